@@ -9,6 +9,7 @@ namespace {
 
 ICustomLibrary* g_library = nullptr;
 PatternNameLister g_lister = nullptr;
+CustomTieLoader g_tieLoader = nullptr;
 
 } // namespace
 
@@ -25,6 +26,16 @@ void SetCustomLibrary(ICustomLibrary* library)
 void SetPatternNameLister(PatternNameLister lister)
 {
     g_lister = lister;
+}
+
+void SetCustomTieLoader(CustomTieLoader loader)
+{
+    g_tieLoader = loader;
+}
+
+bool LoadCustomTie(PatternListKind kind, const std::string& name, CTieParams& tie)
+{
+    return g_tieLoader && !name.empty() && g_tieLoader(kind, name, tie);
 }
 
 void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue)

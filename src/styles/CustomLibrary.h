@@ -7,6 +7,7 @@ namespace corvantia {
 
 class CCustomID;
 class CListDef;
+class CTieParams;
 
 /// What the project defaults ask of the custom pattern library: whether a pattern id is still held, and the
 /// first entry of each list. The library registers itself when it is present; until then the defaults treat
@@ -56,5 +57,13 @@ void SetPatternNameLister(PatternNameLister lister);
 
 /// Adds one item per library pattern of the kind to the list, numbered on from firstValue.
 void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue);
+
+/// Takes the stitches of the library's tie of that name and kind (tie-in or tie-off), sewn from the origin,
+/// into the tie record with the tie's name and how it is fitted; false, the record untouched, when the library
+/// has no such tie.
+using CustomTieLoader = bool (*)(PatternListKind kind, const std::string& name, CTieParams& tie);
+/// Installed by the pattern library while one is in use.
+void SetCustomTieLoader(CustomTieLoader loader);
+bool LoadCustomTie(PatternListKind kind, const std::string& name, CTieParams& tie);
 
 } // namespace corvantia

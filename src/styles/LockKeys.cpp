@@ -10,6 +10,7 @@
 #include "styles/TieParams.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -48,14 +49,29 @@ std::string PresetName(int index)
 /// The extra item of a tie list: no tie chosen.
 constexpr int kNoTieValue = -1;
 
-/// A tie list offers the preset styles, numbered by their index; its user data is the kind of tie it lists.
-/// The library's ties are not offered: a tie chosen by name sews only the stitches it already carries, so a
-/// library tie picked here would be sewn as a preset instead of as itself.
+/// A tie list offers the preset styles, numbered by their index, and then the library's ties of its kind; its
+/// user data is that kind.
 void FillTieList(CDynamicListDef* list, void* kind)
 {
-    (void)kind;
     for (int i = 0; i < kPresetTies; ++i)
         list->AddItem(PresetName(i), i);
+    AppendLibraryPatterns(*list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kPresetTies);
+}
+
+/// The length of a custom tie: from its first stitch to its last, or to its second where that is further. A tie of
+/// fewer than two stitches keeps the length it had.
+double CustomTieWidth(const std::vector<CExpandedPoint>& stitches, double width)
+{
+    if (stitches.size() < 2)
+        return width;
+    const CPoint2D first = stitches.front().GetPoint2D();
+    const auto from = [&](const CExpandedPoint& stitch) {
+        const CPoint2D p = stitch.GetPoint2D();
+        return std::hypot(p.x - first.x, p.y - first.y);
+    };
+    const double toLast = from(stitches.back());
+    const double toSecond = from(stitches[1]);
+    return toLast >= toSecond ? toLast : toSecond;
 }
 
 CDynamicListDef* TieList(PatternListKind kind)
@@ -129,9 +145,11 @@ void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTi
             tie.m_strCustomName.clear();
             tie.Width = kPresetTieWidth;
         } else if (!text.empty()) {
-            // A named custom tie: its stitches come from the pattern library when the tie is built.
             tie.Style = kCustomTieStyle;
-            tie.m_strCustomName = text;
+            if (LoadCustomTie(prefix == "TieInParams." ? PatternListKind::TieIn : PatternListKind::TieOff, text, tie))
+                tie.Width = CustomTieWidth(tie.m_customStitches, tie.Width);
+            else
+                tie.m_strCustomName = text;
         }
     }
     manager.ExchangeDouble(prefix + "Width", &tie.Width);

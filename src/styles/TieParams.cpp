@@ -1,10 +1,14 @@
 #include "styles/TieParams.h"
 
+#include "geometry/transform/AffineTransformation.h"
 #include "platform/serial/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <numbers>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -17,6 +21,93 @@ CObject* CreateCustomId()
 CObject* CreateTieParams()
 {
     return new CTieParams();
+}
+
+// Fitting a custom tie. Its stitches are placed by whole-number positions.
+constexpr double kFullTurn = 6.283185308;
+/// How far a tie placed at an end stitch starts inside the object: past the tie's length, or at the start of a
+/// turned tie-in, this much.
+constexpr double kTieLead = 4.0;
+constexpr double kShortLeadLimit = 2.0 * kTieLead;
+
+CPoint2D Whole(const CExpandedPoint& stitch)
+{
+    const IntPoint p = stitch.GetPoint();
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+CPoint2D WholeAt(const std::vector<CExpandedPoint>& stitches, std::size_t index)
+{
+    return Whole(stitches.at(index));
+}
+
+double Distance(CPoint2D a, CPoint2D b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+/// The centre of the stitches' whole-number bounding box, each sum halved toward zero.
+CPoint2D BoxCentre(const std::vector<CExpandedPoint>& stitches)
+{
+    IntPoint low = stitches.front().GetPoint();
+    IntPoint high = low;
+    for (const CExpandedPoint& stitch : stitches) {
+        const IntPoint p = stitch.GetPoint();
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {static_cast<double>((low.x + high.x) / 2), static_cast<double>((low.y + high.y) / 2)};
+}
+
+/// How a custom tie is mapped: from its reference point, turned (or mirrored) to head along the object, scaled to
+/// the tie's length, onto the point where it is sewn.
+struct TieFit {
+    CPoint2D reference;
+    CPoint2D at;
+    double heading = 0.0; ///< atan2 of the direction, x first
+    double headingX = 0.0; ///< the x part of that direction, which decides a mirror
+};
+
+void CheckCustomStitches(const std::vector<CExpandedPoint>& stitches)
+{
+    if (stitches.size() == 1)
+        throw std::invalid_argument("a custom tie needs at least two stitches");
+}
+
+void AppendFitted(const CTieParams& tie, const TieFit& fit, std::vector<CExpandedPoint>& target, bool atStart)
+{
+    const std::vector<CExpandedPoint>& stitches = tie.m_customStitches;
+    const CPoint2D second = WholeAt(stitches, 1);
+    const CPoint2D last = WholeAt(stitches, stitches.size() - 1);
+    const double reach = std::max(Distance(fit.reference, second), Distance(fit.reference, last));
+    const double scale = reach < 1.0 ? 1.0 : tie.Width / reach;
+
+    CAffineTransformation map;
+    map.Translate(-fit.reference.x, -fit.reference.y);
+    if (tie.RotateCustTie == 1) {
+        const bool leftward = fit.headingX < 0.0 && fit.reference.x < last.x;
+        const bool rightward = fit.headingX > 0.0 && fit.reference.x > last.x;
+        if (leftward || rightward)
+            map.MirrorX(0.0);
+    } else {
+        double turn = fit.heading - std::atan2(last.x - fit.reference.x, last.y - fit.reference.y);
+        if (turn < 0.0)
+            turn += kFullTurn;
+        map.Rotate(-turn);
+        if (!atStart)
+            map.Rotate(std::numbers::pi);
+    }
+    map.Scale(scale, scale);
+    map.Translate(fit.at.x, fit.at.y);
+
+    for (const CExpandedPoint& stitch : stitches) {
+        CPoint2D p = Whole(stitch);
+        map.TransformPoint(p);
+        CExpandedPoint placed = stitch;
+        placed.SetPoint2D(p);
+        placed.SetAttribute(1);
+        target.push_back(placed);
+    }
 }
 
 // A custom tie stitch takes a record of 40 bytes: two identity words with padding, the position, the
@@ -203,6 +294,35 @@ void CTieParams::Serialize(CArchive& ar)
     m_customStitches = std::move(stitches);
     if (schema >= 2)
         ar >> m_strCustomName;
+}
+
+void CTieParams::PlaceCustomTie(
+    CPoint2D at, CPoint2D direction, std::vector<CExpandedPoint>& target, bool atStart) const
+{
+    if (m_customStitches.empty())
+        return;
+    CheckCustomStitches(m_customStitches);
+    const TieFit fit{BoxCentre(m_customStitches), at, std::atan2(direction.x, direction.y), direction.x};
+    AppendFitted(*this, fit, target, atStart);
+}
+
+void CTieParams::PlaceCustomTieAtStitch(
+    CPoint2D end, CPoint2D neighbour, std::vector<CExpandedPoint>& target, bool atStart) const
+{
+    if (m_customStitches.empty())
+        return;
+    CheckCustomStitches(m_customStitches);
+    const double length = Distance(end, neighbour);
+    const CPoint2D unit{(neighbour.x - end.x) / length, (neighbour.y - end.y) / length};
+    double lead = 0.0;
+    if (RotateCustTie == 1 || !atStart)
+        lead = Width + kTieLead < length ? Width + kTieLead : 2.0 * length / 3.0;
+    else
+        lead = length > kShortLeadLimit ? kTieLead : length * 0.5;
+    const CPoint2D start{end.x + unit.x * lead, end.y + unit.y * lead};
+    const CPoint2D reference = RotateCustTie == 1 ? BoxCentre(m_customStitches) : WholeAt(m_customStitches, 0);
+    const TieFit fit{reference, start, std::atan2(neighbour.x - start.x, neighbour.y - start.y), neighbour.x - start.x};
+    AppendFitted(*this, fit, target, atStart);
 }
 
 } // namespace corvantia

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/points/Point2D.h"
 #include "platform/serial/Object.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -45,6 +46,13 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override;
     void Serialize(CArchive& ar) override;
     static const CRuntimeClass classRecord;
+
+    /// Appends the custom tie, fitted to the tie's length, at a point of the object's end, its last stitch
+    /// heading along the direction (away from it at the end of the object). Needs two custom stitches or none.
+    void PlaceCustomTie(CPoint2D at, CPoint2D direction, std::vector<CExpandedPoint>& target, bool atStart) const;
+    /// Appends the custom tie at an end stitch, pointing toward its neighbour, which differs from it.
+    void PlaceCustomTieAtStitch(
+        CPoint2D end, CPoint2D neighbour, std::vector<CExpandedPoint>& target, bool atStart) const;
 
     /// The tie chosen on the page (a combo index); above 4 the custom tie.
     int Style = 0;

@@ -29,6 +29,8 @@ public:
             copies.push_back(std::move(object));
     }
     const CCustomID& Id() const { return m_id; }
+    int TieFitting() const override { return fitting; }
+    int fitting = 0;
 
 private:
     std::string m_name;

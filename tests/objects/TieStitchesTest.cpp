@@ -121,6 +121,38 @@ TEST(TieStitches, ObjectsBuildTheirTiesFromTheirSettings)
     EXPECT_EQ(part, StitchPart::TieOff);
 }
 
+void ExpectNearPositions(const std::vector<CExpandedPoint>& stitches, const std::vector<CPoint2D>& expected)
+{
+    ASSERT_EQ(stitches.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(stitches[i].GetPoint2D().x, expected[i].x, 1e-6) << i;
+        EXPECT_NEAR(stitches[i].GetPoint2D().y, expected[i].y, 1e-6) << i;
+    }
+}
+
+TEST(TieStitches, ACustomTieIsSewnFromTheRecordsOwnStitchesAtBothEnds)
+{
+    auto walk = Stitched(kRed, {{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    for (CTieParams* tie : {&walk->m_tieIn, &walk->m_tieOff}) {
+        tie->Style = 2000;
+        tie->Width = 4;
+        tie->m_strCustomName = "Hook";
+        tie->m_customStitches = StitchRun({{0, 0}, {0, 10}});
+    }
+    walk->GenerateTie(1);
+    walk->GenerateTie(0);
+    // Turned along the end stitch and scaled to the tie's length, from inside the run.
+    ExpectNearPositions(walk->m_tieInStitches, {{4, 0}, {8, 0}});
+    ExpectNearPositions(walk->m_tieOffStitches, {{22, 0}, {26, 0}});
+    for (const CExpandedPoint& stitch : walk->m_tieInStitches)
+        EXPECT_EQ(stitch.GetAttribute(), kTieStitchAttribute);
+
+    // A first stitch sewn twice in place: the tie points toward the next stitch elsewhere.
+    walk->m_stitches.insert(walk->m_stitches.begin(), walk->m_stitches.front());
+    walk->GenerateTie(1);
+    ExpectNearPositions(walk->m_tieInStitches, {{4, 0}, {8, 0}});
+}
+
 TEST(TieStitches, AnObjectEndingInASatinColumnTiesOffOnItsCentreLine)
 {
     // Twenty legs of width 30 along x, alternating between y = 0 and y = 30.

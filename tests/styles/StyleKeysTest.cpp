@@ -872,6 +872,12 @@ std::vector<std::string> ListedNames(CPropManagerBase& store, const std::string&
 
 const std::vector<std::string> kTiePresets = {"Style 1", "Style 2", "Style 3", "Style 4", "Style 5"};
 
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 TEST_F(PatternLists, EachPatternKeyOffersTheLibrarysPatternsOfItsKind)
 {
     g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead", "Rope"}},
@@ -893,9 +899,8 @@ TEST_F(PatternLists, EachPatternKeyOffersTheLibrarysPatternsOfItsKind)
         {"Walk.Decorative", "walk.decorative.DecorativePattern", none, {"Bead", "Rope"}, "Bead"},
         {"Walk", "walk.sequin.SequinPattern", SequinWalk, {"Center", "Fixing"}, "Center"},
         {"Walk", "walk.sequin.SequinShape", SequinWalk, {"5mm Sequin", "Square"}, "5mm Sequin"},
-        // The library's ties are not offered: only the presets sew what they name.
-        {"", "lock.TieInParams.Style", TieInOn, kTiePresets, "Style 1"},
-        {"", "lock.TieOffParams.Style", TieOffOn, kTiePresets, "Style 1"},
+        {"", "lock.TieInParams.Style", TieInOn, Joined(kTiePresets, {"Loop"}), "Style 1"},
+        {"", "lock.TieOffParams.Style", TieOffOn, Joined(kTiePresets, {"Knot", "Loop"}), "Style 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -925,19 +930,22 @@ TEST_F(PatternLists, WithoutALibraryOnlyThePresetTiesAreOffered)
 
 TEST_F(PatternLists, AfterTheLibraryChangesTheListsOfferItsNewPatterns)
 {
-    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead"}}};
+    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead"}}, {PatternListKind::TieIn, {"Loop"}}};
     CStyleDefaults style;
     DecorativeFill(style);
+    TieInOn(style);
     const auto offered = [&](const char* group, const char* key) {
         CPropManager store;
         style.ExchangeProperties(store, CStyleDefaults::kDefine, group, 0, nullptr);
         return ListedNames(store, key);
     };
     ASSERT_EQ(offered("Fill", "fill.decorative.DecorativePattern"), std::vector<std::string>{"Bead"});
+    ASSERT_EQ(offered("", "lock.TieInParams.Style"), Joined(kTiePresets, {"Loop"}));
 
-    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead", "Zigzag"}}};
+    g_libraryNames = {{PatternListKind::DecorativeStitch, {"Bead", "Zigzag"}}, {PatternListKind::TieIn, {"Knot"}}};
     CustomListChanges::MarkAll();
     EXPECT_EQ(offered("Fill", "fill.decorative.DecorativePattern"), (std::vector<std::string>{"Bead", "Zigzag"}));
+    EXPECT_EQ(offered("", "lock.TieInParams.Style"), Joined(kTiePresets, {"Knot"}));
 }
 
 TEST_F(PatternLists, ATieChosenFromTheListBecomesAPresetOrACustomTie)

@@ -141,6 +141,7 @@ public:
     static const CRuntimeClass classRecord;
 
     void CopyOutlines(CustomOutlineList& copies) override;
+    int TieFitting() const override { return m_bR1 ? 1 : 0; }
     bool IsInUse() const override { return !m_users.empty(); }
     void LoadPattern() override;
     bool IsLoaded() const override { return m_bPrepared; }

@@ -11,7 +11,7 @@ namespace corvantia {
 
 namespace {
 
-/// Custom ties are placed by the pattern library; no built-in style above this one exists.
+/// Styles above the built-in ones sew the custom stitches that the tie record carries.
 bool IsCustomStyle(int style)
 {
     return style > kLastBuiltInTieStyle;
@@ -67,6 +67,42 @@ TieSequinForm PrepareSequinTieOff(StitchArray& stitches, TieSettings& settings, 
     return form;
 }
 
+CPoint2D WholePoint2D(const CExpandedPoint& stitch)
+{
+    const IntPoint p = stitch.GetPoint();
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+/// The end stitch of the run and the nearest stitch along it at another place, which the tie points toward;
+/// false when every stitch lies on the end stitch.
+bool EndAndNeighbour(const StitchArray& stitches, bool atStart, CPoint2D& end, CPoint2D& neighbour)
+{
+    end = WholePoint2D(atStart ? stitches.front() : stitches.back());
+    for (std::size_t k = 1; k < stitches.size(); ++k) {
+        neighbour = WholePoint2D(atStart ? stitches[k] : stitches[stitches.size() - 1 - k]);
+        if (neighbour.x != end.x || neighbour.y != end.y)
+            return true;
+    }
+    return false;
+}
+
+/// Places the tie record's own stitches at this end: along the centre line where the object gives one, otherwise
+/// at the end stitch toward its neighbour. A record without two custom stitches builds no tie.
+void PlaceCustomTie(const CTieParams& params, bool atStart, const TieEndGeometry* geometry, const StitchArray& stitches,
+    StitchArray& target)
+{
+    if (params.m_customStitches.size() < 2)
+        return;
+    if (geometry) {
+        params.PlaceCustomTie(geometry->centre, geometry->direction, target, atStart);
+        return;
+    }
+    CPoint2D end;
+    CPoint2D neighbour;
+    if (EndAndNeighbour(stitches, atStart, end, neighbour))
+        params.PlaceCustomTieAtStitch(end, neighbour, target, atStart);
+}
+
 } // namespace
 
 bool COutlines::CalcCurveSegment(bool atStart, TieEndGeometry& geometry)
@@ -98,7 +134,7 @@ void COutlines::GenerateTie(int atStart)
     if (params.m_customStitches.empty() && (settings.style < 0 || settings.style > kLastTieStyle))
         settings.style = 0;
     if (IsCustomStyle(settings.style)) {
-        // Placing a custom tie belongs to the tie record, which does not place one here: no tie is built.
+        PlaceCustomTie(params, atStart != 0, automatic ? &geometry : nullptr, m_stitches, target);
         return;
     }
     if (atStart)

@@ -1,7 +1,9 @@
 #include "objects/core/PatternLibrary.h"
 
+#include "objects/core/Outlines.h"
 #include "properties/values/ListDef.h"
 #include "styles/CustomLibrary.h"
+#include "styles/TieParams.h"
 
 namespace corvantia {
 namespace {
@@ -31,6 +33,28 @@ void ListRegisteredPatterns(PatternListKind kind, std::vector<std::string>& name
         g_patternLibrary->AppendPatternNames(LookupKindOf(kind), names);
 }
 
+/// The wireframe mode in which a pattern object is laid out from a given origin.
+constexpr int kWireframeFromOrigin = 4;
+constexpr int kGenerateAll = 1;
+
+bool LoadLibraryTie(PatternListKind kind, const std::string& name, CTieParams& tie)
+{
+    ILibraryPattern* pattern = FindLibraryPattern(name, LookupKindOf(kind));
+    if (!pattern)
+        return false;
+    std::vector<std::unique_ptr<COutlines>> objects;
+    pattern->CopyPatternObjects(objects);
+    tie.m_strCustomName = pattern->PatternName();
+    tie.m_customStitches.clear();
+    for (const auto& object : objects) {
+        object->CalcWireframeAt({0.0, 0.0}, kWireframeFromOrigin);
+        object->GenerateStitches(kGenerateAll);
+        tie.m_customStitches.insert(tie.m_customStitches.end(), object->m_stitches.begin(), object->m_stitches.end());
+    }
+    tie.RotateCustTie = pattern->TieFitting();
+    return true;
+}
+
 } // namespace
 
 IPatternLibrary* GetPatternLibrary()
@@ -42,6 +66,7 @@ void SetPatternLibrary(IPatternLibrary* library)
 {
     g_patternLibrary = library;
     SetPatternNameLister(library ? &ListRegisteredPatterns : nullptr);
+    SetCustomTieLoader(library ? &LoadLibraryTie : nullptr);
     CustomListChanges::MarkAll();
 }
 

@@ -22,6 +22,8 @@ public:
     virtual const CCustomID* PatternId() const = 0;
     /// Appends copies of the pattern's objects, reading the pattern's file the first time.
     virtual void CopyPatternObjects(std::vector<std::unique_ptr<COutlines>>& copies) = 0;
+    /// How a tie pattern is fitted to an object: 1 mirrors it left to right only, 0 turns it.
+    virtual int TieFitting() const { return 0; }
 
     // Sizes of the pattern. A decorative stitch keeps one stitch sequence for every repeat length and scale in
     // use, shared by the objects that sew it at that size; the other kinds have no sizes.
