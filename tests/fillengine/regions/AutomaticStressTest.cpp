@@ -221,17 +221,15 @@ TEST(AutomaticStress, RowsInACombsToothWedgeFanOutInsteadOfPilingUp)
 {
     constexpr double kStretch = 6.0;
     constexpr int kMostLines = 18;
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const std::string name : {"comb-7", "comb-fine-40"}) {
         SCOPED_TRACE(name);
-        const auto comb = std::find_if(
-            shapes.begin(), shapes.end(), [&](const fixtures::Shape& shape) { return shape.name == name; });
-        ASSERT_NE(comb, shapes.end());
-        const std::vector<CPoint2D> stitches = FillAlong(*comb, fixtures::DeriveDirectionLines(comb->outlines), false);
-        fixtures::Render("derived-wedge-" + name, comb->outlines, stitches);
+        const fixtures::Shape comb = fixtures::StressShape(name);
+        ASSERT_FALSE(comb.outlines.empty());
+        const std::vector<CPoint2D> stitches = FillAlong(comb, fixtures::DeriveDirectionLines(comb.outlines), false);
+        fixtures::Render("derived-wedge-" + name, comb.outlines, stitches);
         ASSERT_GT(stitches.size(), 100u);
         EXPECT_LE(MostLinesAcrossLevel(stitches, kStretch), kMostLines);
-        EXPECT_LE(fixtures::FarthestOutside(comb->outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
     }
 }
 

@@ -181,10 +181,8 @@ std::vector<Shape> CoverageShapes()
         {"sliver", {{{0, 0}, {600, 0}, {600, 5}, {0, 5}}}},
         {"self-touching", {{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}}}},
     };
-    for (const fixtures::Shape& stress :
-        fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt"))
-        if (stress.name == "wavy-10000" || stress.name == "spiral" || stress.name == "star-30")
-            shapes.push_back({"stress-" + stress.name, stress.outlines});
+    for (const std::string name : {"wavy-10000", "spiral", "star-30"})
+        shapes.push_back({"stress-" + name, fixtures::StressShape(name).outlines});
     return shapes;
 }
 
@@ -309,13 +307,10 @@ TEST(FillStitching, RowsCoverTheShapeAndStayInsideAtTheSecondWidestRowSpacing)
 TEST(FillStitching, TravelAlongAWavyOutlineStaysWithinOneUnitOfIt)
 {
     CSGFillInformation request;
-    for (const fixtures::Shape& stress :
-        fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt")) {
-        if (stress.name != "wavy-10000")
-            continue;
-        for (const CPoint2D& p : FillStitches({stress.name, stress.outlines}, request))
-            EXPECT_LE(Inside(stress.outlines, p) ? 0.0 : DistanceToOutline(stress.outlines, p), 1.0);
-    }
+    const fixtures::Shape wavy = fixtures::StressShape("wavy-10000");
+    ASSERT_FALSE(wavy.outlines.empty());
+    for (const CPoint2D& p : FillStitches({wavy.name, wavy.outlines}, request))
+        EXPECT_LE(Inside(wavy.outlines, p) ? 0.0 : DistanceToOutline(wavy.outlines, p), 1.0);
 }
 
 // A zigzag fill's rows are single stitches from side to side. Its first row lies on the side the needle stands on,

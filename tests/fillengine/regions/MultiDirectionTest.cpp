@@ -782,21 +782,19 @@ TEST(MultiDirectionFill, RowsAlongDerivedLinesOfAStarKeepOutOfItsNotches)
 // rungs, it would put the needle outside the shape.
 TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
 {
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     // Both reached 0.50 outside before.
     for (const std::string name : {"near-coincident", "islands-25"}) {
         SCOPED_TRACE(name);
-        const auto shape
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-        ASSERT_NE(shape, shapes.end());
+        const fixtures::Shape shape = fixtures::StressShape(name);
+        ASSERT_FALSE(shape.outlines.empty());
         CSGFillInformation request;
         request.GetFilterParams()->MaxStitchLength = kMaxStitch;
         const auto fill
-            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
         const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-        fixtures::Render("multi-direction-notch-" + name, shape->outlines, stitches);
+        fixtures::Render("multi-direction-notch-" + name, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 100u);
-        EXPECT_LE(fixtures::MeasureStraying(shape->outlines, stitches).farthest, 0.1);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 0.1);
     }
 }
 
@@ -807,16 +805,14 @@ TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
 // along them goes through their corners: cutting the corner at a tooth's base took it 1.99 outside.
 TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
 {
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     struct Case {
         const char* name;
         double outside;
     };
     for (const Case& c : {Case{"comb-7", 1.0}, Case{"comb-fine-40", 1.0}}) {
         SCOPED_TRACE(c.name);
-        const auto shape
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == c.name; });
-        ASSERT_NE(shape, shapes.end());
+        const fixtures::Shape shape = fixtures::StressShape(c.name);
+        ASSERT_FALSE(shape.outlines.empty());
         CSGFillInformation request;
         request.GetFilterParams()->MaxStitchLength = kMaxStitch;
         CSGFillParams& main = request.GetStitchParams()->MainFill;
@@ -826,15 +822,15 @@ TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
         request.BeginAddDecorative(std::numbers::pi / 4.0);
         for (int i = 0; i <= 4; ++i)
             request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-        const Polygon& outer = shape->outlines.front();
+        const Polygon& outer = shape.outlines.front();
         request.SetEntryPoint(outer.front().x, outer.front().y);
         request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
         const auto fill
-            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
         const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-        fixtures::Render(std::string("multi-direction-motif-") + c.name, shape->outlines, stitches);
+        fixtures::Render(std::string("multi-direction-motif-") + c.name, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
-        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), c.outside);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), c.outside);
     }
 }
 

@@ -344,22 +344,20 @@ TEST(FillStressSet, AFillOverSeparateIslandsLeavesNoNeedlePointBetweenThem)
     // stitch across is no longer than the gap instead of longer than the longest stitch.
     constexpr double kMaxStitch = 70.0;
     constexpr double kOnOutline = 1.0;
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto islands
-        = std::find_if(shapes.begin(), shapes.end(), [](const fixtures::Shape& s) { return s.name == "islands-25"; });
-    ASSERT_NE(islands, shapes.end());
-    const fixtures::Polygon& outer = islands->outlines.front();
+    const fixtures::Shape islands = fixtures::StressShape("islands-25");
+    ASSERT_FALSE(islands.outlines.empty());
+    const fixtures::Polygon& outer = islands.outlines.front();
     const RunEnds onOutline{outer.front(), outer[outer.size() / 2]};
     for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk})
         for (const double degrees : {0.0, 30.0, 45.0, 90.0, 135.0}) {
             SCOPED_TRACE(testing::Message() << "underlay " << underlay << ", " << degrees << " degrees");
             const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
-                *islands, degrees * std::numbers::pi / 180.0, kMaxStitch, onOutline, WithUnderlay(underlay));
+                islands, degrees * std::numbers::pi / 180.0, kMaxStitch, onOutline, WithUnderlay(underlay));
             ASSERT_GT(stitches.size(), 1000u);
             int between = 0;
             for (const CPoint2D& p : stitches)
-                if (!fixtures::Inside(islands->outlines, p)
-                    && fixtures::DistanceToOutline(islands->outlines, p) > kOnOutline)
+                if (!fixtures::Inside(islands.outlines, p)
+                    && fixtures::DistanceToOutline(islands.outlines, p) > kOnOutline)
                     ++between;
             EXPECT_EQ(between, 0);
         }
@@ -397,21 +395,16 @@ TEST(FillStressSet, ACentreWalkStartsAtTheEntryAndWalksInsideTheShape)
     // half the letter's height, and on a shape of separate islands it was another island. Where a comb's tooth
     // rises from its base, the walk from the middle of the tooth's last row to that of the base's row beside it
     // turns round the corner between them instead of cutting across the gap.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto shape = [&](const std::string& name) {
-        const auto found
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
-    };
     struct Case {
         const char* name;
         fixtures::Shape shape;
         std::optional<double> angle;
     };
     const Case cases[] = {
-        {"across a letter with two holes, entered at its corner", shape("letter-B"), std::numbers::pi / 2},
-        {"across a comb's teeth", shape("comb-7"), std::numbers::pi / 2},
-        {"over islands", shape("islands-25"), std::nullopt},
+        {"across a letter with two holes, entered at its corner", fixtures::StressShape("letter-B"),
+            std::numbers::pi / 2},
+        {"across a comb's teeth", fixtures::StressShape("comb-7"), std::numbers::pi / 2},
+        {"over islands", fixtures::StressShape("islands-25"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,12 +432,6 @@ TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
     // neighbouring region, beside a bend of the outline, the straight leg would cut across the gap outside the
     // bend: across the gap beside a comb's tooth when the rows cross the teeth, or across the dip between two waves.
     // The leg is taken round the outline point at the bend instead.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto shape = [&](const std::string& name) {
-        const auto found
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-        return found != shapes.end() ? *found : fixtures::Shape{name, {}};
-    };
     const auto underlayAlone = [](int type) {
         return [type](CSGStitchParams& p) {
             p.PrimaryUnderlay.Type = type;
@@ -466,11 +453,11 @@ TEST(FillStressSet, LegsBetweenRowsOfNeighbouringRegionsKeepInsideTheShape)
         std::function<void(CSGStitchParams&)> setUp;
     };
     const Case cases[] = {
-        {"zigzag underlay across a comb's teeth", shape("comb-7"), std::numbers::pi / 2,
+        {"zigzag underlay across a comb's teeth", fixtures::StressShape("comb-7"), std::numbers::pi / 2,
             underlayAlone(CSGUnderlayParams::kZigZag)},
-        {"double zigzag underlay across a comb's teeth", shape("comb-7"), std::numbers::pi / 2,
+        {"double zigzag underlay across a comb's teeth", fixtures::StressShape("comb-7"), std::numbers::pi / 2,
             underlayAlone(CSGUnderlayParams::kDoubleZigZag)},
-        {"double zigzag underlay along a comb's base", shape("comb-7"), std::nullopt,
+        {"double zigzag underlay along a comb's base", fixtures::StressShape("comb-7"), std::nullopt,
             underlayAlone(CSGUnderlayParams::kDoubleZigZag)},
         {"zigzag fill along waves", waves, std::nullopt, zigzagFill},
     };

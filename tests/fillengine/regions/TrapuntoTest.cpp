@@ -541,9 +541,8 @@ TEST(TrapuntoUnderlay, AnUnderlayThatBeginsInAPartTooThinForItsMarginIsLedInFrom
     const Polygon straightSpike{{350, 106}, {200, 106}, {200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 94}, {350, 94}};
     const Polygon bentSpike{
         {350, 300}, {338, 300}, {338, 106}, {200, 106}, {200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 94}, {350, 94}};
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
-    ASSERT_NE(star, shapes.end());
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
     struct Case {
         const char* name;
         std::vector<Polygon> outlines;
@@ -553,7 +552,7 @@ TEST(TrapuntoUnderlay, AnUnderlayThatBeginsInAPartTooThinForItsMarginIsLedInFrom
     const Case cases[] = {
         {"fill-straight-spike", {straightSpike}, CSGUnderlayParams::kFillUnderlay, 0.0},
         {"fill-bent-spike", {bentSpike}, CSGUnderlayParams::kFillUnderlay, 45.0},
-        {"fill-star", star->outlines, CSGUnderlayParams::kFillUnderlay, 135.0},
+        {"fill-star", star.outlines, CSGUnderlayParams::kFillUnderlay, 135.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -931,11 +930,9 @@ TEST(TrapuntoFill, ARouteThatEndsWithShortTravelAlongASideEndsAtItsExitVertex)
 {
     // Slanting rows end the route beside a gap between two teeth, a short way up a tooth's side from the corner
     // chosen for the exit; each piece of side from the last row down to that corner is too short to be sewn.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto fine
-        = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "comb-fine-40"; });
-    ASSERT_NE(fine, shapes.end());
-    const std::vector<Polygon>& comb = fine->outlines;
+    const fixtures::Shape fine = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(fine.outlines.empty());
+    const std::vector<Polygon>& comb = fine.outlines;
     const CPoint2D entry = comb.front().front();
     const CPoint2D exit = {196.0, 20.0};
     const double angle = 135.0 * std::numbers::pi / 180.0;
@@ -1099,14 +1096,12 @@ TEST(TrapuntoUnderlay, AnUnderlayGoesIntoAPieceCutOffAlongTheRowsWithinTheShape)
         EXPECT_TRUE(std::any_of(stitches.begin(), stitches.end(), [](const CPoint2D& p) { return p.y > 400.0; }));
     }
     // The two loops of a self-crossing outline are pieces that touch where it crosses itself.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto bowtie
-        = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "self-crossing-bowtie"; });
-    ASSERT_NE(bowtie, shapes.end());
+    const fixtures::Shape bowtie = fixtures::StressShape("self-crossing-bowtie");
+    ASSERT_FALSE(bowtie.outlines.empty());
     for (const double degrees : {30.0, 135.0}) {
         SCOPED_TRACE(testing::Message() << "bowtie at " << degrees);
-        const std::vector<CPoint2D> stitches = EdgeWalkAlone(bowtie->outlines, degrees);
-        EXPECT_LE(fixtures::FarthestOutside(bowtie->outlines, stitches), 1.0);
+        const std::vector<CPoint2D> stitches = EdgeWalkAlone(bowtie.outlines, degrees);
+        EXPECT_LE(fixtures::FarthestOutside(bowtie.outlines, stitches), 1.0);
     }
 }
 
@@ -1115,10 +1110,9 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
     // The motif is taller than the gap between two of the star's spikes where a row's band passes over it, and the
     // band's outline on the gap's two sides meets only below the band: a leg from one spike to the next is taken
     // round the gap's inner corner along the outline instead of straight across the gap.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
-    ASSERT_NE(star, shapes.end());
-    const std::vector<Polygon>& outlines = star->outlines;
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const std::vector<Polygon>& outlines = star.outlines;
     const Polygon& outer = outlines.front();
     for (const double degrees : {30.0, 90.0, 135.0}) {
         SCOPED_TRACE(degrees);

@@ -43,13 +43,6 @@ std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
 }
 
-const fixtures::Shape* FindShape(const std::vector<fixtures::Shape>& shapes, const std::string& name)
-{
-    const auto found
-        = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-    return found != shapes.end() ? &*found : nullptr;
-}
-
 } // namespace
 
 TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfTheShape)
@@ -61,18 +54,17 @@ TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfThe
         double degrees;
     };
     const Case cases[] = {{"near-coincident", 45.0}, {"islands-25", 30.0}, {"islands-25", 45.0}, {"islands-25", 135.0}};
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees");
-        const fixtures::Shape* shape = FindShape(shapes, c.shape);
-        ASSERT_NE(shape, nullptr);
-        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees);
         ASSERT_FALSE(stitches.empty());
-        fixtures::Render("travel-level-" + shape->name + "-" + std::to_string(static_cast<int>(c.degrees)),
-            shape->outlines, stitches);
-        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), 1.0);
-        EXPECT_LE(fixtures::WidestGap(shape->outlines, stitches, 0.5), 9.0);
-        const fixtures::Polygon& outer = shape->outlines.front();
+        fixtures::Render(
+            "travel-level-" + shape.name + "-" + std::to_string(static_cast<int>(c.degrees)), shape.outlines, stitches);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
+        const fixtures::Polygon& outer = shape.outlines.front();
         EXPECT_LE(stitches.front().Distance(outer.front()), 1.0);
         EXPECT_LE(stitches.back().Distance(outer[outer.size() / 2]), 1.0);
     }
@@ -83,20 +75,18 @@ TEST(TravelAlongLevels, ATopFillStepsFromARowsEndToTheNextLevelInsideTheShape)
     // Rows nearly along a wave's curved trough end on it; the needle steps to the next level, where the trough's
     // wall has already turned away from the row's end. It steps to the nearest place inside at that level, not
     // straight across at the row end's place, which lay up to 2.3 units outside.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto wavy
-        = std::find_if(shapes.begin(), shapes.end(), [](const fixtures::Shape& s) { return s.name == "wavy-10000"; });
-    ASSERT_NE(wavy, shapes.end());
+    const fixtures::Shape wavy = fixtures::StressShape("wavy-10000");
+    ASSERT_FALSE(wavy.outlines.empty());
     for (const double degrees : {85.0, 105.0, 160.0}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees");
-        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*wavy, degrees);
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(wavy, degrees);
         ASSERT_FALSE(stitches.empty());
-        fixtures::Render("travel-level-wavy-" + std::to_string(static_cast<int>(degrees)), wavy->outlines, stitches);
+        fixtures::Render("travel-level-wavy-" + std::to_string(static_cast<int>(degrees)), wavy.outlines, stitches);
         // Needle points only: the wave's 10,000 points make sampling every stitch's thread slow.
         double farthest = 0.0;
         for (const CPoint2D& p : stitches)
-            if (!fixtures::Inside(wavy->outlines, p))
-                farthest = std::max(farthest, fixtures::DistanceToOutline(wavy->outlines, p));
+            if (!fixtures::Inside(wavy.outlines, p))
+                farthest = std::max(farthest, fixtures::DistanceToOutline(wavy.outlines, p));
         EXPECT_LE(farthest, 1.0);
     }
 }
@@ -116,20 +106,19 @@ TEST(TravelAlongLevels, TravelBesideAHoleWhoseEdgeLiesOnTheCutKeepsToTheEdge)
         {"hole-touching-border", 90.0, CSGFillParams::kZigZag},
         {"comb-fine-40", 90.0, CSGFillParams::kFill},
     };
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees, type "
             + std::to_string(c.stitchType));
-        const fixtures::Shape* shape = FindShape(shapes, c.shape);
-        ASSERT_NE(shape, nullptr);
-        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees, c.stitchType);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees, c.stitchType);
         ASSERT_GT(stitches.size(), 100u);
         fixtures::Render(
-            "travel-beside-hole-" + shape->name + "-" + std::to_string(c.stitchType), shape->outlines, stitches);
-        const fixtures::Straying straying = fixtures::MeasureStraying(shape->outlines, stitches);
+            "travel-beside-hole-" + shape.name + "-" + std::to_string(c.stitchType), shape.outlines, stitches);
+        const fixtures::Straying straying = fixtures::MeasureStraying(shape.outlines, stitches);
         EXPECT_LE(straying.farthest, 0.75);
         EXPECT_LE(straying.thread, 1.0);
-        EXPECT_LE(fixtures::WidestGap(shape->outlines, stitches, 0.5), 9.0);
+        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), 9.0);
     }
 }
 
@@ -142,11 +131,10 @@ TEST(ChainRowEnds, TheTipOfASpikeAlongTheRowsIsSewnToItsEnd)
         fixtures::Shape shape;
         double degrees;
     };
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const fixtures::Shape* star = FindShape(shapes, "star-30");
-    ASSERT_NE(star, nullptr);
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
     const fixtures::Shape kite{"kite", {{{60.0, 6.25}, {0.0, 0.0}, {60.0, -6.25}, {240.0, 0.0}}}};
-    const Case cases[] = {{kite, 1.0}, {kite, -1.0}, {*star, 85.0}};
+    const Case cases[] = {{kite, 1.0}, {kite, -1.0}, {star, 85.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape.name + " at " + std::to_string(c.degrees) + " degrees");
         const std::vector<CPoint2D> stitches = FillFromOutlinePoints(c.shape, c.degrees);
@@ -163,16 +151,15 @@ TEST(ChainRowEnds, ASpikeTipThatNoRowReachesIsSewn)
     // thinner than a row spacing across them, and reaches 28 units beyond the nearer row's end: that row goes out
     // along the side to the tip. At two degrees the tip is the free end of a region lower than half a row
     // spacing, squared over its last half unit; its one row lies at that end.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const fixtures::Shape* star = FindShape(shapes, "star-30");
-    ASSERT_NE(star, nullptr);
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
     for (const double degrees : {25.0, 155.0, 50.0, 170.0}) {
         SCOPED_TRACE(std::to_string(degrees) + " degrees");
-        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*star, degrees);
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(star, degrees);
         ASSERT_FALSE(stitches.empty());
-        fixtures::Render("spike-tip-star-" + std::to_string(degrees), star->outlines, stitches);
-        EXPECT_LE(fixtures::WidestGap(star->outlines, stitches, 0.5), 9.0);
-        EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+        fixtures::Render("spike-tip-star-" + std::to_string(degrees), star.outlines, stitches);
+        EXPECT_LE(fixtures::WidestGap(star.outlines, stitches, 0.5), 9.0);
+        EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
     }
 }
 
@@ -181,17 +168,16 @@ TEST(ChainRowEnds, TrapuntoRowsGoOutToASpikeTipBetweenThem)
     // A trapunto, and a decorative fill without a motif, sew each region's grid rows one by one. At one degree off
     // the rows a spike's tip lies between two of them, at three degrees below a region's first row, 10 to 28 units
     // beyond where the rows beside it end: the nearer row goes out along the side to the tip and back.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const fixtures::Shape* star = FindShape(shapes, "star-30");
-    ASSERT_NE(star, nullptr);
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
     const auto trapunto = [](CSGFillInformation& request) { request.GetFillParams()->Trapunto = 1; };
     for (const double degrees : {25.0, 135.0}) {
         SCOPED_TRACE(std::to_string(degrees) + " degrees");
-        for (const auto& stitches : {FillFromOutlinePoints(*star, degrees, CSGFillParams::kFill, trapunto),
-                 FillFromOutlinePoints(*star, degrees, CSGFillParams::kDecorative)}) {
+        for (const auto& stitches : {FillFromOutlinePoints(star, degrees, CSGFillParams::kFill, trapunto),
+                 FillFromOutlinePoints(star, degrees, CSGFillParams::kDecorative)}) {
             ASSERT_FALSE(stitches.empty());
-            EXPECT_LE(fixtures::WidestGap(star->outlines, stitches, 0.5), 9.0);
-            EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+            EXPECT_LE(fixtures::WidestGap(star.outlines, stitches, 0.5), 9.0);
+            EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
         }
     }
 }
@@ -201,12 +187,11 @@ TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
     // A trapunto's block of rows at the comb's base begins far along the base's edge from where the needle was
     // left. The needle travels there in travel stitches; it went in one stitch of 107 units along the edge, as if
     // turning from a row before, which only the machine's filter cut.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const fixtures::Shape* comb = FindShape(shapes, "comb-fine-40");
-    ASSERT_NE(comb, nullptr);
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
     constexpr double kMachineStitch = 127.0;
     const std::vector<CPoint2D> stitches
-        = FillFromOutlinePoints(*comb, 135.0, CSGFillParams::kFill, [](CSGFillInformation& request) {
+        = FillFromOutlinePoints(comb, 135.0, CSGFillParams::kFill, [](CSGFillInformation& request) {
               request.GetFilterParams()->MaxStitchLength = kMachineStitch;
               request.GetFillParams()->Trapunto = 1;
           });
@@ -229,22 +214,21 @@ TEST(RowStarts, ARowStartingFarAlongASideThatRunsAlongTheRowsIsReachedByTravel)
         const char* shape;
         double degrees;
     };
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     const Case cases[] = {{"comb-7", 90.0}, {"comb-fine-40", 90.0}, {"star-30", 0.0}};
     const CSGFillInformation defaults;
     const double reach = 1.3 * defaults.GetFillParams()->StLength;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.degrees) + " degrees");
-        const fixtures::Shape* shape = FindShape(shapes, c.shape);
-        ASSERT_NE(shape, nullptr);
-        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(*shape, c.degrees, CSGFillParams::kFill,
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees, CSGFillParams::kFill,
             [](CSGFillInformation& request) { request.GetFilterParams()->MaxStitchLength = 0.0; });
         ASSERT_GT(stitches.size(), 100u);
         double longest = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
             longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
         EXPECT_LE(longest, reach);
-        EXPECT_LE(fixtures::FarthestOutside(shape->outlines, stitches), 1.0);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
     }
 }
 

@@ -384,10 +384,9 @@ TEST(FillUnderlayBorders, AFillUnderlayOverTheSpikesOfAStarEndsAndKeepsInside)
     // Rows at 30 degrees run along some of the star's thin spikes; the travel along a spike's side turns through
     // the corners where the side steps along the rows, and near such a corner no shorter stitch keeps inside.
     // The travel still moves on there, and the fill over the underlay is sewn.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
-    ASSERT_NE(star, shapes.end());
-    const Polygon& outer = star->outlines.front();
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const Polygon& outer = star.outlines.front();
     const double rows = 30.0 * std::numbers::pi / 180.0;
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
@@ -402,12 +401,12 @@ TEST(FillUnderlayBorders, AFillUnderlayOverTheSpikesOfAStarEndsAndKeepsInside)
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
     int counter = 1;
-    const auto fill = fixtures::FillObjects({star->outlines}, effects, request, &counter);
+    const auto fill = fixtures::FillObjects({star.outlines}, effects, request, &counter);
     effects.PopTransformation();
     const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-    fixtures::Render("fill-underlay-star-30", star->outlines, stitches);
+    fixtures::Render("fill-underlay-star-30", star.outlines, stitches);
     ASSERT_GT(stitches.size(), 1000u);
-    EXPECT_LE(fixtures::FarthestOutside(star->outlines, stitches), 1.0);
+    EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
 }
 
 TEST(FillUnderlayBorders, TheTopLayerEnteredInsideByAFillUnderlayReachesItsFirstCutWithinTheShape)
@@ -415,10 +414,9 @@ TEST(FillUnderlayBorders, TheTopLayerEnteredInsideByAFillUnderlayReachesItsFirst
     // The top layer begins where the underlay ended, inside the spiral, with an entry row too short to sew. From
     // that row's end it goes down the slanted side to its first cut rather than straight down from the row's end,
     // which would put a stitch beside the side.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto spiral = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "spiral"; });
-    ASSERT_NE(spiral, shapes.end());
-    const Polygon& outer = spiral->outlines.front();
+    const fixtures::Shape spiral = fixtures::StressShape("spiral");
+    ASSERT_FALSE(spiral.outlines.empty());
+    const Polygon& outer = spiral.outlines.front();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
@@ -426,29 +424,28 @@ TEST(FillUnderlayBorders, TheTopLayerEnteredInsideByAFillUnderlayReachesItsFirst
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
     const double rows = 135.0 * std::numbers::pi / 180.0;
     const auto fill
-        = fixtures::FillAlongLines(spiral->outlines, {{{0.0, 0.0}, {std::cos(rows), std::sin(rows)}}}, request);
+        = fixtures::FillAlongLines(spiral.outlines, {{{0.0, 0.0}, {std::cos(rows), std::sin(rows)}}}, request);
     const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-    fixtures::Render("fill-underlay-then-top-spiral-135", spiral->outlines, stitches);
+    fixtures::Render("fill-underlay-then-top-spiral-135", spiral.outlines, stitches);
     ASSERT_GT(stitches.size(), 1000u);
-    EXPECT_LE(fixtures::MeasureStraying(spiral->outlines, stitches).farthest, 1.0);
+    EXPECT_LE(fixtures::MeasureStraying(spiral.outlines, stitches).farthest, 1.0);
 }
 
 TEST(DoubleZigzagUnderlay, TheSameRequestSewsTheSameStitchesEveryTime)
 {
     // Splitting a region at a cut drops row edges whose twins stay; a twin must not read the dropped edge's sewing
     // direction afterwards, or the rows it sews depend on what memory the dropped edge left behind.
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
-    const auto star = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) { return s.name == "star-30"; });
-    ASSERT_NE(star, shapes.end());
-    const Polygon& outer = star->outlines.front();
-    const auto lines = fixtures::DeriveDirectionLines(star->outlines);
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const Polygon& outer = star.outlines.front();
+    const auto lines = fixtures::DeriveDirectionLines(star.outlines);
     const auto sew = [&] {
         CSGFillInformation request;
         request.GetFilterParams()->MaxStitchLength = kMaxStitch;
         request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kDoubleZigZag;
         request.SetEntryPoint(outer.front().x, outer.front().y);
         request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        return fixtures::StitchPoints(*fixtures::FillAlongLines(star->outlines, lines, request));
+        return fixtures::StitchPoints(*fixtures::FillAlongLines(star.outlines, lines, request));
     };
     const std::vector<CPoint2D> first = sew();
     ASSERT_GT(first.size(), 1000u);
@@ -475,22 +472,20 @@ namespace {
 TEST(UnderlayLayers, ACentreWalkAlongDerivedLinesGoesInStepsBetweenRegions)
 {
     constexpr double kWalkStep = 60.0; // the longer of the walk's and the line's stitch lengths
-    const auto shapes = fixtures::LoadShapes(std::string(CORVANTIA_TEST_DATA) + "/fillengine/stress-polygons.txt");
     for (const std::string name : {"comb-fine-40", "near-coincident"}) {
         SCOPED_TRACE(name);
-        const auto shape
-            = std::find_if(shapes.begin(), shapes.end(), [&](const fixtures::Shape& s) { return s.name == name; });
-        ASSERT_NE(shape, shapes.end());
-        const Polygon& outer = shape->outlines.front();
+        const fixtures::Shape shape = fixtures::StressShape(name);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
         CSGFillInformation request;
         request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
         request.GetStitchParams()->MainFill.LineOptionC = 1;
         request.SetEntryPoint(outer.front().x, outer.front().y);
         request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
         const auto fill
-            = fixtures::FillAlongLines(shape->outlines, fixtures::DeriveDirectionLines(shape->outlines), request);
+            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
         const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
-        fixtures::Render("centre-walk-derived-" + name, shape->outlines, stitches);
+        fixtures::Render("centre-walk-derived-" + name, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 40u);
         double longest = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
