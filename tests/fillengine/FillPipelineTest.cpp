@@ -586,13 +586,7 @@ std::vector<CPoint2D> FillSpliced(const SplicedFill& f, int* pieces = nullptr)
     fixtures::AddOutline(polygon, f.outline);
     polygon.EndObject();
     CSplices splices;
-    int index = 1;
-    for (const auto& [from, to] : f.cuts) {
-        splices.BeginSplice(index++, 0);
-        splices.AddPoint(from.x, from.y, 1, -1);
-        splices.AddLineTo(to.x, to.y);
-        splices.EndSplice();
-    }
+    fixtures::AddStraightSplices(splices, f.cuts);
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
     lines.AddPoint(0.0, 0.0);

@@ -419,17 +419,35 @@ inline std::vector<DirectionLine> DeriveDirectionLines(const std::vector<Polygon
     return result;
 }
 
-/// Fills the outlines as one object along the given direction lines, as a fill object does.
-inline std::unique_ptr<CStitchFill> FillAlongLines(
-    const std::vector<Polygon>& outlines, const std::vector<DirectionLine>& along, CSGFillInformation& request)
+/// Adds each straight line as a direction line of its own.
+inline void AddDirectionLines(CDirectionLines& lines, const std::vector<DirectionLine>& along)
 {
-    CDirectionLines lines;
     for (const auto& [a, b] : along) {
         lines.BeginDirectionLine(0);
         lines.AddPoint(a.x, a.y);
         lines.AddPoint(b.x, b.y);
         lines.EndDirectionLine();
     }
+}
+
+/// Adds each straight cut as a splice of its own, numbered from one.
+inline void AddStraightSplices(CSplices& splices, const std::vector<DirectionLine>& cuts)
+{
+    int number = 1;
+    for (const auto& [from, to] : cuts) {
+        splices.BeginSplice(number++, 0);
+        splices.AddPoint(from.x, from.y, 1, -1);
+        splices.AddLineTo(to.x, to.y);
+        splices.EndSplice();
+    }
+}
+
+/// Fills the outlines as one object along the given direction lines, as a fill object does.
+inline std::unique_ptr<CStitchFill> FillAlongLines(
+    const std::vector<Polygon>& outlines, const std::vector<DirectionLine>& along, CSGFillInformation& request)
+{
+    CDirectionLines lines;
+    AddDirectionLines(lines, along);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
     int counter = 1;

@@ -1042,10 +1042,7 @@ std::vector<CPoint2D> UnderlayOverCutShape(
     fixtures::AddOutline(polygon, outline);
     polygon.EndObject();
     CSplices splices;
-    splices.BeginSplice(1, 0);
-    splices.AddPoint(from.x, from.y, 1, -1);
-    splices.AddLineTo(to.x, to.y);
-    splices.EndSplice();
+    fixtures::AddStraightSplices(splices, {{from, to}});
     CDirectionLines lines;
     lines.BeginDirectionLine(0);
     lines.AddPoint(0.0, 0.0);

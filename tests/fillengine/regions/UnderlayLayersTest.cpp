@@ -632,20 +632,9 @@ std::vector<CPoint2D> SewSplicedComb(const SplicedComb& comb, int underlay)
     fixtures::AddOutline(polygon, comb.outline);
     polygon.EndObject();
     CSplices splices;
-    int number = 1;
-    for (const auto& [from, to] : comb.splices) {
-        splices.BeginSplice(number++, 0);
-        splices.AddPoint(from.x, from.y, 1, -1);
-        splices.AddLineTo(to.x, to.y);
-        splices.EndSplice();
-    }
+    fixtures::AddStraightSplices(splices, comb.splices);
     CDirectionLines lines;
-    for (const auto& [a, b] : comb.directions) {
-        lines.BeginDirectionLine(0);
-        lines.AddPoint(a.x, a.y);
-        lines.AddPoint(b.x, b.y);
-        lines.EndDirectionLine();
-    }
+    fixtures::AddDirectionLines(lines, comb.directions);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
     CSGFillInformation request;
