@@ -1291,6 +1291,39 @@ TEST(TrapuntoFill, TravelAlongASideThatRunsNearlyLevelGoesThroughTheSidesCorners
     }
 }
 
+TEST(TrapuntoFill, TravelBetweenRowsPastAnInwardCornerGoesThroughTheCorner)
+{
+    // With rows slanted across a comb's tooth or past the point where a shape touches itself, two samples of the
+    // side either side of the inward corner there are joined through a turn level with one of them. That turn
+    // lies a little outside, in the gap beside the corner, and the travel stitches from it cut further across
+    // the gap, up to 1.25 outside; the way goes through the side's own corner instead.
+    struct Case {
+        const char* shape;
+        double angle; ///< of the rows, in degrees
+    };
+    const Case cases[] = {{"comb-7", 130.0}, {"comb-fine-40", 60.0}, {"self-touching-corner", 165.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outer = shape.outlines.front();
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        Decorative(*request.GetStitchParams());
+        Zigzag(request);
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const double a = c.angle * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(
+            std::string("decorative-inward-corner-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
+            shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 300u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+    }
+}
+
 TEST(TrapuntoUnderlay, AnEdgeWalkBesideASideNearlyAlongTheRowsDoesNotFoldBackNearIt)
 {
     // With rows a few degrees off a comb's teeth, the rows at a tooth's top corner leave no room for the walk at

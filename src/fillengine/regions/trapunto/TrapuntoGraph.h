@@ -8,6 +8,7 @@
 namespace corvantia {
 
 class CDecorativeStitchLine;
+struct SideRecord;
 
 /// The graph of trapunto and decorative fills. Every region is laid out as a ladder: each stitched row is a rung
 /// with a vertex at both ends, consecutive rung ends are joined along the region's sides by border edges, and the
@@ -127,9 +128,16 @@ private:
     void FinishUnsewnTravel(std::vector<CFillLinePoint>& run);
     /// Where the straight way between two points of a side path cuts across a corner of the shape, as where the
     /// side steps across the rows between two samples, the path turns through the corner of the step instead;
-    /// where no such corner keeps within the shape and the path runs along one side of a region, it follows that
-    /// side's own corners between the two points.
+    /// where no such corner keeps within the shape, or the corner lies off the outline beside an inward corner
+    /// that the side's own corners between the two points take the way round, the path along one side of a
+    /// region follows those corners.
     void TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region = nullptr, int side = 0);
+    /// The corner of a step from `a` to `b` that turns once, at one point's level, where the way through it keeps
+    /// about inside the shape.
+    std::optional<CFillLinePoint> LevelCorner(const CFillLinePoint& a, const CFillLinePoint& b);
+    /// Whether the way from `a` through the side's corners to `b` keeps inside the shape, each corner on it.
+    bool SideCornersKeepInside(
+        const CFillLinePoint& a, const std::vector<SideRecord>& corners, const CFillLinePoint& b);
     /// Travels from the entry to the design point where an underlay begins, its first vertex or its entry row,
     /// when the entry lies in a part too thin for the underlay's margin, far from that point, keeping within the
     /// shape. Only an underlay that begins the output is led in.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace corvantia {
 
@@ -31,6 +32,8 @@ constexpr int kMergedRowMode = 32;
 constexpr double kLeadInMargins = 3.0;
 /// How far outside the shape the corner of a side path's step may lie.
 constexpr double kCornerStray = 0.5;
+/// A step's corner no farther outside than this lies on the outline.
+constexpr double kOnOutline = 0.05;
 /// A point this close to the outline of a connected graph's shape counts as lying in it.
 constexpr double kJoinTolerance = 0.5;
 constexpr int kLeft = -1;
@@ -153,37 +156,62 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
 
 void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region, int side)
 {
-    const CRegionOutlineIndex& shape = OutlineIndex();
     for (std::size_t i = 1; i < run.size(); ++i) {
         const CFillLinePoint a = run[i - 1];
         const CFillLinePoint b = run[i];
         if (ChordKeepsInside(a.design, b.design))
             continue;
-        // The step's corner lies at one point's height, level with the other: along the row from the first,
-        // then along the side to the second; or along the side first, then along the row.
-        bool turned = false;
-        for (const bool rowFirst : {true, false}) {
-            const CFillLinePoint& level = rowFirst ? a : b;
-            CFillLinePoint corner = level;
-            corner.graph = {(rowFirst ? b : a).graph.x, level.graph.y};
-            corner.design = MapPoint(corner.graph, level.leftKey, level.rightKey, level.leftX, level.rightX, nullptr);
-            const bool inside = shape.Outside(corner.design, kCornerStray) < kCornerStray;
-            if (inside && ChordKeepsInside(a.design, corner.design) && ChordKeepsInside(corner.design, b.design)) {
-                run.insert(run.begin() + static_cast<std::ptrdiff_t>(i), corner);
-                ++i;
-                turned = true;
-                break;
-            }
+        std::optional<CFillLinePoint> corner = LevelCorner(a, b);
+        // A level corner a little outside, beside an inward corner of the outline such as a tooth's foot, would
+        // carry the way over the outline there, and the travel stitches cut it further: where the side's own
+        // corners between the two points take the way round inside, it goes through them instead.
+        std::vector<SideRecord> sideCorners;
+        if (region && (!corner || OutlineIndex().Outside(corner->design, kCornerStray) > kOnOutline)) {
+            sideCorners = region->SideCornersBetween(side, m_stitchLine.get(), *this, a.graph.y, b.graph.y);
+            if (corner && !SideCornersKeepInside(a, sideCorners, b))
+                sideCorners.clear();
+        }
+        if (corner && sideCorners.empty()) {
+            run.insert(run.begin() + static_cast<std::ptrdiff_t>(i++), *corner);
+            continue;
         }
         // A side that runs nearly level, as along direction lines where the outline runs with the rows, rises
         // little between two samples that lie far apart along it: the way goes through its corners between them.
-        if (!turned && region) {
-            const std::vector<SideRecord> corners
-                = region->SideCornersBetween(side, m_stitchLine.get(), *this, a.graph.y, b.graph.y);
-            for (const SideRecord& corner : corners)
-                run.insert(run.begin() + static_cast<std::ptrdiff_t>(i++), ToLinePoint(corner));
-        }
+        for (const SideRecord& sideCorner : sideCorners)
+            run.insert(run.begin() + static_cast<std::ptrdiff_t>(i++), ToLinePoint(sideCorner));
     }
+}
+
+std::optional<CFillLinePoint> CTrapuntoGraph::LevelCorner(const CFillLinePoint& a, const CFillLinePoint& b)
+{
+    const CRegionOutlineIndex& shape = OutlineIndex();
+    // The step's corner lies at one point's height, level with the other: along the row from the first, then
+    // along the side to the second; or along the side first, then along the row.
+    for (const bool rowFirst : {true, false}) {
+        const CFillLinePoint& level = rowFirst ? a : b;
+        CFillLinePoint corner = level;
+        corner.graph = {(rowFirst ? b : a).graph.x, level.graph.y};
+        corner.design = MapPoint(corner.graph, level.leftKey, level.rightKey, level.leftX, level.rightX, nullptr);
+        const bool inside = shape.Outside(corner.design, kCornerStray) < kCornerStray;
+        if (inside && ChordKeepsInside(a.design, corner.design) && ChordKeepsInside(corner.design, b.design))
+            return corner;
+    }
+    return std::nullopt;
+}
+
+bool CTrapuntoGraph::SideCornersKeepInside(
+    const CFillLinePoint& a, const std::vector<SideRecord>& corners, const CFillLinePoint& b)
+{
+    if (corners.empty())
+        return false;
+    const CRegionOutlineIndex& shape = OutlineIndex();
+    CPoint2D from = a.design;
+    for (const SideRecord& corner : corners) {
+        if (shape.Outside(corner.emitted, kCornerStray) > kOnOutline || !ChordKeepsInside(from, corner.emitted))
+            return false;
+        from = corner.emitted;
+    }
+    return ChordKeepsInside(from, b.design);
 }
 
 void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
