@@ -1324,6 +1324,25 @@ TEST(TrapuntoFill, TravelBetweenRowsPastAnInwardCornerGoesThroughTheCorner)
     }
 }
 
+TEST(TrapuntoUnderlay, AnEdgeWalkGoesDownFromAToothIntoADipRoundTheToothsFoot)
+{
+    // Cut across its teeth at 145 degrees with rows at 85, the fine comb's walk comes down the middle of a tooth
+    // and goes on into a dip in the base below the next gap. The straight leg there crossed the gap beside the
+    // tooth, 1.98 outside with 22 units of thread over bare fabric; it now bends round the tooth's foot.
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const double cut = 145.0 * std::numbers::pi / 180.0;
+    const CPoint2D middle{198.0, 100.0};
+    const CPoint2D along{450.0 * std::cos(cut), 450.0 * std::sin(cut)};
+    const std::vector<CPoint2D> stitches = UnderlayOverCutShape(
+        comb.outlines.front(), middle - along, middle + along, CSGUnderlayParams::kEdgeWalk, 85.0);
+    fixtures::Render("edgewalk-dip-round-foot", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    const fixtures::Straying straying = fixtures::MeasureStraying(comb.outlines, stitches);
+    EXPECT_LE(straying.farthest, 1.0);
+    EXPECT_LE(straying.thread, 1.0);
+}
+
 TEST(TrapuntoUnderlay, AnEdgeWalkBesideASideNearlyAlongTheRowsDoesNotFoldBackNearIt)
 {
     // With rows a few degrees off a comb's teeth, the rows at a tooth's top corner leave no room for the walk at

@@ -146,6 +146,9 @@ private:
     double LevelXNearestEntry(double startX, double endX, double y, int key);
     /// Whether a stitch from the needle's place straight to the design point keeps within the shape.
     bool NeedleReachesStraight(const CPoint2D& target);
+    /// Where the straight way from the needle to `target` would leave the shape, travels round the bends of the
+    /// shape's outline on the way, up to a travel step short of `target`, which is left to the caller.
+    void TravelRoundBendsTowards(const CPoint2D& target);
     /// Travels from the needle towards a bridge's end vertex round the shape's bends, where the straight way would
     /// leave the shape between two parts that touch.
     void TravelBridge(CVertex* end);

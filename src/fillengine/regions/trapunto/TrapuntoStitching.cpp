@@ -494,6 +494,9 @@ void CTrapuntoGraph::StitchConnector(SequenceState& state, StitchEdgeStruct& rec
         // a corner of the shape, it goes to the start first.
         if (!NeedleReachesStraight(target))
             EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        // The leg down from a tooth into a dip below its foot would cross the gap beside the tooth where the
+        // region's side bends in between them: it goes round the bend, inside.
+        TravelRoundBendsTowards(target);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     } else if (TravelLength < d) {
         // The needle stands far from the connector, where short travel before it was skipped; where the straight
@@ -510,6 +513,19 @@ void CTrapuntoGraph::StitchConnector(SequenceState& state, StitchEdgeStruct& rec
             EmitPoint(start->position, start->objectKey, start->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         EmitPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
     }
+}
+
+void CTrapuntoGraph::TravelRoundBendsTowards(const CPoint2D& target)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!output || !output->GetLastStitch(x, y))
+        return;
+    const CPoint2D from(x, y);
+    if (ChordKeepsInside(from, target))
+        return;
+    if (const std::vector<CPoint2D> bends = BendsWithinShape(from, target); !bends.empty())
+        TravelRoundBends(from, bends, target);
 }
 
 void CTrapuntoGraph::LeadInFromEntry(const CPoint2D& to)
