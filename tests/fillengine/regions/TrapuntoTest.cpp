@@ -1382,5 +1382,30 @@ TEST(TrapuntoUnderlay, AnEdgeWalkBesideASideNearlyAlongTheRowsDoesNotFoldBackNea
     }
 }
 
+TEST(TrapuntoUnderlay, AFillUnderlayOverACombCutNearlyAlongItsTeethTravelsRoundTheGapsNotAcrossThem)
+{
+    // The cut runs nearly along the rows' levels through one tooth, so that the underlay's travel from the side of
+    // one tooth to the next goes a long way round the gap between them, down to its floor and up again. That way
+    // is still the needle's way inside the comb: the travel does not go straight across the gap.
+    const fixtures::Shape comb = fixtures::StressShape("comb-7");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outline = comb.outlines.front();
+    const CPoint2D middle{195.0, 150.0};
+    const double reach = std::hypot(390.0, 300.0);
+    for (const double degrees : {25.0, 35.0}) {
+        SCOPED_TRACE(degrees);
+        const double cut = (degrees + 60.0) * std::numbers::pi / 180.0;
+        const CPoint2D along{reach * std::cos(cut), reach * std::sin(cut)};
+        const std::vector<CPoint2D> stitches
+            = UnderlayOverCutShape(outline, middle - along, middle + along, CSGUnderlayParams::kFillUnderlay, degrees);
+        fixtures::Render(
+            "fillunderlay-cut-comb7-" + std::to_string(static_cast<int>(degrees)), comb.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(comb.outlines, stitches);
+        EXPECT_LE(straying.farthest, 1.0);
+        EXPECT_LE(straying.thread, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -151,6 +151,8 @@ public:
     /// Travel stitches from the last point toward a graph point of the same object, `distance` away from the last
     /// stitch in the design, a travel length apart at most; the point itself is left to the caller.
     void TravelTo(const CPoint2D& point, double distance);
+    /// The bends that travel from `from` to `to` goes round, on a way round of any length.
+    std::vector<CPoint2D> TravelBendsWithinShape(const CPoint2D& from, const CPoint2D& to);
     /// Travel stitches in the design from `from` round the bends to `to`, a travel length apart at most; `to`
     /// itself is left to the caller.
     void TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to);

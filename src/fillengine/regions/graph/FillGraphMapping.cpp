@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace corvantia {
@@ -194,7 +195,7 @@ void CFillGraph::TravelTo(const CPoint2D& point, double distance)
         const CPoint2D& to = corners[c];
         const CPoint2D toDesign = TransformPoint(to.x, to.y);
         const std::vector<CPoint2D> bends
-            = TravelsRoundShapeBends() ? BendsWithinShape(fromDesign, toDesign) : std::vector<CPoint2D>{};
+            = TravelsRoundShapeBends() ? TravelBendsWithinShape(fromDesign, toDesign) : std::vector<CPoint2D>{};
         if (bends.empty()) {
             const double length = corners.size() == 1 ? distance : toDesign.Distance(fromDesign);
             const int n = static_cast<int>(length / TravelLength) + 1;
@@ -210,6 +211,17 @@ void CFillGraph::TravelTo(const CPoint2D& point, double distance)
         from = to;
         fromDesign = toDesign;
     }
+}
+
+std::vector<CPoint2D> CFillGraph::TravelBendsWithinShape(const CPoint2D& from, const CPoint2D& to)
+{
+    // Travel within one graph joins two points of one connected part, so however long the way round, it is the
+    // needle's way: a travel stitch is never trimmed, and laid straight it would lie across the gap.
+    const double bounded = longestWayRound;
+    longestWayRound = std::numeric_limits<double>::max();
+    std::vector<CPoint2D> bends = BendsWithinShape(from, to);
+    longestWayRound = bounded;
+    return bends;
 }
 
 void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to)
