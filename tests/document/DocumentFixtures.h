@@ -8,6 +8,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/host/WindowlessHost.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -93,6 +94,24 @@ public:
 private:
     rlimit m_before{};
     void (*m_handler)(int) = nullptr;
+};
+
+/// A windowless host whose configuration, shipped and user folders lie under `root`, current while it lives.
+class CurrentHostScope {
+public:
+    explicit CurrentHostScope(const std::filesystem::path& root)
+        : m_host(root / "config", root / "shipped", root / "user")
+    {
+        SetCurrentHost(&m_host);
+    }
+    ~CurrentHostScope() { SetCurrentHost(nullptr); }
+    CurrentHostScope(const CurrentHostScope&) = delete;
+    CurrentHostScope& operator=(const CurrentHostScope&) = delete;
+
+    WindowlessHost& Host() { return m_host; }
+
+private:
+    WindowlessHost m_host;
 };
 
 /// A folder of its own under the test's temporary folder, removed afterwards.

@@ -214,11 +214,8 @@ TEST(DocumentObjects, ANewDocumentTakesTheVectorOptionsFromTheUsersSettings)
 TEST(DocumentObjects, ANewDocumentTakesItsConnectorAndStitchLimitsFromTheProfile)
 {
     TempFolder folder;
-    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
-    SetCurrentHost(&host);
-    struct Restore {
-        ~Restore() { SetCurrentHost(nullptr); }
-    } restore;
+    CurrentHostScope scope(folder.Path());
+    WindowlessHost& host = scope.Host();
 
     COru4Doc unset;
     EXPECT_EQ(unset.GetPrjDefaults().ConnectorStLength, 45);

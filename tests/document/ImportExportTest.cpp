@@ -124,11 +124,8 @@ TEST(ImportExport, AnExpandedFileTakesATrimBeforeALongRunOfJumps)
 {
     RegisterDocumentFixtures();
     ScratchFolder folder("jumpsfortrim");
-    WindowlessHost host(folder.Path() / "config", folder.Path() / "shipped", folder.Path() / "user");
-    SetCurrentHost(&host);
-    struct Restore {
-        ~Restore() { SetCurrentHost(nullptr); }
-    } restore;
+    CurrentHostScope scope(folder.Path());
+    WindowlessHost& host = scope.Host();
     struct Case {
         int setting; // -1: not in the profile
         int jumps;

@@ -139,11 +139,8 @@ TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
 {
     RegisterDocumentFixtures();
     TempFolder folder;
-    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
-    SetCurrentHost(&host);
-    struct Restore {
-        ~Restore() { SetCurrentHost(nullptr); }
-    } restore;
+    CurrentHostScope scope(folder.Path());
+    WindowlessHost& host = scope.Host();
     COru4Doc document;
     auto design = std::make_unique<CDesign>(0);
     auto run = std::make_unique<CExpStitch>();
@@ -174,11 +171,8 @@ TEST(MachineExport, TheMachineGoesBackToTheOriginWhenTheSettingsAskForIt)
 {
     RegisterDocumentFixtures();
     TempFolder folder;
-    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
-    SetCurrentHost(&host);
-    struct Restore {
-        ~Restore() { SetCurrentHost(nullptr); }
-    } restore;
+    CurrentHostScope scope(folder.Path());
+    WindowlessHost& host = scope.Host();
     constexpr int kJump = 4;
     const CPoint2D end(300.0, 200.0);
     struct Case {
@@ -440,11 +434,8 @@ TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWri
     // with the fill's stitches where they were, the way between them in jumps.
     RegisterDocumentFixtures();
     TempFolder folder;
-    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
-    SetCurrentHost(&host);
-    struct Restore {
-        ~Restore() { SetCurrentHost(nullptr); }
-    } restore;
+    CurrentHostScope scope(folder.Path());
+    WindowlessHost& host = scope.Host();
     host.Profile().WriteInt("Settings", "ReturnToOrigin", 0);
     const auto square = [](double x) { return std::vector<CPoint2D>{{x, 0}, {x + 300, 0}, {x + 300, 300}, {x, 300}}; };
     const auto readDisk = [](CFDisk&& disk, const fs::path& path) {
