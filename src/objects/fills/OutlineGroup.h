@@ -593,6 +593,8 @@ private:
     void EnsureDefaultEntryExit();
     /// Answers whether the sequin object is the one the record names.
     bool ReloadSequinPattern(const CDecorativeParams& record);
+    /// Whether a sequin is loaded and it is the pattern the record names.
+    bool HoldsSequinPattern(const CDecorativeParams& record) const;
     /// Answers whether the pattern objects are the ones the record names.
     bool ReloadDecorativePattern(const CDecorativeParams& record);
     /// After the pattern was installed afresh: when the frame read with the fill belongs to it, the frame is kept

@@ -111,8 +111,7 @@ void COutlineGroup::PrepareDecorativeLevel()
 bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const bool current = m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern
-        && m_pSequin->m_strShapeName == record.SequinShape;
+    const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.SequinShape;
     if (!current) {
         auto objects = LibraryObjects(record.SequinPattern, kSequinPatternType);
         auto shapes = LibraryObjects(record.SequinShape, kSequinShapeType);
@@ -126,6 +125,11 @@ bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
             pattern.appliedScaleY = 1.0;
         }
     }
+    return HoldsSequinPattern(record);
+}
+
+bool COutlineGroup::HoldsSequinPattern(const CDecorativeParams& record) const
+{
     return m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern;
 }
 
@@ -293,7 +297,7 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
     const auto placed = [placement](const DigitizePoint& point) { return PlacedPoint(placement, point.GetPoint()); };
     if (fill.StitchType == CSGFillParams::kSequin) {
         const CDecorativeParams& record = *Style().GetFillSequinParams();
-        if (m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern && frame) {
+        if (HoldsSequinPattern(record) && frame) {
             const CPoint2D c = placed(frame->m_CenterTilePoint);
             effects.SetLevel(c.x, c.y);
         }

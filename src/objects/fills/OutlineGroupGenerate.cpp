@@ -423,8 +423,7 @@ void COutlineGroup::AppendEngineStitches(const CStitchFill& fill, std::size_t ba
     bool sequinMode = Style().Params.MainFill.StitchType == CSGFillParams::kSequin;
     // Without the sequin the record names, neither in the library nor with the fill, no sequin can be laid: the
     // runs are sewn as the rows they follow, as a decorative fill without its motif sews its rows.
-    const bool rowsOnly
-        = sequinMode && !(m_pSequin && m_pSequin->m_strPatternName == Style().GetFillSequinParams()->SequinPattern);
+    const bool rowsOnly = sequinMode && !HoldsSequinPattern(*Style().GetFillSequinParams());
     CDecorativeObjects* collection = nullptr;
     for (int i = 0; i < n; ++i) {
         double x = 0.0;
