@@ -163,6 +163,41 @@ TEST(ChainRowEnds, ASpikeTipThatNoRowReachesIsSewn)
     }
 }
 
+TEST(ChainRowEnds, OnlyAChainFromAFreeEndKeepsItsOneRowShorterThanHalfASpacing)
+{
+    // A star's spike two degrees off the rows ends in a region lower than half a row spacing, squared over its last
+    // half unit: its one row lies at that free end, or the tip stays bare for 20 units. Along a comb's teeth at 90
+    // degrees, each tooth's side lies exactly on a row and leaves a region of no height: it gets no row, or the
+    // thread runs along every side and back, some 3500 units more of it lying on the outline.
+    struct Case {
+        const char* shape;
+        double degrees;
+        double widestGap;
+        double threadOnOutline;
+    };
+    const Case cases[] = {{"star-30", 50.0, 9.0, 400.0}, {"comb-fine-40", 90.0, 9.0, 18000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.degrees) + " degrees");
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees);
+        ASSERT_GT(stitches.size(), 100u);
+        constexpr double kOnOutline = 0.05;
+        double onOutline = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i) {
+            const CPoint2D& a = stitches[i - 1];
+            const CPoint2D& b = stitches[i];
+            const CPoint2D middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+            if (fixtures::DistanceToOutline(shape.outlines, a) < kOnOutline
+                && fixtures::DistanceToOutline(shape.outlines, b) < kOnOutline
+                && fixtures::DistanceToOutline(shape.outlines, middle) < kOnOutline)
+                onOutline += a.Distance(b);
+        }
+        EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), c.widestGap);
+        EXPECT_LE(onOutline, c.threadOnOutline);
+    }
+}
+
 TEST(ChainRowEnds, TrapuntoRowsGoOutToASpikeTipBetweenThem)
 {
     // A trapunto, and a decorative fill without a motif, sew each region's grid rows one by one. At one degree off
