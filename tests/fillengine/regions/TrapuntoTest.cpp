@@ -247,6 +247,23 @@ void Zigzag(CSGFillInformation& request)
         request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
 }
 
+/// The stitches of a decorative fill of the outlines with rows at the angle given in degrees, with the zigzag motif
+/// or without one, entered at the outer outline's first point and left at its middle point.
+std::vector<CPoint2D> DecorativeStitches(const std::vector<Polygon>& outlines, double degrees, bool motif = true)
+{
+    const Polygon& outer = outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    Decorative(*request.GetStitchParams());
+    if (motif)
+        Zigzag(request);
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double a = degrees * std::numbers::pi / 180.0;
+    const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+    return fixtures::StitchPoints(*fill);
+}
+
 TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
 {
     struct Case {
@@ -1110,18 +1127,9 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
     const fixtures::Shape star = fixtures::StressShape("star-30");
     ASSERT_FALSE(star.outlines.empty());
     const std::vector<Polygon>& outlines = star.outlines;
-    const Polygon& outer = outlines.front();
     for (const double degrees : {30.0, 90.0, 135.0}) {
         SCOPED_TRACE(degrees);
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        Decorative(*request.GetStitchParams());
-        Zigzag(request);
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = degrees * std::numbers::pi / 180.0;
-        const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeStitches(outlines, degrees);
         fixtures::Render("decorative-star-gap-" + std::to_string(static_cast<int>(degrees)), outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
@@ -1143,16 +1151,7 @@ TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const Polygon& outer = shape.outlines.front();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        Decorative(*request.GetStitchParams());
-        Zigzag(request);
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = c.degrees * std::numbers::pi / 180.0;
-        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.degrees);
         fixtures::Render(
             std::string("decorative-bare-fabric-") + c.shape + "-" + std::to_string(static_cast<int>(c.degrees)),
             shape.outlines, stitches);
@@ -1190,16 +1189,7 @@ TEST(TrapuntoFill, TheNeedleCrossesFromOnePartToAnotherThroughThePointWhereTheyT
     // quarter beside the upper square.
     const fixtures::Shape shape = fixtures::StressShape("self-touching-corner");
     ASSERT_FALSE(shape.outlines.empty());
-    const Polygon& outer = shape.outlines.front();
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    Decorative(*request.GetStitchParams());
-    Zigzag(request);
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    const double a = 85.0 * std::numbers::pi / 180.0;
-    const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, 85.0);
     fixtures::Render("decorative-touching-corner-85", shape.outlines, stitches);
     ASSERT_GT(stitches.size(), 100u);
     EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
@@ -1272,17 +1262,7 @@ TEST(TrapuntoFill, TravelAlongASideThatRunsNearlyLevelGoesThroughTheSidesCorners
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle) + (c.motif ? " with a motif" : ""));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const Polygon& outer = shape.outlines.front();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        Decorative(*request.GetStitchParams());
-        if (c.motif)
-            Zigzag(request);
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = c.angle * std::numbers::pi / 180.0;
-        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.angle, c.motif);
         fixtures::Render(
             std::string("decorative-level-side-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
             shape.outlines, stitches);
@@ -1306,16 +1286,7 @@ TEST(TrapuntoFill, TravelBetweenRowsPastAnInwardCornerGoesThroughTheCorner)
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const Polygon& outer = shape.outlines.front();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        Decorative(*request.GetStitchParams());
-        Zigzag(request);
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const double a = c.angle * std::numbers::pi / 180.0;
-        const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.angle);
         fixtures::Render(
             std::string("decorative-inward-corner-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
             shape.outlines, stitches);
