@@ -186,6 +186,17 @@ void PutExtent(std::vector<std::uint8_t>& header, std::size_t at, const char* fo
         header[at + 6] = '0';
 }
 
+/// A field of the last position: its text ends with a NUL, unless a move of five digits and its sign fill the
+/// place of the NUL too, which would otherwise cut off the last digit.
+void PutLastPosition(std::vector<std::uint8_t>& header, std::size_t at, const char* format, int value)
+{
+    constexpr std::size_t kLongest = 9;
+    const std::string text = Formatted(format, value).substr(0, kLongest);
+    PutText(header, at, text);
+    if (text.size() < kLongest)
+        header[at + kLongest - 1] = 0;
+}
+
 std::vector<std::uint8_t> MakeHeader(const std::string& label, const DstSummary& s)
 {
     std::vector<std::uint8_t> header(kDstHeaderSize, kBlank);
@@ -201,10 +212,8 @@ std::vector<std::uint8_t> MakeHeader(const std::string& label, const DstSummary&
     PutExtent(header, 47, "-X:%5ld", -s.minX);
     PutExtent(header, 56, "+Y:%5ld", s.maxY);
     PutExtent(header, 65, "-Y:%5ld", -s.minY);
-    PutText(header, 74, Formatted("AX:%+5ld", s.lastX).substr(0, 9));
-    header[82] = 0;
-    PutText(header, 84, Formatted("AY:%+5ld", s.lastY).substr(0, 9));
-    header[92] = 0;
+    PutLastPosition(header, 74, "AX:%+5ld", s.lastX);
+    PutLastPosition(header, 84, "AY:%+5ld", s.lastY);
     PutText(header, 94, "MX:+    0");
     PutText(header, 104, "MY:+    0");
     PutText(header, 114, "PD:******");
