@@ -29,6 +29,7 @@ constexpr int kRecordBytes = 128;
 constexpr std::uint8_t kFreeEntry = 0xE5;
 constexpr char kLabel[] = "FILE    DIR";
 constexpr int kNeedles = 7;
+constexpr int kMostCountedColourChanges = 0xFF;
 constexpr std::uint8_t kEndRecord[] = {kFdrEndCode, 0x00, 0x00};
 
 void PutWord(std::uint8_t* at, int value)
@@ -72,7 +73,8 @@ std::vector<std::uint8_t> EncodeFmcDesign(std::span<const CExpandedPoint> points
     PutWord(&data[10], r.maxX);
     PutWord(&data[12], r.minY);
     PutWord(&data[14], r.maxY);
-    data[16] = static_cast<std::uint8_t>(r.colorChanges);
+    // One byte counts the colour changes; a design of more says as many as the byte holds rather than wrapping.
+    data[16] = static_cast<std::uint8_t>(std::min(r.colorChanges, kMostCountedColourChanges));
     std::memcpy(&data[32], "FMC 01", 6);
     std::fill(data.begin() + 38, data.begin() + 56, ' ');
     data.insert(data.end(), r.bytes.begin(), r.bytes.end());
