@@ -413,8 +413,15 @@ std::vector<std::uint8_t> EncodeSolvaneDesign(
     const int top = measured ? e.top : 0;
     const int bottom = measured ? e.bottom : 0;
     const int lastX = statistics.m_lastNeedle.x == CStatusInfo::NoPosition ? 0 : statistics.m_lastNeedle.x;
-    const int x0 = left < 0 ? left : 0;
-    const int y0 = top < 0 ? top : 0;
+    const std::vector<CExpandedPoint> points = CollectDiskStitches(designs, settings);
+    // Positions are stored without sign from the corner: it lies at or below every point written, also where the
+    // statistics saw no extent (a design of one needle point), since a position below it would wrap round.
+    int x0 = std::min(left, 0);
+    int y0 = std::min(top, 0);
+    for (const CExpandedPoint& point : points) {
+        x0 = std::min(x0, static_cast<int>(std::lround(point.GetX())));
+        y0 = std::min(y0, static_cast<int>(std::lround(point.GetY())));
+    }
 
     std::vector<std::uint8_t> bytes(CSolvane::kHeaderSize, 0);
     std::uint8_t* h = bytes.data();
@@ -435,7 +442,7 @@ std::vector<std::uint8_t> EncodeSolvaneDesign(
     PutWord(h + 58, std::abs(y0));
 
     SolvaneEncoder encoder(bytes, x0, y0);
-    for (const CExpandedPoint& point : CollectDiskStitches(designs, settings))
+    for (const CExpandedPoint& point : points)
         encoder.Encode(point);
     encoder.End();
     return bytes;
