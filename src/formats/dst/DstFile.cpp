@@ -186,6 +186,19 @@ void PutExtent(std::vector<std::uint8_t>& header, std::size_t at, const char* fo
         header[at + 6] = '0';
 }
 
+constexpr int kRecordCountDigits = 7;
+constexpr int kColourChangeDigits = 3;
+
+/// A count for a field of so many digits: one too large for it says the most the field can, rather than losing
+/// its last digits.
+long Saturated(long count, int digits)
+{
+    long most = 1;
+    for (int i = 0; i < digits; ++i)
+        most *= 10;
+    return std::min(count, most - 1);
+}
+
 /// A field of the last position: its text ends with a NUL, unless a move of five digits and its sign fill the
 /// place of the NUL too, which would otherwise cut off the last digit.
 void PutLastPosition(std::vector<std::uint8_t>& header, std::size_t at, const char* format, int value)
@@ -206,8 +219,8 @@ std::vector<std::uint8_t> MakeHeader(const std::string& label, const DstSummary&
         header[3 + cut.size()] = 0;
         header[4 + cut.size()] = 0;
     }
-    PutText(header, 20, Formatted("ST:%7ld", s.records).substr(0, 10));
-    PutText(header, 31, Formatted("CO:%3ld", s.colorChanges).substr(0, 6));
+    PutText(header, 20, Formatted("ST:%7ld", Saturated(s.records, kRecordCountDigits)));
+    PutText(header, 31, Formatted("CO:%3ld", Saturated(s.colorChanges, kColourChangeDigits)));
     PutExtent(header, 38, "+X:%5ld", s.maxX);
     PutExtent(header, 47, "-X:%5ld", -s.minX);
     PutExtent(header, 56, "+Y:%5ld", s.maxY);

@@ -78,11 +78,11 @@ std::unique_ptr<CDesign> LongMovesBetweenObjects()
     return Holding(std::move(objects));
 }
 
-/// More colour runs than any machine's needle table has entries, and more than one byte counts.
+/// More colour runs than any machine's needle table has entries, and more than one byte or three digits count.
 std::unique_ptr<CDesign> ManyColourChanges()
 {
     std::vector<std::unique_ptr<COutlines>> objects;
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 1100; ++run) {
         const double x = (run % 20) * 50.0, y = (run / 20) * 50.0;
         objects.push_back(
             run % 2 ? Blue({{x, y}, {x + 20, y}, {x + 20, y + 20}}) : Red({{x, y}, {x + 20, y}, {x + 20, y + 20}}));
@@ -403,7 +403,8 @@ TEST(StressDesigns, EveryHeaderTellsWhatItsFileHolds)
             const long records = static_cast<long>((file.size() - kDstHeaderSize - 1) / 3) - 2
                 - static_cast<long>(trims) * kDefaultJumpsPerTrim;
             EXPECT_EQ(std::stol(Text(file, 23, 7)), records);
-            EXPECT_EQ(std::stoi(Text(file, 34, 3)), colourChanges);
+            // Three digits count the colour changes: a design of more says as many as they can.
+            EXPECT_EQ(std::stoi(Text(file, 34, 3)), std::min(colourChanges, 999));
             EXPECT_EQ(std::stoi(Text(file, 41, 5)), extent.maxX);
             EXPECT_EQ(std::stoi(Text(file, 50, 5)), -extent.minX);
             EXPECT_EQ(std::stoi(Text(file, 59, 5)), extent.maxY);
