@@ -96,5 +96,15 @@ TEST(FmcData, HeaderEndRecordAndExactTrims)
     EXPECT_EQ(data[data.size() - 6], 0x80) << "a trim with other bits set is an ordinary record";
 }
 
+TEST(FmcData, ARecordCountOfMoreThanSixDigitsSaysTheMostSixCan)
+{
+    std::array<int, 100> needles{};
+    needles.fill(1);
+    const std::vector<CExpandedPoint> points(1234567, CExpandedPoint(0, CPoint2D(0, 0)));
+    const std::vector<std::uint8_t> data = EncodeFmcDesign(points, needles);
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 4, data.begin() + 8),
+        (std::vector<std::uint8_t>{0x99, 0x99, 0x99, 6}));
+}
+
 } // namespace
 } // namespace corvantia

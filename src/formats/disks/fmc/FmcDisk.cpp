@@ -30,6 +30,7 @@ constexpr std::uint8_t kFreeEntry = 0xE5;
 constexpr char kLabel[] = "FILE    DIR";
 constexpr int kNeedles = 7;
 constexpr int kMostCountedColourChanges = 0xFF;
+constexpr std::uint32_t kMostCountedRecords = 999999;
 constexpr std::uint8_t kEndRecord[] = {kFdrEndCode, 0x00, 0x00};
 
 void PutWord(std::uint8_t* at, int value)
@@ -38,10 +39,11 @@ void PutWord(std::uint8_t* at, int value)
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// The count's decimal digits left-aligned in six places, two to a byte, the last pair first.
+/// The count's decimal digits left-aligned in six places, two to a byte, the last pair first. A count of more
+/// than six digits says the most six can, rather than losing its last digits.
 void PutPackedCount(std::uint8_t* at, std::uint32_t count)
 {
-    std::string digits = std::to_string(count).substr(0, 6);
+    std::string digits = std::to_string(std::min(count, kMostCountedRecords));
     const int length = static_cast<int>(digits.size());
     digits.resize(6, '0');
     auto pair
