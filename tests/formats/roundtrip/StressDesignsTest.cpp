@@ -16,6 +16,8 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "platform/host/WindowlessHost.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/StyleDefaults.h"
 #include "support/TempFolder.h"
 
@@ -264,7 +266,8 @@ int CountColourChanges(const Points& points, int code)
         std::count_if(points.begin(), points.end(), [](const CExpandedPoint& p) { return p.GetFunctionCode() & 1; }));
 }
 
-TEST(StressDesigns, EveryFormatSewsWhatTheDesignHoldsOrRefusesIt)
+/// Every stress design through every format, with the stitch filter's settings of the current host.
+void ExpectEveryFormatSewsWhatTheDesignsHold()
 {
     RegisterFixtures();
     RecordingPrompts prompts;
@@ -321,6 +324,26 @@ TEST(StressDesigns, EveryFormatSewsWhatTheDesignHoldsOrRefusesIt)
         }
     }
     SetCurrentPrompts(nullptr);
+}
+
+TEST(StressDesigns, EveryFormatSewsWhatTheDesignHoldsOrRefusesIt)
+{
+    ExpectEveryFormatSewsWhatTheDesignsHold();
+}
+
+// The longest stitch the filter lets through is the user's setting; whatever the profile holds, also no limit at
+// all, every format still takes a move longer than one of its records in several.
+TEST(StressDesigns, AnyLongestStitchSettingIsSewnAsTheDesignHoldsIt)
+{
+    const TempFolder scratch;
+    WindowlessHost host(scratch.Path() / "config", scratch.Path() / "shipped", scratch.Path() / "user");
+    SetCurrentHost(&host);
+    for (const int longest : {0, 200}) {
+        SCOPED_TRACE(::testing::Message() << "longest stitch " << longest);
+        host.Profile().WriteInt("Options", "DF_MaxStitchLength", longest);
+        ExpectEveryFormatSewsWhatTheDesignsHold();
+    }
+    SetCurrentHost(nullptr);
 }
 
 /// The extent of the points that move the frame, and the last of them.
