@@ -123,6 +123,24 @@ std::unique_ptr<CDesign> AtTheReach()
     return Holding(std::move(objects));
 }
 
+/// Stitches at the farthest a condensed file places anything.
+std::unique_ptr<CDesign> AtTheCondensedReach()
+{
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(Red({{5461, -5461}, {5461, 5461}, {5430, 5461}}));
+    objects.push_back(Blue({{-5461, 5461}, {-5461, -5461}, {-5430, -5461}}));
+    return Holding(std::move(objects));
+}
+
+/// One stitch a unit beyond, which no machine file holds.
+std::unique_ptr<CDesign> BeyondTheReach()
+{
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(Red({{0, 0}, {30, 0}}));
+    objects.push_back(Red({{16380, -16000}, {16385, -16000}}));
+    return Holding(std::move(objects));
+}
+
 std::unique_ptr<CDesign> NegativeAndOddMoves()
 {
     std::vector<std::unique_ptr<COutlines>> objects;
@@ -180,6 +198,8 @@ const StressDesign kDesigns[] = {
     {"trims", Trims},
     {"longest stitches", LongestStitches},
     {"at the reach", AtTheReach},
+    {"at the reach of a condensed file", AtTheCondensedReach},
+    {"a unit beyond the reach", BeyondTheReach},
     {"negative and odd moves", NegativeAndOddMoves},
     // A JEF design holds at least one colour block of stitches; the older family's disk writes no empty design.
     {"no stitches", NoStitches, true, {{"JEF", kJefNotLoaded}, {"older family's disk", kNoObjects}}},
