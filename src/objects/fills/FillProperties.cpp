@@ -103,6 +103,9 @@ void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefa
     }
     if (manager.IsDefining())
         return;
+    // The group sews its ties, and keeps its view switches and travel length, from fields of its own, which are
+    // copied into the style record whenever the group is stored: they take what the page set.
+    group.GetParamsRecord(style, ObjectTypeCode::kOutlineGroup, 0, 1);
     if (manager.IsKeyWanted(kStitchAngleKey) && noLines) {
         if (records == 1) {
             group.SetStitchAngleValue(fill.StitchAngle);

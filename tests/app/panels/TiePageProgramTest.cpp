@@ -1,0 +1,192 @@
+#include "app/DesignProgram.h"
+
+#include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/RunTreePages.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/PatternLibrary.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace corvantia {
+namespace {
+
+using testing::NewDesignProgram;
+
+constexpr const char* kTieInKey = "lock.TieIn";
+constexpr const char* kTieInStyleKey = "lock.TieInParams.Style";
+constexpr const char* kCustomTie = "Loop";
+
+/// A fill and a walk digitised by clicks, given ties on the "Tie In And Tie Off" page of the properties sheet.
+class TiePageProgram : public NewDesignProgram {
+protected:
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        // A small square loop of manual stitches from the origin, offered as a library tie-in.
+        library.Add(PatternKind::kTieIn, kCustomTie, [] {
+            std::vector<std::unique_ptr<COutlines>> objects;
+            auto loop = std::make_unique<CManual>();
+            for (const CPoint2D p : {CPoint2D(0, 0), CPoint2D(0, 8), CPoint2D(6, 8), CPoint2D(6, 0), CPoint2D(0, 0)})
+                loop->CalcWireframeAt(p, 2);
+            objects.push_back(std::move(loop));
+            return objects;
+        });
+    }
+
+    COru4Doc& Doc() { return design->Document(); }
+    void DigitizeFill()
+    {
+        Command(CommandId::InsertComplexFill)->trigger();
+        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
+        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+            Click(at);
+    }
+    void DigitizeWalk()
+    {
+        Command(CommandId::InsertWalk)->trigger();
+        for (const QPoint at : {QPoint(120, 300), QPoint(240, 100), QPoint(360, 300), QPoint(480, 100)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    template <class Kind> Kind* First()
+    {
+        for (const auto& child : Doc().GetDesign(0)->Children())
+            if (auto* found = dynamic_cast<Kind*>(child.get()))
+                return found;
+        return nullptr;
+    }
+    void SelectOnly(COutlines* object)
+    {
+        Command(CommandId::EditMode)->trigger();
+        Doc().Selection() = {object};
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        QTest::qWait(20);
+    }
+    CObjectPropertiesDlg* OpenTiePage()
+    {
+        Command(CommandId::EditProperties)->trigger();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible()) {
+                sheet->SetAutoApply(false);
+                if (!QTest::qWaitForWindowExposed(sheet) || !sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath))
+                    return nullptr;
+                return sheet;
+            }
+        return nullptr;
+    }
+    template <class Widget> Widget* Control(CObjectPropertiesDlg& sheet, const char* key, bool label)
+    {
+        CDynTreePageBase* page = sheet.ActivePage();
+        const CDynamicControls::Record* record = page ? page->FindControl(key) : nullptr;
+        return record ? qobject_cast<Widget*>(page->Window(label ? record->labelId : record->controlId)) : nullptr;
+    }
+    static bool TieInOn(COutlines& object)
+    {
+        return object.Style().GetTieParams()->TieIn != 0 && (object.m_nLockFlags & LockFlag::TieIn) != 0;
+    }
+
+    testing::FakePatternLibrary library;
+};
+
+TEST_F(TiePageProgram, TickingTieInOnAFillOrAWalkStaysTickedAndOffersTheTiesType)
+{
+    DigitizeFill();
+    DigitizeWalk();
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "fill" : "walk");
+        COutlines* object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
+        ASSERT_NE(object, nullptr);
+        ASSERT_FALSE(TieInOn(*object));
+        SelectOnly(object);
+        CObjectPropertiesDlg* sheet = OpenTiePage();
+        ASSERT_NE(sheet, nullptr);
+        auto* box = Control<QCheckBox>(*sheet, kTieInKey, true);
+        auto* type = Control<QComboBox>(*sheet, kTieInStyleKey, false);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(type, nullptr);
+        ASSERT_FALSE(box->isChecked());
+        EXPECT_FALSE(type->isEnabled()) << "no tie-in, no type";
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_TRUE(box->isChecked());
+        const int steps = Doc().GetUndoCount();
+        ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+        EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+        object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
+        EXPECT_TRUE(TieInOn(*object));
+        box = Control<QCheckBox>(*sheet, kTieInKey, true);
+        type = Control<QComboBox>(*sheet, kTieInStyleKey, false);
+        EXPECT_TRUE(box->isChecked()) << "the page shows what the object now holds";
+        EXPECT_TRUE(type->isEnabled());
+
+        Command(CommandId::EditUndo)->trigger();
+        object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
+        EXPECT_FALSE(TieInOn(*object)) << "undo takes the tie-in away again";
+        sheet->close();
+        QTest::qWait(20);
+    }
+}
+
+TEST_F(TiePageProgram, ACustomTieInPickedForAFillIsSewnAtTheFillsStart)
+{
+    DigitizeFill();
+    COutlineGroup* fill = First<COutlineGroup>();
+    ASSERT_NE(fill, nullptr);
+    SelectOnly(fill);
+    CObjectPropertiesDlg* sheet = OpenTiePage();
+    ASSERT_NE(sheet, nullptr);
+    auto* box = Control<QCheckBox>(*sheet, kTieInKey, true);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+
+    auto* type = Control<QComboBox>(*sheet, kTieInStyleKey, false);
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(type->isEnabled());
+    type->showPopup();
+    const int index = type->findText(kCustomTie);
+    ASSERT_GE(index, 0) << "the library's tie is listed after the presets";
+    QAbstractItemView* list = type->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(index, 0)).center());
+    QTest::qWait(30);
+    const int steps = Doc().GetUndoCount();
+    ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+
+    fill = First<COutlineGroup>();
+    const CTieParams& tie = fill->Style().GetTieParams()->TieInParams;
+    EXPECT_EQ(tie.m_strCustomName, kCustomTie);
+    ASSERT_EQ(tie.m_customStitches.size(), 5u);
+    EXPECT_EQ(fill->m_tieIn.m_strCustomName, kCustomTie);
+    // The loop's five stitches are sewn as the fill's tie-in, next to and before the fill's own first stitch.
+    ASSERT_EQ(fill->m_tieInStitches.size(), tie.m_customStitches.size());
+    ASSERT_FALSE(fill->m_stitches.empty());
+    StitchArray sewn;
+    fill->AppendStitches(sewn);
+    ASSERT_GT(sewn.size(), fill->m_tieInStitches.size());
+    const CPoint2D start = fill->m_stitches.front().GetPoint2D();
+    for (std::size_t i = 0; i < fill->m_tieInStitches.size(); ++i) {
+        EXPECT_EQ(sewn[i].GetPoint2D(), fill->m_tieInStitches[i].GetPoint2D()) << i;
+        EXPECT_LT(sewn[i].GetPoint2D().Distance(start), 20.0) << i;
+    }
+    sheet->close();
+}
+
+} // namespace
+} // namespace corvantia
