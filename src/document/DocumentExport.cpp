@@ -5,11 +5,9 @@
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
+#include "formats/save/ExpandedFileSave.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace corvantia {
 
@@ -34,7 +32,7 @@ bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>&
     const std::filesystem::path& path, Prompts& prompts)
 {
     if (IsReadOnlyFile(path)) {
-        prompts.Tell(path.string() + "\n" + std::strerror(EACCES), PromptIcon::Error);
+        prompts.Tell(ReadOnlyFileText(path), PromptIcon::Error);
         return false;
     }
     disk.SetTargetDesigns(DesignPointers(designs));
@@ -65,8 +63,19 @@ bool COru4Doc::WriteDavFile(const std::filesystem::path& path)
             == PromptAnswer::Cancel)
             return false;
     }
+    // The condensed writer tells only a design beyond its reach; a file it could not write, or a read-only one
+    // that it would replace, is told here.
+    const std::filesystem::path written = WithStitchExtension(path, ".dav");
+    if (IsReadOnlyFile(written)) {
+        ShowStitchFileWriteFailure(written);
+        return false;
+    }
     CCondensedSave saver;
-    return saver.Save(path, DesignPointers(m_project.designs), nullptr);
+    if (saver.Save(path, DesignPointers(m_project.designs), nullptr))
+        return true;
+    if (saver.BeyondReach() <= 0.0)
+        ShowStitchFileWriteFailure(written);
+    return false;
 }
 
 bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)

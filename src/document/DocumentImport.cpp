@@ -22,6 +22,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -213,8 +214,11 @@ std::vector<CExpandedPoint> COru4Doc::CollectStitches()
 
 bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
 {
-    if (IsReadOnlyFile(path))
+    // The writer would put its file in place of a read-only one; it is refused as the writer refuses a file.
+    if (const std::filesystem::path written = WithStitchExtension(path, ".exp"); IsReadOnlyFile(written)) {
+        ShowStitchFileWriteFailure(written);
         return false;
+    }
     NumberColorSequence();
     const CSaveParams params = OutputSettings();
     CExpandedFileSave saver;
@@ -223,14 +227,22 @@ bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
 
 bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
 {
-    if (IsReadOnlyFile(path))
+    // Each refusal is told once, here or by the reach check, as the Tajima disk class tells a file it cannot write.
+    Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
+    if (IsReadOnlyFile(path)) {
+        prompts.Tell(ReadOnlyFileText(path), PromptIcon::Error);
         return false;
+    }
     // A trim is written as the number of small jumps the user chose for Tajima files.
     const int jumpsPerTrim = std::clamp(CTajimaFD::JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
     const std::vector<CExpandedPoint> stitches = CollectStitches();
     if (!StitchFileCanHold(stitches, path.string()))
         return false;
-    return SaveDstFile(path, stitches, DstLabel(path), jumpsPerTrim);
+    std::string error;
+    if (SaveDstFile(path, stitches, DstLabel(path), jumpsPerTrim, &error))
+        return true;
+    prompts.Tell(path.string() + "\n" + error, PromptIcon::Error);
+    return false;
 }
 
 bool COru4Doc::SaveDesignImage(const std::filesystem::path& path, int size) const

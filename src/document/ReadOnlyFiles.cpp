@@ -1,5 +1,8 @@
 #include "document/ReadOnlyFiles.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace corvantia {
@@ -13,6 +16,11 @@ bool IsReadOnlyFile(const std::filesystem::path& path)
         return false;
     constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (status.permissions() & kAnyWrite) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string ReadOnlyFileText(const std::filesystem::path& path)
+{
+    return path.string() + "\n" + std::strerror(EACCES);
 }
 
 } // namespace corvantia

@@ -2,6 +2,12 @@
 
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 namespace corvantia {
 namespace {
@@ -70,6 +76,89 @@ TEST_F(DesignProgram, SaveAsWritesMachineFilesThatReadBackWithTheSameStitches)
     EXPECT_FALSE(design->ExportTo(unwritable));
     ASSERT_EQ(prompts.messages.size(), 1U) << "a failed write is told, not passed over";
     EXPECT_NE(prompts.messages[0].find(unwritable.string()), std::string::npos);
+}
+
+/// Opens a design of one walk from the origin to the given distance along x.
+CDesignDocument* OpenWalk(COru4App& app, const fs::path& native, double length)
+{
+    {
+        COru4Doc source;
+        source.InsertDesign(false);
+        auto walk = std::make_unique<CWalk>();
+        for (const CPoint2D p : {CPoint2D(0, 0), CPoint2D(length, 0)})
+            walk->m_mainPoints.Append(p, PointKind::Corner);
+        walk->CalcWireframeAt({}, 4);
+        walk->GenerateStitches(1);
+        source.GetCurrentDesign()->AddChild(std::move(walk));
+        if (!source.SaveDesignFile(native))
+            return nullptr;
+    }
+    return static_cast<CDesignDocument*>(app.OpenDocumentFile(native.string()));
+}
+
+TEST_F(DesignProgram, AMachineFileThatIsNotWrittenIsToldOnceWithItsCause)
+{
+    ASSERT_TRUE(started);
+    CDesignDocument* near = OpenWalk(app, home.Path() / "near.ziv", 300);
+    // Two metres out: beyond what any machine file holds.
+    CDesignDocument* far = OpenWalk(app, home.Path() / "far.ziv", 20000);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    const std::string kExpandedCause = "Is file read-only or disk full?";
+
+    enum class Refusal { BeyondReach, MissingFolder, ReadOnly };
+    struct Case {
+        const char* extension;
+        Refusal refusal;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {".exp", Refusal::BeyondReach, "this kind of machine file holds nothing beyond"},
+        {".exp", Refusal::MissingFolder, kExpandedCause},
+        {".exp", Refusal::ReadOnly, kExpandedCause},
+        {".dst", Refusal::BeyondReach, "this kind of machine file holds nothing beyond"},
+        {".dst", Refusal::MissingFolder, std::strerror(ENOENT)},
+        {".dst", Refusal::ReadOnly, std::strerror(EACCES)},
+        {".dav", Refusal::BeyondReach, "this kind of machine file holds nothing beyond"},
+        {".dav", Refusal::MissingFolder, kExpandedCause},
+        {".dav", Refusal::ReadOnly, kExpandedCause},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.extension << " refusal " << static_cast<int>(c.refusal));
+        fs::path path = home.Path() / (std::string("copy") + c.extension);
+        CDesignDocument* design = c.refusal == Refusal::BeyondReach ? far : near;
+        if (c.refusal == Refusal::MissingFolder)
+            path = home.Path() / "no-such-folder" / path.filename();
+        constexpr const char* kKept = "kept as it was";
+        if (c.refusal == Refusal::ReadOnly) {
+            std::ofstream(path) << kKept;
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        prompts.messages.clear();
+        EXPECT_FALSE(design->ExportTo(path));
+        ASSERT_EQ(prompts.messages.size(), 1U);
+        const std::string& told = prompts.messages.front();
+        EXPECT_NE(told.find(path.string()), std::string::npos) << told;
+        EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+        if (c.refusal == Refusal::ReadOnly) {
+            std::ifstream read(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), {}), kKept);
+            fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+            fs::remove(path);
+        } else {
+            EXPECT_FALSE(fs::exists(path));
+        }
+    }
+
+    // Save As to a machine file of a design beyond reach tells the reach alone.
+    prompts.messages.clear();
+    Area().setActiveSubWindow(far->Window());
+    FileDialogAnswer answer(3, (home.Path() / "far-copy").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    EXPECT_FALSE(fs::exists(home.Path() / "far-copy.dst"));
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_NE(prompts.messages.front().find("reaches"), std::string::npos) << prompts.messages.front();
 }
 
 } // namespace

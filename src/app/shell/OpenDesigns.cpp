@@ -141,15 +141,8 @@ bool CDesignDocument::ExportTo(const std::filesystem::path& path)
     if (!format)
         return false;
     m_document->PrepareStitchExport();
-    const bool written = WriteExportFormat(*m_document, *format, path);
-    // The expanded and Tajima writers leave telling the user to their caller; the others tell the user themselves.
-    if (!written && (format->writer == ExportWriter::Expanded || format->writer == ExportWriter::Tajima)) {
-        std::string text = LookupText(IDS_FILE_ACCESS_DENIED);
-        if (const std::size_t at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, path.string());
-        CurrentPrompts().Tell(text, PromptIcon::Error);
-    }
-    return written;
+    // Every writer tells the user why it wrote nothing.
+    return WriteExportFormat(*m_document, *format, path);
 }
 
 bool CDesignDocument::SaveTo(const std::filesystem::path& path)

@@ -25,15 +25,15 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b)
     });
 }
 
-void ShowWriteFailure(const std::filesystem::path& path)
+} // namespace
+
+void ShowStitchFileWriteFailure(const std::filesystem::path& path)
 {
     PromptMessage message;
     message.text = "Failed to write " + path.string() + "\nIs file read-only or disk full?";
     message.icon = PromptIcon::Error;
     CurrentPrompts().Ask(message);
 }
-
-} // namespace
 
 std::filesystem::path WithStitchExtension(const std::filesystem::path& path, const std::string& extension)
 {
@@ -171,7 +171,7 @@ bool CExpandedFileSave::Save(
         if (m_beyondReach > 0.0)
             TellBeyondStitchFileReach(m_path.string(), m_beyondReach);
         else
-            ShowWriteFailure(m_path);
+            ShowStitchFileWriteFailure(m_path);
         return false;
     }
     return result;

@@ -23,6 +23,11 @@ inline constexpr int Stop = 1;
 inline constexpr int ColorChange = 3;
 } // namespace AddColorMode
 
+/// Tells the user that a stitch file could not be written: "Failed to write" with the path, and that the file may
+/// be read-only or the disk full. The expanded writer says it for its own failures; the callers of the condensed
+/// writer, and callers that refuse a file before writing it, say it the same way.
+void ShowStitchFileWriteFailure(const std::filesystem::path& path);
+
 /// The saver that design objects emit their expanded stitches into, for every machine format: it keeps the
 /// current thread colour and a palette of the colour runs met so far, puts one colour change between runs, and
 /// writes a ".exp" file or collects the stitches into a caller's array. With the stitch filter on, every list of
