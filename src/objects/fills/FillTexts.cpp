@@ -26,6 +26,15 @@ void RegisterFillTexts()
         {FillTextId::VectorFill, "Vector Fill"},
         {FillTextId::ShadowFill, "Shadow Fill"},
         {FillTextId::FillFailed, "This fill could not be stitched; its outlines are kept without stitches."},
+        {FillTextId::SequinMissing,
+            "Could not find sequin \"%s\" to create sequin fill.\nIts rows are sewn as plain stitches until the "
+            "sequin is in the library."},
+        {FillTextId::SequinShapeMissing,
+            "Could not find sequin shape \"%s\" to create sequin fill.\nIts rows are sewn as plain stitches until "
+            "the shape is in the library."},
+        {FillTextId::DecorativeMissing,
+            "Could not find decorative pattern \"%s\" to create decorative fill.\nIts rows are sewn as plain "
+            "stitches until the pattern is in the library."},
     };
     AddTexts(kTexts);
 }

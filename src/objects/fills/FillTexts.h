@@ -23,6 +23,10 @@ inline constexpr int VectorFill = 37040;
 inline constexpr int ShadowFill = 37065;
 /// Said when the fill engine gave up on a fill's outlines.
 inline constexpr int FillFailed = 37066;
+/// Said once for each missing name when a sequin or decorative fill is sewn without its pattern; %s is the name.
+inline constexpr int SequinMissing = 37067;
+inline constexpr int SequinShapeMissing = 37068;
+inline constexpr int DecorativeMissing = 37069;
 } // namespace FillTextId
 
 /// Adds the texts above to the program's built-in texts.

@@ -5,18 +5,24 @@
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "objects/runs/SequinObject.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace corvantia {
 
@@ -63,6 +69,26 @@ double WholeDistanceFromLine(CPoint2D p, CPoint2D a, CPoint2D b)
     if (length == 0.0)
         return std::hypot(p.x - a.x, p.y - a.y);
     return std::abs(ab.x * (p.y - a.y) - ab.y * (p.x - a.x)) / length;
+}
+
+/// Tells the user that a fill's pattern is missing and its rows are sewn as plain stitches: once for each text and
+/// name while the program runs, however many fills name it and however often they are sewn. No name, no message:
+/// nothing was chosen.
+void TellMissingPattern(int text, const std::string& name)
+{
+    static std::mutex guard;
+    static std::set<std::pair<int, std::string>> told;
+    if (name.empty())
+        return;
+    {
+        const std::lock_guard lock(guard);
+        if (!told.emplace(text, name).second)
+            return;
+    }
+    std::string message = LookupText(text);
+    if (const std::size_t at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, name);
+    CurrentPrompts().Tell(message, PromptIcon::Warning);
 }
 
 /// The objects of a library pattern; none when the library lacks it.
@@ -112,20 +138,27 @@ bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
     const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.SequinShape;
-    if (!current) {
-        auto objects = LibraryObjects(record.SequinPattern, kSequinPatternType);
-        auto shapes = LibraryObjects(record.SequinShape, kSequinShapeType);
-        if (objects && shapes) {
-            CreateSequinObject(*objects, *shapes, 1);
-            m_pSequin->m_strPatternName = record.SequinPattern;
-            m_pSequin->m_strShapeName = record.SequinShape;
-            m_pSequin->GenerateStitches(1);
-            pattern.patternCurrent = 0;
-            pattern.appliedScaleX = 1.0;
-            pattern.appliedScaleY = 1.0;
-        }
+    if (current)
+        return true;
+    auto objects = LibraryObjects(record.SequinPattern, kSequinPatternType);
+    auto shapes = LibraryObjects(record.SequinShape, kSequinShapeType);
+    if (objects && shapes) {
+        CreateSequinObject(*objects, *shapes, 1);
+        m_pSequin->m_strPatternName = record.SequinPattern;
+        m_pSequin->m_strShapeName = record.SequinShape;
+        m_pSequin->GenerateStitches(1);
+        pattern.patternCurrent = 0;
+        pattern.appliedScaleX = 1.0;
+        pattern.appliedScaleY = 1.0;
     }
-    return HoldsSequinPattern(record);
+    // A sequin kept with the fill still serves when the library lacks its shape or pattern.
+    if (HoldsSequinPattern(record))
+        return true;
+    if (!objects)
+        TellMissingPattern(FillTextId::SequinMissing, record.SequinPattern);
+    else
+        TellMissingPattern(FillTextId::SequinShapeMissing, record.SequinShape);
+    return false;
 }
 
 bool COutlineGroup::HoldsSequinPattern(const CDecorativeParams& record) const
@@ -149,7 +182,10 @@ bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
         if (installed)
             KeepStoredPatternFrame(record);
     }
-    return pattern.loadedName == record.DecorativePattern;
+    if (pattern.loadedName == record.DecorativePattern)
+        return true;
+    TellMissingPattern(FillTextId::DecorativeMissing, record.DecorativePattern);
+    return false;
 }
 
 void COutlineGroup::KeepStoredPatternFrame(const CDecorativeParams& record)

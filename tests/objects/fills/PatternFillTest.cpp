@@ -1,4 +1,5 @@
 #include "../ScriptedEditView.h"
+#include "FillChecks.h"
 
 #include "fillengine/params/StitchParams.h"
 #include "geometry/transform/AffineTransformation.h"
@@ -549,6 +550,46 @@ TEST_F(PatternFill, ASequinFillWhoseSequinIsNowhereSewsItsRowsInsideTheShape)
     }
     EXPECT_LT(longest, 80.0);
     EXPECT_EQ(inHole, 0);
+}
+
+TEST_F(PatternFill, AFillWithoutItsPatternSaysOnceWhichNameIsMissingAndSewsItsRows)
+{
+    struct Case {
+        int type;
+        const char* sequinPattern;
+        const char* sequinShape;
+        const char* decorativePattern;
+        const char* told;
+    };
+    // Names of their own: the program tells each missing name once while it runs.
+    const Case cases[] = {
+        {CSGFillParams::kSequin, "Lost sequin", "Square", "Zigzag", "sequin \"Lost sequin\""},
+        {CSGFillParams::kSequin, "Fixing", "Lost shape", "Zigzag", "sequin shape \"Lost shape\""},
+        {CSGFillParams::kDecorative, "Fixing", "Square", "Lost motif", "decorative pattern \"Lost motif\""},
+        {CSGFillParams::kSequin, "Fixing", "Square", "Lost motif", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told ? c.told : "all found");
+        testing::AnsweringPrompts prompts(PromptAnswer::Ok);
+        for (int fill = 0; fill < 2; ++fill) {
+            auto group = Square(c.type);
+            CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
+            sequin.Mode = CDecorativeParams::kSequinMode;
+            sequin.SequinPattern = c.sequinPattern;
+            sequin.SequinShape = c.sequinShape;
+            group->Style().GetFillDecorativeParams()->DecorativePattern = c.decorativePattern;
+            group->GenerateStitches(1);
+            group->GenerateStitches(1);
+            EXPECT_GT(group->GetStitchCount(), 100) << "the rows are sewn";
+            EXPECT_EQ(group->GetSequinObject() != nullptr, c.type == CSGFillParams::kSequin && !c.told);
+        }
+        if (!c.told) {
+            EXPECT_TRUE(prompts.questions.empty()) << "a fill whose sequin is found says nothing of its other records";
+            continue;
+        }
+        ASSERT_EQ(prompts.questions.size(), 1U) << "two fills sewn twice each";
+        EXPECT_NE(prompts.questions[0].find(c.told), std::string::npos) << prompts.questions[0];
+    }
 }
 
 TEST_F(PatternFill, EveryRowOfASequinFillIsSequinedFromEndToEnd)
