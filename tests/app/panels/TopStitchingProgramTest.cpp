@@ -381,6 +381,25 @@ TEST_F(TopStitchingProgram, AFillsStitchLengthIsEditedOnTheTopStitchingPageAndIt
     EXPECT_EQ(Doc().GetUndoCount(), before + 1);
 }
 
+TEST_F(TopStitchingProgram, AFillKeepsTheTravelLengthSetOnItsAdvancedPage)
+{
+    DigitizeFill();
+    Command(CommandId::EditSelectAll)->trigger();
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetAutoApply(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const double travel = First<COutlineGroup>()->Style().Params.MainFill.TravelLength;
+    TypeInto(*sheet, CFilterTreeProp::kTreePath, "advanced.TravelLength", QString::number(travel / 10.0 + 1.5));
+    const int steps = Doc().GetUndoCount();
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    // Storing the fill for its undo step keeps the length: the fill holds it as the page set it.
+    COutlineGroup* fill = First<COutlineGroup>();
+    EXPECT_DOUBLE_EQ(fill->Style().Params.MainFill.TravelLength, travel + 15.0);
+    EXPECT_DOUBLE_EQ(fill->StitchParam().m_dTravelLength, travel + 15.0);
+}
+
 TEST_F(TopStitchingProgram, WithAStitchTypeChosenInTheGroupFilterANewStitchTypeIsAppliedAtOnce)
 {
     DigitizeColumn();
