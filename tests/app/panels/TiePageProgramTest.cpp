@@ -94,52 +94,63 @@ protected:
         const CDynamicControls::Record* record = page ? page->FindControl(key) : nullptr;
         return record ? qobject_cast<Widget*>(page->Window(label ? record->labelId : record->controlId)) : nullptr;
     }
-    static bool TieInOn(COutlines& object)
-    {
-        return object.Style().GetTieParams()->TieIn != 0 && (object.m_nLockFlags & LockFlag::TieIn) != 0;
-    }
-
     testing::FakePatternLibrary library;
 };
 
-TEST_F(TiePageProgram, TickingTieInOnAFillOrAWalkStaysTickedAndOffersTheTiesType)
+TEST_F(TiePageProgram, EachTieSwitchOfAFillOrAWalkStaysAsTickedAndReachesWhatItSews)
 {
     DigitizeFill();
     DigitizeWalk();
-    for (const bool fill : {true, false}) {
-        SCOPED_TRACE(fill ? "fill" : "walk");
-        COutlines* object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
-        ASSERT_NE(object, nullptr);
-        ASSERT_FALSE(TieInOn(*object));
-        SelectOnly(object);
-        CObjectPropertiesDlg* sheet = OpenTiePage();
-        ASSERT_NE(sheet, nullptr);
-        auto* box = Control<QCheckBox>(*sheet, kTieInKey, true);
-        auto* type = Control<QComboBox>(*sheet, kTieInStyleKey, false);
-        ASSERT_NE(box, nullptr);
-        ASSERT_NE(type, nullptr);
-        ASSERT_FALSE(box->isChecked());
-        EXPECT_FALSE(type->isEnabled()) << "no tie-in, no type";
+    struct Switch {
+        const char* key;
+        /// The setting that the switch offers once it is on.
+        const char* offered;
+        std::int32_t CStyleLockParams::*member;
+        int flag;
+    };
+    const Switch switches[] = {
+        {kTieInKey, kTieInStyleKey, &CStyleLockParams::TieIn, LockFlag::TieIn},
+        {"lock.TieOff", "lock.TieOffParams.Style", &CStyleLockParams::TieOff, LockFlag::TieOff},
+        {"lock.AutoTrim", "lock.AutoTrimLength", &CStyleLockParams::AutoTrim, LockFlag::AutoTrim},
+        {"lock.AutoTie", "lock.AutoTieLength", &CStyleLockParams::AutoTie, LockFlag::AutoTie},
+    };
+    for (const bool fill : {true, false})
+        for (const Switch& each : switches) {
+            SCOPED_TRACE(::testing::Message() << (fill ? "fill " : "walk ") << each.key);
+            const auto object = [&]() -> COutlines& {
+                return fill ? static_cast<COutlines&>(*First<COutlineGroup>()) : *First<CWalk>();
+            };
+            const auto on = [&] {
+                const bool styled = object().Style().GetTieParams()->*each.member != 0;
+                EXPECT_EQ(styled, (object().m_nLockFlags & each.flag) != 0) << "the style and what is sewn agree";
+                return styled;
+            };
+            const bool was = on();
+            SelectOnly(&object());
+            CObjectPropertiesDlg* sheet = OpenTiePage();
+            ASSERT_NE(sheet, nullptr);
+            auto* box = Control<QCheckBox>(*sheet, each.key, true);
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->isChecked(), was);
+            ASSERT_NE(Control<QWidget>(*sheet, each.offered, false), nullptr);
+            EXPECT_EQ(Control<QWidget>(*sheet, each.offered, false)->isEnabled(), was);
 
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        EXPECT_TRUE(box->isChecked());
-        const int steps = Doc().GetUndoCount();
-        ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
-        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
-        EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
-        object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
-        EXPECT_TRUE(TieInOn(*object));
-        box = Control<QCheckBox>(*sheet, kTieInKey, true);
-        type = Control<QComboBox>(*sheet, kTieInStyleKey, false);
-        EXPECT_TRUE(box->isChecked()) << "the page shows what the object now holds";
-        EXPECT_TRUE(type->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), !was);
+            const int steps = Doc().GetUndoCount();
+            ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+            QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+            EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+            EXPECT_EQ(on(), !was);
+            EXPECT_EQ(Control<QCheckBox>(*sheet, each.key, true)->isChecked(), !was)
+                << "the page shows what the object now holds";
+            EXPECT_EQ(Control<QWidget>(*sheet, each.offered, false)->isEnabled(), !was);
 
-        Command(CommandId::EditUndo)->trigger();
-        object = fill ? static_cast<COutlines*>(First<COutlineGroup>()) : First<CWalk>();
-        EXPECT_FALSE(TieInOn(*object)) << "undo takes the tie-in away again";
-        sheet->close();
-        QTest::qWait(20);
-    }
+            Command(CommandId::EditUndo)->trigger();
+            EXPECT_EQ(on(), was) << "undo gives the switch back";
+            sheet->close();
+            QTest::qWait(20);
+        }
 }
 
 TEST_F(TiePageProgram, ACustomTieInPickedForAFillIsSewnAtTheFillsStart)
