@@ -679,3 +679,69 @@ TEST(UnderlayLayers, AnUnderlayGoesToAToothCutOffACombInTravelSteps)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The stitches of a fill over an outline cut along a straight splice, with rows at `degrees`, from the outline's
+/// first point to its middle one: the underlay alone, or under the top fill.
+std::vector<CPoint2D> SewCutShape(
+    const Polygon& outline, const fixtures::DirectionLine& cut, double degrees, int underlay, bool underlayOnly)
+{
+    CPolygonObject polygon(1, 1.0);
+    polygon.BeginObject(0, 1);
+    fixtures::AddOutline(polygon, outline);
+    polygon.EndObject();
+    CSplices splices;
+    fixtures::AddStraightSplices(splices, {cut});
+    const double angle = degrees * std::numbers::pi / 180.0;
+    CDirectionLines lines;
+    fixtures::AddDirectionLines(lines, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}});
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
+    request.GetFillParams()->LineOptionC = underlayOnly ? 1 : 0;
+    request.SetEntryPoint(outline.front().x, outline.front().y);
+    request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+    fill->GenerateStitches(&request, &effects);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
+// A cut that runs steeply through a comb's tooth leaves a strip of that tooth on its own: the strip's foot lies
+// above the gap's floor, and the cut parts it from the base piece, so it joins the shape only across the cut to
+// the tooth's other part. The facing points nearest to the strip lie on the next tooth across the gap. The fill
+// underlay went over there and back in single stitches 15 units above the bare fabric; it goes into the strip from
+// the tooth's other part, over the shape.
+TEST(UnderlayLayers, AFillUnderlayGoesIntoAStripCutOffAToothOverTheShapeNotAcrossTheGap)
+{
+    const fixtures::Shape comb = fixtures::StressShape("comb-7");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outline = comb.outlines.front();
+    const CPoint2D middle{195.0, 150.0};
+    const double reach = std::hypot(390.0, 300.0);
+    for (const double degrees : {20.0, 40.0})
+        for (const bool underlayOnly : {true, false}) {
+            SCOPED_TRACE(testing::Message() << degrees << (underlayOnly ? " underlay alone" : " under the fill"));
+            const double slant = (degrees + 60.0) * std::numbers::pi / 180.0;
+            const CPoint2D along{reach * std::cos(slant), reach * std::sin(slant)};
+            const std::vector<CPoint2D> stitches = SewCutShape(
+                outline, {middle - along, middle + along}, degrees, CSGUnderlayParams::kFillUnderlay, underlayOnly);
+            fixtures::Render("fillunderlay-cut-tooth-comb7-" + std::to_string(static_cast<int>(degrees))
+                    + (underlayOnly ? "-alone" : "-fill"),
+                comb.outlines, stitches);
+            ASSERT_GT(stitches.size(), 300u);
+            const fixtures::Straying straying = fixtures::MeasureStraying(comb.outlines, stitches);
+            EXPECT_LE(straying.farthest, 1.0);
+            EXPECT_LE(straying.thread, 1.0);
+        }
+}
+
+} // namespace
+} // namespace corvantia

@@ -5,6 +5,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
+#include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/rings/OutlinePoints.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace corvantia {
@@ -25,6 +27,10 @@ constexpr double kBandHeight = 4.0;
 constexpr double kContainTolerance = 0.5;
 /// A side between two chain points is tested for lying inside at this many parts of it.
 constexpr int kSideSamples = 4;
+/// A link between two graphs is tested for lying over the shape at points this far apart...
+constexpr double kLinkSampleStep = 1.0;
+/// ...each counting as over the shape within this distance of a piece's outline.
+constexpr double kOverPiece = 0.5;
 
 struct PassRegions {
     std::vector<CGraphRegion*> regions;
@@ -327,6 +333,77 @@ void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& s
     }
 }
 
+/// Whether the piece that the graph fills meets a splice: the shape goes on in another piece beyond it.
+bool PieceMeetsSplice(const CFillGraph& g)
+{
+    if (!g.shape)
+        return false;
+    bool meets = false;
+    for (CRegionPoint* first : g.shape->outlines)
+        COutlineRegion::ForEachRingPoint(first, [&meets](CRegionPoint* p) { meets = meets || p->attributeA != 0; });
+    return meets;
+}
+
+/// Whether a design point lies over one of the pieces that the graphs of the pass fill.
+bool OverSomePiece(const FillGraphList& graphs, const CPoint2D& p)
+{
+    return std::any_of(graphs.begin(), graphs.end(), [&p](CFillGraph* g) {
+        const std::optional<CPoint2D> nearest = g->NearestShapePoint(p);
+        return nearest && nearest->Distance(p) <= kOverPiece;
+    });
+}
+
+/// Whether the straight way between two design points keeps over the pieces of the pass, crossing no bare fabric.
+bool WayOverPieces(const FillGraphList& graphs, const CPoint2D& from, const CPoint2D& to)
+{
+    const int steps = static_cast<int>(std::ceil(from.Distance(to) / kLinkSampleStep));
+    for (int i = 0; i <= steps; ++i)
+        if (!OverSomePiece(graphs, from + (to - from) * (steps == 0 ? 0.0 : static_cast<double>(i) / steps)))
+            return false;
+    return true;
+}
+
+/// The shortest open link of the rings, from a ring whose piece meets a splice, whose straight way keeps over the
+/// pieces of the pass; false, leaving the arguments as they are, where there is none.
+bool ShortestOpenLinkOverPieces(const OutlinePointsHolder& rings, const std::vector<CGraphRegion*>& ringRegion,
+    const PassRegions& pass, const FillGraphList& graphs, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+{
+    if (!rings.points)
+        return false;
+    const auto ringCount = static_cast<int>(ringRegion.size());
+    std::map<int, bool> spliced;
+    const auto meetsSplice = [&](int ring) {
+        const auto [it, added] = spliced.emplace(ring, false);
+        if (added)
+            it->second = PieceMeetsSplice(*pass.graphOf.at(ringRegion[static_cast<std::size_t>(ring)]));
+        return it->second;
+    };
+    struct OpenLink {
+        double length;
+        const CDPoint* from;
+        const CDPoint* to;
+    };
+    std::vector<OpenLink> open;
+    rings.points->ForEachPoint([&](const CDPoint* p) {
+        if (p->objectIndex == 0 || p->ringIndex < 0 || p->ringIndex >= ringCount || !meetsSplice(p->ringIndex))
+            return;
+        for (const CDPoint* l : p->links)
+            if (l->objectIndex == 0 && l->ringIndex >= 0 && l->ringIndex < ringCount)
+                open.push_back({l->Distance(*p), p, l});
+    });
+    std::stable_sort(
+        open.begin(), open.end(), [](const OpenLink& a, const OpenLink& b) { return a.length < b.length; });
+    for (const OpenLink& link : open)
+        if (WayOverPieces(graphs, *link.from, *link.to)) {
+            ringU = link.from->ringIndex;
+            ringR = link.to->ringIndex;
+            u = *link.from;
+            reached = *link.to;
+            return true;
+        }
+    return false;
+}
+
 void ConnectGraphs(FillGraphList& graphs)
 {
     if (graphs.empty())
@@ -374,6 +451,12 @@ void ConnectGraphs(FillGraphList& graphs)
         if (!FindShortestOpenLink(rings, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
             || ringU >= static_cast<int>(ringRegion.size()) || ringR >= static_cast<int>(ringRegion.size()))
             break;
+        // The nearest facing points can lie on two parts of the shape with bare fabric between them, as on two
+        // teeth of a comb across the gap, where the part beyond is one piece of a cut shape and goes on in another
+        // piece across the cut. The needle goes there over the shape rather than across the gap: the link is the
+        // shortest whose way keeps over the pieces, where there is one.
+        if (!WayOverPieces(graphs, u, reached))
+            ShortestOpenLinkOverPieces(rings, ringRegion, pass, graphs, ringU, ringR, u, reached);
         CGraphRegion* ru = ringRegion[static_cast<std::size_t>(ringU)];
         CGraphRegion* rr = ringRegion[static_cast<std::size_t>(ringR)];
         CFillGraph* gu = pass.graphOf.at(ru);
