@@ -1378,5 +1378,41 @@ TEST(TrapuntoUnderlay, AFillUnderlayOverACombCutNearlyAlongItsTeethTravelsRoundT
     }
 }
 
+/// The stitches of a trapunto or decorative fill that `setUp` asks for, rows at the angle given in degrees, entered
+/// at the outer outline's first point and left at its middle point.
+std::vector<CPoint2D> FillAtAngle(
+    const std::vector<Polygon>& outlines, double degrees, const std::function<void(CSGStitchParams&)>& setUp)
+{
+    const Polygon& outer = outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    setUp(*request.GetStitchParams());
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double a = degrees * std::numbers::pi / 180.0;
+    const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
+    return fixtures::StitchPoints(*fill);
+}
+
+TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoint)
+{
+    // Two squares meet at a corner, rows slanted across it. The side travel from the lower square's last row to
+    // the upper square's first turns round the point where they touch; a travel stitch that cut that turn short
+    // would cross the empty quarter beside it.
+    const fixtures::Shape shape = fixtures::StressShape("self-touching-corner");
+    ASSERT_FALSE(shape.outlines.empty());
+    const auto decorative = [](CSGStitchParams& p) { p.MainFill.StitchType = CSGFillParams::kDecorative; };
+    const std::pair<const char*, std::function<void(CSGStitchParams&)>> kinds[]
+        = {{"trapunto", Trapunto}, {"decorative", decorative}};
+    constexpr double kOnShape = 0.05;
+    for (const auto& [name, setUp] : kinds)
+        for (const double degrees : {130.0, 140.0}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(degrees));
+            const std::vector<CPoint2D> stitches = FillAtAngle(shape.outlines, degrees, setUp);
+            ASSERT_GT(stitches.size(), 300u);
+            EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), kOnShape);
+        }
+}
+
 } // namespace
 } // namespace corvantia

@@ -130,8 +130,12 @@ private:
     /// side steps across the rows between two samples, the path turns through the corner of the step instead;
     /// where no such corner keeps within the shape, or the corner lies off the outline beside an inward corner
     /// that the side's own corners between the two points take the way round, the path along one side of a
-    /// region follows those corners.
-    void TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region = nullptr, int side = 0);
+    /// region follows those corners. Hands back where in the run those corners of the side now stand.
+    std::vector<std::size_t> TurnThroughSideSteps(
+        std::vector<CFillLinePoint>& run, CGraphRegion* region = nullptr, int side = 0);
+    /// Sews a side path as travel that passes exactly through the run's points at `through`: travel stitches may
+    /// cut the path's corners by a little, and at an inward corner of the outline that takes them over it.
+    void EmitTravelThrough(const std::vector<CFillLinePoint>& run, const std::vector<std::size_t>& through);
     /// The corner of a step from `a` to `b` that turns once, at one point's level, where the way through it keeps
     /// about inside the shape.
     std::optional<CFillLinePoint> LevelCorner(const CFillLinePoint& a, const CFillLinePoint& b);

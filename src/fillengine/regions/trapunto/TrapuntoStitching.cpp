@@ -146,16 +146,17 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
     for (const SideRecord& s : samples)
         run.push_back(ToLinePoint(s));
     if (length > kShortestTravel || !NeedleReachesStraight(samples.back().emitted)) {
-        TurnThroughSideSteps(run, &region, side);
-        EmitTravelRun(run, TravelLength);
+        EmitTravelThrough(run, TurnThroughSideSteps(run, &region, side));
     } else if (unsewn) {
         unsewn->insert(unsewn->end(), run.begin(), run.end());
     }
     return samples.back().graph;
 }
 
-void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGraphRegion* region, int side)
+std::vector<std::size_t> CTrapuntoGraph::TurnThroughSideSteps(
+    std::vector<CFillLinePoint>& run, CGraphRegion* region, int side)
 {
+    std::vector<std::size_t> sidePoints;
     for (std::size_t i = 1; i < run.size(); ++i) {
         const CFillLinePoint a = run[i - 1];
         const CFillLinePoint b = run[i];
@@ -177,9 +178,34 @@ void CTrapuntoGraph::TurnThroughSideSteps(std::vector<CFillLinePoint>& run, CGra
         }
         // A side that runs nearly level, as along direction lines where the outline runs with the rows, rises
         // little between two samples that lie far apart along it: the way goes through its corners between them.
-        for (const SideRecord& sideCorner : sideCorners)
+        for (const SideRecord& sideCorner : sideCorners) {
+            sidePoints.push_back(i);
             run.insert(run.begin() + static_cast<std::ptrdiff_t>(i++), ToLinePoint(sideCorner));
+        }
     }
+    return sidePoints;
+}
+
+void CTrapuntoGraph::EmitTravelThrough(const std::vector<CFillLinePoint>& run, const std::vector<std::size_t>& through)
+{
+    const auto piece = [&run](std::size_t first, std::size_t end) {
+        return std::vector<CFillLinePoint>(
+            run.begin() + static_cast<std::ptrdiff_t>(first), run.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    if (!output)
+        return;
+    // A point nearer to the one before it than the shortest stitch is not sewn: the needle would stay short of it,
+    // and the run's own steps take the way past it better.
+    const double shortest = std::max(output->GetMinStLength(), CStitchFill::kFloorMinStitch);
+    // Each piece ends on a point to pass; the next begins there, where the needle then stands.
+    std::size_t begin = 0;
+    for (const std::size_t at : through) {
+        if (at == begin || at + 1 >= run.size() || run[at].design.Distance(run[at - 1].design) < shortest)
+            continue;
+        EmitTravelRun(piece(begin, at + 1), TravelLength);
+        begin = at;
+    }
+    EmitTravelRun(piece(begin, run.size()), TravelLength);
 }
 
 std::optional<CFillLinePoint> CTrapuntoGraph::LevelCorner(const CFillLinePoint& a, const CFillLinePoint& b)
