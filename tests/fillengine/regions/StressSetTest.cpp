@@ -666,3 +666,43 @@ TEST(FillStressSet, AnEdgeWalkEnteredAtARoundedEndStartsBesideTheEntry)
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, PulledRowsBesideThePointWhereAShapeTouchesItselfKeepTheTravelOnTheShape)
+{
+    // Two squares meet at a corner, rows level. Pull compensation moves every row end 3 past the outline along its
+    // row, so each needle point that it lays off the shape lies 3 beside a row end of the same fill without it.
+    // The needle goes over from the lower square's last row into the upper square past the corner where they
+    // touch; a way that set out from a pulled end out in the empty quarter beside that corner would leave a needle
+    // point there that is no row's end.
+    const fixtures::Shape shape = fixtures::StressShape("self-touching-corner");
+    ASSERT_FALSE(shape.outlines.empty());
+    const fixtures::Polygon& outer = shape.outlines.front();
+    constexpr double kPull = 3.0;
+    constexpr double kOnShape = 0.01;
+    constexpr double kSamePlace = 1e-6;
+    for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kEdgeWalk}) {
+        SCOPED_TRACE(underlay);
+        const auto fill = [&](double pull) {
+            return FillAsAnObjectDoes(shape, 0.0, 70.0, RunEnds{outer.front(), outer[outer.size() / 2]},
+                [underlay, pull](CSGStitchParams& params) {
+                    params.PullCompensation.XPullOffset = pull;
+                    params.PrimaryUnderlay.Type = underlay;
+                });
+        };
+        const std::vector<CPoint2D> pulled = fill(kPull);
+        const std::vector<CPoint2D> plain = fill(0.0);
+        ASSERT_GT(pulled.size(), 100u);
+        for (const CPoint2D& p : pulled) {
+            if (fixtures::Inside(shape.outlines, p) || fixtures::DistanceToOutline(shape.outlines, p) <= kOnShape)
+                continue;
+            const bool besideRowEnd = std::any_of(plain.begin(), plain.end(), [&p](const CPoint2D& q) {
+                return std::abs(q.y - p.y) < kSamePlace && std::abs(std::abs(q.x - p.x) - kPull) < kSamePlace;
+            });
+            EXPECT_TRUE(besideRowEnd) << "needle point at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+} // namespace corvantia

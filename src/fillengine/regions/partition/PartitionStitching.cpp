@@ -469,10 +469,16 @@ void CPartitionGraph::TravelAlongLevel(
         double inside = x;
         return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
     };
+    // Pull compensation lays row ends, and the needle's place where a cut meets them, past the outline on purpose:
+    // from there the straight step would leave the shape wherever it went, gap or none. The step is judged from
+    // the nearest place inside at the needle's level, where the row meets the outline.
+    CPoint2D judgedFrom = standing;
+    if (m_stitchLine && m_stitchLine->IsPullCompensated())
+        NearestInside(judgedFrom.y, judgedFrom.x);
     const auto stepCrossesGap = [&](const CPoint2D& onLevel) {
-        const int standingKey = KeyAt(standing, state.currentKey);
+        const int standingKey = KeyAt(judgedFrom, state.currentKey);
         const int levelKey = KeyAt(onLevel, state.currentKey);
-        return CrossesGap(MapPoint(standing, standingKey, standingKey, kUnset, kUnset, nullptr),
+        return CrossesGap(MapPoint(judgedFrom, standingKey, standingKey, kUnset, kUnset, nullptr),
             MapPoint(onLevel, levelKey, levelKey, kUnset, kUnset, nullptr));
     };
     const bool noWayOntoLevel = standing.y != level && way.empty()
