@@ -156,7 +156,7 @@ bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
         return true;
     if (!objects)
         TellMissingPattern(FillTextId::SequinMissing, record.SequinPattern);
-    else
+    if (!shapes)
         TellMissingPattern(FillTextId::SequinShapeMissing, record.SequinShape);
     return false;
 }

@@ -566,6 +566,7 @@ TEST_F(PatternFill, AFillWithoutItsPatternSaysOnceWhichNameIsMissingAndSewsItsRo
         {CSGFillParams::kSequin, "Lost sequin", "Square", "Zigzag", "sequin \"Lost sequin\""},
         {CSGFillParams::kSequin, "Fixing", "Lost shape", "Zigzag", "sequin shape \"Lost shape\""},
         {CSGFillParams::kDecorative, "Fixing", "Square", "Lost motif", "decorative pattern \"Lost motif\""},
+        {CSGFillParams::kSequin, "Lost too", "Lost as well", "Zigzag", "sequin \"Lost too\""},
         {CSGFillParams::kSequin, "Fixing", "Square", "Lost motif", nullptr},
     };
     for (const Case& c : cases) {
@@ -587,8 +588,13 @@ TEST_F(PatternFill, AFillWithoutItsPatternSaysOnceWhichNameIsMissingAndSewsItsRo
             EXPECT_TRUE(prompts.questions.empty()) << "a fill whose sequin is found says nothing of its other records";
             continue;
         }
-        ASSERT_EQ(prompts.questions.size(), 1U) << "two fills sewn twice each";
+        const bool both = c.type == CSGFillParams::kSequin && !FindLibraryPattern(c.sequinPattern, kSequinPatternType)
+            && !FindLibraryPattern(c.sequinShape, kShapeType);
+        // Two fills sewn twice each tell once; a sequin lacking its pattern and its shape names both.
+        ASSERT_EQ(prompts.questions.size(), both ? 2U : 1U);
         EXPECT_NE(prompts.questions[0].find(c.told), std::string::npos) << prompts.questions[0];
+        if (both)
+            EXPECT_NE(prompts.questions[1].find(c.sequinShape), std::string::npos) << prompts.questions[1];
     }
 }
 
