@@ -745,3 +745,36 @@ TEST(UnderlayLayers, AFillUnderlayGoesIntoAStripCutOffAToothOverTheShapeNotAcros
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// Where the double zigzag's travel between two runs of rows left the shape. Its second pass ends at the foot of a
+// fine comb's tooth, and the travel to the next tooth, shorter than the travel length, was left out: the needle
+// went straight across the gap between the teeth. A travel level through a spike's inner corner missed the end of
+// the region beside it by a rounding and ran on past the corner, across the notch. A level below the next region,
+// and the travel at the end of the route, ended at the aim's x where the shape's side leans away from it.
+TEST(DoubleZigzagUnderlay, TravelBetweenRunsOfRowsKeepsInsideTheShape)
+{
+    const struct {
+        const char* shape;
+        double degrees;
+    } cases[] = {
+        {"comb-fine-40", 40.0},
+        {"comb-fine-40", 25.0},
+        {"star-30", 60.0},
+        {"wavy-10000", 175.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees");
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = UnderlayAloneAt(shape, c.degrees, CSGUnderlayParams::kDoubleZigZag);
+        fixtures::Render("double-zigzag-underlay-" + std::string(c.shape), shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 500u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

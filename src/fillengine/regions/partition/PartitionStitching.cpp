@@ -43,6 +43,9 @@ constexpr double kHuggingShare = 0.25;
 constexpr int kWayHalvings = 6;
 /// Region spans at one height closer than this count as joined.
 constexpr double kSpanJoinTolerance = 1e-6;
+/// A level this close to a region's bottom or top lies at that end: a cut through a corner of the shape misses the
+/// end of the region beside it only by a rounding.
+constexpr double kRegionEndTolerance = 1e-6;
 /// Points along a straight travel are tested this far apart.
 constexpr double kLevelSampleStep = 1.0;
 /// Underlay kinds and route codes that sew one point per row.
@@ -409,13 +412,27 @@ std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPo
 void CPartitionGraph::TravelAlongLevel(
     StitchState& state, int rowKey, double aim, double aimLevel, CGraphRegion* target)
 {
-    // The travel ends within the target's row at its level, where the boundary may lie inward of the aim.
+    const auto besideBy = [this](double at, double x) {
+        double inside = x;
+        return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
+    };
+    // The travel ends within the target's row at its level, where the boundary may lie inward of the aim. A level
+    // that passes beside the target, below a region that begins a little higher or at the end of the route, can
+    // put the aim's x beside the shape where its boundary leans across the rows: there the travel ends where the
+    // level enters the shape, as far beside it as the aim lies at its own level, if the aim is reached from there
+    // within the shape. Else the aim's x stays, and how to reach it is left to the checks below.
     const auto endAt = [&](double level) {
-        if (target && level >= target->BottomY() && level <= target->TopY()) {
-            const auto [low, high] = SpanAt(*target, level);
+        if (target && level >= target->BottomY() - kRegionEndTolerance
+            && level <= target->TopY() + kRegionEndTolerance) {
+            const auto [low, high] = SpanAt(*target, std::clamp(level, target->BottomY(), target->TopY()));
             return std::clamp(aim, low, high);
         }
-        return aim;
+        const double aimBeside = besideBy(aimLevel, aim);
+        double inside = aim;
+        if (!NearestInside(level, inside) || std::abs(inside - aim) <= aimBeside + kStrayTolerance)
+            return aim;
+        const double end = inside + (aim > inside ? aimBeside : -aimBeside);
+        return StraightWayInside({end, level}, {aim, aimLevel}) ? end : aim;
     };
     // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
     // would leave the shape (a dent reaching down to the cut between the two x), it keeps to the cut itself.
@@ -465,10 +482,6 @@ void CPartitionGraph::TravelAlongLevel(
     // does where the step to the nearest place inside at the offset level leaves the shape with no bend of the
     // outline to take it round: where the cut passes the foot of a gap between two teeth, that place lies in the
     // next tooth, across the gap.
-    const auto besideBy = [this](double at, double x) {
-        double inside = x;
-        return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
-    };
     // Pull compensation lays row ends, and the needle's place where a cut meets them, past the outline on purpose:
     // from there the straight step would leave the shape wherever it went, gap or none. The step is judged from
     // the nearest place inside at the needle's level, where the row meets the outline.
@@ -513,11 +526,21 @@ void CPartitionGraph::TravelAlongLevel(
     const int toKey = KeyAt({to, level}, rowKey);
     const int lowKey = from <= to ? fromKey : toKey;
     const int highKey = from <= to ? toKey : fromKey;
-    // A zigzag fill lays no travel along a level: its next stitch runs straight from the needle to the aim. Where
-    // that stitch would leave the shape, the needle travels along the level first.
+    // A zigzag fill lays no travel along a level, nor does a double zigzag underlay along one shorter than its
+    // travel length: the next stitch runs straight from the needle to the aim. Where that stitch would leave the
+    // shape, the needle travels along the level first. The underlay's second pass ends at the foot of a comb's
+    // tooth, and the stitch from there to the next tooth crosses the gap between them: along the level the needle
+    // goes round it through the base. Where the level's end lies across the gap from the aim all the same, the
+    // stitch is left to be led round the gap as it stands.
     const CPoint2D needle = way.size() >= 2 ? way[way.size() - 2] : standing;
     const bool zigzagFill = !underlay && m_stitchLine && m_stitchLine->IsZigZag();
-    if (zigzagFill && from != to && !StraightWayInside(needle, {aim, aimLevel}))
+    const bool doubleZigzag = underlay && underlayType == kDoubleZigzagType && m_stitchLine && m_stitchLine->IsZigZag();
+    const auto levelLeadsRound = [&] {
+        return zigzagFill
+            || !CrossesGap(MapPoint({to, level}, toKey, toKey, kUnset, kUnset, nullptr),
+                MapPoint({aim, aimLevel}, rowKey, rowKey, kUnset, kUnset, nullptr));
+    };
+    if ((zigzagFill || doubleZigzag) && from != to && !StraightWayInside(needle, {aim, aimLevel}) && levelLeadsRound())
         SewTravelStretch(lowKey, highKey, from, to, level);
     else if (!CheckTravelLength(lowKey, highKey, from, to, level))
         return;
