@@ -1049,14 +1049,16 @@ TEST(TrapuntoFill, AFramedMotifSewsNoStitchLongerThanItsRepeatWhereTheShapeSplit
 namespace corvantia {
 namespace {
 
-/// The stitches of an underlay sewn alone over `outline`, cut into pieces along the straight line from `from` to
-/// `to`, with rows at `degrees`, entering at the outline's first point.
+/// The stitches of an underlay sewn alone over `outlines`, cut into pieces along the straight line from `from` to
+/// `to`, with rows at `degrees`, entering at the first outline's first point.
 std::vector<CPoint2D> UnderlayOverCutShape(
-    const Polygon& outline, const CPoint2D& from, const CPoint2D& to, int type, double degrees)
+    const std::vector<Polygon>& outlines, const CPoint2D& from, const CPoint2D& to, int type, double degrees)
 {
+    const Polygon& outline = outlines.front();
     CPolygonObject polygon(1, 1.0);
     polygon.BeginObject(0, 1);
-    fixtures::AddOutline(polygon, outline);
+    for (const Polygon& o : outlines)
+        fixtures::AddOutline(polygon, o);
     polygon.EndObject();
     CSplices splices;
     fixtures::AddStraightSplices(splices, {{from, to}});
@@ -1080,6 +1082,12 @@ std::vector<CPoint2D> UnderlayOverCutShape(
     fill->GenerateStitches(&request, &effects);
     effects.PopTransformation();
     return fixtures::StitchPoints(*fill);
+}
+
+std::vector<CPoint2D> UnderlayOverCutShape(
+    const Polygon& outline, const CPoint2D& from, const CPoint2D& to, int type, double degrees)
+{
+    return UnderlayOverCutShape(std::vector<Polygon>{outline}, from, to, type, degrees);
 }
 
 TEST(TrapuntoUnderlay, AnUnderlayGoesIntoAPieceCutOffAlongTheRowsWithinTheShape)
@@ -1412,6 +1420,41 @@ TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoin
             ASSERT_GT(stitches.size(), 300u);
             EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), kOnShape);
         }
+}
+
+TEST(TrapuntoUnderlay, AnEdgeWalkGoesToAndFromAPieceJoinedToItInStepsOfItsStitch)
+{
+    // A cut through the point where two round holes touch, along a comb's tooth or across a spiral's arms leaves
+    // pieces that the walk enters through a point they share. The way from where the walk left off to that point,
+    // on to where the joined piece's walk begins, and back, is travel like the rest of the walk: in steps no
+    // longer than its stitch, round the shape's bends.
+    struct Case {
+        const char* shape;
+        double degrees;
+    };
+    const double walkStitch = CSGUnderlayParams{}.GetStLength();
+    for (const Case& c : {Case{"hole-touching-hole", 30.0}, Case{"comb-7", 90.0}, Case{"spiral", 45.0}}) {
+        SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.degrees));
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        CPoint2D low = shape.outlines.front().front();
+        CPoint2D high = low;
+        for (const CPoint2D& p : shape.outlines.front()) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        const CPoint2D middle = (low + high) * 0.5;
+        const double cut = (c.degrees + 60.0) * std::numbers::pi / 180.0;
+        const CPoint2D along = CPoint2D(std::cos(cut), std::sin(cut)) * low.Distance(high);
+        const std::vector<CPoint2D> stitches = UnderlayOverCutShape(
+            shape.outlines, middle - along, middle + along, CSGUnderlayParams::kEdgeWalk, c.degrees);
+        ASSERT_GT(stitches.size(), 100u);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+        EXPECT_LE(longest, 1.1 * walkStitch);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+    }
 }
 
 } // namespace

@@ -65,6 +65,10 @@ public:
     /// The margin an underlay keeps from the outline; an underlay that starts more than a few margins from the
     /// entry is led in from it. 0 leads nothing in.
     virtual double LeadInMargin() const { return GetBorderInset(); }
+    /// Whether the needle goes between the point where a connected piece is joined and the vertex where the route
+    /// goes on, in either piece, in travel steps within the shape. An edge walk is travel throughout, no step of
+    /// it longer than its stitch.
+    virtual bool TravelsToJoinedPieceInSteps() const { return false; }
 
     int EStitchMode = 0;
     int BorderMode = kBordersOff;
@@ -111,6 +115,8 @@ protected:
 
 private:
     struct SequenceState;
+    /// Set while a piece entered from another through the point where they are joined has not begun its route.
+    bool m_enteredAtJoin = false;
     /// The stitch line where it lays decorative rows; none otherwise.
     CDecorativeStitchLine* DecorativeLine() const;
     void MergeDecorativeRows();
@@ -157,8 +163,10 @@ private:
     /// leave the shape between two parts that touch.
     void TravelBridge(CVertex* end);
     /// Sews the connected graph that a jump edge leads to, when it is still to be sewn; hands back the jump
-    /// vertex when it did, none otherwise.
+    /// vertex when it did and left the needle where the two pieces are joined, none otherwise.
     CVertex* FollowJump(CVertex* start, CVertex* end);
+    /// Travels from the needle to a vertex in steps round the shape's bends, and goes on from there.
+    void TravelInStepsTo(CVertex* vertex);
     /// The design point through which the needle passes into a connected graph and back, where the two pieces
     /// touch; none where they do not.
     std::optional<CPoint2D> JoinPoint(const ConnectedGraphStruct& connection);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace corvantia {
 
@@ -266,6 +267,10 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 SewRow(nullptr, entryRow.x1, entryRow.x2, entryRow.y, entryRow.leftKey, entryRow.rightKey, 1, 0);
             }
             state.lastLevel = start->position.y;
+            // Entered from another piece through the point where the two are joined, the needle stands there;
+            // the route begins at its start vertex.
+            if (std::exchange(m_enteredAtJoin, false))
+                TravelInStepsTo(start);
             const bool levelConnector = (edge->kind == kBottomConnector || edge->kind == kTopConnector)
                 && start->position.y == end->position.y;
             if (SewsFromStartVertex() && underlayType == CSGUnderlayParams::kEdgeWalk && levelConnector) {
@@ -624,13 +629,31 @@ CVertex* CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
     const std::optional<CPoint2D> join = JoinPoint(*link);
     target->sequenced = 1;
     target->entryPoint = target->exitPoint = join ? *join : GetVertexPosition(jump);
+    auto* piece = dynamic_cast<CTrapuntoGraph*>(target);
+    const bool inSteps = join && piece && TravelsToJoinedPieceInSteps() && piece->TravelsToJoinedPieceInSteps();
     if (join)
         TravelRoundShape(*this, *join);
+    if (inSteps)
+        piece->m_enteredAtJoin = true;
     target->Stitch(output, request, effects);
+    if (inSteps)
+        piece->m_enteredAtJoin = false;
     if (join)
         TravelRoundShape(*target, *join);
     lastPoint = {kUnset, kUnset};
-    return jump;
+    if (!inSteps)
+        return jump;
+    // Back in this piece, the route goes on from the jump vertex.
+    TravelInStepsTo(jump);
+    return nullptr;
+}
+
+void CTrapuntoGraph::TravelInStepsTo(CVertex* vertex)
+{
+    int key = vertex->objectKey;
+    TravelRoundShape(*this, MapPoint(vertex->position, key, key, kUnset, kUnset, &key));
+    lastPoint = vertex->position;
+    lastObjectKey = key;
 }
 
 std::optional<CPoint2D> CTrapuntoGraph::JoinPoint(const ConnectedGraphStruct& connection)

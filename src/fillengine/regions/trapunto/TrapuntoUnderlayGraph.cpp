@@ -319,6 +319,11 @@ double CTrapuntoUnderlayGraph::LeadInMargin() const
     return IsFill() && heldIn ? BorderInset : GetBorderInset();
 }
 
+bool CTrapuntoUnderlayGraph::TravelsToJoinedPieceInSteps() const
+{
+    return underlayType == CSGUnderlayParams::kEdgeWalk;
+}
+
 void CTrapuntoUnderlayGraph::HoldInFreeEnds()
 {
     // The row ends keep the margin from the sides; the first and the last rows keep it from the outline above

@@ -34,6 +34,7 @@ public:
     bool SewsFromStartVertex() const override;
     bool TravelsRoundShapeBends() const override;
     double LeadInMargin() const override;
+    bool TravelsToJoinedPieceInSteps() const override;
     CVertex* SplitRegionAt(
         CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion) override;
 
