@@ -43,6 +43,24 @@ std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
 }
 
+/// The length of thread lying on the outline: both ends of a stitch and its middle within a twentieth of a unit of
+/// it.
+double ThreadOnOutline(const std::vector<fixtures::Polygon>& outlines, const std::vector<CPoint2D>& stitches)
+{
+    constexpr double kOnOutline = 0.05;
+    double on = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D& a = stitches[i - 1];
+        const CPoint2D& b = stitches[i];
+        const CPoint2D middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+        if (fixtures::DistanceToOutline(outlines, a) < kOnOutline
+            && fixtures::DistanceToOutline(outlines, b) < kOnOutline
+            && fixtures::DistanceToOutline(outlines, middle) < kOnOutline)
+            on += a.Distance(b);
+    }
+    return on;
+}
+
 } // namespace
 
 TEST(TravelAlongLevels, ACutThatTouchesARoundPartAtOnePointIsNotFollowedOutOfTheShape)
@@ -182,19 +200,8 @@ TEST(ChainRowEnds, OnlyAChainFromAFreeEndKeepsItsOneRowShorterThanHalfASpacing)
         ASSERT_FALSE(shape.outlines.empty());
         const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees);
         ASSERT_GT(stitches.size(), 100u);
-        constexpr double kOnOutline = 0.05;
-        double onOutline = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i) {
-            const CPoint2D& a = stitches[i - 1];
-            const CPoint2D& b = stitches[i];
-            const CPoint2D middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-            if (fixtures::DistanceToOutline(shape.outlines, a) < kOnOutline
-                && fixtures::DistanceToOutline(shape.outlines, b) < kOnOutline
-                && fixtures::DistanceToOutline(shape.outlines, middle) < kOnOutline)
-                onOutline += a.Distance(b);
-        }
         EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, 0.5), c.widestGap);
-        EXPECT_LE(onOutline, c.threadOnOutline);
+        EXPECT_LE(ThreadOnOutline(shape.outlines, stitches), c.threadOnOutline);
     }
 }
 
@@ -215,6 +222,51 @@ TEST(ChainRowEnds, TrapuntoRowsGoOutToASpikeTipBetweenThem)
             EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
         }
     }
+}
+
+TEST(ChainRowEnds, AThinWedgeWithRowsAlongItsLongSideIsSewnToItsTip)
+{
+    // A wedge a few degrees wide, rows exactly along its long side. Turned to the rows, that side lies on a row
+    // level, but rounding leaves its points a hair off it, and the sweep makes of it regions of no height stacked
+    // on the wedge's end. They are the outline: the end is free and gets its border row, and the row before it goes
+    // out to the tip. The last 38 to 243 units up to the tip were bare, in the plain fill and in the grid rows of a
+    // trapunto and of a decorative fill without a motif, which took a row on the region's top for one of theirs.
+    const auto trapunto = [](CSGFillInformation& request) { request.GetFillParams()->Trapunto = 1; };
+    for (const double degrees : {0.5, 1.0, 3.0}) {
+        const double t = std::tan(degrees * std::numbers::pi / 180.0);
+        const fixtures::Shape wedge{"wedge", {{{300.0, 0.0}, {300.0, 300.0 * t}, {0.0, 0.0}}}};
+        const CPoint2D tip(0.0, 0.0);
+        for (const auto& [kind, stitches] : {std::pair{"plain", FillFromOutlinePoints(wedge, degrees)},
+                 std::pair{"trapunto", FillFromOutlinePoints(wedge, degrees, CSGFillParams::kFill, trapunto)},
+                 std::pair{"decorative", FillFromOutlinePoints(wedge, degrees, CSGFillParams::kDecorative)}}) {
+            SCOPED_TRACE(std::string(kind) + " at " + std::to_string(degrees) + " degrees");
+            ASSERT_FALSE(stitches.empty());
+            double nearest = 1e300;
+            for (const CPoint2D& p : stitches)
+                nearest = std::min(nearest, p.Distance(tip));
+            EXPECT_LE(nearest, 2.0);
+            EXPECT_LE(fixtures::WidestGap(wedge.outlines, stitches, 0.5), 9.0);
+            EXPECT_LE(fixtures::FarthestOutside(wedge.outlines, stitches), 1.0);
+        }
+    }
+}
+
+TEST(ChainRowEnds, ASideLyingAlongTheRowsIsSewnOnceAsWhenItLiesExactlyOnARow)
+{
+    // The bowtie's diagonal lies along rows at 45 degrees; turned to the rows, rounding leaves it regions of no
+    // height. The regions beside it get their border rows along it once, as they do when the bowtie is turned so
+    // that the diagonal lies exactly on a row level. Were those regions of no height to take border rows of their
+    // own, the needle ran along the diagonal and back four times, twice the thread on the outline.
+    const double h = 300.0 * std::sqrt(0.5);
+    const fixtures::Shape along = fixtures::StressShape("self-crossing-bowtie");
+    ASSERT_FALSE(along.outlines.empty());
+    const fixtures::Shape exact{"bowtie-exact", {{{0.0, 0.0}, {2.0 * h, 0.0}, {h, -h}, {h, h}}}};
+    const std::vector<CPoint2D> alongStitches = FillFromOutlinePoints(along, 45.0);
+    const std::vector<CPoint2D> exactStitches = FillFromOutlinePoints(exact, 0.0);
+    ASSERT_GT(alongStitches.size(), 100u);
+    ASSERT_GT(exactStitches.size(), 100u);
+    EXPECT_LE(ThreadOnOutline(along.outlines, alongStitches), 1.25 * ThreadOnOutline(exact.outlines, exactStitches));
+    EXPECT_LE(fixtures::WidestGap(along.outlines, alongStitches, 0.5), 9.0);
 }
 
 TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)

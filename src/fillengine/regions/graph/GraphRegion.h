@@ -45,6 +45,9 @@ public:
     static constexpr double kUnset = std::numeric_limits<double>::max();
     /// A region lower than this, a rounding of none, has no height.
     static constexpr double kNoHeight = 1e-6;
+    /// A strict row range lies this fraction of a row spacing lower at both ends: a row just below the lower height
+    /// is in it, a row just below the upper height is not.
+    static constexpr double kStrictRowMargin = 0.01;
     static constexpr unsigned kLeftWalked = 1;
     static constexpr unsigned kRightWalked = 2;
 

@@ -20,7 +20,7 @@ constexpr double kTurningRows = 0.2617993877991494;
 /// Vertices closer in height than this get no row blocks.
 constexpr double kMinBlockedHeight = 6.0;
 constexpr double kBlockHeight = 100.0;
-constexpr double kStrictMargin = 0.01;
+constexpr double kStrictMargin = CGraphRegion::kStrictRowMargin;
 constexpr double kTolerance = 0.00001;
 constexpr double kMinTurn = 0.00001;
 

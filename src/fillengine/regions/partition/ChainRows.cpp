@@ -102,7 +102,10 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
         const double y = v->position.y;
         const double width = std::abs(r->RightPointAt(y).x - r->LeftPointAt(y).x);
         const bool atBottom = y == r->BottomY();
-        const bool free = atBottom ? r->regionsBelow.empty() : r->regionsAbove.empty();
+        // A region of no height is the shape's side, not more of the shape, across the end of one that holds some;
+        // it ends free itself only where nothing at all lies across it.
+        const bool free = r->HasNoHeight() ? (atBottom ? r->regionsBelow.empty() : r->regionsAbove.empty())
+                                           : EndsFree(*r, !atBottom);
         return (m_stitchLine && m_stitchLine->IsShortRow(width)) || (free && width > kMarkedEndWidth);
     };
     ChainElement& head = chain.front();

@@ -30,7 +30,34 @@ CVertex* UpperEnd(const CEdge* e)
     return e->first->position.y <= e->second->position.y ? e->second : e->first;
 }
 
+/// A region of no height along the shape's own outline, which no splice or cut meets.
+bool IsBareSide(const CGraphRegion& region)
+{
+    const auto plain = [](const CGraphPoint& p) { return p.spliceTag == 0 && p.value == 0; };
+    return region.HasNoHeight() && std::all_of(region.leftChain.begin(), region.leftChain.end(), plain)
+        && std::all_of(region.rightChain.begin(), region.rightChain.end(), plain);
+}
+
 } // namespace
+
+bool EndsFree(const CGraphRegion& region, bool upper)
+{
+    const auto across = [upper](const CGraphRegion& r) -> const std::vector<CGraphRegion*>& {
+        return upper ? r.regionsAbove : r.regionsBelow;
+    };
+    std::vector<const CGraphRegion*> open(across(region).begin(), across(region).end());
+    std::unordered_set<const CGraphRegion*> seen(open.begin(), open.end());
+    while (!open.empty()) {
+        const CGraphRegion* r = open.back();
+        open.pop_back();
+        if (!IsBareSide(*r))
+            return false;
+        for (const CGraphRegion* next : across(*r))
+            if (seen.insert(next).second)
+                open.push_back(next);
+    }
+    return true;
+}
 
 CPartitionGraph::~CPartitionGraph() = default;
 

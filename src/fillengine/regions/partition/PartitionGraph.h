@@ -28,6 +28,12 @@ struct StitchingLine {
     bool IsFullRow() const { return !placeholder && kind == 0 && candidate == 0; }
 };
 
+/// Whether the shape ends at the region's top (`upper`) or bottom: nothing across that end holds any height. A
+/// side lying along a row level may come out of the sweep as regions of no height, a rounding apart, stacked on
+/// the region's end; they are that side, not more of the shape, unless a splice or a cut runs there, where the
+/// fill goes on.
+bool EndsFree(const CGraphRegion& region, bool upper);
+
 /// A point of a region's side that no row reaches.
 struct SideTip {
     CGraphPoint point;

@@ -53,9 +53,9 @@ std::optional<CGraphPoint> OutermostBetween(
 bool FreeEnd(const CGraphRegion& region, double level)
 {
     if (level == region.BottomY())
-        return region.regionsBelow.empty();
+        return EndsFree(region, false);
     if (level == region.TopY())
-        return region.regionsAbove.empty();
+        return EndsFree(region, true);
     return false;
 }
 
@@ -181,7 +181,8 @@ std::vector<SideTipVisits> FindSideTips(
 
 SideTipVisits FindGridRowTips(CGraphRegion& region, double level, int direction, double reach)
 {
-    // The rows beside it lie a row spacing away, where the region holds them.
+    // The rows beside it lie a row spacing away, where the region's strict row range holds them: a row on the
+    // region's top is not one of its rows.
     const double spacing = region.rowSpacing;
     std::vector<StitchingLine> rows;
     const auto add = [&](double y, int rowDirection) {
@@ -195,7 +196,7 @@ SideTipVisits FindGridRowTips(CGraphRegion& region, double level, int direction,
     if (below)
         add(level - spacing, 1 - direction);
     add(level, direction);
-    if (level + spacing <= region.TopY())
+    if (level + spacing <= region.TopY() - CGraphRegion::kStrictRowMargin * spacing)
         add(level + spacing, 1 - direction);
     std::vector<SideTipVisits> visits = FindSideTips(rows, region.BottomY(), region.TopY(), reach, true);
     return std::move(visits[below ? 1 : 0]);
