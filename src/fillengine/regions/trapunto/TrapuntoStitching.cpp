@@ -195,13 +195,22 @@ void CTrapuntoGraph::EmitTravelThrough(const std::vector<CFillLinePoint>& run, c
     };
     if (!output)
         return;
-    // A point nearer to the one before it than the shortest stitch is not sewn: the needle would stay short of it,
-    // and the run's own steps take the way past it better.
+    // A point is passed exactly where the way past it would leave the shape and the needle can be put on it. One
+    // nearer to the point before it than the shortest stitch cannot: the needle stays short of it, and a piece
+    // that ended on the next point would cut it further than the run's own steps do.
     const double shortest = std::max(output->GetMinStLength(), CStitchFill::kFloorMinStitch);
+    std::size_t tooNear = run.size();
+    const auto mustPass = [&](std::size_t at) {
+        if (run[at].design.Distance(run[at - 1].design) < shortest) {
+            tooNear = at;
+            return false;
+        }
+        return at - 1 != tooNear && !StraightWithinShape(run[at - 1].design, run[at + 1].design);
+    };
     // Each piece ends on a point to pass; the next begins there, where the needle then stands.
     std::size_t begin = 0;
     for (const std::size_t at : through) {
-        if (at == begin || at + 1 >= run.size() || run[at].design.Distance(run[at - 1].design) < shortest)
+        if (at == begin || at + 1 >= run.size() || !mustPass(at))
             continue;
         EmitTravelRun(piece(begin, at + 1), TravelLength);
         begin = at;
