@@ -249,20 +249,36 @@ DstKind ConversionKind(const std::uint8_t* record)
     }
 }
 
-/// The stitch data of a JEF image from the records of a DST image; false when it has no end record.
+/// Whether the record switches the machine's sequin mode on or off.
+bool IsSequinToggle(const std::uint8_t* record)
+{
+    return (record[2] & DstControl::kKindMask) == DstControl::kSequinMode;
+}
+
+/// The stitch data of a JEF image from the records of a DST image; false when it has no end record. The records
+/// sew as the program reads them back: a sequin-mode switch sews nothing, and a jump in sequin mode drops a sequin,
+/// so the needle goes in at its end.
 bool WriteDstStitchData(const std::uint8_t* dst, int length, StitchSink& out, int& colors)
 {
     colors = 1;
     if (ConversionKind(dst + kDstHeaderSize) != DstKind::Jump)
         out.Function(kMove, 0, 0);
+    bool sequinMode = false;
     for (int at = kDstHeaderSize; at + kDstRecordSize <= length; at += kDstRecordSize) {
         const DstRecord record = DecodeDstRecord(dst + at);
+        if (IsSequinToggle(dst + at)) {
+            sequinMode = !sequinMode;
+            continue;
+        }
         switch (ConversionKind(dst + at)) {
         case DstKind::End:
             out.End();
             return true;
         case DstKind::Jump:
-            out.Function(kMove, record.dx, record.dy);
+            if (sequinMode)
+                out.Stitch(record.dx, record.dy);
+            else
+                out.Function(kMove, record.dx, record.dy);
             break;
         case DstKind::ColorChange:
             out.Function(kColorChange, 0, 0);

@@ -65,7 +65,9 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
         const Points back = format.write(*design, scratch.Path(), refusal).value_or(Points{});
         EXPECT_EQ(refusal, 0);
         const IntPoint shift = format.fromLowerLeft ? IntPoint{300, 200} : IntPoint{0, 0};
-        EXPECT_EQ(Positions(back, ExpandedFunction::Stitch), ExpectedNeedlePoints(collected, format, shift))
+        EXPECT_EQ(
+            FirstDifference(Positions(back, ExpandedFunction::Stitch), ExpectedNeedlePoints(collected, format, shift)),
+            "")
             << Listing(back);
         EXPECT_EQ(Count(back, ExpandedFunction::Trim), format.keepsTrims ? 1 : 0);
         EXPECT_EQ(Count(back, format.colourChangeCode), format.sequin == SequinAs::ColourChange ? 3 : 2)

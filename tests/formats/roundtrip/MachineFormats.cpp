@@ -121,6 +121,20 @@ Written ThroughJef(CDesign& design, const fs::path& folder, int& refusal)
     return FromExp(Bytes(loaded.StitchData().begin(), loaded.StitchData().end()));
 }
 
+/// A DST file sent on to a home machine: converted to JEF, which reads back its stitch data.
+Written ThroughDstToJef(CDesign& design, const fs::path& folder, int& refusal)
+{
+    if (!ThroughFile<CTajimaFD>(design, folder / "design.dst", 0, refusal))
+        return std::nullopt;
+    const Bytes image = ConvertDstFileToJef(folder / "design.dst");
+    CJefDesign loaded;
+    if (!loaded.LoadFromMemory(image.data(), static_cast<int>(image.size()))) {
+        refusal = 1;
+        return std::nullopt;
+    }
+    return FromExp(Bytes(loaded.StitchData().begin(), loaded.StitchData().end()));
+}
+
 Written ThroughDav(CDesign& design, const fs::path& path, int& refusal)
 {
     const CSaveParams params = NoWayBack();
@@ -143,6 +157,8 @@ std::vector<MachineFormat> MachineFormats()
             SequinAs::Dropped, 127, kReach},
         {"JEF", [](CDesign& d, const fs::path& f, int& r) { return ThroughJef(d, f, r); }, false, SequinAs::Dropped,
             127, kReach},
+        {"JEF from DST", [](CDesign& d, const fs::path& f, int& r) { return ThroughDstToJef(d, f, r); }, false,
+            SequinAs::Dropped, 121, kReach},
         // A trim goes as jumps out and back; the sequin drop travels as a jump in sequin mode.
         {"DST file",
             [](CDesign& d, const fs::path& f, int& r) { return ThroughFile<CTajimaFD>(d, f / "design.dst", 0, r); },
