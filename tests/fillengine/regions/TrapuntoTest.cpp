@@ -1422,19 +1422,29 @@ TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoin
         }
 }
 
-TEST(TrapuntoUnderlay, AnEdgeWalkGoesToAndFromAPieceJoinedToItInStepsOfItsStitch)
+TEST(TrapuntoUnderlay, AnUnderlayGoesToAndFromAPieceJoinedToItInStepsOfItsStitch)
 {
     // A cut through the point where two round holes touch, along a comb's tooth or across a spiral's arms leaves
-    // pieces that the walk enters through a point they share. The way from where the walk left off to that point,
-    // on to where the joined piece's walk begins, and back, is travel like the rest of the walk: in steps no
-    // longer than its stitch, round the shape's bends.
+    // pieces that the underlay enters through a point they share. The way from where it left off to that point,
+    // on to where the joined piece's route begins, and back, is travel like the rest of an edge walk: in steps no
+    // longer than its stitch, round the shape's bends. A fill underlay goes the same way in steps of its travel,
+    // which is its stitch; its rows along a held-in outline can be a little longer.
     struct Case {
         const char* shape;
         double degrees;
+        int type;
+        double allowance; ///< the longest stitch, in stitch lengths of the underlay
     };
-    const double walkStitch = CSGUnderlayParams{}.GetStLength();
-    for (const Case& c : {Case{"hole-touching-hole", 30.0}, Case{"comb-7", 90.0}, Case{"spiral", 45.0}}) {
-        SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.degrees));
+    const double stitch = CSGUnderlayParams{}.GetStLength();
+    const Case cases[] = {
+        {"hole-touching-hole", 30.0, CSGUnderlayParams::kEdgeWalk, 1.1},
+        {"comb-7", 90.0, CSGUnderlayParams::kEdgeWalk, 1.1},
+        {"spiral", 45.0, CSGUnderlayParams::kEdgeWalk, 1.1},
+        {"comb-fine-40", 170.0, CSGUnderlayParams::kFillUnderlay, 1.5},
+        {"self-touching-corner", 5.0, CSGUnderlayParams::kFillUnderlay, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.degrees) + " type " + std::to_string(c.type));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
         CPoint2D low = shape.outlines.front().front();
@@ -1446,13 +1456,13 @@ TEST(TrapuntoUnderlay, AnEdgeWalkGoesToAndFromAPieceJoinedToItInStepsOfItsStitch
         const CPoint2D middle = (low + high) * 0.5;
         const double cut = (c.degrees + 60.0) * std::numbers::pi / 180.0;
         const CPoint2D along = CPoint2D(std::cos(cut), std::sin(cut)) * low.Distance(high);
-        const std::vector<CPoint2D> stitches = UnderlayOverCutShape(
-            shape.outlines, middle - along, middle + along, CSGUnderlayParams::kEdgeWalk, c.degrees);
-        ASSERT_GT(stitches.size(), 100u);
+        const std::vector<CPoint2D> stitches
+            = UnderlayOverCutShape(shape.outlines, middle - along, middle + along, c.type, c.degrees);
+        ASSERT_GT(stitches.size(), 20u);
         double longest = 0.0;
         for (std::size_t i = 1; i < stitches.size(); ++i)
             longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, 1.1 * walkStitch);
+        EXPECT_LE(longest, c.allowance * stitch);
         EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
     }
 }

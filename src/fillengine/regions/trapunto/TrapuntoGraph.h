@@ -66,8 +66,7 @@ public:
     /// entry is led in from it. 0 leads nothing in.
     virtual double LeadInMargin() const { return GetBorderInset(); }
     /// Whether the needle goes between the point where a connected piece is joined and the vertex where the route
-    /// goes on, in either piece, in travel steps within the shape. An edge walk is travel throughout, no step of
-    /// it longer than its stitch.
+    /// goes on, in either piece, in travel steps within the shape, as an underlay travels everywhere else.
     virtual bool TravelsToJoinedPieceInSteps() const { return false; }
 
     int EStitchMode = 0;

@@ -321,7 +321,9 @@ double CTrapuntoUnderlayGraph::LeadInMargin() const
 
 bool CTrapuntoUnderlayGraph::TravelsToJoinedPieceInSteps() const
 {
-    return underlayType == CSGUnderlayParams::kEdgeWalk;
+    // An edge walk is travel throughout, no step of it longer than its stitch; a fill underlay travels in steps
+    // of its stitch too.
+    return underlayType == CSGUnderlayParams::kEdgeWalk || IsFill();
 }
 
 void CTrapuntoUnderlayGraph::HoldInFreeEnds()
