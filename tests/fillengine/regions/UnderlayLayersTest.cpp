@@ -743,6 +743,31 @@ TEST(UnderlayLayers, AFillUnderlayGoesIntoAStripCutOffAToothOverTheShapeNotAcros
         }
 }
 
+// A fine comb cut slantwise across its teeth, each tooth's top a piece of its own. With rows nearly along the teeth,
+// the zigzag underlay of the base piece goes to each tooth's top through the point where the cut crosses the
+// tooth's side, and from the middle of one row to the next between the teeth; with rows across them, it travels
+// from one tooth to the start of a run in the next. Each way went straight across a gap between the teeth, well
+// above its floor. It goes down the tooth's side and up the next one instead.
+TEST(UnderlayLayers, AZigzagUnderlayOverACombCutAcrossItsTeethTravelsRoundTheGaps)
+{
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outline = comb.outlines.front();
+    const CPoint2D middle{198.0, 100.0};
+    const double reach = std::hypot(396.0, 200.0);
+    for (const double degrees : {20.0, 85.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        const double slant = (degrees + 60.0) * std::numbers::pi / 180.0;
+        const CPoint2D along{reach * std::cos(slant), reach * std::sin(slant)};
+        const std::vector<CPoint2D> stitches
+            = SewCutShape(outline, {middle - along, middle + along}, degrees, CSGUnderlayParams::kZigZag, true);
+        fixtures::Render(
+            "zigzag-underlay-cut-comb-fine-40-" + std::to_string(static_cast<int>(degrees)), comb.outlines, stitches);
+        ASSERT_GT(stitches.size(), 200u);
+        EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
 

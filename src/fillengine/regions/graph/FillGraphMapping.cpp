@@ -32,6 +32,30 @@ constexpr double kChordSampleStep = 0.5;
 /// ...unless an end lies this far outside: such a run keeps to no region here, and its stitches are left alone.
 constexpr double kFarOutside = 5.0;
 
+/// While it lives, the stitches that a graph writes are taken round the shape's bends however long the way round,
+/// in travel steps.
+class TravelWaysRound {
+public:
+    explicit TravelWaysRound(CFillGraph& graph)
+        : m_graph(graph), m_longest(graph.longestWayRound), m_inSteps(graph.waysRoundInSteps)
+    {
+        graph.longestWayRound = std::numeric_limits<double>::max();
+        graph.waysRoundInSteps = true;
+    }
+    ~TravelWaysRound()
+    {
+        m_graph.longestWayRound = m_longest;
+        m_graph.waysRoundInSteps = m_inSteps;
+    }
+    TravelWaysRound(const TravelWaysRound&) = delete;
+    TravelWaysRound& operator=(const TravelWaysRound&) = delete;
+
+private:
+    CFillGraph& m_graph;
+    double m_longest;
+    bool m_inSteps;
+};
+
 } // namespace
 
 void CFillGraph::SetDensity(double density)
@@ -321,11 +345,15 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
         return;
     // A run of one point ends where the needle already stands, as a rule. Where the point was never sewn (the
     // only crossing of a travel through a region, followed by a move along a cut), the needle goes there first, so
-    // that the travel after it starts from that point rather than from the needle's older position.
+    // that the travel after it starts from that point rather than from the needle's older position. That is travel
+    // within the graph too: round a bend of the shape it takes the way round, however long, as from the middle of
+    // one comb tooth's row to the next tooth's down the one and up the other rather than over the gap between.
     if (run.size() == 1) {
         const bool needleElsewhere = lastPoint.x != kUnset && !(lastPoint == run.front().graph);
-        if (needleElsewhere)
+        if (needleElsewhere) {
+            const TravelWaysRound waysRound(*this);
             EmitGraphPoint(run.front());
+        }
         return;
     }
 
@@ -395,6 +423,8 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             return;
         }
     } else {
+        // The way to the run's first point is travel as well.
+        const TravelWaysRound waysRound(*this);
         EmitGraphPoint(run.front());
     }
 

@@ -932,9 +932,11 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
 
 void CPartitionGraph::TravelWithinShape(const CPoint2D& to)
 {
+    // The needle travels within this graph's piece, where it stands already: a way round a bend is its way however
+    // long, as down one tooth of a comb and up the next rather than over the gap between them.
     CPoint2D from;
     if (output->GetLastStitch(from.x, from.y))
-        TravelRoundBends(from, BendsWithinShape(from, to), to);
+        TravelRoundBends(from, TravelBendsWithinShape(from, to), to);
     WriteWithinShape(to, 0, 0);
 }
 
