@@ -768,6 +768,21 @@ TEST(UnderlayLayers, AZigzagUnderlayOverACombCutAcrossItsTeethTravelsRoundTheGap
     }
 }
 
+// The centre walk comes back from each tooth cut off the comb's base to the point where the two pieces join. That
+// way lies within the shape and was one stitch of up to 46 units; as a move from one piece into the other it is
+// laid in stitches no longer than the walk's travel or stitch length, whichever is longer.
+TEST(UnderlayLayers, TheWayBackFromAToothCutOffACombIsNoLongerThanAMoveBetweenPieces)
+{
+    constexpr double kLongestMove = 40.0; // the stitch length, longer than the walk's travel of 24
+    const SplicedComb comb = ProgramComb();
+    const std::vector<CPoint2D> stitches = SewSplicedComb(comb, CSGUnderlayParams::kCenterWalk);
+    ASSERT_GT(stitches.size(), 200u);
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        EXPECT_LE(stitches[i].Distance(stitches[i - 1]), kLongestMove + 1e-9)
+            << "from (" << stitches[i - 1].x << ", " << stitches[i - 1].y << ")";
+    EXPECT_LE(fixtures::FarthestOutside({comb.outline}, stitches), 1.0);
+}
+
 } // namespace
 } // namespace corvantia
 

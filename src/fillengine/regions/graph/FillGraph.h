@@ -159,9 +159,10 @@ public:
     /// Writes a stitch to the output. Where the straight stitch from the last one would cut across a bend of the
     /// shape's own outline, it is first taken round the bend.
     int WriteWithinShape(const CPoint2D& p, int flag1, int flag2);
-    /// Writes the needle's way from the last stitch to `p` as `WriteWithinShape` does, except that a way across
-    /// the bare fabric between separate parts of the shape leaves this shape at its outline's point nearest to
-    /// `p`: a long stitch over the gap, cut to the maximum length, would pin thread to the fabric in the gap.
+    /// Writes the needle's way from the last stitch to `p` as `WriteWithinShape` does, in stitches no longer than
+    /// a move between graphs, except that a way across the bare fabric between separate parts of the shape leaves
+    /// this shape at its outline's point nearest to `p`: a long stitch over the gap, cut to the maximum length,
+    /// would pin thread to the fabric in the gap.
     int WriteWayTo(const CPoint2D& p);
     /// The outline points round which the straight stitch from `from` to `to` has to bend to keep within the
     /// shape, in order; none where it keeps within, or where the graph does not know the shape's outline.

@@ -289,8 +289,19 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
 {
     double x = 0.0;
     double y = 0.0;
-    if (!output->GetLastStitch(x, y) || p.Distance({x, y}) <= TravelLength || !CrossesGap({x, y}, p))
+    if (!output->GetLastStitch(x, y) || p.Distance({x, y}) <= TravelLength)
         return WriteWithinShape(p, 0, 0);
+    if (!CrossesGap({x, y}, p)) {
+        // Within the shape the way is a move from the graph sewn into this one, which is laid in stitches no longer
+        // than the travel or the stitch length, whichever is longer, and never longer than the output allows.
+        const double jump = std::max(TravelLength, GetStitchLength());
+        const double allowed = output->SetMaxStLength(jump);
+        if (allowed > 0.0 && allowed < jump)
+            output->SetMaxStLength(allowed);
+        const int result = WriteWithinShape(p, 0, 0);
+        output->SetMaxStLength(allowed);
+        return result;
+    }
     // The needle first travels inside to the outline's point nearest to where it is going, so that the stitch
     // across the gap is no longer than the gap.
     const CPoint2D from(x, y);
