@@ -834,6 +834,48 @@ TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
     }
 }
 
+// Where pieces of the shape meet at a notch, the side of one piece can run over the notch: along the lines of a
+// star, one side ran from a spike's edge across the notch beside it, 1.29 outside. The travel along such a side
+// goes round the notch, as a row's stitches do; along a wave's lines it left 145 units of thread outside.
+TEST(MultiDirectionFill, TravelAlongASideOverANotchGoesRoundIt)
+{
+    struct Case {
+        const char* name;
+        bool motif;
+        double outside;
+        double thread;
+    };
+    for (const Case& c :
+        {Case{"star-30", false, 1.0, 1.0}, Case{"star-30", true, 1.0, 5.0}, Case{"wavy-10000", false, 1.0, 10.0}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.motif ? " motif" : " decorative"));
+        const fixtures::Shape shape = fixtures::StressShape(c.name);
+        ASSERT_FALSE(shape.outlines.empty());
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        CSGFillParams& main = request.GetStitchParams()->MainFill;
+        main.StitchType = CSGFillParams::kDecorative;
+        main.StLength = 40.0;
+        main.Density = 20.0;
+        if (c.motif) {
+            request.BeginAddDecorative(std::numbers::pi / 4.0);
+            for (int i = 0; i <= 4; ++i)
+                request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+        }
+        const Polygon& outer = shape.outlines.front();
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const auto fill
+            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render(
+            std::string("multi-direction-side-") + c.name + (c.motif ? "-motif" : ""), shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(shape.outlines, stitches);
+        EXPECT_LE(straying.farthest, c.outside);
+        EXPECT_LE(straying.thread, c.thread);
+    }
+}
+
 // The ends of a pair line that lie on the boundary on either side of a chord's end are no pair that one piece of
 // the fill can use, so they leave its stitches as they are. Taken as a pair, they led the fill 1.19 outside.
 TEST(MultiDirectionFill, APairOfPointsOnEitherSideOfAChordLeavesTheFillAsItWas)

@@ -464,7 +464,9 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             curve.PointAtLength(next, nextPosition);
             lastStep = false;
         }
-        output->WriteStitch(next.x, next.y, 0, 0);
+        // The pieces' outlines checked above can cover a notch of the shape, where a piece's side runs over it;
+        // the stitch is written round the shape's own bends, as a row's stitches are.
+        WriteWithinShape(next, 0, 0);
         previous = next;
         position = nextPosition;
         if (lastStep)
