@@ -816,5 +816,36 @@ TEST(DoubleZigzagUnderlay, TravelBetweenRunsOfRowsKeepsInsideTheShape)
     }
 }
 
+// A star cut through its middle, slantwise to rows nearly along one spike. The zigzag underlay of one piece goes
+// into the other through a point on the cut and comes back to it from where that piece ended, beside a notch
+// between two spikes. The way back lies within the piece, down one side of the notch and up the other, however
+// much longer than the stitch across it: that stitch lay over the bare fabric, 1.27 units outside.
+TEST(UnderlayLayers, AZigzagUnderlayComesBackFromAPieceOfAStarRoundTheNotchBesideTheCut)
+{
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const Polygon& outline = star.outlines.front();
+    double left = outline.front().x;
+    double right = left;
+    double bottom = outline.front().y;
+    double top = bottom;
+    for (const CPoint2D& p : outline) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
+    const double reach = std::hypot(right - left, top - bottom);
+    constexpr double kDegrees = 175.0;
+    const double slant = (kDegrees + 60.0) * std::numbers::pi / 180.0;
+    const CPoint2D along{reach * std::cos(slant), reach * std::sin(slant)};
+    const std::vector<CPoint2D> stitches
+        = SewCutShape(outline, {middle - along, middle + along}, kDegrees, CSGUnderlayParams::kZigZag, true);
+    fixtures::Render("zigzag-underlay-cut-star-30-175", star.outlines, stitches);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
+}
+
 } // namespace
 } // namespace corvantia

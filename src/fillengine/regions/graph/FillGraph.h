@@ -298,4 +298,28 @@ private:
 /// True when no point of either chain of the region lies on a splice.
 bool HasOnlyPlainPoints(const CGraphRegion& region);
 
+/// While it lives, the stitches that a graph writes are taken round the shape's bends however long the way round,
+/// in travel steps.
+class TravelWaysRound {
+public:
+    explicit TravelWaysRound(CFillGraph& graph)
+        : m_graph(graph), m_longest(graph.longestWayRound), m_inSteps(graph.waysRoundInSteps)
+    {
+        graph.longestWayRound = std::numeric_limits<double>::max();
+        graph.waysRoundInSteps = true;
+    }
+    ~TravelWaysRound()
+    {
+        m_graph.longestWayRound = m_longest;
+        m_graph.waysRoundInSteps = m_inSteps;
+    }
+    TravelWaysRound(const TravelWaysRound&) = delete;
+    TravelWaysRound& operator=(const TravelWaysRound&) = delete;
+
+private:
+    CFillGraph& m_graph;
+    double m_longest;
+    bool m_inSteps;
+};
+
 } // namespace corvantia

@@ -289,7 +289,13 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
 {
     double x = 0.0;
     double y = 0.0;
-    if (!output->GetLastStitch(x, y) || p.Distance({x, y}) <= TravelLength)
+    if (!output->GetLastStitch(x, y))
+        return WriteWithinShape(p, 0, 0);
+    // The needle comes back through the piece it has just sewn: wherever the outline offers a way round a bend,
+    // that is its way however long, as down one side of a notch and up the other rather than over it. Only a way
+    // with none crosses a gap between separate parts.
+    const TravelWaysRound waysRound(*this);
+    if (p.Distance({x, y}) <= TravelLength)
         return WriteWithinShape(p, 0, 0);
     if (!CrossesGap({x, y}, p)) {
         // Within the shape the way is a move from the graph sewn into this one, which is laid in stitches no longer
