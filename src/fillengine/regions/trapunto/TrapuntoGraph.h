@@ -138,8 +138,9 @@ private:
     /// region follows those corners. Hands back where in the run those corners of the side now stand.
     std::vector<std::size_t> TurnThroughSideSteps(
         std::vector<CFillLinePoint>& run, CGraphRegion* region = nullptr, int side = 0);
-    /// Sews a side path as travel that passes exactly through the run's points at `through`: travel stitches may
-    /// cut the path's corners by a little, and at an inward corner of the outline that takes them over it.
+    /// Sews a side path as travel that passes exactly through those of the run's points at `through` whose corner
+    /// the way would otherwise cut outside the shape: travel stitches may cut the path's corners by a little, and
+    /// at an inward corner of the outline that takes them over it.
     void EmitTravelThrough(const std::vector<CFillLinePoint>& run, const std::vector<std::size_t>& through);
     /// The corner of a step from `a` to `b` that turns once, at one point's level, where the way through it keeps
     /// about inside the shape.

@@ -195,17 +195,23 @@ void CTrapuntoGraph::EmitTravelThrough(const std::vector<CFillLinePoint>& run, c
     };
     if (!output)
         return;
-    // A point is passed exactly where the way past it would leave the shape and the needle can be put on it. One
-    // nearer to the point before it than the shortest stitch cannot: the needle stays short of it, and a piece
-    // that ended on the next point would cut it further than the run's own steps do.
+    // A point is passed exactly where the way past it would leave the shape and the needle can be put on it. Not
+    // one nearer to the point before it than the shortest stitch: the needle stays short of it, and a piece that
+    // ended on the next point would cut it further than the run's own steps do. Nor one off the shape, as a side's
+    // corner along direction lines can map into the gap beside it: the run's steps keep nearer.
     const double shortest = std::max(output->GetMinStLength(), CStitchFill::kFloorMinStitch);
+    const auto onShape = [this](const CPoint2D& p) {
+        const std::optional<CPoint2D> foot = NearestShapePoint(p);
+        return foot && foot->Distance(p) <= kOnOutline;
+    };
     std::size_t tooNear = run.size();
     const auto mustPass = [&](std::size_t at) {
         if (run[at].design.Distance(run[at - 1].design) < shortest) {
             tooNear = at;
             return false;
         }
-        return at - 1 != tooNear && !StraightWithinShape(run[at - 1].design, run[at + 1].design);
+        return at - 1 != tooNear && onShape(run[at].design)
+            && !ChordKeepsInside(run[at - 1].design, run[at + 1].design, kOnOutline);
     };
     // Each piece ends on a point to pass; the next begins there, where the needle then stands.
     std::size_t begin = 0;
