@@ -124,6 +124,8 @@ private:
     void DropBareVertices(const CVertex* start, const CVertex* end);
     /// Whether the graph sews a zigzag or double zigzag underlay.
     bool SewsZigzagUnderlay() const;
+    /// Whether the graph sews a double zigzag underlay, one point per row.
+    bool SewsDoubleZigzagUnderlay() const;
     /// Marks the short rows and the long rows of the blocks where a chain's rows converge toward one side.
     void BuildShortRowBlocks(std::vector<StitchingLine>& rows);
     void ShapeShortRowBlock(std::vector<StitchingLine>& rows, int first, int last);

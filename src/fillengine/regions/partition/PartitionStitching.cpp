@@ -152,6 +152,11 @@ bool CPartitionGraph::SewsZigzagUnderlay() const
     return underlay && (underlayType == kZigzagType || underlayType == kDoubleZigzagType);
 }
 
+bool CPartitionGraph::SewsDoubleZigzagUnderlay() const
+{
+    return underlay && underlayType == kDoubleZigzagType;
+}
+
 int CPartitionGraph::HasBentRowRegion()
 {
     for (const auto& r : m_regions) {
@@ -534,7 +539,7 @@ void CPartitionGraph::TravelAlongLevel(
     // stitch is left to be led round the gap as it stands.
     const CPoint2D needle = way.size() >= 2 ? way[way.size() - 2] : standing;
     const bool zigzagFill = !underlay && m_stitchLine && m_stitchLine->IsZigZag();
-    const bool doubleZigzag = underlay && underlayType == kDoubleZigzagType && m_stitchLine && m_stitchLine->IsZigZag();
+    const bool doubleZigzag = SewsDoubleZigzagUnderlay() && m_stitchLine && m_stitchLine->IsZigZag();
     const auto levelLeadsRound = [&] {
         return zigzagFill
             || !CrossesGap(MapPoint({to, level}, toKey, toKey, kUnset, kUnset, nullptr),
@@ -1026,7 +1031,7 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
         double endX = row.direction == 1 ? rightX : leftX;
         const int startKey = row.direction == 1 ? leftKey : rightKey;
 
-        const bool doubleZigzag = underlay && underlayType == kDoubleZigzagType;
+        const bool doubleZigzag = SewsDoubleZigzagUnderlay();
         const bool walkCode = first->sew == kWalkSewnCode || first->sew == kWalkTravelledCode;
         const bool singlePoint = walkCode || doubleZigzag || (underlay && underlayType == kBareGraphType);
         auto rowPoint = [&]() {
