@@ -249,12 +249,6 @@ DstKind ConversionKind(const std::uint8_t* record)
     }
 }
 
-/// Whether the record switches the machine's sequin mode on or off.
-bool IsSequinToggle(const std::uint8_t* record)
-{
-    return (record[2] & DstControl::kKindMask) == DstControl::kSequinMode;
-}
-
 /// The stitch data of a JEF image from the records of a DST image; false when it has no end record. The records
 /// sew as the program reads them back: a sequin-mode switch sews nothing, and a jump in sequin mode drops a sequin,
 /// so the needle goes in at its end.
@@ -266,7 +260,7 @@ bool WriteDstStitchData(const std::uint8_t* dst, int length, StitchSink& out, in
     bool sequinMode = false;
     for (int at = kDstHeaderSize; at + kDstRecordSize <= length; at += kDstRecordSize) {
         const DstRecord record = DecodeDstRecord(dst + at);
-        if (IsSequinToggle(dst + at)) {
+        if (record.kind == DstKind::Sequin) {
             sequinMode = !sequinMode;
             continue;
         }
