@@ -6,6 +6,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <atomic>
@@ -23,9 +24,7 @@ constexpr const char* AccessFailureText
 
 std::string WithPath(const char* text, const std::filesystem::path& path)
 {
-    std::string message = text;
-    message.replace(message.find("%s"), 2, path.string());
-    return message;
+    return FilledText(text, path.string());
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)

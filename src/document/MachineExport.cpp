@@ -2,6 +2,7 @@
 
 #include "document/Oru4Doc.h"
 #include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 
 #include <algorithm>
 #include <array>
@@ -60,8 +61,7 @@ void RemoveQuietly(const std::filesystem::path& path)
 
 bool UserAgreesToReplace(const std::filesystem::path& path)
 {
-    std::string question = kReplaceQuestion;
-    question.replace(question.find("%s"), 2, path.string());
+    const std::string question = FilledText(kReplaceQuestion, path.string());
     return CurrentPrompts().Ask({question, PromptButtons::YesNo, PromptIcon::None, 0, {}}) == PromptAnswer::Yes;
 }
 

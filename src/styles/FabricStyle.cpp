@@ -3,6 +3,7 @@
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/File.h"
+#include "platform/text/StringTable.h"
 #include "styles/EmbeddedRecord.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleNames.h"
@@ -32,11 +33,7 @@ CObject* CreateFabricStyle()
 
 std::string OverwriteQuestion(const std::string& name)
 {
-    const std::string text = kOverwriteQuestion;
-    const auto at = text.find("%s");
-    if (at == std::string::npos)
-        return text;
-    return text.substr(0, at) + name + text.substr(at + 2);
+    return FilledText(kOverwriteQuestion, name);
 }
 
 void ExchangeTexts(CArchive& ar, std::vector<std::string>& texts)

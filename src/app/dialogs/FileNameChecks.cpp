@@ -27,10 +27,7 @@ std::string Lower(std::string text)
 
 std::string Formatted(int textId, const std::string& path)
 {
-    std::string text = LookupText(textId);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
+    return FilledText(LookupText(textId), path);
 }
 
 std::string ExtensionOf(const std::string& path)

@@ -5,6 +5,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/NumberText.h"
+#include "platform/text/StringTable.h"
 #include "platform/units/Measurements.h"
 
 #include <QCheckBox>
@@ -37,12 +38,8 @@ std::string ThreeDigits(double value)
 std::string FillMessage(const std::vector<std::string>& fields)
 {
     std::string text = kValidationMessage;
-    for (const std::string& field : fields) {
-        const auto at = text.find("%s");
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, field);
-    }
+    for (const std::string& field : fields)
+        text = FilledText(std::move(text), field);
     return text;
 }
 

@@ -156,8 +156,7 @@ bool CDesignDocument::ConfirmClose()
 {
     if (!m_document->IsModified())
         return true;
-    std::string question = kSaveChangesText;
-    question.replace(question.find("%s"), 2, Title(*m_document));
+    const std::string question = FilledText(kSaveChangesText, Title(*m_document));
     const PromptAnswer answer = CurrentPrompts().Ask(
         {question, PromptButtons::YesNoCancel, PromptIcon::Question, 0, LookupText(IDS_APP_TITLE)});
     if (answer == PromptAnswer::Cancel)

@@ -20,10 +20,7 @@ constexpr const char* kLibraryFilter = "Custom Factory Files (*.cff)|*.cff||";
 
 void TellWithPath(int textId, const std::filesystem::path& path)
 {
-    std::string text = LookupText(textId);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, path.string());
-    CurrentPrompts().Tell(text, PromptIcon::None);
+    CurrentPrompts().Tell(FilledText(LookupText(textId), path.string()), PromptIcon::None);
 }
 
 bool SamePathIgnoringCase(const std::filesystem::path& a, const std::filesystem::path& b)

@@ -21,12 +21,9 @@ namespace {
 constexpr int kCommandRole = Qt::UserRole;
 constexpr int kBindingRole = Qt::UserRole + 1;
 
-std::string Formatted(std::string text, const std::string& first, const std::string& second)
+std::string Formatted(const std::string& text, const std::string& first, const std::string& second)
 {
-    for (const std::string& value : {first, second})
-        if (const std::size_t at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, value);
-    return text;
+    return FilledText(FilledText(text, first), second);
 }
 
 void Tell(const std::string& text, PromptIcon icon)

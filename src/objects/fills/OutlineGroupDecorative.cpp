@@ -85,10 +85,7 @@ void TellMissingPattern(int text, const std::string& name)
         if (!told.emplace(text, name).second)
             return;
     }
-    std::string message = LookupText(text);
-    if (const std::size_t at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, name);
-    CurrentPrompts().Tell(message, PromptIcon::Warning);
+    CurrentPrompts().Tell(FilledText(LookupText(text), name), PromptIcon::Warning);
 }
 
 /// The objects of a library pattern; none when the library lacks it.

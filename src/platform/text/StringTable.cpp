@@ -37,4 +37,12 @@ std::string LookupText(int id)
     return found == table.texts.end() ? std::string() : found->second;
 }
 
+std::string FilledText(std::string text, std::string_view value)
+{
+    constexpr std::string_view kPlaceholder = "%s";
+    if (const std::size_t at = text.find(kPlaceholder); at != std::string::npos)
+        text.replace(at, kPlaceholder.size(), value);
+    return text;
+}
+
 } // namespace corvantia

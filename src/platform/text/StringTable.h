@@ -19,4 +19,7 @@ void AddTexts(std::span<const TextEntry> entries);
 /// The text of a number, or an empty text.
 std::string LookupText(int id);
 
+/// The text with its first "%s" replaced by the value; a text without one stands as it is.
+std::string FilledText(std::string text, std::string_view value);
+
 } // namespace corvantia
