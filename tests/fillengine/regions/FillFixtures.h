@@ -309,6 +309,15 @@ inline double WidestGap(const std::vector<Polygon>& outlines, const std::vector<
     return widest;
 }
 
+/// The length of the longest stitch between two needle points in a row; none for fewer than two.
+inline double LongestStitch(const std::vector<CPoint2D>& stitches)
+{
+    double longest = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
+    return longest;
+}
+
 /// Fills the outlines as one object with the request's parameters, from the first outline point to the
 /// outline's middle point, and answers the stitches.
 inline std::vector<CPoint2D> FillOutlines(
@@ -369,9 +378,10 @@ inline void AddOutline(CPolygonObject& polygon, const Polygon& outline)
 }
 
 /// Fills objects as a fill object does, through the public entry points: each inner list is one object's
-/// outlines; they are evaluated, their regions prepared under the effect chain and the request, and stitched.
+/// outlines; they are evaluated, cut along the splices if any, their regions prepared under the effect chain and
+/// the request, and stitched.
 inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Polygon>>& objects,
-    CSGFillEffects& effects, CSGFillInformation& request, int* counter)
+    CSGFillEffects& effects, CSGFillInformation& request, int* counter, CSplices* splices = nullptr)
 {
     CPolygonObject polygon(1, 1.0);
     for (const std::vector<Polygon>& object : objects) {
@@ -381,7 +391,7 @@ inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Po
         polygon.EndObject();
     }
     std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+        CPolygonProcessor::EvaluateOutlines(&polygon, splices, 0, 0.0, 0, nullptr));
     std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, counter));
     fill->GenerateStitches(&request, &effects);
     return fill;
@@ -442,16 +452,19 @@ inline void AddStraightSplices(CSplices& splices, const std::vector<DirectionLin
     }
 }
 
-/// Fills the outlines as one object along the given direction lines, as a fill object does.
-inline std::unique_ptr<CStitchFill> FillAlongLines(
-    const std::vector<Polygon>& outlines, const std::vector<DirectionLine>& along, CSGFillInformation& request)
+/// Fills the outlines as one object along the given direction lines, cut along the straight splices if any, as a
+/// fill object does.
+inline std::unique_ptr<CStitchFill> FillAlongLines(const std::vector<Polygon>& outlines,
+    const std::vector<DirectionLine>& along, CSGFillInformation& request, const std::vector<DirectionLine>& cuts = {})
 {
     CDirectionLines lines;
     AddDirectionLines(lines, along);
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
+    CSplices splices;
+    AddStraightSplices(splices, cuts);
     int counter = 1;
-    return FillObjects({outlines}, effects, request, &counter);
+    return FillObjects({outlines}, effects, request, &counter, cuts.empty() ? nullptr : &splices);
 }
 
 /// Draws polylines (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that variable is

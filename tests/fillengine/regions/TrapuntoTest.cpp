@@ -303,10 +303,7 @@ TEST(TrapuntoFill, RowsCoverTheShapeStayInsideAndKeepTheStitchLength)
         // Travel between rows follows the border round a hole's top and along the base between teeth, rather
         // than crossing the hole or the gap.
         EXPECT_LE(fixtures::MeasureStraying(c.outlines, stitches).farthest, 1.0);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, kMaxStitch + 1e-6);
+        EXPECT_LE(fixtures::LongestStitch(stitches), kMaxStitch + 1e-6);
         EXPECT_LE(fixtures::WidestGap(c.outlines, stitches, rowSpacing), rowSpacing + 0.5);
     }
 }
@@ -1035,10 +1032,7 @@ TEST(TrapuntoFill, AFramedMotifSewsNoStitchLongerThanItsRepeatWhereTheShapeSplit
         const std::vector<Polygon> outlines = Spike(c.holes);
         const std::vector<CPoint2D> stitches = FramedMotifFill(outlines, c.degrees, c.density);
         ASSERT_GT(stitches.size(), 1000u);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, kRepeat);
+        EXPECT_LE(fixtures::LongestStitch(stitches), kRepeat);
         EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
     }
 }
@@ -1055,32 +1049,15 @@ std::vector<CPoint2D> UnderlayOverCutShape(
     const std::vector<Polygon>& outlines, const CPoint2D& from, const CPoint2D& to, int type, double degrees)
 {
     const Polygon& outline = outlines.front();
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    for (const Polygon& o : outlines)
-        fixtures::AddOutline(polygon, o);
-    polygon.EndObject();
-    CSplices splices;
-    fixtures::AddStraightSplices(splices, {{from, to}});
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(std::cos(degrees * std::numbers::pi / 180.0), std::sin(degrees * std::numbers::pi / 180.0));
-    lines.EndDirectionLine();
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetStitchParams()->PrimaryUnderlay.Type = type;
     request.GetFillParams()->LineOptionC = 1;
     request.SetEntryPoint(outline.front().x, outline.front().y);
     request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
-    int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
-    effects.PopTransformation();
+    const double a = degrees * std::numbers::pi / 180.0;
+    const auto fill
+        = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request, {{from, to}});
     return fixtures::StitchPoints(*fill);
 }
 
@@ -1459,10 +1436,7 @@ TEST(TrapuntoUnderlay, AnUnderlayGoesToAndFromAPieceJoinedToItInStepsOfItsStitch
         const std::vector<CPoint2D> stitches
             = UnderlayOverCutShape(shape.outlines, middle - along, middle + along, c.type, c.degrees);
         ASSERT_GT(stitches.size(), 20u);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, c.allowance * stitch);
+        EXPECT_LE(fixtures::LongestStitch(stitches), c.allowance * stitch);
         EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
     }
 }

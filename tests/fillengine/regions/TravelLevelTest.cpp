@@ -285,10 +285,7 @@ TEST(RowStarts, TheFirstRowOfABlockIsReachedByTravelFromWhereTheNeedleStands)
     ASSERT_GT(stitches.size(), 100u);
     const CSGFillInformation defaults;
     const double travel = defaults.GetFillParams()->GetTravelLength();
-    double longest = 0.0;
-    for (std::size_t i = 1; i < stitches.size(); ++i)
-        longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-    EXPECT_LE(longest, std::max(travel, defaults.GetFillParams()->StLength));
+    EXPECT_LE(fixtures::LongestStitch(stitches), std::max(travel, defaults.GetFillParams()->StLength));
 }
 
 TEST(RowStarts, ARowStartingFarAlongASideThatRunsAlongTheRowsIsReachedByTravel)
@@ -311,10 +308,7 @@ TEST(RowStarts, ARowStartingFarAlongASideThatRunsAlongTheRowsIsReachedByTravel)
         const std::vector<CPoint2D> stitches = FillFromOutlinePoints(shape, c.degrees, CSGFillParams::kFill,
             [](CSGFillInformation& request) { request.GetFilterParams()->MaxStitchLength = 0.0; });
         ASSERT_GT(stitches.size(), 100u);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, reach);
+        EXPECT_LE(fixtures::LongestStitch(stitches), reach);
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
     }
 }

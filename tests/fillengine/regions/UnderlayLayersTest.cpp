@@ -487,10 +487,7 @@ TEST(UnderlayLayers, ACentreWalkAlongDerivedLinesGoesInStepsBetweenRegions)
         const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
         fixtures::Render("centre-walk-derived-" + name, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 40u);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < stitches.size(); ++i)
-            longest = std::max(longest, stitches[i].Distance(stitches[i - 1]));
-        EXPECT_LE(longest, kWalkStep + 0.5);
+        EXPECT_LE(fixtures::LongestStitch(stitches), kWalkStep + 0.5);
     }
 }
 
@@ -627,16 +624,6 @@ SplicedComb ProgramComb()
 /// The stitches of the comb's underlay sewn alone, entering and leaving at the base's lower corners.
 std::vector<CPoint2D> SewSplicedComb(const SplicedComb& comb, int underlay)
 {
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    fixtures::AddOutline(polygon, comb.outline);
-    polygon.EndObject();
-    CSplices splices;
-    fixtures::AddStraightSplices(splices, comb.splices);
-    CDirectionLines lines;
-    fixtures::AddDirectionLines(lines, comb.directions);
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
     CSGFillInformation request;
     CSGStitchParams& params = *request.GetStitchParams();
     params.MainFill.Density = 3.8;
@@ -647,13 +634,7 @@ std::vector<CPoint2D> SewSplicedComb(const SplicedComb& comb, int underlay)
     params.MainFill.LineOptionC = 1;
     request.SetEntryPoint(836.083, -846.667);
     request.SetExitPoint(-314.854, -846.667);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
-    int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
-    effects.PopTransformation();
-    return fixtures::StitchPoints(*fill);
+    return fixtures::StitchPoints(*fixtures::FillAlongLines({comb.outline}, comb.directions, request, comb.splices));
 }
 
 // The underlay of the comb's base goes to each tooth cut off it through the point where the two pieces join, at
