@@ -5,6 +5,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/shell/Application.h"
 #include "app/shell/OpenDesigns.h"
 #include "app/view/Oru4View.h"
@@ -51,6 +52,15 @@ public:
     int beeps = 0;
     PromptAnswer saveAnswer = PromptAnswer::No;
 };
+
+/// The object properties sheet that shows; none when none does.
+inline CObjectPropertiesDlg* ShownPropertiesSheet()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible())
+            return sheet;
+    return nullptr;
+}
 
 /// The program started in a home of its own with the real design documents.
 class DesignProgram : public ::testing::Test {
@@ -99,7 +109,35 @@ protected:
         QTest::qWait(50);
     }
 
+    COru4Doc& Doc() { return design->Document(); }
+    /// The first object of the kind in the first design; none when it holds none.
+    template <class Kind> Kind* First()
+    {
+        for (const auto& child : Doc().GetDesign(0)->Children())
+            if (auto* found = dynamic_cast<Kind*>(child.get()))
+                return found;
+        return nullptr;
+    }
+
     void Click(QPoint at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); }
+    /// A square fill digitised by clicks: its outline, Enter, Enter again to leave the outlines, then its exit, its
+    /// entry and the two ends of its direction line.
+    void DigitizeFill()
+    {
+        Command(CommandId::InsertComplexFill)->trigger();
+        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+            Click(at);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
+        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+            Click(at);
+    }
+    /// Opens the properties sheet of the selection as the user's command does; none when no sheet shows.
+    CObjectPropertiesDlg* OpenSheet()
+    {
+        Command(CommandId::EditProperties)->trigger();
+        return ShownPropertiesSheet();
+    }
     /// A left-button drag through the window's own events: the moves and the release come from timers while the
     /// view follows the drag inside the press. Every position lies in the view, as a user's would.
     void Drag(QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)

@@ -86,7 +86,6 @@ protected:
         app.MainFrame()->resize(kFrameSize);
         QTest::qWait(50);
     }
-    COru4Doc& Doc() { return design->Document(); }
     /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
     void Press(QPoint at)
     {

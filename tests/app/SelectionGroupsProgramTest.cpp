@@ -20,7 +20,6 @@ using testing::NewDesignProgram;
 /// Three walks digitised by clicks; the first and the last are made a selection group in the view.
 class SelectionGroupsProgram : public NewDesignProgram {
 protected:
-    COru4Doc& Doc() { return design->Document(); }
     COutlines* Walk(int index) { return Doc().GetDesign(0)->GetChild(index); }
     /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
     void Press(QPoint at, Qt::KeyboardModifiers modifiers = {})

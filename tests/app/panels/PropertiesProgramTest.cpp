@@ -1,4 +1,4 @@
-#include "app/AppTesting.h"
+#include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/panels/ObjectPropertiesDlg.h"
@@ -23,14 +23,6 @@
 
 namespace corvantia::testing {
 namespace {
-
-CObjectPropertiesDlg* OpenSheet()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible())
-            return sheet;
-    return nullptr;
-}
 
 TEST(PropertiesProgram, TheSheetEditsTheSelectedWalkInTheRunningProgramAsOneUndoStep)
 {
@@ -62,7 +54,7 @@ TEST(PropertiesProgram, TheSheetEditsTheSelectedWalkInTheRunningProgramAsOneUndo
     document.UpdateViews(nullptr, HintSelectionChanged);
 
     properties->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = ShownPropertiesSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     ASSERT_NE(sheet->ListedPage(CWalkTreeProp::kTreePath), nullptr);

@@ -44,30 +44,12 @@ protected:
         });
     }
 
-    COru4Doc& Doc() { return design->Document(); }
-    void DigitizeFill()
-    {
-        Command(CommandId::InsertComplexFill)->trigger();
-        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
-            Click(at);
-        QTest::keyClick(view, Qt::Key_Return);
-        QTest::keyClick(view, Qt::Key_Return);
-        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
-            Click(at);
-    }
     void DigitizeWalk()
     {
         Command(CommandId::InsertWalk)->trigger();
         for (const QPoint at : {QPoint(120, 300), QPoint(240, 100), QPoint(360, 300), QPoint(480, 100)})
             Click(at);
         QTest::keyClick(view, Qt::Key_Return);
-    }
-    template <class Kind> Kind* First()
-    {
-        for (const auto& child : Doc().GetDesign(0)->Children())
-            if (auto* found = dynamic_cast<Kind*>(child.get()))
-                return found;
-        return nullptr;
     }
     void SelectOnly(COutlines* object)
     {
@@ -78,15 +60,13 @@ protected:
     }
     CObjectPropertiesDlg* OpenTiePage()
     {
-        Command(CommandId::EditProperties)->trigger();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible()) {
-                sheet->SetAutoApply(false);
-                if (!QTest::qWaitForWindowExposed(sheet) || !sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath))
-                    return nullptr;
-                return sheet;
-            }
-        return nullptr;
+        CObjectPropertiesDlg* sheet = OpenSheet();
+        if (!sheet)
+            return nullptr;
+        sheet->SetAutoApply(false);
+        if (!QTest::qWaitForWindowExposed(sheet) || !sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath))
+            return nullptr;
+        return sheet;
     }
     template <class Widget> Widget* Control(CObjectPropertiesDlg& sheet, const char* key, bool label)
     {

@@ -67,7 +67,6 @@ double PullComp(const COutlines& object)
 /// the object properties sheet.
 class TopStitchingProgram : public NewDesignProgram {
 protected:
-    COru4Doc& Doc() { return design->Document(); }
     void DigitizeColumn()
     {
         Command(CommandId::InsertColumn1)->trigger();
@@ -75,31 +74,6 @@ protected:
                  QPoint(420, 300), QPoint(420, 230)})
             Click(at);
         QTest::keyClick(view, Qt::Key_Return);
-    }
-    void DigitizeFill()
-    {
-        Command(CommandId::InsertComplexFill)->trigger();
-        for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
-            Click(at);
-        QTest::keyClick(view, Qt::Key_Return);
-        QTest::keyClick(view, Qt::Key_Return);
-        for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
-            Click(at);
-    }
-    template <class Kind> Kind* First()
-    {
-        for (const auto& child : Doc().GetDesign(0)->Children())
-            if (auto* found = dynamic_cast<Kind*>(child.get()))
-                return found;
-        return nullptr;
-    }
-    CObjectPropertiesDlg* OpenSheet()
-    {
-        Command(CommandId::EditProperties)->trigger();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* sheet = dynamic_cast<CObjectPropertiesDlg*>(window); sheet && sheet->isVisible())
-                return sheet;
-        return nullptr;
     }
     /// Types a value in the user's unit into the edit of a key on a listed page, and leaves the edit.
     void TypeInto(CObjectPropertiesDlg& sheet, const char* path, const char* key, const QString& text)
