@@ -8,8 +8,8 @@
 #include "formats/dst/DstFile.h"
 #include "formats/dst/DstRecord.h"
 #include "formats/exp/ExpFile.h"
-#include "formats/jef/JefConvert.h"
 #include "formats/jef/JefDesign.h"
+#include "formats/jef/JefLayout.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/zsk/ZskStitchData.h"
 #include "objects/core/design/Design.h"
@@ -64,9 +64,6 @@ std::vector<Reader> Readers()
     std::array<int, 100> needles{};
     needles.fill(1);
     const Bytes exp = WriteExpBytes(points);
-    std::vector<std::uint8_t> jef(static_cast<std::size_t>(ComputeJefSizeFromExp(exp.data(), int(exp.size()))));
-    int jefSize = 0;
-    ConvertExpToJef(exp.data(), static_cast<int>(exp.size()), jef.data(), &jefSize);
     Bytes dav;
     {
         auto design = std::make_unique<CDesign>();
@@ -90,7 +87,7 @@ std::vector<Reader> Readers()
         {"FMC", EncodeFmcDesign(points, needles), [](auto bytes) { return ExpPoints(DecodeFmcDesign(bytes)); }},
         {"ZSK", EncodeZskDesign(points, ZskNeedleTable()),
             [](auto bytes) { return ExpPoints(DecodeZskDesign(bytes, nullptr)); }, 2},
-        {"JEF", Bytes(jef.begin(), jef.begin() + jefSize),
+        {"JEF", JefFromExp(exp),
             [](auto bytes) -> Reading {
                 CJefDocument design;
                 if (!design.LoadWithEnhancement(bytes.data(), static_cast<int>(bytes.size())))
@@ -139,13 +136,6 @@ TEST(DamagedFiles, AFileCutShortAnywhereReadsAsFarAsItGoesOrIsRefused)
     }
 }
 
-/// Writes a little-endian 32-bit value into the bytes.
-void Put32(Bytes& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // A JEF header whose counts are far larger than the file makes the loader refuse the file before it takes memory
 // for them; one whose counts are smaller than the records makes it refuse the records.
 TEST(DamagedFiles, AJefHeaderThatLiesAboutItsCountsIsRefused)
@@ -162,7 +152,7 @@ TEST(DamagedFiles, AJefHeaderThatLiesAboutItsCountsIsRefused)
              Lie{"stitch offset", 0, 0xFFFFFFF0}, Lie{"stitch offset", 0, 100}}) {
         SCOPED_TRACE(::testing::Message() << lie.what << " " << lie.value);
         Bytes file = jef.file;
-        Put32(file, lie.at, lie.value);
+        PutU32(file.data() + lie.at, lie.value);
         EXPECT_FALSE(jef.read(file).has_value());
     }
 }

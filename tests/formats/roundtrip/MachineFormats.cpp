@@ -53,6 +53,17 @@ Points FromDav(const Bytes& bytes)
     return points;
 }
 
+Bytes JefFromExp(const Bytes& exp)
+{
+    const int length = static_cast<int>(exp.size());
+    Bytes jef(static_cast<std::size_t>(ComputeJefSizeFromExp(exp.data(), length)));
+    int size = 0;
+    if (!ConvertExpToJef(exp.data(), length, jef.data(), &size))
+        return {};
+    jef.resize(static_cast<std::size_t>(size));
+    return jef;
+}
+
 namespace {
 
 using Written = std::optional<Points>;

@@ -37,6 +37,9 @@ CSaveParams NoWayBack();
 Points FromExp(const Bytes& bytes);
 /// The condensed records read back as points: stitch records as stitches, function records by their negated number.
 Points FromDav(const Bytes& bytes);
+/// The JEF image that the conversion makes of the ".exp" bytes, its colours left unnumbered; empty when the
+/// conversion fails.
+Bytes JefFromExp(const Bytes& exp);
 
 inline constexpr int kJump = 4;
 inline constexpr int kColourChangeRecord = -45;

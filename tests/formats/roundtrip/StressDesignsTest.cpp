@@ -8,7 +8,6 @@
 #include "formats/dst/DstFile.h"
 #include "formats/dst/DstRecord.h"
 #include "formats/exp/ExpFile.h"
-#include "formats/jef/JefConvert.h"
 #include "formats/jef/JefDesign.h"
 #include "formats/jef/JefLayout.h"
 #include "formats/save/ExpandedFileSave.h"
@@ -260,17 +259,8 @@ void ExpectTheSameTravel(const Points& collected, const Points& back, const Mach
     }
 }
 
-/// The farthest a needle point lies from the origin along either axis.
-int Farthest(const Points& points)
-{
-    int farthest = 0;
-    for (const CExpandedPoint& p : points)
-        farthest = std::max({farthest, std::abs(p.GetPoint().x), std::abs(p.GetPoint().y)});
-    return farthest;
-}
-
-/// The farthest a point lies from the origin once shifted.
-int FarthestFrom(const Points& points, IntPoint shift)
+/// The farthest a point lies from the origin along either axis, once shifted.
+int Farthest(const Points& points, IntPoint shift = {0, 0})
 {
     int farthest = 0;
     for (const CExpandedPoint& p : points)
@@ -327,7 +317,7 @@ void ExpectEveryFormatSewsWhatTheDesignsHold()
             if (condensed && !stress.condensedAsStitched)
                 continue;
             const IntPoint shift = format.fromLowerLeft ? BelowTheOrigin(collected) : IntPoint{0, 0};
-            if (format.fromLowerLeft && FarthestFrom(collected, shift) > kCondensedRecordReach)
+            if (format.fromLowerLeft && Farthest(collected, shift) > kCondensedRecordReach)
                 continue;
             EXPECT_EQ(FirstDifference(
                           Positions(*back, ExpandedFunction::Stitch), ExpectedNeedlePoints(collected, format, shift)),
@@ -486,12 +476,10 @@ TEST(StressDesigns, EveryHeaderTellsWhatItsFileHolds)
             continue;
         {
             SCOPED_TRACE("JEF");
-            const Bytes exp = WriteExpBytes(collected);
-            std::vector<std::uint8_t> jef(static_cast<std::size_t>(ComputeJefSizeFromExp(exp.data(), int(exp.size()))));
-            int size = 0;
-            ASSERT_TRUE(ConvertExpToJef(exp.data(), static_cast<int>(exp.size()), jef.data(), &size));
+            const Bytes jef = JefFromExp(WriteExpBytes(collected));
+            ASSERT_FALSE(jef.empty());
             CJefDesign loaded;
-            ASSERT_TRUE(loaded.LoadFromMemory(jef.data(), size));
+            ASSERT_TRUE(loaded.LoadFromMemory(jef.data(), static_cast<int>(jef.size())));
             const JefHeader& header = loaded.Header();
             EXPECT_EQ(header.colors, static_cast<std::uint32_t>(colourChanges + 1));
             EXPECT_EQ(header.stitchUnits * 2, loaded.StitchData().size());
