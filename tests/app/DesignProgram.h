@@ -138,6 +138,16 @@ protected:
         Command(CommandId::EditProperties)->trigger();
         return ShownPropertiesSheet();
     }
+    /// Opens the sheet as OpenSheet does, its changes kept for the Apply button, once it shows on screen; none when
+    /// no sheet shows.
+    CObjectPropertiesDlg* OpenSheetToApply()
+    {
+        CObjectPropertiesDlg* sheet = OpenSheet();
+        if (!sheet)
+            return nullptr;
+        sheet->SetAutoApply(false);
+        return QTest::qWaitForWindowExposed(sheet) ? sheet : nullptr;
+    }
     /// A left-button drag through the window's own events: the moves and the release come from timers while the
     /// view follows the drag inside the press. Every position lies in the view, as a user's would.
     void Drag(QPoint from, std::initializer_list<QPoint> through, int stepMs = 150)

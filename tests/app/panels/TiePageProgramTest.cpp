@@ -60,13 +60,8 @@ protected:
     }
     CObjectPropertiesDlg* OpenTiePage()
     {
-        CObjectPropertiesDlg* sheet = OpenSheet();
-        if (!sheet)
-            return nullptr;
-        sheet->SetAutoApply(false);
-        if (!QTest::qWaitForWindowExposed(sheet) || !sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath))
-            return nullptr;
-        return sheet;
+        CObjectPropertiesDlg* sheet = OpenSheetToApply();
+        return sheet && sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath) ? sheet : nullptr;
     }
     template <class Widget> Widget* Control(CObjectPropertiesDlg& sheet, const char* key, bool label)
     {

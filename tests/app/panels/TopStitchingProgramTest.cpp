@@ -194,10 +194,8 @@ TEST_F(TopStitchingProgram, UnderlayAndPullCompOfAColumnAndAFillApplyAsOneUndoSt
 
     Command(CommandId::EditSelectAll)->trigger();
     ASSERT_EQ(Doc().Selection().size(), 2u);
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     const std::vector<std::string> listed = sheet->ListedPaths();
     for (const char* path : {CUnderlayTreeProp::kTreePath, CPullCompTreeProp::kTreePath})
         EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end()) << path;
@@ -282,10 +280,8 @@ TEST_F(TopStitchingProgram, AFillsStitchLengthIsEditedOnTheTopStitchingPageAndIt
     COutlineGroup* fill = First<COutlineGroup>();
     ASSERT_NE(fill, nullptr);
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     const std::vector<std::string> listed = sheet->ListedPaths();
     ASSERT_NE(std::find(listed.begin(), listed.end(), CFillTreeProp::kTreePath), listed.end());
     ASSERT_TRUE(sheet->SelectPageByName(CFillTreeProp::kTreePath));
@@ -359,10 +355,8 @@ TEST_F(TopStitchingProgram, AFillKeepsTheTravelLengthSetOnItsAdvancedPage)
 {
     DigitizeFill();
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     const double travel = First<COutlineGroup>()->Style().Params.MainFill.TravelLength;
     TypeInto(*sheet, CFilterTreeProp::kTreePath, "advanced.TravelLength", QString::number(travel / 10.0 + 1.5));
     const int steps = Doc().GetUndoCount();
@@ -379,10 +373,8 @@ TEST_F(TopStitchingProgram, WithAStitchTypeChosenInTheGroupFilterANewStitchTypeI
     DigitizeColumn();
     DigitizeFill();
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QComboBox* filter = sheet->GroupFilter();
     std::vector<QString> entries;
     for (int i = 0; i < filter->count(); ++i)
@@ -414,10 +406,8 @@ TEST_F(TopStitchingProgram, WithAWalkTypeChosenInTheGroupFilterANewWalkTypeIsApp
         QTest::keyClick(view, Qt::Key_Return);
     }
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     CWalk* walk = First<CWalk>();
     ASSERT_NE(walk, nullptr);
     ASSERT_EQ(walk->Style().Params.StitchLine.Type, CSGStitchLineParams::kWalkNormal);
@@ -442,10 +432,8 @@ TEST_F(TopStitchingProgram, TheScalePageResizesTheSelectionProportionallyAndItsF
     DigitizeColumn();
     DigitizeFill();
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     ASSERT_TRUE(sheet->SelectPageByName(CStatusTreeProp::kTreePath));
     CDynTreePageBase* page = sheet->ActivePage();
     ASSERT_EQ(page->TreePath(), CStatusTreeProp::kTreePath);
@@ -584,10 +572,8 @@ TEST_F(TopStitchingProgram, TheUnderlayBandsAreEditedInTheirOwnEditorAndTakenBac
 {
     DigitizeColumn();
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     ASSERT_TRUE(sheet->SelectPageByName("Underlay"));
     CDynTreePageBase* page = sheet->ActivePage();
     ASSERT_EQ(page->TreePath(), CUnderlayTreeProp::kTreePath);
@@ -657,10 +643,8 @@ TEST_F(TopStitchingProgram, TheFillsByWidthAreEditedInTheirOwnEditorAndChosenByE
 {
     DigitizeColumn();
     Command(CommandId::EditSelectAll)->trigger();
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
     ASSERT_NE(sheet, nullptr);
-    sheet->SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     ASSERT_TRUE(sheet->SelectPageByName(CFillTreeProp::kTreePath));
     CDynTreePageBase* page = sheet->ActivePage();
     ASSERT_EQ(page->TreePath(), CFillTreeProp::kTreePath);
@@ -745,11 +729,9 @@ TEST_F(TopStitchingProgram, TheFillsByWidthAreEditedInTheirOwnEditorAndChosenByE
 TEST_F(TopStitchingProgram, WithNothingSelectedTheFillsByWidthOfTheDefaultsAreEditedInTheStyleEditor)
 {
     Doc().Selection().clear();
-    CObjectPropertiesDlg* opened = OpenSheet();
+    CObjectPropertiesDlg* opened = OpenSheetToApply();
     ASSERT_NE(opened, nullptr);
     CObjectPropertiesDlg& sheet = *opened;
-    sheet.SetAutoApply(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     ASSERT_TRUE(sheet.IsProjectLevel());
     const std::vector<std::string>& keys = sheet.FilterKeys();
     const auto fill = std::find(keys.begin(), keys.end(), "Fill");
