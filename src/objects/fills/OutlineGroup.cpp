@@ -438,6 +438,10 @@ void COutlineGroup::UpdateTieOff(int force)
 {
     COutlines::UpdateTieOff(force);
 }
+bool COutlineGroup::CalcCurveSegment(bool, TieEndGeometry&)
+{
+    return false;
+}
 int COutlineGroup::SetColorInfo(const CColorInfo* info, int number)
 {
     COutlines::SetColorInfo(info, number);

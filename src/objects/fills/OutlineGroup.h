@@ -196,6 +196,9 @@ public:
     int InsertTrim(COutlines* previous) override;
     int UpdateTies(COutlines* previous, int force) override;
     void UpdateTieOff(int force) override;
+    /// A fill has no rails: its rows pass for a wide satin column, whose centre can lie a row's length from where
+    /// the needle goes in or comes out, so its ties are sewn along its first and last stitches instead.
+    bool CalcCurveSegment(bool atStart, TieEndGeometry& geometry) override;
 
     // Colours: the group's own, never its children's
     int SetColorInfo(const CColorInfo* info, int number) override;
