@@ -246,6 +246,21 @@ Seam ArmSeam(const COutlineRegion& region, const std::vector<CRegionPoint*>& bou
     return best;
 }
 
+/// A neighbour of the split point lies on the split line when its offset from the line is within this fraction
+/// of its distance: the sine of the angle between the two.
+constexpr double kOnSplitLine = 1e-9;
+
+/// Which side of the split line along `direction` a point at `offset` from the split point lies on: +1 or -1, and
+/// 0 on the line. A split point made by an earlier split along the same rows lies on that split's chord, and the
+/// line through it runs back along the chord: the chord's other end is on the line, however rounding leans.
+int SideOfSplitLine(const CPoint2D& direction, const CPoint2D& offset)
+{
+    const double cross = CrossProduct(direction, offset);
+    if (std::fabs(cross) <= kOnSplitLine * std::hypot(direction.x, direction.y) * std::hypot(offset.x, offset.y))
+        return 0;
+    return cross > 0.0 ? 1 : -1;
+}
+
 /// Directions tried through each corner when no row direction splits a junction: every 2 degrees.
 constexpr int kCornerSplitDirections = 90;
 
@@ -260,7 +275,8 @@ void ConsiderSplit(const std::vector<CRegionPoint*>& boundary, std::size_t at, c
     const CPoint2D t = boundary[at]->position;
     const CPoint2D before = boundary[(at + n - 1) % n]->position;
     const CPoint2D after = boundary[(at + 1) % n]->position;
-    if (!(CrossProduct(direction, before - t) * CrossProduct(direction, after - t) > 0.0))
+    // Both neighbours strictly on one side: a line that runs along an edge at T splits nothing there.
+    if (SideOfSplitLine(direction, before - t) * SideOfSplitLine(direction, after - t) <= 0)
         return;
     std::size_t edges[2];
     CPoint2D points[2];

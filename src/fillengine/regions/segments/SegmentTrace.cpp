@@ -65,10 +65,14 @@ struct Chords {
     std::size_t Size() const { return first.size(); }
     std::size_t Next(std::size_t i) const { return (i + 1) % Size(); }
     std::size_t Prev(std::size_t i) const { return (i + Size() - 1) % Size(); }
-    /// Chord j continues chord i: it starts where i ends and the shared point's link onward is a split.
+    /// Chord j continues chord i: it starts where i ends, and the two are the halves of one split line, whose
+    /// middle point carries the split on its links to both. A split link onward alone is not enough: another
+    /// chord that ends at a split's middle point meets the split there at an angle, and the two would make one
+    /// folded chain, a strip whose rows all fan out from the fold's far end.
     bool Continues(std::size_t i, std::size_t j) const
     {
-        return first[j] == second[i] && HasSplitLink(first[j], second[j]);
+        const CRegionPoint* middle = first[j];
+        return middle == second[i] && HasSplitLink(middle, first[i]) && HasSplitLink(middle, second[j]);
     }
 };
 
