@@ -170,6 +170,9 @@ public:
     /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
     /// it; none where the graph does not know the shape's outline.
     std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
+    /// The region whose outline the stitches keep within: the strips' source where the regions are strips mapped
+    /// onto it, else `shape`; null where the graph does not know it.
+    COutlineRegion* ShapeRegion() const;
     /// Whether the straight stitch from `from` to `to` keeps within the shape's own outline, holes left out; false
     /// where the graph does not know the shape's outline.
     bool StraightWithinShape(const CPoint2D& from, const CPoint2D& to);
@@ -288,7 +291,6 @@ protected:
     std::vector<std::vector<bool>> m_shapeOnSplice;
 
 private:
-    COutlineRegion* ShapeRegion() const;
     const CRegionOutlineIndex* ShapeIndex();
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
     /// Takes the stitch into the last one round the shape's bends after the output moved the last stitch.

@@ -4,6 +4,7 @@
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/rings/OutlinePoints.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -333,6 +335,8 @@ void ConnectFillGraphs(FillGraphList& graphs, const std::list<SpliceConnect*>& s
     }
 }
 
+namespace {
+
 /// Whether the piece that the graph fills meets a splice: the shape goes on in another piece beyond it.
 bool PieceMeetsSplice(const CFillGraph& g)
 {
@@ -344,16 +348,21 @@ bool PieceMeetsSplice(const CFillGraph& g)
     return meets;
 }
 
-/// Whether a design point lies over one of the pieces that the graphs of the pass fill.
-bool OverSomePiece(const FillGraphList& graphs, const CPoint2D& p)
+/// Whether a design point lies over the piece that the graph fills, or within `kOverPiece` of its outline.
+bool OverPiece(CFillGraph& g, const CPoint2D& p)
 {
-    return std::any_of(graphs.begin(), graphs.end(), [&p](CFillGraph* g) {
-        const std::optional<CPoint2D> nearest = g->NearestShapePoint(p);
-        return nearest && nearest->Distance(p) <= kOverPiece;
-    });
+    const std::optional<CPoint2D> nearest = g.NearestShapePoint(p);
+    return nearest && nearest->Distance(p) <= kOverPiece;
 }
 
-/// Whether the straight way between two design points keeps over the pieces of the pass, crossing no bare fabric.
+/// Whether a design point lies over one of the pieces that the graphs fill.
+bool OverSomePiece(const FillGraphList& graphs, const CPoint2D& p)
+{
+    return std::any_of(graphs.begin(), graphs.end(), [&p](CFillGraph* g) { return OverPiece(*g, p); });
+}
+
+/// Whether the straight way between two design points keeps over the pieces that the graphs fill, crossing no bare
+/// fabric.
 bool WayOverPieces(const FillGraphList& graphs, const CPoint2D& from, const CPoint2D& to)
 {
     const int steps = static_cast<int>(std::ceil(from.Distance(to) / kLinkSampleStep));
@@ -363,46 +372,225 @@ bool WayOverPieces(const FillGraphList& graphs, const CPoint2D& from, const CPoi
     return true;
 }
 
-/// The shortest open link of the rings, from a ring whose piece meets a splice, whose straight way keeps over the
-/// pieces of the pass; false, leaving the arguments as they are, where there is none.
-bool ShortestOpenLinkOverPieces(const OutlinePointsHolder& rings, const std::vector<CGraphRegion*>& ringRegion,
-    const PassRegions& pass, const FillGraphList& graphs, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+/// The closed outlines of the piece that a graph fills; none where the graph does not know its shape.
+std::vector<std::vector<CPoint2D>> PieceOutlines(const CFillGraph& g)
 {
-    if (!rings.points)
-        return false;
-    const auto ringCount = static_cast<int>(ringRegion.size());
-    std::map<int, bool> spliced;
-    const auto meetsSplice = [&](int ring) {
-        const auto [it, added] = spliced.emplace(ring, false);
-        if (added)
-            it->second = PieceMeetsSplice(*pass.graphOf.at(ringRegion[static_cast<std::size_t>(ring)]));
-        return it->second;
-    };
-    struct OpenLink {
-        double length;
-        const CDPoint* from;
-        const CDPoint* to;
-    };
-    std::vector<OpenLink> open;
-    rings.points->ForEachPoint([&](const CDPoint* p) {
-        if (p->objectIndex == 0 || p->ringIndex < 0 || p->ringIndex >= ringCount || !meetsSplice(p->ringIndex))
-            return;
-        for (const CDPoint* l : p->links)
-            if (l->objectIndex == 0 && l->ringIndex >= 0 && l->ringIndex < ringCount)
-                open.push_back({l->Distance(*p), p, l});
-    });
-    std::stable_sort(
-        open.begin(), open.end(), [](const OpenLink& a, const OpenLink& b) { return a.length < b.length; });
-    for (const OpenLink& link : open)
-        if (WayOverPieces(graphs, *link.from, *link.to)) {
-            ringU = link.from->ringIndex;
-            ringR = link.to->ringIndex;
-            u = *link.from;
-            reached = *link.to;
-            return true;
+    std::vector<std::vector<CPoint2D>> outlines;
+    if (COutlineRegion* region = g.ShapeRegion())
+        for (CRegionPoint* first : region->outlines) {
+            std::vector<CPoint2D>& ring = outlines.emplace_back();
+            COutlineRegion::ForEachRingPoint(first, [&ring](CRegionPoint* p) { ring.push_back(p->position); });
+            if (ring.empty())
+                outlines.pop_back();
+            else
+                ring.push_back(ring.front());
         }
-    return false;
+    return outlines;
 }
+
+/// The parts of the shape that the pieces of a pass make up. A way that keeps over the pieces lies within
+/// `kOverPiece` of one at each of its points, and those lie at most `kLinkSampleStep` apart: it passes from one
+/// piece to the next only where the two come that near. Pieces that near belong to one part, and a way over the
+/// pieces never leaves the part it sets out in. Separate parts of the shape, as islands, are thus known apart
+/// without following the way between them, and a way within one part is followed over that part's pieces alone.
+class PieceParts {
+public:
+    static constexpr int kNoPart = -1;
+
+    explicit PieceParts(const FillGraphList& graphs) : m_all(graphs)
+    {
+        std::vector<Piece> pieces;
+        for (CFillGraph* g : graphs)
+            pieces.emplace_back(PieceOutlines(*g));
+        std::vector<std::size_t> root(graphs.size());
+        for (std::size_t i = 0; i < root.size(); ++i)
+            root[i] = i;
+        const auto find = [&root](std::size_t i) {
+            while (root[i] != i)
+                i = root[i] = root[root[i]];
+            return i;
+        };
+        for (std::size_t i = 0; i < graphs.size(); ++i)
+            for (std::size_t j = i + 1; j < graphs.size(); ++j)
+                if (pieces[i].Known() && pieces[j].Known() && find(i) != find(j) && pieces[i].Near(pieces[j]))
+                    root[find(j)] = find(i);
+        std::map<std::size_t, int> partOfRoot;
+        for (std::size_t i = 0; i < graphs.size(); ++i) {
+            if (!pieces[i].Known())
+                continue;
+            const auto [it, added] = partOfRoot.emplace(find(i), static_cast<int>(m_members.size()));
+            if (added)
+                m_members.emplace_back();
+            m_members[static_cast<std::size_t>(it->second)].push_back(graphs[i]);
+            m_partOf[graphs[i]] = it->second;
+        }
+    }
+
+    /// The part of a design point of one of the graph's regions: the graph's own where the point lies over its
+    /// piece, else none, where the point may lie over any piece or none.
+    int PartAt(CFillGraph& g, const CPoint2D& p) const
+    {
+        const auto part = m_partOf.find(&g);
+        return part != m_partOf.end() && OverPiece(g, p) ? part->second : kNoPart;
+    }
+
+    /// Whether the straight way between two design points, of the parts given, keeps over the pieces of the pass.
+    bool WayOver(int fromPart, const CPoint2D& from, int toPart, const CPoint2D& to) const
+    {
+        if (fromPart == kNoPart || toPart == kNoPart)
+            return WayOverPieces(m_all, from, to);
+        return fromPart == toPart && WayOverPieces(m_members[static_cast<std::size_t>(fromPart)], from, to);
+    }
+
+    /// Whether a way between points of the parts given may keep over the pieces, without following it.
+    static bool MayJoin(int fromPart, int toPart)
+    {
+        return fromPart == kNoPart || toPart == kNoPart || fromPart == toPart;
+    }
+
+private:
+    /// Two pieces count as one part this near, with room to spare over the farthest a way's two neighbouring points
+    /// can lie from the pieces they lie over.
+    static constexpr double kPartReach = 2.0 * (kOverPiece + kLinkSampleStep);
+
+    /// The outline of one piece, indexed, with the box round it.
+    class Piece {
+    public:
+        explicit Piece(std::vector<std::vector<CPoint2D>> outlines) : m_outlines(std::move(outlines))
+        {
+            if (!Known())
+                return;
+            m_index = std::make_unique<CRegionOutlineIndex>(m_outlines);
+            m_low = m_high = m_outlines.front().front();
+            for (const auto& ring : m_outlines)
+                for (const CPoint2D& p : ring) {
+                    m_low = {std::min(m_low.x, p.x), std::min(m_low.y, p.y)};
+                    m_high = {std::max(m_high.x, p.x), std::max(m_high.y, p.y)};
+                }
+        }
+
+        bool Known() const { return !m_outlines.empty(); }
+
+        /// Whether the two pieces come within `kPartReach` of each other. The pieces of a fill never overlap, so
+        /// where they come near, an outline point of one of them lies near the other's outline.
+        bool Near(const Piece& other) const
+        {
+            if (m_low.x - kPartReach > other.m_high.x || other.m_low.x - kPartReach > m_high.x
+                || m_low.y - kPartReach > other.m_high.y || other.m_low.y - kPartReach > m_high.y)
+                return false;
+            return other.NearPointOf(*this) || NearPointOf(other);
+        }
+
+    private:
+        bool NearPointOf(const Piece& other) const
+        {
+            return std::any_of(other.m_outlines.begin(), other.m_outlines.end(), [this](const auto& ring) {
+                return std::any_of(ring.begin(), ring.end(),
+                    [this](const CPoint2D& p) { return m_index->NearestSegment(p, kPartReach, 0.0).has_value(); });
+            });
+        }
+
+        std::vector<std::vector<CPoint2D>> m_outlines;
+        std::unique_ptr<CRegionOutlineIndex> m_index;
+        CPoint2D m_low;
+        CPoint2D m_high;
+    };
+
+    FillGraphList m_all;
+    std::vector<FillGraphList> m_members;
+    std::map<const CFillGraph*, int> m_partOf;
+};
+
+/// The search for a link between the graphs of a pass that keeps over the shape, over the rings that
+/// `ConnectGraphs` laid round the regions. What does not change from one round of linking to the next is worked
+/// out once: the parts of the shape, which ring points lie in which, and which pieces meet a splice.
+class OverShapeLinks {
+public:
+    OverShapeLinks(const FillGraphList& graphs, const PassRegions& pass, const std::vector<CGraphRegion*>& ringRegion)
+        : m_pass(pass), m_ringRegion(ringRegion), m_parts(graphs)
+    {
+    }
+
+    /// Whether the straight way of a link from a point of one ring to a point of another keeps over the pieces.
+    bool WayOver(int fromRing, const CPoint2D& from, int toRing, const CPoint2D& to) const
+    {
+        return m_parts.WayOver(PartAt(fromRing, from), from, PartAt(toRing, to), to);
+    }
+
+    /// The shortest open link of the rings, from a ring whose piece meets a splice, whose straight way keeps over
+    /// the pieces of the pass; false, leaving the arguments as they are, where there is none. Links between two
+    /// parts of the shape are not tried.
+    bool Shortest(const OutlinePointsHolder& rings, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+    {
+        if (!rings.points)
+            return false;
+        struct OpenLink {
+            double length;
+            const CDPoint* from;
+            int fromPart;
+            const CDPoint* to;
+            int toPart;
+        };
+        std::vector<OpenLink> open;
+        rings.points->ForEachPoint([&](const CDPoint* p) {
+            if (p->objectIndex == 0 || !IsRing(p->ringIndex) || !MeetsSplice(p->ringIndex))
+                return;
+            for (const CDPoint* l : p->links) {
+                if (l->objectIndex != 0 || !IsRing(l->ringIndex))
+                    continue;
+                const int fromPart = PartOf(*p);
+                const int toPart = PartOf(*l);
+                if (PieceParts::MayJoin(fromPart, toPart))
+                    open.push_back({l->Distance(*p), p, fromPart, l, toPart});
+            }
+        });
+        std::stable_sort(
+            open.begin(), open.end(), [](const OpenLink& a, const OpenLink& b) { return a.length < b.length; });
+        for (const OpenLink& link : open)
+            if (m_parts.WayOver(link.fromPart, *link.from, link.toPart, *link.to)) {
+                ringU = link.from->ringIndex;
+                ringR = link.to->ringIndex;
+                u = *link.from;
+                reached = *link.to;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    bool IsRing(int ring) const { return ring >= 0 && ring < static_cast<int>(m_ringRegion.size()); }
+
+    CFillGraph& GraphOf(int ring) const { return *m_pass.graphOf.at(m_ringRegion[static_cast<std::size_t>(ring)]); }
+
+    int PartAt(int ring, const CPoint2D& p) const
+    {
+        return IsRing(ring) ? m_parts.PartAt(GraphOf(ring), p) : PieceParts::kNoPart;
+    }
+
+    int PartOf(const CDPoint& p)
+    {
+        const auto [it, added] = m_pointPart.emplace(&p, PieceParts::kNoPart);
+        if (added)
+            it->second = PartAt(p.ringIndex, p);
+        return it->second;
+    }
+
+    bool MeetsSplice(int ring)
+    {
+        const auto [it, added] = m_spliced.emplace(ring, false);
+        if (added)
+            it->second = PieceMeetsSplice(GraphOf(ring));
+        return it->second;
+    }
+
+    const PassRegions& m_pass;
+    const std::vector<CGraphRegion*>& m_ringRegion;
+    PieceParts m_parts;
+    std::map<const CDPoint*, int> m_pointPart;
+    std::map<int, bool> m_spliced;
+};
+
+} // namespace
 
 void ConnectGraphs(FillGraphList& graphs)
 {
@@ -412,6 +600,7 @@ void ConnectGraphs(FillGraphList& graphs)
     OutlinePointsHolder rings;
     PassRegions pass = Collect(graphs);
     std::vector<CGraphRegion*> ringRegion = pass.regions;
+    std::optional<OverShapeLinks> links;
     for (int round = 0;; ++round) {
         std::deque<CFillGraph*> work{start};
         while (!work.empty()) {
@@ -454,9 +643,12 @@ void ConnectGraphs(FillGraphList& graphs)
         // The nearest facing points can lie on two parts of the shape with bare fabric between them, as on two
         // teeth of a comb across the gap, where the part beyond is one piece of a cut shape and goes on in another
         // piece across the cut. The needle goes there over the shape rather than across the gap: the link is the
-        // shortest whose way keeps over the pieces, where there is one.
-        if (!WayOverPieces(graphs, u, reached))
-            ShortestOpenLinkOverPieces(rings, ringRegion, pass, graphs, ringU, ringR, u, reached);
+        // shortest whose way keeps over the pieces, where there is one. Between separate parts of the shape, as
+        // islands, there is none, and the nearest link is taken as it is.
+        if (!links)
+            links.emplace(graphs, pass, ringRegion);
+        if (!links->WayOver(ringU, u, ringR, reached))
+            links->Shortest(rings, ringU, ringR, u, reached);
         CGraphRegion* ru = ringRegion[static_cast<std::size_t>(ringU)];
         CGraphRegion* rr = ringRegion[static_cast<std::size_t>(ringR)];
         CFillGraph* gu = pass.graphOf.at(ru);
