@@ -87,5 +87,49 @@ void BM_FillStressSetAlongDerivedLines(benchmark::State& state)
 }
 BENCHMARK(BM_FillStressSetAlongDerivedLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+/// A grid of 20 x 20 square dots, 2 mm wide and 1 mm apart, cut by one splice across the diagonal: the pieces of
+/// the cut dots and the whole ones are joined one by one.
+void BM_FillSplicedDots(benchmark::State& state)
+{
+    constexpr int kDots = 20;
+    constexpr double kPitch = 30.0;
+    constexpr double kDot = 20.0;
+    std::vector<fixtures::Polygon> dots;
+    for (int i = 0; i < kDots; ++i)
+        for (int j = 0; j < kDots; ++j) {
+            const double x = kPitch * i;
+            const double y = kPitch * j;
+            dots.push_back({{x, y}, {x + kDot, y}, {x + kDot, y + kDot}, {x, y + kDot}});
+        }
+    const double side = kPitch * kDots;
+    std::size_t stitches = 0;
+    for (auto _ : state) {
+        CPolygonObject polygon(1, 1.0);
+        polygon.BeginObject(0, 1);
+        for (const fixtures::Polygon& dot : dots)
+            fixtures::AddOutline(polygon, dot);
+        polygon.EndObject();
+        CSplices splices;
+        fixtures::AddStraightSplices(splices, {{{-10.0, -5.0}, {side + 10.0, side - 3.0}}});
+        CDirectionLines lines;
+        fixtures::AddDirectionLines(lines, {{{0.0, 0.0}, {std::cos(0.5), std::sin(0.5)}}});
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = 70.0;
+        request.SetEntryPoint(0.0, 0.0);
+        request.SetExitPoint(side, side);
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+        int counter = 1;
+        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+        fill->GenerateStitches(&request, &effects);
+        effects.PopTransformation();
+        stitches += fixtures::StitchPoints(*fill).size();
+    }
+    state.counters["stitches/s"] = benchmark::Counter(static_cast<double>(stitches), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillSplicedDots)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace corvantia
