@@ -388,21 +388,13 @@ TEST(FillUnderlayBorders, AFillUnderlayOverTheSpikesOfAStarEndsAndKeepsInside)
     ASSERT_FALSE(star.outlines.empty());
     const Polygon& outer = star.outlines.front();
     const double rows = 30.0 * std::numbers::pi / 180.0;
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(std::cos(rows), std::sin(rows));
-    lines.EndDirectionLine();
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    int counter = 1;
-    const auto fill = fixtures::FillObjects({star.outlines}, effects, request, &counter);
-    effects.PopTransformation();
+    const auto fill
+        = fixtures::FillAlongLines(star.outlines, {{{0.0, 0.0}, {std::cos(rows), std::sin(rows)}}}, request);
     const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
     fixtures::Render("fill-underlay-star-30", star.outlines, stitches);
     ASSERT_GT(stitches.size(), 1000u);
@@ -669,29 +661,15 @@ namespace {
 std::vector<CPoint2D> SewCutShape(
     const Polygon& outline, const fixtures::DirectionLine& cut, double degrees, int underlay, bool underlayOnly)
 {
-    CPolygonObject polygon(1, 1.0);
-    polygon.BeginObject(0, 1);
-    fixtures::AddOutline(polygon, outline);
-    polygon.EndObject();
-    CSplices splices;
-    fixtures::AddStraightSplices(splices, {cut});
     const double angle = degrees * std::numbers::pi / 180.0;
-    CDirectionLines lines;
-    fixtures::AddDirectionLines(lines, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}});
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.GetStitchParams()->PrimaryUnderlay.Type = underlay;
     request.GetFillParams()->LineOptionC = underlayOnly ? 1 : 0;
     request.SetEntryPoint(outline.front().x, outline.front().y);
     request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
-    int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
-    effects.PopTransformation();
+    const auto fill
+        = fixtures::FillAlongLines({outline}, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}}, request, {cut});
     return fixtures::StitchPoints(*fill);
 }
 
