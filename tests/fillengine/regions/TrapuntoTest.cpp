@@ -247,16 +247,17 @@ void Zigzag(CSGFillInformation& request)
         request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
 }
 
-/// The stitches of a decorative fill of the outlines with rows at the angle given in degrees, with the zigzag motif
-/// or without one, entered at the outer outline's first point and left at its middle point.
-std::vector<CPoint2D> DecorativeStitches(const std::vector<Polygon>& outlines, double degrees, bool motif = true)
+/// The stitches of a trapunto or decorative fill that `setUp` asks for, with the motif that `motif` adds if any,
+/// rows at the angle given in degrees, entered at the outer outline's first point and left at its middle point.
+std::vector<CPoint2D> FillAtAngle(const std::vector<Polygon>& outlines, double degrees,
+    const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&) = nullptr)
 {
     const Polygon& outer = outlines.front();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    Decorative(*request.GetStitchParams());
+    setUp(*request.GetStitchParams());
     if (motif)
-        Zigzag(request);
+        motif(request);
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
     const double a = degrees * std::numbers::pi / 180.0;
@@ -1114,7 +1115,7 @@ TEST(TrapuntoFill, AMotifLegThatWouldCrossTheGapBetweenTwoSpikesIsTakenRoundAlon
     const std::vector<Polygon>& outlines = star.outlines;
     for (const double degrees : {30.0, 90.0, 135.0}) {
         SCOPED_TRACE(degrees);
-        const std::vector<CPoint2D> stitches = DecorativeStitches(outlines, degrees);
+        const std::vector<CPoint2D> stitches = FillAtAngle(outlines, degrees, Decorative, Zigzag);
         fixtures::Render("decorative-star-gap-" + std::to_string(static_cast<int>(degrees)), outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
@@ -1136,7 +1137,7 @@ TEST(TrapuntoFill, NeitherAMotifLegNorTheWayBackToTheRowEndCrossesBareFabric)
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.degrees);
+        const std::vector<CPoint2D> stitches = FillAtAngle(shape.outlines, c.degrees, Decorative, Zigzag);
         fixtures::Render(
             std::string("decorative-bare-fabric-") + c.shape + "-" + std::to_string(static_cast<int>(c.degrees)),
             shape.outlines, stitches);
@@ -1174,7 +1175,7 @@ TEST(TrapuntoFill, TheNeedleCrossesFromOnePartToAnotherThroughThePointWhereTheyT
     // quarter beside the upper square.
     const fixtures::Shape shape = fixtures::StressShape("self-touching-corner");
     ASSERT_FALSE(shape.outlines.empty());
-    const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, 85.0);
+    const std::vector<CPoint2D> stitches = FillAtAngle(shape.outlines, 85.0, Decorative, Zigzag);
     fixtures::Render("decorative-touching-corner-85", shape.outlines, stitches);
     ASSERT_GT(stitches.size(), 100u);
     EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
@@ -1247,7 +1248,8 @@ TEST(TrapuntoFill, TravelAlongASideThatRunsNearlyLevelGoesThroughTheSidesCorners
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle) + (c.motif ? " with a motif" : ""));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.angle, c.motif);
+        const std::vector<CPoint2D> stitches
+            = FillAtAngle(shape.outlines, c.angle, Decorative, c.motif ? Zigzag : nullptr);
         fixtures::Render(
             std::string("decorative-level-side-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
             shape.outlines, stitches);
@@ -1271,7 +1273,7 @@ TEST(TrapuntoFill, TravelBetweenRowsPastAnInwardCornerGoesThroughTheCorner)
         SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.angle));
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
-        const std::vector<CPoint2D> stitches = DecorativeStitches(shape.outlines, c.angle);
+        const std::vector<CPoint2D> stitches = FillAtAngle(shape.outlines, c.angle, Decorative, Zigzag);
         fixtures::Render(
             std::string("decorative-inward-corner-") + c.shape + "-" + std::to_string(static_cast<int>(c.angle)),
             shape.outlines, stitches);
@@ -1361,22 +1363,6 @@ TEST(TrapuntoUnderlay, AFillUnderlayOverACombCutNearlyAlongItsTeethTravelsRoundT
         EXPECT_LE(straying.farthest, 1.0);
         EXPECT_LE(straying.thread, 1.0);
     }
-}
-
-/// The stitches of a trapunto or decorative fill that `setUp` asks for, rows at the angle given in degrees, entered
-/// at the outer outline's first point and left at its middle point.
-std::vector<CPoint2D> FillAtAngle(
-    const std::vector<Polygon>& outlines, double degrees, const std::function<void(CSGStitchParams&)>& setUp)
-{
-    const Polygon& outer = outlines.front();
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    setUp(*request.GetStitchParams());
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    const double a = degrees * std::numbers::pi / 180.0;
-    const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
-    return fixtures::StitchPoints(*fill);
 }
 
 TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoint)
