@@ -798,6 +798,28 @@ TEST(MultiDirectionFill, WaysAcrossTheNotchBetweenTwoStripsKeepToTheShape)
     }
 }
 
+/// The stitches of a decorative fill along the lines automatic direction derives for the outlines, with a zigzag
+/// motif 40 long and 15 high or without one, entered at the outer outline's first point and left at its middle one.
+std::vector<CPoint2D> DecorativeAlongDerivedLines(const std::vector<Polygon>& outlines, bool motif)
+{
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    CSGFillParams& main = request.GetStitchParams()->MainFill;
+    main.StitchType = CSGFillParams::kDecorative;
+    main.StLength = 40.0;
+    main.Density = 20.0;
+    if (motif) {
+        request.BeginAddDecorative(std::numbers::pi / 4.0);
+        for (int i = 0; i <= 4; ++i)
+            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+    }
+    const Polygon& outer = outlines.front();
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    return fixtures::StitchPoints(
+        *fixtures::FillAlongLines(outlines, fixtures::DeriveDirectionLines(outlines), request));
+}
+
 // A point on the outline between two strips, as a decorative row's travel along the band's edge meets it, lies in
 // the strip next to the one its outline point came from. It is mapped by the strip that holds it: carried by the
 // other strip's mapping past that strip's rungs, it put the needle 49.6 units under a comb's base and 127 units
@@ -813,21 +835,7 @@ TEST(MultiDirectionFill, AMotifAlongDerivedLinesOfACombKeepsToTheShape)
         SCOPED_TRACE(c.name);
         const fixtures::Shape shape = fixtures::StressShape(c.name);
         ASSERT_FALSE(shape.outlines.empty());
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        CSGFillParams& main = request.GetStitchParams()->MainFill;
-        main.StitchType = CSGFillParams::kDecorative;
-        main.StLength = 40.0;
-        main.Density = 20.0;
-        request.BeginAddDecorative(std::numbers::pi / 4.0);
-        for (int i = 0; i <= 4; ++i)
-            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-        const Polygon& outer = shape.outlines.front();
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const auto fill
-            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeAlongDerivedLines(shape.outlines, true);
         fixtures::Render(std::string("multi-direction-motif-") + c.name, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), c.outside);
@@ -851,23 +859,7 @@ TEST(MultiDirectionFill, TravelAlongASideOverANotchGoesRoundIt)
         SCOPED_TRACE(std::string(c.name) + (c.motif ? " motif" : " decorative"));
         const fixtures::Shape shape = fixtures::StressShape(c.name);
         ASSERT_FALSE(shape.outlines.empty());
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        CSGFillParams& main = request.GetStitchParams()->MainFill;
-        main.StitchType = CSGFillParams::kDecorative;
-        main.StLength = 40.0;
-        main.Density = 20.0;
-        if (c.motif) {
-            request.BeginAddDecorative(std::numbers::pi / 4.0);
-            for (int i = 0; i <= 4; ++i)
-                request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-        }
-        const Polygon& outer = shape.outlines.front();
-        request.SetEntryPoint(outer.front().x, outer.front().y);
-        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-        const auto fill
-            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = DecorativeAlongDerivedLines(shape.outlines, c.motif);
         fixtures::Render(
             std::string("multi-direction-side-") + c.name + (c.motif ? "-motif" : ""), shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
