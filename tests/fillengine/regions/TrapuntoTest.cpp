@@ -1385,6 +1385,63 @@ TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoin
         }
 }
 
+/// The stitches of a trapunto or decorative fill that `setUp` asks for, with the motif that `motif` adds if any,
+/// along the direction lines worked out from the outlines' shape, entered and left as `FillAtAngle` does.
+std::vector<CPoint2D> FillAlongDerivedLines(const std::vector<Polygon>& outlines,
+    const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&) = nullptr)
+{
+    const Polygon& outer = outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    setUp(*request.GetStitchParams());
+    if (motif)
+        motif(request);
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const auto fill = fixtures::FillAlongLines(outlines, fixtures::DeriveDirectionLines(outlines), request);
+    return fixtures::StitchPoints(*fill);
+}
+
+TEST(TrapuntoFill, SideTravelPassesExactlyOnlyThroughCornersOnTheShapeThatItWouldOtherwiseCut)
+{
+    // Side travel over a fine comb. Beside a tooth's foot the side's corner lies nearer than the shortest stitch
+    // to the point before it: the needle stays short of it, and a piece of travel ending on the corner after it
+    // cuts the foot. Along direction lines worked out from the shape, side corners map into the gaps beside the
+    // teeth or lie on straight stretches of side; a stitch put on each only cuts the travel into more, shorter
+    // stitches and takes the next one across a tooth's foot. Each bound lies between what the travel sews here and
+    // what it sewed while it passed those corners too.
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    struct Case {
+        const char* name;
+        std::function<std::vector<CPoint2D>()> fill;
+        double farthest; ///< how far a stitch may reach outside
+        double thread; ///< how much thread may lie more than half a unit outside
+        std::size_t most; ///< the most stitches
+    };
+    const auto atAngle
+        = [&](double degrees) { return [&, degrees] { return FillAtAngle(comb.outlines, degrees, Trapunto); }; };
+    const auto derived = [&](void (*setUp)(CSGStitchParams&), void (*motif)(CSGFillInformation&)) {
+        return [&, setUp, motif] { return FillAlongDerivedLines(comb.outlines, setUp, motif); };
+    };
+    const Case cases[] = {
+        {"trapunto-140", atAngle(140.0), 0.65, 3.3, 7000},
+        {"trapunto-145", atAngle(145.0), 0.58, 4.0, 7500},
+        {"trapunto-derived-lines", derived(Trapunto, nullptr), 0.65, 5.0, 1780},
+        {"motif-derived-lines", derived(Decorative, Zigzag), 0.85, 38.5, 8120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPoint2D> stitches = c.fill();
+        fixtures::Render(std::string("side-travel-comb-fine-40-") + c.name, comb.outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(comb.outlines, stitches);
+        EXPECT_LE(straying.farthest, c.farthest);
+        EXPECT_LE(straying.thread, c.thread);
+        EXPECT_LE(stitches.size(), c.most);
+    }
+}
+
 TEST(TrapuntoUnderlay, AnUnderlayGoesToAndFromAPieceJoinedToItInStepsOfItsStitch)
 {
     // A cut through the point where two round holes touch, along a comb's tooth or across a spiral's arms leaves

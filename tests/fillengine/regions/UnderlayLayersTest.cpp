@@ -769,7 +769,9 @@ TEST(DoubleZigzagUnderlay, TravelBetweenRunsOfRowsKeepsInsideTheShape)
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
         const std::vector<CPoint2D> stitches = UnderlayAloneAt(shape, c.degrees, CSGUnderlayParams::kDoubleZigZag);
-        fixtures::Render("double-zigzag-underlay-" + std::string(c.shape), shape.outlines, stitches);
+        fixtures::Render(
+            "double-zigzag-underlay-" + std::string(c.shape) + "-" + std::to_string(static_cast<int>(c.degrees)),
+            shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 500u);
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
     }
