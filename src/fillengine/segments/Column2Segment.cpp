@@ -341,6 +341,52 @@ void CColumn2Segment::FromSegmentSpace(CPoint2D& point)
     point = width < kNoLength ? p : p + (dx / width) * (q - p);
 }
 
+bool CColumn2Segment::BandPoint(const CPoint2D& p, int a, CPoint2D& out) const
+{
+    if (a < 0 || a + 1 >= RungCount())
+        return false;
+    const ScanStruct& r0 = rungs[a];
+    const ScanStruct& r1 = rungs[a + 1];
+    // The rung through p between the two, at share e, runs from p1(e) to p2(e), both moving linearly with e:
+    // p lies on it where cross(p2(e) - p1(e), p - p1(e)) vanishes, a quadratic in e.
+    const auto cross = [](CPoint2D u, CPoint2D v) { return u.x * v.y - u.y * v.x; };
+    const CPoint2D w0 = r0.p2 - r0.p1;
+    const CPoint2D dw = (r1.p2 - r1.p1) - w0;
+    const CPoint2D v0 = p - r0.p1;
+    const CPoint2D dp = r1.p1 - r0.p1;
+    const double c0 = cross(w0, v0);
+    const double c1 = cross(dw, v0) - cross(w0, dp);
+    const double c2 = -cross(dw, dp);
+    std::vector<double> roots;
+    if (std::fabs(c2) < kNoLength) {
+        if (std::fabs(c1) > kNoLength)
+            roots.push_back(-c0 / c1);
+    } else {
+        const double d = c1 * c1 - 4.0 * c2 * c0;
+        if (d >= 0.0) {
+            roots.push_back((-c1 - std::sqrt(d)) / (2.0 * c2));
+            roots.push_back((-c1 + std::sqrt(d)) / (2.0 * c2));
+        }
+    }
+    for (const double e : roots) {
+        if (e < 0.0 || e > 1.0)
+            continue;
+        const CPoint2D w = w0 + e * dw;
+        const double width = std::sqrt(w.x * w.x + w.y * w.y);
+        if (width < kNoLength)
+            continue;
+        const CPoint2D v = v0 - e * dp;
+        const double along = (w.x * v.x + w.y * v.y) / width;
+        if (along < 0.0 || along > width)
+            continue;
+        const double xs = r0.xs + e * (r1.xs - r0.xs);
+        const double xe = r0.xe + e * (r1.xe - r0.xe);
+        out = CPoint2D(xs + along * (xe - xs) / width, r0.y + e * (r1.y - r0.y));
+        return true;
+    }
+    return false;
+}
+
 void CColumn2Segment::GetRowDirection(CPoint2D& out, const CPoint2D& at)
 {
     out = CPoint2D(1.0, 0.0);
@@ -451,7 +497,14 @@ bool Overlaps(const Region& r, double x0, double x1)
 
 bool CColumn2Segment::BuildColumnRegions(COutlineSink& output, CSGFillEffects* effects, int kind)
 {
-    for (ScanStruct& rung : rungs) {
+    const auto capAt = [this](std::size_t rung, double from, bool above) -> const std::vector<CPoint2D>* {
+        for (const RungCap& cap : caps)
+            if (cap.rung == static_cast<int>(rung) && cap.above == above && cap.from == from)
+                return &cap.points;
+        return nullptr;
+    };
+    for (std::size_t index = 0; index < rungs.size(); ++index) {
+        ScanStruct& rung = rungs[index];
         std::stable_sort(rung.crossings.begin(), rung.crossings.end(),
             [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
         const std::size_t count = rung.crossings.size() / 2;
@@ -511,8 +564,16 @@ bool CColumn2Segment::BuildColumnRegions(COutlineSink& output, CSGFillEffects* e
         }
         activeRegions.assign(carrier.begin(), carrier.end());
         for (std::size_t i = 0; i < count; ++i) {
-            carrier[i]->sideA.emplace_back(rung.crossings[2 * i].x, rung.y);
-            carrier[i]->sideB.emplace_back(rung.crossings[2 * i + 1].x, rung.y);
+            Region& r = *carrier[i];
+            const double from = rung.crossings[2 * i].x;
+            if (r.sideA.empty()) {
+                const std::vector<CPoint2D>* below = capAt(index, from, false);
+                r.startCap = below ? *below : std::vector<CPoint2D>{};
+            }
+            const std::vector<CPoint2D>* above = capAt(index, from, true);
+            r.endCap = above ? *above : std::vector<CPoint2D>{};
+            r.sideA.emplace_back(from, rung.y);
+            r.sideB.emplace_back(rung.crossings[2 * i + 1].x, rung.y);
         }
     }
     doneRegions.splice(doneRegions.end(), activeRegions);
@@ -554,15 +615,27 @@ void CColumn2Segment::EmitRegionOutlines(
 {
     for (Region* r : doneRegions)
         r->flags = 0;
+    // A region's outline closes across its first stretch from its side B to its side A and across its last
+    // stretch the other way; where the outline bulges past such a stretch, the closing runs through its points.
+    const auto emitCap = [&](const std::vector<CPoint2D>& cap, bool reversed) {
+        for (std::size_t j = 0; j < cap.size(); ++j) {
+            const CPoint2D& p = cap[reversed ? cap.size() - 1 - j : j];
+            EmitPoint(output, p, p, kind, effects, angle, offset);
+        }
+    };
     const auto emitSide = [&](const Region& r, bool sideA) {
         const auto& side = sideA ? r.sideA : r.sideB;
         const auto& other = sideA ? r.sideB : r.sideA;
         const int n = static_cast<int>(side.size());
+        if (sideA && r.predecessors.empty())
+            emitCap(r.startCap, true);
         for (int j = 0; j < n; ++j) {
             const int i = sideA ? j : n - 1 - j;
             EmitPoint(
                 output, side[i], i < static_cast<int>(other.size()) ? other[i] : side[i], kind, effects, angle, offset);
         }
+        if (sideA && r.successors.empty())
+            emitCap(r.endCap, false);
     };
     // Walks forward along side A and back along side B through the linked regions, until it meets a side already
     // emitted.

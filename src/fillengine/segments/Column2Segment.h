@@ -36,6 +36,20 @@ public:
         std::list<Region*> predecessors;
         int flags = 0;
         std::vector<int> matches;
+        /// The outline's own points beyond the region's first and last stretches, in the bands next to them.
+        std::vector<CPoint2D> startCap;
+        std::vector<CPoint2D> endCap;
+    };
+
+    /// Where the outline bulges past a stretch cut out of a rung into the band towards the next rung (above) or
+    /// the one before (below): the outline's own points there, in segment space, in order from the stretch's low
+    /// end to its high end. A cut region that starts or ends at that stretch reaches out to them, so that the
+    /// part of the band beyond the rung that lies off the shape stays out of the rows too.
+    struct RungCap {
+        int rung = 0;
+        double from = 0.0;
+        bool above = false;
+        std::vector<CPoint2D> points;
     };
 
     /// How far along its side each side point lies, and each rung's end on that side.
@@ -74,6 +88,9 @@ public:
     void EmitRegionOutlines(COutlineSink& output, int kind, CSGFillEffects* effects, double angle, double offset);
 
     int RungCount() const { return static_cast<int>(rungs.size()); }
+    /// The place in segment space of a design point lying between rungs `a` and `a + 1`, the inverse of the
+    /// column's mapping there; false when the point lies outside that band.
+    bool BandPoint(const CPoint2D& p, int a, CPoint2D& out) const;
 
     std::list<Region*> activeRegions;
     std::list<Region*> doneRegions;
@@ -85,6 +102,7 @@ public:
     /// The rungs of a sliver column lie as far apart as they move across; the others lie evenly.
     bool unevenRungs = false;
     std::vector<ScanStruct> rungs;
+    std::vector<RungCap> caps;
     std::vector<CPoint2D> secondSidePoints;
     std::vector<CPoint2D> firstSidePoints;
     SideLengths secondLengths;

@@ -164,19 +164,64 @@ void CSegment::MatchSidesInside(std::vector<int>& secondMatches, std::vector<int
     }
 }
 
+namespace {
+
+/// A place where a rung meets the outline: how far along the rung, and the outline edge it meets (none at the
+/// rung's own ends).
+struct RungMeeting {
+    double along = 0.0;
+    int edge = -1;
+    bool operator<(const RungMeeting& other) const { return along < other.along; }
+};
+
+/// The outline's own points between the edges that a stretch cut out of rung `k` meets, walked from the edge at
+/// its low end: they form a cap when all of them lie in one of the two bands beside the rung.
+void AddCap(CColumn2Segment& column, const std::vector<CPoint2D>& outline, int k, double from, int lowEdge,
+    int highEdge, int step)
+{
+    const int n = static_cast<int>(outline.size());
+    const auto wrap = [n](int i) { return ((i % n) + n) % n; };
+    CColumn2Segment::RungCap cap{k, from, false, {}};
+    int side = 0; // +1 above the rung, -1 below
+    const int first = step > 0 ? lowEdge + 1 : lowEdge;
+    const int last = step > 0 ? highEdge : highEdge + 1;
+    for (int i = first, count = 0;; i = wrap(i + step), ++count) {
+        if (count >= n)
+            return;
+        CPoint2D at;
+        int here = 0;
+        if (side >= 0 && column.BandPoint(outline[wrap(i)], k, at))
+            here = 1;
+        else if (side <= 0 && column.BandPoint(outline[wrap(i)], k - 1, at))
+            here = -1;
+        if (here == 0)
+            return;
+        side = here;
+        cap.points.push_back(at);
+        if (wrap(i) == wrap(last))
+            break;
+    }
+    cap.above = side > 0;
+    column.caps.push_back(std::move(cap));
+}
+
+} // namespace
+
 void CSegment::CutRungsAtOutline(CColumn2Segment& column)
 {
     // The closed outline as the bins hold it: along the first side, back along the second, home again.
     std::vector<CPoint2D> outline = Positions(firstSide);
     const std::vector<CPoint2D> secondPoints = Positions(secondSide);
     outline.insert(outline.end(), secondPoints.rbegin(), secondPoints.rend());
-    for (CColumn2Segment::ScanStruct& rung : column.rungs) {
+    column.caps.clear();
+    for (std::size_t index = 0; index < column.rungs.size(); ++index) {
+        CColumn2Segment::ScanStruct& rung = column.rungs[index];
         const double length = rung.p1.Distance(rung.p2);
         if (length <= kRungSlack || RunsInside(rung.p1, rung.p2))
             continue;
         // Where the rung meets the outline between its ends; between two such places it runs wholly inside or
         // wholly outside.
-        std::vector<double> cuts{0.0, length};
+        std::vector<RungMeeting> cuts{{0.0, -1}, {length, -1}};
         const double lowX = std::min(rung.p1.x, rung.p2.x);
         const double highX = std::max(rung.p1.x, rung.p2.x);
         const double lowY = std::min(rung.p1.y, rung.p2.y);
@@ -191,12 +236,12 @@ void CSegment::CutRungsAtOutline(CColumn2Segment& column)
             double t = 0.0;
             CPoint2D meeting;
             if (SegmentIntersection(s, t, meeting, rung.p1.x, rung.p1.y, rung.p2.x, rung.p2.y, a.x, a.y, b.x, b.y))
-                cuts.push_back(s * length);
+                cuts.push_back({s * length, static_cast<int>(i)});
         }
         std::sort(cuts.begin(), cuts.end());
         for (std::size_t k = 1; k < cuts.size(); ++k) {
-            const double from = cuts[k - 1];
-            const double to = cuts[k];
+            const double from = cuts[k - 1].along;
+            const double to = cuts[k].along;
             if (to - from <= kRungSlack)
                 continue;
             const CPoint2D middle = rung.p1 + (rung.p2 - rung.p1) * ((from + to) / 2.0 / length);
@@ -205,6 +250,11 @@ void CSegment::CutRungsAtOutline(CColumn2Segment& column)
             // In segment space a rung runs from xs to xe, one unit of x to one unit of its length.
             rung.crossings.emplace_back(rung.xs + from, rung.y);
             rung.crossings.emplace_back(rung.xs + to, rung.y);
+            if (cuts[k - 1].edge >= 0 && cuts[k].edge >= 0 && cuts[k - 1].edge != cuts[k].edge) {
+                const int rungIndex = static_cast<int>(index);
+                for (const int step : {1, -1})
+                    AddCap(column, outline, rungIndex, rung.xs + from, cuts[k - 1].edge, cuts[k].edge, step);
+            }
         }
     }
 }

@@ -956,5 +956,40 @@ TEST(MultiDirectionFill, APairOfPointsOnEitherSideOfAChordLeavesTheFillAsItWas)
     EXPECT_LE(fixtures::MeasureStraying(needle, paired).farthest, 0.1);
 }
 
+// Rungs fanning from one far corner across a wavy outline cross the troughs of its waves; the stretch that a rung
+// cuts off the shape there is left out of the rows, and so must be the sliver of the trough that dips past the rung
+// between it and the one before.
+TEST(MultiDirectionFill, RowsKeepOutOfAWaveTroughThatDipsBetweenTwoRungs)
+{
+    const fixtures::Shape shape = fixtures::StressShape("wavy-10000");
+    const auto& outer = shape.outlines.front();
+    struct Case {
+        const char* name;
+        bool motif;
+        double bound;
+    };
+    for (const Case& c : {Case{"plain", false, 0.5}, Case{"decorative with a motif", true, 1.0}}) {
+        SCOPED_TRACE(c.name);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = 70.0;
+        if (c.motif) {
+            request.GetStitchParams()->MainFill.StitchType = CSGFillParams::kDecorative;
+            request.GetStitchParams()->MainFill.StLength = 40.0;
+            request.GetStitchParams()->MainFill.Density = 20.0;
+            request.BeginAddDecorative(std::numbers::pi / 4.0);
+            for (int i = 0; i <= 4; ++i)
+                request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+        }
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const auto fill
+            = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
+        ASSERT_TRUE(fill);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, c.bound);
+    }
+}
+
 } // namespace
 } // namespace corvantia
