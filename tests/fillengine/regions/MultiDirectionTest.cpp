@@ -991,5 +991,24 @@ TEST(MultiDirectionFill, RowsKeepOutOfAWaveTroughThatDipsBetweenTwoRungs)
     }
 }
 
+// Along a wave's derived lines, the edge walk travels back along a strip whose rows, straight in the strip, map onto
+// a curve across one of the wave's deep troughs: stepped along that curve, the travel lay up to 13.85 outside.
+TEST(MultiDirectionFill, AnEdgeWalkAlongTheLinesOfAWaveTravelsRoundItsTroughs)
+{
+    const fixtures::Shape shape = fixtures::StressShape("wavy-10000");
+    ASSERT_FALSE(shape.outlines.empty());
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+    const Polygon& outer = shape.outlines.front();
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const auto fill = fixtures::FillAlongLines(shape.outlines, fixtures::DeriveDirectionLines(shape.outlines), request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("multi-direction-edge-walk-wavy", shape.outlines, stitches);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+}
+
 } // namespace
 } // namespace corvantia

@@ -233,8 +233,9 @@ bool CTrapuntoUnderlayGraph::RunsAlongBranching(const CEdge& edge) const
 bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const
 {
     // Where the outline narrows below two margins, the held-in outline parts: the way from one part to the next
-    // goes through the narrow part, round its corners.
-    return IsFill() && heldIn;
+    // goes through the narrow part, round its corners. Along direction lines a straight line in graph space maps
+    // onto a curve that can cut across a notch of the outline, however deep: the edge walk's travel goes round it.
+    return (IsFill() && heldIn) || (underlayType == CSGUnderlayParams::kEdgeWalk && curve);
 }
 
 CVertex* CTrapuntoUnderlayGraph::SplitRegionAt(
