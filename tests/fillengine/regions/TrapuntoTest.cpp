@@ -1486,3 +1486,69 @@ TEST(TrapuntoUnderlay, AnUnderlayGoesToAndFromAPieceJoinedToItInStepsOfItsStitch
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The stitches of a decorative fill with the zigzag motif over the shape cut in two by a straight line through the
+/// middle of its bounds, turned `turn` degrees from the rows, which run at `degrees`.
+std::vector<CPoint2D> MotifOverShapeCutThroughItsMiddle(
+    const std::vector<Polygon>& outlines, double degrees, double turn)
+{
+    CPoint2D low = outlines.front().front();
+    CPoint2D high = low;
+    for (const Polygon& outline : outlines)
+        for (const CPoint2D& p : outline) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+    const CPoint2D middle = (low + high) * 0.5;
+    const double cut = (degrees + turn) * std::numbers::pi / 180.0;
+    const double reach = std::hypot(high.x - low.x, high.y - low.y);
+    const CPoint2D from(middle.x - reach * std::cos(cut), middle.y - reach * std::sin(cut));
+    const CPoint2D to(middle.x + reach * std::cos(cut), middle.y + reach * std::sin(cut));
+    const Polygon& outer = outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    Decorative(*request.GetStitchParams());
+    Zigzag(request);
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const double a = degrees * std::numbers::pi / 180.0;
+    const auto fill
+        = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request, {{from, to}});
+    return fixtures::StitchPoints(*fill);
+}
+
+struct CutCase {
+    const char* shape;
+    double degrees;
+};
+
+void ExpectMotifOverCutShapeOnTheShape(const CutCase& c, double turn)
+{
+    SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
+    const fixtures::Shape shape = fixtures::StressShape(c.shape);
+    ASSERT_FALSE(shape.outlines.empty());
+    const std::vector<CPoint2D> stitches = MotifOverShapeCutThroughItsMiddle(shape.outlines, c.degrees, turn);
+    fixtures::Render(std::string("decorative-cut-") + c.shape + "-" + std::to_string(static_cast<int>(c.degrees)),
+        shape.outlines, stitches);
+    ASSERT_GT(stitches.size(), 500u);
+    const fixtures::Straying straying = fixtures::MeasureStraying(shape.outlines, stitches);
+    EXPECT_LE(straying.farthest, 1.0);
+    EXPECT_LE(straying.thread, 1.0);
+}
+
+TEST(TrapuntoFill, AMotifRowUnderAPieceCutOffAlongTheRowsEndsItsTravelOnThePiece)
+{
+    // A cut along the rows leaves pieces no taller than the cut itself along it, each sewn by the motif row just
+    // below, whose band reaches up over it. Where the route ends beside such a piece, the way left along its side
+    // ends on the piece, not at the row's own height below it, beside the shape: a tooth's side, the crossing of
+    // a bow-tie and the point where two holes touch.
+    for (const CutCase& c :
+        {CutCase{"comb-7", 35.0}, CutCase{"self-crossing-bowtie", 45.0}, CutCase{"hole-touching-hole", 85.0}})
+        ExpectMotifOverCutShapeOnTheShape(c, 0.0);
+}
+
+} // namespace
+} // namespace corvantia

@@ -132,15 +132,19 @@ CPoint2D CTrapuntoGraph::TravelBoundary(CGraphRegion& region, int side, double f
     const double length = region.BuildSideSegment(
         side, &samples, m_stitchLine.get(), this, true, false, underlay ? &region : nullptr, from, to, kSideStep);
     if (samples.empty()) {
-        // A side piece too low to sample still ends at its end vertex, between the ends of the row there.
+        const CPoint2D sideEnd(side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to);
+        // A side piece too low to sample still ends at its end vertex, between the ends of the row there. The
+        // vertex of a mapped rung stands at its row, under the region's bottom and off the shape: the piece ends
+        // on the side at the mapped bottom instead.
         if (unsewn && end && to != from) {
-            const SideRecord row = region.SideSample(
-                side, m_stitchLine.get(), this, true, underlay ? &region : nullptr, end->position.y);
-            unsewn->push_back({end->position, row.leftX, row.rightX,
-                MapPoint(end->position, end->objectKey, end->objectKey, kUnset, kUnset, nullptr), end->objectKey,
-                end->objectKey, 0});
+            const CPoint2D at = (end->flags & kMappedRungVertex) ? sideEnd : end->position;
+            const SideRecord row
+                = region.SideSample(side, m_stitchLine.get(), this, true, underlay ? &region : nullptr, at.y);
+            unsewn->push_back(
+                {at, row.leftX, row.rightX, MapPoint(at, end->objectKey, end->objectKey, kUnset, kUnset, nullptr),
+                    end->objectKey, end->objectKey, 0});
         }
-        return {side == kLeft ? region.LeftPointAt(to).x : region.RightPointAt(to).x, to};
+        return sideEnd;
     }
     std::vector<CFillLinePoint> run;
     run.reserve(samples.size());
