@@ -356,12 +356,24 @@ void CollectBandEdges(double density, CGraphRegion* region, double yLow, double 
     walker.Finish();
 }
 
-void ClampBandEdges(BandPieces& pieces, double lo, double hi, double y)
+void ClampBandEdges(BandPieces& pieces, double lo, double hi, double y, const std::vector<CGraphRegion*>& regions)
 {
+    // Where the outline runs out past a limit, as a spike of the region above reaching over the neighbour's part,
+    // no region of the band lies beside the limit at that height. A point clamped there would lie off the shape,
+    // and with the clamped points of the far side it would make a wall of no width that a pattern line takes for
+    // outline and the needle travels along: such a point keeps its place on the outline.
+    const auto besideLimit = [&](double x, double at) {
+        const CPoint2D beside(x == hi ? x - kSideProbe : x + kSideProbe, at);
+        return std::any_of(regions.begin(), regions.end(), [&](CGraphRegion* r) { return Covers(r, beside); });
+    };
     for (auto& piece : pieces)
-        for (CGraphPoint& p : piece->points)
-            if (p.y >= y)
-                p.x = std::clamp(p.x, lo, hi);
+        for (CGraphPoint& p : piece->points) {
+            if (p.y < y)
+                continue;
+            const double x = std::clamp(p.x, lo, hi);
+            if (x != p.x && besideLimit(x, p.y))
+                p.x = x;
+        }
 }
 
 void GetBandLimits(const std::vector<CGraphRegion*>& visited, double& lo, double& hi, const CGraphRegion* current)

@@ -53,7 +53,9 @@ bool IsInsideBand(const ScanCrossings& lines, int& id1, int& id2, double x, doub
 /// walked go to visited. Row mode 32 follows the outline into the regions below as well.
 void CollectBandEdges(double density, CGraphRegion* region, double yLow, double yHigh, BandPieces& pieces, int rowMode,
     std::vector<CGraphRegion*>& visited);
-void ClampBandEdges(BandPieces& pieces, double lo, double hi, double y);
+/// Clamps the x of every piece point at or above y into [lo, hi], where one of the regions lies beside the limit at
+/// the point's height; elsewhere the point keeps its place on the outline.
+void ClampBandEdges(BandPieces& pieces, double lo, double hi, double y, const std::vector<CGraphRegion*>& regions);
 void GetBandLimits(const std::vector<CGraphRegion*>& visited, double& lo, double& hi, const CGraphRegion* current);
 void GetIntBounds(Edge& piece);
 

@@ -250,7 +250,7 @@ void DecorativeRow::Prepare()
     double hi = kHuge;
     if (m_rowCode != CDecorativeStitchLine::kFollowBelow) {
         GetBandLimits(m_visited, lo, hi, &m_region);
-        ClampBandEdges(m_pieces, lo, hi, m_region.TopY());
+        ClampBandEdges(m_pieces, lo, hi, m_region.TopY(), m_visited);
     }
     // A region's lowest row may lie a hair under the region's bottom. Where the shape goes on below that bottom,
     // into the regions linked there, the band's scan lines under it cross the region where it begins; else the

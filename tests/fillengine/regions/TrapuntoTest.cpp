@@ -1550,5 +1550,15 @@ TEST(TrapuntoFill, AMotifRowUnderAPieceCutOffAlongTheRowsEndsItsTravelOnThePiece
         ExpectMotifOverCutShapeOnTheShape(c, 0.0);
 }
 
+TEST(TrapuntoFill, AMotifBandOverASpikeThatRunsPastTheNeighbouringPieceKeepsToTheOutline)
+{
+    // Above a piece cut off along the rows, the region over it reaches over its neighbour too, and the band is held
+    // to the part over its own piece. A star's spike there runs out past that limit: its outline keeps its place
+    // rather than being pressed onto the limit, where it would lie off the shape, and no motif crossing or travel
+    // lies there.
+    for (const CutCase& c : {CutCase{"star-30", 45.0}, CutCase{"star-30", 140.0}})
+        ExpectMotifOverCutShapeOnTheShape(c, 0.0);
+}
+
 } // namespace
 } // namespace corvantia
