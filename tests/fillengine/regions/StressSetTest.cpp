@@ -706,3 +706,28 @@ TEST(FillStressSet, PulledRowsBesideThePointWhereAShapeTouchesItselfKeepTheTrave
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+TEST(FillStressSet, NoStitchIsLongerThanTheOutputAllowsWhereThatIsShorterThanTheFillsOwnStitch)
+{
+    // The fill's stitch length (6 mm) and its travel (2.5 mm) are longer than the longest stitch the machine is
+    // given (4 mm): rows, moves between the parts of a shape and travel are all laid in stitches no longer than that.
+    constexpr double kLongestAllowed = 40.0;
+    constexpr double kTolerance = 1e-6;
+    const CSGStitchLineParams defaults;
+    ASSERT_GT(defaults.StLength, kLongestAllowed);
+    for (const char* name : {"comb-7", "hole-touching-hole", "star-30"})
+        for (const double degrees : {0.0, 45.0})
+            for (const int underlay : {CSGUnderlayParams::kNone, CSGUnderlayParams::kEdgeWalk}) {
+                SCOPED_TRACE(testing::Message() << name << " at " << degrees << ", underlay " << underlay);
+                const fixtures::Shape shape = fixtures::StressShape(name);
+                ASSERT_FALSE(shape.outlines.empty());
+                const std::vector<CPoint2D> stitches = FillAsAnObjectDoes(
+                    shape, degrees * std::numbers::pi / 180.0, kLongestAllowed, std::nullopt, WithUnderlay(underlay));
+                ASSERT_GT(stitches.size(), 100u);
+                EXPECT_LE(fixtures::LongestStitch(stitches), kLongestAllowed + kTolerance);
+            }
+}
+
+} // namespace corvantia

@@ -324,4 +324,20 @@ private:
     bool m_inSteps;
 };
 
+/// While it lives, the output lays no stitch longer than `length`: a longer one is laid in as many stitches as that
+/// takes. The output's own longest stitch still holds where it is shorter. An output that allows any length takes
+/// `length` for its longest, unless the holder asks it to stay unbounded.
+class LongestStitchWithin {
+public:
+    enum class Unbounded { TakesLength, Stays };
+    LongestStitchWithin(CStitchFill& output, double length, Unbounded unbounded = Unbounded::TakesLength);
+    ~LongestStitchWithin();
+    LongestStitchWithin(const LongestStitchWithin&) = delete;
+    LongestStitchWithin& operator=(const LongestStitchWithin&) = delete;
+
+private:
+    CStitchFill& m_output;
+    double m_own;
+};
+
 } // namespace corvantia

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace corvantia {
@@ -149,7 +150,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     // A point after a gap that the route passed over is reached straight, as if inside a row.
     const bool afterGap = !direct && m_stitchLine && m_stitchLine->TakeLongGapMark();
 
-    double restoreMax = -1.0;
+    std::optional<LongestStitchWithin> longest;
     double qx = 0.0;
     double qy = 0.0;
     const bool haveLast = output->GetLastStitch(qx, qy) != 0;
@@ -166,7 +167,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
         if (graphHasLast && d > reach && key == lastObjectKey) {
             TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength) && (graphHasLast || StraightWithinShape(q, p))) {
-            restoreMax = output->SetMaxStLength(std::max(TravelLength, GetStitchLength()));
+            longest.emplace(*output, std::max(TravelLength, GetStitchLength()));
         }
     }
     // The first point of a graph sewn after another piece of the shape is reached from that piece: the way keeps
@@ -177,10 +178,21 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     directStitch = direct;
     lastPoint = point;
     lastObjectKey = key;
-    const int result = WriteWithinShape(p, flag1, flag2);
-    if (restoreMax >= 0.0)
-        output->SetMaxStLength(restoreMax);
-    return result;
+    return WriteWithinShape(p, flag1, flag2);
+}
+
+LongestStitchWithin::LongestStitchWithin(CStitchFill& output, double length, Unbounded unbounded)
+    : m_output(output), m_own(output.SetMaxStLength(length))
+{
+    const bool ownIsShorter = m_own > 0.0 && m_own < length;
+    const bool staysUnbounded = m_own == 0.0 && unbounded == Unbounded::Stays;
+    if (ownIsShorter || staysUnbounded)
+        m_output.SetMaxStLength(m_own);
+}
+
+LongestStitchWithin::~LongestStitchWithin()
+{
+    m_output.SetMaxStLength(m_own);
 }
 
 void CFillGraph::TravelTo(const CPoint2D& point, double distance)

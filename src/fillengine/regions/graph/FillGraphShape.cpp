@@ -300,13 +300,8 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
     if (!CrossesGap({x, y}, p)) {
         // Within the shape the way is a move from the graph sewn into this one, which is laid in stitches no longer
         // than the travel or the stitch length, whichever is longer, and never longer than the output allows.
-        const double jump = std::max(TravelLength, GetStitchLength());
-        const double allowed = output->SetMaxStLength(jump);
-        if (allowed > 0.0 && allowed < jump)
-            output->SetMaxStLength(allowed);
-        const int result = WriteWithinShape(p, 0, 0);
-        output->SetMaxStLength(allowed);
-        return result;
+        const LongestStitchWithin longest(*output, std::max(TravelLength, GetStitchLength()));
+        return WriteWithinShape(p, 0, 0);
     }
     // The needle first travels inside to the outline's point nearest to where it is going, so that the stitch
     // across the gap is no longer than the gap.

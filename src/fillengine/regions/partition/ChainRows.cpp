@@ -386,9 +386,7 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
             p2 = p2 + (p1 - p2) * (v / length);
     }
     const double reach = std::max(GetStitchLength(), TravelLength) * kShortRowStretch;
-    const double previousMax = output->SetMaxStLength(reach);
-    if (previousMax == 0.0)
-        output->SetMaxStLength(0.0);
+    const LongestStitchWithin longest(*output, reach, LongestStitchWithin::Unbounded::Stays);
     directStitch = 1;
     lastPoint = row.direction == 1 ? right : left;
     if (row.direction == 1) {
@@ -399,7 +397,6 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
         output->WriteStitch(p1.x, p1.y, 0, 0);
     }
     directStitch = 0;
-    output->SetMaxStLength(previousMax);
     if (m_stitchLine) {
         m_stitchLine->SetLongGapMark(false);
         m_stitchLine->SkipRow();
