@@ -810,3 +810,73 @@ TEST(UnderlayLayers, AZigzagUnderlayComesBackFromAPieceOfAStarRoundTheNotchBesid
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The centre walk alone over a shape of the stress set cut by a straight splice through the middle of its bounds,
+/// `turn` degrees off rows at `degrees`, from the first outline's first point to its middle one.
+std::vector<CPoint2D> CentreWalkOverShapeCutThroughItsMiddle(const fixtures::Shape& shape, double degrees, double turn)
+{
+    double left = shape.outlines.front().front().x;
+    double right = left;
+    double bottom = shape.outlines.front().front().y;
+    double top = bottom;
+    for (const Polygon& outline : shape.outlines)
+        for (const CPoint2D& p : outline) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
+    const double reach = std::hypot(right - left, top - bottom);
+    const double slant = (degrees + turn) * std::numbers::pi / 180.0;
+    const CPoint2D along{reach * std::cos(slant), reach * std::sin(slant)};
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const Polygon& outer = shape.outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
+    request.GetFillParams()->LineOptionC = 1;
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}},
+        request, {{middle - along, middle + along}});
+    return fixtures::StitchPoints(*fill);
+}
+
+struct CutShapeCase {
+    const char* shape;
+    double degrees;
+    double turn;
+};
+
+void ExpectCentreWalkKeepsInside(const CutShapeCase& c)
+{
+    SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees, cut "
+        + std::to_string(static_cast<int>(c.turn)) + " off the rows");
+    const fixtures::Shape shape = fixtures::StressShape(c.shape);
+    ASSERT_FALSE(shape.outlines.empty());
+    const std::vector<CPoint2D> stitches = CentreWalkOverShapeCutThroughItsMiddle(shape, c.degrees, c.turn);
+    fixtures::Render("centre-walk-cut-" + std::string(c.shape) + "-" + std::to_string(static_cast<int>(c.degrees)) + "-"
+            + std::to_string(static_cast<int>(c.turn)),
+        shape.outlines, stitches);
+    ASSERT_GT(stitches.size(), 100u);
+    const fixtures::Straying straying = fixtures::MeasureStraying(shape.outlines, stitches);
+    EXPECT_LE(straying.farthest, 1.0);
+    EXPECT_LE(straying.thread, 1.0);
+}
+
+// A piece of a cut shape can begin with a stretch of a region too short for a row, as at the bottom of a round
+// island or at the foot of a comb's tooth beside the cut. The centre walk entered from another piece passes over it
+// and travels to the first row from the level where its needle stands. It travelled as if the needle stood at the
+// stretch's far end, from a point beside the shape: 3.34 units off an island's rim, 1.79 beside the comb's edge.
+TEST(UnderlayLayers, ACentreWalkPassingOverARegionTooShortForARowTravelsOnFromItsNeedle)
+{
+    for (const CutShapeCase& c : {CutShapeCase{"islands-25", 155.0, 60.0}, CutShapeCase{"comb-fine-40", 25.0, 0.0}})
+        ExpectCentreWalkKeepsInside(c);
+}
+
+} // namespace
+} // namespace corvantia

@@ -1144,9 +1144,11 @@ void CPartitionGraph::StitchChain(StitchState& state, Route::iterator& it, Route
     if (chainExit)
         state.currentVertex = chainExit;
     if (rows.empty() && chainExit) {
-        // A chain without rows leaves the needle where it was; the route goes on from the chain's end. A zigzag
-        // underlay's needle still waiting to travel stands at the level it was left on.
-        if (!state.rowPending || !SewsZigzagUnderlay())
+        // A chain without rows leaves the needle where it was; the route goes on from the chain's end. An underlay's
+        // needle still waiting to travel stands at the level it was left on: it sews no point where its route
+        // begins or crosses a bridge, so the travel to the next row starts from that level, as down the edge of a
+        // comb's tooth or an island's rim to the row, not from the chain's end beside the shape.
+        if (!state.rowPending || !underlay)
             state.cutLevel = chainExit->position.y;
         state.rowPending = true;
         state.travelLevel = chainExit->position.y;
