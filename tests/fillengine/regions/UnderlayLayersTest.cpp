@@ -878,5 +878,15 @@ TEST(UnderlayLayers, ACentreWalkPassingOverARegionTooShortForARowTravelsOnFromIt
         ExpectCentreWalkKeepsInside(c);
 }
 
+// A letter B cut slantwise just below the lower corner of its upper hole: the upper piece holds the stem above the
+// cut and a wedge of the bar under the hole, which meet only far round the letter. The centre walk of the lower
+// piece goes into the upper one on the cut beside the hole's corner, and the upper piece's walk begins in the wedge,
+// on the far side of the corner. The needle went straight there across the corner of the hole, 1.81 units over the
+// bare fabric; it goes round the corner, over the lower piece.
+TEST(UnderlayLayers, ACentreWalkGoesIntoAJoinedPieceRoundTheCornerOfAHoleBesideTheJoin)
+{
+    ExpectCentreWalkKeepsInside({"letter-B", 90.0, 60.0});
+}
+
 } // namespace
 } // namespace corvantia

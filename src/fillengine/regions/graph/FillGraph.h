@@ -227,8 +227,8 @@ public:
     FillRowRecord exitRow;
     CSegmentRegionList* curve = nullptr; ///< the segment regions of a multi-direction fill; not owned
     COutlineRegion* shape = nullptr; ///< the region whose outline the stitches keep within, unless strips give it
-    /// While this graph is stitched, the graph of its pass sewn just before it, another piece of the shape: the
-    /// needle comes from there to this graph's first point. Not owned.
+    /// While this graph is stitched, the other piece of the shape that the needle comes from to this graph's first
+    /// point: the graph of its pass sewn just before it, or the graph whose row it is joined to. Not owned.
     CFillGraph* previousPiece = nullptr;
     CFillGraph* firstUnderlay = nullptr;
     CFillGraph* secondUnderlay = nullptr;

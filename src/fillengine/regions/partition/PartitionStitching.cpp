@@ -990,7 +990,11 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
         }
         stitched = true;
+        // The needle comes to the joined graph's first point from this graph: the way keeps round the bends of
+        // this piece's outline first, as round the corner of a hole that the splice cuts beside the join.
+        CFillGraph* const pieceBefore = std::exchange(other->previousPiece, this);
         other->Stitch(output, request, effects);
+        other->previousPiece = pieceBefore;
         lastPoint = {kUnset, kUnset};
         if (throughJoin) {
             // The way back starts in the joined graph's piece, round its own bends.
