@@ -890,3 +890,63 @@ TEST(UnderlayLayers, ACentreWalkGoesIntoAJoinedPieceRoundTheCornerOfAHoleBesideT
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// A straight cut through the middle of an outline's bounds, `degrees` from the x axis, reaching past the outline.
+fixtures::DirectionLine CutThroughMiddle(const Polygon& outline, double degrees)
+{
+    double left = outline.front().x;
+    double right = left;
+    double bottom = outline.front().y;
+    double top = bottom;
+    for (const CPoint2D& p : outline) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
+    const double reach = std::hypot(right - left, top - bottom);
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const CPoint2D along{reach * std::cos(angle), reach * std::sin(angle)};
+    return {middle - along, middle + along};
+}
+
+// The double zigzag of one piece of a cut shape goes into the other piece through a point on the cut and comes
+// back to it. A star cut along its rows: from that point, beside the inner corner between two spikes, the needle
+// went on to where the rows of its own piece go on, on the next spike, straight across the bare wedge between the
+// spikes, 4.8 units outside; or from a spike's tip along the cut back to the star's middle, over the side of the
+// spike. A fine comb cut slantwise across its teeth: each tooth's top is a piece of its own, and the point where
+// the needle comes back from one lies a little past the cut; from there it went to the next tooth's point in one
+// stitch over the gap between them. The ways now keep within the piece, round its corners however long.
+TEST(DoubleZigzagUnderlay, TheWayOnFromAJoinedPieceKeepsWithinTheShape)
+{
+    const struct {
+        const char* shape;
+        double degrees;
+        double cutTurn;
+    } cases[] = {
+        {"star-30", 135.0, 0.0},
+        {"star-30", 0.0, 0.0},
+        {"comb-fine-40", 95.0, 60.0},
+        {"comb-fine-40", 100.0, 60.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)) + " degrees");
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outline = shape.outlines.front();
+        const std::vector<CPoint2D> stitches = SewCutShape(outline, CutThroughMiddle(outline, c.degrees + c.cutTurn),
+            c.degrees, CSGUnderlayParams::kDoubleZigZag, true);
+        fixtures::Render(
+            "double-zigzag-underlay-cut-" + std::string(c.shape) + "-" + std::to_string(static_cast<int>(c.degrees)),
+            shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 300u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

@@ -89,6 +89,8 @@ public:
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
 
     void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1, int flag2,
+        double minimumJump) override;
     std::vector<CPoint2D> JumpWay(const CPoint2D& from, const CPoint2D& to) override { return WayInside(from, to); }
 
     void AddCutEdges();
@@ -171,11 +173,19 @@ private:
     /// Travels from the last stitch to the design point `to` round the shape's bends, a travel length apart at
     /// most, and stitches `to`.
     void TravelWithinShape(const CPoint2D& to);
+    /// The bends of this graph's piece that travel from `from` to `to` goes round, however long the way. Where the
+    /// way between the two ends has none and an end lies past the piece's outline, as a join point that the overlap
+    /// moved across a splice does, they are those of the way from or to the outline's point nearest to that end.
+    std::vector<CPoint2D> PieceBends(const CPoint2D& from, const CPoint2D& to);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
     void CollectTop(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
     int IndexOf(const CGraphRegion* region) const;
+
+    /// The needle has come back from a joined graph to the join point: its way on to the next point is travel
+    /// within this graph's piece.
+    bool m_onFromJoin = false;
 };
 
 } // namespace corvantia

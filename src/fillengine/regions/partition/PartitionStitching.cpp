@@ -567,6 +567,7 @@ void CPartitionGraph::EmitPending(StitchState& state)
 
 void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
 {
+    m_onFromJoin = false;
     bentRowsFlag = HasBentRowRegion();
     for (const auto& r : m_regions)
         r->walkFlags = 0;
@@ -935,14 +936,51 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
     return connection.here;
 }
 
+std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CPoint2D& to)
+{
+    // A join point lies as far past the splice as the overlap moves it. Seen from there, a way that runs along the
+    // splice over the joined pieces can cross this piece's outline nowhere, though it passes the gaps between
+    // them: then the bends are those of the way between the outline's points nearest to the two ends.
+    std::vector<CPoint2D> bends = TravelBendsWithinShape(from, to);
+    if (!bends.empty())
+        return bends;
+    bool past = false;
+    const auto onPiece = [&](const CPoint2D& p) {
+        const std::optional<CPoint2D> nearest = NearestShapePoint(p);
+        if (!nearest || nearest->Distance(p) <= kJoinTolerance)
+            return p;
+        past = true;
+        return *nearest;
+    };
+    const CPoint2D start = onPiece(from);
+    const CPoint2D end = onPiece(to);
+    return past ? TravelBendsWithinShape(start, end) : bends;
+}
+
 void CPartitionGraph::TravelWithinShape(const CPoint2D& to)
 {
     // The needle travels within this graph's piece, where it stands already: a way round a bend is its way however
     // long, as down one tooth of a comb and up the next rather than over the gap between them.
+    m_onFromJoin = false;
     CPoint2D from;
     if (output->GetLastStitch(from.x, from.y))
-        TravelRoundBends(from, TravelBendsWithinShape(from, to), to);
+        TravelRoundBends(from, PieceBends(from, to), to);
     WriteWithinShape(to, 0, 0);
+}
+
+int CPartitionGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut,
+    int flag1, int flag2, double minimumJump)
+{
+    // Back at the join point, the needle goes on into this graph's piece as it came out of it: round the piece's
+    // bends however long the way, as round the inner corner between two spikes of a star rather than across the
+    // bare wedge between them, which a stitch laid as within a row takes round only a bend close by.
+    CPoint2D from;
+    if (std::exchange(m_onFromJoin, false) && output->GetLastStitch(from.x, from.y)) {
+        const CPoint2D to = MapPoint(point, keyA, keyB, low, high, nullptr);
+        if (const std::vector<CPoint2D> bends = PieceBends(from, to); !bends.empty())
+            TravelRoundBends(from, bends, to);
+    }
+    return CFillGraph::EmitPoint(point, keyA, keyB, low, high, keyOut, flag1, flag2, minimumJump);
 }
 
 void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections,
@@ -1000,6 +1038,7 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             // The way back starts in the joined graph's piece, round its own bends.
             other->WriteWayTo(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr));
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            m_onFromJoin = true;
         }
     }
     if (stitched && !underlay)
