@@ -948,5 +948,31 @@ TEST(DoubleZigzagUnderlay, TheWayOnFromAJoinedPieceKeepsWithinTheShape)
     }
 }
 
+// Direction lines worked out from a fine comb run along its teeth, and the double zigzag's rows follow them. Where
+// two neighbouring rows end in two teeth, the leg between their ends went straight across the gap between the
+// teeth, 2 units outside; the way round, down one tooth and up the next, is longer than a few such legs. It is
+// taken however long, as are the travel onto a level and on from its end into the next tooth.
+TEST(DoubleZigzagUnderlay, AlongDerivedLinesOfACombItGoesRoundTheGapsBetweenTheTeeth)
+{
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outer = comb.outlines.front();
+    for (const bool underlayOnly : {true, false}) {
+        SCOPED_TRACE(underlayOnly ? "underlay alone" : "under the fill");
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kDoubleZigZag;
+        request.GetFillParams()->LineOptionC = underlayOnly ? 1 : 0;
+        request.SetEntryPoint(outer.front().x, outer.front().y);
+        request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(
+            *fixtures::FillAlongLines(comb.outlines, fixtures::DeriveDirectionLines(comb.outlines), request));
+        fixtures::Render(std::string("double-zigzag-derived-comb-fine-40-") + (underlayOnly ? "alone" : "fill"),
+            comb.outlines, stitches);
+        ASSERT_GT(stitches.size(), 250u);
+        EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
