@@ -80,15 +80,15 @@ std::set<CScanPoint*> HeldPoints(const CScanOutlines& engine)
     return points;
 }
 
-/// Splice points keep addressing their own segments once the splices' control polygon follows the polygon's.
-void JoinControlPolygons(PolygonBuilderState& polygon, PolygonBuilderState& splices)
+/// Appends the splices' control polygon behind the polygon's; the points of the cut lines move on by the polygon's
+/// segment count, so that they keep addressing their own segments in the joined polygon.
+void JoinControlPolygons(std::vector<CPoint2D>& controlPoints, const PolygonBuilderState& splices, CScanOutlines& cuts)
 {
     if (splices.controlPoints.empty())
         return;
-    const int shift = polygon.CurrentSegment();
-    polygon.controlPoints.insert(
-        polygon.controlPoints.end(), splices.controlPoints.begin(), splices.controlPoints.end());
-    for (CScanPoint* p : HeldPoints(*splices.engine))
+    const int shift = static_cast<int>(controlPoints.size() / 4);
+    controlPoints.insert(controlPoints.end(), splices.controlPoints.begin(), splices.controlPoints.end());
+    for (CScanPoint* p : HeldPoints(cuts))
         if (p->segment >= 0)
             p->segment += shift;
 }
@@ -108,11 +108,12 @@ void PairSpliceEnds(const CScanOutlines& splices, PolygonIteratorState& iterator
     }
 }
 
-/// Hands the splice builder's additional splices to the iterator, in design units, with the end identifiers of
-/// their splice lines; the engine's records of those lines are marked used.
-void MoveAdditionalSplices(PolygonBuilderState& splices, const BuilderFrame& frame, PolygonIteratorState& out)
+/// Gives the iterator a copy of every additional splice of the splice builder, in design units, with the end
+/// identifiers of its splice line; the engine's records of those lines are marked used.
+void CopyAdditionalSplices(const PolygonBuilderState& splices, PolygonIteratorState& out)
 {
-    for (AdditionalSplice* extra : splices.additionalSplices) {
+    for (const AdditionalSplice* given : splices.additionalSplices) {
+        auto extra = std::make_unique<AdditionalSplice>(*given);
         for (SpliceConnect* record : out.spliceConnects) {
             if (record->third != extra->spliceIndex)
                 continue;
@@ -120,13 +121,12 @@ void MoveAdditionalSplices(PolygonBuilderState& splices, const BuilderFrame& fra
             extra->reserved1 = record->first;
             extra->reserved2 = record->second;
         }
-        extra->firstPoint = frame.FromFrame(extra->firstPoint);
-        extra->lastPoint = frame.FromFrame(extra->lastPoint);
+        extra->firstPoint = splices.frame.FromFrame(extra->firstPoint);
+        extra->lastPoint = splices.frame.FromFrame(extra->lastPoint);
         for (auto& point : extra->points)
-            point->position = frame.FromFrame(point->position);
-        out.additionalSplices.push_back(extra);
+            point->position = splices.frame.FromFrame(point->position);
+        out.additionalSplices.push_back(extra.release());
     }
-    splices.additionalSplices.clear();
 }
 
 /// A region prepared on a worker, and whether it is to be stitched.
@@ -172,22 +172,28 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
 {
     auto iterator = std::make_unique<CPolygonIterator>();
     PolygonIteratorState& out = iterator->GetState();
-    PolygonBuilderState& source = polygon->GetState();
-    CScanOutlines& engine = *source.engine;
+    const PolygonBuilderState& source = polygon->GetState();
+    // The sweep splits and relinks the chains it is given, and the cuts take the polygon's segment numbers and
+    // identities: it works on copies, so that the builders stay as they were and evaluate the same again.
+    std::unique_ptr<CScanOutlines> cuts;
+    const std::unique_ptr<CScanOutlines> evaluated = source.engine->CopyOutlines();
+    CScanOutlines& engine = *evaluated;
+    std::vector<CPoint2D> controlPoints = source.controlPoints;
     RefuseUnfillableObjects(engine, source.frame, out.refusals);
     if (splices) {
-        PolygonBuilderState& cuts = splices->GetState();
-        RefuseUnfillableSpliceLines(*cuts.engine, cuts.frame, out.refusals);
-        JoinControlPolygons(source, cuts);
-        engine.AppendCutOutlines(*cuts.engine);
-        PairSpliceEnds(*cuts.engine, out);
+        const PolygonBuilderState& given = splices->GetState();
+        cuts = given.engine->CopyOutlines();
+        RefuseUnfillableSpliceLines(*cuts, given.frame, out.refusals);
+        JoinControlPolygons(controlPoints, given, *cuts);
+        engine.AppendCutOutlines(*cuts);
+        PairSpliceEnds(*cuts, out);
     }
     engine.Evaluate(mode);
     if (status)
         *status = engine.Clean;
 
     // The regions come back as objects of outlines, in design units and owned by the iterator, so nothing in it
-    // refers to the engine, which goes with the polygon.
+    // refers to the engine copy, which goes when the evaluation ends.
     std::vector<ScanShape> shapes;
     engine.GetRegionOutlines(shapes, 0.0);
     // Offset outlines come back in points of their own, which the iterator takes over; otherwise the engine's
@@ -217,12 +223,12 @@ CPolygonIterator* CPolygonProcessor::EvaluateOutlines(
             }
         }
     }
-    for (const CPoint2D& c : source.controlPoints)
+    for (const CPoint2D& c : controlPoints)
         out.controlPoints.push_back(source.frame.FromFrame(c));
     for (const SpliceConnect& record : engine.SpliceConnections())
         out.spliceConnects.push_back(new SpliceConnect(record));
     if (splices)
-        MoveAdditionalSplices(splices->GetState(), splices->GetState().frame, out);
+        CopyAdditionalSplices(splices->GetState(), out);
     if (!out.additionalSplices.empty())
         ApplyAdditionalSplices(out);
     return iterator.release();

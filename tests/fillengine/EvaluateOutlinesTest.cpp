@@ -128,14 +128,15 @@ TEST(SpliceBuilder, AdditionalSplicesTakeTheirOwnPoints)
     EXPECT_NEAR(last.y, 0, 1e-9);
     EXPECT_EQ(extra.points.front()->attributeA, 3);
 
-    // The evaluation takes the additional splices over, applies them to the regions and lets them go.
+    // The evaluation applies copies of the additional splices to the regions and lets them go; the builder
+    // keeps its own.
     CPolygonObject polygon;
     polygon.BeginObject(0, 1);
     AddSquare(polygon, -10, -10, 120);
     polygon.EndObject();
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
-    EXPECT_TRUE(splices.GetState().additionalSplices.empty());
+    EXPECT_EQ(splices.GetState().additionalSplices.size(), 1u);
     EXPECT_TRUE(regions->GetState().additionalSplices.empty());
     EXPECT_GE(regions->GetNumObjects(), 1);
     ASSERT_FALSE(regions->GetState().spliceConnects.empty());

@@ -5,8 +5,10 @@
 #include "fillengine/iterators/PolygonIterator.h"
 #include "fillengine/params/CustDensParams.h"
 #include "fillengine/regions/islands/IslandOutline.h"
+#include "fillengine/regions/outline/AdditionalSplice.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
+#include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
@@ -26,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace corvantia {
@@ -1088,6 +1091,141 @@ TEST(FillPipeline, TheFillEvaluationRefusesAnObjectOfTheIteratorThatHoldsSuchAPo
     ASSERT_EQ(fill->GetRefusals().size(), 1u);
     EXPECT_EQ(fill->GetRefusals()[0].object, far);
     EXPECT_EQ(fill->GetState().regions.size(), 1u);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+constexpr int kDotsPerSide = 4;
+constexpr double kDotPitch = 30.0;
+constexpr double kDotSize = 20.0;
+constexpr double kDotsSide = kDotPitch * kDotsPerSide;
+
+/// A grid of square dots as one object, cut across the diagonal by one splice; `bent` adds an additional splice
+/// that bends the cut off the straight line.
+struct SplicedDots {
+    explicit SplicedDots(bool bent)
+    {
+        polygon.BeginObject(0, 1);
+        for (int i = 0; i < kDotsPerSide; ++i)
+            for (int j = 0; j < kDotsPerSide; ++j)
+                fixtures::AddOutline(polygon, Square(kDotPitch * i, kDotPitch * j, kDotSize));
+        polygon.EndObject();
+        const CPoint2D from{-10.0, -5.0};
+        const CPoint2D to{kDotsSide + 10.0, kDotsSide - 3.0};
+        fixtures::AddStraightSplices(splices, {{from, to}});
+        if (!bent)
+            return;
+        splices.BeginSpliceAdditional(1);
+        splices.AddPoint(from.x, from.y, 1, -1);
+        splices.AddLineTo(kDotsSide / 2.0, kDotsSide / 2.0 + 12.0);
+        splices.AddLineTo(to.x, to.y);
+        splices.EndSpliceAdditional();
+    }
+
+    /// Evaluates and stitches the dots as a fill object does.
+    std::vector<CPoint2D> Stitch()
+    {
+        CDirectionLines lines;
+        fixtures::AddDirectionLines(lines, {{{0.0, 0.0}, {std::cos(0.5), std::sin(0.5)}}});
+        CSGFillEffects effects;
+        effects.PushTransformation(&lines);
+        CSGFillInformation request;
+        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+        request.SetEntryPoint(0.0, 0.0);
+        request.SetExitPoint(kDotsSide, kDotsSide);
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
+        int counter = 1;
+        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
+        fill->GenerateStitches(&request, &effects);
+        effects.PopTransformation();
+        return fixtures::StitchPoints(*fill);
+    }
+
+    CPolygonObject polygon{1, 1.0};
+    CSplices splices;
+};
+
+/// Everything a builder holds that an evaluation reads: every chain point with its values, the control polygon
+/// and the additional splices with their points.
+using PointRecord = std::tuple<double, double, int, int, int, int, int>;
+struct BuilderRecord {
+    std::vector<PointRecord> points;
+    std::vector<CPoint2D> controlPoints;
+    std::vector<std::tuple<int, int, int, int, CPoint2D, CPoint2D>> additional;
+    std::vector<std::tuple<CPoint2D, int, int, int>> additionalPoints;
+    bool operator==(const BuilderRecord&) const = default;
+};
+
+BuilderRecord RecordOf(const PolygonBuilderState& state)
+{
+    BuilderRecord record;
+    for (const CScanOutline& outline : state.engine->Outlines())
+        for (const auto& edge : outline.Edges)
+            for (const CScanPoint* p : edge->Points)
+                record.points.emplace_back(p->x, p->y, p->userValue, p->kind, p->segment, p->piece, p->value);
+    record.controlPoints = state.controlPoints;
+    for (const AdditionalSplice* extra : state.additionalSplices) {
+        record.additional.emplace_back(
+            extra->spliceIndex, extra->kind, extra->reserved1, extra->reserved2, extra->firstPoint, extra->lastPoint);
+        for (const auto& p : extra->points)
+            record.additionalPoints.emplace_back(p->position, p->attributeA, p->attributeB, p->attributeD);
+    }
+    return record;
+}
+
+TEST(FillPipeline, SplicedObjectsEvaluatedAgainGiveTheSameStitches)
+{
+    for (const bool bent : {false, true}) {
+        SCOPED_TRACE(bent ? "with an additional splice" : "straight splice");
+        SplicedDots dots(bent);
+        const std::vector<CPoint2D> first = dots.Stitch();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(dots.Stitch(), first);
+        EXPECT_EQ(dots.Stitch(), first);
+        EXPECT_EQ(SplicedDots(bent).Stitch(), first);
+    }
+    // The additional splice moves the stitches, so that losing it would show.
+    EXPECT_NE(SplicedDots(true).Stitch(), SplicedDots(false).Stitch());
+}
+
+TEST(FillPipeline, EvaluationLeavesThePolygonAndTheSplicesAsTheyWere)
+{
+    SplicedDots dots(true);
+    const BuilderRecord polygon = RecordOf(dots.polygon.GetState());
+    const BuilderRecord splices = RecordOf(dots.splices.GetState());
+    ASSERT_EQ(splices.additional.size(), 1u);
+    ASSERT_TRUE(std::any_of(
+        splices.points.begin(), splices.points.end(), [](const PointRecord& p) { return std::get<4>(p) >= 0; }));
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&dots.polygon, &dots.splices, 0, 0.0, 0, nullptr));
+        // The iterator reads the splices' control polygon behind the polygon's, once.
+        EXPECT_EQ(
+            regions->GetState().controlPoints.size(), polygon.controlPoints.size() + splices.controlPoints.size());
+        EXPECT_EQ(RecordOf(dots.polygon.GetState()), polygon);
+        EXPECT_EQ(RecordOf(dots.splices.GetState()), splices);
+    }
+}
+
+TEST(FillPipeline, AnObjectLeftOutIsReportedOnEveryEvaluation)
+{
+    CPolygonObject polygon(1, 1.0);
+    for (const double far : {0.0, 1.0e12}) {
+        polygon.BeginObject(0, 1);
+        fixtures::AddOutline(polygon, Square(far, 0.0, 100.0));
+        polygon.EndObject();
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<CPolygonIterator> regions(
+            CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
+        ASSERT_EQ(regions->GetState().refusals.size(), 1u);
+        EXPECT_EQ(regions->GetState().refusals[0].object, 1);
+    }
 }
 
 } // namespace

@@ -26,7 +26,7 @@ struct PolygonBuilderState {
     CPoint2D lastPoint; ///< builder frame
     /// Four per input segment, builder frame: a Bezier's start, controls and end; a line's start twice, end twice.
     std::vector<CPoint2D> controlPoints;
-    std::list<AdditionalSplice*> additionalSplices; ///< owned; moved out by the evaluation
+    std::list<AdditionalSplice*> additionalSplices; ///< owned; an evaluation applies copies of them
     AdditionalSplice* currentAdditional = nullptr;
     int spliceIndex = 0;
     BuilderFrame frame;

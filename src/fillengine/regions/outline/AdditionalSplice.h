@@ -13,7 +13,8 @@ namespace corvantia {
 class AdditionalSplice {
 public:
     AdditionalSplice() = default;
-    AdditionalSplice(const AdditionalSplice&) = delete;
+    /// A copy with points of its own, for an evaluation that marks the points as it applies them.
+    AdditionalSplice(const AdditionalSplice& other);
     AdditionalSplice& operator=(const AdditionalSplice&) = delete;
 
     /// Appends a point carrying the splice index and the two values.

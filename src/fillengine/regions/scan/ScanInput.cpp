@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace corvantia {
 
@@ -238,6 +239,49 @@ void CScanOutlines::AppendCutOutlines(CScanOutlines& cuts)
         m_spliceConnections.push_back({first->userValue, last->userValue, first->value, 0});
     }
     m_appended.push_back({&cuts, CScanEdge::kCutEdge});
+}
+
+std::unique_ptr<CScanOutlines> CScanOutlines::CopyOutlines() const
+{
+    auto copy = std::make_unique<CScanOutlines>();
+    // A point that several chains share, as a chain's end and the next one's start may, stays one point.
+    std::unordered_map<const CScanPoint*, CScanPoint*> copies;
+    auto copyOf = [&](const CScanPoint* p) {
+        auto [at, added] = copies.try_emplace(p, nullptr);
+        if (added)
+            at->second = copy->CopyPoint(*p);
+        return at->second;
+    };
+    copy->m_outlines.reserve(m_outlines.size());
+    for (const CScanOutline& outline : m_outlines) {
+        CScanOutline& to = copy->m_outlines.emplace_back();
+        for (const auto& edge : outline.Edges) {
+            CScanEdge& chain = *to.Edges.emplace_back(std::make_unique<CScanEdge>(*edge));
+            for (CScanPoint*& p : chain.Points)
+                p = copyOf(p);
+        }
+    }
+    copy->m_spliceConnections = m_spliceConnections;
+    copy->m_appended = m_appended;
+    copy->m_current = m_current;
+    copy->m_outlineFirst = m_outlineFirst;
+    copy->m_levelPending = m_levelPending;
+    copy->m_lowestY = m_lowestY;
+    copy->m_highestY = m_highestY;
+    copy->m_objectRules = m_objectRules;
+    copy->m_objectClasses = m_objectClasses;
+    copy->m_objectCount = m_objectCount;
+    copy->m_pendingClass = m_pendingClass;
+    copy->m_pendingRule = m_pendingRule;
+    copy->m_contourOffset = m_contourOffset;
+    copy->m_nextSelfLink = m_nextSelfLink;
+    copy->Clean = Clean;
+    copy->FillClass = FillClass;
+    copy->BasePiece = BasePiece;
+    copy->PieceMatrix = PieceMatrix;
+    copy->FullBoundaries = FullBoundaries;
+    copy->KeepActiveOrder = KeepActiveOrder;
+    return copy;
 }
 
 void CScanOutlines::Evaluate(int classId)

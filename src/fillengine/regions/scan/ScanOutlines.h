@@ -40,6 +40,9 @@ public:
     template <class Drop> void RemoveOutlinesIf(Drop drop) { std::erase_if(m_outlines, drop); }
     /// Attaches the open polylines of `cuts` as cut lines; `cuts` keeps them and must outlive the evaluation.
     void AppendCutOutlines(CScanOutlines& cuts);
+    /// A new engine holding copies of the outlines as they stand, of the points they hold and of the settings,
+    /// with the same cut lines attached. Evaluating the copy leaves this engine as it is, to be evaluated again.
+    std::unique_ptr<CScanOutlines> CopyOutlines() const;
     /// Sweeps everything into the regions of one class.
     void Evaluate(int classId);
     /// Appends one shape per connected group of regions; a non-zero offset moves the region sides along x
