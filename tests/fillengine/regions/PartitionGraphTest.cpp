@@ -124,6 +124,34 @@ TEST(PartitionGraph, SplittingARegionInsertsRowAndSplitEdges)
     EXPECT_EQ(right->position, CPoint2D(40, 20));
 }
 
+TEST(PartitionGraph, AFineSplitWhereASideRunsAlongTheRowsMakesItsVertexAtThePoint)
+{
+    // The right side steps out along the rows at height 50, climbing a rounding over 100 units. A fine split a
+    // rounding above a split at 50 lies within the fine tolerance of that split's level, whose right end is 100
+    // units away: it makes a vertex at the point on the side. Just below, where the side rises straight to the
+    // split's end, it makes none.
+    constexpr double kRounding = 1e-12;
+    CScanOutlines engine;
+    Sweep(engine, {{{0, 0}, {100, 0}, {100, 50}, {200, 50 + kRounding}, {200, 100}, {0, 100}}});
+    CPartitionGraph graph;
+    graph.Build(engine, nullptr, 0.0);
+    ASSERT_EQ(graph.Regions().size(), 1u);
+    CGraphRegion* region = graph.Regions().front().get();
+    const CVertex* step = graph.SplitRegionAt(region, 50.0, 1, 0, 0, nullptr);
+    ASSERT_EQ(step->position, CPoint2D(100, 50));
+    const std::size_t vertices = graph.Vertices().size();
+
+    const CVertex* nearStep = graph.SplitRegionAt(region, 49.99, 1, 0, 1, nullptr);
+    EXPECT_EQ(nearStep, step);
+    EXPECT_EQ(graph.Vertices().size(), vertices);
+
+    const CVertex* alongStep = graph.SplitRegionAt(region, 50.0 + kRounding, 1, 0, 1, nullptr);
+    EXPECT_LT(alongStep->position.Distance({200, 50 + kRounding}), 1e-9);
+    ASSERT_EQ(region->rowEdges.size(), 3u);
+    for (std::size_t i = 1; i < region->rowEdges.size(); ++i)
+        EXPECT_EQ(region->rowEdges[i - 1]->second, region->rowEdges[i]->first);
+}
+
 TEST(PartitionGraph, PullCompensationMovesTheCornersToTheRowEnds)
 {
     // An offset of 3 lays every row 3 beyond the outline on either side; the corners, where the route turns along

@@ -731,3 +731,77 @@ TEST(FillStressSet, NoStitchIsLongerThanTheOutputAllowsWhereThatIsShorterThanThe
 }
 
 } // namespace corvantia
+
+namespace corvantia {
+
+namespace {
+
+std::vector<fixtures::Polygon> Moved(std::vector<fixtures::Polygon> outlines, CPoint2D by)
+{
+    for (fixtures::Polygon& outline : outlines)
+        for (CPoint2D& p : outline)
+            p = p + by;
+    return outlines;
+}
+
+/// Fills the outlines with rows at the angle, entry, exit, direction line and row level moved by `by` as the
+/// outlines are; `decorative` lays the tests' zigzag motif.
+std::vector<CPoint2D> FillMoved(
+    const std::vector<fixtures::Polygon>& outlines, double degrees, CPoint2D by, bool decorative)
+{
+    const double radians = degrees * std::numbers::pi / 180.0;
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(by.x, by.y);
+    lines.AddPoint(by.x + std::cos(radians), by.y + std::sin(radians));
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    effects.SetLevel(by.x, by.y);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = 70.0;
+    if (decorative) {
+        CSGFillParams& params = *request.GetFillParams();
+        params.StitchType = CSGFillParams::kDecorative;
+        params.StLength = 40.0;
+        params.Density = 20.0;
+        request.BeginAddDecorative(std::numbers::pi / 4);
+        for (int i = 0; i <= 4; ++i)
+            request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
+    }
+    const fixtures::Polygon& outer = outlines.front();
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    int counter = 1;
+    std::unique_ptr<CStitchFill> fill;
+    EXPECT_NO_THROW(fill = fixtures::FillObjects({outlines}, effects, request, &counter));
+    effects.PopTransformation();
+    return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+} // namespace
+
+TEST(FillStressSet, ABowTieMovedByWholeUnitsGoesOverFromOneHalfToTheOtherAtItsCrossing)
+{
+    // Rows along one of the bow-tie's crossing sides run along that side, which comes out of the turn into the
+    // rows a rounding off level, and the rounding changes as the shape moves. Each half is a piece of its own; the
+    // needle goes over from one to the other at the crossing, never across the bare triangle beside it.
+    const fixtures::Shape shape = fixtures::StressShape("self-crossing-bowtie");
+    ASSERT_FALSE(shape.outlines.empty());
+    constexpr double kOutside = 1.0;
+    struct Case {
+        CPoint2D by;
+        bool decorative;
+    };
+    const Case cases[] = {{{0, 0}, false}, {{100, -50}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.decorative ? "motif" : "plain") + " moved by " + std::to_string(c.by.x) + ", "
+            + std::to_string(c.by.y));
+        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
+        const std::vector<CPoint2D> stitches = FillMoved(moved, 45.0, c.by, c.decorative);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), kOutside);
+    }
+}
+
+} // namespace corvantia

@@ -175,7 +175,6 @@ CVertex* CPartitionGraph::SplitRegionAt(
     CPoint2D r = region->RightPointAt(y, &rightKey);
     if (makeRow)
         AdjustRowEnds(l.x, r.x, y, leftKey, rightKey, std::numbers::pi / 2, std::numbers::pi / 2);
-    const CPoint2D m = (l + r) * 0.5;
     if (region->rowEdges.empty())
         throw std::invalid_argument("region without row edges");
 
@@ -188,40 +187,28 @@ CVertex* CPartitionGraph::SplitRegionAt(
             break;
         passed.push_back(LowerEnd(e));
     }
-    CEdge* span = region->rowEdges[spanning];
-    const double tolerance = fine ? kFineSplitTolerance : kSplitTolerance;
-    CVertex* split = nullptr;
-    if (std::abs(LowerEnd(span)->position.y - y) <= tolerance)
-        split = LowerEnd(span);
-    else if (std::abs(UpperEnd(span)->position.y - y) <= tolerance)
-        split = UpperEnd(span);
-    else {
-        CVertex* nl = NewVertex(l, leftKey);
-        CVertex* nm = NewVertex(m, leftKey);
-        CVertex* nr = NewVertex(r, rightKey);
-        region->leftRowVertices.push_back(nl);
-        region->rightRowVertices.push_back(nr);
-        UpdateEdgeWeight(NewEdge(nl, nm, kSplitEdge, kMinEdgeWeight));
-        UpdateEdgeWeight(NewEdge(nm, nr, kSplitEdge, kMinEdgeWeight));
-        std::vector<CVertex*> chain = passed;
-        chain.push_back(LowerEnd(span));
-        chain.push_back(nm);
-        for (std::size_t i = spanning + 1; i < region->rowEdges.size(); ++i)
-            chain.push_back(LowerEnd(region->rowEdges[i]));
-        chain.push_back(UpperEnd(region->rowEdges.back()));
-        const std::vector<CEdge*> old = region->rowEdges;
-        for (CEdge* e : old)
-            RemoveEdge(e, false);
-        region->rowEdges.clear();
-        for (std::size_t i = 1; i < chain.size(); ++i) {
-            CEdge* e = NewEdge(chain[i - 1], chain[i], kRowEdge, kMinEdgeWeight, region);
-            region->rowEdges.push_back(e);
-            UpdateEdgeWeight(e);
-        }
-        split = nm;
-    }
-
+    const CEdge* span = region->rowEdges[spanning];
     const CPoint2D target = side == -1 ? l : r;
+    const double tolerance = fine ? kFineSplitTolerance : kSplitTolerance;
+    CVertex* lower = LowerEnd(span);
+    CVertex* upper = UpperEnd(span);
+    CVertex* existing = std::abs(lower->position.y - y) <= tolerance ? lower
+        : std::abs(upper->position.y - y) <= tolerance               ? upper
+                                                                     : nullptr;
+    if (existing) {
+        CVertex* joined = NearestJoined(existing, target);
+        // A side that runs along the rows, a rounding off level, meets the level of a row vertex far from where
+        // that vertex's row ends on it: a fine split then makes the vertex at the point itself.
+        const bool sideRunsOff = fine && joined->position.Distance(target) > kSplitTolerance && lower->position.y < y
+            && y < upper->position.y;
+        if (!sideRunsOff)
+            return joined;
+    }
+    return NearestJoined(InsertSplitRow(region, spanning, passed, l, r, leftKey, rightKey), target);
+}
+
+CVertex* CPartitionGraph::NearestJoined(CVertex* split, const CPoint2D& target) const
+{
     CVertex* best = nullptr;
     double bestDistance = kUnset;
     for (CEdge* e : split->incidentEdges) {
@@ -235,6 +222,35 @@ CVertex* CPartitionGraph::SplitRegionAt(
         }
     }
     return best ? best : split;
+}
+
+CVertex* CPartitionGraph::InsertSplitRow(CGraphRegion* region, std::size_t spanning,
+    const std::vector<CVertex*>& passed, const CPoint2D& l, const CPoint2D& r, int leftKey, int rightKey)
+{
+    const CEdge* span = region->rowEdges[spanning];
+    CVertex* nl = NewVertex(l, leftKey);
+    CVertex* nm = NewVertex((l + r) * 0.5, leftKey);
+    CVertex* nr = NewVertex(r, rightKey);
+    region->leftRowVertices.push_back(nl);
+    region->rightRowVertices.push_back(nr);
+    UpdateEdgeWeight(NewEdge(nl, nm, kSplitEdge, kMinEdgeWeight));
+    UpdateEdgeWeight(NewEdge(nm, nr, kSplitEdge, kMinEdgeWeight));
+    std::vector<CVertex*> chain = passed;
+    chain.push_back(LowerEnd(span));
+    chain.push_back(nm);
+    for (std::size_t i = spanning + 1; i < region->rowEdges.size(); ++i)
+        chain.push_back(LowerEnd(region->rowEdges[i]));
+    chain.push_back(UpperEnd(region->rowEdges.back()));
+    const std::vector<CEdge*> old = region->rowEdges;
+    for (CEdge* e : old)
+        RemoveEdge(e, false);
+    region->rowEdges.clear();
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        CEdge* e = NewEdge(chain[i - 1], chain[i], kRowEdge, kMinEdgeWeight, region);
+        region->rowEdges.push_back(e);
+        UpdateEdgeWeight(e);
+    }
+    return nm;
 }
 
 bool CPartitionGraph::MergeRegions(CFillGraph* lowerGraph, CGraphRegion* a, CFillGraph* upperGraph, CGraphRegion* b)

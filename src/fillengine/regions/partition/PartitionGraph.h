@@ -124,6 +124,13 @@ private:
     /// Deletes the vertices that no edge reaches any more, but for the regions' corners and row vertices and the
     /// route's ends.
     void DropBareVertices(const CVertex* start, const CVertex* end);
+    /// Of the vertices that an edge other than a row edge joins to `split`, the one nearest to `target`; `split`
+    /// itself when there is none.
+    CVertex* NearestJoined(CVertex* split, const CPoint2D& target) const;
+    /// Splits the region's row at the level of its boundary points `l` and `r`, within the row edge `spanning`
+    /// whose chain vertices below it are `passed`; answers the new middle vertex.
+    CVertex* InsertSplitRow(CGraphRegion* region, std::size_t spanning, const std::vector<CVertex*>& passed,
+        const CPoint2D& l, const CPoint2D& r, int leftKey, int rightKey);
     /// Whether the graph sews a zigzag or double zigzag underlay.
     bool SewsZigzagUnderlay() const;
     /// Whether the graph sews a double zigzag underlay, one point per row.
