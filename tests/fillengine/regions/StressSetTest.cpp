@@ -793,7 +793,7 @@ TEST(FillStressSet, ABowTieMovedByWholeUnitsGoesOverFromOneHalfToTheOtherAtItsCr
         CPoint2D by;
         bool decorative;
     };
-    const Case cases[] = {{{0, 0}, false}, {{100, -50}, false}};
+    const Case cases[] = {{{0, 0}, false}, {{100, -50}, false}, {{0, 0}, true}, {{3, 0}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.decorative ? "motif" : "plain") + " moved by " + std::to_string(c.by.x) + ", "
             + std::to_string(c.by.y));
