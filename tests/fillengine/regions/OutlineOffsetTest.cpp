@@ -3,12 +3,14 @@
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/offset/OutlineSeams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -254,6 +256,109 @@ TEST(OffsetOutlines, StarWithAHoleStaysOneCleanShape)
             drawn.push_back(outline.front());
         }
         fixtures::Render(distance > 0 ? "offset-grown" : "offset-shrunk", {star, hole}, drawn);
+    }
+}
+
+/// The outline with points every 4 units along its sides, as a region's outline comes from the region engine:
+/// every point on one piece, none marked as a corner.
+Points Dense(const Points& corners)
+{
+    constexpr double kSpacing = 4.0;
+    Points dense;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const CPoint2D& a = corners[i];
+        const CPoint2D& b = corners[(i + 1) % corners.size()];
+        const int pieces = std::max(1, static_cast<int>(a.Distance(b) / kSpacing));
+        for (int k = 0; k < pieces; ++k)
+            dense.push_back(a + (b - a) * (static_cast<double>(k) / pieces));
+    }
+    return dense;
+}
+
+/// One shape of region outlines in points of their own, as the region engine hands them over.
+struct ScanShapeOf {
+    explicit ScanShapeOf(const std::vector<Points>& contours)
+    {
+        ScanShape& shape = shapes.emplace_back();
+        for (const Points& contour : contours) {
+            ScanContour& scan = shape.emplace_back();
+            for (const CPoint2D& p : contour)
+                scan.push_back(points.emplace_back(std::make_unique<CScanPoint>(p.x, p.y)).get());
+        }
+    }
+
+    std::vector<Points> Contours() const
+    {
+        std::vector<Points> contours;
+        for (const ScanContour& scan : shapes.front()) {
+            Points& contour = contours.emplace_back();
+            for (const CScanPoint* p : scan)
+                contour.push_back(*p);
+        }
+        return contours;
+    }
+
+    std::vector<std::unique_ptr<CScanPoint>> points;
+    std::vector<ScanShape> shapes;
+};
+
+double Area(const Points& ring)
+{
+    double twice = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const CPoint2D& a = ring[i];
+        const CPoint2D& b = ring[(i + 1) % ring.size()];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return twice / 2.0;
+}
+
+/// Whether two edges of the ring lie along one another in opposite directions.
+bool HasSeam(const Points& ring)
+{
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const CPoint2D d1 = ring[(i + 1) % n] - ring[i];
+            const CPoint2D d2 = ring[(j + 1) % n] - ring[j];
+            const CPoint2D w = ring[j] - ring[i];
+            const double l1 = std::hypot(d1.x, d1.y);
+            const double l2 = std::hypot(d2.x, d2.y);
+            if (l1 < 1e-6 || l2 < 1e-6 || d1.x * d2.x + d1.y * d2.y >= 0.0)
+                continue;
+            if (std::abs(d1.x * w.y - d1.y * w.x) < 1e-6 * l1 && std::abs(d1.x * d2.y - d1.y * d2.x) < 1e-6 * l1 * l2)
+                return true;
+        }
+    return false;
+}
+
+// Held in past a band narrower than two margins, as where a splice cuts a shape just above a hole, a shape can
+// come back from the merge as its outer contour and a hole whose side lies along the outer contour's side, the
+// two running opposite ways: a seam that encloses nothing, along which a region without width would let a fill's
+// travel cross the hole. The two contours are joined into one, the shape opened into a U.
+TEST(OutlineSeams, AHoleWhoseSideLiesOnTheOuterSideOpensTheShape)
+{
+    // Outer contours run clockwise, holes counter-clockwise. The outer top is one long edge; the hole's top lies on
+    // it in many short edges, and a pair of points of the outer contour lie on one spot.
+    const Points outer{{0, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    const Points holeCorners{{30, 40}, {70, 40}, {70, 100}, {30, 100}};
+    for (const bool denseHole : {false, true}) {
+        SCOPED_TRACE(denseHole);
+        ScanShapeOf shape({outer, denseHole ? Dense(holeCorners) : holeCorners});
+        JoinAtSeams(shape.shapes, shape.points);
+        const std::vector<Points> joined = shape.Contours();
+        ASSERT_EQ(joined.size(), 1u);
+        EXPECT_NEAR(Area(joined.front()), -(100.0 * 100.0 - 40.0 * 60.0), 1e-9);
+        EXPECT_FALSE(HasSeam(joined.front()));
+        for (const CPoint2D& p : joined.front())
+            EXPECT_FALSE(p.y > 99.0 && p.x > 30.5 && p.x < 69.5) << p.x;
+    }
+
+    // A hole clear of the outer contour, or only touching it at a point, is left as it is.
+    for (const Points& hole : {Points{{30, 40}, {70, 40}, {70, 90}, {30, 90}}, Points{{30, 40}, {70, 40}, {50, 100}}}) {
+        ScanShapeOf shape({outer, hole});
+        JoinAtSeams(shape.shapes, shape.points);
+        EXPECT_EQ(shape.Contours(), (std::vector<Points>{outer, hole}));
     }
 }
 

@@ -1460,7 +1460,7 @@ TEST(TrapuntoUnderlay, AnUnderlayGoesToAndFromAPieceJoinedToItInStepsOfItsStitch
         {"hole-touching-hole", 30.0, CSGUnderlayParams::kEdgeWalk, 1.1},
         {"comb-7", 90.0, CSGUnderlayParams::kEdgeWalk, 1.1},
         {"spiral", 45.0, CSGUnderlayParams::kEdgeWalk, 1.1},
-        {"comb-fine-40", 170.0, CSGUnderlayParams::kFillUnderlay, 1.5},
+        {"comb-7", 170.0, CSGUnderlayParams::kFillUnderlay, 1.5},
         {"self-touching-corner", 5.0, CSGUnderlayParams::kFillUnderlay, 1.5},
     };
     for (const Case& c : cases) {

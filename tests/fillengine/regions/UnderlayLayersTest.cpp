@@ -658,9 +658,10 @@ namespace {
 
 /// The stitches of a fill over an outline cut along a straight splice, with rows at `degrees`, from the outline's
 /// first point to its middle one: the underlay alone, or under the top fill.
-std::vector<CPoint2D> SewCutShape(
-    const Polygon& outline, const fixtures::DirectionLine& cut, double degrees, int underlay, bool underlayOnly)
+std::vector<CPoint2D> SewCutShape(const std::vector<Polygon>& outlines, const fixtures::DirectionLine& cut,
+    double degrees, int underlay, bool underlayOnly)
 {
+    const Polygon& outline = outlines.front();
     const double angle = degrees * std::numbers::pi / 180.0;
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
@@ -669,8 +670,14 @@ std::vector<CPoint2D> SewCutShape(
     request.SetEntryPoint(outline.front().x, outline.front().y);
     request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
     const auto fill
-        = fixtures::FillAlongLines({outline}, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}}, request, {cut});
+        = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}}, request, {cut});
     return fixtures::StitchPoints(*fill);
+}
+
+std::vector<CPoint2D> SewCutShape(
+    const Polygon& outline, const fixtures::DirectionLine& cut, double degrees, int underlay, bool underlayOnly)
+{
+    return SewCutShape(std::vector<Polygon>{outline}, cut, degrees, underlay, underlayOnly);
 }
 
 // A cut that runs steeply through a comb's tooth leaves a strip of that tooth on its own: the strip's foot lies
@@ -971,6 +978,38 @@ TEST(DoubleZigzagUnderlay, AlongDerivedLinesOfACombItGoesRoundTheGapsBetweenTheT
             comb.outlines, stitches);
         ASSERT_GT(stitches.size(), 250u);
         EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// A letter B cut along its rows through the middle, the cut running just above the lower hole: the band between
+// them is 2 to 18 units wide, narrower than the fill underlay's two margins. Held in, the lower piece is a U
+// round the hole; the band left a seam of no width along the cut, 10 units under it, and the underlay's travel
+// from one side of the U to the other went along it, up to 7.27 units into the hole. It goes round the U.
+TEST(UnderlayLayers, AFillUnderlayOverALetterCutJustAboveAHoleTravelsRoundItNotOverIt)
+{
+    const fixtures::Shape letter = fixtures::StressShape("letter-B");
+    ASSERT_EQ(letter.outlines.size(), 3u);
+    const CPoint2D middle{150.0, 250.0};
+    const double reach = std::hypot(300.0, 500.0);
+    constexpr double kDegrees = 175.0;
+    const double a = kDegrees * std::numbers::pi / 180.0;
+    const CPoint2D along{reach * std::cos(a), reach * std::sin(a)};
+    for (const bool underlayOnly : {true, false}) {
+        SCOPED_TRACE(underlayOnly ? "underlay alone" : "under the fill");
+        const std::vector<CPoint2D> stitches = SewCutShape(letter.outlines, {middle - along, middle + along}, kDegrees,
+            CSGUnderlayParams::kFillUnderlay, underlayOnly);
+        fixtures::Render(std::string("fillunderlay-cut-above-hole-letterB-175-") + (underlayOnly ? "alone" : "fill"),
+            letter.outlines, stitches);
+        ASSERT_GT(stitches.size(), 300u);
+        const fixtures::Straying straying = fixtures::MeasureStraying(letter.outlines, stitches);
+        EXPECT_LE(straying.farthest, 1.0);
+        EXPECT_LE(straying.thread, 1.0);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "fillengine/regions/offset/OutlineOffset.h"
 
+#include "fillengine/regions/offset/OutlineSeams.h"
+
 #include "geometry/points/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 namespace corvantia {
 
@@ -391,8 +394,15 @@ void OffsetOutlines(std::vector<ScanShape>& shapes, double distance, double scal
             }
         }
     }
+    JoinAtSeams(result, owned);
+    // Points that a seam took out go with `owned`; the rest pass to the caller.
+    std::unordered_set<const CScanPoint*> kept;
+    for (const ScanShape& shape : result)
+        for (const ScanContour& contour : shape)
+            kept.insert(contour.begin(), contour.end());
     for (auto& point : owned)
-        point.release();
+        if (kept.contains(point.get()))
+            point.release();
     shapes = std::move(result);
 }
 

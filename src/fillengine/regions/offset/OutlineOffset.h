@@ -26,7 +26,8 @@ using OffsetRingPoints = std::vector<OffsetPoint>;
 void OffsetRing(OffsetRingPoints& outline, double distance);
 
 /// Offsets every outline of every shape by the distance, after scaling its points, and merges the results of
-/// all shapes with the nonzero rule, so that overlaps and self-touching results become clean contours again.
+/// all shapes with the nonzero rule, so that overlaps and self-touching results become clean contours again;
+/// contours that come back lying along one another are joined where they meet (JoinAtSeams).
 /// On return `shapes` holds the merged contours in new points that the caller owns; the points it held before
 /// are neither used nor freed afterwards.
 void OffsetOutlines(std::vector<ScanShape>& shapes, double distance, double scale);
