@@ -804,4 +804,18 @@ TEST(FillStressSet, ABowTieMovedByWholeUnitsGoesOverFromOneHalfToTheOtherAtItsCr
     }
 }
 
+TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderIsSewnToTheEnd)
+{
+    // Moved by (250, 250), the motif's way round to a point on the seam where the hole's side lies on the border
+    // begins with a stitch too short to sew: the needle stays where it stood, and each step of the way from there
+    // was taken round the same bends again, without end.
+    const fixtures::Shape shape = fixtures::StressShape("hole-touching-border");
+    ASSERT_FALSE(shape.outlines.empty());
+    const CPoint2D by(250, 250);
+    const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, by);
+    const std::vector<CPoint2D> stitches = FillMoved(moved, 120.0, by, true);
+    ASSERT_GT(stitches.size(), 500u);
+    EXPECT_LE(fixtures::FarthestOutside(moved, stitches), 1.0);
+}
+
 } // namespace corvantia

@@ -295,6 +295,10 @@ private:
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
     /// Takes the stitch into the last one round the shape's bends after the output moved the last stitch.
     void BendMovedStitch();
+
+    /// Where the needle stands still on the way round that is being sewn, where it set out, when a stitch of that
+    /// way was too short to sew.
+    std::optional<CPoint2D> m_wayRoundFrom;
 };
 
 /// True when no point of either chain of the region lies on a splice.

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace corvantia {
 
@@ -238,17 +239,28 @@ std::vector<CPoint2D> CFillGraph::TravelBendsWithinShape(const CPoint2D& from, c
 
 void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to)
 {
+    const std::optional<CPoint2D> outerWayFrom = std::exchange(m_wayRoundFrom, std::nullopt);
+    const auto step = [&](const CPoint2D& p) {
+        WriteWithinShape(p, 0, 0);
+        // A needle that has not moved, its stitch too short to sew, would plan the way to the next step round the
+        // same bends again.
+        double x = 0.0;
+        double y = 0.0;
+        if (output->GetLastStitch(x, y) && CPoint2D(x, y) == from)
+            m_wayRoundFrom = from;
+    };
     // Between the bends the way is straight in the design.
     CPoint2D a = from;
     for (std::size_t b = 0; b <= bends.size(); ++b) {
         const CPoint2D z = b < bends.size() ? bends[b] : to;
         const int n = static_cast<int>(z.Distance(a) / TravelLength) + 1;
         for (int i = 1; i < n; ++i)
-            WriteWithinShape(a + (z - a) * (static_cast<double>(i) / n), 0, 0);
+            step(a + (z - a) * (static_cast<double>(i) / n));
         if (b < bends.size())
-            WriteWithinShape(z, 0, 0);
+            step(z);
         a = z;
     }
+    m_wayRoundFrom = outerWayFrom;
 }
 
 int CFillGraph::EmitGraphPoint(const CFillLinePoint& point)

@@ -272,7 +272,11 @@ int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
     double y = 0.0;
     if (output->GetLastStitch(x, y)) {
         const std::vector<CPoint2D> bends = BendsWithinShape({x, y}, p);
-        if (waysRoundInSteps && !bends.empty())
+        // A step of a way round whose needle still stands where the way set out, a stitch there having been too
+        // short to sew, would be taken round the same bends again, and so on without end: it goes to them
+        // straight.
+        const bool stillAtWayStart = m_wayRoundFrom && *m_wayRoundFrom == CPoint2D(x, y);
+        if (waysRoundInSteps && !bends.empty() && !stillAtWayStart)
             TravelRoundBends({x, y}, bends, p);
         else
             for (const CPoint2D& bend : bends)
