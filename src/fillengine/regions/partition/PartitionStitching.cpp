@@ -489,7 +489,9 @@ void CPartitionGraph::TravelAlongLevel(
     // next tooth, across the gap.
     // Pull compensation lays row ends, and the needle's place where a cut meets them, past the outline on purpose:
     // from there the straight step would leave the shape wherever it went, gap or none. The step is judged from
-    // the nearest place inside at the needle's level, where the row meets the outline.
+    // the nearest place inside at the needle's level, where the row meets the outline. Taken, the step runs from
+    // the pulled end to where the level enters the shape: it stays within the pull's reach of the outline along
+    // the rows, as the pulled row ends beside it do, and no farther out than the end it leaves.
     CPoint2D judgedFrom = standing;
     if (m_stitchLine && m_stitchLine->IsPullCompensated())
         NearestInside(judgedFrom.y, judgedFrom.x);
