@@ -927,7 +927,9 @@ fixtures::DirectionLine CutThroughMiddle(const Polygon& outline, double degrees)
 // spikes, 4.8 units outside; or from a spike's tip along the cut back to the star's middle, over the side of the
 // spike. A fine comb cut slantwise across its teeth: each tooth's top is a piece of its own, and the point where
 // the needle comes back from one lies a little past the cut; from there it went to the next tooth's point in one
-// stitch over the gap between them. The ways now keep within the piece, round its corners however long.
+// stitch over the gap between them. Cut along its rows, the points lie on the cut itself, and the stitch between
+// them ran along the cut's edge of one tooth and over the gap. The ways now keep within the piece, round its
+// corners however long.
 TEST(DoubleZigzagUnderlay, TheWayOnFromAJoinedPieceKeepsWithinTheShape)
 {
     const struct {
@@ -937,6 +939,7 @@ TEST(DoubleZigzagUnderlay, TheWayOnFromAJoinedPieceKeepsWithinTheShape)
     } cases[] = {
         {"star-30", 135.0, 0.0},
         {"star-30", 0.0, 0.0},
+        {"comb-fine-40", 150.0, 0.0},
         {"comb-fine-40", 95.0, 60.0},
         {"comb-fine-40", 100.0, 60.0},
     };

@@ -184,6 +184,9 @@ private:
     /// way between the two ends has none and an end lies past the piece's outline, as a join point that the overlap
     /// moved across a splice does, they are those of the way from or to the outline's point nearest to that end.
     std::vector<CPoint2D> PieceBends(const CPoint2D& from, const CPoint2D& to);
+    /// Whether the straight way between two design points passes farther than the join tolerance outside this
+    /// graph's piece.
+    bool LeavesPiece(const CPoint2D& from, const CPoint2D& to);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);

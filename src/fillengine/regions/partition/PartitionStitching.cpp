@@ -61,6 +61,10 @@ constexpr double kJoinTolerance = 0.5;
 /// A join point farther than this past the piece's own outline is reached through the outline's nearest point;
 /// nearer, it counts as lying on the outline, as row ends do.
 constexpr double kJoinPastShape = 1.0;
+/// A way along an edge of a piece is tried this far to either side of it to find where it leaves the piece...
+constexpr double kAsideOfEdge = 1e-3;
+/// ...and is tested for leaving the piece at points this far apart.
+constexpr double kLeaveSampleStep = 0.5;
 
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
@@ -956,7 +960,36 @@ std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CP
     };
     const CPoint2D start = onPiece(from);
     const CPoint2D end = onPiece(to);
-    return past ? TravelBendsWithinShape(start, end) : bends;
+    if (past)
+        bends = TravelBendsWithinShape(start, end);
+    if (!bends.empty() || !LeavesPiece(start, end))
+        return bends;
+    // Between two points on the splice the way runs along the piece's edge there and meets the outline only at the
+    // corners of that edge, which it passes without crossing: across a gap between two teeth that the splice cuts,
+    // it crosses nothing. Taken a hair to one side or the other of that line, it crosses the tooth's side.
+    const CPoint2D along = end - start;
+    const double length = std::hypot(along.x, along.y);
+    if (length == 0.0)
+        return bends;
+    const CPoint2D aside = CPoint2D(-along.y, along.x) * (kAsideOfEdge / length);
+    for (const CPoint2D& shift : {aside, -aside}) {
+        bends = TravelBendsWithinShape(start + shift, end + shift);
+        if (!bends.empty())
+            return bends;
+    }
+    return bends;
+}
+
+bool CPartitionGraph::LeavesPiece(const CPoint2D& from, const CPoint2D& to)
+{
+    const int steps = std::max(1, static_cast<int>(std::ceil(from.Distance(to) / kLeaveSampleStep)));
+    for (int i = 1; i < steps; ++i) {
+        const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
+        const std::optional<CPoint2D> nearest = NearestShapePoint(p);
+        if (nearest && nearest->Distance(p) > kJoinTolerance)
+            return true;
+    }
+    return false;
 }
 
 void CPartitionGraph::TravelWithinShape(const CPoint2D& to)
