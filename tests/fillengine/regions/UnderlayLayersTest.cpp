@@ -1016,5 +1016,36 @@ TEST(UnderlayLayers, AFillUnderlayOverALetterCutJustAboveAHoleTravelsRoundItNotO
     }
 }
 
+// A star cut along its rows through its middle, the rows and the cut 5 degrees off the spike that the entry lies
+// at the tip of: held in, the spikes are gone and the two halves of the middle are all that is left. The half
+// across the cut lies a little nearer the entry than the half under it, whose piece holds the spike; the
+// underlay began in the far half and was led in from the entry straight over the bare fabric beside the spike,
+// 5.75 units outside. It begins in the piece where the entry lies and is led in down the spike.
+TEST(UnderlayLayers, AFillUnderlayBeginsInThePieceOfACutStarWhereItsEntryLies)
+{
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const Polygon& outline = star.outlines.front();
+    CPoint2D low = outline.front();
+    CPoint2D high = low;
+    for (const CPoint2D& p : outline) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    constexpr double kDegrees = 5.0;
+    const double a = kDegrees * std::numbers::pi / 180.0;
+    const CPoint2D along = CPoint2D(std::cos(a), std::sin(a)) * low.Distance(high);
+    const CPoint2D middle = (low + high) * 0.5;
+    for (const bool underlayOnly : {true, false}) {
+        SCOPED_TRACE(underlayOnly ? "underlay alone" : "under the fill");
+        const std::vector<CPoint2D> stitches = SewCutShape(
+            outline, {middle - along, middle + along}, kDegrees, CSGUnderlayParams::kFillUnderlay, underlayOnly);
+        fixtures::Render(
+            std::string("fillunderlay-cut-star30-5-") + (underlayOnly ? "alone" : "fill"), star.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

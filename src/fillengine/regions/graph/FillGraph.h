@@ -126,6 +126,9 @@ public:
     /// stitches. A graph whose regions are held in from the outline can have room between them that lies outside
     /// the shape: the straight way across it leaves the shape by more than any one of its stitches shows.
     virtual bool TravelsRoundShapeBends() const { return false; }
+    /// Whether the regions were built on the shape's outline held in by a margin, so that they lie off the outline:
+    /// a point on this shape can then lie nearer the regions of another piece across a splice than its own.
+    virtual bool RegionsHeldIn() const { return false; }
     /// Stitches the attached underlays, then routes this graph from its entry point to its exit point.
     virtual void Stitch(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects);
 

@@ -707,6 +707,27 @@ void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out)
             out.push_back(g);
 }
 
+namespace {
+
+/// The graphs among which the one nearest a point is looked for: where the regions are held in from the pieces'
+/// outlines, the pieces on which the point lies, so that the needle starts in the piece where it stands rather
+/// than in one whose regions lie nearer across a splice; else, or where it lies on no piece with regions left,
+/// every graph.
+FillGraphList PiecesHoldingPoint(const FillGraphList& graphs, const CPoint2D& p)
+{
+    FillGraphList holding;
+    for (CFillGraph* g : graphs) {
+        if (!g->RegionsHeldIn() || g->Regions().empty())
+            continue;
+        const std::optional<CPoint2D> on = g->NearestShapePoint(p);
+        if (on && on->Distance(p) <= kOverPiece)
+            holding.push_back(g);
+    }
+    return holding.empty() ? graphs : holding;
+}
+
+} // namespace
+
 CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPoint2D& entry, const CPoint2D& exit)
 {
     if (graphs.empty())
@@ -714,7 +735,7 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
     auto nearestGraph = [&graphs](const CPoint2D& p) {
         CFillGraph* best = nullptr;
         double bestDistance = CFillGraph::kUnset;
-        for (CFillGraph* g : graphs)
+        for (CFillGraph* g : PiecesHoldingPoint(graphs, p))
             for (const auto& r : g->Regions()) {
                 if (r->bottomLeft)
                     g->SelectObject(r->bottomLeft->objectKey);

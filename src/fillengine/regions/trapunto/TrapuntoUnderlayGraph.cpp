@@ -238,6 +238,11 @@ bool CTrapuntoUnderlayGraph::TravelsRoundShapeBends() const
     return (IsFill() && heldIn) || (underlayType == CSGUnderlayParams::kEdgeWalk && curve);
 }
 
+bool CTrapuntoUnderlayGraph::RegionsHeldIn() const
+{
+    return IsFill() && heldIn;
+}
+
 CVertex* CTrapuntoUnderlayGraph::SplitRegionAt(
     CGraphRegion* region, double y, int side, int computeEnds, int exact, CGraphRegion** newRegion)
 {

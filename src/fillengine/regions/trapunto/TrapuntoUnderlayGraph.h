@@ -33,6 +33,7 @@ public:
     /// round the shape.
     bool SewsFromStartVertex() const override;
     bool TravelsRoundShapeBends() const override;
+    bool RegionsHeldIn() const override;
     double LeadInMargin() const override;
     bool TravelsToJoinedPieceInSteps() const override;
     CVertex* SplitRegionAt(
