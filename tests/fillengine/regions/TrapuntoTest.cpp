@@ -1525,7 +1525,7 @@ struct CutCase {
     double degrees;
 };
 
-void ExpectMotifOverCutShapeOnTheShape(const CutCase& c, double turn)
+void ExpectMotifOverCutShapeOnTheShape(const CutCase& c, double turn, double thread = 1.0)
 {
     SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
     const fixtures::Shape shape = fixtures::StressShape(c.shape);
@@ -1536,7 +1536,7 @@ void ExpectMotifOverCutShapeOnTheShape(const CutCase& c, double turn)
     ASSERT_GT(stitches.size(), 500u);
     const fixtures::Straying straying = fixtures::MeasureStraying(shape.outlines, stitches);
     EXPECT_LE(straying.farthest, 1.0);
-    EXPECT_LE(straying.thread, 1.0);
+    EXPECT_LE(straying.thread, thread);
 }
 
 TEST(TrapuntoFill, AMotifRowUnderAPieceCutOffAlongTheRowsEndsItsTravelOnThePiece)
@@ -1558,6 +1558,15 @@ TEST(TrapuntoFill, AMotifBandOverASpikeThatRunsPastTheNeighbouringPieceKeepsToTh
     // lies there.
     for (const CutCase& c : {CutCase{"star-30", 45.0}, CutCase{"star-30", 140.0}})
         ExpectMotifOverCutShapeOnTheShape(c, 0.0);
+}
+
+TEST(TrapuntoFill, TheWayIntoAPieceCutOffAcrossAToothGoesRoundTheGapBesideIt)
+{
+    // A fine comb cut across its rows: the tooth's top, cut off, is sewn from the point where it meets the piece
+    // below. The needle, on the next tooth, goes there down the gap's side and up the other, however long that
+    // way is, rather than straight over the gap. The comb's fine teeth leave some thread just over half a unit
+    // outside at their corners in any case.
+    ExpectMotifOverCutShapeOnTheShape({"comb-fine-40", 150.0}, 60.0, 20.0);
 }
 
 } // namespace

@@ -60,15 +60,20 @@ bool TravelsBorder(const CEdge& edge, const StitchEdgeStruct& record)
     }
 }
 
-/// Travels from the needle to a design point round the bends of the graph's own shape, and sews the point.
+/// Travels from the needle to a design point round the bends of the graph's own shape, and sews the point. Where the
+/// straight way strays from the shape, as over a comb's gap to the point where two pieces are joined, it goes round
+/// the bends however far, down the gap's one side and up the other.
 void TravelRoundShape(CFillGraph& graph, const CPoint2D& to)
 {
     double x = 0.0;
     double y = 0.0;
     if (!graph.output)
         return;
+    std::optional<TravelWaysRound> anyWayRound;
     if (graph.output->GetLastStitch(x, y)) {
         const CPoint2D from(x, y);
+        if (!graph.ChordKeepsInside(from, to))
+            anyWayRound.emplace(graph);
         graph.TravelRoundBends(from, graph.BendsWithinShape(from, to), to);
     }
     graph.WriteWithinShape(to, 0, 0);
