@@ -1049,3 +1049,32 @@ TEST(UnderlayLayers, AFillUnderlayBeginsInThePieceOfACutStarWhereItsEntryLies)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// A shape that crosses itself at one point, cut through that point: each piece is two parts that meet only there.
+// A bow-tie cut along its rows: coming back from the piece below the cut, the zigzag went on to its next row in
+// the other half straight past the crossing point, 1.43 units outside. It passes through the point now.
+TEST(UnderlayLayers, AZigzagUnderlayPassesThroughThePointWhereACutShapeCrossesOrTouchesItself)
+{
+    struct Case {
+        const char* shape;
+        double degrees;
+        double cutTurn;
+    };
+    for (const Case& c : {Case{"self-crossing-bowtie", 175.0, 0.0}}) {
+        SCOPED_TRACE(c.shape);
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const Polygon& outline = shape.outlines.front();
+        const std::vector<CPoint2D> stitches = SewCutShape(
+            outline, CutThroughMiddle(outline, c.degrees + c.cutTurn), c.degrees, CSGUnderlayParams::kZigZag, true);
+        fixtures::Render(std::string("zigzag-underlay-cut-through-") + c.shape, shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 60u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

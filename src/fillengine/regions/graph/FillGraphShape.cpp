@@ -167,10 +167,12 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
     // outline, and whether they count as inside is a matter of rounding.
     const auto reachFrom
         = [&](const CPoint2D& end) { return ShapeRegion()->ContainsPoint(end) == 0 ? kEndOnOutline : kEndTouching; };
-    if (const auto onOutline = index.NearestSegment(from, reachFrom(from), 0.0))
-        crossings.insert(crossings.begin(), *onOutline);
-    if (const auto onOutline = index.NearestSegment(to, reachFrom(to), 1.0))
-        crossings.push_back(*onOutline);
+    const auto fromOnOutline = index.NearestSegment(from, reachFrom(from), 0.0);
+    if (fromOnOutline)
+        crossings.insert(crossings.begin(), *fromOnOutline);
+    const auto toOnOutline = index.NearestSegment(to, reachFrom(to), 1.0);
+    if (toOnOutline)
+        crossings.push_back(*toOnOutline);
     double worst = kShapeStray;
     std::optional<CPoint2D> bend;
     for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
@@ -189,10 +191,17 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         const std::vector<CPoint2D>& outline = index.Outline(out.outline);
         const std::vector<int> wayPoints = WayBetween(outline, out, outAt, in, inAt, longest, wayLength);
         // Along a splice the fill goes on in the next piece, which the piece's rows overlap on purpose: a stitch
-        // past it lies over that piece, not outside the shape.
+        // past it lies over that piece, not outside the shape. Where the stitch passes through the outline
+        // itself, rather than ending on it, it passes there from or onto the bare fabric, as beside the point
+        // where a shape cut through it crosses or touches itself: only a passage through the splice counts.
         const std::vector<bool>& onSplice = m_shapeOnSplice[static_cast<std::size_t>(out.outline)];
-        if (std::all_of(wayPoints.begin(), wayPoints.end(),
-                [&onSplice](int i) { return onSplice[static_cast<std::size_t>(i)]; }))
+        const auto spliced = [&onSplice](int i) { return onSplice[static_cast<std::size_t>(i) % onSplice.size()]; };
+        const auto throughSplice
+            = [&spliced](const CRegionOutlineIndex::Crossing& c) { return spliced(c.edge) && spliced(c.edge + 1); };
+        const bool outAtEnd = fromOnOutline && k == 0;
+        const bool inAtEnd = toOnOutline && k + 2 == crossings.size();
+        if ((outAtEnd || throughSplice(out)) && (inAtEnd || throughSplice(in))
+            && std::all_of(wayPoints.begin(), wayPoints.end(), spliced))
             continue;
         std::vector<CPoint2D> way;
         for (const int i : wayPoints)
