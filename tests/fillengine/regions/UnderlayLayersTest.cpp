@@ -1053,9 +1053,11 @@ TEST(UnderlayLayers, AFillUnderlayBeginsInThePieceOfACutStarWhereItsEntryLies)
 namespace corvantia {
 namespace {
 
-// A shape that crosses itself at one point, cut through that point: each piece is two parts that meet only there.
-// A bow-tie cut along its rows: coming back from the piece below the cut, the zigzag went on to its next row in
-// the other half straight past the crossing point, 1.43 units outside. It passes through the point now.
+// A shape that crosses or touches itself at one point, cut through that point: each piece is two parts that meet
+// only there. A bow-tie cut along its rows: coming back from the piece below the cut, the zigzag went on to its
+// next row in the other half straight past the crossing point, 1.43 units outside. Two squares touching at a
+// corner, cut across the rows: the travel to the first row ran from one square into the other beside the corner,
+// 1.17 outside. Both pass through the point now.
 TEST(UnderlayLayers, AZigzagUnderlayPassesThroughThePointWhereACutShapeCrossesOrTouchesItself)
 {
     struct Case {
@@ -1063,7 +1065,7 @@ TEST(UnderlayLayers, AZigzagUnderlayPassesThroughThePointWhereACutShapeCrossesOr
         double degrees;
         double cutTurn;
     };
-    for (const Case& c : {Case{"self-crossing-bowtie", 175.0, 0.0}}) {
+    for (const Case& c : {Case{"self-crossing-bowtie", 175.0, 0.0}, Case{"self-touching-corner", 155.0, 60.0}}) {
         SCOPED_TRACE(c.shape);
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
@@ -1074,6 +1076,27 @@ TEST(UnderlayLayers, AZigzagUnderlayPassesThroughThePointWhereACutShapeCrossesOr
         ASSERT_GT(stitches.size(), 60u);
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
     }
+}
+
+// Along lines worked out for a fine comb, the rows of neighbouring teeth lie side by side in the rows' own frame,
+// and the zigzag underlay's travel crosses from one tooth's rows to the next tooth's. It went straight over the
+// gap between them, up to 1.86 units outside; it goes down one tooth and up the next.
+TEST(UnderlayLayers, AZigzagUnderlayAlongWorkedOutLinesOverAFineCombTravelsRoundTheGaps)
+{
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    const Polygon& outline = comb.outlines.front();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.GetStitchParams()->PrimaryUnderlay.Type = CSGUnderlayParams::kZigZag;
+    request.GetFillParams()->LineOptionC = 1;
+    request.SetEntryPoint(outline.front().x, outline.front().y);
+    request.SetExitPoint(outline[outline.size() / 2].x, outline[outline.size() / 2].y);
+    const auto fill = fixtures::FillAlongLines(comb.outlines, fixtures::DeriveDirectionLines(comb.outlines), request);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("zigzag-underlay-worked-out-lines-comb-fine-40", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 300u);
+    EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
 }
 
 } // namespace

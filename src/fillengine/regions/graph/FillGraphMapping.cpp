@@ -358,6 +358,13 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
     }
 
     std::vector<CPoint2D> path{run.front().design};
+    // Where the straight way between two points of the run leaves the shape, as past the point where a shape
+    // touches itself, or across the gap between two teeth of a comb whose strips lie side by side along worked-out
+    // direction lines, the path goes round the outline's bends: the run lies within one connected piece, so the
+    // way round is the needle's way however long. Each bend is a stop of the walk below, and the path grows by
+    // how much longer the way round is than the straight way.
+    std::vector<std::size_t> bendsInPath;
+    std::vector<double> roundBends(run.size(), 0.0);
     double quarterWidth = kUnset;
     for (std::size_t i = 1; i < run.size(); ++i) {
         const CFillLinePoint& a = run[i - 1];
@@ -379,6 +386,16 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             if (sameObjects || MappedWayKeepsInside(a.design, between, b.design))
                 path.insert(path.end(), between.begin(), between.end());
         }
+        const CPoint2D wayFrom = path.back();
+        double wayRound = 0.0;
+        for (const CPoint2D& bend : TravelBendsWithinShape(wayFrom, b.design)) {
+            wayRound += bend.Distance(path.back());
+            bendsInPath.push_back(path.size());
+            path.push_back(bend);
+        }
+        roundBends[i] = roundBends[i - 1];
+        if (path.back() != wayFrom)
+            roundBends[i] += wayRound + b.design.Distance(path.back()) - b.design.Distance(wayFrom);
         path.push_back(b.design);
         quarterWidth = std::min(quarterWidth, std::abs(b.leftX - b.rightX) / 4.0);
     }
@@ -388,6 +405,9 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
     const double total = curve.TotalLength();
     const double fallback = std::min(maximumStep, kTravelFallbackStep);
     const double tolerance = std::max(kTravelTolerance, quarterWidth == kUnset ? 0.0 : quarterWidth);
+    std::vector<double> stops;
+    for (const std::size_t k : bendsInPath)
+        stops.push_back(curve.lengths[k]);
 
     std::size_t middle = run.size();
     double toMiddle = 0.0;
@@ -410,11 +430,11 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
     double position = 0.0;
     if (fromMiddle) {
         // Start from the run's middle point, the first of the following points that the output takes.
-        position = toMiddle;
+        position = toMiddle + roundBends[middle];
         std::size_t i = middle;
         for (; i < run.size(); ++i) {
             if (i > middle)
-                position += run[i].design.Distance(run[i - 1].design);
+                position += run[i].design.Distance(run[i - 1].design) + roundBends[i] - roundBends[i - 1];
             if (EmitGraphPoint(run[i]) != 0)
                 break;
         }
@@ -449,6 +469,16 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             curve.PointAtLength(next, total);
             lastStep = true;
         }
+        // A stitch ends at a bend that the path goes round rather than cutting its corner. A bend too close to
+        // the needle for a stitch of its own takes the needle's last point onto it.
+        int shortStitch = CStitchFill::kDropShort;
+        if (const auto stop = std::upper_bound(stops.begin(), stops.end(), position);
+            stop != stops.end() && *stop < nextPosition) {
+            nextPosition = *stop;
+            curve.PointAtLength(next, nextPosition);
+            lastStep = false;
+            shortStitch = CStitchFill::kMoveLastToShort;
+        }
         // The curve's tolerance lets a stitch cut the corners of the way; where a corner is the shape's own, the
         // stitch would cross its outline, so the step is shortened until the stitch keeps within the shape.
         double sx = 0.0;
@@ -463,15 +493,18 @@ void CFillGraph::EmitTravelRun(const std::vector<CFillLinePoint>& run, double ma
             nextPosition = shorter;
             curve.PointAtLength(next, nextPosition);
             lastStep = false;
+            shortStitch = CStitchFill::kDropShort;
         }
         // The pieces' outlines checked above can cover a notch of the shape, where a piece's side runs over it;
         // the stitch is written round the shape's own bends, as a row's stitches are.
-        WriteWithinShape(next, 0, 0);
+        WriteWithinShape(next, 0, shortStitch);
         previous = next;
         position = nextPosition;
         if (lastStep)
             break;
-        const double remaining = total - position;
+        // The steps are evened out up to the next stop, so that the walk reaches it with a step of full length.
+        const auto stop = std::upper_bound(stops.begin(), stops.end(), position);
+        const double remaining = (stop != stops.end() ? *stop : total) - position;
         step = remaining / std::max(1.0, std::ceil(remaining / maximumStep));
     }
     lastPoint = run.back().graph;
