@@ -804,18 +804,27 @@ TEST(FillStressSet, ABowTieMovedByWholeUnitsGoesOverFromOneHalfToTheOtherAtItsCr
     }
 }
 
-TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderIsSewnToTheEnd)
+TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderKeepsToTheShape)
 {
-    // Moved by (250, 250), the motif's way round to a point on the seam where the hole's side lies on the border
-    // begins with a stitch too short to sew: the needle stays where it stood, and each step of the way from there
-    // was taken round the same bends again, without end.
+    // Where the hole's side lies on the border, the shape has no width: a motif's travel along that seam keeps on
+    // the outline, a rounding off it once the shape is moved, and has nothing to go round. Taken round the hole
+    // instead, its way went across the hole (42.86 units outside at 10 degrees, 17.02 at 30). At 120 degrees,
+    // moved by (250, 250), a way round there began with a stitch too short to sew: the needle stayed where it
+    // stood, and each step of the way from there was taken round the same bends again, without end.
     const fixtures::Shape shape = fixtures::StressShape("hole-touching-border");
     ASSERT_FALSE(shape.outlines.empty());
-    const CPoint2D by(250, 250);
-    const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, by);
-    const std::vector<CPoint2D> stitches = FillMoved(moved, 120.0, by, true);
-    ASSERT_GT(stitches.size(), 500u);
-    EXPECT_LE(fixtures::FarthestOutside(moved, stitches), 1.0);
+    struct Case {
+        double degrees;
+        CPoint2D by;
+    };
+    const Case cases[] = {{10.0, {2, 3}}, {30.0, {64, 0}}, {120.0, {250, 250}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, moved by " << c.by.x << ", " << c.by.y);
+        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
+        const std::vector<CPoint2D> stitches = FillMoved(moved, c.degrees, c.by, true);
+        ASSERT_GT(stitches.size(), 500u);
+        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), 1.0);
+    }
 }
 
 } // namespace corvantia

@@ -122,6 +122,17 @@ CPoint2D FarthestFromLine(const std::vector<CPoint2D>& way, const CPoint2D& from
     return best;
 }
 
+/// Whether the straight piece keeps on the outline, a rounding off it at most, as along a seam of no width where
+/// a hole's side lies on the outer side.
+bool RunsAlongOutline(const CRegionOutlineIndex& index, const CPoint2D& from, const CPoint2D& to)
+{
+    const int samples = static_cast<int>(from.Distance(to) / kStraySampleStep) + 1;
+    for (int k = 0; k <= samples; ++k)
+        if (!index.NearestSegment(from + (to - from) * (static_cast<double>(k) / samples), kEndTouching, 0.0))
+            return false;
+    return true;
+}
+
 } // namespace
 
 COutlineRegion* CFillGraph::ShapeRegion() const
@@ -185,6 +196,9 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         // No point of a piece lies farther from the way round than from the nearer of its ends, which the way
         // joins: a piece this short strays too little to be taken round.
         if (outAt.Distance(inAt) <= 2.0 * kShapeStray)
+            continue;
+        // A piece that keeps on the outline, as along a seam where the shape has no width, strays nowhere.
+        if (RunsAlongOutline(index, outAt, inAt))
             continue;
         double wayLength = 0.0;
         const double longest = longestWayRound * length;
