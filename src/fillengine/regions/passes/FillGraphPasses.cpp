@@ -716,13 +716,9 @@ namespace {
 FillGraphList PiecesHoldingPoint(const FillGraphList& graphs, const CPoint2D& p)
 {
     FillGraphList holding;
-    for (CFillGraph* g : graphs) {
-        if (!g->RegionsHeldIn() || g->Regions().empty())
-            continue;
-        const std::optional<CPoint2D> on = g->NearestShapePoint(p);
-        if (on && on->Distance(p) <= kOverPiece)
+    for (CFillGraph* g : graphs)
+        if (g->RegionsHeldIn() && !g->Regions().empty() && OverPiece(*g, p))
             holding.push_back(g);
-    }
     return holding.empty() ? graphs : holding;
 }
 
