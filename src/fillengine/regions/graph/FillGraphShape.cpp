@@ -197,9 +197,6 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         // joins: a piece this short strays too little to be taken round.
         if (outAt.Distance(inAt) <= 2.0 * kShapeStray)
             continue;
-        // A piece that keeps on the outline, as along a seam where the shape has no width, strays nowhere.
-        if (RunsAlongOutline(index, outAt, inAt))
-            continue;
         double wayLength = 0.0;
         const double longest = longestWayRound * length;
         const std::vector<CPoint2D>& outline = index.Outline(out.outline);
@@ -221,6 +218,11 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         for (const int i : wayPoints)
             way.push_back(outline[static_cast<std::size_t>(i)]);
         if (wayLength > longest || WayFromPiece(way, outAt, inAt) <= worst)
+            continue;
+        // A piece that keeps on the outline, as along a seam where the shape has no width, strays nowhere. It is
+        // sampled along its whole length, as every stitch of a row that lies on a side of the shape would be, so
+        // this test comes after the cheaper ones.
+        if (RunsAlongOutline(index, outAt, inAt))
             continue;
         const double stray = StrayFromWay(outAt, inAt, way);
         if (stray > worst) {
