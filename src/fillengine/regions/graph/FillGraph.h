@@ -308,14 +308,15 @@ private:
 bool HasOnlyPlainPoints(const CGraphRegion& region);
 
 /// While it lives, the stitches that a graph writes are taken round the shape's bends however long the way round,
-/// in travel steps.
+/// in travel steps; unless `inSteps`, that way is sewn as the graph sews it already.
 class TravelWaysRound {
 public:
-    explicit TravelWaysRound(CFillGraph& graph)
+    explicit TravelWaysRound(CFillGraph& graph, bool inSteps = true)
         : m_graph(graph), m_longest(graph.longestWayRound), m_inSteps(graph.waysRoundInSteps)
     {
         graph.longestWayRound = std::numeric_limits<double>::max();
-        graph.waysRoundInSteps = true;
+        if (inSteps)
+            graph.waysRoundInSteps = true;
     }
     ~TravelWaysRound()
     {

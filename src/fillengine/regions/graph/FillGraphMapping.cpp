@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -230,11 +229,8 @@ std::vector<CPoint2D> CFillGraph::TravelBendsWithinShape(const CPoint2D& from, c
 {
     // Travel within one graph joins two points of one connected part, so however long the way round, it is the
     // needle's way: a travel stitch is never trimmed, and laid straight it would lie across the gap.
-    const double bounded = longestWayRound;
-    longestWayRound = std::numeric_limits<double>::max();
-    std::vector<CPoint2D> bends = BendsWithinShape(from, to);
-    longestWayRound = bounded;
-    return bends;
+    const TravelWaysRound anyLength(*this, false);
+    return BendsWithinShape(from, to);
 }
 
 void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint2D>& bends, const CPoint2D& to)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -18,22 +17,6 @@ namespace {
 
 constexpr double kEndSearch = 5.0;
 constexpr double kBranchShare = 0.3;
-
-/// Lets a graph's stitches go round the bends of its outline however long the way, for as long as it lives.
-class UnboundedWaysRound {
-public:
-    explicit UnboundedWaysRound(CFillGraph& graph) : m_graph(graph), m_longest(graph.longestWayRound)
-    {
-        graph.longestWayRound = std::numeric_limits<double>::max();
-    }
-    ~UnboundedWaysRound() { m_graph.longestWayRound = m_longest; }
-    UnboundedWaysRound(const UnboundedWaysRound&) = delete;
-    UnboundedWaysRound& operator=(const UnboundedWaysRound&) = delete;
-
-private:
-    CFillGraph& m_graph;
-    double m_longest;
-};
 
 } // namespace
 
@@ -185,9 +168,9 @@ int CColUnderlayGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, doub
     // where such a stitch would cut across a notch of the outline, as between two teeth of a comb whose rows
     // follow direction lines along the teeth, it goes round the notch however long the way. A way round no
     // longer than a few stitches would leave it across the gap whenever the notch runs deep beside a short leg.
-    std::optional<UnboundedWaysRound> waysRound;
+    std::optional<TravelWaysRound> waysRound;
     if (underlayType == CSGUnderlayParams::kDoubleZigZag)
-        waysRound.emplace(*this);
+        waysRound.emplace(*this, false);
     return CPartitionGraph::EmitPoint(point, keyA, keyB, low, high, keyOut, flag1, flag2, minimumJump);
 }
 
