@@ -119,11 +119,8 @@ void BM_FillSplicedDots(benchmark::State& state)
         request.GetFilterParams()->MaxStitchLength = 70.0;
         request.SetEntryPoint(0.0, 0.0);
         request.SetExitPoint(side, side);
-        std::unique_ptr<CPolygonIterator> regions(
-            CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
         int counter = 1;
-        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-        fill->GenerateStitches(&request, &effects);
+        std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, &splices, effects, request, &counter);
         effects.PopTransformation();
         stitches += fixtures::StitchPoints(*fill).size();
     }

@@ -481,10 +481,7 @@ TEST(FillPipeline, ATiledSplitIsAnchoredOnTheFillWithTheSplitsInsideIt)
     polygon.BeginObject(0, 1);
     fixtures::AddOutline(polygon, Square(0, 0, 400));
     polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, nullptr);
     effects.PopTransformation();
 
     CIslandOutline& tile = *request.GetSplitRoot()->children.front();
@@ -605,11 +602,8 @@ std::vector<CPoint2D> FillSpliced(const SplicedFill& f, int* pieces = nullptr)
     const CPoint2D& exit = f.outline[f.outline.size() / 2];
     request.SetEntryPoint(entry.x, entry.y);
     request.SetExitPoint(exit.x, exit.y);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, &splices, effects, request, &counter);
     effects.PopTransformation();
     if (pieces)
         *pieces = counter - 1;
@@ -970,10 +964,7 @@ RefusingRun FillRequest(const std::vector<Polygon>& objects, const std::vector<P
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     request.SetEntryPoint(600, 600);
     request.SetExitPoint(900, 900);
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, &splices, effects, request, nullptr);
     effects.PopTransformation();
     return {fixtures::StitchPoints(*fill), fill->GetRefusals()};
 }
@@ -1137,11 +1128,8 @@ struct SplicedDots {
         request.GetFilterParams()->MaxStitchLength = kMaxStitch;
         request.SetEntryPoint(0.0, 0.0);
         request.SetExitPoint(kDotsSide, kDotsSide);
-        std::unique_ptr<CPolygonIterator> regions(
-            CPolygonProcessor::EvaluateOutlines(&polygon, &splices, 0, 0.0, 0, nullptr));
         int counter = 1;
-        std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-        fill->GenerateStitches(&request, &effects);
+        std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, &splices, effects, request, &counter);
         effects.PopTransformation();
         return fixtures::StitchPoints(*fill);
     }

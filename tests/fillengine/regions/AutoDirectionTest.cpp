@@ -117,10 +117,7 @@ std::vector<CPoint2D> FillAlongLines(const std::vector<std::vector<Polygon>>& ob
         }
         polygon.EndObject();
     }
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, nullptr);
     std::vector<CPoint2D> stitches;
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;

@@ -377,9 +377,19 @@ inline void AddOutline(CPolygonObject& polygon, const Polygon& outline)
     polygon.EndOutline();
 }
 
-/// Fills objects as a fill object does, through the public entry points: each inner list is one object's
-/// outlines; they are evaluated, cut along the splices if any, their regions prepared under the effect chain and
-/// the request, and stitched.
+/// Fills the polygon's objects as a fill object does, through the public entry points: they are evaluated, cut
+/// along the splices if any, their regions prepared under the effect chain and the request, and stitched.
+inline std::unique_ptr<CStitchFill> FillPolygon(
+    CPolygonObject& polygon, CSplices* splices, CSGFillEffects& effects, CSGFillInformation& request, int* counter)
+{
+    std::unique_ptr<CPolygonIterator> regions(
+        CPolygonProcessor::EvaluateOutlines(&polygon, splices, 0, 0.0, 0, nullptr));
+    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, counter));
+    fill->GenerateStitches(&request, &effects);
+    return fill;
+}
+
+/// Fills objects as `FillPolygon` does: each inner list is one object's outlines.
 inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Polygon>>& objects,
     CSGFillEffects& effects, CSGFillInformation& request, int* counter, CSplices* splices = nullptr)
 {
@@ -390,11 +400,7 @@ inline std::unique_ptr<CStitchFill> FillObjects(const std::vector<std::vector<Po
             AddOutline(polygon, outline);
         polygon.EndObject();
     }
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, splices, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, counter));
-    fill->GenerateStitches(&request, &effects);
-    return fill;
+    return FillPolygon(polygon, splices, effects, request, counter);
 }
 
 /// A straight direction line by its two ends.

@@ -300,10 +300,7 @@ TEST(SplitIslands, AFillSplitSewsItsRowsWithItsOwnStitchLength)
         polygon.AddLineTo(outline[i % 4].x, outline[i % 4].y, nullptr, nullptr);
     polygon.EndOutline();
     polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, nullptr);
     effects.PopTransformation();
     std::vector<CPoint2D> stitches;
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {

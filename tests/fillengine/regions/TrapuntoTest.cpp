@@ -100,11 +100,8 @@ std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::fun
     for (const Polygon& outline : outlines)
         fixtures::AddOutline(polygon, outline);
     polygon.EndObject();
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, &counter);
     std::vector<Stitch> stitches;
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         Stitch s;

@@ -60,11 +60,8 @@ LayerRun RunObjects(const std::vector<Polygon>& objects, const std::function<voi
         fixtures::AddOutline(polygon, object);
         polygon.EndObject();
     }
-    std::unique_ptr<CPolygonIterator> regions(
-        CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
     int counter = 1;
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, &counter));
-    fill->GenerateStitches(&request, &effects);
+    std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, &counter);
     effects.PopTransformation();
     LayerRun run;
     run.medianWidth = request.GetFillParams()->MedianWidth;
