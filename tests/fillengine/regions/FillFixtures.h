@@ -16,10 +16,12 @@
 #include "platform/graphics/PngFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -456,6 +458,27 @@ inline void AddStraightSplices(CSplices& splices, const std::vector<DirectionLin
         splices.AddLineTo(to.x, to.y);
         splices.EndSplice();
     }
+}
+
+/// A straight cut through the middle of the outlines' bounds, `degrees` from the x axis, reaching past them.
+inline DirectionLine CutThroughMiddle(const std::vector<Polygon>& outlines, double degrees)
+{
+    double left = outlines.front().front().x;
+    double right = left;
+    double bottom = outlines.front().front().y;
+    double top = bottom;
+    for (const Polygon& outline : outlines)
+        for (const CPoint2D& p : outline) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
+    const double reach = std::hypot(right - left, top - bottom);
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const CPoint2D along{reach * std::cos(angle), reach * std::sin(angle)};
+    return {middle - along, middle + along};
 }
 
 /// Fills the outlines as one object along the given direction lines, cut along the straight splices if any, as a

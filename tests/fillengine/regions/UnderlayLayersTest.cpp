@@ -822,21 +822,6 @@ namespace {
 /// `turn` degrees off rows at `degrees`, from the first outline's first point to its middle one.
 std::vector<CPoint2D> CentreWalkOverShapeCutThroughItsMiddle(const fixtures::Shape& shape, double degrees, double turn)
 {
-    double left = shape.outlines.front().front().x;
-    double right = left;
-    double bottom = shape.outlines.front().front().y;
-    double top = bottom;
-    for (const Polygon& outline : shape.outlines)
-        for (const CPoint2D& p : outline) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            bottom = std::min(bottom, p.y);
-            top = std::max(top, p.y);
-        }
-    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
-    const double reach = std::hypot(right - left, top - bottom);
-    const double slant = (degrees + turn) * std::numbers::pi / 180.0;
-    const CPoint2D along{reach * std::cos(slant), reach * std::sin(slant)};
     const double angle = degrees * std::numbers::pi / 180.0;
     const Polygon& outer = shape.outlines.front();
     CSGFillInformation request;
@@ -846,7 +831,7 @@ std::vector<CPoint2D> CentreWalkOverShapeCutThroughItsMiddle(const fixtures::Sha
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
     const auto fill = fixtures::FillAlongLines(shape.outlines, {{{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}},
-        request, {{middle - along, middle + along}});
+        request, {fixtures::CutThroughMiddle(shape.outlines, degrees + turn)});
     return fixtures::StitchPoints(*fill);
 }
 
@@ -898,26 +883,6 @@ TEST(UnderlayLayers, ACentreWalkGoesIntoAJoinedPieceRoundTheCornerOfAHoleBesideT
 namespace corvantia {
 namespace {
 
-/// A straight cut through the middle of an outline's bounds, `degrees` from the x axis, reaching past the outline.
-fixtures::DirectionLine CutThroughMiddle(const Polygon& outline, double degrees)
-{
-    double left = outline.front().x;
-    double right = left;
-    double bottom = outline.front().y;
-    double top = bottom;
-    for (const CPoint2D& p : outline) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    const CPoint2D middle{(left + right) / 2.0, (bottom + top) / 2.0};
-    const double reach = std::hypot(right - left, top - bottom);
-    const double angle = degrees * std::numbers::pi / 180.0;
-    const CPoint2D along{reach * std::cos(angle), reach * std::sin(angle)};
-    return {middle - along, middle + along};
-}
-
 // The double zigzag of one piece of a cut shape goes into the other piece through a point on the cut and comes
 // back to it. A star cut along its rows: from that point, beside the inner corner between two spikes, the needle
 // went on to where the rows of its own piece go on, on the next spike, straight across the bare wedge between the
@@ -945,8 +910,9 @@ TEST(DoubleZigzagUnderlay, TheWayOnFromAJoinedPieceKeepsWithinTheShape)
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
         const Polygon& outline = shape.outlines.front();
-        const std::vector<CPoint2D> stitches = SewCutShape(outline, CutThroughMiddle(outline, c.degrees + c.cutTurn),
-            c.degrees, CSGUnderlayParams::kDoubleZigZag, true);
+        const std::vector<CPoint2D> stitches
+            = SewCutShape(outline, fixtures::CutThroughMiddle({outline}, c.degrees + c.cutTurn), c.degrees,
+                CSGUnderlayParams::kDoubleZigZag, true);
         fixtures::Render(
             "double-zigzag-underlay-cut-" + std::string(c.shape) + "-" + std::to_string(static_cast<int>(c.degrees)),
             shape.outlines, stitches);
@@ -1067,8 +1033,8 @@ TEST(UnderlayLayers, AZigzagUnderlayPassesThroughThePointWhereACutShapeCrossesOr
         const fixtures::Shape shape = fixtures::StressShape(c.shape);
         ASSERT_FALSE(shape.outlines.empty());
         const Polygon& outline = shape.outlines.front();
-        const std::vector<CPoint2D> stitches = SewCutShape(
-            outline, CutThroughMiddle(outline, c.degrees + c.cutTurn), c.degrees, CSGUnderlayParams::kZigZag, true);
+        const std::vector<CPoint2D> stitches = SewCutShape(outline,
+            fixtures::CutThroughMiddle({outline}, c.degrees + c.cutTurn), c.degrees, CSGUnderlayParams::kZigZag, true);
         fixtures::Render(std::string("zigzag-underlay-cut-through-") + c.shape, shape.outlines, stitches);
         ASSERT_GT(stitches.size(), 60u);
         EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 1.0);
