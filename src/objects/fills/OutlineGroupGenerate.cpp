@@ -452,6 +452,17 @@ void COutlineGroup::AppendEngineStitches(const CStitchFill& fill, std::size_t ba
         if (code == kSequinRunBegin) {
             i = static_cast<int>(TakeSequinRun(fill, static_cast<std::size_t>(i), n));
             collection = nullptr;
+            if (i < n)
+                fill.GetStitch(i, x, y, code);
+            if (i < n && !m_stitches.empty() && m_stitches.back().GetPoint2D() != CPoint2D(x, y)) {
+                // The needle stands on the run's last sequin, short of the run's end, and the fill's travel goes
+                // on from that end: it is sewn on there first, along the row, and not straight from the sequin
+                // across whatever lies between.
+                collection = CreateDecorativeObjects(*this);
+                if (collection)
+                    collection->m_path.emplace_back(CPoint2D(x, y), PointKind::Corner);
+                m_stitches.emplace_back(kPlainStitch, CPoint2D(x, y), 0);
+            }
             continue;
         }
         if (!collection)

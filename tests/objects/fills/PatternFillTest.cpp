@@ -684,5 +684,51 @@ TEST_F(PatternFill, APlacedSequinFillDropsItsSequinsFromThePlacedFrame)
     EXPECT_EQ(CountElsewhere(placedDrops, placement, plainDrops, kSamePlace), 0);
 }
 
+/// How far a point lies outside two squares of side 100 that touch at (100, 100): one at the origin, one beyond.
+double OutsideTouchingSquares(const CPoint2D& p)
+{
+    const auto outsideSquare = [&p](double low) {
+        const double dx = std::max({low - p.x, 0.0, p.x - (low + 100)});
+        const double dy = std::max({low - p.y, 0.0, p.y - (low + 100)});
+        return std::hypot(dx, dy);
+    };
+    return std::min(outsideSquare(0), outsideSquare(100));
+}
+
+TEST_F(PatternFill, TheNeedleLeavesARunOfSequinsFromTheRunsEndSoItKeepsInsideTheShape)
+{
+    // Rows across two squares that touch at a corner: the row up the lower square's right side ends at the
+    // corner, and the travel goes on from there along the upper square's side. From the row's last sequin, short
+    // of the corner, a straight stitch to the travel's next point crossed the bare corner beside them.
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}});
+    group->GetEntryPointPtr()->SetPoint({0, 0});
+    group->GetExitPointPtr()->SetPoint({200, 200});
+    group->AddDirectionLine({100, 0}, {100, 200});
+    group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
+    CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
+    sequin.SequinPattern = "Fixing";
+    sequin.SequinShape = "Square";
+    group->CalcWireframeAt({}, 4);
+    for (const int editing : {0, COutlines::kKeepStitchesInPlace}) {
+        SCOPED_TRACE(editing);
+        group->SetEditingStitches(editing);
+        group->GenerateStitches(1);
+        const std::vector<CPoint2D> points = NeedlePoints(*group);
+        ASSERT_GT(points.size(), 20u);
+        int drops = 0;
+        for (const CExpandedPoint& stitch : group->Stitches())
+            drops += stitch.GetFunctionCode() == ExpandedFunction::Sequin;
+        EXPECT_GE(drops, 8);
+        double farthest = 0.0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            for (int k = 0; k <= 20; ++k) {
+                const CPoint2D along = points[i - 1] + (points[i] - points[i - 1]) * (k / 20.0);
+                farthest = std::max(farthest, OutsideTouchingSquares(along));
+            }
+        EXPECT_LE(farthest, 1.0);
+    }
+}
+
 } // namespace
 } // namespace corvantia
