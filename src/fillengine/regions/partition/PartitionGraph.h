@@ -117,6 +117,7 @@ public:
 
 private:
     struct StitchState;
+    struct LevelTravel;
     /// Moves every region's corners to where the stitch line puts the ends of its bottom and top rows, and its row
     /// vertices likewise, with the edges and route ends that reach them, and joins the cuts again between them.
     void MoveCornersToRowEnds(CVertex*& start, CVertex*& end);

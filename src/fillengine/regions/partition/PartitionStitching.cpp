@@ -418,123 +418,209 @@ std::vector<CPoint2D> CPartitionGraph::WayInside(const CPoint2D& from, const CPo
     return {along};
 }
 
-void CPartitionGraph::TravelAlongLevel(
-    StitchState& state, int rowKey, double aim, double aimLevel, CGraphRegion* target)
+/// One travel along a level to an aim: the level it runs at, and the way by which the needle, from where it
+/// stands, reaches that level.
+struct CPartitionGraph::LevelTravel {
+    LevelTravel(CPartitionGraph& graph, StitchState& state, double aim, double aimLevel, CGraphRegion* target);
+
+    /// How far x lies beside the shape at a level; the largest double where no region reaches the level.
+    double BesideBy(double at, double x) const;
+    /// The x where the travel ends at a level.
+    double EndAt(double at) const;
+    /// The x where the needle reaches a level, the nearest inside to the x where it stands.
+    double StartAt(double at) const;
+    /// Whether the stretch from where the needle reaches a level to where the travel ends there keeps inside.
+    bool StretchKeepsInside(double at) const;
+    /// Finds the way from where the needle stands onto a level, and the x where it arrives.
+    void ReachLevel(double at);
+    /// Whether the needle, with no way onto the level, would step onto it from far beside it or across a gap.
+    bool NoWayOntoLevel() const;
+    /// Settles the level: the one offset from the cut where travel along it keeps inside, else the cut itself.
+    void ChooseLevel();
+    /// Sews the cuts that a zigzag underlay's move passed over, where no one level joins its start to its aim
+    /// within the shape; whether it did.
+    bool FollowCuts(double to);
+    /// Sews the way onto the level up to its last point, which the travel along the level begins with.
+    void SewWayOntoLevel();
+    /// Whether the level leaves the shape between the needle and `to` while the straight way to the aim keeps
+    /// inside, so that the next stitch takes that way.
+    bool AimReachedStraight(double to) const;
+    /// Whether travel along the level to `to` leads round a gap that the straight stitch to the aim would cross.
+    bool LevelLeadsRound(double to, int toKey, int rowKey, bool zigzagFill) const;
+    /// Sews the travel along the level from where the needle reached it to `to`.
+    void SewAlongLevel(double to, int rowKey);
+
+    CPartitionGraph& graph;
+    StitchState& state;
+    const double aim;
+    const double aimLevel;
+    CGraphRegion* const target;
+    /// Where the needle stands: the end of the last row, the end of the entry row, or on the cut.
+    CPoint2D standing;
+    double level;
+    /// The stitch points onto the level, the last one on it; none where the needle steps straight there.
+    std::vector<CPoint2D> way;
+    /// The x where the needle reaches the level.
+    double from;
+};
+
+CPartitionGraph::LevelTravel::LevelTravel(
+    CPartitionGraph& graph, StitchState& state, double aim, double aimLevel, CGraphRegion* target)
+    : graph(graph), state(state), aim(aim), aimLevel(aimLevel), target(target), level(state.travelLevel),
+      from(state.currentX)
 {
-    const auto besideBy = [this](double at, double x) {
-        double inside = x;
-        return NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
-    };
+    // The needle may stand where the last row ended, on another level and on a slanted boundary, or elsewhere: at
+    // the end of a bridge or link on the cut.
+    const bool onLastRow = graph.lastPoint.x == state.currentX;
+    const bool atEntryRowEnd = state.entryRowEnd && state.entryRowEnd->x == state.currentX
+        && graph.output->NumberOfStitches() == state.stitchesAtEntryRowEnd;
+    standing = onLastRow ? graph.lastPoint
+        : atEntryRowEnd  ? *state.entryRowEnd
+                         : CPoint2D(state.currentX, state.cutLevel);
+}
+
+double CPartitionGraph::LevelTravel::BesideBy(double at, double x) const
+{
+    double inside = x;
+    return graph.NearestInside(at, inside) ? std::abs(inside - x) : std::numeric_limits<double>::max();
+}
+
+double CPartitionGraph::LevelTravel::EndAt(double at) const
+{
     // The travel ends within the target's row at its level, where the boundary may lie inward of the aim. A level
     // that passes beside the target, below a region that begins a little higher or at the end of the route, can
     // put the aim's x beside the shape where its boundary leans across the rows: there the travel ends where the
     // level enters the shape, as far beside it as the aim lies at its own level, if the aim is reached from there
-    // within the shape. Else the aim's x stays, and how to reach it is left to the checks below.
-    const auto endAt = [&](double level) {
-        if (target && level >= target->BottomY() - kRegionEndTolerance
-            && level <= target->TopY() + kRegionEndTolerance) {
-            const auto [low, high] = SpanAt(*target, std::clamp(level, target->BottomY(), target->TopY()));
-            return std::clamp(aim, low, high);
-        }
-        const double aimBeside = besideBy(aimLevel, aim);
-        double inside = aim;
-        if (!NearestInside(level, inside) || std::abs(inside - aim) <= aimBeside + kStrayTolerance)
-            return aim;
-        const double end = inside + (aim > inside ? aimBeside : -aimBeside);
-        return StraightWayInside({end, level}, {aim, aimLevel}) ? end : aim;
-    };
-    // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
-    // would leave the shape (a dent reaching down to the cut between the two x), it keeps to the cut itself.
-    // Both stretches start where the needle reaches their level, which on a leaning boundary lies inward of the x
-    // where the last row ended.
-    const auto startAt = [&](double at) {
-        double x = state.currentX;
-        NearestInside(at, x);
-        return x;
-    };
-    double level = state.travelLevel;
-    if (level != state.cutLevel && !StretchInside(level, startAt(level), endAt(level))
-        && StretchInside(state.cutLevel, startAt(state.cutLevel), endAt(state.cutLevel)))
-        level = state.cutLevel;
-    // It starts within the shape at its level. The needle may stand where the last row ended, on another level
-    // and on a slanted boundary: it goes to the level along the boundary, since straight up or down it would
-    // leave the shape. Where the needle stands elsewhere, at the end of a bridge or link on the cut, it goes from
-    // there to the level the same way.
-    const bool onLastRow = lastPoint.x == state.currentX;
-    const bool atEntryRowEnd = state.entryRowEnd && state.entryRowEnd->x == state.currentX
-        && output->NumberOfStitches() == state.stitchesAtEntryRowEnd;
-    const CPoint2D standing = onLastRow ? lastPoint
-        : atEntryRowEnd                 ? *state.entryRowEnd
-                                        : CPoint2D(state.currentX, state.cutLevel);
-    std::vector<CPoint2D> way;
-    double from = state.currentX;
-    const auto reachLevel = [&](double at) {
-        way.clear();
-        from = state.currentX;
-        if (standing.y == at)
-            return;
-        // Where the plain way leaps, the straight step is kept as long as it keeps close to the shape; where
-        // there is no way, the needle steps to the nearest place inside at the level rather than straight across
-        // from where it stands, which lies beside the outline where the shape curves away between the levels.
-        way = WayToLevel(standing, at, 0);
-        if (way.empty() && !SegmentInside(standing, {standing.x, at}))
-            way = WayToLevel(standing, at, kWayHalvings);
-        if (!way.empty())
-            from = way.back().x;
-        else
-            from = EnterLevel(at, from);
-    };
-    reachLevel(level);
-    // Where the needle steps off the cut and finds no way onto the offset level, and the level does not reach the
-    // shape for longer than a stitch beside the needle, as inside a hole whose edge lies on the cut, its travel would
-    // run along the hole's inside until the level enters the shape: it keeps to the cut, on the hole's edge. So it
-    // does where the step to the nearest place inside at the offset level leaves the shape with no bend of the
-    // outline to take it round: where the cut passes the foot of a gap between two teeth, that place lies in the
-    // next tooth, across the gap.
+    // within the shape. Else the aim's x stays, and how to reach it is left to the checks that follow.
+    if (target && at >= target->BottomY() - kRegionEndTolerance && at <= target->TopY() + kRegionEndTolerance) {
+        const auto [low, high] = SpanAt(*target, std::clamp(at, target->BottomY(), target->TopY()));
+        return std::clamp(aim, low, high);
+    }
+    const double aimBeside = BesideBy(aimLevel, aim);
+    double inside = aim;
+    if (!graph.NearestInside(at, inside) || std::abs(inside - aim) <= aimBeside + kStrayTolerance)
+        return aim;
+    const double end = inside + (aim > inside ? aimBeside : -aimBeside);
+    return graph.StraightWayInside({end, at}, {aim, aimLevel}) ? end : aim;
+}
+
+double CPartitionGraph::LevelTravel::StartAt(double at) const
+{
+    double x = state.currentX;
+    graph.NearestInside(at, x);
+    return x;
+}
+
+bool CPartitionGraph::LevelTravel::StretchKeepsInside(double at) const
+{
+    return graph.StretchInside(at, StartAt(at), EndAt(at));
+}
+
+void CPartitionGraph::LevelTravel::ReachLevel(double at)
+{
+    // The needle goes to the level along the boundary, since straight up or down from a slanted boundary it would
+    // leave the shape. Where the plain way leaps, the straight step is kept as long as it keeps close to the shape;
+    // where there is no way, the needle steps to the nearest place inside at the level rather than straight across
+    // from where it stands, which lies beside the outline where the shape curves away between the levels.
+    way.clear();
+    from = state.currentX;
+    if (standing.y == at)
+        return;
+    way = graph.WayToLevel(standing, at, 0);
+    if (way.empty() && !graph.SegmentInside(standing, {standing.x, at}))
+        way = graph.WayToLevel(standing, at, kWayHalvings);
+    if (!way.empty())
+        from = way.back().x;
+    else
+        from = graph.EnterLevel(at, from);
+}
+
+bool CPartitionGraph::LevelTravel::NoWayOntoLevel() const
+{
     // Pull compensation lays row ends, and the needle's place where a cut meets them, past the outline on purpose:
     // from there the straight step would leave the shape wherever it went, gap or none. The step is judged from
     // the nearest place inside at the needle's level, where the row meets the outline. Taken, the step runs from
     // the pulled end to where the level enters the shape: it stays within the pull's reach of the outline along
     // the rows, as the pulled row ends beside it do, and no farther out than the end it leaves.
     CPoint2D judgedFrom = standing;
-    if (m_stitchLine && m_stitchLine->IsPullCompensated())
-        NearestInside(judgedFrom.y, judgedFrom.x);
+    if (graph.m_stitchLine && graph.m_stitchLine->IsPullCompensated())
+        graph.NearestInside(judgedFrom.y, judgedFrom.x);
     const auto stepCrossesGap = [&](const CPoint2D& onLevel) {
-        const int standingKey = KeyAt(judgedFrom, state.currentKey);
-        const int levelKey = KeyAt(onLevel, state.currentKey);
-        return CrossesGap(MapPoint(judgedFrom, standingKey, standingKey, kUnset, kUnset, nullptr),
-            MapPoint(onLevel, levelKey, levelKey, kUnset, kUnset, nullptr));
+        const int standingKey = graph.KeyAt(judgedFrom, state.currentKey);
+        const int levelKey = graph.KeyAt(onLevel, state.currentKey);
+        return graph.CrossesGap(graph.MapPoint(judgedFrom, standingKey, standingKey, kUnset, kUnset, nullptr),
+            graph.MapPoint(onLevel, levelKey, levelKey, kUnset, kUnset, nullptr));
     };
-    const bool noWayOntoLevel = standing.y != level && way.empty()
-        && (besideBy(level, standing.x) > GetStitchLength() || stepCrossesGap({from, level}));
-    if (level != state.cutLevel && noWayOntoLevel
-        && StretchInside(state.cutLevel, startAt(state.cutLevel), endAt(state.cutLevel))) {
+    return standing.y != level && way.empty()
+        && (BesideBy(level, standing.x) > graph.GetStitchLength() || stepCrossesGap({from, level}));
+}
+
+void CPartitionGraph::LevelTravel::ChooseLevel()
+{
+    // The level is offset from the cut so that travel does not lie on the cut's rows; where the offset stretch
+    // would leave the shape (a dent reaching down to the cut between the two x), it keeps to the cut itself.
+    // Both stretches start where the needle reaches their level, which on a leaning boundary lies inward of the x
+    // where the last row ended.
+    if (level != state.cutLevel && !StretchKeepsInside(level) && StretchKeepsInside(state.cutLevel))
         level = state.cutLevel;
-        reachLevel(level);
+    ReachLevel(level);
+    // Where the needle steps off the cut and finds no way onto the offset level, and the level does not reach the
+    // shape for longer than a stitch beside the needle, as inside a hole whose edge lies on the cut, its travel would
+    // run along the hole's inside until the level enters the shape: it keeps to the cut, on the hole's edge. So it
+    // does where the step to the nearest place inside at the offset level leaves the shape with no bend of the
+    // outline to take it round: where the cut passes the foot of a gap between two teeth, that place lies in the
+    // next tooth, across the gap.
+    const bool noWayOntoLevel = NoWayOntoLevel();
+    if (level != state.cutLevel && noWayOntoLevel && StretchKeepsInside(state.cutLevel)) {
+        level = state.cutLevel;
+        ReachLevel(level);
     }
-    const double to = endAt(level);
+}
+
+bool CPartitionGraph::LevelTravel::FollowCuts(double to)
+{
     // A zigzag underlay's move that passed over cuts at several heights has no one level within the shape from its
     // start to its aim: the needle follows the cuts it passed instead, which lie on the borders of the regions.
-    if (SewsZigzagUnderlay() && !state.cutPath.empty() && !StretchInside(level, from, to)
-        && !StraightWayInside({from, level}, {to, level}) && !StraightWayInside({from, level}, {aim, aimLevel})) {
-        for (const CVertex* v : state.cutPath)
-            EmitPoint(v->position, v->objectKey, v->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
-        return;
-    }
+    if (!graph.SewsZigzagUnderlay() || state.cutPath.empty() || graph.StretchInside(level, from, to)
+        || graph.StraightWayInside({from, level}, {to, level})
+        || graph.StraightWayInside({from, level}, {aim, aimLevel}))
+        return false;
+    for (const CVertex* v : state.cutPath)
+        graph.EmitPoint(v->position, v->objectKey, v->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+    return true;
+}
+
+void CPartitionGraph::LevelTravel::SewWayOntoLevel()
+{
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
-        const int key = KeyAt(way[i], state.currentKey);
-        EmitPoint(way[i], key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+        const int key = graph.KeyAt(way[i], state.currentKey);
+        graph.EmitPoint(way[i], key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
     }
+}
+
+bool CPartitionGraph::LevelTravel::AimReachedStraight(double to) const
+{
     // Where the level keeps within the shape at neither height (a cut that touches the shape at one point only,
     // as at the bottom of a round part), travel along it would run outside; when the straight way to the aim
     // keeps inside, the needle takes that way, as the next stitch does.
-    const bool levelLeavesShape = !StretchInside(level, from, to) && !StraightWayInside({from, level}, {to, level});
-    if (levelLeavesShape && StraightWayInside({from, level}, {aim, aimLevel}))
-        return;
+    const bool levelLeavesShape
+        = !graph.StretchInside(level, from, to) && !graph.StraightWayInside({from, level}, {to, level});
+    return levelLeavesShape && graph.StraightWayInside({from, level}, {aim, aimLevel});
+}
+
+bool CPartitionGraph::LevelTravel::LevelLeadsRound(double to, int toKey, int rowKey, bool zigzagFill) const
+{
+    return zigzagFill
+        || !graph.CrossesGap(graph.MapPoint({to, level}, toKey, toKey, kUnset, kUnset, nullptr),
+            graph.MapPoint({aim, aimLevel}, rowKey, rowKey, kUnset, kUnset, nullptr));
+}
+
+void CPartitionGraph::LevelTravel::SewAlongLevel(double to, int rowKey)
+{
     // Each end of the travel maps with the piece it lies in, the lower x's first: the needle's key and the row's
     // belong to where they were reached, which may be a piece that does not hold this level.
-    const int fromKey = KeyAt({from, level}, state.currentKey);
-    const int toKey = KeyAt({to, level}, rowKey);
+    const int fromKey = graph.KeyAt({from, level}, state.currentKey);
+    const int toKey = graph.KeyAt({to, level}, rowKey);
     const int lowKey = from <= to ? fromKey : toKey;
     const int highKey = from <= to ? toKey : fromKey;
     // A zigzag fill lays no travel along a level, nor does a double zigzag underlay along one shorter than its
@@ -544,20 +630,30 @@ void CPartitionGraph::TravelAlongLevel(
     // goes round it through the base. Where the level's end lies across the gap from the aim all the same, the
     // stitch is left to be led round the gap as it stands.
     const CPoint2D needle = way.size() >= 2 ? way[way.size() - 2] : standing;
-    const bool zigzagFill = !underlay && m_stitchLine && m_stitchLine->IsZigZag();
-    const bool doubleZigzag = SewsDoubleZigzagUnderlay() && m_stitchLine && m_stitchLine->IsZigZag();
-    const auto levelLeadsRound = [&] {
-        return zigzagFill
-            || !CrossesGap(MapPoint({to, level}, toKey, toKey, kUnset, kUnset, nullptr),
-                MapPoint({aim, aimLevel}, rowKey, rowKey, kUnset, kUnset, nullptr));
-    };
-    if ((zigzagFill || doubleZigzag) && from != to && !StraightWayInside(needle, {aim, aimLevel}) && levelLeadsRound())
-        SewTravelStretch(lowKey, highKey, from, to, level);
-    else if (!CheckTravelLength(lowKey, highKey, from, to, level))
+    const bool zigzagFill = !graph.underlay && graph.m_stitchLine && graph.m_stitchLine->IsZigZag();
+    const bool doubleZigzag = graph.SewsDoubleZigzagUnderlay() && graph.m_stitchLine && graph.m_stitchLine->IsZigZag();
+    if ((zigzagFill || doubleZigzag) && from != to && !graph.StraightWayInside(needle, {aim, aimLevel})
+        && LevelLeadsRound(to, toKey, rowKey, zigzagFill))
+        graph.SewTravelStretch(lowKey, highKey, from, to, level);
+    else if (!graph.CheckTravelLength(lowKey, highKey, from, to, level))
         return;
     // A travel row stops at its last stitch position before the end; the rest of the way would run straight to
     // the next point, on another level, across whatever outline lies between. It ends at the aim instead.
-    EmitPoint({to, level}, lowKey, highKey, std::min(from, to), std::max(from, to), nullptr, 0, 0, 0.0);
+    graph.EmitPoint({to, level}, lowKey, highKey, std::min(from, to), std::max(from, to), nullptr, 0, 0, 0.0);
+}
+
+void CPartitionGraph::TravelAlongLevel(
+    StitchState& state, int rowKey, double aim, double aimLevel, CGraphRegion* target)
+{
+    LevelTravel travel(*this, state, aim, aimLevel, target);
+    travel.ChooseLevel();
+    const double to = travel.EndAt(travel.level);
+    if (travel.FollowCuts(to))
+        return;
+    travel.SewWayOntoLevel();
+    if (travel.AimReachedStraight(to))
+        return;
+    travel.SewAlongLevel(to, rowKey);
 }
 
 void CPartitionGraph::EmitPending(StitchState& state)
