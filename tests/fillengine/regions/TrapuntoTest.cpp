@@ -244,12 +244,11 @@ void Zigzag(CSGFillInformation& request)
         request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
 }
 
-/// The stitches of a trapunto or decorative fill that `setUp` asks for, with the motif that `motif` adds if any,
-/// rows at the angle given in degrees, entered at the outer outline's first point and left at its middle point.
-std::vector<CPoint2D> FillAtAngle(const std::vector<Polygon>& outlines, double degrees,
-    const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&) = nullptr)
+/// The request of a trapunto or decorative fill that `setUp` asks for, with the motif that `motif` adds if any,
+/// entered at the outer outline's first point and left at its middle point.
+CSGFillInformation FillRequest(
+    const Polygon& outer, const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&))
 {
-    const Polygon& outer = outlines.front();
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = kMaxStitch;
     setUp(*request.GetStitchParams());
@@ -257,6 +256,15 @@ std::vector<CPoint2D> FillAtAngle(const std::vector<Polygon>& outlines, double d
         motif(request);
     request.SetEntryPoint(outer.front().x, outer.front().y);
     request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    return request;
+}
+
+/// The stitches of a trapunto or decorative fill that `setUp` asks for, with the motif that `motif` adds if any,
+/// rows at the angle given in degrees, entered at the outer outline's first point and left at its middle point.
+std::vector<CPoint2D> FillAtAngle(const std::vector<Polygon>& outlines, double degrees,
+    const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&) = nullptr)
+{
+    CSGFillInformation request = FillRequest(outlines.front(), setUp, motif);
     const double a = degrees * std::numbers::pi / 180.0;
     const auto fill = fixtures::FillAlongLines(outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request);
     return fixtures::StitchPoints(*fill);
@@ -1387,14 +1395,7 @@ TEST(TrapuntoFill, TravelOverThePointWhereAShapeTouchesItselfGoesThroughThatPoin
 std::vector<CPoint2D> FillAlongDerivedLines(const std::vector<Polygon>& outlines,
     const std::function<void(CSGStitchParams&)>& setUp, void (*motif)(CSGFillInformation&) = nullptr)
 {
-    const Polygon& outer = outlines.front();
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-    setUp(*request.GetStitchParams());
-    if (motif)
-        motif(request);
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    CSGFillInformation request = FillRequest(outlines.front(), setUp, motif);
     const auto fill = fixtures::FillAlongLines(outlines, fixtures::DeriveDirectionLines(outlines), request);
     return fixtures::StitchPoints(*fill);
 }
