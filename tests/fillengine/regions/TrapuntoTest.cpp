@@ -1569,3 +1569,31 @@ TEST(TrapuntoFill, TheWayIntoAPieceCutOffAcrossAToothGoesRoundTheGapBesideIt)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(TrapuntoFill, AStarCutAlongTheRowsThroughASpikesAxisIsCoveredOutToTheSpikesTip)
+{
+    // The cut runs along the spike's axis, and the tip, stored rounded, lies a rounding off it: on one piece's
+    // side at one tip and on the other's at the opposite one. The row on the axis belongs to the piece above the
+    // cut and runs out to both tips; without it half of each spike, tens of units long, would stay bare.
+    const fixtures::Shape star = fixtures::StressShape("star-30");
+    ASSERT_FALSE(star.outlines.empty());
+    const double rowSpacing = CSGFillParams().Density / 2.0;
+    for (const double degrees : {36.0, 72.0, 96.0, 120.0, 132.0, 156.0}) {
+        SCOPED_TRACE(testing::Message() << "rows at " << degrees);
+        CSGFillInformation request = FillRequest(star.outlines.front(), Trapunto, nullptr);
+        const double a = degrees * std::numbers::pi / 180.0;
+        const auto fill = fixtures::FillAlongLines(star.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request,
+            {fixtures::CutThroughMiddle(star.outlines, degrees)});
+        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        fixtures::Render("trapunto-star-cut-along-" + std::to_string(int(degrees)), star.outlines, stitches);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::WidestGap(star.outlines, stitches, rowSpacing), rowSpacing + 0.5);
+        EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia

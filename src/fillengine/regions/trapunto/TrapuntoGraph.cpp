@@ -97,6 +97,29 @@ double DipReach(CGraphRegion& region, double x, bool upward)
     return height;
 }
 
+/// A side point this close to a row's height lies on the row: the gap is a rounding of the outline's points.
+constexpr double kLevelWithRow = CGraphRegion::kNoHeight;
+
+/// Where a side begins or ends with a stretch along the row, level with it within rounding, the side meets the row
+/// all along that stretch, and its point at the row's height is only the stretch's near end. (A splice along a
+/// spike's axis, with the tip stored a rounding above it, leaves such a stretch out to the tip, and no other row
+/// reaches it.) The row's end moves outward (`outward` -1 to the left, 1 to the right) to the stretch's far end and
+/// takes that point's object key.
+void ReachAlongLevelStretch(const std::vector<CGraphPoint>& chain, int outward, double y, CPoint2D& end, int& key)
+{
+    auto level = [y](const CGraphPoint& p) { return std::abs(p.y - y) < kLevelWithRow; };
+    auto reach = [&](const CGraphPoint& p) {
+        if (outward * (p.x - end.x) > 0.0) {
+            end.x = p.x;
+            key = p.objectKey;
+        }
+    };
+    for (auto p = chain.begin(); p != chain.end() && level(*p); ++p)
+        reach(*p);
+    for (auto p = chain.rbegin(); p != chain.rend() && level(*p); ++p)
+        reach(*p);
+}
+
 } // namespace
 
 double GetColumnHeight(const CGraphRegion& region, double x, bool upward)
@@ -161,6 +184,8 @@ void CTrapuntoGraph::RowEndsAt(
 {
     left = region.LeftPointAt(y, &leftKey);
     right = region.RightPointAt(y, &rightKey);
+    ReachAlongLevelStretch(region.leftChain, -1, y, left, leftKey);
+    ReachAlongLevelStretch(region.rightChain, 1, y, right, rightKey);
     left.y = right.y = y;
     if (!extendEnds)
         return;

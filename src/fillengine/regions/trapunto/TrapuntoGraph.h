@@ -93,7 +93,8 @@ protected:
     void BuildLadder(CGraphRegion& region, bool extendEnds);
     void AddRung(CGraphRegion& region, LadderCursor& at, int row, const RungOptions& options);
     void UpdateEdgeWeight(CEdge* edge);
-    /// Both row ends at height y, moved by the stitch line and the border inset when `extendEnds` is set.
+    /// Both row ends at height y, moved by the stitch line and the border inset when `extendEnds` is set. Where a
+    /// side runs level with the row at the region's end, the row reaches the far end of that stretch.
     void RowEndsAt(
         CGraphRegion& region, double y, bool extendEnds, CPoint2D& left, CPoint2D& right, int& leftKey, int& rightKey);
     /// Travels along one side (-1 left, 1 right) between two heights; answers the path's last point in graph space.
