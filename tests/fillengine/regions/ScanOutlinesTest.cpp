@@ -493,3 +493,46 @@ TEST(ScanOutlines, BothPiecesKnowWhereACutPassesThroughAnOutlinePoint)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// Every region's sides, point by point with the values the points carry, and how many regions follow it.
+std::vector<std::vector<double>> DescribeRegions(const CScanOutlines& engine)
+{
+    std::vector<std::vector<double>> described;
+    for (const auto& region : engine.Regions()) {
+        std::vector<double>& values = described.emplace_back();
+        for (const auto* side : {&region->Left, &region->Right}) {
+            values.push_back(static_cast<double>(side->size()));
+            for (const CScanPoint* p : *side)
+                values.insert(values.end(), {p->x, p->y, double(p->userValue), double(p->value), double(p->kind)});
+        }
+        values.push_back(static_cast<double>(region->Successors.size()));
+    }
+    return described;
+}
+
+TEST(ScanOutlines, ACopyEvaluatesAsItsSourceDoesAndLeavesItToBeEvaluated)
+{
+    // Full boundaries give the sides that the hole splits off points of their own, which shows when a copy
+    // loses the setting; the second object and the cut show whether it keeps the objects and the cut lines.
+    CScanOutlines source;
+    source.FullBoundaries = true;
+    AddObject(source, {Square(0, 0, 30), Square(10, 10, 10)}, 0);
+    AddObject(source, {Square(25, 25, 10)}, 1);
+    CScanOutlines cut;
+    AddOutline(cut, {{5, -5}, {5, 40}}, false);
+    source.AppendCutOutlines(cut);
+
+    const std::unique_ptr<CScanOutlines> copy = source.CopyOutlines();
+    copy->Evaluate(0);
+    EXPECT_TRUE(source.Regions().empty());
+    source.Evaluate(0);
+    ASSERT_FALSE(copy->Regions().empty());
+    EXPECT_EQ(DescribeRegions(*copy), DescribeRegions(source));
+    EXPECT_EQ(copy->Clean, source.Clean);
+}
+
+} // namespace
+} // namespace corvantia

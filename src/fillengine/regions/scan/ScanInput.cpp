@@ -9,12 +9,32 @@ namespace corvantia {
 CScanOutlines::CScanOutlines() = default;
 CScanOutlines::~CScanOutlines() = default;
 
-CScanPoint* CScanOutlines::NewPoint(double x, double y)
+CScanOutlineSet::CScanOutlineSet(const CScanOutlineSet& other)
+{
+    std::unordered_map<const CScanPoint*, CScanPoint*> copies;
+    auto copyOf = [&](const CScanPoint* p) {
+        auto [at, added] = copies.try_emplace(p, nullptr);
+        if (added)
+            at->second = CopyPoint(*p);
+        return at->second;
+    };
+    m_outlines.reserve(other.m_outlines.size());
+    for (const CScanOutline& outline : other.m_outlines) {
+        CScanOutline& to = m_outlines.emplace_back();
+        for (const auto& edge : outline.Edges) {
+            CScanEdge& chain = *to.Edges.emplace_back(std::make_unique<CScanEdge>(*edge));
+            for (CScanPoint*& p : chain.Points)
+                p = copyOf(p);
+        }
+    }
+}
+
+CScanPoint* CScanOutlineSet::NewPoint(double x, double y)
 {
     return &m_points.emplace_back(x, y);
 }
 
-CScanPoint* CScanOutlines::CopyPoint(const CScanPoint& from)
+CScanPoint* CScanOutlineSet::CopyPoint(const CScanPoint& from)
 {
     return &m_points.emplace_back(from);
 }
@@ -243,45 +263,7 @@ void CScanOutlines::AppendCutOutlines(CScanOutlines& cuts)
 
 std::unique_ptr<CScanOutlines> CScanOutlines::CopyOutlines() const
 {
-    auto copy = std::make_unique<CScanOutlines>();
-    // A point that several chains share, as a chain's end and the next one's start may, stays one point.
-    std::unordered_map<const CScanPoint*, CScanPoint*> copies;
-    auto copyOf = [&](const CScanPoint* p) {
-        auto [at, added] = copies.try_emplace(p, nullptr);
-        if (added)
-            at->second = copy->CopyPoint(*p);
-        return at->second;
-    };
-    copy->m_outlines.reserve(m_outlines.size());
-    for (const CScanOutline& outline : m_outlines) {
-        CScanOutline& to = copy->m_outlines.emplace_back();
-        for (const auto& edge : outline.Edges) {
-            CScanEdge& chain = *to.Edges.emplace_back(std::make_unique<CScanEdge>(*edge));
-            for (CScanPoint*& p : chain.Points)
-                p = copyOf(p);
-        }
-    }
-    copy->m_spliceConnections = m_spliceConnections;
-    copy->m_appended = m_appended;
-    copy->m_current = m_current;
-    copy->m_outlineFirst = m_outlineFirst;
-    copy->m_levelPending = m_levelPending;
-    copy->m_lowestY = m_lowestY;
-    copy->m_highestY = m_highestY;
-    copy->m_objectRules = m_objectRules;
-    copy->m_objectClasses = m_objectClasses;
-    copy->m_objectCount = m_objectCount;
-    copy->m_pendingClass = m_pendingClass;
-    copy->m_pendingRule = m_pendingRule;
-    copy->m_contourOffset = m_contourOffset;
-    copy->m_nextSelfLink = m_nextSelfLink;
-    copy->Clean = Clean;
-    copy->FillClass = FillClass;
-    copy->BasePiece = BasePiece;
-    copy->PieceMatrix = PieceMatrix;
-    copy->FullBoundaries = FullBoundaries;
-    copy->KeepActiveOrder = KeepActiveOrder;
-    return copy;
+    return std::unique_ptr<CScanOutlines>(new CScanOutlines(*this));
 }
 
 void CScanOutlines::Evaluate(int classId)

@@ -13,9 +13,43 @@ namespace corvantia {
 using ScanContour = std::vector<CScanPoint*>;
 using ScanShape = std::vector<ScanContour>;
 
+/// The outlines given to the scan-line engine, in chains, and the points they hold. A copy holds copies of the
+/// chains and of every point they hold; a point that several chains share, as a chain's end and the next one's
+/// start may, stays one point. Points that no chain holds any more are not copied.
+class CScanOutlineSet {
+protected:
+    CScanOutlineSet() = default;
+    CScanOutlineSet(const CScanOutlineSet& other);
+    CScanOutlineSet& operator=(const CScanOutlineSet&) = delete;
+    ~CScanOutlineSet() = default;
+
+    CScanPoint* NewPoint(double x, double y);
+    CScanPoint* CopyPoint(const CScanPoint& from);
+
+    std::deque<CScanPoint> m_points;
+    std::vector<CScanOutline> m_outlines;
+};
+
+/// What one sweep works with and the regions it makes. It points into the engine's own chains, so a copy of the
+/// engine starts without it, as a new engine does.
+class CScanSweepState {
+protected:
+    CScanSweepState() = default;
+    CScanSweepState(const CScanSweepState&) { }
+    CScanSweepState& operator=(const CScanSweepState&) = delete;
+    ~CScanSweepState() = default;
+
+    std::vector<CScanEdge*> m_edgeTable;
+    std::vector<CScanEdge*> m_active;
+    std::size_t m_nextEdge = 0;
+    CPoint2D m_event;
+    std::vector<std::unique_ptr<CScanRegion>> m_regions;
+    std::vector<CScanRegion*> m_intervalRegions;
+};
+
 /// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward
 /// into regions bounded by one chain on each side. The engine owns every point, edge and region it makes.
-class CScanOutlines {
+class CScanOutlines : private CScanOutlineSet, private CScanSweepState {
 public:
     /// Modes of AddPoint.
     enum PointMode { kAdd = 0, kMoveEnd = 1, kMarkPiece = 2 };
@@ -28,7 +62,6 @@ public:
 
     CScanOutlines();
     ~CScanOutlines();
-    CScanOutlines(const CScanOutlines&) = delete;
     CScanOutlines& operator=(const CScanOutlines&) = delete;
 
     void BeginObject(int classId, int fillRule);
@@ -68,8 +101,10 @@ public:
 private:
     using Intervals = std::vector<ValuesStruct>;
 
-    CScanPoint* NewPoint(double x, double y);
-    CScanPoint* CopyPoint(const CScanPoint& from);
+    /// Copies the given outlines, the settings and every value that the input has built so far, each by its own
+    /// type's copy; the sweep state starts afresh. Only CopyOutlines copies an engine.
+    CScanOutlines(const CScanOutlines&) = default;
+
     CScanOutline& CurrentOutline();
     CScanEdge& AppendEdge(CScanOutline& outline);
     void MoveEdgeEnd(CScanEdge& edge, double y);
@@ -132,15 +167,10 @@ private:
     void AppendChainPoint(ScanContour& contour, CScanRegion& region, CScanPoint* point, bool leftChain);
     void Trace(CScanRegion* region, bool up, ScanContour& contour);
 
-    std::deque<CScanPoint> m_points;
-    std::vector<CScanOutline> m_outlines;
-    std::vector<CScanEdge*> m_edgeTable;
-    std::vector<CScanEdge*> m_active;
-    std::size_t m_nextEdge = 0;
-    CPoint2D m_event;
+    // The input as built so far. The engine's own copy copies these members and the settings above as their
+    // types do, so the attached cut engines stay shared. A member that points into the engine's own chains or
+    // regions belongs with the outline set or the sweep state instead.
     std::vector<SpliceConnect> m_spliceConnections;
-    std::vector<std::unique_ptr<CScanRegion>> m_regions;
-    std::vector<CScanRegion*> m_intervalRegions;
     std::vector<AppendStruct> m_appended;
 
     CScanPoint m_current;
