@@ -827,4 +827,29 @@ TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderKeepsToTheShape)
     }
 }
 
+TEST(FillStressSet, AMovedFillTravelsToNoPointLeftOfTheSeamWhereAHoleMeetsTheBorder)
+{
+    // Turned into the row frame, the border and the hole's side along it can come out a rounding apart once the
+    // shape is moved, and the rounding cuts the seam between them into pieces of no width, one of them a single
+    // point. The needle does not travel out along the seam to that point and back across the hole's corner (plain
+    // rows at 115 degrees moved by (2, 3) went 2.09 outside, the motif at 0 degrees moved by (40, 80) 2.23).
+    const fixtures::Shape shape = fixtures::StressShape("hole-touching-border");
+    ASSERT_FALSE(shape.outlines.empty());
+    constexpr double kOutside = 1.0;
+    struct Case {
+        double degrees;
+        CPoint2D by;
+        bool decorative;
+    };
+    const Case cases[] = {{115.0, {2, 3}, false}, {115.0, {0, 0}, false}, {0.0, {40, 80}, true}, {0.0, {0, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.decorative ? "motif" : "plain") << " at " << c.degrees
+                                        << " degrees, moved by " << c.by.x << ", " << c.by.y);
+        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
+        const std::vector<CPoint2D> stitches = FillMoved(moved, c.degrees, c.by, c.decorative);
+        ASSERT_GT(stitches.size(), 500u);
+        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), kOutside);
+    }
+}
+
 } // namespace corvantia

@@ -268,7 +268,8 @@ protected:
     /// it left any out.
     bool DropRegionsWithoutWidth();
     /// Leaves out the regions that reach along a line, their two sides running together all along, and touch no
-    /// other region, where the graph has regions with width.
+    /// other region, where the graph has regions with width; and likewise the lone regions that are a single point,
+    /// unless a splice or a cut meets them.
     void DropLoneRegionsWithoutWidth();
     void MergeVerticalChains();
     void PruneShortEnds();

@@ -51,6 +51,14 @@ void AppendChain(std::vector<CGraphPoint>& chain, const std::vector<CGraphPoint>
             chain.push_back(p);
 }
 
+/// Whether no splice or cut meets the region: none of its points carries a splice's or a cut's tag.
+bool MeetsNoSpliceOrCut(const CGraphRegion& region)
+{
+    const auto plain = [](const CGraphPoint& p) { return p.spliceTag == 0 && p.value == 0; };
+    return std::all_of(region.leftChain.begin(), region.leftChain.end(), plain)
+        && std::all_of(region.rightChain.begin(), region.rightChain.end(), plain);
+}
+
 } // namespace
 
 bool HasOnlyPlainPoints(const CGraphRegion& region)
@@ -190,15 +198,18 @@ bool CFillGraph::DropRegionsWithoutWidth()
 void CFillGraph::DropLoneRegionsWithoutWidth()
 {
     // Where a cut runs along the outline for a stretch, a piece's outline goes out along the stretch and back: the
-    // sweep makes that spur regions of no width, each by itself beside the piece's own regions. There is nothing
-    // to sew in them, and the needle would travel out to them and back across the outline. A region that is a
-    // single point reaches along nothing and is left as it is, and a graph made of nothing but regions of no
+    // sweep makes that spur regions of no width, each by itself beside the piece's own regions. Where a hole's side
+    // lies on the border, the seam between the two comes out likewise once the turn into the rows leaves the two
+    // sides a rounding apart, and the rounding can cut it down to a single point. There is nothing to sew in any of
+    // them, and the needle would travel out to them and back across the outline. A single point that a splice or a
+    // cut meets is left as it is, since the fill goes on there, and a graph made of nothing but regions of no
     // width, as of an outline held in to a line, keeps them.
     const bool hasWidth = std::any_of(m_regions.begin(), m_regions.end(),
         [](const auto& r) { return !r->leftChain.empty() && !r->rightChain.empty() && !HasNoWidth(*r); });
     if (hasWidth)
         EraseFreeEndedRegions([](CGraphRegion& r) {
-            return r.regionsAbove.empty() && r.regionsBelow.empty() && r.Height() > kNoWidth && HasNoWidth(r);
+            const bool lone = r.regionsAbove.empty() && r.regionsBelow.empty();
+            return lone && HasNoWidth(r) && (r.Height() > kNoWidth || MeetsNoSpliceOrCut(r));
         });
 }
 
