@@ -1573,6 +1573,17 @@ TEST(TrapuntoFill, TheWayIntoAPieceCutOffAcrossAToothGoesRoundTheGapBesideIt)
 namespace corvantia {
 namespace {
 
+/// The stitches of a trapunto fill over the outlines, rows at `degrees`, cut by a straight line along the rows
+/// through the middle of their bounds.
+std::vector<CPoint2D> TrapuntoCutAlongTheRows(const std::vector<Polygon>& outlines, double degrees)
+{
+    CSGFillInformation request = FillRequest(outlines.front(), Trapunto, nullptr);
+    const double a = degrees * std::numbers::pi / 180.0;
+    const auto fill = fixtures::FillAlongLines(
+        outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request, {fixtures::CutThroughMiddle(outlines, degrees)});
+    return fixtures::StitchPoints(*fill);
+}
+
 TEST(TrapuntoFill, AStarCutAlongTheRowsThroughASpikesAxisIsCoveredOutToTheSpikesTip)
 {
     // The cut runs along the spike's axis, and the tip, stored rounded, lies a rounding off it: on one piece's
@@ -1583,15 +1594,31 @@ TEST(TrapuntoFill, AStarCutAlongTheRowsThroughASpikesAxisIsCoveredOutToTheSpikes
     const double rowSpacing = CSGFillParams().Density / 2.0;
     for (const double degrees : {36.0, 72.0, 96.0, 120.0, 132.0, 156.0}) {
         SCOPED_TRACE(testing::Message() << "rows at " << degrees);
-        CSGFillInformation request = FillRequest(star.outlines.front(), Trapunto, nullptr);
-        const double a = degrees * std::numbers::pi / 180.0;
-        const auto fill = fixtures::FillAlongLines(star.outlines, {{{0.0, 0.0}, {std::cos(a), std::sin(a)}}}, request,
-            {fixtures::CutThroughMiddle(star.outlines, degrees)});
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = TrapuntoCutAlongTheRows(star.outlines, degrees);
         fixtures::Render("trapunto-star-cut-along-" + std::to_string(int(degrees)), star.outlines, stitches);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::WidestGap(star.outlines, stitches, rowSpacing), rowSpacing + 0.5);
         EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
+    }
+}
+
+TEST(TrapuntoFill, ThePieceAfterAPointWhereTheCutShapeTouchesItselfIsEnteredThroughThatPoint)
+{
+    // The cut through the middle runs through the point where the outline touches or crosses itself, and the
+    // pieces meet there. The last row of one piece ends less than the shortest stitch from that point, and the
+    // next piece's route sets out from it: the needle moves onto it, and the way on into the next piece keeps to
+    // the shape instead of cutting the bare corner beside the point from where the row ended.
+    const CutCase cases[] = {{"self-touching-corner", 85.0}, {"self-touching-corner", 115.0},
+        {"self-crossing-bowtie", 30.0}, {"self-crossing-bowtie", 60.0}};
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(static_cast<int>(c.degrees)));
+        const fixtures::Shape shape = fixtures::StressShape(c.shape);
+        ASSERT_FALSE(shape.outlines.empty());
+        const std::vector<CPoint2D> stitches = TrapuntoCutAlongTheRows(shape.outlines, c.degrees);
+        fixtures::Render(std::string("trapunto-cut-along-") + c.shape + "-" + std::to_string(int(c.degrees)),
+            shape.outlines, stitches);
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::FarthestOutside(shape.outlines, stitches), 0.05);
     }
 }
 

@@ -314,7 +314,10 @@ void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
                 }
                 if (underlay)
                     LeadInFromEntry(GetVertexPosition(first));
-                EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+                // The route's travel sets out from its start vertex: a needle left closer to it than the shortest
+                // stitch, as beside the point where two pieces touch, moves onto it rather than staying beside it.
+                EmitPoint(first->position, first->objectKey, first->objectKey, kUnset, kUnset, nullptr, 0,
+                    CStitchFill::kMoveLastToShort, 0.0);
             }
         }
         if (edge->kind != kJumpEdge)
