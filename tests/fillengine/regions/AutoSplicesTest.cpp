@@ -1,6 +1,8 @@
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/PolygonObject.h"
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/request/FillInformation.h"
+#include "fillengine/result/StitchFill.h"
 
 #include "FillFixtures.h"
 
@@ -55,6 +57,16 @@ void Render(const std::string& name, const std::vector<Polygon>& outlines, const
     for (const SpliceLine& line : lines)
         drawn.push_back({line.a, line.b});
     fixtures::RenderPolylines(name, outlines, drawn);
+}
+
+/// A fill object keeps the coordinates of its outlines to a thousandth of a unit.
+std::vector<Polygon> AsFillObjectKeepsThem(std::vector<Polygon> outlines)
+{
+    const auto thousandth = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    for (Polygon& outline : outlines)
+        for (CPoint2D& p : outline)
+            p = {thousandth(p.x), thousandth(p.y)};
+    return outlines;
 }
 
 bool Near(const CPoint2D& p, const CPoint2D& q, double tolerance)
@@ -112,6 +124,29 @@ TEST(AutoSplices, BranchedShapeGetsSplicesInsideAtEveryJunction)
         EXPECT_NEAR(line.a.y, 60.0, 6.0);
         EXPECT_NEAR(line.b.y, 60.0, 6.0);
     }
+}
+
+TEST(AutoSplices, StarFilledOverItsSplicesEntersEverySpikeWithinTheStar)
+{
+    // Rows at 90 degrees run nearly along the spikes' sides. The row that a splice between two spikes is joined to
+    // ends far along one spike's side, beside the notch: the straight way from there into the next spike and back
+    // crossed the bare wedge between the two, 2.39 units outside.
+    const std::vector<Polygon> star = AsFillObjectKeepsThem(fixtures::StressShape("star-30").outlines);
+    double maxLength = 0.0;
+    bool none = true;
+    std::vector<fixtures::DirectionLine> cuts;
+    for (const SpliceLine& line : Propose(star, maxLength, none))
+        cuts.push_back({line.a, line.b});
+    ASSERT_GE(cuts.size(), 20u);
+
+    CSGFillInformation request;
+    request.SetEntryPoint(-200.739, -222.943);
+    request.SetExitPoint(200.739, 222.943);
+    const auto fill = fixtures::FillAlongLines(star, {{{0.0, -200.0}, {0.0, 200.0}}}, request, cuts);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+    fixtures::Render("star-30-spliced-90", star, stitches);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(fixtures::MeasureStraying(star, stitches).farthest, 1.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -176,7 +177,9 @@ private:
     /// rows, `from` already in the run and `to` about to join it, where the straight way would leave the shape.
     void PendWalkCorners(StitchState& state, const CFillLinePoint& from, const CFillLinePoint& to);
     void EmitPending(StitchState& state);
-    /// The point of a connection through which an underlay's needle enters the joined graph and comes back.
+    /// The point of a connection that lies within both graphs, where their pieces touch; none where neither does.
+    std::optional<CGraphPoint> SharedJoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
+    /// The point of a connection through which the needle enters the joined graph and comes back.
     CPoint2D JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
     /// Travels from the last stitch to the design point `to` round the shape's bends, a travel length apart at
     /// most, and stitches `to`.
@@ -186,8 +189,11 @@ private:
     /// moved across a splice does, they are those of the way from or to the outline's point nearest to that end.
     std::vector<CPoint2D> PieceBends(const CPoint2D& from, const CPoint2D& to);
     /// Whether the straight way between two design points passes farther than the join tolerance outside this
-    /// graph's piece.
-    bool LeavesPiece(const CPoint2D& from, const CPoint2D& to);
+    /// graph's piece, and outside the `joined` graph's piece where one is given.
+    bool LeavesPiece(const CPoint2D& from, const CPoint2D& to, CFillGraph* joined = nullptr);
+    /// Whether the pieces of this graph and the graph `other` joined to it touch at the connection, and the
+    /// straight way from the design point `from` to the joined graph's first point, entered there, leaves both.
+    bool EntersAcrossBareFabric(const ConnectGraphRegion& connection, CFillGraph& other, const CPoint2D& from, int key);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
     void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);

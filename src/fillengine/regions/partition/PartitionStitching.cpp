@@ -66,6 +66,18 @@ constexpr double kAsideOfEdge = 1e-3;
 /// ...and is tested for leaving the piece at points this far apart.
 constexpr double kLeaveSampleStep = 0.5;
 
+/// The design position of the graph's vertex nearest to a design point; none in a graph without vertices.
+std::optional<CPoint2D> NearestVertexPosition(CFillGraph& graph, const CPoint2D& p)
+{
+    std::optional<CPoint2D> nearest;
+    for (const auto& vertex : graph.Vertices()) {
+        const CPoint2D at = graph.GetVertexPosition(vertex.get());
+        if (!nearest || at.Distance(p) < nearest->Distance(p))
+            nearest = at;
+    }
+    return nearest;
+}
+
 CVertex* EntryOf(const StitchEdgeStruct& s)
 {
     return s.forward ? s.edge->first : s.edge->second;
@@ -1022,11 +1034,12 @@ void CPartitionGraph::PendWalkCorners(StitchState& state, const CFillLinePoint& 
         pendCorner(to, std::clamp(to.graph.x, low, high));
 }
 
-CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key)
+std::optional<CGraphPoint> CPartitionGraph::SharedJoinPoint(
+    const ConnectGraphRegion& connection, CFillGraph& other, int key)
 {
     // The connection joins the side point of each graph nearest to where the two touch. Where they touch along
     // the rows, as on a cut that runs along them, the nearest side point of one graph can lie far along the
-    // other's end, beside it: the needle goes through the one of the two points that lies within both graphs.
+    // other's end, beside it: the one of the two points that lies within both graphs is where they touch.
     const CPoint2D here = MapPoint(connection.here, key, key, kUnset, kUnset, nullptr);
     if (GraphContainsPoint(other, here.x, here.y, kJoinTolerance))
         return connection.here;
@@ -1035,7 +1048,14 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
     const bool sameFrame = there.Distance(thereHere) <= kJoinTolerance;
     if (sameFrame && GraphContainsPoint(*this, there.x, there.y, kJoinTolerance))
         return connection.there;
-    return connection.here;
+    return std::nullopt;
+}
+
+CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key)
+{
+    // The needle goes through the point where the two graphs touch; where neither point lies within both, through
+    // this graph's own.
+    return SharedJoinPoint(connection, other, key).value_or(connection.here);
 }
 
 std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CPoint2D& to)
@@ -1076,16 +1096,35 @@ std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CP
     return bends;
 }
 
-bool CPartitionGraph::LeavesPiece(const CPoint2D& from, const CPoint2D& to)
+bool CPartitionGraph::LeavesPiece(const CPoint2D& from, const CPoint2D& to, CFillGraph* joined)
 {
+    // A graph that does not know its piece's outline has nothing to leave.
+    const auto within = [](CFillGraph& piece, const CPoint2D& p) {
+        const std::optional<CPoint2D> nearest = piece.NearestShapePoint(p);
+        return !nearest || nearest->Distance(p) <= kJoinTolerance;
+    };
     const int steps = std::max(1, static_cast<int>(std::ceil(from.Distance(to) / kLeaveSampleStep)));
     for (int i = 1; i < steps; ++i) {
         const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
-        const std::optional<CPoint2D> nearest = NearestShapePoint(p);
-        if (nearest && nearest->Distance(p) > kJoinTolerance)
+        if (!within(*this, p) && !(joined && within(*joined, p)))
             return true;
     }
     return false;
+}
+
+bool CPartitionGraph::EntersAcrossBareFabric(
+    const ConnectGraphRegion& connection, CFillGraph& other, const CPoint2D& from, int key)
+{
+    // The joined graph begins at its side point nearest to where it is entered, or at a corner of its regions
+    // close by, which the entry snaps to. Where the row reaching the join ends far along a side that runs nearly
+    // with the rows, as on a spike of a star beside a notch, that point can lie on the next spike, across the bare
+    // wedge between the two, though the pieces touch at the notch; beside a rounded notch, the corner can lie
+    // across the curve.
+    const auto leavesTo
+        = [&](const std::optional<CPoint2D>& first) { return first && LeavesPiece(from, *first, &other); };
+    if (!leavesTo(other.NearestShapePoint(from)) && !leavesTo(NearestVertexPosition(other, from)))
+        return false;
+    return SharedJoinPoint(connection, other, key).has_value();
 }
 
 void CPartitionGraph::TravelWithinShape(const CPoint2D& to)
@@ -1121,6 +1160,8 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
     if (!state.pending.empty())
         EmitPending(state);
     bool stitched = false;
+    // The needle stands within this graph's piece: at the row start, or back at a join point.
+    bool needleInPiece = true;
     for (const ConnectGraphRegion& c : connections) {
         CFillGraph* other = c.graph;
         if (!other || other->selected || other->sequenced)
@@ -1142,8 +1183,13 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         // at its entry, and the rows after it go on straight from where the needle was left. Without that point a
         // joined centre walk would start with a stitch straight from the middle of this graph's row to the middle
         // of its own, across whatever outline lies between.
+        // The top fill goes there through the join point too where the two pieces touch and the straight way from
+        // the row start into the joined graph would cross bare fabric: the joined graph then starts and ends at
+        // the join.
         const int hereKey = c.here.objectKey == kNoObjectKey ? key : c.here.objectKey;
-        const bool throughJoin = underlay && underlayType != kBareGraphType;
+        const bool throughJoin = underlay
+            ? underlayType != kBareGraphType
+            : needleInPiece && EntersAcrossBareFabric(c, *other, state.designPosition, hereKey);
         const CPoint2D join = throughJoin ? JoinPoint(c, *other, hereKey) : CPoint2D();
         if (throughJoin) {
             // The way there is taken round this graph's bends, as the way back is round the joined graph's: a
@@ -1157,6 +1203,10 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
                 TravelWithinShape(*onShape);
             TravelWithinShape(joinAt);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            if (!underlay) {
+                other->entryPoint = joinAt;
+                other->exitPoint = joinAt;
+            }
         }
         stitched = true;
         // The needle comes to the joined graph's first point from this graph: the way keeps round the bends of
@@ -1170,7 +1220,11 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             other->WriteWayTo(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr));
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             m_onFromJoin = true;
+        } else {
+            // The needle was left in the joined graph's piece.
+            m_onFromJoin = false;
         }
+        needleInPiece = throughJoin;
     }
     if (stitched && !underlay)
         EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 1, 0.0);
