@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace corvantia {
@@ -16,9 +17,10 @@ namespace {
 
 /// Fills the shape as a fill object does, rows at the angle in degrees, entering at the outline's first point and
 /// leaving at its middle point, as a user's entry and exit points on the outline do, with rows of the stitch type,
-/// after `setUp` changed the request.
+/// after `setUp` changed the request; the rows' grid goes through `rowsThrough` where given.
 std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double degrees,
-    int stitchType = CSGFillParams::kFill, const std::function<void(CSGFillInformation&)>& setUp = {})
+    int stitchType = CSGFillParams::kFill, const std::function<void(CSGFillInformation&)>& setUp = {},
+    std::optional<CPoint2D> rowsThrough = std::nullopt)
 {
     const double angle = degrees * std::numbers::pi / 180.0;
     CDirectionLines lines;
@@ -27,6 +29,8 @@ std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double
     lines.AddPoint(std::cos(angle), std::sin(angle));
     lines.EndDirectionLine();
     CSGFillEffects effects;
+    if (rowsThrough)
+        effects.SetLevel(rowsThrough->x, rowsThrough->y);
     effects.PushTransformation(&lines);
     CSGFillInformation request;
     request.GetFilterParams()->MaxStitchLength = 70.0;
@@ -221,6 +225,30 @@ TEST(ChainRowEnds, TrapuntoRowsGoOutToASpikeTipBetweenThem)
             EXPECT_LE(fixtures::WidestGap(star.outlines, stitches, 0.5), 9.0);
             EXPECT_LE(fixtures::FarthestOutside(star.outlines, stitches), 1.0);
         }
+    }
+}
+
+TEST(ChainRowEnds, TheWayOutToAToothBetweenSequinRowsTurnsAtTheToothsFoot)
+{
+    // Sequin rows lie a sequin apart, farther than a comb's teeth are wide, on a grid through the pattern's centre.
+    // Along the teeth, some teeth hold no row, and the row in the gap beside one goes out up the tooth's side to
+    // its top and back. The tooth's side runs along the rows from its foot, level with the top: the way turns at
+    // the foot and follows that side. Cut straight from the gap's foot to the top, it ran up the gap beside the
+    // tooth, 3.69 units outside.
+    const fixtures::Shape comb = fixtures::StressShape("comb-7");
+    ASSERT_FALSE(comb.outlines.empty());
+    const auto sequinRows = [](CSGFillInformation& request) {
+        request.GetFillParams()->Density = 100.0;
+        request.GetFillParams()->StLength = 50.0;
+    };
+    const CPoint2D middle(195.0, 150.0);
+    for (const double degrees : {90.0, 270.0}) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        const std::vector<CPoint2D> stitches
+            = FillFromOutlinePoints(comb, degrees, CSGFillParams::kSequin, sequinRows, middle);
+        ASSERT_GT(stitches.size(), 100u);
+        fixtures::Render("sequin-comb-" + std::to_string(static_cast<int>(degrees)), comb.outlines, stitches);
+        EXPECT_LE(fixtures::MeasureStraying(comb.outlines, stitches).farthest, 1.0);
     }
 }
 

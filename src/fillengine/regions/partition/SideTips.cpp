@@ -4,6 +4,7 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 namespace corvantia {
@@ -204,15 +205,37 @@ SideTipVisits FindGridRowTips(CGraphRegion& region, double level, int direction,
 
 std::vector<CPoint2D> SideWayTo(const SideTip& tip, const CPoint2D& from)
 {
-    // The side's points between the two heights, in order from `from`, of which only the bends are kept.
+    // The side's points between the two, in order from `from`, of which only the bends are kept. Where the side
+    // runs along the rows at the height of either end, as up a comb tooth's side from its foot to the top, the
+    // points at that height lie on the way too, as far as they come before the tip, or after `from`, in the
+    // side's order: the way turns at the tooth's foot rather than cutting across the gap beside the tooth.
     const std::vector<CGraphPoint>& chain = tip.side == kRight ? tip.region->rightChain : tip.region->leftChain;
-    const double low = std::min(from.y, tip.point.y);
-    const double high = std::max(from.y, tip.point.y);
+    const bool upward = from.y < tip.point.y;
+    const double sense = upward ? 1.0 : -1.0;
+    const auto along = [upward](std::size_t i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        return upward ? at : -at;
+    };
+    // The last of the side's points at `from` along the way, and the first at the tip.
+    std::optional<std::ptrdiff_t> fromAt;
+    std::optional<std::ptrdiff_t> tipAt;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (chain[i] == from && (!fromAt || along(i) > *fromAt))
+            fromAt = along(i);
+        if (chain[i] == tip.point && (!tipAt || along(i) < *tipAt))
+            tipAt = along(i);
+    }
+    const auto onWay = [&](std::size_t i) {
+        const CGraphPoint& p = chain[i];
+        const bool afterFrom = p.y != from.y ? sense * (p.y - from.y) > 0.0 : fromAt && along(i) > *fromAt;
+        const bool beforeTip = p.y != tip.point.y ? sense * (tip.point.y - p.y) > 0.0 : tipAt && along(i) < *tipAt;
+        return afterFrom && beforeTip;
+    };
     std::vector<CPoint2D> side{from};
-    for (const CGraphPoint& p : chain)
-        if (p.y > low && p.y < high)
-            side.push_back(p);
-    if (from.y > tip.point.y)
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        if (onWay(i))
+            side.push_back(chain[i]);
+    if (!upward)
         std::reverse(side.begin() + 1, side.end());
     side.push_back(tip.point);
     std::vector<CPoint2D> way;
