@@ -438,8 +438,12 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
     // would end the row's run of sequins. This holds also for the rows sewn outside a block of rows, such as the
     // first and last rows of a ladder.
     const int inRowBefore = m_graph->directStitch;
-    if (countedSequin)
+    // The points that take a sequin row round a bend of the shape between its places are places of its run too.
+    const int wayCodeBefore = m_graph->wayPointCode;
+    if (countedSequin) {
         SetInRow(true);
+        m_graph->wayPointCode = kSequinStep;
+    }
     double height = slanted ? y : row.endLevel;
     while (direction * p < direction * limit) {
         height = row.HeightAt(p);
@@ -453,12 +457,14 @@ void CPartitionLine::StitchFullRow(const FullRow& row, int rowCode, int kind, bo
     lastPoint = CPoint2D(x1, slanted ? height : row.endLevel);
     if (trapuntoOrDecorative || sequin || rowCode == 2 || wasContinued) {
         Emit(x1, slanted ? y : row.endLevel, countedSequin ? kSequinEnd : 0, kind);
+        m_graph->wayPointCode = wayCodeBefore;
         if (!tips.afterEnd.empty()) {
             SetInRow(false);
             VisitTips(tips.afterEnd, {x1, y}, true);
         }
     }
     m_graph->directStitch = inRowBefore;
+    m_graph->wayPointCode = wayCodeBefore;
 }
 
 } // namespace corvantia

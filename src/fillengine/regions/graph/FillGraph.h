@@ -219,6 +219,9 @@ public:
     /// whether that way is sewn in travel steps rather than straight to each bend.
     double longestWayRound = kLongestWayRound;
     bool waysRoundInSteps = false;
+    /// The code of the points laid round the shape's bends on the way to the stitch being written: within a run of
+    /// sequins they are places of the run, which would otherwise end at the first of them.
+    int wayPointCode = 0;
     int underlayType = -2;
     int selected = 0;
     int sequenced = 0;

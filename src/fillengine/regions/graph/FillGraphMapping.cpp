@@ -237,7 +237,7 @@ void CFillGraph::TravelRoundBends(const CPoint2D& from, const std::vector<CPoint
 {
     const std::optional<CPoint2D> outerWayFrom = std::exchange(m_wayRoundFrom, std::nullopt);
     const auto step = [&](const CPoint2D& p) {
-        WriteWithinShape(p, 0, 0);
+        WriteWithinShape(p, wayPointCode, 0);
         // A needle that has not moved, its stitch too short to sew, would plan the way to the next step round the
         // same bends again.
         double x = 0.0;

@@ -305,7 +305,7 @@ int CFillGraph::WriteWithinShape(const CPoint2D& p, int flag1, int flag2)
             TravelRoundBends({x, y}, bends, p);
         else
             for (const CPoint2D& bend : bends)
-                output->WriteStitch(bend.x, bend.y, 0, 0);
+                output->WriteStitch(bend.x, bend.y, wayPointCode, 0);
     }
     const int count = output->NumberOfStitches();
     const int result = output->WriteStitch(p.x, p.y, flag1, flag2);
@@ -363,7 +363,7 @@ void CFillGraph::BendMovedStitch()
     // beside it, and moving the bend onto it would cut the corner again.
     output->DeleteLastStitch();
     for (const CPoint2D& bend : bends)
-        output->WriteStitch(bend.x, bend.y, 0, 0);
+        output->WriteStitch(bend.x, bend.y, wayPointCode, 0);
     output->WriteStitch(moved.x, moved.y, movedFlag, CStitchFill::kDropShort);
 }
 
