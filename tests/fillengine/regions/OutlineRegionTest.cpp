@@ -96,6 +96,9 @@ TEST(OutlineRegion, ContainmentCountsCrossingsOnce)
     EXPECT_EQ(region.ContainsPoint({50, 50}), 0);
     EXPECT_EQ(region.ContainsPoint({150, 50}), 0);
     EXPECT_EQ(region.ContainsPoint({50, -10}), 0);
+    // Between the hole and the outer side, on either side of the hole.
+    EXPECT_NE(region.ContainsPoint({80, 50}), 0);
+    EXPECT_NE(region.ContainsPoint({20, 50}), 0);
     // A point at the height of a vertex counts the edge below it only.
     EXPECT_NE(region.ContainsPoint({10, 30}), 0);
     region.MeasureOutlines();

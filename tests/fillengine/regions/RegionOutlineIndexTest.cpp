@@ -42,6 +42,26 @@ TEST(RegionOutlineIndex, CrossingsOfALineComeInOrderWithTheirOutlineAndSegment)
     }
 }
 
+TEST(RegionOutlineIndex, ALongSegmentIsMetFarFromWhereItStarts)
+{
+    // A thin wedge from x 0 to 100 and, in the same rows, a line of small squares that all end short of x 90.
+    std::vector<std::vector<CPoint2D>> outlines{{{0, 1}, {100, 2}, {100, 3}, {0, 1}}};
+    for (double x = 10; x < 80; x += 5)
+        outlines.push_back({{x, 0}, {x + 2, 0}, {x + 2, 0.5}, {x, 0.5}, {x, 0}});
+    const CRegionOutlineIndex index(outlines);
+    struct Case {
+        CPoint2D from;
+        CPoint2D to;
+        std::size_t crossings;
+    };
+    for (const Case& c : {Case{{95, 0}, {95, 3.5}, 2}, Case{{95, 0}, {95, 2.5}, 1}, Case{{85, 0}, {85, 0.8}, 0},
+             Case{{11, -1}, {11, 0.2}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+        EXPECT_EQ(index.Crossings(c.from, c.to).size(), c.crossings);
+        EXPECT_EQ(index.MeetsOutline(c.from, c.to), c.crossings > 0);
+    }
+}
+
 TEST(RegionOutlineIndex, TheNearestSegmentIsFoundWithinReachOnly)
 {
     const CRegionOutlineIndex index(kSquares);

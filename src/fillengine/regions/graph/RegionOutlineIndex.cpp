@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace corvantia {
 
@@ -29,16 +30,75 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
     if (top > bottom)
         return;
     m_top = top;
-    m_bands.resize(static_cast<std::size_t>(BandOf(bottom)) + 1);
+    std::size_t count = 0;
+    for (const auto& outline : outlines)
+        count += outline.empty() ? 0 : outline.size() - 1;
+    m_segments.reserve(count);
+    std::vector<std::pair<int, int>> bandsOf;
+    bandsOf.reserve(count);
+    m_bandStarts.assign(static_cast<std::size_t>(BandOf(bottom)) + 2, 0);
     for (std::size_t r = 0; r < outlines.size(); ++r) {
         const auto& outline = outlines[r];
         for (std::size_t i = 1; i < outline.size(); ++i) {
             const CPoint2D& a = outline[i - 1];
             const CPoint2D& b = outline[i];
-            const Segment s{a, b, static_cast<int>(r), static_cast<int>(i - 1), std::min(a.x, b.x), std::max(a.x, b.x),
-                std::min(a.y, b.y), std::max(a.y, b.y)};
-            for (int band = BandOf(s.minY); band <= BandOf(s.maxY); ++band)
-                m_bands[static_cast<std::size_t>(band)].push_back(s);
+            const Segment& s = m_segments.emplace_back(Segment{a, b, static_cast<int>(r), static_cast<int>(i - 1),
+                std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+            const auto& [first, last] = bandsOf.emplace_back(BandOf(s.minY), BandOf(s.maxY));
+            for (int band = first; band <= last; ++band)
+                ++m_bandStarts[static_cast<std::size_t>(band) + 1];
+        }
+    }
+    // Each band's segments are counted first, so that every band becomes one stretch of one array, in which the
+    // segments keep their order along the outlines.
+    std::partial_sum(m_bandStarts.begin(), m_bandStarts.end(), m_bandStarts.begin());
+    m_bandSegments.resize(m_bandStarts.back());
+    std::vector<std::size_t> next(m_bandStarts.begin(), m_bandStarts.end() - 1);
+    for (std::size_t i = 0; i < m_segments.size(); ++i)
+        for (int band = bandsOf[i].first; band <= bandsOf[i].second; ++band)
+            m_bandSegments[next[static_cast<std::size_t>(band)]++] = static_cast<std::uint32_t>(i);
+    m_byLeft = m_bandSegments;
+    m_reach.resize(m_byLeft.size());
+    for (int band = 0; band < BandCount(); ++band) {
+        const auto [begin, end] = Stretch(band);
+        std::uint32_t* stretch = m_byLeft.data();
+        std::sort(stretch + begin, stretch + end,
+            [this](std::uint32_t l, std::uint32_t r) { return m_segments[l].minX < m_segments[r].minX; });
+        double reach = std::numeric_limits<double>::lowest();
+        for (std::size_t i = begin; i < end; ++i)
+            m_reach[i] = reach = std::max(reach, m_segments[m_byLeft[i]].maxX);
+    }
+}
+
+std::pair<std::size_t, std::size_t> CRegionOutlineIndex::Stretch(int band) const
+{
+    const auto b = static_cast<std::size_t>(band);
+    return {m_bandStarts[b], m_bandStarts[b + 1]};
+}
+
+std::span<const std::uint32_t> CRegionOutlineIndex::Band(int band) const
+{
+    const auto [begin, end] = Stretch(band);
+    return {m_bandSegments.data() + begin, end - begin};
+}
+
+template <class Visit>
+void CRegionOutlineIndex::VisitOverlapping(double minX, double maxX, double minY, double maxY, Visit visit) const
+{
+    const int first = std::max(0, BandOf(minY));
+    const int last = std::min(BandCount() - 1, BandOf(maxY));
+    for (int band = first; band <= last; ++band) {
+        const auto [begin, end] = Stretch(band);
+        // Every segment before the first to reach the box's left ends short of it.
+        const double* reach = m_reach.data();
+        auto i = static_cast<std::size_t>(
+            std::partition_point(reach + begin, reach + end, [minX](double r) { return r < minX; }) - reach);
+        for (; i < end && m_segments[m_byLeft[i]].minX <= maxX; ++i) {
+            const Segment& s = m_segments[m_byLeft[i]];
+            if (s.maxX < minX || s.maxY < minY || s.minY > maxY)
+                continue;
+            if (visit(s))
+                return;
         }
     }
 }
@@ -51,12 +111,13 @@ int CRegionOutlineIndex::BandOf(double y) const
 bool CRegionOutlineIndex::Inside(const CPoint2D& p) const
 {
     const int band = BandOf(p.y);
-    if (band < 0 || band >= static_cast<int>(m_bands.size()))
+    if (band < 0 || band >= BandCount())
         return false;
     // A region's crossings are summed while its segments follow each other; a non-zero sum puts the point in it.
     int region = -1;
     int sum = 0;
-    for (const Segment& s : m_bands[static_cast<std::size_t>(band)]) {
+    for (const std::uint32_t i : Band(band)) {
+        const Segment& s = m_segments[i];
         if (s.region != region) {
             if (sum != 0)
                 return true;
@@ -74,9 +135,10 @@ double CRegionOutlineIndex::Outside(const CPoint2D& p, double reach) const
         return 0.0;
     double nearest = reach;
     const int first = std::max(0, BandOf(p.y - reach));
-    const int last = std::min(static_cast<int>(m_bands.size()) - 1, BandOf(p.y + reach));
+    const int last = std::min(BandCount() - 1, BandOf(p.y + reach));
     for (int band = first; band <= last; ++band)
-        for (const Segment& s : m_bands[static_cast<std::size_t>(band)]) {
+        for (const std::uint32_t i : Band(band)) {
+            const Segment& s = m_segments[i];
             if (p.x < s.minX - nearest || p.x > s.maxX + nearest || p.y < s.minY - nearest || p.y > s.maxY + nearest)
                 continue;
             CPoint2D foot;
@@ -91,9 +153,10 @@ std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegment
     std::optional<Crossing> found;
     double nearest = reach;
     const int first = std::max(0, BandOf(p.y - reach));
-    const int last = std::min(static_cast<int>(m_bands.size()) - 1, BandOf(p.y + reach));
+    const int last = std::min(BandCount() - 1, BandOf(p.y + reach));
     for (int band = first; band <= last; ++band)
-        for (const Segment& s : m_bands[static_cast<std::size_t>(band)]) {
+        for (const std::uint32_t i : Band(band)) {
+            const Segment& s = m_segments[i];
             if (p.x < s.minX - nearest || p.x > s.maxX + nearest || p.y < s.minY - nearest || p.y > s.maxY + nearest)
                 continue;
             CPoint2D foot;
@@ -108,20 +171,10 @@ std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegment
 
 bool CRegionOutlineIndex::MeetsOutline(const CPoint2D& a, const CPoint2D& b) const
 {
-    const double minX = std::min(a.x, b.x);
-    const double maxX = std::max(a.x, b.x);
-    const double minY = std::min(a.y, b.y);
-    const double maxY = std::max(a.y, b.y);
-    const int first = std::max(0, BandOf(minY));
-    const int last = std::min(static_cast<int>(m_bands.size()) - 1, BandOf(maxY));
-    for (int band = first; band <= last; ++band)
-        for (const Segment& s : m_bands[static_cast<std::size_t>(band)]) {
-            if (s.maxX < minX || s.minX > maxX || s.maxY < minY || s.minY > maxY)
-                continue;
-            if (SegmentsCross(&a, &b, &s.from, &s.to))
-                return true;
-        }
-    return false;
+    bool meets = false;
+    VisitOverlapping(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y),
+        [&](const Segment& s) { return meets = SegmentsCross(&a, &b, &s.from, &s.to); });
+    return meets;
 }
 
 std::vector<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::Crossings(const CPoint2D& a, const CPoint2D& b) const
@@ -129,25 +182,20 @@ std::vector<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::Crossings(const 
     constexpr double kEndMargin = 1e-9;
     std::vector<Crossing> found;
     const CPoint2D d = b - a;
-    const double minX = std::min(a.x, b.x);
-    const double maxX = std::max(a.x, b.x);
-    const int first = std::max(0, BandOf(std::min(a.y, b.y)));
-    const int last = std::min(static_cast<int>(m_bands.size()) - 1, BandOf(std::max(a.y, b.y)));
-    for (int band = first; band <= last; ++band)
-        for (const Segment& s : m_bands[static_cast<std::size_t>(band)]) {
-            if (s.maxX < minX || s.minX > maxX || s.maxY < std::min(a.y, b.y) || s.minY > std::max(a.y, b.y))
-                continue;
+    VisitOverlapping(
+        std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), [&](const Segment& s) {
             const CPoint2D e = s.to - s.from;
             const double denominator = d.x * e.y - d.y * e.x;
             if (denominator == 0.0)
-                continue;
+                return false;
             const CPoint2D w = s.from - a;
             const double t = (w.x * e.y - w.y * e.x) / denominator;
             const double u = (w.x * d.y - w.y * d.x) / denominator;
             // A segment's end belongs to the next segment, so that a line through an outline point counts once.
             if (t > kEndMargin && t < 1.0 - kEndMargin && u >= 0.0 && u < 1.0)
                 found.push_back({t, s.region, s.edge});
-        }
+            return false;
+        });
     // A segment that spans several bands is met once for each.
     std::sort(found.begin(), found.end(), [](const Crossing& l, const Crossing& r) {
         return l.t != r.t ? l.t < r.t : l.outline != r.outline ? l.outline < r.outline : l.edge < r.edge;

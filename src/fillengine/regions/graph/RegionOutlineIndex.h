@@ -2,7 +2,10 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
@@ -15,7 +18,7 @@ public:
     /// Takes one closed outline per region (the last point repeats the first).
     explicit CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>>& outlines);
 
-    bool Empty() const { return m_bands.empty(); }
+    bool Empty() const { return m_bandStarts.empty(); }
     /// How far the point lies outside every region: 0 inside one, else its distance to the nearest outline, but
     /// never more than `reach` (which is also the answer when no outline lies within reach).
     double Outside(const CPoint2D& p, double reach) const;
@@ -51,10 +54,28 @@ private:
 
     bool Inside(const CPoint2D& p) const;
     int BandOf(double y) const;
+    int BandCount() const { return static_cast<int>(m_bandStarts.size()) - 1; }
+    /// Where a band's stretch of the segment arrays begins and ends.
+    std::pair<std::size_t, std::size_t> Stretch(int band) const;
+    /// A band's segments, by their place in `m_segments`; within a band, the segments of one region follow each
+    /// other.
+    std::span<const std::uint32_t> Band(int band) const;
+    /// Calls `visit` with every segment whose bounds meet the box, until it answers true; a segment that spans
+    /// several bands may be visited once for each.
+    template <class Visit> void VisitOverlapping(double minX, double maxX, double minY, double maxY, Visit visit) const;
 
     double m_top = 0.0;
-    /// Segments by band; within a band, the segments of one region follow each other.
-    std::vector<std::vector<Segment>> m_bands;
+    /// Every outline segment once, in order along the outlines.
+    std::vector<Segment> m_segments;
+    /// Where each band's stretch of `m_bandSegments` and `m_byLeft` begins, with their end last; empty without
+    /// segments.
+    std::vector<std::size_t> m_bandStarts;
+    /// The segments of each band, by their place in `m_segments`.
+    std::vector<std::uint32_t> m_bandSegments;
+    /// The same stretches, each sorted from the leftmost start rightwards, with the farthest right that a segment
+    /// or any before it in its band reaches: one search finds where a span in x can first meet one.
+    std::vector<std::uint32_t> m_byLeft;
+    std::vector<double> m_reach;
     std::vector<std::vector<CPoint2D>> m_outlines;
 };
 

@@ -38,23 +38,6 @@ const CRegionPoint* FirstApart(const CRegionPoint* p)
 
 } // namespace
 
-int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q)
-{
-    if (q.x >= a.x && q.x >= b.x)
-        return 0;
-    if ((a.y - q.y) * (b.y - q.y) > 0.0)
-        return 0;
-    if (a.y == b.y)
-        return 0;
-    if (a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x) < q.x)
-        return 0;
-    if (a.y < q.y)
-        return 1;
-    if (b.y < q.y)
-        return -1;
-    return 0;
-}
-
 COutlineRegion::COutlineRegion() = default;
 COutlineRegion::~COutlineRegion() = default;
 
@@ -226,33 +209,40 @@ void COutlineRegion::BuildEdgeBins()
     boundsTop = top;
     boundsRight = right;
     boundsBottom = bottom;
-    if (!edgeBins.empty() || outlines.empty())
+    if (!m_edgeBands.empty() || outlines.empty())
         return;
-    const int count = static_cast<int>((bottom - top) / binHeight) + 1;
-    edgeBins.assign(static_cast<std::size_t>(std::max(count, 1)), {});
-    auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / binHeight)); };
+    const int count = static_cast<int>((bottom - top) / kBandHeight) + 1;
+    m_edgeBands.assign(static_cast<std::size_t>(std::max(count, 1)), {});
+    auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / kBandHeight)); };
     ForEachPoint([&](const CRegionPoint* p) {
-        const CRegionPoint* s = p->previous;
-        if (s->position == p->position)
+        const CPoint2D& from = p->previous->position;
+        const CPoint2D& to = p->position;
+        // No ray along the rows crosses a level edge.
+        if (from.y == to.y)
             return;
-        const int lo = std::max(0, std::min(bandOf(s->position.y), bandOf(p->position.y)));
-        const int hi = std::min(count - 1, std::max(bandOf(s->position.y), bandOf(p->position.y)));
+        const int lo = std::max(0, std::min(bandOf(from.y), bandOf(to.y)));
+        const int hi = std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y)));
         for (int band = lo; band <= hi; ++band)
-            edgeBins[static_cast<std::size_t>(band)].push_back({&s->position, &p->position, 0});
+            m_edgeBands[static_cast<std::size_t>(band)].push_back({from, to, std::max(from.x, to.x)});
     });
+    for (std::vector<BandEdge>& band : m_edgeBands)
+        std::sort(band.begin(), band.end(), [](const BandEdge& l, const BandEdge& r) { return l.right > r.right; });
 }
 
 int COutlineRegion::ContainsPoint(const CPoint2D& p)
 {
-    if (edgeBins.empty())
+    if (m_edgeBands.empty())
         BuildEdgeBins();
-    const int band = static_cast<int>(std::floor((p.y - boundsTop) / binHeight));
-    if (band < 0 || band >= static_cast<int>(edgeBins.size()))
+    const int band = static_cast<int>(std::floor((p.y - boundsTop) / kBandHeight));
+    if (band < 0 || band >= static_cast<int>(m_edgeBands.size()))
         return 0;
     int sum = 0;
-    for (const EdgeBins& e : edgeBins[static_cast<std::size_t>(band)])
-        if (e.from->y != e.to->y)
-            sum += CrossingSign(*e.from, *e.to, p);
+    for (const BandEdge& e : m_edgeBands[static_cast<std::size_t>(band)]) {
+        // The ray towards +x meets no edge that ends on the point's left or level with it.
+        if (e.right <= p.x)
+            break;
+        sum += CrossingSign(e.from, e.to, p);
+    }
     return sum % 2 != 0 ? sum : 0;
 }
 

@@ -28,13 +28,6 @@ struct StoredDirections {
 /// indexed, with the chords direction lines lay across it.
 class COutlineRegion {
 public:
-    struct EdgeBins {
-        const CPoint2D* from = nullptr;
-        const CPoint2D* to = nullptr;
-        int reserved = 0;
-    };
-    static constexpr double kBinHeight = 4.0;
-
     COutlineRegion();
     virtual ~COutlineRegion();
     COutlineRegion(const COutlineRegion&) = delete;
@@ -46,6 +39,7 @@ public:
     void KeepGivenArea();
     /// Drops duplicate and fold-back points and splits long edges.
     void CleanOutlines();
+    /// Sorts the ring edges into horizontal bands for `ContainsPoint`, once; the bounds are measured every call.
     void BuildEdgeBins();
     /// The signed crossing sum when the point is inside, 0 outside.
     int ContainsPoint(const CPoint2D& p);
@@ -104,23 +98,49 @@ public:
     int newOutline = 1;
     std::vector<StoredDirections> storedDirections;
     std::map<int, CRegionPoint*> pointsByKey;
-    std::vector<std::list<EdgeBins>> edgeBins;
     int boundsLeft = 0;
     int boundsTop = 0;
     int boundsRight = 0;
     int boundsBottom = 0;
-    double binHeight = kBinHeight;
     int directionCount = 0;
 
 private:
+    /// An edge that the ray from a point towards +x can cross, its ends copied (a ring point keeps its place once
+    /// made), with the larger x of its ends.
+    struct BandEdge {
+        CPoint2D from;
+        CPoint2D to;
+        double right = 0.0;
+    };
+    static constexpr double kBandHeight = 4.0;
+
     CRegionPoint* NewPoint();
     void RemovePoint(CRegionPoint* p, CRegionPoint* heir);
     void SplitLongEdge(CRegionPoint* s, CRegionPoint* p);
 
     std::list<std::unique_ptr<CRegionPoint>> m_points;
+    /// The edges by band of `kBandHeight`, each band's from the rightmost end leftwards, so that the ray's test
+    /// ends at the first edge wholly on the point's left.
+    std::vector<std::vector<BandEdge>> m_edgeBands;
 };
 
-/// The signed crossing of the edge a->b with the ray from q towards +x.
-int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q);
+/// The signed crossing of the edge a->b with the ray from q towards +x. Inline, as point-in-shape tests call it
+/// for every edge they pass.
+inline int CrossingSign(const CPoint2D& a, const CPoint2D& b, const CPoint2D& q)
+{
+    if (q.x >= a.x && q.x >= b.x)
+        return 0;
+    if ((a.y - q.y) * (b.y - q.y) > 0.0)
+        return 0;
+    if (a.y == b.y)
+        return 0;
+    if (a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x) < q.x)
+        return 0;
+    if (a.y < q.y)
+        return 1;
+    if (b.y < q.y)
+        return -1;
+    return 0;
+}
 
 } // namespace corvantia
