@@ -110,6 +110,23 @@ TEST(OutlineRegion, ContainmentCountsCrossingsOnce)
     EXPECT_EQ(low, 0.0);
 }
 
+TEST(OutlineRegion, ContainmentTestedBeforeCleaningStillHoldsAfterIt)
+{
+    // A square with a spike too thin to fill rising from its top, and a short edge on its right side: cleaning
+    // takes the spike away and with it the top of the bounds, after the point test has sorted the edges.
+    COutlineRegion region;
+    AddRing(
+        region, {{0, 20}, {50, 20}, {50.01, 5}, {50.02, 20}, {100, 20}, {100, 58}, {100, 62}, {100, 110}, {0, 110}});
+    EXPECT_NE(region.ContainsPoint({50, 60}), 0);
+    region.CleanOutlines();
+    region.MeasureOutlines();
+    region.BuildEdgeBins();
+    ASSERT_EQ(region.boundsTop, 19);
+    EXPECT_NE(region.ContainsPoint({50, 60}), 0);
+    EXPECT_NE(region.ContainsPoint({50, 100}), 0);
+    EXPECT_EQ(region.ContainsPoint({150, 60}), 0);
+}
+
 TEST(OutlineRegion, ChordsAreReportedOnceAndRingsExported)
 {
     COutlineRegion region;

@@ -211,6 +211,7 @@ void COutlineRegion::BuildEdgeBins()
     boundsBottom = bottom;
     if (!m_edgeBands.empty() || outlines.empty())
         return;
+    m_bandTop = top;
     const int count = static_cast<int>((bottom - top) / kBandHeight) + 1;
     m_edgeBands.assign(static_cast<std::size_t>(std::max(count, 1)), {});
     auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / kBandHeight)); };
@@ -233,7 +234,8 @@ int COutlineRegion::ContainsPoint(const CPoint2D& p)
 {
     if (m_edgeBands.empty())
         BuildEdgeBins();
-    const int band = static_cast<int>(std::floor((p.y - boundsTop) / kBandHeight));
+    // The bands lie where they were made, however far the bounds have moved since.
+    const int band = static_cast<int>(std::floor((p.y - m_bandTop) / kBandHeight));
     if (band < 0 || band >= static_cast<int>(m_edgeBands.size()))
         return 0;
     int sum = 0;

@@ -122,6 +122,8 @@ private:
     /// The edges by band of `kBandHeight`, each band's from the rightmost end leftwards, so that the ray's test
     /// ends at the first edge wholly on the point's left.
     std::vector<std::vector<BandEdge>> m_edgeBands;
+    /// Where the first band begins: the top of the bounds when the bands were made.
+    int m_bandTop = 0;
 };
 
 /// The signed crossing of the edge a->b with the ray from q towards +x. Inline, as point-in-shape tests call it
