@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace corvantia {
 
@@ -209,41 +210,57 @@ void COutlineRegion::BuildEdgeBins()
     boundsTop = top;
     boundsRight = right;
     boundsBottom = bottom;
-    if (!m_edgeBands.empty() || outlines.empty())
+    if (!m_bandStarts.empty() || outlines.empty())
         return;
     m_bandTop = top;
-    const int count = static_cast<int>((bottom - top) / kBandHeight) + 1;
-    m_edgeBands.assign(static_cast<std::size_t>(std::max(count, 1)), {});
+    const int count = std::max(static_cast<int>((bottom - top) / kBandHeight) + 1, 1);
     auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / kBandHeight)); };
+    struct Placed {
+        BandEdge edge;
+        int first;
+        int last;
+    };
+    std::vector<Placed> placed;
+    m_bandStarts.assign(static_cast<std::size_t>(count) + 1, 0);
     ForEachPoint([&](const CRegionPoint* p) {
         const CPoint2D& from = p->previous->position;
         const CPoint2D& to = p->position;
         // No ray along the rows crosses a level edge.
         if (from.y == to.y)
             return;
-        const int lo = std::max(0, std::min(bandOf(from.y), bandOf(to.y)));
-        const int hi = std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y)));
-        for (int band = lo; band <= hi; ++band)
-            m_edgeBands[static_cast<std::size_t>(band)].push_back({from, to, std::max(from.x, to.x)});
+        const int first = std::max(0, std::min(bandOf(from.y), bandOf(to.y)));
+        const int last = std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y)));
+        placed.push_back({{from, to, std::max(from.x, to.x)}, first, last});
+        for (int band = first; band <= last; ++band)
+            ++m_bandStarts[static_cast<std::size_t>(band) + 1];
     });
-    for (std::vector<BandEdge>& band : m_edgeBands)
-        std::sort(band.begin(), band.end(), [](const BandEdge& l, const BandEdge& r) { return l.right > r.right; });
+    // Each band's edges are counted first, so that every band becomes one stretch of one array.
+    std::partial_sum(m_bandStarts.begin(), m_bandStarts.end(), m_bandStarts.begin());
+    m_bandEdges.resize(m_bandStarts.back());
+    std::vector<std::size_t> next(m_bandStarts.begin(), m_bandStarts.end() - 1);
+    for (const Placed& p : placed)
+        for (int band = p.first; band <= p.last; ++band)
+            m_bandEdges[next[static_cast<std::size_t>(band)]++] = p.edge;
+    for (std::size_t band = 0; band + 1 < m_bandStarts.size(); ++band)
+        std::sort(m_bandEdges.data() + m_bandStarts[band], m_bandEdges.data() + m_bandStarts[band + 1],
+            [](const BandEdge& l, const BandEdge& r) { return l.right > r.right; });
 }
 
 int COutlineRegion::ContainsPoint(const CPoint2D& p)
 {
-    if (m_edgeBands.empty())
+    if (m_bandStarts.empty())
         BuildEdgeBins();
     // The bands lie where they were made, however far the bounds have moved since.
     const int band = static_cast<int>(std::floor((p.y - m_bandTop) / kBandHeight));
-    if (band < 0 || band >= static_cast<int>(m_edgeBands.size()))
+    if (band < 0 || band + 1 >= static_cast<int>(m_bandStarts.size()))
         return 0;
     int sum = 0;
-    for (const BandEdge& e : m_edgeBands[static_cast<std::size_t>(band)]) {
+    const BandEdge* end = m_bandEdges.data() + m_bandStarts[static_cast<std::size_t>(band) + 1];
+    for (const BandEdge* e = m_bandEdges.data() + m_bandStarts[static_cast<std::size_t>(band)]; e != end; ++e) {
         // The ray towards +x meets no edge that ends on the point's left or level with it.
-        if (e.right <= p.x)
+        if (e->right <= p.x)
             break;
-        sum += CrossingSign(e.from, e.to, p);
+        sum += CrossingSign(e->from, e->to, p);
     }
     return sum % 2 != 0 ? sum : 0;
 }

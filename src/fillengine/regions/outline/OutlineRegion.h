@@ -112,16 +112,19 @@ private:
         CPoint2D to;
         double right = 0.0;
     };
-    static constexpr double kBandHeight = 4.0;
+    /// Low bands hold few edges that do not reach the height of the point tested.
+    static constexpr double kBandHeight = 1.0;
 
     CRegionPoint* NewPoint();
     void RemovePoint(CRegionPoint* p, CRegionPoint* heir);
     void SplitLongEdge(CRegionPoint* s, CRegionPoint* p);
 
     std::list<std::unique_ptr<CRegionPoint>> m_points;
-    /// The edges by band of `kBandHeight`, each band's from the rightmost end leftwards, so that the ray's test
-    /// ends at the first edge wholly on the point's left.
-    std::vector<std::vector<BandEdge>> m_edgeBands;
+    /// The edges by band of `kBandHeight`, each band one stretch from the rightmost end leftwards, so that the
+    /// ray's test ends at the first edge wholly on the point's left.
+    std::vector<BandEdge> m_bandEdges;
+    /// Where each band's stretch begins, with the end last; empty until the bands are made.
+    std::vector<std::size_t> m_bandStarts;
     /// Where the first band begins: the top of the bounds when the bands were made.
     int m_bandTop = 0;
 };
