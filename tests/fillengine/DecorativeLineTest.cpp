@@ -1,5 +1,6 @@
 #include "fillengine/lines/DecorativeBand.h"
 #include "fillengine/lines/DecorativeStitchLine.h"
+#include "fillengine/regions/FillFixtures.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/request/FillInformation.h"
@@ -245,6 +246,43 @@ TEST(DecorativeBand, TheStepAcrossARegionsBottomOverAnotherRegionIsNoOutline)
     // The valley's side, where the step begins, is outline.
     ASSERT_TRUE(FirstCrossing(pieces, hit, {9, 3}, {13, 3}));
     EXPECT_NEAR(hit.point.x, 10.5, 1e-9);
+}
+
+TEST(DecorativeLine, TravelAlongAChainThatRunsLevelAtTheBandsTopKeepsToTheOutline)
+{
+    // A notch 10 high cut into the region's right side, its upper side on the band's top, as the gap beside a
+    // comb's tooth that lies along the rows. The motif's legs end on that side and cross the notch's lower side;
+    // the needle travels round the notch's inner end between the two.
+    CSGFillInformation request;
+    CSGFillParams& fill = *request.GetFillParams();
+    fill.StitchType = CSGFillParams::kDecorative;
+    fill.StLength = 40.0;
+    fill.Density = 20.0;
+    request.BeginAddDecorative(0.785398163397448279);
+    for (int i = 0; i <= 4; ++i)
+        request.AddStitch(10.0 * i, i % 2 ? 20.0 : 0.0, 0);
+    CStitchFill output;
+    CFillGraph graph;
+    graph.output = &output;
+    CDecorativeStitchLine line(&output, request);
+    // The graph holds the region, so that travel stitches cutting the corners of their way keep within it.
+    CGraphRegion& region = *graph.NewRegion();
+    MakeRegion(region, {{0, 0, 0, 1}, {0, 40, 0, 1}},
+        {{100, 0, 0, 2}, {100, 10, 0, 2}, {20, 10, 0, 3}, {20, 20, 0, 4}, {100, 20, 0, 5}, {100, 40, 0, 5}});
+    line.BeginRows(0, 0, 20.0, 0);
+    line.StitchRow(&graph, &region, 0.0, 100.0, 0.0, 1, 2, 1, 0, nullptr);
+    line.EndRows();
+
+    std::vector<CPoint2D> stitches;
+    for (int i = 0; i < output.NumberOfStitches(); ++i) {
+        double x, y;
+        int flag;
+        output.GetStitch(i, x, y, flag);
+        stitches.emplace_back(x, y);
+    }
+    ASSERT_GT(stitches.size(), 5u);
+    const fixtures::Polygon shape{{0, 0}, {100, 0}, {100, 10}, {20, 10}, {20, 20}, {100, 20}, {100, 40}, {0, 40}};
+    EXPECT_LE(fixtures::MeasureStraying({shape}, stitches).farthest, 1.0);
 }
 
 } // namespace

@@ -153,18 +153,31 @@ void BandWalker::WalkLeftUp(CGraphRegion* region, bool closes)
 
 void BandWalker::WalkRightDown(CGraphRegion* region)
 {
+    // The chain can run level at the band's top or bottom, as along the side of a comb's tooth that lies along the
+    // rows. The boundary point at such a height is the level step's end that the walk down reaches first; the walk
+    // goes on along the step, and leaves the height from its other end.
     const double top = region->TopY();
+    std::vector<CGraphPoint> levelAtTop;
+    const CGraphPoint* above = nullptr;
     bool started = false;
-    for (auto it = region->rightChain.rbegin(); it != region->rightChain.rend(); ++it) {
+    for (auto it = region->rightChain.rbegin(); it != region->rightChain.rend(); above = &*it, ++it) {
         const CGraphPoint& p = *it;
         if (!started) {
-            if (!(p.y < m_top))
+            if (!(p.y < m_top)) {
+                if (p.y > m_top)
+                    levelAtTop.clear();
+                else
+                    levelAtTop.push_back(p);
                 continue;
+            }
             started = true;
             Begin(BoundaryPoint(region, false, std::min(m_top, top)), region);
+            for (std::size_t i = 1; i < levelAtTop.size(); ++i)
+                Open().points.push_back(levelAtTop[i]);
         }
         if (p.y < m_low) {
-            Open().points.push_back(BoundaryPoint(region, false, m_low));
+            Open().points.push_back(above && above->y == m_low ? CGraphPoint(above->x, above->y, 0, above->objectKey)
+                                                               : BoundaryPoint(region, false, m_low));
             Close();
             return;
         }
