@@ -248,6 +248,36 @@ TEST(DecorativeBand, TheStepAcrossARegionsBottomOverAnotherRegionIsNoOutline)
     EXPECT_NEAR(hit.point.x, 10.5, 1e-9);
 }
 
+TEST(DecorativeBand, TheWayFromANeedleBesideThePieceToItsTravelIsLaidInTravelStitches)
+{
+    // Inside a pattern row, which lays no travel between its stitches, the needle stands 100 away from the piece
+    // its travel follows, as where the pattern left the band through another piece.
+    constexpr double kTravelLength = 25.0;
+    CStitchFill output;
+    CFillGraph graph;
+    graph.output = &output;
+    graph.directStitch = 2;
+    graph.lastPoint = CPoint2D(0, 0);
+    output.WriteStitch(0.0, 0.0, 0, 0);
+    Edge piece;
+    piece.points = {{100, 0, 0, 1}, {100, 30, 0, 1}, {100, 60, 0, 1}};
+    GetIntBounds(piece);
+    TravelAlongOutline(piece, graph, 0, {0, 0}, {100, 60}, kTravelLength);
+
+    ASSERT_GT(output.NumberOfStitches(), 2);
+    double x = 0.0;
+    double y = 0.0;
+    int flag = 0;
+    output.GetStitch(0, x, y, flag);
+    CPoint2D previous(x, y);
+    for (int i = 1; i < output.NumberOfStitches(); ++i) {
+        output.GetStitch(i, x, y, flag);
+        EXPECT_LE(previous.Distance({x, y}), kTravelLength) << "stitch " << i;
+        previous = CPoint2D(x, y);
+    }
+    EXPECT_EQ(previous, CPoint2D(100, 60));
+}
+
 TEST(DecorativeLine, TravelAlongAChainThatRunsLevelAtTheBandsTopKeepsToTheOutline)
 {
     // A notch 10 high cut into the region's right side, its upper side on the band's top, as the gap beside a

@@ -3,11 +3,13 @@
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/result/StitchFill.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace corvantia {
 
@@ -621,6 +623,21 @@ void CutToLastTurn(std::vector<CFillLinePoint>& run)
         run.resize(end);
 }
 
+/// Whether the needle goes to the run's first point as travel: it stands where this graph left it, farther from that
+/// point than one travel stitch, as where a pattern line left the band through another piece than the one the run
+/// follows, and the straight way there keeps within the regions. A way round a bend is already laid in travel steps;
+/// the way in from another part of the shape, sewn before this graph, stays one stitch, which can be trimmed.
+bool ReachesRunStartByTravel(CFillGraph& graph, const CFillLinePoint& first, double travelLength)
+{
+    double x = 0.0;
+    double y = 0.0;
+    const bool graphHasLast = !(graph.lastPoint.x == CFillGraph::kUnset && graph.lastPoint.y == CFillGraph::kUnset);
+    if (!graphHasLast || !graph.output || !graph.output->GetLastStitch(x, y))
+        return false;
+    const CPoint2D needle(x, y);
+    return first.design.Distance(needle) > travelLength && graph.ChordKeepsInside(needle, first.design);
+}
+
 } // namespace
 
 CPoint2D TravelAlongOutline(const Edge& piece, CFillGraph& graph, int flags, CPoint2D a, CPoint2D b,
@@ -671,6 +688,11 @@ CPoint2D TravelAlongOutline(const Edge& piece, CFillGraph& graph, int flags, CPo
         return none;
     const CPoint2D last = run.back().design;
     toDesign(run);
+    // The way to the run's first point is travel too: in a pattern row, which lays no travel between its stitches,
+    // it would be one straight stitch however long, a float across the fill.
+    std::optional<LongestStitchWithin> travel;
+    if (ReachesRunStartByTravel(graph, run.front(), travelLength))
+        travel.emplace(*graph.output, travelLength);
     graph.EmitTravelRun(run, travelLength);
     return last;
 }
