@@ -310,6 +310,8 @@ private:
 
 /// True when no point of either chain of the region lies on a splice.
 bool HasOnlyPlainPoints(const CGraphRegion& region);
+/// True when no splice or cut meets the region: no point of either chain carries a splice's or a cut's tag.
+bool MeetsNoSpliceOrCut(const CGraphRegion& region);
 
 /// While it lives, the stitches that a graph writes are taken round the shape's bends however long the way round,
 /// in travel steps; unless `inSteps`, that way is sewn as the graph sews it already.

@@ -51,21 +51,23 @@ void AppendChain(std::vector<CGraphPoint>& chain, const std::vector<CGraphPoint>
             chain.push_back(p);
 }
 
-/// Whether no splice or cut meets the region: none of its points carries a splice's or a cut's tag.
-bool MeetsNoSpliceOrCut(const CGraphRegion& region)
+/// Whether every point of both chains of the region passes the test.
+template <class Test> bool AllChainPoints(const CGraphRegion& region, Test test)
 {
-    const auto plain = [](const CGraphPoint& p) { return p.spliceTag == 0 && p.value == 0; };
-    return std::all_of(region.leftChain.begin(), region.leftChain.end(), plain)
-        && std::all_of(region.rightChain.begin(), region.rightChain.end(), plain);
+    return std::all_of(region.leftChain.begin(), region.leftChain.end(), test)
+        && std::all_of(region.rightChain.begin(), region.rightChain.end(), test);
 }
 
 } // namespace
 
 bool HasOnlyPlainPoints(const CGraphRegion& region)
 {
-    auto plain = [](const CGraphPoint& p) { return p.spliceTag == 0; };
-    return std::all_of(region.leftChain.begin(), region.leftChain.end(), plain)
-        && std::all_of(region.rightChain.begin(), region.rightChain.end(), plain);
+    return AllChainPoints(region, [](const CGraphPoint& p) { return p.spliceTag == 0; });
+}
+
+bool MeetsNoSpliceOrCut(const CGraphRegion& region)
+{
+    return AllChainPoints(region, [](const CGraphPoint& p) { return p.spliceTag == 0 && p.value == 0; });
 }
 
 void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest, double extra)

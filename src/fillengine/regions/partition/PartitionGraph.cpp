@@ -33,9 +33,7 @@ CVertex* UpperEnd(const CEdge* e)
 /// A region of no height along the shape's own outline, which no splice or cut meets.
 bool IsBareSide(const CGraphRegion& region)
 {
-    const auto plain = [](const CGraphPoint& p) { return p.spliceTag == 0 && p.value == 0; };
-    return region.HasNoHeight() && std::all_of(region.leftChain.begin(), region.leftChain.end(), plain)
-        && std::all_of(region.rightChain.begin(), region.rightChain.end(), plain);
+    return region.HasNoHeight() && MeetsNoSpliceOrCut(region);
 }
 
 } // namespace
