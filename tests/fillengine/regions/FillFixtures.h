@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -494,6 +495,28 @@ inline std::unique_ptr<CStitchFill> FillAlongLines(const std::vector<Polygon>& o
     AddStraightSplices(splices, cuts);
     int counter = 1;
     return FillObjects({outlines}, effects, request, &counter, cuts.empty() ? nullptr : &splices);
+}
+
+/// Fills the outlines as one fill object does, rows along the direction line on a grid through `level`, entering
+/// at the outer outline's first point and leaving at its middle point, as a user's entry and exit points on the
+/// outline do; the longest stitch is 70 units unless `setUp`, which may change the request, says otherwise.
+inline std::unique_ptr<CStitchFill> FillFromOutlinePoints(const std::vector<Polygon>& outlines,
+    const DirectionLine& along, CPoint2D level = {}, const std::function<void(CSGFillInformation&)>& setUp = {})
+{
+    CDirectionLines lines;
+    AddDirectionLines(lines, {along});
+    CSGFillEffects effects;
+    effects.SetLevel(level.x, level.y);
+    effects.PushTransformation(&lines);
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = 70.0;
+    if (setUp)
+        setUp(request);
+    const Polygon& outer = outlines.front();
+    request.SetEntryPoint(outer.front().x, outer.front().y);
+    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
+    int counter = 1;
+    return FillObjects({outlines}, effects, request, &counter);
 }
 
 /// Draws polylines (blue) over the outlines (red) into CORVANTIA_RENDER_DIR/fill-NAME.png when that variable is

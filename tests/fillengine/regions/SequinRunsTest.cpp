@@ -1,12 +1,9 @@
 #include "FillFixtures.h"
 
-#include "fillengine/input/DirectionLines.h"
 #include "fillengine/lines/PartitionLine.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
 namespace corvantia {
@@ -23,27 +20,14 @@ struct CodedPoint {
 std::vector<CodedPoint> SequinFill(const std::vector<fixtures::Polygon>& outlines, double degrees)
 {
     const fixtures::DirectionLine line = fixtures::CutThroughMiddle(outlines, degrees);
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(line.first.x, line.first.y);
-    lines.AddPoint(line.second.x, line.second.y);
-    lines.EndDirectionLine();
-    CSGFillEffects effects;
-    const CPoint2D middle = (line.first + line.second) * 0.5;
-    effects.SetLevel(middle.x, middle.y);
-    effects.PushTransformation(&lines);
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = 70.0;
-    CSGFillParams& fill = *request.GetFillParams();
-    fill.StitchType = CSGFillParams::kSequin;
-    fill.Density = 100.0;
-    fill.StLength = 50.0;
-    const fixtures::Polygon& outer = outlines.front();
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    int counter = 1;
-    const std::unique_ptr<CStitchFill> result = fixtures::FillObjects({outlines}, effects, request, &counter);
-    effects.PopTransformation();
+    const auto sequinRows = [](CSGFillInformation& request) {
+        CSGFillParams& fill = *request.GetFillParams();
+        fill.StitchType = CSGFillParams::kSequin;
+        fill.Density = 100.0;
+        fill.StLength = 50.0;
+    };
+    const std::unique_ptr<CStitchFill> result
+        = fixtures::FillFromOutlinePoints(outlines, line, (line.first + line.second) * 0.5, sequinRows);
     std::vector<CodedPoint> points(static_cast<std::size_t>(result->NumberOfStitches()));
     for (std::size_t i = 0; i < points.size(); ++i)
         result->GetStitch(static_cast<int>(i), points[i].at.x, points[i].at.y, points[i].code);

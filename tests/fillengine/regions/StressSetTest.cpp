@@ -750,17 +750,9 @@ std::vector<CPoint2D> FillMoved(
     const std::vector<fixtures::Polygon>& outlines, double degrees, CPoint2D by, bool decorative)
 {
     const double radians = degrees * std::numbers::pi / 180.0;
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(by.x, by.y);
-    lines.AddPoint(by.x + std::cos(radians), by.y + std::sin(radians));
-    lines.EndDirectionLine();
-    CSGFillEffects effects;
-    effects.PushTransformation(&lines);
-    effects.SetLevel(by.x, by.y);
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = 70.0;
-    if (decorative) {
+    const auto motif = [decorative](CSGFillInformation& request) {
+        if (!decorative)
+            return;
         CSGFillParams& params = *request.GetFillParams();
         params.StitchType = CSGFillParams::kDecorative;
         params.StLength = 40.0;
@@ -768,15 +760,36 @@ std::vector<CPoint2D> FillMoved(
         request.BeginAddDecorative(std::numbers::pi / 4);
         for (int i = 0; i <= 4; ++i)
             request.AddStitch(10.0 * i, i % 2 ? 15.0 : 0.0, 0);
-    }
-    const fixtures::Polygon& outer = outlines.front();
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    int counter = 1;
+    };
     std::unique_ptr<CStitchFill> fill;
-    EXPECT_NO_THROW(fill = fixtures::FillObjects({outlines}, effects, request, &counter));
-    effects.PopTransformation();
+    EXPECT_NO_THROW(fill = fixtures::FillFromOutlinePoints(
+                        outlines, {by, by + CPoint2D(std::cos(radians), std::sin(radians))}, by, motif));
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
+}
+
+/// A fill of a shape moved by whole units, rows at the angle, plain or with the motif.
+struct MovedFill {
+    double degrees;
+    CPoint2D by;
+    bool decorative;
+};
+
+/// Fills the stress shape moved as each case says, and expects at least `fewest` stitches, none farther than a unit
+/// outside the moved shape.
+void ExpectMovedFillsKeepToTheShape(
+    const std::string& shapeName, std::initializer_list<MovedFill> cases, std::size_t fewest)
+{
+    const fixtures::Shape shape = fixtures::StressShape(shapeName);
+    ASSERT_FALSE(shape.outlines.empty());
+    constexpr double kOutside = 1.0;
+    for (const MovedFill& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.decorative ? "motif" : "plain") << " at " << c.degrees
+                                        << " degrees, moved by " << c.by.x << ", " << c.by.y);
+        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
+        const std::vector<CPoint2D> stitches = FillMoved(moved, c.degrees, c.by, c.decorative);
+        ASSERT_GT(stitches.size(), fewest);
+        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), kOutside);
+    }
 }
 
 } // namespace
@@ -786,22 +799,8 @@ TEST(FillStressSet, ABowTieMovedByWholeUnitsGoesOverFromOneHalfToTheOtherAtItsCr
     // Rows along one of the bow-tie's crossing sides run along that side, which comes out of the turn into the
     // rows a rounding off level, and the rounding changes as the shape moves. Each half is a piece of its own; the
     // needle goes over from one to the other at the crossing, never across the bare triangle beside it.
-    const fixtures::Shape shape = fixtures::StressShape("self-crossing-bowtie");
-    ASSERT_FALSE(shape.outlines.empty());
-    constexpr double kOutside = 1.0;
-    struct Case {
-        CPoint2D by;
-        bool decorative;
-    };
-    const Case cases[] = {{{0, 0}, false}, {{100, -50}, false}, {{0, 0}, true}, {{3, 0}, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.decorative ? "motif" : "plain") + " moved by " + std::to_string(c.by.x) + ", "
-            + std::to_string(c.by.y));
-        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
-        const std::vector<CPoint2D> stitches = FillMoved(moved, 45.0, c.by, c.decorative);
-        ASSERT_GT(stitches.size(), 100u);
-        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), kOutside);
-    }
+    ExpectMovedFillsKeepToTheShape("self-crossing-bowtie",
+        {{45.0, {0, 0}, false}, {45.0, {100, -50}, false}, {45.0, {0, 0}, true}, {45.0, {3, 0}, true}}, 100);
 }
 
 TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderKeepsToTheShape)
@@ -811,20 +810,8 @@ TEST(FillStressSet, AMotifOverTheSeamWhereAHoleMeetsTheBorderKeepsToTheShape)
     // instead, its way went across the hole (42.86 units outside at 10 degrees, 17.02 at 30). At 120 degrees,
     // moved by (250, 250), a way round there began with a stitch too short to sew: the needle stayed where it
     // stood, and each step of the way from there was taken round the same bends again, without end.
-    const fixtures::Shape shape = fixtures::StressShape("hole-touching-border");
-    ASSERT_FALSE(shape.outlines.empty());
-    struct Case {
-        double degrees;
-        CPoint2D by;
-    };
-    const Case cases[] = {{10.0, {2, 3}}, {30.0, {64, 0}}, {120.0, {250, 250}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, moved by " << c.by.x << ", " << c.by.y);
-        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
-        const std::vector<CPoint2D> stitches = FillMoved(moved, c.degrees, c.by, true);
-        ASSERT_GT(stitches.size(), 500u);
-        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), 1.0);
-    }
+    ExpectMovedFillsKeepToTheShape(
+        "hole-touching-border", {{10.0, {2, 3}, true}, {30.0, {64, 0}, true}, {120.0, {250, 250}, true}}, 500);
 }
 
 TEST(FillStressSet, AMovedFillTravelsToNoPointLeftOfTheSeamWhereAHoleMeetsTheBorder)
@@ -833,23 +820,8 @@ TEST(FillStressSet, AMovedFillTravelsToNoPointLeftOfTheSeamWhereAHoleMeetsTheBor
     // shape is moved, and the rounding cuts the seam between them into pieces of no width, one of them a single
     // point. The needle does not travel out along the seam to that point and back across the hole's corner (plain
     // rows at 115 degrees moved by (2, 3) went 2.09 outside, the motif at 0 degrees moved by (40, 80) 2.23).
-    const fixtures::Shape shape = fixtures::StressShape("hole-touching-border");
-    ASSERT_FALSE(shape.outlines.empty());
-    constexpr double kOutside = 1.0;
-    struct Case {
-        double degrees;
-        CPoint2D by;
-        bool decorative;
-    };
-    const Case cases[] = {{115.0, {2, 3}, false}, {115.0, {0, 0}, false}, {0.0, {40, 80}, true}, {0.0, {0, 0}, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.decorative ? "motif" : "plain") << " at " << c.degrees
-                                        << " degrees, moved by " << c.by.x << ", " << c.by.y);
-        const std::vector<fixtures::Polygon> moved = Moved(shape.outlines, c.by);
-        const std::vector<CPoint2D> stitches = FillMoved(moved, c.degrees, c.by, c.decorative);
-        ASSERT_GT(stitches.size(), 500u);
-        EXPECT_LE(fixtures::FarthestOutside(moved, stitches), kOutside);
-    }
+    ExpectMovedFillsKeepToTheShape("hole-touching-border",
+        {{115.0, {2, 3}, false}, {115.0, {0, 0}, false}, {0.0, {40, 80}, true}, {0.0, {0, 0}, true}}, 500);
 }
 
 } // namespace corvantia

@@ -1,14 +1,11 @@
 #include "FillFixtures.h"
 
-#include "fillengine/input/DirectionLines.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <optional>
 #include <string>
 
 namespace corvantia {
@@ -17,33 +14,20 @@ namespace {
 
 /// Fills the shape as a fill object does, rows at the angle in degrees, entering at the outline's first point and
 /// leaving at its middle point, as a user's entry and exit points on the outline do, with rows of the stitch type,
-/// after `setUp` changed the request; the rows' grid goes through `rowsThrough` where given.
+/// after `setUp` changed the request; the rows' grid goes through `rowsThrough`.
 std::vector<CPoint2D> FillFromOutlinePoints(const fixtures::Shape& shape, double degrees,
     int stitchType = CSGFillParams::kFill, const std::function<void(CSGFillInformation&)>& setUp = {},
-    std::optional<CPoint2D> rowsThrough = std::nullopt)
+    CPoint2D rowsThrough = {})
 {
     const double angle = degrees * std::numbers::pi / 180.0;
-    CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(0.0, 0.0);
-    lines.AddPoint(std::cos(angle), std::sin(angle));
-    lines.EndDirectionLine();
-    CSGFillEffects effects;
-    if (rowsThrough)
-        effects.SetLevel(rowsThrough->x, rowsThrough->y);
-    effects.PushTransformation(&lines);
-    CSGFillInformation request;
-    request.GetFilterParams()->MaxStitchLength = 70.0;
-    request.GetStitchParams()->MainFill.StitchType = stitchType;
-    if (setUp)
-        setUp(request);
-    const fixtures::Polygon& outer = shape.outlines.front();
-    request.SetEntryPoint(outer.front().x, outer.front().y);
-    request.SetExitPoint(outer[outer.size() / 2].x, outer[outer.size() / 2].y);
-    int counter = 1;
+    const auto rows = [&](CSGFillInformation& request) {
+        request.GetStitchParams()->MainFill.StitchType = stitchType;
+        if (setUp)
+            setUp(request);
+    };
     std::unique_ptr<CStitchFill> fill;
-    EXPECT_NO_THROW(fill = fixtures::FillObjects({shape.outlines}, effects, request, &counter));
-    effects.PopTransformation();
+    EXPECT_NO_THROW(fill = fixtures::FillFromOutlinePoints(
+                        shape.outlines, {{0.0, 0.0}, {std::cos(angle), std::sin(angle)}}, rowsThrough, rows));
     return fill ? fixtures::StitchPoints(*fill) : std::vector<CPoint2D>{};
 }
 
