@@ -700,5 +700,38 @@ TEST(OutlineGroup, RemovingAChildRestitchesAndAnIndexBeyondTheChildrenChangesNot
     EXPECT_GT(group.Stitches().size(), withHole) << "the hole's area is sewn now";
 }
 
+TEST(OutlineGroupStitches, TheNeedleGoesOverToTheOtherSideOfASpliceWhereTheSidesMeet)
+{
+    // A splice along the rows through the middle of a star: the two sides meet along the whole splice. The first
+    // side ended at one end of the splice and the second was entered at the other, reached by one straight
+    // stitch through the star, 56 mm long, that a machine file sews as jumps over the fill.
+    RegisterFillClasses();
+    constexpr int kSpikes = 30;
+    std::vector<CPoint2D> star;
+    for (int k = 0; k < 2 * kSpikes; ++k) {
+        const double a = std::numbers::pi * k / kSpikes;
+        star.push_back(CPoint2D(std::cos(a), std::sin(a)) * (k % 2 == 0 ? 300.0 : 60.0));
+    }
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(star);
+    const CPoint2D entry = *std::min_element(
+        star.begin(), star.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x + a.y < b.x + b.y; });
+    const CPoint2D exit = *std::max_element(star.begin(), star.end(),
+        [&entry](const CPoint2D& a, const CPoint2D& b) { return a.Distance(entry) < b.Distance(entry); });
+    group.GetEntryPointPtr()->SetPoint(entry);
+    group.GetExitPointPtr()->SetPoint(exit);
+    const double rows = 60 * std::numbers::pi / 180;
+    const CPoint2D along(std::cos(rows) * 400, std::sin(rows) * 400);
+    group.AddDirectionLine(-along * 0.5, along * 0.5);
+    group.AddSpliceLine({-along, along});
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    ASSERT_GT(group.Stitches().size(), 1000u);
+    double longest = 0.0;
+    for (std::size_t i = 1; i < group.Stitches().size(); ++i)
+        longest = std::max(longest, group.Stitches()[i].GetPoint2D().Distance(group.Stitches()[i - 1].GetPoint2D()));
+    EXPECT_LE(longest, 2 * group.Style().Params.MainFill.GetStitchLength());
+}
+
 } // namespace
 } // namespace corvantia

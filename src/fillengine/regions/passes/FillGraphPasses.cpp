@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -763,12 +764,23 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {
         CFillGraph* g = out[i];
         CFillGraph* h = out[i + 1];
-        for (const ConnectedGraphStruct& c : g->connectedGraphs)
-            if (c.graph == h) {
-                g->exitPoint = g->GraphPointToDesign(c.here, nullptr);
-                h->entryPoint = h->GraphPointToDesign(c.there, nullptr);
-                break;
-            }
+        // The needle goes over from one piece to the next by their first link, unless its two ends lie farther
+        // apart than a stitch or a travel step: a splice's tags can also link the two sides far apart, as the two
+        // ends of a splice along the rows across the shape. Then the nearest link is taken.
+        const double step = std::max(g->TravelLength, g->GetStitchLength());
+        double chosen = std::numeric_limits<double>::max();
+        for (const ConnectedGraphStruct& c : g->connectedGraphs) {
+            if (c.graph != h)
+                continue;
+            const CPoint2D here = g->GraphPointToDesign(c.here, nullptr);
+            const CPoint2D there = h->GraphPointToDesign(c.there, nullptr);
+            const double d = here.Distance(there);
+            if (chosen <= step || d >= chosen)
+                continue;
+            chosen = d;
+            g->exitPoint = here;
+            h->entryPoint = there;
+        }
     }
     out.back()->exitPoint = exit;
     return out.front();
