@@ -11,13 +11,6 @@
 
 namespace corvantia {
 
-namespace {
-
-/// The height of one band of segments.
-constexpr double kBandHeight = 4.0;
-
-} // namespace
-
 CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>>& outlines) : m_outlines(outlines)
 {
     double top = std::numeric_limits<double>::max();
@@ -70,12 +63,6 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
     }
 }
 
-std::pair<std::size_t, std::size_t> CRegionOutlineIndex::Stretch(int band) const
-{
-    const auto b = static_cast<std::size_t>(band);
-    return {m_bandStarts[b], m_bandStarts[b + 1]};
-}
-
 std::span<const std::uint32_t> CRegionOutlineIndex::Band(int band) const
 {
     const auto [begin, end] = Stretch(band);
@@ -101,11 +88,6 @@ void CRegionOutlineIndex::VisitOverlapping(double minX, double maxX, double minY
                 return;
         }
     }
-}
-
-int CRegionOutlineIndex::BandOf(double y) const
-{
-    return static_cast<int>(std::floor((y - m_top) / kBandHeight));
 }
 
 bool CRegionOutlineIndex::Inside(const CPoint2D& p) const

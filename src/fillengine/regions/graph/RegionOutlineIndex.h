@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,10 +54,17 @@ private:
     };
 
     bool Inside(const CPoint2D& p) const;
-    int BandOf(double y) const;
+    /// The height of one band of segments.
+    static constexpr double kBandHeight = 4.0;
+
+    int BandOf(double y) const { return static_cast<int>(std::floor((y - m_top) / kBandHeight)); }
     int BandCount() const { return static_cast<int>(m_bandStarts.size()) - 1; }
     /// Where a band's stretch of the segment arrays begins and ends.
-    std::pair<std::size_t, std::size_t> Stretch(int band) const;
+    std::pair<std::size_t, std::size_t> Stretch(int band) const
+    {
+        const auto b = static_cast<std::size_t>(band);
+        return {m_bandStarts[b], m_bandStarts[b + 1]};
+    }
     /// A band's segments, by their place in `m_segments`; within a band, the segments of one region follow each
     /// other.
     std::span<const std::uint32_t> Band(int band) const;
