@@ -264,18 +264,10 @@ TEST(DecorativeBand, TheWayFromANeedleBesideThePieceToItsTravelIsLaidInTravelSti
     GetIntBounds(piece);
     TravelAlongOutline(piece, graph, 0, {0, 0}, {100, 60}, kTravelLength);
 
-    ASSERT_GT(output.NumberOfStitches(), 2);
-    double x = 0.0;
-    double y = 0.0;
-    int flag = 0;
-    output.GetStitch(0, x, y, flag);
-    CPoint2D previous(x, y);
-    for (int i = 1; i < output.NumberOfStitches(); ++i) {
-        output.GetStitch(i, x, y, flag);
-        EXPECT_LE(previous.Distance({x, y}), kTravelLength) << "stitch " << i;
-        previous = CPoint2D(x, y);
-    }
-    EXPECT_EQ(previous, CPoint2D(100, 60));
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(output);
+    ASSERT_GT(stitches.size(), 2u);
+    EXPECT_LE(fixtures::LongestStitch(stitches), kTravelLength);
+    EXPECT_EQ(stitches.back(), CPoint2D(100, 60));
 }
 
 TEST(DecorativeLine, TravelAlongAChainThatRunsLevelAtTheBandsTopKeepsToTheOutline)
@@ -303,13 +295,7 @@ TEST(DecorativeLine, TravelAlongAChainThatRunsLevelAtTheBandsTopKeepsToTheOutlin
     line.StitchRow(&graph, &region, 0.0, 100.0, 0.0, 1, 2, 1, 0, nullptr);
     line.EndRows();
 
-    std::vector<CPoint2D> stitches;
-    for (int i = 0; i < output.NumberOfStitches(); ++i) {
-        double x, y;
-        int flag;
-        output.GetStitch(i, x, y, flag);
-        stitches.emplace_back(x, y);
-    }
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(output);
     ASSERT_GT(stitches.size(), 5u);
     const fixtures::Polygon shape{{0, 0}, {100, 0}, {100, 10}, {20, 10}, {20, 20}, {100, 20}, {100, 40}, {0, 40}};
     EXPECT_LE(fixtures::MeasureStraying({shape}, stitches).farthest, 1.0);
