@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/RegionOutlineIndex.h"
 
+#include "fillengine/plane/Bands.h"
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "geometry/points/VectorMath.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace corvantia {
 
@@ -27,9 +27,8 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
     for (const auto& outline : outlines)
         count += outline.empty() ? 0 : outline.size() - 1;
     m_segments.reserve(count);
-    std::vector<std::pair<int, int>> bandsOf;
+    std::vector<BandSpan> bandsOf;
     bandsOf.reserve(count);
-    m_bandStarts.assign(static_cast<std::size_t>(BandOf(bottom)) + 2, 0);
     for (std::size_t r = 0; r < outlines.size(); ++r) {
         const auto& outline = outlines[r];
         for (std::size_t i = 1; i < outline.size(); ++i) {
@@ -37,19 +36,13 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
             const CPoint2D& b = outline[i];
             const Segment& s = m_segments.emplace_back(Segment{a, b, static_cast<int>(r), static_cast<int>(i - 1),
                 std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
-            const auto& [first, last] = bandsOf.emplace_back(BandOf(s.minY), BandOf(s.maxY));
-            for (int band = first; band <= last; ++band)
-                ++m_bandStarts[static_cast<std::size_t>(band) + 1];
+            bandsOf.emplace_back(BandOf(s.minY), BandOf(s.maxY));
         }
     }
-    // Each band's segments are counted first, so that every band becomes one stretch of one array, in which the
-    // segments keep their order along the outlines.
-    std::partial_sum(m_bandStarts.begin(), m_bandStarts.end(), m_bandStarts.begin());
-    m_bandSegments.resize(m_bandStarts.back());
-    std::vector<std::size_t> next(m_bandStarts.begin(), m_bandStarts.end() - 1);
-    for (std::size_t i = 0; i < m_segments.size(); ++i)
-        for (int band = bandsOf[i].first; band <= bandsOf[i].second; ++band)
-            m_bandSegments[next[static_cast<std::size_t>(band)]++] = static_cast<std::uint32_t>(i);
+    // Within a band the segments keep their order along the outlines.
+    LayOutInBands(
+        static_cast<std::size_t>(BandOf(bottom)) + 1, bandsOf,
+        [](std::size_t i) { return static_cast<std::uint32_t>(i); }, m_bandStarts, m_bandSegments);
     m_byLeft = m_bandSegments;
     m_reach.resize(m_byLeft.size());
     for (int band = 0; band < BandCount(); ++band) {

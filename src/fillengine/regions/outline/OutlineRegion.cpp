@@ -2,6 +2,7 @@
 
 #include "fillengine/input/ScanPoint.h"
 #include "fillengine/pipeline/StitchObject.h"
+#include "fillengine/plane/Bands.h"
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/outline/AdditionalSplice.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace corvantia {
 
@@ -215,32 +215,21 @@ void COutlineRegion::BuildEdgeBins()
     m_bandTop = top;
     const int count = std::max(static_cast<int>((bottom - top) / kBandHeight) + 1, 1);
     auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / kBandHeight)); };
-    struct Placed {
-        BandEdge edge;
-        int first;
-        int last;
-    };
-    std::vector<Placed> placed;
-    m_bandStarts.assign(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<BandEdge> edges;
+    std::vector<BandSpan> spans;
     ForEachPoint([&](const CRegionPoint* p) {
         const CPoint2D& from = p->previous->position;
         const CPoint2D& to = p->position;
         // No ray along the rows crosses a level edge.
         if (from.y == to.y)
             return;
-        const int first = std::max(0, std::min(bandOf(from.y), bandOf(to.y)));
-        const int last = std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y)));
-        placed.push_back({{from, to, std::max(from.x, to.x)}, first, last});
-        for (int band = first; band <= last; ++band)
-            ++m_bandStarts[static_cast<std::size_t>(band) + 1];
+        edges.push_back({from, to, std::max(from.x, to.x)});
+        spans.emplace_back(std::max(0, std::min(bandOf(from.y), bandOf(to.y))),
+            std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y))));
     });
-    // Each band's edges are counted first, so that every band becomes one stretch of one array.
-    std::partial_sum(m_bandStarts.begin(), m_bandStarts.end(), m_bandStarts.begin());
-    m_bandEdges.resize(m_bandStarts.back());
-    std::vector<std::size_t> next(m_bandStarts.begin(), m_bandStarts.end() - 1);
-    for (const Placed& p : placed)
-        for (int band = p.first; band <= p.last; ++band)
-            m_bandEdges[next[static_cast<std::size_t>(band)]++] = p.edge;
+    LayOutInBands(
+        static_cast<std::size_t>(count), spans, [&edges](std::size_t i) { return edges[i]; }, m_bandStarts,
+        m_bandEdges);
     for (std::size_t band = 0; band + 1 < m_bandStarts.size(); ++band)
         std::sort(m_bandEdges.data() + m_bandStarts[band], m_bandEdges.data() + m_bandStarts[band + 1],
             [](const BandEdge& l, const BandEdge& r) { return l.right > r.right; });
