@@ -211,32 +211,28 @@ std::vector<CPoint2D> SideWayTo(const SideTip& tip, const CPoint2D& from)
     // side's order: the way turns at the tooth's foot rather than cutting across the gap beside the tooth.
     const std::vector<CGraphPoint>& chain = tip.side == kRight ? tip.region->rightChain : tip.region->leftChain;
     const bool upward = from.y < tip.point.y;
-    const double sense = upward ? 1.0 : -1.0;
-    const auto along = [upward](std::size_t i) {
-        const auto at = static_cast<std::ptrdiff_t>(i);
-        return upward ? at : -at;
-    };
+    const std::size_t count = chain.size();
+    // The side's points in the order of the way: up the chain, or down it.
+    const auto at = [&](std::size_t k) -> const CGraphPoint& { return chain[upward ? k : count - 1 - k]; };
+    // Whether height a lies beyond height b along the way.
+    const auto beyond = [upward](double a, double b) { return upward ? a > b : a < b; };
     // The last of the side's points at `from` along the way, and the first at the tip.
-    std::optional<std::ptrdiff_t> fromAt;
-    std::optional<std::ptrdiff_t> tipAt;
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        if (chain[i] == from && (!fromAt || along(i) > *fromAt))
-            fromAt = along(i);
-        if (chain[i] == tip.point && (!tipAt || along(i) < *tipAt))
-            tipAt = along(i);
+    std::optional<std::size_t> fromAt;
+    std::optional<std::size_t> tipAt;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (at(k) == from)
+            fromAt = k;
+        if (!tipAt && at(k) == tip.point)
+            tipAt = k;
     }
-    const auto onWay = [&](std::size_t i) {
-        const CGraphPoint& p = chain[i];
-        const bool afterFrom = p.y != from.y ? sense * (p.y - from.y) > 0.0 : fromAt && along(i) > *fromAt;
-        const bool beforeTip = p.y != tip.point.y ? sense * (tip.point.y - p.y) > 0.0 : tipAt && along(i) < *tipAt;
-        return afterFrom && beforeTip;
-    };
     std::vector<CPoint2D> side{from};
-    for (std::size_t i = 0; i < chain.size(); ++i)
-        if (onWay(i))
-            side.push_back(chain[i]);
-    if (!upward)
-        std::reverse(side.begin() + 1, side.end());
+    for (std::size_t k = 0; k < count; ++k) {
+        const CGraphPoint& p = at(k);
+        const bool afterFrom = p.y != from.y ? beyond(p.y, from.y) : fromAt && k > *fromAt;
+        const bool beforeTip = p.y != tip.point.y ? beyond(tip.point.y, p.y) : tipAt && k < *tipAt;
+        if (afterFrom && beforeTip)
+            side.push_back(p);
+    }
     side.push_back(tip.point);
     std::vector<CPoint2D> way;
     KeepBends(side, 0, side.size() - 1, way);
