@@ -618,6 +618,9 @@ private:
     void AppendEngineStitches(const CStitchFill& fill, std::size_t base);
     /// Lays the sequin run that starts at `start` out as sequins; answers the index of its last stitch.
     std::size_t TakeSequinRun(const CStitchFill& fill, std::size_t start, int count);
+    /// Sews the way from the start of the fill's first sequin run, where the fill begins, along the run to where
+    /// its sequins begin.
+    void LeadIntoSequinRun(const CStitchFill& fill, std::size_t start, std::size_t end, std::size_t base);
     bool IsSequinRunStart(int code) const;
 
     void TieSpliceEnds(CCmplxFillOutline& outline);

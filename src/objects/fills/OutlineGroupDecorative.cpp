@@ -1,6 +1,7 @@
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
+#include "geometry/points/VectorMath.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/DecorativeOutput.h"
 #include "objects/core/PatternLibrary.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -44,9 +46,26 @@ constexpr double kAlignmentTolerance = 0.01;
 /// Function codes of a sequin run in the engine's stitches: its ends, and the places between.
 constexpr int kSequinRunEnd = 50;
 constexpr int kSequinRunStep = 51;
+constexpr int kPlainStitch = 0;
 constexpr double kDefaultSequinWidth = 50.0;
 
 /// A spacing percentage as a factor: 0 and 100 both leave the period unchanged.
+/// The way along the path `way` from its start towards `to`: the start and the path's points that come before the
+/// point of the path nearest `to`.
+std::vector<CPoint2D> WayAlongTo(const std::vector<CPoint2D>& way, const CPoint2D& to)
+{
+    std::size_t before = 1;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t k = 1; k < way.size(); ++k) {
+        CPoint2D foot;
+        if (const double d = PointToSegmentDistance(way[k - 1], way[k], to, foot); d < nearest) {
+            nearest = d;
+            before = k;
+        }
+    }
+    return {way.begin(), way.begin() + static_cast<std::ptrdiff_t>(before)};
+}
+
 double SpacingFactor(double percent)
 {
     return percent == 0.0 || percent == kFullPercent ? 1.0 : percent / kFullPercent;
@@ -383,6 +402,38 @@ std::size_t COutlineGroup::TakeSequinRun(const CStitchFill& fill, std::size_t st
     const double spacing = m_pSequin ? m_pSequin->m_dPatternWidth : kDefaultSequinWidth;
     BuildDecorativeObjects(*this, points, *Style().GetFillSequinParams(), spacing);
     return j;
+}
+
+void COutlineGroup::LeadIntoSequinRun(const CStitchFill& fill, std::size_t start, std::size_t end, std::size_t base)
+{
+    // The sequins of a run begin where their pattern fits, which may lie along the run from its start, and a run
+    // too short for one lays none. The fill begins at the run's start, its entry, and is sewn along the run from
+    // there to its first stitch, or the whole run where it laid nothing.
+    std::vector<CPoint2D> run;
+    const std::size_t last = std::min(end, static_cast<std::size_t>(fill.NumberOfStitches()) - 1);
+    for (std::size_t k = start; k <= last; ++k) {
+        double x = 0.0;
+        double y = 0.0;
+        int code = 0;
+        fill.GetStitch(static_cast<int>(k), x, y, code);
+        if (run.empty() || run.back() != CPoint2D(x, y))
+            run.emplace_back(x, y);
+    }
+    const bool laidNothing = m_stitches.size() <= base;
+    if (!laidNothing && run.front() == m_stitches[base].GetPoint2D())
+        return;
+    const std::vector<CPoint2D> lead = laidNothing ? run : WayAlongTo(run, m_stitches[base].GetPoint2D());
+    std::vector<CExpandedPoint> stitches;
+    for (const CPoint2D& p : lead)
+        stitches.emplace_back(kPlainStitch, p, 0);
+    m_stitches.insert(m_stitches.begin() + static_cast<std::ptrdiff_t>(base), stitches.begin(), stitches.end());
+    // The decorations keep the fill's stitches in the order they are sewn, and nothing was sewn before this run:
+    // the lead is held first.
+    if (CDecorativeObjects* holder = CreateDecorativeObjects(*this)) {
+        for (const CPoint2D& p : lead)
+            holder->m_path.emplace_back(p, PointKind::Corner);
+        std::rotate(m_DecorativeObjects.begin(), m_DecorativeObjects.end() - 1, m_DecorativeObjects.end());
+    }
 }
 
 bool COutlineGroup::IsSequinRunStart(int code) const

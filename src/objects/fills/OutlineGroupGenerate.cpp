@@ -450,7 +450,11 @@ void COutlineGroup::AppendEngineStitches(const CStitchFill& fill, std::size_t ba
             continue;
         }
         if (code == kSequinRunBegin) {
-            i = static_cast<int>(TakeSequinRun(fill, static_cast<std::size_t>(i), n));
+            const bool opensFill = m_stitches.size() == base;
+            const auto runFirst = static_cast<std::size_t>(i);
+            i = static_cast<int>(TakeSequinRun(fill, runFirst, n));
+            if (opensFill)
+                LeadIntoSequinRun(fill, runFirst, static_cast<std::size_t>(i), base);
             collection = nullptr;
             if (i < n)
                 fill.GetStitch(i, x, y, code);

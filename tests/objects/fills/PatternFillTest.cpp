@@ -730,5 +730,35 @@ TEST_F(PatternFill, TheNeedleLeavesARunOfSequinsFromTheRunsEndSoItKeepsInsideThe
     }
 }
 
+TEST_F(PatternFill, ASequinFillBeginsAtAnEntryInsideItsShape)
+{
+    // The entry lies on a row inside a holed square: where the row's sequins begin along it, and where the row
+    // is too short for any.
+    struct Case {
+        const char* where;
+        CPoint2D entry;
+    };
+    for (const Case& c : {Case{"sequins along the row", {330, 330}}, Case{"no room before the right side", {388, 330}},
+             Case{"no room before the left side", {20, 330}}}) {
+        SCOPED_TRACE(c.where);
+        auto group = std::make_unique<COutlineGroup>(nullptr);
+        group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
+        group->AddFillOutline({{150, 150}, {250, 150}, {250, 250}, {150, 250}});
+        group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
+        CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
+        sequin.SequinPattern = "Fixing";
+        sequin.SequinShape = "Square";
+        group->SetEntryPoint(40, 30);
+        group->SetExitPoint(c.entry.x, c.entry.y);
+        group->CalcWireframeAt({}, 4);
+        group->GenerateStitches(1);
+        ASSERT_FALSE(NeedlePoints(*group, true).empty());
+        const std::vector<CPoint2D> sewn = NeedlePoints(*group);
+        EXPECT_LT(sewn.front().Distance(group->GetEntryPointPtr()->GetPoint()), 1.0);
+        group->GenerateStitches(1);
+        EXPECT_EQ(NeedlePoints(*group), sewn) << "sewn again alike";
+    }
+}
+
 } // namespace
 } // namespace corvantia
