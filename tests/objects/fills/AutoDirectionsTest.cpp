@@ -4,8 +4,12 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorLine.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvantia {
 namespace {
@@ -132,6 +136,57 @@ TEST(AutomaticDirections, AFillWithItsOwnSplicesKeepsThem)
     group->EvaluateRegions(1);
     EXPECT_EQ(group->SpliceLines().size(), 1u);
     EXPECT_FALSE(group->m_directionPoints.empty());
+}
+
+/// A comb's base of 20 with teeth 6 wide and 180 tall, 4 apart, the first at x = 0: a finely toothed comb.
+Points FineComb(int teeth)
+{
+    Points comb{{0, 0}, {10.0 * teeth - 4.0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        const double x = 10.0 * t;
+        comb.insert(comb.end(), {{x + 6, 200}, {x, 200}});
+        if (t > 0)
+            comb.insert(comb.end(), {{x, 20}, {x - 4, 20}});
+    }
+    return comb;
+}
+
+/// How far the point lies in one of the fine comb's gaps, from the nearest side or floor of it; 0 elsewhere.
+double DepthInCombGap(const CPoint2D& p)
+{
+    const double across = std::fmod(p.x, 10.0);
+    if (p.y <= 20.0 || p.x < 0.0 || across <= 6.0)
+        return 0.0;
+    return std::min({across - 6.0, 10.0 - across, p.y - 20.0});
+}
+
+TEST(AutomaticDirections, ACentreWalkAlongAFineCombsWorkedOutDirectionsGoesRoundTheFootOfEachTooth)
+{
+    // Along directions worked out for a finely toothed comb, each tooth is a piece of its own, joined to the
+    // base's piece at the middle of the gap's floor beside it. The centre walk up and down the tooth's middle
+    // reaches that point, and leaves it, round the tooth's lower corner rather than across the gap.
+    RegisterFillClasses();
+    COutlineGroup group(nullptr);
+    const Points comb = FineComb(12);
+    group.AddFillOutline(comb);
+    group.GetEntryPointPtr()->SetPoint({0, 0});
+    group.GetExitPointPtr()->SetPoint({116, 200});
+    group.Style().Params.PrimaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
+    group.CalcWireframeAt({}, 4);
+    group.EvaluateRegions(1);
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    testing::RenderStitches("centre-walk-fine-comb", group);
+    const StitchArray& stitches = group.Stitches();
+    ASSERT_GT(stitches.size(), 100u);
+    double deepest = 0.0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D a = stitches[i - 1].GetPoint2D();
+        const CPoint2D b = stitches[i].GetPoint2D();
+        for (int k = 0; k <= 20; ++k)
+            deepest = std::max(deepest, DepthInCombGap(a + (b - a) * (k / 20.0)));
+    }
+    EXPECT_LE(deepest, 1.0);
 }
 
 } // namespace

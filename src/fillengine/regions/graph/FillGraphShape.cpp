@@ -322,11 +322,14 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
         return WriteWithinShape(p, 0, 0);
     // The needle comes back through the piece it has just sewn: wherever the outline offers a way round a bend,
     // that is its way however long, as down one side of a notch and up the other rather than over it. Only a way
-    // with none crosses a gap between separate parts.
+    // with none crosses a gap between separate parts. So does a way to a join point beyond this piece, however
+    // short: from the middle of a comb's tooth to the middle of the gap's floor beside it, where the base's piece
+    // meets the tooth's, it would cut across the tooth's lower corner.
     const TravelWaysRound waysRound(*this);
-    if (p.Distance({x, y}) <= TravelLength)
-        return WriteWithinShape(p, 0, 0);
-    if (!CrossesGap({x, y}, p)) {
+    const CPoint2D from(x, y);
+    if (!CrossesGap(from, p)) {
+        if (p.Distance(from) <= TravelLength)
+            return WriteWithinShape(p, 0, 0);
         // Within the shape the way is a move from the graph sewn into this one, which is laid in stitches no longer
         // than the travel or the stitch length, whichever is longer, and never longer than the output allows.
         const LongestStitchWithin longest(*output, std::max(TravelLength, GetStitchLength()));
@@ -334,7 +337,6 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
     }
     // The needle first travels inside to the outline's point nearest to where it is going, so that the stitch
     // across the gap is no longer than the gap.
-    const CPoint2D from(x, y);
     if (const auto leave = NearestShapePoint(p);
         leave && leave->Distance(p) > kShapeStray && leave->Distance(p) < from.Distance(p)) {
         TravelRoundBends(from, BendsWithinShape(from, *leave), *leave);

@@ -1203,6 +1203,13 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
                 TravelWithinShape(*onShape);
             TravelWithinShape(joinAt);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            // A join that lies beyond the joined piece, as the middle of a comb's gap floor beside a tooth, is left
+            // for that piece through its outline's point nearest to it, where the way there keeps to this piece, as
+            // along the floor: the tooth's first point reached straight from the join would cut across the tooth's
+            // lower corner. Across a gap to a separate island the joined piece is reached as before.
+            if (const auto entry = other->NearestShapePoint(joinAt);
+                entry && entry->Distance(joinAt) > kJoinPastShape && !LeavesPiece(joinAt, *entry))
+                TravelWithinShape(*entry);
             if (!underlay) {
                 other->entryPoint = joinAt;
                 other->exitPoint = joinAt;
