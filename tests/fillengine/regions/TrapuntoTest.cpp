@@ -1622,5 +1622,42 @@ TEST(TrapuntoFill, ThePieceAfterAPointWhereTheCutShapeTouchesItselfIsEnteredThro
     }
 }
 
+TEST(TrapuntoFill, AfterARowMergedOverAFineCombsTeethTheNeedleGoesRoundTheGapsToTheNextTooth)
+{
+    // Rows along the teeth of a fine comb, with a motif band taller than the gap between two teeth: a tooth's side
+    // that runs along the rows is a region of no height, sewn by the row below it across the gap, and that row is
+    // merged over the teeth that join at the comb's base. The border from that row's end into the region starts
+    // at the region's bottom, on the next tooth, where the merged row did not leave the needle: the needle goes
+    // round the gap to it, not straight across.
+    const fixtures::Shape comb = fixtures::StressShape("comb-fine-40");
+    ASSERT_FALSE(comb.outlines.empty());
+    CSGFillInformation request;
+    CSGFillParams& fill = *request.GetFillParams();
+    fill.StitchType = CSGFillParams::kDecorative;
+    fill.StLength = 38.0;
+    fill.Density = 36.0;
+    request.BeginAddDecorative(std::numbers::pi / 2.0);
+    for (int i = 0; i <= 4; ++i)
+        request.AddStitch(10.0 * i, i % 2 ? 20.0 : 0.0, 0);
+    request.SetEntryPoint(0.0, 0.0);
+    request.SetExitPoint(396.0, 200.0);
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(198.0, 0.0);
+    lines.AddPoint(198.0, 200.0);
+    lines.EndDirectionLine();
+    CSGFillEffects effects;
+    effects.PushTransformation(&lines);
+    effects.SetLevel(198.0, 100.0);
+    int counter = 1;
+    const auto result = fixtures::FillObjects({comb.outlines}, effects, request, &counter);
+    effects.PopTransformation();
+    ASSERT_TRUE(result);
+    const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*result);
+    fixtures::Render("decorative-merged-row-comb-fine-40", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 1000u);
+    EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+}
+
 } // namespace
 } // namespace corvantia

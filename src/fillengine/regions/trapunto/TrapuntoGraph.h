@@ -127,6 +127,9 @@ private:
     void StitchSingleRow(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void StitchRowSpan(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     void TravelBorder(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
+    /// Takes the needle round the shape to a border's end where the border sets out from a mapped rung and the
+    /// needle stands where the straight way there leaves the shape.
+    void ReachBorderEndFromMappedRung(SequenceState& state, const CVertex* start, CVertex* end);
     void StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end);
     /// Takes the way to a decorative row's end that the row left unsewn as the travel left out so far.
     void KeepUnsewnRowEnd(SequenceState& state);

@@ -520,9 +520,25 @@ void CTrapuntoGraph::TravelBorder(SequenceState& state, StitchEdgeStruct& record
     } else {
         TravelBoundary(*owner, side, from, end->position.y, start, end, &state.unsewnTravel);
     }
+    ReachBorderEndFromMappedRung(state, start, end);
     // The needle now stands at the border's far end.
     state.lastLevel = end->position.y;
     state.rowsSewn = false;
+}
+
+void CTrapuntoGraph::ReachBorderEndFromMappedRung(SequenceState& state, const CVertex* start, CVertex* end)
+{
+    // A border that sets out from a mapped rung is travelled from its region's bottom, where a row sewn in that
+    // region alone leaves the needle. A row merged over several regions leaves it wherever its pattern ended,
+    // which can lie beyond a gap of the shape from this region, as on the next tooth of a comb: the needle then
+    // goes round the shape to the border's end, and the way it had still to go to the row's end is dropped.
+    if (!(start->flags & kMappedRungVertex))
+        return;
+    const CPoint2D target = GetVertexPosition(end);
+    if (NeedleReachesStraight(target))
+        return;
+    state.unsewnTravel.clear();
+    TravelRoundShape(*this, target);
 }
 
 void CTrapuntoGraph::StitchConnector(SequenceState& state, StitchEdgeStruct& record, CVertex* start, CVertex* end)
