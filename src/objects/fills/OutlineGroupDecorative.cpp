@@ -49,7 +49,6 @@ constexpr int kSequinRunStep = 51;
 constexpr int kPlainStitch = 0;
 constexpr double kDefaultSequinWidth = 50.0;
 
-/// A spacing percentage as a factor: 0 and 100 both leave the period unchanged.
 /// The way along the path `way` from its start towards `to`: the start and the path's points that come before the
 /// point of the path nearest `to`.
 std::vector<CPoint2D> WayAlongTo(const std::vector<CPoint2D>& way, const CPoint2D& to)
@@ -66,6 +65,7 @@ std::vector<CPoint2D> WayAlongTo(const std::vector<CPoint2D>& way, const CPoint2
     return {way.begin(), way.begin() + static_cast<std::ptrdiff_t>(before)};
 }
 
+/// A spacing percentage as a factor: 0 and 100 both leave the period unchanged.
 double SpacingFactor(double percent)
 {
     return percent == 0.0 || percent == kFullPercent ? 1.0 : percent / kFullPercent;
