@@ -1659,5 +1659,21 @@ TEST(TrapuntoFill, AfterARowMergedOverAFineCombsTeethTheNeedleGoesRoundTheGapsTo
     EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
 }
 
+TEST(TrapuntoFill, ARowLevelWithACombsToothSideLeavesThatSideToTheToothsRows)
+{
+    // Rows along the teeth, cut along the rows: the gap column beside a tooth ends on a row that lies on the
+    // tooth's side, and the side runs on, level with that row, up past the gap's floor. The tooth's own rows sew
+    // it; were the gap's row lengthened along it, the needle would cross the bare gap to reach the far end.
+    fixtures::Shape comb = fixtures::StressShape("comb-7");
+    ASSERT_FALSE(comb.outlines.empty());
+    for (Polygon& outline : comb.outlines)
+        for (CPoint2D& p : outline)
+            p = p + CPoint2D(40.0, 80.0);
+    const std::vector<CPoint2D> stitches = TrapuntoCutAlongTheRows(comb.outlines, 90.0);
+    fixtures::Render("trapunto-comb-cut-along-90", comb.outlines, stitches);
+    ASSERT_GT(stitches.size(), 500u);
+    EXPECT_LE(fixtures::FarthestOutside(comb.outlines, stitches), 1.0);
+}
+
 } // namespace
 } // namespace corvantia

@@ -100,24 +100,42 @@ double DipReach(CGraphRegion& region, double x, bool upward)
 /// A side point this close to a row's height lies on the row: the gap is a rounding of the outline's points.
 constexpr double kLevelWithRow = CGraphRegion::kNoHeight;
 
+/// True when one of `neighbours` (the regions just below or just above) spans `x` along the side it shares: that
+/// region's rows sew the stretch there, so it is not this region's side.
+bool NeighbourSpans(const std::vector<CGraphRegion*>& neighbours, bool below, double x)
+{
+    for (const CGraphRegion* next : neighbours) {
+        const CVertex* a = below ? next->topLeft : next->bottomLeft;
+        const CVertex* b = below ? next->topRight : next->bottomRight;
+        if (a && b && (a->position.x - x) * (b->position.x - x) <= 0.0)
+            return true;
+    }
+    return false;
+}
+
 /// Where a side begins or ends with a stretch along the row, level with it within rounding, the side meets the row
 /// all along that stretch, and its point at the row's height is only the stretch's near end. (A splice along a
 /// spike's axis, with the tip stored a rounding above it, leaves such a stretch out to the tip, and no other row
 /// reaches it.) The row's end moves outward (`outward` -1 to the left, 1 to the right) to the stretch's far end and
-/// takes that point's object key.
-void ReachAlongLevelStretch(const std::vector<CGraphPoint>& chain, int outward, double y, CPoint2D& end, int& key)
+/// takes that point's object key. A stretch that the region below or above shares as its own top or bottom is
+/// that region's to sew (a comb's tooth side, level with the rows, beside the gap next to it): reaching along it
+/// would take the needle across the gap.
+void ReachAlongLevelStretch(
+    const CGraphRegion& region, const std::vector<CGraphPoint>& chain, int outward, double y, CPoint2D& end, int& key)
 {
     auto level = [y](const CGraphPoint& p) { return std::abs(p.y - y) < kLevelWithRow; };
-    auto reach = [&](const CGraphPoint& p) {
-        if (outward * (p.x - end.x) > 0.0) {
-            end.x = p.x;
-            key = p.objectKey;
-        }
+    auto reach = [&](const CGraphPoint& p, bool atBottom) {
+        if (outward * (p.x - end.x) <= 0.0)
+            return;
+        if (NeighbourSpans(atBottom ? region.regionsBelow : region.regionsAbove, atBottom, p.x))
+            return;
+        end.x = p.x;
+        key = p.objectKey;
     };
     for (auto p = chain.begin(); p != chain.end() && level(*p); ++p)
-        reach(*p);
+        reach(*p, true);
     for (auto p = chain.rbegin(); p != chain.rend() && level(*p); ++p)
-        reach(*p);
+        reach(*p, false);
 }
 
 } // namespace
@@ -184,8 +202,8 @@ void CTrapuntoGraph::RowEndsAt(
 {
     left = region.LeftPointAt(y, &leftKey);
     right = region.RightPointAt(y, &rightKey);
-    ReachAlongLevelStretch(region.leftChain, -1, y, left, leftKey);
-    ReachAlongLevelStretch(region.rightChain, 1, y, right, rightKey);
+    ReachAlongLevelStretch(region, region.leftChain, -1, y, left, leftKey);
+    ReachAlongLevelStretch(region, region.rightChain, 1, y, right, rightKey);
     left.y = right.y = y;
     if (!extendEnds)
         return;
