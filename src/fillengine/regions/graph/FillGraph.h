@@ -106,6 +106,9 @@ public:
     virtual void SetDensity(double density);
     virtual double GetDensity() const { return Density; }
     virtual double GetStitchLength() const;
+    /// The longest step the needle takes in one stitch of this graph: its travel or its stitch length, whichever is
+    /// longer.
+    double LongestStep() const;
     virtual double SetStitchLength(double length);
     virtual double GetBorderInset() const { return 0.0; }
     virtual CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut);

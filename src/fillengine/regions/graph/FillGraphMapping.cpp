@@ -49,6 +49,11 @@ double CFillGraph::GetStitchLength() const
     return TravelLength;
 }
 
+double CFillGraph::LongestStep() const
+{
+    return std::max(TravelLength, GetStitchLength());
+}
+
 double CFillGraph::SetStitchLength(double length)
 {
     auto* line = dynamic_cast<CPartitionLine*>(m_stitchLine.get());
@@ -157,7 +162,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
     const bool graphHasLast = !(lastPoint.x == kUnset && lastPoint.y == kUnset);
     if (haveLast && !direct && !afterGap) {
         const CPoint2D q(qx, qy);
-        const double reach = std::max(GetStitchLength(), TravelLength);
+        const double reach = LongestStep();
         const double d = p.Distance(q);
         // The first point of a graph, or the first after a graph joined to it was sewn, has no way of its own
         // from where the needle stands. Where the straight way there keeps within the shape, as from a comb's
@@ -167,7 +172,7 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
         if (graphHasLast && d > reach && key == lastObjectKey) {
             TravelTo(point, d);
         } else if (d > std::max(minimumJump, TravelLength) && (graphHasLast || StraightWithinShape(q, p))) {
-            longest.emplace(*output, std::max(TravelLength, GetStitchLength()));
+            longest.emplace(*output, LongestStep());
         }
     }
     // The first point of a graph sewn after another piece of the shape is reached from that piece: the way keeps

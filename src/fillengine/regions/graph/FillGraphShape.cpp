@@ -332,7 +332,7 @@ int CFillGraph::WriteWayTo(const CPoint2D& p)
             return WriteWithinShape(p, 0, 0);
         // Within the shape the way is a move from the graph sewn into this one, which is laid in stitches no longer
         // than the travel or the stitch length, whichever is longer, and never longer than the output allows.
-        const LongestStitchWithin longest(*output, std::max(TravelLength, GetStitchLength()));
+        const LongestStitchWithin longest(*output, LongestStep());
         return WriteWithinShape(p, 0, 0);
     }
     // The needle first travels inside to the outline's point nearest to where it is going, so that the stitch

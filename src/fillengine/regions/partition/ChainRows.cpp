@@ -385,7 +385,7 @@ int CPartitionGraph::StitchShortRow(int rowIndex, StitchingLine& row)
         else if (row.kind == 1)
             p2 = p2 + (p1 - p2) * (v / length);
     }
-    const double reach = std::max(GetStitchLength(), TravelLength) * kShortRowStretch;
+    const double reach = LongestStep() * kShortRowStretch;
     const LongestStitchWithin longest(*output, reach, LongestStitchWithin::Unbounded::Stays);
     directStitch = 1;
     lastPoint = row.direction == 1 ? right : left;

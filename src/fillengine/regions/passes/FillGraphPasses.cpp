@@ -767,7 +767,7 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
         // The needle goes over from one piece to the next by their first link, unless its two ends lie farther
         // apart than a stitch or a travel step: a splice's tags can also link the two sides far apart, as the two
         // ends of a splice along the rows across the shape. Then the nearest link is taken.
-        const double step = std::max(g->TravelLength, g->GetStitchLength());
+        const double step = g->LongestStep();
         double chosen = std::numeric_limits<double>::max();
         for (const ConnectedGraphStruct& c : g->connectedGraphs) {
             if (c.graph != h)
