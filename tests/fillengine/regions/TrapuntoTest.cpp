@@ -1642,10 +1642,7 @@ TEST(TrapuntoFill, AfterARowMergedOverAFineCombsTeethTheNeedleGoesRoundTheGapsTo
     request.SetEntryPoint(0.0, 0.0);
     request.SetExitPoint(396.0, 200.0);
     CDirectionLines lines;
-    lines.BeginDirectionLine(0);
-    lines.AddPoint(198.0, 0.0);
-    lines.AddPoint(198.0, 200.0);
-    lines.EndDirectionLine();
+    fixtures::AddDirectionLines(lines, {{{198.0, 0.0}, {198.0, 200.0}}});
     CSGFillEffects effects;
     effects.PushTransformation(&lines);
     effects.SetLevel(198.0, 100.0);
