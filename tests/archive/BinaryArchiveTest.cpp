@@ -4,6 +4,7 @@
 #include "archive/binary/XBinStoreArchive.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -317,8 +318,32 @@ TEST(BinaryArchive, FilesAreReplacedOnlyByACompleteArchive)
     EXPECT_EQ(load(), 1);
     EXPECT_THROW(save(2, true), std::runtime_error);
     EXPECT_EQ(load(), 1) << "a failed save keeps the old file";
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
-    std::filesystem::remove(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no temporary is left";
+
+    // A writer stopped at any moment leaves the old file or the new one, never a mix.
+    const auto saveMany = [&] {
+        CXBinStoreArchive ar;
+        if (!ar.OpenFile(path))
+            return false;
+        ar.WriteHeader();
+        ar.ObjectBegin("Root");
+        int value = 2;
+        ar.Value("V", value);
+        for (int i = 0; i < 30000; ++i) {
+            ar.ObjectBegin("Stitch");
+            ar.Value("X", value);
+            ar.ObjectEnd();
+        }
+        ar.ObjectEnd();
+        ar.Finalize();
+        return true;
+    };
+    const auto opens = [&](const std::filesystem::path&) {
+        const int value = load();
+        return value == 1 || value == 2;
+    };
+    testing::ExpectKilledWritesLeaveAWholeFile(path, saveMany, opens);
+    EXPECT_EQ(load(), 2);
 }
 
 } // namespace

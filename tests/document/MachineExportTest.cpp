@@ -17,6 +17,7 @@
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +388,26 @@ TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
             ASSERT_TRUE(fs::exists(output)) << (styled ? "styled" : "converted");
             EXPECT_EQ(ReadFileBytes(output).size(), 5U) << "the older file is left as it was";
         }
+    }
+}
+
+TEST(MachineExport, AMachineFileWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    ReplyingPrompts yes(PromptAnswer::Yes);
+    for (const std::string extension : {".exp", ".dst", ".fdr", ".fmc", ".zsk"}) {
+        SCOPED_TRACE(extension);
+        const fs::path path = folder.Path() / ("Rose" + extension);
+        ASSERT_TRUE(document.ExportDesignFile(path));
+        COru4Doc larger;
+        for (int i = 0; i < 3; ++i)
+            larger.InsertDesign(false, DesignOfEveryKind());
+        const auto opens = [](const fs::path& file) { return ReadFileBytes(file).size() > 5; };
+        ExpectKilledWritesLeaveAWholeFile(
+            path, [&] { return larger.ExportDesignFile(path); }, opens);
     }
 }
 

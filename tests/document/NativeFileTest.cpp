@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "support/InterruptedWrites.h"
 
 #include "artwork/picture/Image.h"
 #include "document/NativeDesignFile.h"
@@ -393,10 +394,9 @@ TEST(DocumentFile, KeepsTheProjectDefaultsAndTheirStyleGroups)
 
 TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    // A file-size limit refuses the bytes to every user, the superuser too.
     RegisterDocumentFixtures();
-    ScratchFolder folder("readonly");
+    ScratchFolder folder("failed");
     RecordingPrompts prompts;
     COru4Doc document(&prompts);
     document.InsertDesign(false, DesignOfEveryKind());
@@ -404,17 +404,52 @@ TEST(DocumentFile, AFailedSaveLeavesTheOldFileWhole)
     ASSERT_TRUE(document.SaveDesignFile(path));
     const auto before = FileBytes(path);
 
-    document.GetDesign(0)->AddChild(std::make_unique<CColorChange>());
+    for (int i = 0; i < 20; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
     document.SetModifiedFlag(true);
-    std::filesystem::permissions(
-        folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(document.SaveDesignFile(path));
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    {
+        FullDiskScope full(before.size() / 2);
+        EXPECT_FALSE(document.SaveDesignFile(path));
+    }
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_TRUE(document.IsModified());
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().back().text,
         "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no temporary is left";
+}
+
+TEST(DocumentFile, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("killed");
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    const auto path = folder.Path() / "Design.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    for (int i = 0; i < 4; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
+
+    const auto opens = [](const std::filesystem::path& file) {
+        COru4Doc reopened;
+        return reopened.OnOpenDocument(file) == OpenResult::Opened;
+    };
+    ExpectKilledWritesLeaveAWholeFile(
+        path, [&] { return document.SaveDesignFile(path); }, opens);
+
+    // Auto-save writes a file of its own the same way.
+    document.AutoSave(folder.Path());
+    const auto autosaved = document.GetAutosaveFileName();
+    ASSERT_TRUE(std::filesystem::exists(autosaved));
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(true);
+    ExpectKilledWritesLeaveAWholeFile(
+        autosaved,
+        [&] {
+            document.AutoSave(folder.Path());
+            return true;
+        },
+        opens);
 }
 
 TEST(DocumentFile, ASaveOntoAReadOnlyFileFailsAndTheFileStaysWhole)
@@ -490,18 +525,70 @@ TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
     EXPECT_EQ(left, static_cast<long>(names.size())) << "no temporary file is left behind";
 }
 
-TEST(DocumentFile, ASaveThatCannotReachItsFolderFails)
+/// The folder that `RemovingFolderGate` removes as soon as a save has begun writing into it.
+std::filesystem::path folderToRemove;
+
+std::size_t RemovingFolderGate(std::uint64_t, std::size_t wanted)
+{
+    // Other files (the settings profile) may be written first; the folder goes once the save's own temporary
+    // file stands in it.
+    std::error_code ignored;
+    if (!folderToRemove.empty() && !std::filesystem::is_empty(folderToRemove, ignored)) {
+        std::filesystem::remove_all(folderToRemove);
+        folderToRemove.clear();
+    }
+    return wanted;
+}
+
+TEST(DocumentFile, ASaveThatCannotReachItsFolderFailsAndSaysSo)
 {
     RegisterDocumentFixtures();
     ScratchFolder folder("blocked");
-    std::ofstream(folder.Path() / "plain") << "not a folder";
+    const auto plain = folder.Path() / "plain";
+    std::ofstream(plain) << "not a folder";
+    // The disk writers tell the program's prompts, the native file the document's own.
     RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const std::unique_ptr<RecordingPrompts, void (*)(RecordingPrompts*)> restore(
+        &prompts, [](RecordingPrompts*) { SetCurrentPrompts(nullptr); });
     COru4Doc document(&prompts);
     document.InsertDesign(false, DesignOfEveryKind());
-    EXPECT_FALSE(document.SaveDesignFile(folder.Path() / "plain" / "Design.ziv"));
+    document.SetModifiedFlag(true);
+    const auto save = [&](const std::filesystem::path& path) {
+        return path.extension() == ".ziv" ? document.SaveDesignFile(path) : document.ExportDesignFile(path);
+    };
+    for (const std::string extension : {".ziv", ".exp", ".dst", ".fdr", ".fmc", ".zsk"}) {
+        SCOPED_TRACE(extension);
+        // The expanded and Tajima writers leave telling the user to their caller.
+        const bool tells = extension != ".exp" && extension != ".dst";
+        std::size_t told = prompts.Messages().size();
+        const auto blocked = plain / ("Design" + extension);
+        EXPECT_FALSE(save(blocked)) << "a file stands where the folder should be";
+        EXPECT_EQ(FileBytes(plain).size(), 12u) << "the file in the folder's place stays as it was";
+        if (tells) {
+            ASSERT_EQ(prompts.Messages().size(), told + 1);
+            EXPECT_NE(prompts.Messages().back().text.find(blocked.string()), std::string::npos);
+        }
+
+        told = prompts.Messages().size();
+        const auto gone = folder.Path() / "gone";
+        std::filesystem::create_directories(gone);
+        folderToRemove = gone;
+        const FileWriteGate before = SetFileWriteGate(&RemovingFolderGate);
+        const bool saved = save(gone / ("Design" + extension));
+        SetFileWriteGate(before);
+        EXPECT_FALSE(saved) << "the folder went during the save";
+        EXPECT_FALSE(std::filesystem::exists(gone)) << "the save does not make the folder again";
+        if (tells) {
+            ASSERT_EQ(prompts.Messages().size(), told + 1);
+            EXPECT_NE(prompts.Messages().back().text.find(gone.string()), std::string::npos);
+        }
+    }
+    EXPECT_EQ(prompts.Messages().front().text,
+        "The file " + (plain / "Design.ziv").string()
+            + " can not be accessed, it may be used by this or other application.");
     EXPECT_TRUE(document.GetPathName().empty());
-    ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_NE(prompts.Messages()[0].text.find("can not be accessed"), std::string::npos);
+    EXPECT_TRUE(document.IsModified());
 }
 
 TEST(DocumentFile, AutoSaveWritesOnlyAfterChangesAndKeepsTheModifiedFlag)

@@ -1,4 +1,5 @@
 #include "document/DocumentFixtures.h"
+#include "support/InterruptedWrites.h"
 
 #include "archive/riff/RiffArchive.h"
 #include "artwork/picture/Image.h"
@@ -190,6 +191,31 @@ TEST_F(PatternLibrary, ReplacedContentIsSavedAsTheFormAloneAndReadBack)
     loaded.LoadPattern();
     EXPECT_EQ(ObjectBytes(loaded.m_outlines), expected);
     EXPECT_EQ(loaded.m_nByteSum, added.m_nByteSum) << "a file without trailer is summed from offset 0";
+}
+
+TEST_F(PatternLibrary, APatternWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    CCustomFactory library(folder.Path());
+    CPatternFill& added = *Shape("Leaf").release();
+    library.AddPatternFill(std::unique_ptr<CPatternFill>(&added), nullptr);
+    auto replacement = Outline(kRed, {{0, 0}, {30, 30}, {50, 10}, {80, -20}});
+    std::vector<const COutlines*> source{replacement.get()};
+    added.SetOutlines(source, 2.0);
+    const auto opens = [this](const std::filesystem::path&) {
+        CCustomFactory reopened(folder.Path());
+        reopened.LoadLibrary();
+        if (reopened.PatternFills().size() != 1)
+            return false;
+        reopened.PatternFills().front()->LoadPattern();
+        return !reopened.PatternFills().front()->m_outlines.empty();
+    };
+    ExpectKilledWritesLeaveAWholeFile(
+        added.GetFileName(),
+        [&] {
+            library.SaveCustomPatternFile(added);
+            return true;
+        },
+        opens);
 }
 
 TEST_F(PatternLibrary, TiesDecorativeStitchesAndNamesComeBackFromTheirFolders)

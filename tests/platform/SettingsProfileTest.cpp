@@ -3,6 +3,7 @@
 #include "platform/files/UserFolders.h"
 #include "platform/settings/ProfileSections.h"
 
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,20 @@ TEST(SettingsProfile, AFailedWriteSaysSoAndLeavesNoStrayFile)
     EXPECT_FALSE(profile.LastError().empty());
     EXPECT_EQ(profile.GetInt("File", "Preview", 5), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(SettingsProfile, AWriteKilledAtAnyPointLeavesTheOldSettingsOrTheNewOnesWhole)
+{
+    TempFolder folder;
+    const auto file = folder / "settings.ini";
+    SettingsProfile profile(file);
+    for (int i = 0; i < 200; ++i)
+        profile.WriteInt("Recent", "Entry" + std::to_string(i), i);
+    const auto opens = [](const std::filesystem::path& path) {
+        return SettingsProfile(path).GetInt("Recent", "Entry199", -1) == 199;
+    };
+    corvantia::testing::ExpectKilledWritesLeaveAWholeFile(
+        file, [&] { return profile.WriteString("Recent", "Entry0", std::string(3000, 'x')); }, opens);
 }
 
 TEST(UserFolders, FollowTheXdgVariables)

@@ -6,6 +6,7 @@
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,20 @@ TEST_F(GroupFiles, GroupFilesKeepEveryGroup)
     Write(FabricStylesFolder() / "Foreign.fabric.ST", "<Other/>");
     EXPECT_FALSE(untouched.LoadSubStylesFile("Foreign"));
     EXPECT_EQ(untouched.SubStyles.count("Kept"), 1u);
+}
+
+TEST_F(GroupFiles, AGroupFileWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    CStyleDefaults style;
+    style.CreateGroupStyle("Fill.Satin")->Params.MainFill.Density = 4.5;
+    ASSERT_TRUE(style.SaveSubStylesFile("Mine"));
+    style.CreateGroupStyle("Walk.Bean")->Params.StitchLine.StLength = 28.0;
+    const auto opens = [](const std::filesystem::path&) {
+        CStyleDefaults loaded;
+        return loaded.LoadSubStylesFile("Mine") && loaded.SubStyles.count("Fill.Satin") == 1;
+    };
+    testing::ExpectKilledWritesLeaveAWholeFile(
+        FabricStylesFolder() / "Mine.fabric.ST", [&] { return style.SaveSubStylesFile("Mine"); }, opens);
 }
 
 TEST_F(GroupFiles, ABaseGroupKeepsTheFactoryValuesOfItsOwnPages)

@@ -9,6 +9,7 @@
 #include "styles/FabricStyle.h"
 #include "styles/PrjDefaults.h"
 
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,22 @@ std::unique_ptr<CFabricStyle> MakeDenim()
     style->AutofeedUpperLimit = 33;
     style->Alphabets = {{1, "Block", 4}, {0, "Script", 7}, {1, "Script", 7}};
     return style;
+}
+
+TEST_F(StyleFolder, AFabricStyleWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    RegisterStitchParamClasses();
+    RegisterPaletteClasses();
+    RegisterStyleClasses();
+    ASSERT_TRUE(MakeDenim()->SaveStyleFile("Denim"));
+    auto changed = MakeDenim();
+    changed->SewSpeed = 600;
+    const auto opens = [](const std::filesystem::path&) {
+        CFabricStyle loaded(nullptr);
+        return loaded.LoadFabricFile("Denim") && loaded.GetTailLength() == 2;
+    };
+    testing::ExpectKilledWritesLeaveAWholeFile(
+        FabricStyleFolder() / "Denim.FAB", [&] { return changed->SaveStyleFile("Denim"); }, opens);
 }
 
 TEST_F(StyleFolder, FabricStyleKeepsAllButItsAutofeedValues)

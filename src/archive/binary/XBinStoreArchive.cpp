@@ -2,6 +2,7 @@
 
 #include "archive/XObject.h"
 #include "archive/binary/BinaryTree.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/serial/TextCodec.h"
@@ -44,10 +45,8 @@ bool SameShape(const CHTreeNode& node, const CHTreeNode& pattern)
 
 struct CXBinStoreArchive::State {
     CFile* stream = nullptr;
-    std::unique_ptr<CDiskFile> ownFile;
-    /// A file of our own is written under a temporary name and renamed over the target once complete.
-    std::filesystem::path target;
-    std::filesystem::path temporary;
+    /// A file of our own replaces its target only once complete.
+    std::unique_ptr<CReplacementFile> ownFile;
     int uncaughtAtOpen = 0;
     std::vector<std::uint8_t> buffer;
     std::uint64_t flushed = 0;
@@ -75,11 +74,8 @@ struct CXBinStoreArchive::State {
     {
         if (!ownFile)
             return;
-        ownFile->Close();
         ownFile.reset();
         stream = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
     }
 
     void Complete()
@@ -102,12 +98,7 @@ struct CXBinStoreArchive::State {
         stream->Flush();
         if (!ownFile)
             return;
-        std::error_code renamed;
-        if (ownFile->Close())
-            std::filesystem::rename(temporary, target, renamed);
-        else
-            renamed = std::make_error_code(std::errc::io_error);
-        if (renamed)
+        if (!ownFile->Commit())
             throw CArchiveException(CArchiveException::genericException, "the archive file could not be completed");
         ownFile.reset();
     }
@@ -290,15 +281,11 @@ CXBinStoreArchive::~CXBinStoreArchive()
 bool CXBinStoreArchive::OpenFile(const std::filesystem::path& path)
 {
     State& s = *m_state;
-    auto file = std::make_unique<CDiskFile>();
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    if (!file->Open(temporary, CDiskFile::Mode::write))
+    auto file = std::make_unique<CReplacementFile>(path);
+    if (!file->Open())
         return false;
     s.ownFile = std::move(file);
     s.stream = s.ownFile.get();
-    s.target = path;
-    s.temporary = std::move(temporary);
     s.uncaughtAtOpen = std::uncaught_exceptions();
     return true;
 }

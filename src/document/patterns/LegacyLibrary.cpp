@@ -1,6 +1,7 @@
 #include "archive/riff/RiffArchive.h"
 #include "document/patterns/CustomFactory.h"
 #include "objects/runs/SequinObject.h"
+#include "platform/files/UserFolders.h"
 #include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -74,8 +75,7 @@ void WriteShortPatternFile(CCustom& custom, const std::filesystem::path& path)
         ar.Flush();
     }
     const auto bytes = file.Detach();
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void MoveAside(const std::filesystem::path& legacyFile)

@@ -1,5 +1,6 @@
 #include "formats/disks/FDisk.h"
 
+#include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/save/StitchFileReach.h"
 
@@ -126,12 +127,9 @@ int FloppyImage::FormatTrack(const Geometry& g, int cylinder, int head)
     const std::uintmax_t size = std::filesystem::file_size(m_path, code);
     if (code || size != ImageSize(g)) {
         // A medium laid out in another way, or a blank one, is laid out anew for this layout.
-        std::ofstream blank(m_path, std::ios::binary | std::ios::trunc);
-        const std::vector<char> track(
-            static_cast<std::size_t>(g.sectorsPerTrack * g.sectorSize), static_cast<char>(g.filler));
-        for (int t = 0; t < kCylinders * kHeads && blank; ++t)
-            blank.write(track.data(), static_cast<std::streamsize>(track.size()));
-        return blank ? DiskStatus::Ok : DiskStatus::NoDiskette;
+        // The new layout replaces the old one whole, so that a medium that cannot take it keeps what it held.
+        const std::vector<std::uint8_t> blank(static_cast<std::size_t>(ImageSize(g)), g.filler);
+        return WriteFileBytes(m_path, blank) ? DiskStatus::Ok : DiskStatus::NoDiskette;
     }
     const std::vector<std::uint8_t> sector(static_cast<std::size_t>(g.sectorSize), g.filler);
     for (int s = 0; s < g.sectorsPerTrack; ++s)

@@ -1,5 +1,8 @@
 #include "formats/io/StitchFileIO.h"
 
+#include "platform/files/ReplacementFile.h"
+#include "platform/serial/Archive.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,30 +56,18 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
 
 bool WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        SetError(error, SystemText(errno));
-        return false;
+    CReplacementFile file(path);
+    bool written = file.Open();
+    try {
+        if (written)
+            file.Write(bytes.data(), bytes.size());
+    } catch (const CArchiveException&) {
+        written = false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        SetError(error, SystemText(written ? EIO : writeErrno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        SetError(error, code.message());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (written && file.Commit())
+        return true;
+    SetError(error, file.Error().message());
+    return false;
 }
 
 } // namespace corvantia

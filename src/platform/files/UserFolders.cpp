@@ -1,13 +1,11 @@
 #include "platform/files/UserFolders.h"
 
-#include <cerrno>
+#include "platform/files/ReplacementFile.h"
+#include "platform/serial/Archive.h"
+
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvantia {
 
@@ -34,22 +32,9 @@ std::filesystem::path XdgFolder(const char* variable, const char* defaultBelowHo
     return base / kProgramFolder;
 }
 
-std::string ErrnoText(const char* what, const std::filesystem::path& path)
+std::string FaultText(const char* what, const std::filesystem::path& path, std::error_code error)
 {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return std::string(what) + " " + path.string() + ": " + error.message();
 }
 
 } // namespace
@@ -71,38 +56,17 @@ std::filesystem::path UserCacheFolder()
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
-    std::error_code error;
+    CReplacementFile file(target);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return "cannot create the folder " + folder.string() + ": " + error.message();
-
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return ErrnoText("cannot create a temporary file in", folder);
-
-    // A new file gets the usual permissions rather than the private ones of a temporary file; a replaced file
-    // keeps its own.
-    struct stat existing { };
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const std::string writeFault = written ? std::string() : ErrnoText("cannot write", temporary);
-    if (::close(fd) != 0 && written) {
-        ::unlink(temporary.c_str());
-        return ErrnoText("cannot close", temporary);
+    if (!file.Open(CReplacementFile::Folders::createMissing))
+        return FaultText("cannot create a temporary file in", folder, file.Error());
+    try {
+        file.Write(bytes.data(), bytes.size());
+    } catch (const CArchiveException&) {
+        return FaultText("cannot write", file.Temporary(), file.Error());
     }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return writeFault;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string fault = ErrnoText("cannot replace", target);
-        ::unlink(temporary.c_str());
-        return fault;
-    }
+    if (!file.Commit())
+        return FaultText("cannot replace", target, file.Error());
     return {};
 }
 

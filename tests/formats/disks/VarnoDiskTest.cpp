@@ -5,10 +5,12 @@
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include "DiskImageFixture.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace corvantia {
 namespace {
@@ -91,6 +93,21 @@ TEST_F(VarnoDiskTest, BadNamesFullDirectoryAndFullDisk)
     status = m_disk.WriteDesign(kDrive, 0, "BIG.EXP", false);
     EXPECT_EQ(status, DiskStatus::DiskFull);
     EXPECT_EQ(DiskStatusText(status), "Not enough space on diskette");
+}
+
+TEST_F(VarnoDiskTest, AnImageThatCannotBeLaidOutAnewKeepsWhatItHeld)
+{
+    const auto image = m_folder / "disk.img";
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << "a medium of another layout";
+    int status = 0;
+    {
+        testing::FullDiskScope full(4096);
+        status = m_disk.Format(kDrive);
+    }
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(std::filesystem::file_size(image), 26u) << "the image is left as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1) << "no temporary is left";
+    EXPECT_EQ(m_disk.Format(kDrive), 0);
 }
 
 TEST_F(VarnoDiskTest, LongFilesChainTheirIndexSectors)
