@@ -196,21 +196,27 @@ void CArchive::WriteClass(const CRuntimeClass& cls)
 
 void CArchive::WriteObject(const CObject* object)
 {
+    if (WriteObjectHeader(object))
+        const_cast<CObject*>(object)->Serialize(*this);
+}
+
+bool CArchive::WriteObjectHeader(const CObject* object)
+{
     if (!object) {
         *this << NullTag;
-        return;
+        return false;
     }
     const auto known = m_storedObjects.find(object);
     if (known != m_storedObjects.end() && known->second.identity == object->Identity()) {
         WriteTag(known->second.index, false);
-        return;
+        return false;
     }
     const CRuntimeClass* cls = object->GetRuntimeClass();
     if (!cls || cls->m_wSchema == NoSchema)
         throw CArchiveException(CArchiveException::badClass, "an object of a class without a schema was stored");
     WriteClass(*cls);
     m_storedObjects.insert_or_assign(object, StoredObject{m_nextIndex++, object->Identity()});
-    const_cast<CObject*>(object)->Serialize(*this);
+    return true;
 }
 
 std::uint32_t CArchive::ReadTag()
@@ -287,14 +293,34 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     const bool owned = std::exchange(t_ownedReadPending, false);
     DepthGuard depth(m_depth);
+    bool fieldsFollow = false;
+    const std::size_t slot = m_loaded.size();
+    CObject* header = ReadObjectHeader(expected, fieldsFollow);
+    if (!fieldsFollow) {
+        if (header && owned)
+            throw CArchiveException(CArchiveException::badClass, "an object that has one owner is referred to twice");
+        return header;
+    }
+    std::unique_ptr<CObject> object(header);
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        // The object goes, and with it whatever it had read into its members.
+        ForgetObjectsFrom(slot);
+        throw;
+    }
+    return object.release();
+}
+
+CObject* CArchive::ReadObjectHeader(const CRuntimeClass* expected, bool& fieldsFollow)
+{
+    fieldsFollow = false;
     const std::uint32_t tag = ReadTag();
     if (tag == NullTag)
         return nullptr;
     if (tag != NewClassTag && !(tag & BigClassTagBit)) {
         if (tag > m_loaded.size() || !m_loaded[tag - 1].object)
             throw CArchiveException(CArchiveException::badIndex, "an object reference points nowhere");
-        if (owned)
-            throw CArchiveException(CArchiveException::badClass, "an object that has one owner is referred to twice");
         CObject* known = m_loaded[tag - 1].object;
         if (expected && !known->IsKindOf(expected))
             throw CArchiveException(CArchiveException::badClass, "an object reference has the wrong class");
@@ -306,20 +332,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
         throw CArchiveException(CArchiveException::badClass, "an object has the wrong class");
     if (!cls->IsVersionable() && schema != cls->CurrentSchema())
         throw CArchiveException(CArchiveException::badSchema, "an object has a schema its class cannot read");
-    std::unique_ptr<CObject> object(cls->CreateObject());
+    CObject* object = cls->CreateObject();
     if (!object)
         throw CArchiveException(CArchiveException::badClass, "a stored class cannot be created");
-    const std::size_t slot = m_loaded.size();
-    object->m_loadEntry = &m_loaded.emplace_back(CArchiveLoadEntry{nullptr, object.get(), schema});
+    object->m_loadEntry = &m_loaded.emplace_back(CArchiveLoadEntry{nullptr, object, schema});
     m_objectSchema = schema;
-    try {
-        object->Serialize(*this);
-    } catch (...) {
-        // The object goes, and with it whatever it had read into its members.
-        ForgetObjectsFrom(slot);
-        throw;
-    }
-    return object.release();
+    fieldsFollow = true;
+    return object;
 }
 
 } // namespace corvantia

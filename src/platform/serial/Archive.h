@@ -109,6 +109,14 @@ public:
 
     /// Writes an object with its class tag (or a back reference, or the null tag).
     void WriteObject(const CObject* object);
+    /// Writes an object's tag as WriteObject does, without its fields: true when the object is new in this archive
+    /// and the caller writes its fields next. For graphs whose objects nest too deeply to be stored by recursion.
+    bool WriteObjectHeader(const CObject* object);
+    /// Reads the tag of an object written by WriteObject or WriteObjectHeader. A null tag or a back reference gives
+    /// that object and leaves `fieldsFollow` false; a new object of the stored class is entered in the table and
+    /// returned with `fieldsFollow` true: the caller reads its fields next and owns it. Nothing limits the nesting
+    /// depth here, so the caller reads nested objects without recursion.
+    CObject* ReadObjectHeader(const CRuntimeClass* expected, bool& fieldsFollow);
     /// Reads an object written by WriteObject: a new object of the stored class, the object already read for a back
     /// reference, or null. The caller owns a new object. Raises `badClass` when the class is unknown or not derived
     /// from the expected one, and `badSchema` when a class with a fixed schema meets another stored schema.

@@ -1,0 +1,24 @@
+#include "interpreter/interface/InterpreterSlots.h"
+
+namespace corvantia::interpreter {
+
+// Bases only: no archive creates them, and a stored interpreter names its own class.
+const CRuntimeClass ComplexSatinSlot::classRecord{"ComplexSatinSlot", NoSchema, nullptr, &CObject::classRecord};
+const CRuntimeClass FontSlot::classRecord{"FontSlot", NoSchema, nullptr, &CObject::classRecord};
+
+std::unique_ptr<ComplexSatinSlot> MakeComplexSatinInterpreter()
+{
+    return nullptr;
+}
+
+std::unique_ptr<FontSlot> MakeFontInterpreter()
+{
+    return nullptr;
+}
+
+std::unique_ptr<ImageSlot> MakeImageInterpreter()
+{
+    return nullptr;
+}
+
+} // namespace corvantia::interpreter

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "interpreter/interface/IntRect.h"
+#include "interpreter/interface/OIParams.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+class CArchive;
+class CPoint2D;
+class Surface;
+struct IntPoint;
+} // namespace corvantia
+
+namespace corvantia::interpreter {
+
+class ComplexSatinSlot;
+class FontSlot;
+class ImageSlot;
+struct OIOutputStruct;
+
+/// Design units (0.1 mm) per point (1/72 inch), and back: the interface converts at its boundary with these.
+inline constexpr double kPointsToDesign = 3.5277777777777777;
+inline constexpr double kDesignToPoints = 0.28346456692913385;
+
+/// The object interpreter as its callers see it: one object per interpreted shape. It holds at most a picture
+/// interpreter or a font interpreter, and beside either a complex-satin interpreter; it hands back point lists in
+/// design units and draws and edits the analysis through the caller's callbacks. An operation whose interpreter is
+/// absent does nothing and answers 0, null or an empty rectangle.
+class COIInterface {
+public:
+    /// Where an enumeration of the complex satin's outline points stands.
+    struct OIIterator {
+        int reserved = 0;
+        int outline = -1;
+        void* point = nullptr;
+    };
+
+    COIInterface();
+    virtual ~COIInterface();
+    COIInterface(const COIInterface&) = delete;
+    COIInterface& operator=(const COIInterface&) = delete;
+
+    // Letters.
+    int InitFont(const std::string& faceName, unsigned short character, int glyphIndex, double& height, int unused,
+        int entryMode, int entryReverse, double* originX, double* top, double* advanceX, double* advanceY,
+        int letterType, OITrueTypeParams* params, int advanceOverride);
+    void AddBezierPoint(double x, double y, int a, int pointType, int letterType, OITrueTypeParams* params,
+        const CPoint2D* control1, const CPoint2D* control2);
+    IntRect GetVelbrimRect() const;
+    OIOutputStruct* GetBorders(int unused);
+
+    // Complex satins.
+    void AddComplexSatinPoint(double x, double y, int a, int b, int c, int d, int e, int f, int g, int h,
+        const CPoint2D* control1, const CPoint2D* control2);
+    void AddLetterColumnPoint(int a, int b, double x, double y, int c);
+    int InitComplexSatin(
+        int mode, double entryX, double entryY, double exitX, double exitY, IntRect rect, int borderKind, int option);
+    /// The record form: its eight leading values are the arguments of the form above.
+    int InitComplexSatin(const OIEvalOptions& options);
+    void ChangeEntryExit(double entryX, double entryY, double exitX, double exitY);
+    OIOutputStruct* GetConvexHull();
+    OIIterator GetStartPosition() const { return {}; }
+    /// Steps to the next outline point of the complex satin and points x and y at its coordinates (in points,
+    /// writable); 0 at the end or without a complex satin.
+    int GetNext(OIIterator& iterator, double*& x, double*& y) const;
+
+    // Every interpreter.
+    /// A new list, headed by the first filled slot of picture, font and complex satin; the caller frees it.
+    OIOutputStruct* GetControlPoints(OITrueTypeParams* params, int bezierMode);
+    void GenerateData();
+    void ClearMemory();
+    void DrawObject(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
+        int percentage, int junctions, int drawMode);
+    int HitTestPoint(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
+        const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode);
+    int IsEnclosed(const CPoint2D& point) const;
+    int AddColDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* polyline);
+
+    void SetScale(double scale) { m_dScale = scale; }
+    double GetScale() const { return m_dScale; }
+    void SetBezier(int bezier) { m_pTraceParams->bBezier = bezier; }
+    void SetBoundingRect(const IntRect& rect) { m_rectBounds = rect; }
+    IntRect GetBoundingRect() const { return m_rectBounds; }
+    const OITraceParams& TraceParams() const { return *m_pTraceParams; }
+    const OIImageParams& ImageParams() const { return *m_pImageParams; }
+    int IsImageType() const { return m_pImage ? 1 : 0; }
+    bool IsFontType() const { return m_pFont != nullptr; }
+    bool IsSatinType() const { return m_pSatin != nullptr; }
+
+    /// Stores or loads the bounding rectangle, the complex satin and the font interpreter in the layout of the
+    /// given version, which stays the one GetVersion answers.
+    virtual void Serialize(CArchive& ar, int version);
+    static int GetVersion() { return m_nVersion; }
+    static int m_nVersion;
+
+private:
+    /// Empties the picture and font slots, which exclude each other.
+    void DropImageAndFont();
+
+    std::unique_ptr<ImageSlot> m_pImage;
+    std::unique_ptr<FontSlot> m_pFont;
+    IntRect m_rectBounds;
+    std::unique_ptr<OITraceParams> m_pTraceParams;
+    std::unique_ptr<OIImageParams> m_pImageParams;
+    std::unique_ptr<ComplexSatinSlot> m_pSatin;
+    double m_dScale = 1.0;
+};
+
+} // namespace corvantia::interpreter

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "interpreter/interface/IntRect.h"
+
+#include <string>
+
+namespace corvantia::interpreter {
+
+/// The settings of tracing a picture, in design units unless said otherwise. The defaults of the three fields the
+/// options dialog derives from its filter level are those of the default level 50.
+struct OITraceParams {
+    int nMaxColumnWidth = 80;
+    double dWidthVariation = 30.0;
+    double dOverlap = 5.0;
+    int nMinWidth = 60;
+    int nRemovalArea = 100;
+    int nMinArea = 1600;
+    int nFilterQuotient = 2;
+    int bBezier = 0;
+};
+
+/// What a picture is and how it is reduced.
+struct OIImageParams {
+    /// The colour setting that has not been chosen yet.
+    static constexpr int kUnsetColors = -10000;
+
+    std::string path;
+    IntRect rect;
+    int nVectorMode = -1;
+    /// Above 0: the exact number of colours; 0 or less: minus the sensitivity of the automatic reduction.
+    int nColors = kUnsetColors;
+    int nFilterLevel = 50;
+    int bLaunchEditor = 0;
+    int bIncludeBackground = 0;
+    int bVectorOutput = 1;
+};
+
+/// A device point, and the callbacks through which the interpreter draws into the caller's view.
+struct DevicePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+/// code 0 starts a polyline, 4 continues it; -100 asks whether the pair of points (marker, test point) hits.
+using OIDrawCallback = int (*)(int code, void* point, void* userData);
+/// Turns a design point (0.1 mm) into device coordinates in place.
+using OITransformCallback = void (*)(double& x, double& y, void* userData);
+
+/// How the analysis is drawn for one call.
+struct OIDrawParams {
+    double dScale = 3.5277777777777777;
+    int nPercentage = 100;
+    int nXOffset = 0;
+    int nYOffset = 0;
+    int bJunctions = 0;
+    /// 0: outline, junctions and columns; 2: outline and junctions; any other: outline and columns.
+    int nDrawMode = 0;
+    OIDrawCallback draw = nullptr;
+    OITransformCallback transform = nullptr;
+    void* userData = nullptr;
+};
+
+/// A letter's settings, filled by the caller.
+struct OITrueTypeParams {
+    int bBold = 0;
+    int bItalic = 0;
+    double dJoinLimit = 0.0;
+    int bSingleOutline = 0;
+    int nJunctionOption = 0;
+    /// When set, the letter's placement in this text is computed instead of a glyph.
+    const std::u16string* pPlacementText = nullptr;
+};
+
+/// The options a complex satin's border is evaluated under, in design units and radians: the corner values of the
+/// calling object, then the eight values of the basic evaluation that the argument form of the start takes.
+struct OIEvalOptions {
+    double m_dMiterOverlap = 0.0;
+    double m_dCapOverlap = 0.0;
+    double m_dMaxCapStitchLength = 0.0;
+    double m_dMiterAngle = 0.0;
+    double m_dCapAngle = 0.0;
+    int m_nMultiOutline = 0;
+    double m_dEntryX = 0.0;
+    double m_dEntryY = 0.0;
+    double m_dExitX = 0.0;
+    double m_dExitY = 0.0;
+    IntRect m_rectBounds;
+    int m_nBorderKind = 0;
+    int m_nOption = 0;
+
+    OIEvalOptions() = default;
+    OIEvalOptions(int multiOutline, double entryX, double entryY, double exitX, double exitY, IntRect bounds,
+        int borderKind, int option, double miterAngle, double capAngle, double miterOverlap, double capOverlap,
+        double maxCapStitchLength)
+    {
+        Set(multiOutline, entryX, entryY, exitX, exitY, bounds, borderKind, option, miterAngle, capAngle, miterOverlap,
+            capOverlap, maxCapStitchLength);
+    }
+
+    /// Stores every value as it is; the basic evaluation's values come first, then the angles, then the lengths.
+    void Set(int multiOutline, double entryX, double entryY, double exitX, double exitY, IntRect bounds, int borderKind,
+        int option, double miterAngle, double capAngle, double miterOverlap, double capOverlap,
+        double maxCapStitchLength)
+    {
+        m_nMultiOutline = multiOutline;
+        m_dEntryX = entryX;
+        m_dEntryY = entryY;
+        m_dExitX = exitX;
+        m_dExitY = exitY;
+        m_rectBounds = bounds;
+        m_nBorderKind = borderKind;
+        m_nOption = option;
+        m_dMiterAngle = miterAngle;
+        m_dCapAngle = capAngle;
+        m_dMiterOverlap = miterOverlap;
+        m_dCapOverlap = capOverlap;
+        m_dMaxCapStitchLength = maxCapStitchLength;
+    }
+};
+
+} // namespace corvantia::interpreter
