@@ -1,0 +1,355 @@
+#include "sequencing/Resequencer.h"
+
+#include "geometry/points/PointKinds.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/runs/Walk.h"
+#include "objects/vectors/VectorLine.h"
+#include "sequencing/SequencingSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+/// A travel run at least this long follows its path; a shorter one is a straight line.
+constexpr double kFollowPathLength = 20.0;
+/// Rails shorter than these give no travel through a column (with and without zigzag).
+constexpr double kShortestRail = 10.0;
+constexpr double kShortestZigzagRail = 5.0;
+/// Travel through a column shorter than this is not worth it.
+constexpr double kShortestColumnTravel = 5.0;
+/// A hole's outline crossed this close to either end of a straight travel does not count.
+constexpr double kCrossingMargin = 5.0;
+/// A travel point is dropped while the travel turns less than this at it and stays this close to the chord.
+constexpr double kStraightTurn = 25.0;
+constexpr double kStraightDeviation = 3.0;
+constexpr double kStraightAngle = 180.0;
+/// A section shorter than this pairs with the middle of its partner.
+constexpr double kShortSection = 0.01;
+/// The plain run type that travel objects sew.
+constexpr int kPlainRun = WalkKind::kNormal;
+constexpr int kWireframeFinished = 4;
+
+void GiveColourOf(COutlines& target, const COutlines& source)
+{
+    const CColorInfo colour = source.GetColorInfoCopy();
+    target.SetColorInfo(&colour, 0);
+    target.SetNeedlePattern(source.GetNeedlePattern(0), 0);
+}
+
+void MarkTravel(COutlines& object)
+{
+    if (auto* walk = dynamic_cast<CWalk*>(&object))
+        walk->m_generatedTravel = 1;
+    else if (auto* line = dynamic_cast<CVectorLine*>(&object))
+        line->m_bGeneratedTravel = 1;
+}
+
+void Finish(COutlines& object)
+{
+    object.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    object.GenerateStitches(1);
+}
+
+/// The centre line of a column with, for each of its points, the first-rail point and its partner on the second.
+struct ColumnCentre {
+    std::vector<TypedPoint> points;
+    std::vector<CPoint2D> rail1;
+    std::vector<CPoint2D> rail2;
+};
+
+double KeyLength(const CMeasuredPath& path, int key)
+{
+    return path.GetLength(path.GetKeyIndex(std::clamp(key, 0, path.GetKeyCount() - 1)));
+}
+
+ColumnCentre BuildColumnCentre(
+    const DigitizePtArray& first, const CMeasuredPath& r1, const CMeasuredPath& r2, bool bySection)
+{
+    ColumnCentre centre;
+    const double l1 = r1.GetTotalLength();
+    const double l2 = r2.GetTotalLength();
+    const int keys1 = r1.GetKeyCount();
+    const int keys2 = r2.GetKeyCount();
+    auto isCorner = [](int kind) { return IsPointKindGroupA(kind) != 0; };
+    int section = 0;
+    double s = 0.0;
+    const std::size_t count = first.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const DigitizePt& p = first[i];
+        if (i > 0)
+            s += first[i - 1].GetPoint().Distance(p.GetPoint());
+        bool raised = false;
+        if (bySection && i > 0 && (isCorner(p.GetKind()) || p.GetKind() == PointKind::Curve)) {
+            ++section;
+            raised = true;
+        }
+        CPoint2D partner;
+        if (i == 0) {
+            partner = r2.GetPoint(0);
+        } else if (i + 1 == count) {
+            partner = r2.GetPoint(r2.GetPointCount() - 1);
+        } else if (!bySection || keys1 < 2 || keys2 < 2) {
+            partner = r2.GetPointAtDistance(l1 > 0.0 ? s / l1 * l2 : 0.0, 0);
+        } else {
+            const int c1 = std::min(section, keys1 - 2);
+            const int c2 = std::min(section, keys2 - 2);
+            const double t = KeyLength(r1, c1);
+            const double m = KeyLength(r1, c1 + 1) - t;
+            const double w = KeyLength(r2, c2);
+            const double u = KeyLength(r2, c2 + 1) - w;
+            partner = r2.GetPointAtDistance(std::abs(m) < kShortSection ? w + u / 2.0 : w + (s - t) / m * u, 0);
+        }
+        int kind = p.GetKind();
+        if (raised && section > 0 && section < keys1 - 1 && section + 1 < keys2) {
+            auto kinds = [](const CMeasuredPath& path, int c) {
+                return std::array<int, 3>{path.GetType(path.GetKeyIndex(c - 1)), path.GetType(path.GetKeyIndex(c)),
+                    path.GetType(path.GetKeyIndex(c + 1))};
+            };
+            auto cornerCurveCorner = [&](const std::array<int, 3>& k) {
+                return isCorner(k[0]) && k[1] == PointKind::Curve && isCorner(k[2]);
+            };
+            if (cornerCurveCorner(kinds(r1, section)) && !cornerCurveCorner(kinds(r2, section)))
+                kind = PointKind::Corner;
+        }
+        if (i == 0 || i + 1 == count)
+            kind = PointKind::Corner;
+        centre.points.push_back({(p.GetPoint() + partner) * 0.5, kind});
+        centre.rail1.push_back(p.GetPoint());
+        centre.rail2.push_back(partner);
+    }
+    return centre;
+}
+
+/// The arc position on the polyline nearest to the point.
+double ProjectOnto(const std::vector<TypedPoint>& line, const CPoint2D& point)
+{
+    double best = DBL_MAX;
+    double position = 0.0;
+    double start = 0.0;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        CPoint2D nearest;
+        double parameter = 0.0;
+        const double length = line[k - 1].point.Distance(line[k].point);
+        const double d
+            = CWFResequencer::DistanceToSegment(line[k - 1].point, line[k].point, point, nearest, &parameter);
+        if (d < best) {
+            best = d;
+            position = start + parameter * length;
+        }
+        start += length;
+    }
+    return position;
+}
+
+/// The rail points between two arc positions of the centre line, interpolated at the same fraction of the
+/// centre segment at each end.
+void RailsBetween(const ColumnCentre& centre, const CMeasuredPath& line, double lo, double hi,
+    std::vector<CPoint2D>& rail1, std::vector<CPoint2D>& rail2)
+{
+    auto at = [&](double position) {
+        int segment = 0;
+        line.GetPointAtDistance(position, 0, &segment);
+        segment = std::clamp(segment, 0, static_cast<int>(centre.rail1.size()) - 2);
+        const double begin = line.GetLength(segment);
+        const double length = line.GetLength(segment + 1) - begin;
+        const double f = length > 0.0 ? std::clamp((position - begin) / length, 0.0, 1.0) : 0.0;
+        rail1.push_back(centre.rail1[segment] + (centre.rail1[segment + 1] - centre.rail1[segment]) * f);
+        rail2.push_back(centre.rail2[segment] + (centre.rail2[segment + 1] - centre.rail2[segment]) * f);
+    };
+    at(lo);
+    for (int k = 0; k < line.GetPointCount(); ++k) {
+        const double length = line.GetLength(k);
+        if (length > lo && length < hi && k < static_cast<int>(centre.rail1.size())) {
+            rail1.push_back(centre.rail1[k]);
+            rail2.push_back(centre.rail2[k]);
+        }
+    }
+    at(hi);
+}
+
+/// Whether the straight line from `from` to `to` crosses the outline away from its two ends.
+bool CrossesOutline(const CWFResequencer::SegmentArray& segments, const CPoint2D& from, const CPoint2D& to)
+{
+    const double length = from.Distance(to);
+    for (const auto& segment : segments) {
+        CPoint2D crossing;
+        double s = 0.0;
+        double t = 0.0;
+        if (CWFResequencer::SegmentCrossing(segment.a, segment.b, from, to, crossing, s, t, 0.0)
+            && t * length > kCrossingMargin && (1.0 - t) * length > kCrossingMargin)
+            return true;
+    }
+    return false;
+}
+
+/// The travel points that carry the turns of the travel: the others lie on nearly straight stretches.
+std::vector<CPoint2D> SimplifiedTravel(const std::vector<CPoint2D>& points)
+{
+    std::vector<CPoint2D> kept;
+    const int n = static_cast<int>(points.size());
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        bool stepped = false;
+        for (int o = last + 1; o < i; ++o) {
+            if (o == n - 1)
+                continue;
+            const double turn = Vector2(points[o - 1] - points[o]).AngleDegrees(Vector2(points[o + 1] - points[o]));
+            CPoint2D nearest;
+            const double off = CWFResequencer::DistanceToSegment(points[last], points[i], points[o], nearest, nullptr);
+            if (std::abs(turn - kStraightAngle) > kStraightTurn || off > kStraightDeviation) {
+                --i;
+                stepped = true;
+            }
+        }
+        if (i == 0 || i == n - 1 || stepped) {
+            kept.push_back(points[i]);
+            last = i;
+        }
+    }
+    return kept;
+}
+
+/// Travel that must bend round holes or the outline is laid by the complex-fill generator, over a temporary fill
+/// of the same outline with its travel flag set. That generator cannot lay travel yet, so there is none and the
+/// needle jumps instead.
+std::vector<CPoint2D> TravelAroundHoles()
+{
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<COutlines> CWFResequencer::CreateTravelRun(
+    const CMeasuredPath& path, double a, double b, COutlines* templ, const CPrjDefaults* defaults, bool reverse) const
+{
+    std::unique_ptr<COutlines> run;
+    if (templ && templ->ObjectType() == ObjectTypeCode::kVectorLine) {
+        auto line = std::make_unique<CVectorLine>(defaults);
+        if (const auto* vector = dynamic_cast<const CVectorObject*>(templ))
+            line->CopyVectorAttributes(*vector);
+        run = std::move(line);
+    } else {
+        auto walk = std::make_unique<CWalk>(defaults);
+        if (templ) {
+            walk->CopyParamsFrom(*templ);
+            GiveColourOf(*walk, *templ);
+        }
+        walk->ValidateStitchType();
+        run = std::move(walk);
+    }
+    MarkTravel(*run);
+
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    std::vector<TypedPoint> points{{path.GetPointAtDistance(low, 0), PointKind::Corner}};
+    for (int k = 0; k < path.GetPointCount(); ++k)
+        if (path.GetLength(k) > low && path.GetLength(k) < high)
+            points.push_back({path.GetPoint(k), path.GetType(k)});
+    points.push_back({path.GetPointAtDistance(high, 0), PointKind::Corner});
+    if ((a > b) != reverse)
+        std::reverse(points.begin(), points.end());
+
+    DigitizePointList& list = run->MainPoints();
+    if (high - low >= kFollowPathLength) {
+        for (const TypedPoint& p : points)
+            list.Append(p.point, static_cast<short>(p.type == PointKind::Curve ? PointKind::Curve : PointKind::Corner));
+    } else {
+        list.Append(points.front().point, PointKind::Corner);
+        list.Append(points.back().point, PointKind::Corner);
+    }
+    Finish(*run);
+    return run;
+}
+
+std::unique_ptr<COutlines> CWFResequencer::CreateTravelThrough(
+    const CWFObject* object, CPoint2D from, CPoint2D to, const CPrjDefaults* defaults, bool zigzag) const
+{
+    COutlines* design = object->FirstObject();
+    if (!design)
+        return nullptr;
+    if (object->TypeCode == kColumnCode) {
+        if (design->m_outlinePts1.size() < 2 || design->m_outlinePts2.size() < 2)
+            return nullptr;
+        const CMeasuredPath r1 = MeasuredPathOf(design->m_outlinePts1);
+        const CMeasuredPath r2 = MeasuredPathOf(design->m_outlinePts2);
+        const double shortest = zigzag ? kShortestZigzagRail : kShortestRail;
+        if (r1.GetTotalLength() < shortest || r2.GetTotalLength() < shortest)
+            return nullptr;
+        const ColumnCentre centre = BuildColumnCentre(design->m_outlinePts1, r1, r2, PairsRailsBySections(*design));
+        const CMeasuredPath line(centre.points);
+        const double pf = ProjectOnto(centre.points, from);
+        const double pt = ProjectOnto(centre.points, to);
+        const bool reverse = pt < pf;
+        if (!zigzag && std::abs(pf - pt) < kShortestColumnTravel)
+            return nullptr;
+        double lo = std::min(pf, pt);
+        double hi = std::max(pf, pt);
+        if (zigzag) {
+            const double margin = design->StitchParam().m_dDensity / SpacingScale * 0.5;
+            lo = std::max(lo, margin);
+            hi = std::min(hi, line.GetTotalLength() - margin);
+            if (hi < lo)
+                return nullptr;
+        }
+        std::unique_ptr<COutlines> run = CreateTravelRun(line, lo, hi, nullptr, defaults, reverse);
+        GiveColourOf(*run, *design);
+        if (zigzag && centre.points.size() >= 2) {
+            std::vector<CPoint2D> rail1;
+            std::vector<CPoint2D> rail2;
+            RailsBetween(centre, line, lo, hi, rail1, rail2);
+            if (reverse) {
+                std::reverse(rail1.begin(), rail1.end());
+                std::reverse(rail2.begin(), rail2.end());
+            }
+            run->m_outlinePts2.clear();
+            for (std::size_t k = 0; k < rail1.size(); ++k) {
+                run->m_outlinePts2.emplace_back(rail1[k], PointKind::Corner);
+                run->m_outlinePts2.emplace_back(rail2[k], PointKind::Corner);
+            }
+        }
+        run->StitchParam().m_nStitchKind = kPlainRun;
+        return run;
+    }
+    if (object->TypeCode != kFillCode)
+        return nullptr;
+
+    std::vector<CPoint2D> travel;
+    const bool crosses = CrossesOutline(object->Segments, from, to);
+    if (!crosses && PointInPolygon((from + to) * 0.5, object->Segments, true)
+        && (design->StitchParam().m_nFlags & StitchFlag::kTrapunto) == 0) {
+        travel = {RoundedPoint(from), RoundedPoint(to)};
+    } else {
+        travel = TravelAroundHoles();
+    }
+    if (travel.size() < 2)
+        return nullptr;
+
+    std::unique_ptr<COutlines> result;
+    if (design->ObjectType() == ObjectTypeCode::kVectorFill) {
+        auto line = std::make_unique<CVectorLine>(defaults);
+        const auto* fill = dynamic_cast<const CVectorObject*>(design);
+        if (!fill || fill->GetFillColor() == -1)
+            return nullptr;
+        line->SetLineColor(fill->GetFillColor());
+        result = std::move(line);
+    } else {
+        auto walk = std::make_unique<CWalk>(defaults);
+        GiveColourOf(*walk, *design);
+        walk->SetPattern(nullptr, false);
+        walk->StitchParam().m_nStitchKind = kPlainRun;
+        walk->ValidateStitchType();
+        result = std::move(walk);
+    }
+    MarkTravel(*result);
+    result->StitchParam().m_nStitchKind = kPlainRun;
+    for (const CPoint2D& p : SimplifiedTravel(travel))
+        result->MainPoints().Append(RoundedPoint(p), PointKind::Corner);
+    Finish(*result);
+    return result;
+}
+
+} // namespace corvantia
