@@ -156,6 +156,32 @@ TEST(Image, ArchivesEveryStoredLayout)
     EXPECT_TRUE(oldest->GetEncodedBytes().empty());
 }
 
+TEST(Image, ARasterPictureKeptInsideTheDesignIsWrittenAsPng)
+{
+    auto image = PictureOf(3, 2, 127, true);
+    image->SetStoredInternally(true);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        WritePictureRecord(ar, *image);
+        ar.Flush();
+    }
+    CMemFile in(file.Detach());
+    CArchive ar(&in, CArchive::load);
+    const auto read = ReadPictureRecord(ar);
+    const std::vector<std::uint8_t>& bytes = read->GetEncodedBytes();
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    ASSERT_GT(bytes.size(), signature.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), signature);
+    EXPECT_EQ(bytes, image->GetEncodedBytes()) << "the picture keeps the bytes it was saved with";
+
+    // New pixels make the old bytes stale: the next save encodes the new picture.
+    image->SetBitmap(Picture(5, 5, 0xff000000), 254, 254);
+    EXPECT_TRUE(image->GetEncodedBytes().empty());
+    EXPECT_TRUE(image->SaveToStream());
+    EXPECT_FALSE(image->SaveToStream()) << "a picture is encoded once";
+}
+
 TEST(Image, APictureStoredInTheRecordIsDecodedAsItIsRead)
 {
     // A stand-in decoder: the bytes "4x2" make a 4 by 2 picture at 127 dots per inch.

@@ -3,6 +3,7 @@
 
 #include "artwork/picture/Image.h"
 #include "document/NativeDesignFile.h"
+#include "generator/params/LetterParams.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/columns/Column.h"
@@ -181,6 +182,16 @@ TEST(NativeFile, OpensAgainEqualObjectByObject)
     EXPECT_EQ(expanded->m_stitches[39].GetX2D(), 39 * 7.25);
 }
 
+/// Gives an object shadow settings of its own; the second argument marks it as a shadow itself.
+void GiveShadow(COutlines& object, int seed, int link)
+{
+    auto shadow = std::make_unique<CShadowParams>(2.0 + seed, seed % 2, 1, 3, 1);
+    shadow->m_dShadowOffset = 20.0 + seed;
+    shadow->m_dShadowAngle = -30.0 - seed;
+    shadow->m_nUniqueId = 0x4000u + static_cast<std::uint32_t>(seed);
+    object.MatchLetterParams(std::move(shadow), link);
+}
+
 TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
 {
     const NativeProject project = SampleProject();
@@ -313,6 +324,64 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A design whose walk, column and fill carry shadows, and a picture kept inside the file, in a document.
+void AddShadowsAndAPicture(COru4Doc& document, const CPrjDefaults& defaults)
+{
+    auto design = DigitizedDesign(defaults);
+    // An applique reopened takes its passes from its style again, which does not yet give back every value.
+    for (int i = design->GetChildCount() - 1; i >= 0; --i)
+        if (typeid(*design->GetChild(i)) == typeid(CApplique))
+            design->TakeChild(design->GetChild(i));
+    int seed = 0;
+    for (const auto& child : design->Children())
+        if (typeid(*child) == typeid(CWalk) || typeid(*child) == typeid(CColumn1)
+            || typeid(*child) == typeid(COutlineGroup)) {
+            GiveShadow(*child, seed, seed == 1);
+            ++seed;
+        }
+    document.InsertDesign(false, std::move(design));
+    auto picture = std::make_unique<CImage>();
+    Picture pixels(4, 3, 0xff204060);
+    pixels.SetPixel(1, 2, 0x80ff0000);
+    picture->SetBitmap(std::move(pixels), 127, 127);
+    picture->SetTitle("Swatch");
+    picture->SetStoredInternally(true);
+    document.AddPicture(std::move(picture));
+    // As after any edit, the document brings its trims, connections and colour table up to date.
+    document.UpdateDesign();
+}
+
+TEST(DocumentFile, ShadowsAndAPictureInsideReopenAndSaveAgainToTheSameBytes)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("same-bytes");
+    RecordingPrompts prompts;
+    const CPrjDefaults defaults;
+    COru4Doc document(&prompts);
+    AddShadowsAndAPicture(document, defaults);
+    const auto path = folder.Path() / "Shadows.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    const CDesign& original = *document.Project().designs.back();
+    const CDesign& copy = *reopened.Project().designs.back();
+    ASSERT_EQ(copy.GetChildCount(), original.GetChildCount());
+    int shadows = 0;
+    for (int i = 0; i < original.GetChildCount(); ++i) {
+        SCOPED_TRACE(original.GetChild(i)->GetKindName());
+        EXPECT_TRUE(copy.GetChild(i)->Equals(*original.GetChild(i)));
+        shadows += copy.GetChild(i)->GetShadowParams() != nullptr;
+    }
+    EXPECT_EQ(shadows, 3);
+    ASSERT_EQ(reopened.Project().pictures.size(), 1u);
+    EXPECT_FALSE(reopened.Project().pictures[0]->GetEncodedBytes().empty()) << "the picture's bytes are in the file";
+
+    const auto again = folder.Path() / "Again.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(again));
+    EXPECT_TRUE(FileBytes(again) == FileBytes(path)) << "saved again, the file is the same";
 }
 
 TEST(DocumentFile, SavesOpensAndReportsAFailedOpen)

@@ -1,5 +1,6 @@
 #include "ArchiveHelpers.h"
 
+#include "generator/params/LetterParams.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ExpStitch.h"
@@ -380,6 +381,61 @@ TEST_F(EveryKindArchive, EachOlderVersionReadsBackOnlyTheKindsItKnows)
             EXPECT_NE(std::find(read.begin(), read.end(), cls), read.end()) << cls->m_lpszClassName;
         }
     }
+}
+
+/// Every kind that keeps shadow settings, each with settings of its own, the odd ones marked as shadows.
+std::unique_ptr<CDesign> EveryShadowedKind()
+{
+    auto design = std::make_unique<CDesign>();
+    design->AddChild(Walk());
+    design->AddChild(Column<CColumn1>(100));
+    design->AddChild(Column<CColumn2>(200));
+    design->AddChild(Singleline());
+    design->AddChild(Manual());
+    design->AddChild(Fill());
+    design->AddChild(Applique());
+    int n = 0;
+    for (const auto& object : design->Children()) {
+        auto shadow = std::make_unique<CShadowParams>(1.5 * n, n % 2, n, 3 + n, 1 - n % 2);
+        shadow->m_dShadowOffset = 30.0 + n;
+        shadow->m_dShadowAngle = -60.0 + 10 * n;
+        shadow->m_nUniqueId = 0x1000u + static_cast<std::uint32_t>(n);
+        object->MatchLetterParams(std::move(shadow), n % 2);
+        object->Regenerate();
+        ++n;
+    }
+    return design;
+}
+
+TEST_F(EveryKindArchive, ShadowSettingsOfEveryKindComeBackFromEachArchive)
+{
+    const auto design = EveryShadowedKind();
+    for (const auto& child : design->Children())
+        ASSERT_NE(child->GetShadowParams(), nullptr);
+    const auto copy = RoundTrip(*design);
+    ASSERT_NE(copy, nullptr);
+    ExpectSameTree(*copy, *design, "class archive");
+    for (const KeyedForm form : {KeyedForm::Binary, KeyedForm::Xml}) {
+        SCOPED_TRACE(form == KeyedForm::Xml ? "xml" : "binary");
+        auto original = EveryShadowedKind();
+        CDesign keyed;
+        ASSERT_TRUE(LoadKeyed(StoreKeyed(*original, form), form, keyed));
+        MarkAsKeyed(*original);
+        ExpectSameTree(keyed, *original, "keyed");
+    }
+}
+
+TEST_F(EveryKindArchive, AShadowComesBackNamedAsOne)
+{
+    auto column = Column<CColumn1>(100);
+    column->SetNameIndex(4);
+    column->MatchLetterParams(std::make_unique<CShadowParams>(), 1);
+    const std::string name = column->m_strName;
+    EXPECT_NE(name.find(" - "), std::string::npos) << name;
+    const auto copy = RoundTrip(*column);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_bIsShadow, 1);
+    EXPECT_EQ(copy->m_strName, name);
 }
 
 TEST_F(EveryKindArchive, AReferenceToPointsAFillLetGoWhileLoadingIsRefused)

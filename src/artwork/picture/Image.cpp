@@ -4,6 +4,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/PictureFiles.h"
+#include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
 #include "platform/host/Surface.h"
 #include "platform/serial/Archive.h"
@@ -73,6 +74,7 @@ const CRuntimeClass* CImage::GetRuntimeClass() const
 void CImage::SetBitmap(Picture picture, double dpiX, double dpiY, int bitsPerPixel)
 {
     m_picture = std::move(picture);
+    m_encoded.clear();
     m_kind = m_picture.IsEmpty() ? ImageKind::None : ImageKind::Bitmap;
     m_dpiX = dpiX > 0 ? dpiX : DefaultDpi;
     m_dpiY = dpiY > 0 ? dpiY : DefaultDpi;
@@ -356,9 +358,21 @@ void CImage::Draw(Surface& surface, int zoomPercent, const CRect2D* target, int 
     surface.SetTransform(saved);
 }
 
+bool CImage::SaveToStream()
+{
+    // Every raster picture is kept as PNG, whatever file it came from: the design file then holds its pixels
+    // exactly, and readers tell the encoding from the bytes themselves.
+    if (!m_encoded.empty() || m_kind != ImageKind::Bitmap)
+        return false;
+    m_encoded = EncodePng(m_picture, m_dpiX, m_dpiY);
+    return !m_encoded.empty();
+}
+
 void CImage::SerializeImageData(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        if (m_bStoredInternally && m_encoded.empty())
+            SaveToStream();
         const std::vector<std::uint8_t>& bytes = m_bStoredInternally ? m_encoded : std::vector<std::uint8_t>();
         ar << static_cast<std::uint32_t>(bytes.size());
         if (!bytes.empty())
@@ -375,8 +389,12 @@ void CImage::SerializeImageData(CArchive& ar)
 void CImage::TakeEncodedPicture()
 {
     std::optional<DecodedPicture> decoded = ReadPictureBytes(m_encoded);
-    if (decoded && !decoded->picture.IsEmpty())
-        SetBitmap(std::move(decoded->picture), decoded->dpiX, decoded->dpiY);
+    if (!decoded || decoded->picture.IsEmpty())
+        return;
+    // The bytes stay the picture's encoded form, to be written again as they were read.
+    std::vector<std::uint8_t> bytes = std::move(m_encoded);
+    SetBitmap(std::move(decoded->picture), decoded->dpiX, decoded->dpiY);
+    m_encoded = std::move(bytes);
 }
 
 void CImage::Serialize(CArchive& ar)

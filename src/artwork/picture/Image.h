@@ -45,7 +45,7 @@ public:
     // The picture itself
     bool HasImage() const { return m_kind != ImageKind::None; }
     bool IsVectorImage() const { return m_kind == ImageKind::Metafile && !m_bNoVectorRecords; }
-    /// Takes a raster picture with its resolution in dots per inch.
+    /// Takes a raster picture with its resolution in dots per inch; the encoded bytes of the picture before go.
     void SetBitmap(Picture picture, double dpiX = DefaultDpi, double dpiY = DefaultDpi, int bitsPerPixel = 32);
     /// Replaces the picture by an empty one: 8 bits per pixel indexed, or 32 bits with alpha.
     void CreateBlank(int width, int height, bool indexed);
@@ -53,6 +53,9 @@ public:
     /// The encoded bytes kept inside the design file when the picture is stored internally.
     const std::vector<std::uint8_t>& GetEncodedBytes() const { return m_encoded; }
     void SetEncodedBytes(std::vector<std::uint8_t> bytes) { m_encoded = std::move(bytes); }
+    /// Encodes a raster picture that has no encoded bytes yet, as PNG with its resolution, so that it can be kept
+    /// inside the design file; false when it already has them or holds no raster picture.
+    bool SaveToStream();
 
     // Queries
     /// Width and height in units of unitsPerCm (pixels for a bitmap without the header resolution); with

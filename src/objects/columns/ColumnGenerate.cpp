@@ -128,6 +128,10 @@ void CColumn::PrepareStyleForGeneration()
 {
     CStyleDefaults& style = Style();
     CSGStitchParams& params = style.Params;
+    // The by-width fill records take the main fill's advanced settings as the column has them: copied before
+    // the main fill took the column's values, they would hold what the style had before and change again at the
+    // next generation, so that a column read back from a file would no longer be the column that was saved.
+    GetParamsRecord(style, ObjectType(), 1, 0);
     params.ApplyAdvancedParams(nullptr);
     const double width = GetAverageWidth(nullptr);
     params.MainFill.MedianWidth = width;

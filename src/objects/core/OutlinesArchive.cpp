@@ -1,5 +1,6 @@
 #include "archive/XArchive.h"
 #include "colors/Oru4Palette.h"
+#include "generator/params/LetterParams.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/FillOutline.h"
@@ -123,25 +124,6 @@ std::int32_t ReadInt(CArchive& ar)
 void WriteInt(CArchive& ar, int value)
 {
     ar << static_cast<std::int32_t>(value);
-}
-
-CArchiveException Unavailable(const char* what)
-{
-    return CArchiveException(CArchiveException::badClass,
-        std::string("the stored object holds ") + what + ", which this program version cannot read yet");
-}
-
-/// An embedded object of a kind that the base does not hold yet: stored as the null object, and on load
-/// accepted only as the null object.
-void SerializeAbsentObject(CArchive& ar, const char* what)
-{
-    if (ar.IsStoring()) {
-        ar.WriteObject(nullptr);
-        return;
-    }
-    std::unique_ptr<CObject> object(ar.ReadOwnedObject(&CObject::classRecord));
-    if (object)
-        throw Unavailable(what);
 }
 
 /// A record that its owner stores with its class schema word in front, as the colour and tie records are:
@@ -409,7 +391,7 @@ void COutlines::StoreBase(CArchive& ar, int s)
     if (s >= kStoredValuesSince) {
         for (int value : {m_nStoredValue, m_nStoredValue2, m_nStoredValue3, m_nStoredValue4})
             WriteInt(ar, value);
-        SerializeAbsentObject(ar, "shadow parameters");
+        ar.WriteObject(m_pShadowParams.get());
         WriteInt(ar, m_bIsShadow);
     }
     if (s >= kFillOutlineSince) {
@@ -574,8 +556,9 @@ void COutlines::LoadBase(CArchive& ar, int s)
     if (s >= kStoredValuesSince) {
         for (int* value : {&m_nStoredValue, &m_nStoredValue2, &m_nStoredValue3, &m_nStoredValue4})
             *value = ReadInt(ar);
-        SerializeAbsentObject(ar, "shadow parameters");
-        m_bIsShadow = ReadInt(ar);
+        std::unique_ptr<CShadowParams> shadow(ar.ReadOwnedObjectOf<CShadowParams>());
+        const int shadowLink = ReadInt(ar);
+        MatchLetterParams(std::move(shadow), shadowLink);
     }
     if (s >= kFillOutlineSince) {
         m_pRootFillOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
@@ -659,8 +642,7 @@ void COutlines::SerializePointElements(CXArchive& ar)
             ar.Value("Closed", m_bClosed);
         if (m_nDigitizingState == 0)
             TakeCurveFormForArchive();
-        if (m_bIsShadow)
-            ar.Value("IsShadow", m_bIsShadow);
+        SerializeShadow(ar);
         return;
     }
     if (ar.Value("MainPointList", text) && !text.empty()) {
@@ -671,7 +653,7 @@ void COutlines::SerializePointElements(CXArchive& ar)
     ar.Value("Closed", m_bClosed);
     if (m_nDigitizingState == 0)
         TakeCurveFormForArchive();
-    ar.Value("IsShadow", m_bIsShadow);
+    SerializeShadow(ar);
 }
 
 void COutlines::SerializeTrailingElements(CXArchive& ar)

@@ -1,8 +1,10 @@
 #include "objects/core/Outlines.h"
 
+#include "generator/params/LetterParams.h"
 #include "styles/SpecialEffects.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace corvantia {
 
@@ -63,6 +65,18 @@ bool SameEffects(const CSpecialEffects* a, const CSpecialEffects* b)
         && a->GetEdgeWidth() == b->GetEdgeWidth();
 }
 
+/// Shadow settings compare by what is stored of them; what the owner built from them is not.
+bool SameShadow(const CShadowParams* a, const CShadowParams* b)
+{
+    if (!a || !b)
+        return a == b;
+    const auto stored = [](const CShadowParams& p) {
+        return std::tuple(p.m_dShadowOverlap, p.m_dShadowOffset, p.m_dShadowAngle, p.m_nAlternate, p.m_nUniqueId,
+            p.m_nColorChange, p.m_nStitchType, p.m_nStitchTop);
+    };
+    return stored(*a) == stored(*b);
+}
+
 } // namespace
 
 bool COutlines::Equals(const CXObject& other) const
@@ -91,7 +105,7 @@ bool COutlines::Equals(const CXObject& other) const
         return false;
     if (!(m_tieIn == o->m_tieIn) || !(m_tieOff == o->m_tieOff))
         return false;
-    if (!SameEffects(m_pEffects.get(), o->m_pEffects.get()))
+    if (!SameEffects(m_pEffects.get(), o->m_pEffects.get()) || !SameShadow(GetShadowParams(), o->GetShadowParams()))
         return false;
     return m_nEditingStitches == 0 || SameStitches(m_stitches, o->m_stitches);
 }

@@ -203,8 +203,7 @@ bool CApplique::Serialize(CXArchive& ar)
     ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, true);
     if (ar.IsLoading() || m_nGroupNumber >= 0)
         ar.Value("GroupNum", m_nGroupNumber);
-    if (ar.IsLoading() || m_bIsShadow)
-        ar.Value("IsShadow", m_bIsShadow);
+    SerializeShadow(ar);
     if (ar.IsLoading() || m_nEditingStitches)
         ar.Value("EditingStitches", m_nEditingStitches);
     std::string stitches;

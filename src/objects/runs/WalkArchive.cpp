@@ -307,8 +307,7 @@ void CWalk::ExchangePathElements(CXArchive& ar)
 
 void CWalk::ExchangeEditingElements(CXArchive& ar)
 {
-    if (ar.IsLoading() || m_bIsShadow)
-        ar.Value("IsShadow", m_bIsShadow);
+    SerializeShadow(ar);
     if (ar.IsLoading() || m_nGroupNumber >= 0)
         ar.Value("GroupNum", m_nGroupNumber);
     if (ar.IsLoading() || m_nEditingStitches != 0)

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +17,8 @@ constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kColourTypeRgba = 6;
 constexpr std::uint8_t kNoFilter = 0;
+constexpr double kMetresPerInch = 0.0254;
+constexpr std::uint8_t kUnitIsMetre = 1;
 
 void PutU32(std::string& out, std::uint32_t value)
 {
@@ -34,12 +37,18 @@ void PutChunk(std::string& out, const char* type, std::string_view data)
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
+/// Pixels per metre for a resolution in dots per inch, as a PNG file states it.
+std::uint32_t PixelsPerMetre(double dpi)
+{
+    return static_cast<std::uint32_t>(std::floor(dpi / kMetresPerInch + 0.5));
+}
+
 } // namespace
 
-std::string WritePng(const Picture& picture, const std::filesystem::path& path)
+std::vector<std::uint8_t> EncodePng(const Picture& picture, double dpiX, double dpiY)
 {
     if (picture.IsEmpty())
-        return "an empty picture has no PNG form";
+        return {};
     std::string header;
     PutU32(header, static_cast<std::uint32_t>(picture.Width()));
     PutU32(header, static_cast<std::uint32_t>(picture.Height()));
@@ -64,14 +73,31 @@ std::string WritePng(const Picture& picture, const std::filesystem::path& path)
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
             static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION)
         != Z_OK)
-        return "the picture could not be compressed";
+        return {};
     packed.resize(packedSize);
 
     std::string file(kSignature);
     PutChunk(file, "IHDR", header);
+    if (dpiX > 0 && dpiY > 0 && std::isfinite(dpiX) && std::isfinite(dpiY)) {
+        std::string physical;
+        PutU32(physical, PixelsPerMetre(dpiX));
+        PutU32(physical, PixelsPerMetre(dpiY));
+        physical += static_cast<char>(kUnitIsMetre);
+        PutChunk(file, "pHYs", physical);
+    }
     PutChunk(file, "IDAT", packed);
     PutChunk(file, "IEND", {});
-    return WriteFileAtomically(path, file);
+    return std::vector<std::uint8_t>(file.begin(), file.end());
+}
+
+std::string WritePng(const Picture& picture, const std::filesystem::path& path)
+{
+    if (picture.IsEmpty())
+        return "an empty picture has no PNG form";
+    const std::vector<std::uint8_t> bytes = EncodePng(picture);
+    if (bytes.empty())
+        return "the picture could not be compressed";
+    return WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()));
 }
 
 } // namespace corvantia
