@@ -31,6 +31,7 @@ enum {
     CORV_STYLE_NOT_FOUND = -2,
     CORV_DESIGN_NOT_OPENED = -3,
     CORV_LETTERING_NOT_GENERATED = -4,
+    CORV_DESIGN_NOT_SAVED = -5,
     CORV_BUFFER_NOT_READ = -1000
 };
 
@@ -135,8 +136,11 @@ CORV_EXPORT int GetColorDataSize(void* handle);
 CORV_EXPORT void WriteColorData(void* handle, CorvChar* buffer);
 CORV_EXPORT int SaveThumbnail(void* handle, const CorvChar* path, int size);
 CORV_EXPORT int SavePNGGraphicFile(void* handle, const CorvChar* path, int resolution);
+/* 0 when the design was written; CORV_DESIGN_NOT_SAVED when the path's extension names no format the library
+   writes ("ziv", "dav", "exp", "dst", "fdr", "fmc", "zsk", "ztr") or the file could not be written. */
 CORV_EXPORT int SaveDesignFile(void* handle, const CorvChar* path);
 CORV_EXPORT int GetDesignHandleInfo(void* handle, RetDataStruct* request, int* error);
+/* A save the request asks for that writes nothing sets the error to CORV_DESIGN_NOT_SAVED. */
 CORV_EXPORT int ProcessDesignHandle(void* handle, RetDataStruct* request, int* error);
 
 /* Colours */

@@ -9,6 +9,7 @@
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -189,7 +190,9 @@ std::unique_ptr<CZIVDesignDocument> NewLibraryDocument()
 bool OpenDesignFile(CZIVDesignDocument& document, const std::filesystem::path& path)
 {
     const std::string extension = LowerExtension(path);
-    if (extension == "ziv" && document.LoadDesignFile(path) && document.GetDesignCount() > 0)
+    // The handle's document makes the stitches of what it opens once, after the designs have moved into it.
+    if (extension == "ziv" && document.LoadDesignFile(path, COru4Doc::AfterLoad::LeaveToCaller)
+        && document.GetDesignCount() > 0)
         return true;
     return ImportDesignFile(document, path) && document.GetDesignCount() > 0;
 }
@@ -205,6 +208,7 @@ void RegenerateDesignStitches(COru4Doc& document)
                     static_cast<unsigned>(object->ObjectType()), object->GetStitchCount());
         }
     }
+    document.UpdateDesign();
     document.UpdateViews(nullptr, 0);
     TraceLog::WriteLine("End Generate Stitches");
 }
@@ -217,6 +221,10 @@ bool MergeDocument(COru4Doc& document, COru4Doc& other, int position)
     TraceObjects(other.Project());
     if (other.GetDesignCount() == 0)
         return true;
+    // A document that holds no design yet has only the defaults it was made with: it takes the other's, so that
+    // a file opened into it keeps its settings when it is written again.
+    if (document.GetDesignCount() == 0)
+        document.GetPrjDefaults() = other.GetPrjDefaults();
 
     NativeProject mine = document.TakeProject();
     NativeProject theirs = other.TakeProject();

@@ -16,19 +16,22 @@ struct CRect2D;
 /// The library's windowless document, with the library's own quiet prompts.
 std::unique_ptr<CZIVDesignDocument> NewLibraryDocument();
 
-/// Reads a design file into the document by its extension: native files first as such, then every file through
-/// the document's import. True when the document then holds at least one design.
+/// Reads a design file into the document by its extension: native files first as such (their objects without
+/// stitches yet), then every file through the document's import. True when the document then holds at least one
+/// design.
 bool OpenDesignFile(CZIVDesignDocument& document, const std::filesystem::path& path);
 
 /// A document made from a buffer in the design format of the code; null for a buffer or code it cannot read.
 std::unique_ptr<CZIVDesignDocument> CreateDocumentFromBuffer(std::span<const std::uint8_t> data, int format);
 
-/// Every object of every design makes its stitches again, with a trace line for each.
+/// Every object of every design makes its stitches again, with a trace line for each, and the design is brought
+/// up to date.
 void RegenerateDesignStitches(COru4Doc& document);
 
 /// Moves other's designs into the document: before its first design (-1), after its last (-2) or after design
 /// `position`, keeping the two colour sequences apart with a colour change at the junction and merging the
-/// palettes in the same order. False, with nothing moved, when `position` names no design.
+/// palettes in the same order. A document without designs takes a copy of other's project defaults. False, with
+/// nothing moved, when `position` names no design.
 bool MergeDocument(COru4Doc& document, COru4Doc& other, int position);
 
 /// Design `index` with its colours taken out into a new document; null when there is no such design.

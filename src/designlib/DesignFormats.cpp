@@ -3,16 +3,21 @@
 #include "designlib/CorvantiaDLL.h"
 #include "designlib/DesignDocument.h"
 #include "document/Oru4Doc.h"
+#include "formats/disks/fdr/FdrDisk.h"
+#include "formats/disks/fmc/FmcDisk.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
+#include "formats/zsk/ZskStitchData.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/ColorRef.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace corvantia {
 
@@ -22,6 +27,15 @@ constexpr std::size_t kDstHeaderBytes = 512;
 constexpr char kColorTag[] = "PLIT";
 constexpr char kStitchTag[] = "MBYT";
 constexpr std::size_t kTagBytes = 4;
+
+/// The extensions of the files the document reads itself, and of those it writes as machine files.
+constexpr std::array<std::string_view, 7> kDocumentReads = {"ziv", "dav", "exp", "dst", "fdr", "fmc", "zsk"};
+constexpr std::array<std::string_view, 6> kDocumentExports = {"dav", "exp", "dst", "fdr", "fmc", "zsk"};
+
+template <std::size_t N> bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& extensions)
+{
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -69,7 +83,7 @@ bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path)
         return true;
     }
     const std::string extension = LowerExtension(path);
-    if (extension == "ziv" || extension == "exp" || extension == "dst")
+    if (IsOneOf(extension, kDocumentReads))
         return document.ImportFile(path);
     if (extension == "ztr") {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
@@ -83,8 +97,16 @@ bool ReadDesignBuffer(COru4Doc& document, std::span<const std::uint8_t> data, in
     switch (format) {
     case CORV_FORMAT_EXP:
         return ImportExpBytes(document, data);
+    case CORV_FORMAT_DAV:
+        return document.ImportCondensedBytes(data, false);
     case CORV_FORMAT_DST:
         return data.size() > kDstHeaderBytes && ImportExpBytes(document, DecodeDst(data.subspan(kDstHeaderBytes)));
+    case CORV_FORMAT_FDR:
+        return ImportExpBytes(document, DecodeFdrDesign(data));
+    case CORV_FORMAT_FMC:
+        return ImportExpBytes(document, DecodeFmcDesign(data));
+    case CORV_FORMAT_ZSK:
+        return ImportExpBytes(document, DecodeZskDesign(data, nullptr));
     case CORV_FORMAT_ZTR:
         return ReadZtrStream(document, data);
     case CORV_FORMAT_NATIVE: {
@@ -166,11 +188,11 @@ bool SaveDesignByExtension(COru4Doc& document, const std::filesystem::path& path
     const std::string extension = LowerExtension(path);
     if (extension == "ziv")
         return document.SaveToPath(path, true);
-    if (extension == "exp" || extension == "dst")
+    if (IsOneOf(extension, kDocumentExports))
         return document.ExportDesignFile(path);
     if (extension == "ztr")
         return WriteFileBytes(path, WriteZtrStream(document));
-    return true;
+    return false;
 }
 
 } // namespace corvantia

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document);
 /// Walks the tagged blocks of a ztr stream and adds the expanded stitches it holds; false when it holds none.
 bool ReadZtrStream(COru4Doc& document, std::span<const std::uint8_t> data);
 
-/// Writes the document by the path's extension; other extensions write nothing. False when a write failed.
+/// Writes the document by the path's extension: native, condensed, expanded, Tajima, FDR, FMC, ZSK and ztr files.
+/// False, writing nothing, for any other extension, and false when a write failed.
 bool SaveDesignByExtension(COru4Doc& document, const std::filesystem::path& path);
 
 } // namespace corvantia

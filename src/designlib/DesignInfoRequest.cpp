@@ -88,7 +88,8 @@ std::u16string ColorText(const COru4Doc& document)
     return Utf8ToUtf16(text);
 }
 
-int DesignInfoRequest(COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass)
+int DesignInfoRequest(
+    COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass, bool* saveFailed)
 {
     FillSummary(document, request);
     if (Wants(request, CORV_REQUEST_COLOR_DATA))
@@ -107,10 +108,13 @@ int DesignInfoRequest(COru4Doc& document, DesignDataCache& cache, RetDataStruct&
         thumbnail.thumbnailSize = request.thumbnailSize;
         RenderDesignImage(document, thumbnail, &request, false, {});
     }
-    if (!sizePass && Wants(request, CORV_REQUEST_SAVE) && request.outputPath) {
-        const std::string path = Utf16ToUtf8(request.outputPath);
-        if (!path.empty())
-            SaveDesignByExtension(document, std::filesystem::path(path));
+    if (!sizePass && Wants(request, CORV_REQUEST_SAVE)) {
+        const std::string path = request.outputPath ? Utf16ToUtf8(request.outputPath) : std::string();
+        const bool saved = !path.empty() && SaveDesignByExtension(document, std::filesystem::path(path));
+        if (!saved)
+            TraceLog::WriteFormatted("Design not saved: %s", path.c_str());
+        if (saveFailed)
+            *saveFailed = !saved;
     }
     return request.stitchCount;
 }

@@ -23,8 +23,9 @@ struct DesignDataCache {
 
 /// Fills the request from the document: the summary always, then the services its flags ask for. A size pass
 /// only reports the sizes that buffers must have; a write pass fills the caller's buffers that are large enough.
-/// Answers the total stitch count.
-int DesignInfoRequest(COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass);
+/// Answers the total stitch count. A save that was asked for and wrote nothing sets `saveFailed` when given.
+int DesignInfoRequest(
+    COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass, bool* saveFailed = nullptr);
 
 /// The colour text: "name-r|g|b" for each colour entry, separated by commas.
 std::u16string ColorText(const COru4Doc& document);

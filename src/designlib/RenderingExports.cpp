@@ -8,17 +8,18 @@ using namespace corvantia;
 namespace {
 
 /// Runs the request on the handle's document: a size pass, and then a write pass when asked for. Nothing
-/// happens for a handle without document.
+/// happens for a handle without document. False when the request asked for a save that wrote nothing.
 bool Request(void* handle, RetDataStruct& request, bool sizePass, bool writePass)
 {
     CZIVDesignDocument* document = HandleDocument(handle);
     if (!document)
-        return false;
+        return !(writePass && (request.flags & CORV_REQUEST_SAVE));
     if (sizePass)
         DesignInfoRequest(*document, HandleCache(handle), request, true);
+    bool saveFailed = false;
     if (writePass)
-        DesignInfoRequest(*document, HandleCache(handle), request, false);
-    return true;
+        DesignInfoRequest(*document, HandleCache(handle), request, false, &saveFailed);
+    return !saveFailed;
 }
 
 int RenderToFile(void* handle, const CorvChar* path, const DesignImageRequest& image)
@@ -137,9 +138,9 @@ int SaveDesignFile(void* handle, const CorvChar* path)
         RetDataStruct request{};
         request.flags = CORV_REQUEST_SAVE;
         request.outputPath = path;
-        Request(handle, request, false, true);
+        const bool saved = Request(handle, request, false, true);
         TraceLog::WriteLine("EndSaveDesignFile");
-        return 0;
+        return saved ? CORV_OK : CORV_DESIGN_NOT_SAVED;
     });
 }
 
@@ -157,10 +158,10 @@ int GetDesignHandleInfo(void* handle, RetDataStruct* request, int* error)
 int ProcessDesignHandle(void* handle, RetDataStruct* request, int* error)
 {
     return RunExport<>("ProcessDesignHandle", 0, [&] {
+        // A save the request asked for and could not make is told through the error, as a failed opening is.
+        const bool saved = !request || Request(handle, *request, false, true);
         if (error)
-            *error = CORV_OK;
-        if (request)
-            Request(handle, *request, false, true);
+            *error = saved ? CORV_OK : CORV_DESIGN_NOT_SAVED;
         return 0;
     });
 }

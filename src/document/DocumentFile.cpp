@@ -41,7 +41,7 @@ std::atomic<int> autosaveCounter{0};
 
 } // namespace
 
-bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
+bool COru4Doc::LoadDesignFile(const std::filesystem::path& path, AfterLoad after)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes))
@@ -52,9 +52,11 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path)
     ReplaceProject(std::move(project));
     ConvertOlderObjects(m_project.designs, GetPrjDefaults());
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
-    RegenerateAllStitches();
     ColorTable().clear();
-    UpdateDesign();
+    if (after == AfterLoad::Generate) {
+        RegenerateAllStitches();
+        UpdateDesign();
+    }
     return true;
 }
 

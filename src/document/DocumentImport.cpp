@@ -140,15 +140,24 @@ bool COru4Doc::ImportHomeFormatFile(const std::filesystem::path&, bool)
     return false;
 }
 
-bool COru4Doc::ImportCondensedFile(const std::filesystem::path& path, bool record)
+bool COru4Doc::ImportCondensedDesign(std::unique_ptr<CDesign> design, bool record)
 {
-    auto design = std::make_unique<CDesign>(0);
-    if (!ReadDavFile(path, *design))
-        return false;
     GiveBlockColours(*design, m_project.palette);
     InsertDesign(record, std::move(design));
     UpdateViews(nullptr, HintFileImported);
     return true;
+}
+
+bool COru4Doc::ImportCondensedFile(const std::filesystem::path& path, bool record)
+{
+    auto design = std::make_unique<CDesign>(0);
+    return ReadDavFile(path, *design) && ImportCondensedDesign(std::move(design), record);
+}
+
+bool COru4Doc::ImportCondensedBytes(std::span<const std::uint8_t> bytes, bool record)
+{
+    auto design = std::make_unique<CDesign>(0);
+    return ReadDavBytes(bytes, *design) && ImportCondensedDesign(std::move(design), record);
 }
 
 bool COru4Doc::ImportFile(const std::filesystem::path& path)
@@ -256,6 +265,8 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
     const std::string extension = LowerExtension(path);
     if (extension == ".ziv")
         return SaveToPath(path);
+    if (extension == ".dav")
+        return WriteDavFile(path);
     if (extension == ".exp")
         return SaveExpFile(path);
     if (extension == ".dst")

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -366,8 +367,10 @@ public:
     int GetDownRevIndex() const { return m_nDownRevIndex; }
 
     /// Reads a native file into the document, replacing what it held; false (document unchanged) when the file
-    /// cannot be read.
-    bool LoadDesignFile(const std::filesystem::path& path);
+    /// cannot be read. The objects make their stitches and the design is brought up to date, unless the caller
+    /// asks for neither because it does both itself.
+    enum class AfterLoad { Generate, LeaveToCaller };
+    bool LoadDesignFile(const std::filesystem::path& path, AfterLoad after = AfterLoad::Generate);
     /// Opens a native file as the document's own: on failure shows the open-failure message and leaves the
     /// document empty, without a path and unmodified.
     OpenResult OnOpenDocument(const std::filesystem::path& path);
@@ -396,6 +399,8 @@ public:
     /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
     /// holds none.
     bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);
+    /// The same for the bytes of a condensed file held in memory.
+    bool ImportCondensedBytes(std::span<const std::uint8_t> bytes, bool record = true);
     /// Adds the stitches, read from a machine file by the caller, as a new design holding one expanded-stitch
     /// object; false for no stitches.
     bool ImportStitchList(std::vector<CExpandedPoint> stitches, bool record = true);
@@ -405,8 +410,8 @@ public:
     bool WriteDstFile(const std::filesystem::path& path);
     /// Renders the designs' stitches into a PNG picture of size x size pixels.
     bool SaveDesignImage(const std::filesystem::path& path, int size = 512) const;
-    /// Writes the design in the format of the path's extension (".ziv", ".exp", ".dst", ".fdr", ".fmc", ".zsk",
-    /// ".png"); false for another.
+    /// Writes the design in the format of the path's extension (".ziv", ".dav", ".exp", ".dst", ".fdr", ".fmc",
+    /// ".zsk", ".png"); false for another, or when the write failed.
     bool ExportDesignFile(const std::filesystem::path& path);
 
     // Machine files for the export (file mode of the machine disk classes)
@@ -452,6 +457,8 @@ private:
     /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.
     void AttachRestoredToGroups();
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
+    /// Adds a design read from a condensed file, its colour blocks taking the palette's entries.
+    bool ImportCondensedDesign(std::unique_ptr<CDesign> design, bool record);
     /// Names a colour table step and adds it to the undo list; with broadcast the views hear the hint.
     void CommitColorStep(std::unique_ptr<CActionOutlines> step, int hint, const char* name, bool broadcast = true);
     /// Every colour of the designs takes its place in their colour sequence, by which the machine files place

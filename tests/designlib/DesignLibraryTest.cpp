@@ -9,14 +9,18 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/TextCodec.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +112,7 @@ TEST(DesignLibrary, ACProgramOpensMeasuresRendersRecoloursTransformsAndSaves)
         SCOPED_TRACE(path.filename().string());
         CZIVDesignDocument opened;
         ASSERT_TRUE(OpenDesignFile(opened, path));
+        RegenerateDesignStitches(opened);
         const Figures expected = DocumentFigures(opened);
         const auto saved = folder / ("again-" + path.filename().string());
         CallerReport report;
@@ -136,6 +141,7 @@ TEST(DesignLibrary, ACProgramOpensMeasuresRendersRecoloursTransformsAndSaves)
 
         CZIVDesignDocument reopened;
         ASSERT_TRUE(OpenDesignFile(reopened, saved));
+        RegenerateDesignStitches(reopened);
         // A Tajima file moved away from its origin starts with the jumps that reach the design.
         EXPECT_GE(DocumentFigures(reopened).stitches, expected.stitches);
     }
@@ -509,6 +515,162 @@ TEST(DesignLibrary, PicturesOfTheDesignGoToFilesByExtension)
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
     EXPECT_EQ(GetImageHandle(Text(folder / "missing.png").c_str()), nullptr);
     EXPECT_EQ(LiveHandleCount(), 0);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+std::unique_ptr<CWalk> WalkThrough(std::int32_t rgb, std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    walk->SetColorInfo(&colour, 0);
+    walk->CalcWireframeAt({}, WireframeMode::Recalculate);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+/// A red walk and a blue one after a colour change, 400 by 100 design units.
+std::unique_ptr<CZIVDesignDocument> TwoWalkDocument()
+{
+    RegisterDocumentClasses();
+    auto document = std::make_unique<CZIVDesignDocument>();
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(WalkThrough(0x0000FF, {{0, 0}, {200, 100}}));
+    design->AddChild(std::make_unique<CColorChange>());
+    design->AddChild(WalkThrough(0xFF0000, {{200, 100}, {400, 0}}));
+    document->InsertDesign(false, std::move(design));
+    return document;
+}
+
+Figures HandleFigures(void* handle)
+{
+    Figures figures{};
+    GetDesignData(handle, &figures.width, &figures.height, &figures.colours, &figures.stitches);
+    return figures;
+}
+
+TEST(DesignLibrary, EveryMachineFormatTheDocumentKnowsIsWrittenAndOpenedFromFileAndBuffer)
+{
+    TempFolder folder;
+    auto document = TwoWalkDocument();
+    void* handle = HandleOf(*document);
+    const Figures original = HandleFigures(handle);
+    const std::pair<const char*, int> formats[]
+        = {{"dav", CORV_FORMAT_DAV}, {"fdr", CORV_FORMAT_FDR}, {"fmc", CORV_FORMAT_FMC}, {"zsk", CORV_FORMAT_ZSK}};
+    for (const auto& [extension, format] : formats) {
+        SCOPED_TRACE(extension);
+        const auto path = folder / (std::string("design.") + extension);
+        ASSERT_EQ(SaveDesignFile(handle, Text(path).c_str()), CORV_OK);
+        ASSERT_TRUE(std::filesystem::exists(path));
+
+        int error = -1;
+        void* opened = GetDesignHandleFromFile(Text(path).c_str(), nullptr, &error);
+        EXPECT_EQ(error, CORV_OK);
+        const Figures fromFile = HandleFigures(opened);
+        EXPECT_EQ(fromFile.colours, original.colours);
+        EXPECT_NEAR(fromFile.width, original.width, 2);
+        EXPECT_NEAR(fromFile.height, original.height, 2);
+        FreeDesignHandle(opened);
+
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        error = -1;
+        void* fromBuffer = GetDesignHandleFromDesignDataBuffer(
+            bytes.data(), static_cast<int>(bytes.size()), format, nullptr, &error);
+        EXPECT_EQ(error, CORV_OK);
+        const Figures buffered = HandleFigures(fromBuffer);
+        EXPECT_EQ(buffered.colours, fromFile.colours);
+        EXPECT_EQ(buffered.stitches, fromFile.stitches);
+        EXPECT_EQ(buffered.width, fromFile.width);
+        FreeDesignHandle(fromBuffer);
+    }
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, SavingToAFormatTheLibraryCannotWriteFailsAndWritesNothing)
+{
+    TempFolder folder;
+    auto document = TwoWalkDocument();
+    void* handle = HandleOf(*document);
+    for (const char* name : {"design.pes", "design.svg", "design"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder / name;
+        EXPECT_EQ(SaveDesignFile(handle, Text(path).c_str()), CORV_DESIGN_NOT_SAVED);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    const std::u16string target = Text(folder / "design.jef");
+    RetDataStruct request{};
+    request.flags = CORV_REQUEST_SAVE;
+    request.outputPath = target.c_str();
+    int error = 0;
+    ProcessDesignHandle(handle, &request, &error);
+    EXPECT_EQ(error, CORV_DESIGN_NOT_SAVED);
+
+    const std::u16string written = Text(folder / "design.ziv");
+    request.outputPath = written.c_str();
+    ProcessDesignHandle(handle, &request, &error);
+    EXPECT_EQ(error, CORV_OK);
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, AnOpenedFileKeepsItsProjectDefaults)
+{
+    TempFolder folder;
+    auto document = TwoWalkDocument();
+    document->GetPrjDefaults().ReturnToOrigin = 0;
+    document->GetPrjDefaults().ConnectorStLength = 77;
+    const auto native = folder / "design.ziv";
+    ASSERT_TRUE(document->SaveToPath(native, true));
+
+    int error = -1;
+    void* handle = GetDesignHandleFromFile(Text(native).c_str(), nullptr, &error);
+    ASSERT_EQ(error, CORV_OK);
+    const CPrjDefaults& opened = HandleDocument(handle)->GetPrjDefaults();
+    EXPECT_EQ(opened.ReturnToOrigin, 0);
+    EXPECT_EQ(opened.ConnectorStLength, 77);
+
+    const auto again = folder / "again.ziv";
+    ASSERT_EQ(SaveDesignFile(handle, Text(again).c_str()), CORV_OK);
+    FreeDesignHandle(handle);
+    CZIVDesignDocument reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(again));
+    EXPECT_EQ(reopened.GetPrjDefaults().ReturnToOrigin, 0);
+    EXPECT_EQ(reopened.GetPrjDefaults().ConnectorStLength, 77);
+}
+
+int g_generations = 0;
+StitchGeneratorEntry g_generator = nullptr;
+
+std::uint16_t CountedGeneration(CStitchParam* params)
+{
+    ++g_generations;
+    return g_generator(params);
+}
+
+TEST(DesignLibrary, ANativeFileMakesItsStitchesOnceWhenOpened)
+{
+    TempFolder folder;
+    auto document = TwoWalkDocument();
+    const auto native = folder / "design.ziv";
+    ASSERT_TRUE(document->SaveToPath(native, true));
+
+    g_generator = GetStitchGenerator();
+    SetStitchGenerator(&CountedGeneration);
+    g_generations = 0;
+    int error = -1;
+    void* handle = GetDesignHandleFromFile(Text(native).c_str(), nullptr, &error);
+    SetStitchGenerator(g_generator);
+    EXPECT_EQ(error, CORV_OK);
+    EXPECT_EQ(g_generations, 2) << "one generation for each walk";
+    EXPECT_GT(HandleFigures(handle).stitches, 0);
+    FreeDesignHandle(handle);
 }
 
 } // namespace
