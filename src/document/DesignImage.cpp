@@ -8,11 +8,7 @@
 #include "platform/graphics/PngFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace corvantia {
 
@@ -79,18 +75,7 @@ std::vector<std::uint8_t> RenderDesignThumbnail(
     const auto picture = RenderDesignPicture(designs, palette, ThumbnailSize);
     if (!picture)
         return {};
-    // The PNG writer works on files; the thumbnail passes through a private temporary one.
-    std::error_code ignored;
-    static std::atomic<int> made{0};
-    const auto path = std::filesystem::temp_directory_path(ignored)
-        / ("corvantia-thumbnail-" + std::to_string(::getpid()) + "-" + std::to_string(made++) + ".png");
-    std::vector<std::uint8_t> bytes;
-    if (WritePng(*picture, path).empty()) {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::remove(path, ignored);
-    return bytes;
+    return EncodePng(*picture);
 }
 
 } // namespace corvantia

@@ -1,7 +1,9 @@
 #include "DocumentFixtures.h"
+#include "support/Environment.h"
 #include "support/InterruptedWrites.h"
 
 #include "artwork/picture/Image.h"
+#include "document/DesignImage.h"
 #include "document/NativeDesignFile.h"
 #include "generator/params/LetterParams.h"
 #include "nativefile/CompoundFile.h"
@@ -26,6 +28,7 @@
 #include <iterator>
 #include <map>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace corvantia::testing {
 namespace {
@@ -700,6 +703,56 @@ TEST(DocumentFile, AutoSaveWritesOnlyAfterChangesAndKeepsTheModifiedFlag)
         std::filesystem::perms::owner_all);
     document.DeleteContents();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(NativeFile, SavesAndOpensTheSameUnderACommaDecimalLocale)
+{
+    const CPrjDefaults defaults;
+    NativeProject project = SampleProject();
+    project.designs.push_back(DigitizedDesign(defaults));
+    const std::vector<std::uint8_t> written = WriteNativeDesignFile(project);
+
+    const ScopedLocale locale(kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << kCommaDecimalLocale << " is not installed";
+    EXPECT_EQ(WriteNativeDesignFile(project), written);
+    NativeProject read;
+    std::string error;
+    ASSERT_TRUE(ReadNativeDesignFile(written, read, &error)) << error;
+    EXPECT_EQ(read.originX, 12.5);
+    ASSERT_EQ(read.designs.size(), project.designs.size());
+    for (std::size_t d = 0; d < read.designs.size(); ++d)
+        EXPECT_TRUE(read.designs[d]->Equals(*project.designs[d])) << d;
+}
+
+TEST(NativeFile, TheThumbnailNeedsNoNameInTheSharedTemporaryFolder)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("thumbnail-names");
+    // Whatever names another user has taken in the shared folder, the thumbnail is made all the same.
+    for (int n = 0; n < 4096; ++n)
+        std::filesystem::create_directory(
+            folder.Path() / ("corvantia-thumbnail-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".png"));
+    const ScopedVariable temporary("TMPDIR", folder.Path().string());
+    NativeProject project;
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>();
+    walk->m_mainPoints.Append({0, 0}, PointKind::Corner);
+    walk->m_mainPoints.Append({300, 100}, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    design->AddChild(std::move(walk));
+    project.designs.push_back(std::move(design));
+
+    const std::vector<std::uint8_t> thumbnail = RenderDesignThumbnail(project.designs, project.palette);
+    ASSERT_GT(thumbnail.size(), 8u);
+    EXPECT_EQ(std::string(thumbnail.begin(), thumbnail.begin() + 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 } // namespace
