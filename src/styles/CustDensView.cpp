@@ -2,11 +2,11 @@
 
 #include "archive/XArchive.h"
 #include "fillengine/params/CustDensParams.h"
+#include "platform/numbers/NumberText.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -79,9 +79,7 @@ std::string CCustDensView::PathText() const
     const auto& nodes = Curve->Data().nodes;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const char* command = i == 0 ? "m" : (nodes[i].kind == CustDensPoint::kCorner ? "L" : "a");
-        char piece[96];
-        std::snprintf(piece, sizeof piece, "%g %g %s ", Rounded(nodes[i].x), Rounded(nodes[i].y), command);
-        text += piece;
+        text += FormatGeneral(Rounded(nodes[i].x)) + ' ' + FormatGeneral(Rounded(nodes[i].y)) + ' ' + command + ' ';
     }
     return text;
 }
@@ -91,6 +89,7 @@ void CCustDensView::ReadPathText(const std::string& text)
     Curve->curveFlag = 0;
     Curve->BeginAddSplinePoints();
     std::istringstream tokens(text);
+    tokens.imbue(std::locale::classic());
     std::vector<std::string> pending;
     for (std::string token; tokens >> token;) {
         if (!std::isalpha(static_cast<unsigned char>(token[0]))) {
@@ -100,8 +99,8 @@ void CCustDensView::ReadPathText(const std::string& text)
         const bool corner = token == "L" || token == "m" || token == "l";
         const bool smooth = token == "a";
         if ((corner || smooth) && pending.size() >= 2) {
-            const double x = std::strtod(pending[pending.size() - 2].c_str(), nullptr);
-            const double y = std::strtod(pending.back().c_str(), nullptr);
+            const double x = ParseNumber(pending[pending.size() - 2]).value_or(0.0);
+            const double y = ParseNumber(pending.back()).value_or(0.0);
             Curve->AddPoint(x, y, corner ? CustDensPoint::kCorner : CustDensPoint::kSmooth);
         }
         pending.clear();

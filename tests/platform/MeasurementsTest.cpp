@@ -1,9 +1,12 @@
 #include "platform/units/Measurements.h"
 #include "platform/settings/SettingsProfile.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
+#include <locale.h>
 #include <stdexcept>
 
 using namespace corvantia;
@@ -125,4 +128,47 @@ TEST(Measurements, KindsAndUnitsOutOfRangeAreRefused)
     EXPECT_EQ(units.GetUnitsText(PU_MM), "mm");
     EXPECT_EQ(units.GetUnitsText(PV_PERCENT), "%");
     EXPECT_EQ(units.GetUnitsText(PV_COUNT), "");
+}
+
+namespace {
+
+bool Installed(const char* name)
+{
+    const locale_t locale = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr))
+        return false;
+    ::freelocale(locale);
+    return true;
+}
+
+} // namespace
+
+TEST(Measurements, TheLocaleSaysHowItMeasures)
+{
+    using corvantia::testing::ScopedVariable;
+    struct Case {
+        const char* measurement;
+        const char* language;
+        MeasurementSystem expected;
+    };
+    // The measurement category decides over the language's locale; a locale that is not installed has no data
+    // and measures as the C locale does.
+    const Case cases[] = {
+        {nullptr, "en_US.UTF-8", MeasurementSystem::US},
+        {"de_DE.UTF-8", "en_US.UTF-8", MeasurementSystem::Metric},
+        {"en_US.UTF-8", "de_DE.UTF-8", MeasurementSystem::US},
+        {nullptr, "C", MeasurementSystem::Metric},
+        {nullptr, "xx_US.UTF-8", MeasurementSystem::Metric},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.measurement ? c.measurement : "-") + " " + c.language);
+        for (const char* name : {c.measurement, c.language})
+            if (name && std::string(name).rfind("xx", 0) != 0 && !Installed(name))
+                GTEST_SKIP() << name << " is not installed";
+        const ScopedVariable all("LC_ALL", std::nullopt);
+        const ScopedVariable measurement(
+            "LC_MEASUREMENT", c.measurement ? std::optional<std::string>(c.measurement) : std::nullopt);
+        const ScopedVariable language("LANG", std::string(c.language));
+        EXPECT_EQ(LocaleMeasurementSystem(), c.expected);
+    }
 }

@@ -1,5 +1,6 @@
 #include "styles/CustDensView.h"
 #include "fillengine/params/CustDensParams.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,21 @@ TEST(CustDensView, CurvesAsPathText)
     single.ReadPathText("1 2 3 L");
     EXPECT_EQ(single.Curve->Data().nodes[0].x, 2.0);
     EXPECT_EQ(single.Curve->Data().nodes[0].y, 3.0);
+}
+
+TEST(CustDensView, ThePathTextIsTheSameUnderACommaDecimalLocale)
+{
+    const testing::ScopedLocale locale(testing::kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";
+    CCustDensView view;
+    view.ReadPathText("0 0 m 50 30.5 a 1.235 -2.5 L ");
+    const auto& nodes = view.Curve->Data().nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[1].y, 30.5);
+    EXPECT_EQ(nodes[2].x, 1.235);
+    EXPECT_EQ(nodes[2].y, -2.5);
+    EXPECT_EQ(view.PathText(), "0 0 m 50 30.5 a 1.235 -2.5 L ");
 }
 
 TEST(CustDensView, ComparingMarksDifferentCurvesMixed)

@@ -6,12 +6,14 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/vectors/VectorFill.h"
+#include "platform/numbers/NumberText.h"
 #include "stitches/points/DigitizePointList.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace corvantia {
@@ -24,11 +26,19 @@ constexpr double kRadiansToDegrees = 180.0 / 3.141592653589793;
 /// Three points whose turn has a sine below this count as one straight line.
 constexpr double kStraightSine = 0.01;
 
-std::string Format(const char* format, auto... values)
+/// Decimals of plain path coordinates and colours, and of curves and the points along them.
+constexpr int kCoarseDecimals = 3;
+constexpr int kFineDecimals = 5;
+
+/// The values with the decimals, each followed by a blank, then the operator: the path text reads the same
+/// whatever the process locale.
+std::string Operation(int decimals, std::initializer_list<double> values, std::string_view op)
 {
-    char buffer[256];
-    const int length = std::snprintf(buffer, sizeof buffer, format, values...);
-    return std::string(buffer, static_cast<std::size_t>(std::max(0, length)));
+    std::string text;
+    for (const double value : values)
+        text += FormatFixed(value, decimals) + ' ';
+    text += op;
+    return text;
 }
 
 /// Writes path pieces to the text and the element receiver alike.
@@ -38,33 +48,33 @@ public:
 
     void LineWidth(double width)
     {
-        Text(Format("%d setlinewidth\n", static_cast<int>(std::floor(width + 0.5))));
+        Text(std::to_string(static_cast<int>(std::floor(width + 0.5))) + " setlinewidth\n");
         Element(PathElement::kLineWidth, &width);
     }
     void Color(int color, bool stroked)
     {
-        Text(Format("%.3f %.3f %.3f setrgbcolor\n", (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-            ((color >> 16) & 0xFF) / 255.0));
+        Text(Operation(kCoarseDecimals,
+            {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0}, "setrgbcolor\n"));
         if (stroked)
             Element(PathElement::kStrokeColor, &color);
         Element(PathElement::kColor, &color);
     }
     void MoveTo(const CPoint2D& p)
     {
-        Text(Format("%.3f %.3f moveto\n", p.x, p.y));
+        Text(Operation(kCoarseDecimals, {p.x, p.y}, "moveto\n"));
         Element(PathElement::kMoveTo, &p);
         m_current = p;
     }
     void LineTo(const CPoint2D& p)
     {
-        Text(Format("%.3f %.3f lineto\n", p.x, p.y));
+        Text(Operation(kCoarseDecimals, {p.x, p.y}, "lineto\n"));
         Element(PathElement::kLineTo, &p);
         m_current = p;
     }
     /// A line written with the finer precision of curve runs.
     void FineLineTo(const CPoint2D& p)
     {
-        Text(Format("%.5f %.5f lineto\n", p.x, p.y));
+        Text(Operation(kFineDecimals, {p.x, p.y}, "lineto\n"));
         Element(PathElement::kLineTo, &p);
         m_current = p;
     }
@@ -76,7 +86,7 @@ public:
     }
     void CurveTo(const CPoint2D& c1, const CPoint2D& c2, const CPoint2D& end, bool smoothEnd)
     {
-        Text(Format("%.5f %.5f %.5f %.5f %.5f %.5f curveto\n", c1.x, c1.y, c2.x, c2.y, end.x, end.y));
+        Text(Operation(kFineDecimals, {c1.x, c1.y, c2.x, c2.y, end.x, end.y}, "curveto\n"));
         const CPoint2D values[3] = {c1, c2, end};
         Element(smoothEnd ? PathElement::kSmoothCurveTo : PathElement::kCurveTo, values);
         m_current = end;
@@ -89,8 +99,7 @@ public:
         ArcFromThreePoints(centre, s, m, e, startAngle, middleAngle, endAngle, clockwise, radius);
         const double start = std::atan2(s.y - centre.y, s.x - centre.x) * kRadiansToDegrees;
         const double finish = std::atan2(e.y - centre.y, e.x - centre.x) * kRadiansToDegrees;
-        Text(Format("%.5f %.5f %.5f %.5f %.5f arc", centre.x, centre.y, radius, start, finish) + (clockwise ? "n" : "")
-            + "\n");
+        Text(Operation(kFineDecimals, {centre.x, centre.y, radius, start, finish}, clockwise ? "arcn" : "arc") + "\n");
         const double values[12]
             = {s.x, s.y, m.x, m.y, e.x, e.y, centre.x, centre.y, radius, clockwise ? 1.0 : 0.0, start, finish};
         Element(PathElement::kArc, values);

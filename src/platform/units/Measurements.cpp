@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
 #include <stdexcept>
 #include <string_view>
 
@@ -90,28 +92,22 @@ int DecimalsOf(double scale)
     return static_cast<int>(std::floor(std::log10(scale) + 0.5));
 }
 
-std::string_view LocaleName()
-{
-    for (const char* variable : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return {};
-}
+/// The first byte of the locale's measurement item: 1 for metric, 2 for US units.
+constexpr char kUsMeasurement = 2;
 
 } // namespace
 
 MeasurementSystem LocaleMeasurementSystem()
 {
-    // The territory part of a locale name ("en_US.UTF-8") decides; these are the territories that do not
-    // measure in metric units.
-    const std::string_view name = LocaleName();
-    const std::size_t underscore = name.find('_');
-    if (underscore == std::string_view::npos)
+    // The user's locale is asked for its measurement category alone, leaving the process locale as it is; a
+    // locale that is not installed measures as the C locale does, in metric units.
+    const locale_t user = ::newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
         return MeasurementSystem::Metric;
-    const std::string_view territory = name.substr(underscore + 1, 2);
-    return territory == "US" || territory == "LR" ? MeasurementSystem::US : MeasurementSystem::Metric;
+    const char* item = ::nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, user);
+    const bool us = item && item[0] == kUsMeasurement;
+    ::freelocale(user);
+    return us ? MeasurementSystem::US : MeasurementSystem::Metric;
 }
 
 void CMeasurements::Load(const SettingsProfile& profile, MeasurementSystem system)

@@ -43,8 +43,8 @@ enum PointUnits : int {
 /// Whether the user's locale measures in metric or in US units.
 enum class MeasurementSystem { Metric, US };
 
-/// The measurement system of the user's locale, from LC_MEASUREMENT (then LC_ALL and LANG): US for the locales
-/// of the United States and Liberia, metric for every other.
+/// The measurement system that the data of the user's locale gives (its LC_MEASUREMENT category, as LC_ALL,
+/// LC_MEASUREMENT and LANG choose it); metric when that locale is not installed.
 MeasurementSystem LocaleMeasurementSystem();
 
 /// Converts between internal points (0.1 mm) and the unit in which the user wants to see each kind of

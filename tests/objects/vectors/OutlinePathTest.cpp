@@ -2,6 +2,7 @@
 
 #include "objects/vectors/VectorObject.h"
 #include "stitches/points/PointKinds.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ std::string Text(const DigitizePointList& points, const OutlinePathStyle& style,
     return text;
 }
 
-TEST(OutlinePath, PostScriptTextMatchesTheFixtures)
+/// The path texts of two outlines against the fixtures.
+void ExpectTheFixtureTexts()
 {
     // Two closed contours of straight points, filled even-odd in red.
     const DigitizePointList ring = Points({{{0, 0}, 30}, {{100, 0}, 2}, {{100, 100}, 2}, {{0, 100}, 2}, {{0, 0}, 2},
@@ -48,6 +50,17 @@ TEST(OutlinePath, PostScriptTextMatchesTheFixtures)
     const DigitizePointList mixed = Points({{{0, 0}, 2}, {{20, 40}, 46}, {{60, 40}, 46}, {{80, 0}, 52}, {{100, 10}, 3},
         {{120, 30}, 3}, {{140, 60}, 3}, {{160, 60}, 2}, {{200, 60}, 3}, {{240, 60}, 2}, {{250, 0}, 2}});
     EXPECT_EQ(Text(mixed, {0xFF0000, -1, 2.4, false, false}), Fixture("mixed-stroke.ps"));
+}
+
+TEST(OutlinePath, PostScriptTextMatchesTheFixtures)
+{
+    for (const char* name : {"C", testing::kCommaDecimalLocale}) {
+        SCOPED_TRACE(name);
+        const testing::ScopedLocale locale(name);
+        if (!locale.Active())
+            GTEST_SKIP() << name << " is not installed";
+        ExpectTheFixtureTexts();
+    }
 }
 
 TEST(OutlinePath, AVectorObjectWritesItsOutlineInItsOwnColours)
