@@ -1,6 +1,8 @@
 #include "platform/files/UserFolders.h"
+#include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleNames.h"
 
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kFabricStylesFolder = "FabricStyles";
 constexpr const char* kStyleFileExtension = ".ST3";
 constexpr const char* kDefaultName = "Default";
+/// Told when a style name could lead outside the styles folder.
+constexpr const char* kUnusableStyleName = "The style name \"%s\" cannot be used: it contains a path.";
 
 /// Reads one defaults record from a style file; null when the file is damaged or of another kind.
 std::unique_ptr<CPrjDefaults> ReadStyleFile(CFile& file)
@@ -45,8 +49,14 @@ std::filesystem::path StyleFilePath(const std::string& name)
 
 bool CPrjDefaults::LoadStyleFile(const std::string& name)
 {
+    // A name that would reach outside the styles folder is refused before anything changes; no name at all
+    // names no file.
+    if (!name.empty() && !IsPlainStyleName(name)) {
+        CurrentPrompts().Tell(FilledText(kUnusableStyleName, name), PromptIcon::Error);
+        return false;
+    }
     CDiskFile file;
-    if (!IsPlainStyleName(name) || !file.Open(StyleFilePath(name), CDiskFile::Mode::read)) {
+    if (name.empty() || !file.Open(StyleFilePath(name), CDiskFile::Mode::read)) {
         *this = CPrjDefaults();
         Name = kDefaultName;
         return false;

@@ -246,11 +246,21 @@ TEST_F(StyleFolder, StyleNamesCannotLeaveTheStylesFolder)
 {
     WriteStyle("Inside", "x");
     std::ofstream(FabricStylesFolder().parent_path() / "Outside.ST3") << "x";
-    CPrjDefaults defaults;
-    defaults.FillDensity = 2.0;
-    EXPECT_FALSE(defaults.LoadStyleFile("../Outside"));
-    EXPECT_EQ(defaults.Name, "Default");
-    EXPECT_EQ(defaults.FillDensity, 3.8);
+    // A name with a path is refused with a message and leaves the defaults as they were.
+    for (const char* name : {"../Outside", "Sub/Inside", "Back\\slash", ".."}) {
+        SCOPED_TRACE(name);
+        RecordingPrompts prompts;
+        SetCurrentPrompts(&prompts);
+        CPrjDefaults defaults;
+        defaults.FillDensity = 2.0;
+        defaults.Name = "Denim";
+        EXPECT_FALSE(defaults.LoadStyleFile(name));
+        SetCurrentPrompts(nullptr);
+        EXPECT_EQ(defaults.Name, "Denim");
+        EXPECT_EQ(defaults.FillDensity, 2.0);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_NE(prompts.Messages()[0].text.find("cannot be used"), std::string::npos);
+    }
 }
 
 CPrjDefaults* g_seen = nullptr;
