@@ -107,6 +107,7 @@ void RegisterDesignCoreClasses()
     RegisterMarkerFunctionClasses();
     RegisterExpandedStitchClasses();
     RegisterRuntimeClass(CBorer::classRecord);
+    RegisterBorerPropertyExchange();
     RegisterColumnClasses();
     RegisterRunClasses();
     RegisterFillClasses();

@@ -1,6 +1,7 @@
 #include "objects/fills/FillProperties.h"
 
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "properties/store/PropManagerBase.h"
@@ -21,6 +22,8 @@ const char* const kSplitGroup = "SplitOutline";
 const char* const kTopStitchingGroup = "Top Stitching";
 const char* const kStitchAngleKey = "fill.StitchAngle";
 const char* const kTiledKey = "split.Tiled";
+/// The kind code of the defaults page of split outlines.
+constexpr int kSplitOutlineKind = 1;
 
 CStyleDefaults* ReferenceOf(CPrjDefaults* defaults)
 {
@@ -146,6 +149,16 @@ void RegisterFillPropertyExchanges()
     for (int kind : {ObjectTypeCode::kOutlineGroup, ObjectTypeCode::kComplexFill})
         RegisterKindDefaultsExchange(kind, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
             ApplySplitProperties(manager, nullptr, &defaults);
+        });
+    RegisterKindDefaultsExchange(
+        ObjectTypeCode::kApplique, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
+            ApplyAppliqueProperties(manager, nullptr, &defaults);
+        });
+    // Split outlines have no object of their own on this page: the defaults' style shows its split values.
+    RegisterKindDefaultsExchange(
+        kSplitOutlineKind, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
+            defaults.DefaultStyle.ExchangeProperties(
+                manager, CStyleDefaults::kKeepDirection, kSplitGroup, 0, &defaults.DefaultStyle);
         });
 }
 

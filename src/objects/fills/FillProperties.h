@@ -13,7 +13,8 @@ class CPropManagerBase;
 /// one (2).
 void ApplySplitProperties(CPropManagerBase& manager, COutlineGroup* group, CPrjDefaults* defaults);
 
-/// Makes the exchange above the defaults' exchange of outline groups and complex fills.
+/// Makes the exchange above the defaults' exchange of outline groups and complex fills, and gives appliques and
+/// split outlines theirs.
 void RegisterFillPropertyExchanges();
 
 } // namespace corvantia

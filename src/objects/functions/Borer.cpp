@@ -545,4 +545,13 @@ int CBorer::CountColorChanges(CColorInfo& running) const
     return 0;
 }
 
+void RegisterBorerPropertyExchange()
+{
+    RegisterKindDefaultsExchange(
+        ObjectTypeCode::kBorerObject, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
+            defaults.DefaultStyle.ExchangeProperties(
+                manager, CStyleDefaults::kKeepDirection, "function.Borer", 0, &defaults.DefaultStyle);
+        });
+}
+
 } // namespace corvantia

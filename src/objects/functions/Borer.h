@@ -84,4 +84,7 @@ private:
     int m_bBoreFunction = 1;
 };
 
+/// Makes the defaults' style, under "function.Borer", what the defaults page of borers shows and edits.
+void RegisterBorerPropertyExchange();
+
 } // namespace corvantia
