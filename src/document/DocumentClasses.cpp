@@ -7,6 +7,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/functions/MarkerFunctions.h"
+#include "sequencing/GroupSequencer.h"
 
 namespace corvantia {
 
@@ -19,6 +20,7 @@ void RegisterDocumentClasses()
     RegisterImageClasses();
     RegisterCustomClasses();
     RegisterCustomFactoryClass();
+    RegisterObjectSequencer();
 }
 
 } // namespace corvantia

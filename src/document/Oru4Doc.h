@@ -296,6 +296,16 @@ public:
     bool IsHoopShown() const { return m_bShowHoop; }
     void SetHoopShown(bool shown) { m_bShowHoop = shown; }
 
+    // Sequencing
+    /// Auto-Sequence (45986).
+    static constexpr int ResequenceCommand = 45986;
+    /// Reorders the objects of the current design so that the connections between them become short, as one undo
+    /// step: with `minimiseJumps` a new order is searched, with `entryExit` (and no search) only the entry and exit
+    /// points move to the closest places of their neighbours, with `minimiseColourChanges` each colour is sewn once
+    /// where overlaps allow. Trims and colour changes are made anew. False when the design holds fewer than two
+    /// objects.
+    bool ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges);
+
     // Selection groups
     /// Group (33616) and Ungroup (33617).
     static constexpr int GroupCommand = 33616;

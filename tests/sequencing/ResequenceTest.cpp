@@ -103,6 +103,7 @@ TEST(Resequence, OrdersARowOfFillsWithTheShortestJumpsAndAgainTheSameWay)
         resequencer.Resequence(list, 0, kSquares - 1, &defaults, DocumentCommand());
     }
     Regenerate(list);
+    RenderSequence("resequenced-row", list);
     const std::vector<int> order = RowOrder(list);
     EXPECT_TRUE(IsRowOrder(order)) << ::testing::PrintToString(order);
     EXPECT_NEAR(JumpLength(list), (kSquares - 1) * kGap, 1.0);
@@ -166,6 +167,7 @@ TEST(Resequence, EveryKindStartsSewingWhereItsStartWasPut)
     const CPrjDefaults defaults;
     resequencer.Resequence(list, 0, 2, &defaults, DocumentCommand());
     Regenerate(list);
+    RenderSequence("resequenced-kinds", list);
     ASSERT_EQ(list.size(), 3u);
     // A fill starts at its outline point nearest the start, a column in the middle of the rung there.
     const double reach[] = {3.0, 1.0, 21.0};

@@ -4,6 +4,13 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -40,6 +47,53 @@ inline std::unique_ptr<CColumn1> StraightColumn(double x0, double x1, double y)
     column->SetDigitizingMode(1, 0.0, 0);
     column->CalcWireframeAt({}, 4);
     return column;
+}
+
+/// Draws the objects' stitches into CORVANTIA_RENDER_DIR/NAME.png when that variable is set: each object in a
+/// colour of its own, from dark to light along the sewing order, and the jumps between objects in grey.
+inline void RenderSequence(const std::string& name, const std::vector<std::unique_ptr<COutlines>>& objects)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    CPoint2D low(1e300, 1e300);
+    CPoint2D high(-1e300, -1e300);
+    for (const auto& object : objects)
+        for (const CExpandedPoint& stitch : object->Stitches()) {
+            const CPoint2D p = stitch.GetPoint2D();
+            low = CPoint2D(std::min(low.x, p.x), std::min(low.y, p.y));
+            high = CPoint2D(std::max(high.x, p.x), std::max(high.y, p.y));
+        }
+    if (low.x > high.x)
+        return;
+    const double scale = 900.0 / std::max(1.0, std::max(high.x - low.x, high.y - low.y));
+    const int width = static_cast<int>((high.x - low.x) * scale) + 60;
+    const int height = static_cast<int>((high.y - low.y) * scale) + 60;
+    Picture picture(width, height, 0xffffffff);
+    auto line = [&](const CPoint2D& a, const CPoint2D& b, std::uint32_t colour) {
+        const int n = static_cast<int>(a.Distance(b) * scale) + 1;
+        for (int k = 0; k <= n; ++k) {
+            const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
+            const int px = static_cast<int>(30 + (p.x - low.x) * scale);
+            const int py = static_cast<int>(height - 30 - (p.y - low.y) * scale);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    const CExpandedPoint* previous = nullptr;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        const StitchArray& stitches = objects[k]->Stitches();
+        if (stitches.empty())
+            continue;
+        if (previous)
+            line(previous->GetPoint2D(), stitches.front().GetPoint2D(), 0xff909090);
+        const auto shade = static_cast<std::uint32_t>(40 + 180 * k / std::max<std::size_t>(1, objects.size() - 1));
+        const std::uint32_t colour = 0xff000000 | (shade << 16) | (0x30 << 8) | (0xe0 - shade / 2);
+        for (std::size_t i = 1; i < stitches.size(); ++i)
+            line(stitches[i - 1].GetPoint2D(), stitches[i].GetPoint2D(), colour);
+        previous = &stitches.back();
+    }
+    WritePng(picture, std::string(folder) + "/" + name + ".png");
 }
 
 } // namespace corvantia::testing

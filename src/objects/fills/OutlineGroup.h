@@ -257,6 +257,11 @@ public:
     int IsInsideFill(const CPoint2D& position, int rule, const COutlines* leaveOut);
     /// The centre of the filled area (the rectangle's centre when it has none), and twice its area.
     CPoint2D GetNearestOutlinePoint(CPoint2D* result, double* area);
+    /// Turns the fill into satin columns: the fill engine cuts the area into column-shaped pieces along its stitch
+    /// directions, and each piece becomes a free column with its rails, its own directions and the group's style,
+    /// sewn and sequenced from where the fill begins to where it ends. The columns are appended to `result`;
+    /// nothing is appended when the engine makes no pieces.
+    void ConvertToColumns(std::vector<std::unique_ptr<COutlines>>& result);
     /// Derives the cached ends of the direction-points records from their references into the outlines
     /// (object index, corner segment, parameter along the segment) and refreshes their markers; answers 1.
     virtual int RecalcColumnPieces();

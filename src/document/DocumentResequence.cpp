@@ -1,0 +1,53 @@
+#include "document/Oru4Doc.h"
+
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "sequencing/Resequencer.h"
+#include "styles/PrjDefaults.h"
+
+namespace corvantia {
+
+namespace {
+
+/// Travel over other objects is laid only where its ends lie this close to the stitches around it.
+constexpr double kDocumentTravelLimit = 15.0;
+constexpr int kWireframeFinished = 4;
+
+} // namespace
+
+bool COru4Doc::ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges)
+{
+    CDesign* design = GetCurrentDesign();
+    if (!design || design->GetChildCount() < 2)
+        return false;
+    ClearSelection();
+    BeginUndoAction(ActionMode::Project);
+
+    CWFResequencer::ObjectList objects;
+    while (design->GetChildCount() > 0)
+        objects.push_back(design->TakeChild(design->GetChild(0)));
+    ResequenceOptions options;
+    options.travelThroughObjects = true;
+    options.entryExitOnly = entryExit && !minimiseJumps;
+    options.mergeColours = minimiseColourChanges;
+    options.optimiseOrder = minimiseJumps;
+    // Colours come from the project palette, which loses the entries of merged colour blocks.
+    m_pDefaults->LogicalPalette = m_project.palette;
+    options.palette = &m_project.palette;
+    options.travelLimit = kDocumentTravelLimit;
+    {
+        CWFResequencer resequencer;
+        resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, m_pDefaults.get(), options);
+    }
+    m_pDefaults->LogicalPalette = m_project.palette;
+    for (auto& object : objects) {
+        object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        object->GenerateStitches(1);
+        design->AddChild(std::move(object));
+    }
+    EndUndoAction(false, ResequenceCommand, HintReplacedElements);
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,58 @@
+#include "document/DocumentFixtures.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+constexpr double kStep = 150.0;
+
+std::unique_ptr<COutlineGroup> Square(int place)
+{
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    const double x = place * kStep;
+    group->AddFillOutline({{x, 0}, {x + 100, 0}, {x + 100, 100}, {x, 100}});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    return group;
+}
+
+std::vector<int> Places(const CDesign& design)
+{
+    std::vector<int> places;
+    for (const auto& child : design.Children()) {
+        CRect2D rect;
+        child->GetBoundingRect(rect, 1);
+        places.push_back(static_cast<int>(std::lround(std::min(rect.left, rect.right) / kStep)));
+    }
+    return places;
+}
+
+TEST(DocumentResequence, PutsTheDesignInRowOrderAsOneUndoStep)
+{
+    testing::RegisterDocumentFixtures();
+    RegisterFillClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    for (int place : {2, 0, 3, 1})
+        design->AddChild(Square(place));
+    document.InsertDesign(false, std::move(design));
+    const int steps = document.GetUndoCount();
+
+    ASSERT_TRUE(document.ResequenceObjects(true, false, false));
+    const std::vector<int> places = Places(*document.GetDesign(0));
+    EXPECT_TRUE(places == (std::vector<int>{0, 1, 2, 3}) || places == (std::vector<int>{3, 2, 1, 0}))
+        << ::testing::PrintToString(places);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    document.Undo();
+    EXPECT_EQ(Places(*document.GetDesign(0)), (std::vector<int>{2, 0, 3, 1}));
+}
+
+} // namespace
+} // namespace corvantia
