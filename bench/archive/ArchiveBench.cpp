@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -119,14 +121,60 @@ void WriteStitchFile(const std::filesystem::path& path, std::vector<CExpandedPoi
     ar.Finalize();
 }
 
+/// Plain buffered file I/O of the same number of bytes in stitch-sized pieces: the pace the archives are held to.
+constexpr std::size_t RawPiece = 24;
+
+void WriteRawFile(const std::filesystem::path& path, std::size_t bytes)
+{
+    const std::vector<char> piece(RawPiece, 'p');
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t written = 0; written < bytes; written += piece.size())
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+std::size_t ReadRawFile(const std::filesystem::path& path)
+{
+    std::vector<char> piece(RawPiece);
+    std::ifstream in(path, std::ios::binary);
+    std::size_t sum = 0;
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())))
+        sum += static_cast<unsigned char>(piece[0]);
+    return sum;
+}
+
+/// The mean of a few runs, in seconds.
+template <class Run> double MeanSeconds(Run run)
+{
+    constexpr int Runs = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Runs; ++i)
+        run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / Runs;
+}
+
+/// How many times longer an iteration took than plain I/O of its bytes, as a counter of the benchmark.
+void ReportAgainstRaw(benchmark::State& state, double seconds, double rawSeconds)
+{
+    const double perIteration
+        = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["x_raw_io"] = perIteration / rawSeconds;
+}
+
 void StoreBenchmark(benchmark::State& state, const char* fileName, StitchStore store)
 {
     auto stitches = Stitches(StitchCount);
     const auto path = BenchFile(fileName);
-    for (auto _ : state)
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         WriteStitchFile(path, stitches, store);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const std::size_t bytes = std::filesystem::file_size(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    const auto raw = BenchFile("corvantia-bench-raw.bin");
+    ReportAgainstRaw(state, seconds, MeanSeconds([&] { WriteRawFile(raw, bytes); }));
 }
 
 void LoadBenchmark(benchmark::State& state, const char* fileName, StitchStore store, StitchLoad load)
@@ -134,13 +182,17 @@ void LoadBenchmark(benchmark::State& state, const char* fileName, StitchStore st
     auto stitches = Stitches(StitchCount);
     const auto path = BenchFile(fileName);
     WriteStitchFile(path, stitches, store);
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         CXBinReadArchive ar;
         ar.OpenFile(path);
         load(ar, stitches);
         benchmark::DoNotOptimize(stitches.back());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    ReportAgainstRaw(state, seconds, MeanSeconds([&] { benchmark::DoNotOptimize(ReadRawFile(path)); }));
 }
 
 void BM_BinaryArchiveStoreStitches(benchmark::State& state)
@@ -172,14 +224,10 @@ void BM_PlainFileWriteSameBytes(benchmark::State& state)
 {
     const auto archive = BenchFile("corvantia-bench-stitches.bin");
     const std::size_t bytes
-        = std::filesystem::exists(archive) ? std::filesystem::file_size(archive) : 24u * StitchCount;
+        = std::filesystem::exists(archive) ? std::filesystem::file_size(archive) : RawPiece * StitchCount;
     const auto path = BenchFile("corvantia-bench-plain.bin");
-    const std::vector<char> piece(24, 'p');
-    for (auto _ : state) {
-        std::ofstream out(path, std::ios::binary);
-        for (std::size_t written = 0; written < bytes; written += piece.size())
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    }
+    for (auto _ : state)
+        WriteRawFile(path, bytes);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_PlainFileWriteSameBytes)->Unit(benchmark::kMillisecond);
@@ -188,14 +236,8 @@ void BM_PlainFileReadSameBytes(benchmark::State& state)
 {
     const auto path = BenchFile("corvantia-bench-plain.bin");
     const std::size_t bytes = std::filesystem::file_size(path);
-    std::vector<char> piece(24);
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::size_t sum = 0;
-        while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())))
-            sum += static_cast<unsigned char>(piece[0]);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadRawFile(path));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_PlainFileReadSameBytes)->Unit(benchmark::kMillisecond);
@@ -321,23 +363,35 @@ void BM_XmlStoreTree(benchmark::State& state)
 }
 BENCHMARK(BM_XmlStoreTree)->Unit(benchmark::kMillisecond);
 
+/// Reads the tree that XmlTree wrote back into the entries.
+void ReadXmlTree(const std::vector<std::uint8_t>& text, std::vector<Entry>& entries)
+{
+    CXmlReadArchive ar(text.data(), text.size());
+    ar.ObjectBegin("Tree");
+    for (Entry& e : entries) {
+        if (!ar.ObjectBegin("Entry"))
+            break;
+        e.Serialize(ar);
+        ar.ObjectEnd();
+    }
+}
+
 void BM_XmlReadTree(benchmark::State& state)
 {
     auto entries = Entries();
     const auto text = XmlTree(entries);
+    double seconds = 0;
     for (auto _ : state) {
-        CXmlReadArchive ar(text.data(), text.size());
-        ar.ObjectBegin("Tree");
-        for (Entry& e : entries) {
-            if (!ar.ObjectBegin("Entry"))
-                break;
-            e.Serialize(ar);
-            ar.ObjectEnd();
-        }
+        const auto start = std::chrono::steady_clock::now();
+        ReadXmlTree(text, entries);
         benchmark::DoNotOptimize(entries.back().number);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["objects_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()) * XmlObjects, benchmark::Counter::kIsRate);
+    // Reading is held to the pace of writing the same tree.
+    const double perRead = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["x_store"] = perRead / MeanSeconds([&] { benchmark::DoNotOptimize(XmlTree(entries).size()); });
 }
 BENCHMARK(BM_XmlReadTree)->Unit(benchmark::kMillisecond);
 

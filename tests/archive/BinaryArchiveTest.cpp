@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -128,6 +129,153 @@ TEST(BinaryArchive, RepeatedObjectsBecomeReferencesAndRuns)
         ASSERT_TRUE(reader.Value("P", read));
         EXPECT_EQ(read.x, k);
     }
+}
+
+/// Groups of values in runs and out of them: like groups at an even stride, runs broken by a group of another
+/// shape or by texts that change the stride, a shape met again later, groups with grandchildren, empty groups and
+/// objects between them.
+void WriteMixedTree(CXArchive& ar)
+{
+    RegisterRuntimeClass(Point3::classRecord);
+    ar.ObjectBegin("Design");
+    for (int i = 0; i < 300; ++i) {
+        ar.ObjectBegin("S");
+        double x = i * 0.5, y = -i;
+        int f = i % 3, a = i & 1;
+        ar.Value("X", x);
+        ar.Value("Y", y);
+        ar.Value("F", f);
+        ar.Value("A", a);
+        ar.ObjectEnd();
+    }
+    for (int i = 0; i < 40; ++i) {
+        ar.ObjectBegin("T");
+        std::string name(static_cast<std::size_t>(1 + i / 7), 'n');
+        ar.Value("Name", name);
+        ar.Value("N", i);
+        ar.ObjectEnd();
+    }
+    for (int i = 0; i < 61; ++i) {
+        ar.ObjectBegin("U");
+        double x = i;
+        ar.Value("X", x);
+        if (i == 30)
+            ar.Value("Extra", i);
+        ar.ObjectEnd();
+        if (i % 20 == 7) {
+            std::string note = "note " + std::to_string(i);
+            ar.Value("Note", note);
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        ar.ObjectBegin("E");
+        ar.ObjectEnd();
+    }
+    for (int i = 0; i < 12; ++i) {
+        ar.ObjectBegin("G");
+        ar.ObjectBegin("P");
+        ar.Value("X", i);
+        ar.ObjectEnd();
+        ar.ObjectEnd();
+    }
+    Point3 points[6];
+    for (int k = 0; k < 6; ++k) {
+        points[k].x = k;
+        ar.Value("Pt", points[k]);
+    }
+    for (int i = 0; i < 9; ++i) {
+        ar.ObjectBegin("S");
+        double x = 1000 + i, y = 0;
+        int f = 7, a = 0;
+        ar.Value("X", x);
+        ar.Value("Y", y);
+        ar.Value("F", f);
+        ar.Value("A", a);
+        ar.ObjectEnd();
+    }
+    ar.ObjectEnd();
+}
+
+std::uint64_t Digest(const std::vector<std::uint8_t>& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint8_t b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+TEST(BinaryArchive, LikeGroupsKeepTheirBytesInEveryArrangement)
+{
+    const auto bytes = StoreBinary(WriteMixedTree);
+    EXPECT_EQ(bytes.size(), 9770u);
+    EXPECT_EQ(Digest(bytes), 11264360131022901146u) << "the bytes the archive has always written";
+}
+
+TEST(BinaryArchive, LikeGroupsReadBackAsTheGroupsWritten)
+{
+    CXBinReadArchive reader;
+    ASSERT_TRUE(reader.OpenBuffer(StoreBinary(WriteMixedTree))) << reader.LastError();
+    ASSERT_TRUE(reader.ObjectBegin("Design"));
+    EXPECT_EQ(reader.GetCurrentChildrenCount(), 300 + 40 + 61 + 3 + 5 + 12 + 6 + 9);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_TRUE(reader.ObjectBegin("S")) << i;
+            double x = -1, y = 1;
+            int f = -1, a = -1;
+            EXPECT_TRUE(reader.Value("Y", y));
+            EXPECT_TRUE(reader.Value("X", x));
+            EXPECT_TRUE(reader.Value("A", a));
+            EXPECT_FALSE(reader.Value("A", a)) << "one A in each group";
+            EXPECT_TRUE(reader.Value("F", f));
+            EXPECT_EQ(x, i * 0.5);
+            EXPECT_EQ(y, -i);
+            EXPECT_EQ(f, i % 3);
+            EXPECT_EQ(a, i & 1);
+            reader.ObjectEnd();
+        }
+        for (int i = 0; i < 9; ++i) {
+            ASSERT_TRUE(reader.ObjectBegin("S"));
+            double x = 0;
+            EXPECT_TRUE(reader.Value("X", x));
+            EXPECT_EQ(x, 1000 + i);
+            reader.ObjectEnd();
+        }
+        EXPECT_FALSE(reader.ObjectBegin("S")) << "the lookup is used up";
+        reader.ResetCurrIter();
+    }
+
+    // Entering a group again without a reset continues where its last lookup left off.
+    ASSERT_TRUE(reader.ObjectBegin("T"));
+    int n = -1;
+    EXPECT_TRUE(reader.Value("N", n));
+    reader.ObjectEnd();
+    ASSERT_TRUE(reader.ObjectBegin("U"));
+    reader.ObjectEnd();
+    ASSERT_TRUE(reader.ObjectBegin("T"));
+    EXPECT_FALSE(reader.Value("N", n)) << "the first T was read already";
+    reader.ObjectEnd();
+    reader.ResetCurrIter();
+
+    // Walking the children in order meets every group once, with its own values.
+    std::vector<std::string> names;
+    int texts = 0;
+    for (std::string name = reader.BeginFirstChild(); !name.empty(); name = reader.NextElement()) {
+        names.push_back(name);
+        if (name == "T") {
+            std::string text;
+            int number = -1;
+            EXPECT_TRUE(reader.Value("Name", text));
+            EXPECT_TRUE(reader.Value("N", number));
+            EXPECT_EQ(text, std::string(static_cast<std::size_t>(1 + texts / 7), 'n'));
+            EXPECT_EQ(number, texts);
+            ++texts;
+        }
+        reader.ObjectEnd();
+    }
+    EXPECT_EQ(names.size(), 436u);
+    EXPECT_EQ(texts, 40);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "U"), 61);
 }
 
 TEST(BinaryArchive, TwoLikeObjectsGiveOneSingleReference)

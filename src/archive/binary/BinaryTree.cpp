@@ -17,7 +17,8 @@ NodeShape ComputeShape(const CHTreeNode& node)
         s = static_cast<U16>(s + c);
         e = node.value;
     }
-    for (const CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
+    for (CHTreeMember member = FirstMember(node); member; member = member.Next()) {
+        const CHTreeNode* child = member.node;
         const U16 ft = child->type;
         s = static_cast<U16>(s + c + ft);
         const U16 g = static_cast<U16>(c + ft + child->nameId);

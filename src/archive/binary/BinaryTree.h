@@ -56,6 +56,8 @@ inline constexpr std::size_t BinMaxNameLength = 100;
 /// Elements nest at most this deep below the root, so that reading a file never runs out of stack.
 inline constexpr int BinMaxDepth = 512;
 
+struct CRunOfNodes;
+
 /// One element of a binary keyed archive in memory, on both sides.
 struct CHTreeNode {
     CHTreeNode* parent = nullptr;
@@ -72,11 +74,27 @@ struct CHTreeNode {
     /// The node's own data offset for a plain type, else that of its first plain child (0 when none).
     std::uint32_t firstValueOffset = 0;
 
-    /// Reading: the child that the last lookup answered (null when not positioned), its name id, and when.
+    /// Reading: the child that the last lookup answered (null when not positioned), which of a run it was, its
+    /// name id, and when.
     CHTreeNode* lookupLast = nullptr;
+    std::uint32_t lookupLastIndex = 0;
     std::uint32_t lookupStamp = 0;
     std::uint32_t resetStamp = 0;
     std::uint16_t lookupId = 0;
+    /// Reading: known to be the first child of its parent with its name.
+    bool firstOfName = false;
+
+    /// A group may stand for a run of like siblings: groups of values alone, of the same names and layout, whose
+    /// data lie `memberStride` bytes apart. The node holds the first member; the tree behaves as if every member
+    /// were a node of its own.
+    std::uint32_t members = 1;
+    std::uint32_t memberStride = 0;
+    /// Reading: what the reader did in each member, and the member the node shows now.
+    CRunOfNodes* run = nullptr;
+    std::uint32_t memberIndex = 0;
+
+    /// The data offset of the first value of a member.
+    std::uint32_t MemberFirstValue(std::uint32_t index) const { return firstValueOffset + index * memberStride; }
 
     void Append(CHTreeNode* child)
     {
@@ -88,6 +106,27 @@ struct CHTreeNode {
         lastChild = child;
     }
 };
+
+/// A place among the children of a node: a child, and which of its members when it stands for a run.
+struct CHTreeMember {
+    CHTreeNode* node = nullptr;
+    std::uint32_t index = 0;
+
+    explicit operator bool() const { return node != nullptr; }
+    /// The next member of the run, else the next sibling.
+    CHTreeMember Next() const
+    {
+        if (index + 1 < node->members)
+            return {node, index + 1};
+        return {node->nextSibling, 0};
+    }
+    std::uint32_t FirstValue() const { return node->MemberFirstValue(index); }
+};
+
+inline CHTreeMember FirstMember(const CHTreeNode& node)
+{
+    return {node.firstChild, 0};
+}
 
 /// Owns the nodes of one archive in large blocks: millions of small records without one allocation each, at
 /// addresses that never move.
@@ -104,6 +143,17 @@ public:
         return &m_blocks.back().nodes[m_used++];
     }
     std::size_t size() const { return m_count; }
+    /// Gives back the `count` nodes made last, when they lie in the newest block; false, keeping them, otherwise.
+    bool Release(std::size_t count)
+    {
+        if (m_blocks.empty() || m_used < count)
+            return false;
+        for (std::size_t i = m_used - count; i < m_used; ++i)
+            m_blocks.back().nodes[i] = CHTreeNode{};
+        m_used -= count;
+        m_count -= count;
+        return true;
+    }
     template <class Visit> void ForEach(Visit visit)
     {
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
@@ -127,7 +177,7 @@ private:
 };
 
 /// Remembers the id of a name by the address of the text that the caller passed, as the literal keys of a keyed
-/// Serialize come again on every call. A hit is confirmed against the interned text, so a reused buffer holding
+/// Serialize come again on every call. A hit is confirmed against the text kept with it, so a reused buffer holding
 /// another name is never mistaken for it.
 class NameIdCache {
 public:
@@ -135,21 +185,37 @@ public:
     std::uint16_t Find(std::string_view name) const
     {
         const Slot& slot = m_slots[SlotOf(name.data())];
-        return slot.text == name.data() && slot.interned && *slot.interned == name ? slot.id : 0;
+        if (slot.text != name.data() || slot.size != name.size())
+            return 0;
+        const char* kept = slot.size <= Slot::InlineSize ? slot.chars : slot.interned->data();
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (kept[i] != name[i])
+                return 0;
+        }
+        return slot.id;
     }
     /// The interned text must stay where it is for the life of the cache.
     void Remember(std::string_view name, std::uint16_t id, const std::string* interned)
     {
-        m_slots[SlotOf(name.data())] = {name.data(), interned, id};
+        Slot& slot = m_slots[SlotOf(name.data())];
+        slot.text = name.data();
+        slot.interned = interned;
+        slot.id = id;
+        slot.size = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 0xFFFF));
+        if (name.size() <= Slot::InlineSize)
+            std::copy(name.begin(), name.end(), slot.chars);
     }
 
 private:
-    static constexpr std::size_t SlotCount = 512;
     struct Slot {
+        static constexpr std::size_t InlineSize = 12;
         const char* text = nullptr;
         const std::string* interned = nullptr;
         std::uint16_t id = 0;
+        std::uint16_t size = 0;
+        char chars[InlineSize] = {};
     };
+    static constexpr std::size_t SlotCount = 512;
     static std::size_t SlotOf(const char* text)
     {
         const auto bits = reinterpret_cast<std::uintptr_t>(text);

@@ -6,6 +6,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -44,13 +45,78 @@ std::string ReadName(ByteReader& in, std::size_t maxUnits)
 
 } // namespace
 
+/// A run of like siblings read from one reference record. Its members are not built one by one: a single node
+/// with its value children shows one member at a time, and what a reader has done in each member is kept in a
+/// few bytes, so that moving between members behaves as if each were a node of its own.
+struct CRunOfNodes {
+    struct MemberState {
+        std::uint16_t lookupChild = 0; ///< 1 + the ordinal of the child the member's last lookup answered; 0 for none
+        std::uint16_t lookupId = 0;
+        std::uint32_t lookupStamp = 0;
+        std::uint32_t resetStamp = 0;
+    };
+
+    /// The node's children, and per child whether its value follows the member's data offset, and by how much.
+    std::vector<CHTreeNode*> children;
+    std::vector<std::uint8_t> plain;
+    std::vector<std::uint32_t> delta;
+    /// Made when a second member is first shown.
+    std::vector<MemberState> members;
+
+    /// Makes the node show member `index`, keeping what was done in the member it showed.
+    void Show(CHTreeNode& node, std::uint32_t index)
+    {
+        if (index == node.memberIndex)
+            return;
+        if (members.empty())
+            MakeMembers(node.members);
+        Keep(node, members[node.memberIndex]);
+        node.memberIndex = index;
+        const std::uint32_t firstValue = node.MemberFirstValue(index);
+        for (std::size_t ordinal = 0; ordinal < children.size(); ++ordinal) {
+            if (plain[ordinal]) {
+                CHTreeNode& child = *children[ordinal];
+                child.value = firstValue + delta[ordinal];
+                child.firstValueOffset = child.value;
+            }
+        }
+        Restore(node, members[index]);
+    }
+
+private:
+    [[gnu::noinline]] void MakeMembers(std::uint32_t count) { members.resize(count); }
+
+    void Keep(const CHTreeNode& node, MemberState& state) const
+    {
+        state.lookupChild = 0;
+        for (std::size_t ordinal = 0; node.lookupLast && ordinal < children.size(); ++ordinal) {
+            if (children[ordinal] == node.lookupLast)
+                state.lookupChild = static_cast<std::uint16_t>(ordinal + 1);
+        }
+        state.lookupId = node.lookupId;
+        state.lookupStamp = node.lookupStamp;
+        state.resetStamp = node.resetStamp;
+    }
+    void Restore(CHTreeNode& node, const MemberState& state) const
+    {
+        node.lookupLast = state.lookupChild != 0 ? children[state.lookupChild - 1u] : nullptr;
+        node.lookupLastIndex = 0;
+        node.lookupId = state.lookupId;
+        node.lookupStamp = state.lookupStamp;
+        node.resetStamp = state.resetStamp;
+    }
+};
+
 struct CXBinReadArchive::State {
     std::vector<std::uint8_t> bytes;
     NodeArena nodes;
     std::uint64_t nodeBudget = 0;
+    std::uint64_t nodesInRuns = 0;
+    std::vector<std::unique_ptr<CRunOfNodes>> runs;
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
     CHTreeNode* lastLeft = nullptr;
+    std::uint32_t lastLeftIndex = 0;
     std::unordered_map<std::uint16_t, std::string> nameById;
     std::unordered_map<std::string, std::uint16_t> idByName;
     NameIdCache nameCache;
@@ -63,7 +129,7 @@ struct CXBinReadArchive::State {
 
     CHTreeNode* NewNode()
     {
-        if (nodes.size() >= nodeBudget)
+        if (nodes.size() + nodesInRuns >= nodeBudget)
             Damaged("it describes more elements than it could hold");
         return nodes.New();
     }
@@ -132,6 +198,48 @@ struct CXBinReadArchive::State {
         return node;
     }
 
+    struct ChildShape {
+        std::uint16_t type, nameId;
+        int childCount;
+        std::uint32_t value;
+    };
+
+    /// A run whose members hold values alone: one node shows each member in turn (see CRunOfNodes).
+    CHTreeNode* ReadRunOfValues(std::uint16_t nameId, int childCount, std::uint32_t value, std::uint32_t patternFirst,
+        const std::vector<ChildShape>& shape, std::uint32_t first, std::uint32_t more, std::uint32_t stride, int& extra)
+    {
+        auto run = std::make_unique<CRunOfNodes>();
+        CHTreeNode* node = NewNode();
+        node->members = more + 1;
+        node->memberStride = stride;
+        node->type = BinType::Group;
+        node->nameId = nameId;
+        node->childCount = childCount;
+        node->value = value;
+        node->firstValueOffset = first;
+        node->run = run.get();
+        for (const ChildShape& s : shape) {
+            CHTreeNode* child = NewNode();
+            child->type = s.type;
+            child->nameId = s.nameId;
+            child->value = s.value;
+            const bool plain = BinType::IsPlain(s.type);
+            run->plain.push_back(plain);
+            run->delta.push_back(s.value - patternFirst);
+            if (plain)
+                child->value = first + (s.value - patternFirst);
+            child->firstValueOffset = plain ? child->value : 0;
+            node->Append(child);
+            run->children.push_back(child);
+        }
+        nodesInRuns += static_cast<std::uint64_t>(more) * (1 + shape.size());
+        if (nodes.size() + nodesInRuns >= nodeBudget)
+            Damaged("it describes more elements than it could hold");
+        runs.push_back(std::move(run));
+        extra = static_cast<int>(more);
+        return node;
+    }
+
     CHTreeNode* ReadReference(ByteReader& in, CHTreeNode& parent, bool isRun, int& extra, int depth)
     {
         const auto first = in.ReadU32LE();
@@ -150,16 +258,18 @@ struct CXBinReadArchive::State {
         const int patternCount = pattern.childCount;
         const std::uint32_t patternValue = pattern.value;
         const std::uint32_t patternFirst = pattern.firstValueOffset;
-        struct ChildShape {
-            std::uint16_t type, nameId;
-            int childCount;
-            std::uint32_t value;
-        };
         std::vector<ChildShape> shape;
         for (const CHTreeNode* child = pattern.firstChild; child; child = child->nextSibling)
             shape.push_back({child->type, child->nameId, child->childCount, child->value});
         if (static_cast<int>(shape.size()) != patternCount)
             Damaged("a reference names a record that is not complete");
+
+        const bool valuesOnly = patternType == BinType::Group
+            && std::all_of(shape.begin(), shape.end(),
+                [](const ChildShape& s) { return s.childCount == 0 && s.type < BinType::FirstClassId; });
+        if (more > 0 && valuesOnly)
+            return ReadRunOfValues(
+                patternName, patternCount, patternValue, patternFirst, shape, first, more, stride, extra);
 
         CHTreeNode* node = nullptr;
         for (std::uint32_t i = 0; i <= more; ++i) {
@@ -214,25 +324,39 @@ struct CXBinReadArchive::State {
         root->parent = nullptr;
     }
 
+    /// Makes the node of a place show its member, and answers it.
+    static CHTreeNode* Enter(CHTreeMember place)
+    {
+        if (place.node && place.node->run)
+            place.node->run->Show(*place.node, place.index);
+        return place.node;
+    }
+
     /// The next child of a node with that name id, by the lookup rules of the keyed archive: the same id as the
     /// last lookup continues after the child it answered, another id starts at its first child, and a lookup that
     /// finds nothing forgets the position.
     CHTreeNode* Lookup(CHTreeNode& node, std::uint16_t id)
     {
-        if (node.lookupLast && node.lookupStamp < LatestReset(node))
-            node.lookupLast = nullptr;
-        CHTreeNode* found = nullptr;
+        // No reset since the last lookup leaves its position valid without asking the ancestors.
+        if (node.lookupLast && node.lookupStamp != resetClock)
+            ForgetIfReset(node);
+        CHTreeMember found;
         if (node.lookupLast && node.lookupId == id) {
-            found = node.lookupLast->nextSibling;
-            while (found && found->nameId != id)
-                found = found->nextSibling;
+            found = CHTreeMember{node.lookupLast, node.lookupLastIndex}.Next();
+            while (found.node && found.node->nameId != id)
+                found = {found.node->nextSibling, 0};
+        } else if (CHTreeNode* next = node.lookupLast ? node.lookupLast->nextSibling : nullptr;
+                   next && next->nameId == id && next->firstOfName) {
+            // Keys read in the order they were written: the next child is the first of its name.
+            found = {next, 0};
         } else {
-            found = FirstChildNamed(node, id);
+            found = {FirstChildNamed(node, id), 0};
         }
-        node.lookupLast = found;
+        node.lookupLast = found.node;
+        node.lookupLastIndex = found.index;
         node.lookupId = id;
         node.lookupStamp = resetClock;
-        return found;
+        return Enter(found);
     }
 
     CHTreeNode* FirstChildNamed(const CHTreeNode& node, std::uint16_t id)
@@ -240,11 +364,21 @@ struct CXBinReadArchive::State {
         constexpr int ScannedChildren = 32;
         if (node.childCount <= ScannedChildren) {
             for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
-                if (child->nameId == id)
+                if (child->nameId == id) {
+                    child->firstOfName = true;
                     return child;
+                }
             }
             return nullptr;
         }
+        CHTreeNode* first = FirstChildNamedByIndex(node, id);
+        if (first)
+            first->firstOfName = true;
+        return first;
+    }
+
+    [[gnu::noinline]] CHTreeNode* FirstChildNamedByIndex(const CHTreeNode& node, std::uint16_t id)
+    {
         auto [index, made] = firstByName.try_emplace(&node);
         if (made) {
             for (CHTreeNode* child = node.firstChild; child; child = child->nextSibling)
@@ -252,6 +386,12 @@ struct CXBinReadArchive::State {
         }
         const auto first = index->second.find(id);
         return first == index->second.end() ? nullptr : first->second;
+    }
+
+    [[gnu::noinline]] static void ForgetIfReset(CHTreeNode& node)
+    {
+        if (node.lookupStamp < LatestReset(node))
+            node.lookupLast = nullptr;
     }
 
     /// The latest reset that covers the node: its own or one of an ancestor's.
@@ -267,6 +407,12 @@ struct CXBinReadArchive::State {
     {
         if (const std::uint16_t cached = nameCache.Find(name))
             return cached;
+        return IdOfUncached(name);
+    }
+
+    /// Kept apart, so that the cached path of every lookup stays short.
+    [[gnu::noinline]] std::uint16_t IdOfUncached(std::string_view name)
+    {
         const auto known = idByName.find(std::string(name));
         if (known == idByName.end())
             return 0;
@@ -351,7 +497,7 @@ std::string CXBinReadArchive::BeginFirstChild()
     State& s = *m_state;
     if (!s.current || !s.current->firstChild)
         return {};
-    s.current = s.current->firstChild;
+    s.current = State::Enter({s.current->firstChild, 0});
     s.lastLeft = nullptr;
     return NameOf(s.current);
 }
@@ -361,11 +507,13 @@ std::string CXBinReadArchive::NextElement()
     State& s = *m_state;
     if (!s.current)
         return {};
-    CHTreeNode* next = s.lastLeft && s.lastLeft->parent == s.current ? s.lastLeft->nextSibling : s.current->firstChild;
-    if (!next)
+    const CHTreeMember next = s.lastLeft && s.lastLeft->parent == s.current
+        ? CHTreeMember{s.lastLeft, s.lastLeftIndex}.Next()
+        : FirstMember(*s.current);
+    if (!next.node)
         return {};
-    s.current = next;
-    return NameOf(next);
+    s.current = State::Enter(next);
+    return NameOf(s.current);
 }
 
 bool CXBinReadArchive::ObjectBegin(std::string_view name)
@@ -391,6 +539,7 @@ void CXBinReadArchive::ObjectEnd()
     if (!s.current)
         return;
     s.lastLeft = s.current;
+    s.lastLeftIndex = s.current->memberIndex;
     s.current = s.current->parent;
 }
 

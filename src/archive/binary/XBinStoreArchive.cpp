@@ -26,19 +26,33 @@ bool SameShape(const CHTreeNode& node, const CHTreeNode& pattern)
 {
     if (node.type != pattern.type || node.childCount != pattern.childCount || node.signature != pattern.signature)
         return false;
-    const CHTreeNode* a = node.firstChild;
-    const CHTreeNode* b = pattern.firstChild;
-    for (; a && b; a = a->nextSibling, b = b->nextSibling) {
-        if (a->type != b->type || a->nameId != b->nameId || a->childCount != b->childCount)
+    CHTreeMember a = FirstMember(node);
+    CHTreeMember b = FirstMember(pattern);
+    for (; a && b; a = a.Next(), b = b.Next()) {
+        const CHTreeNode& x = *a.node;
+        const CHTreeNode& y = *b.node;
+        if (x.type != y.type || x.nameId != y.nameId || x.childCount != y.childCount)
             return false;
-        if (BinType::HasDataOffset(a->type)) {
-            if (a->value - node.firstValueOffset != b->value - pattern.firstValueOffset)
+        if (BinType::HasDataOffset(x.type)) {
+            if (x.value - node.firstValueOffset != y.value - pattern.firstValueOffset)
                 return false;
-        } else if (BinType::IsPlain(a->type) && a->value != b->value) {
+        } else if (BinType::IsPlain(x.type) && x.value != y.value) {
             return false;
         }
     }
     return !a && !b;
+}
+
+/// A group of values alone, which may stand for a run of like siblings (see CHTreeNode::members).
+bool HoldsValuesAlone(const CHTreeNode& node)
+{
+    if (node.type != BinType::Group || node.childCount == 0)
+        return false;
+    for (const CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
+        if (!BinType::IsPlain(child->type) || child->childCount != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -48,7 +62,9 @@ struct CXBinStoreArchive::State {
     /// A file of our own replaces its target only once complete.
     std::unique_ptr<CReplacementFile> ownFile;
     int uncaughtAtOpen = 0;
-    std::vector<std::uint8_t> buffer;
+    /// Bytes not yet handed to the stream: `buffered` of the FlushThreshold that the buffer holds.
+    std::unique_ptr<std::uint8_t[]> buffer = std::make_unique_for_overwrite<std::uint8_t[]>(FlushThreshold);
+    std::size_t buffered = 0;
     std::uint64_t flushed = 0;
     bool finalized = false;
 
@@ -56,6 +72,10 @@ struct CXBinStoreArchive::State {
     CHTreeNode* root = nullptr;
     CHTreeNode* current = nullptr;
     int openElements = 0;
+    /// For each open element, the sibling written before it (null for a first child).
+    std::vector<CHTreeNode*> previousSiblings;
+    /// A member of a run that is written in full becomes a pattern of its own, kept here.
+    NodeArena patternCopies;
 
     std::uint16_t lastNameId = BinFirstNameId - 1;
     std::uint16_t nextClassId = BinType::FirstClassId;
@@ -67,7 +87,7 @@ struct CXBinStoreArchive::State {
     std::unordered_map<std::uint16_t, CClassDefinition*> classById;
     std::unordered_map<const CRuntimeClass*, std::uint16_t> classCache;
 
-    std::uint64_t Position() const { return flushed + buffer.size(); }
+    std::uint64_t Position() const { return flushed + buffered; }
 
     /// Leaves the target untouched and drops the temporary file.
     void Abandon()
@@ -88,7 +108,7 @@ struct CXBinStoreArchive::State {
             });
             const std::uint32_t tables = Offset();
             WriteTables();
-            WriteTreeNode(*root);
+            WriteTreeNode(CHTreeMember{root, 0});
             Flush();
             stream->Seek(BinTableOffsetField);
             stream->Write(&tables, sizeof tables);
@@ -113,10 +133,16 @@ struct CXBinStoreArchive::State {
 
     void Put(const void* bytes, std::size_t count)
     {
-        const auto* begin = static_cast<const std::uint8_t*>(bytes);
-        buffer.insert(buffer.end(), begin, begin + count);
-        if (buffer.size() >= FlushThreshold)
+        if (count > FlushThreshold - buffered) {
             Flush();
+            if (count >= FlushThreshold) {
+                stream->Write(bytes, count);
+                flushed += count;
+                return;
+            }
+        }
+        std::memcpy(buffer.get() + buffered, bytes, count);
+        buffered += count;
     }
 
     template <class T> void Put(T value) { Put(&value, sizeof value); }
@@ -130,10 +156,10 @@ struct CXBinStoreArchive::State {
 
     void Flush()
     {
-        if (!buffer.empty())
-            stream->Write(buffer.data(), buffer.size());
-        flushed += buffer.size();
-        buffer.clear();
+        if (buffered > 0)
+            stream->Write(buffer.get(), buffered);
+        flushed += buffered;
+        buffered = 0;
     }
 
     std::uint16_t InternName(std::string_view name)
@@ -195,64 +221,138 @@ struct CXBinStoreArchive::State {
 
     void PutChildRecords(const CHTreeNode& node)
     {
-        for (const CHTreeNode* child = node.firstChild; child;)
-            child = WriteTreeNode(*child);
+        for (CHTreeMember child = FirstMember(node); child;)
+            child = WriteTreeNode(child);
     }
 
-    /// Writes the record of a node (or of a run of like siblings) and answers the node to write after it.
-    const CHTreeNode* WriteTreeNode(const CHTreeNode& node)
+    /// A lasting copy of one member of a run, to serve as a pattern.
+    CHTreeNode* CopyOfMember(CHTreeMember member)
     {
-        const_cast<CHTreeNode&>(node).recordOffset = Offset();
+        const CHTreeNode& run = *member.node;
+        const std::uint32_t shift = member.FirstValue() - run.firstValueOffset;
+        CHTreeNode* copy = patternCopies.New();
+        *copy = CHTreeNode{};
+        copy->type = run.type;
+        copy->nameId = run.nameId;
+        copy->value = run.value;
+        copy->childCount = run.childCount;
+        copy->signature = run.signature;
+        copy->firstValueOffset = member.FirstValue();
+        for (const CHTreeNode* child = run.firstChild; child; child = child->nextSibling) {
+            CHTreeNode* value = patternCopies.New();
+            value->type = child->type;
+            value->nameId = child->nameId;
+            value->value = BinType::HasDataOffset(child->type) ? child->value + shift : child->value;
+            copy->Append(value);
+        }
+        return copy;
+    }
+
+    /// Writes the record of a node or member (or of a run of like siblings from it) and answers the place to
+    /// write after it.
+    CHTreeMember WriteTreeNode(CHTreeMember member)
+    {
+        CHTreeNode& node = *member.node;
+        const std::uint32_t offset = Offset();
+        if (node.members == 1)
+            node.recordOffset = offset;
         CClassDefinition* definition = BinType::IsShaped(node.type) ? ClassOf(node.type) : nullptr;
         if (definition) {
             const auto pattern = definition->patterns.find(node.signature);
             if (pattern != definition->patterns.end() && SameShape(node, *pattern->second))
-                return WriteReference(node, *pattern->second);
+                return WriteReference(member, *pattern->second);
         }
         Put(node.type);
         Put(node.nameId);
         Put(node.value);
         PutCount(node.childCount);
-        PutChildRecords(node);
-        if (definition)
-            definition->patterns.emplace(node.signature, const_cast<CHTreeNode*>(&node));
-        return node.nextSibling;
+        if (node.members == 1) {
+            PutChildRecords(node);
+        } else {
+            const std::uint32_t shift = member.FirstValue() - node.firstValueOffset;
+            for (const CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
+                Put(child->type);
+                Put(child->nameId);
+                Put(BinType::HasDataOffset(child->type) ? child->value + shift : child->value);
+                PutCount(0);
+            }
+        }
+        if (definition && !definition->patterns.contains(node.signature)) {
+            CHTreeNode* pattern = node.members == 1 ? &node : CopyOfMember(member);
+            pattern->recordOffset = offset;
+            definition->patterns.emplace(node.signature, pattern);
+        }
+        return member.Next();
     }
 
-    const CHTreeNode* WriteReference(const CHTreeNode& node, const CHTreeNode& pattern)
+    CHTreeMember WriteReference(CHTreeMember start, const CHTreeNode& pattern)
     {
-        std::vector<const CHTreeNode*> run{&node};
+        std::uint32_t count = 1;
         std::uint32_t stride = 0;
-        for (const CHTreeNode* next = node.nextSibling; next && SameShape(*next, pattern); next = next->nextSibling) {
-            const CHTreeNode* previous = run.back();
-            if (next->firstValueOffset <= previous->firstValueOffset)
+        CHTreeMember last = start;
+        for (CHTreeMember next = start.Next(); next; next = next.Next()) {
+            // The members of one run share their shape.
+            if (next.node != last.node && !SameShape(*next.node, pattern))
                 break;
-            const std::uint32_t step = next->firstValueOffset - previous->firstValueOffset;
-            if (run.size() == 1)
+            if (next.FirstValue() <= last.FirstValue())
+                break;
+            const std::uint32_t step = next.FirstValue() - last.FirstValue();
+            if (count == 1)
                 stride = step;
             else if (step != stride)
                 break;
-            run.push_back(next);
+            ++count;
+            last = next;
         }
-        const bool isRun = run.size() > 1;
+        const bool isRun = count > 1;
         Put(isRun ? BinType::ShapeReferenceRun : BinType::ShapeReference);
-        Put(node.firstValueOffset);
+        Put(start.FirstValue());
         Put(pattern.recordOffset);
         if (isRun) {
-            Put(static_cast<std::uint32_t>(run.size() - 1));
+            Put(count - 1);
             Put(stride);
         }
-        for (const CHTreeNode* member : run) {
-            if (member->type >= BinType::FirstClassId)
-                Put(member->value);
-            for (const CHTreeNode* child = member->firstChild; child; child = child->nextSibling) {
+        CHTreeMember member = start;
+        for (std::uint32_t i = 0; i < count; ++i, member = member.Next()) {
+            // A member of a run holds plain values alone: nothing of it follows the reference.
+            if (member.node->members > 1)
+                continue;
+            if (member.node->type >= BinType::FirstClassId)
+                Put(member.node->value);
+            for (const CHTreeNode* child = member.node->firstChild; child; child = child->nextSibling) {
                 if (child->type >= BinType::FirstClassId)
                     Put(child->value);
             }
-            for (const CHTreeNode* child = member->firstChild; child; child = child->nextSibling)
+            for (const CHTreeNode* child = member.node->firstChild; child; child = child->nextSibling)
                 PutChildRecords(*child);
         }
-        return run.back()->nextSibling;
+        return last.Next();
+    }
+
+    /// Folds an element that has just been completed into the run of its previous sibling when it continues it,
+    /// so that millions of like elements keep one node.
+    void FoldIntoRun(CHTreeNode& node, CHTreeNode* previous)
+    {
+        if (!previous || !HoldsValuesAlone(node) || !HoldsValuesAlone(*previous))
+            return;
+        const NodeShape shape = ComputeShape(node);
+        node.signature = shape.signature;
+        node.firstValueOffset = shape.firstValueOffset;
+        if (!SameShape(node, *previous))
+            return;
+        const std::uint32_t last = previous->MemberFirstValue(previous->members - 1);
+        if (node.firstValueOffset <= last)
+            return;
+        const std::uint32_t step = node.firstValueOffset - last;
+        if (previous->members > 1 && step != previous->memberStride)
+            return;
+        CHTreeNode* parent = node.parent;
+        if (!nodes.Release(1 + static_cast<std::size_t>(node.childCount)))
+            return;
+        previous->memberStride = step;
+        ++previous->members;
+        previous->nextSibling = nullptr;
+        parent->lastChild = previous;
     }
 };
 
@@ -314,6 +414,7 @@ bool CXBinStoreArchive::ObjectBegin(std::string_view name)
     CHTreeNode& node = *s.nodes.New();
     node.nameId = s.InternName(name);
     CHTreeNode* parent = s.current ? s.current : s.root;
+    s.previousSiblings.push_back(parent ? parent->lastChild : nullptr);
     if (parent) {
         parent->Append(&node);
         ++parent->childCount;
@@ -326,10 +427,17 @@ bool CXBinStoreArchive::ObjectBegin(std::string_view name)
 
 void CXBinStoreArchive::ObjectEnd()
 {
-    if (m_state->current) {
-        m_state->current = m_state->current->parent;
-        --m_state->openElements;
-    }
+    State& s = *m_state;
+    if (!s.current)
+        return;
+    CHTreeNode* ended = s.current;
+    s.current = ended->parent;
+    --s.openElements;
+    CHTreeNode* previous = s.previousSiblings.empty() ? nullptr : s.previousSiblings.back();
+    if (!s.previousSiblings.empty())
+        s.previousSiblings.pop_back();
+    if (s.current)
+        s.FoldIntoRun(*ended, previous);
 }
 
 int CXBinStoreArchive::GetCurrentChildrenCount()
