@@ -30,9 +30,10 @@ void LoadOutlines(const std::uint8_t* data, std::size_t size)
     }
     COutlinePoints set;
     set.Serialize(ar);
-    set.CleanOutlines();
     set.BuildEdgeRows();
     (void)set.PointInShape(1.0, 1.0);
+    set.m_nMode = data[0] >> 2 & 3;
+    (void)set.Triangulate(0, data[0] >> 4 & 1);
     FreeOutputList(set.GetConvexHull());
 }
 

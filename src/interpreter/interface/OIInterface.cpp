@@ -5,6 +5,7 @@
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
 namespace corvantia::interpreter {
@@ -16,7 +17,7 @@ namespace {
 /// A design length in points, or back, truncated toward zero as the interface's integer answers are.
 int TruncatedToDesign(double points)
 {
-    return static_cast<int>(points * kPointsToDesign);
+    return TruncateToInt(points * kPointsToDesign);
 }
 
 OIDrawParams MakeDrawParams(

@@ -2,8 +2,10 @@
 // per level with its fill rule, sped up by outline rectangles and bands of edges.
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "platform/numbers/Rounding.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace corvantia::interpreter {
 
@@ -13,14 +15,17 @@ namespace {
 constexpr double kBoundsMargin = 2.0;
 constexpr double kOnEdgeTolerance = 1e-8;
 
+/// Edge bands are left out (and the inside test crosses every edge) when the set would need more than this many.
+constexpr std::int64_t kMostBands = 1 << 21;
+
 int FloorInt(double v)
 {
-    return static_cast<int>(std::floor(v));
+    return FloorToInt(v);
 }
 
 int CeilInt(double v)
 {
-    return static_cast<int>(std::ceil(v));
+    return CeilToInt(v);
 }
 
 void StartBounds(IntRect& r, const CDPoint& p)
@@ -79,10 +84,11 @@ void COutlinePoints::BuildEdgeRows()
 {
     ComputeBounds(true);
     m_dRowHeight = 10.0;
-    const int rows = (m_Bounds.bottom - m_Bounds.top) / 10 + 1;
-    m_EdgeRows.assign(static_cast<std::size_t>(GetOutlineCount()), {});
-    if (rows <= 0)
+    const std::int64_t rows = (static_cast<std::int64_t>(m_Bounds.bottom) - m_Bounds.top) / 10 + 1;
+    m_EdgeRows.clear();
+    if (rows <= 0 || rows * std::max(GetOutlineCount(), 1) > kMostBands)
         return;
+    m_EdgeRows.assign(static_cast<std::size_t>(GetOutlineCount()), {});
     for (int i = 0; i < GetOutlineCount(); ++i) {
         std::vector<std::vector<EdgeRef>>& bands = m_EdgeRows[static_cast<std::size_t>(i)];
         bands.resize(static_cast<std::size_t>(rows));
@@ -90,7 +96,7 @@ void COutlinePoints::BuildEdgeRows()
             const CDPoint* prev = p->m_pPrev;
             const int r1 = FloorInt((prev->y - m_Bounds.top) * 0.1);
             const int r2 = FloorInt((p->y - m_Bounds.top) * 0.1);
-            for (int r = std::max(0, std::min(r1, r2)); r <= std::max(r1, r2) && r < rows; ++r)
+            for (std::int64_t r = std::max(0, std::min(r1, r2)); r <= std::max(r1, r2) && r < rows; ++r)
                 bands[static_cast<std::size_t>(r)].emplace_back(prev, p);
         });
     }

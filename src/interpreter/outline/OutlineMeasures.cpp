@@ -22,8 +22,9 @@ constexpr double kCollinearDeterminant = 0.0001;
 
 int COutlinePoints::CleanOutlines()
 {
+    std::vector<CDPoint*> dropped;
     for (int i = 0; i < GetOutlineCount(); ++i) {
-        CDPoint* head = GetHead(i);
+        CDPoint*& head = m_Outlines[static_cast<std::size_t>(i)];
         if (!head)
             continue;
         CDPoint* p = head;
@@ -32,21 +33,19 @@ int COutlinePoints::CleanOutlines()
                 CDPoint* gone = p->m_pNext;
                 p->m_pNext = gone->m_pNext;
                 gone->m_pNext->m_pPrev = p;
-                if (gone == m_Outlines[static_cast<std::size_t>(i)])
-                    m_Outlines[static_cast<std::size_t>(i)] = p->m_pNext;
-                delete gone;
+                if (gone == head)
+                    head = p->m_pNext;
+                dropped.push_back(gone);
             }
             p = p->m_pNext;
-        } while (p != m_Outlines[static_cast<std::size_t>(i)] && p->m_pNext != p);
+        } while (p != head && p->m_pNext != p);
     }
-    bool deleted = false;
+    DiscardPoints(dropped);
+    std::vector<int> small;
     for (int i = GetOutlineCount() - 1; i >= 0; --i)
-        if (!(std::abs(SignedArea(i)) > kSmallestArea)) {
-            DeleteOutline(i);
-            deleted = true;
-        }
-    if (deleted)
-        RenumberOutlines();
+        if (!(std::abs(SignedArea(i)) > kSmallestArea))
+            small.push_back(i);
+    DeleteOutlines(small);
     ComputeArcLengths(kAll);
     ComputeOrientation(kAll);
     return 0;

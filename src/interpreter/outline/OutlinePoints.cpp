@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <unordered_set>
 
 namespace corvantia::interpreter {
 
@@ -155,11 +157,37 @@ void COutlinePoints::FreeSourceOutlines()
     m_SourceOutlines.clear();
 }
 
+void COutlinePoints::DiscardPoints(const std::vector<CDPoint*>& points)
+{
+    if (points.empty())
+        return;
+    const std::unordered_set<const CDPoint*> gone(points.begin(), points.end());
+    const auto isGone = [&gone](const CDPoint* p) { return gone.contains(p); };
+    ForEachPoint([&](CDPoint* p) {
+        if (isGone(p))
+            return;
+        std::erase_if(p->m_Links, isGone);
+        std::erase_if(p->m_Twins, isGone);
+    });
+    for (std::vector<CDPoint*>* pairs : {&m_RemovedLinks, &m_AddedLinks}) {
+        std::vector<CDPoint*> kept;
+        for (std::size_t i = 0; i + 1 < pairs->size(); i += 2)
+            if (!isGone((*pairs)[i]) && !isGone((*pairs)[i + 1]))
+                kept.insert(kept.end(), {(*pairs)[i], (*pairs)[i + 1]});
+        *pairs = std::move(kept);
+    }
+    for (CDPoint* p : points)
+        delete p;
+}
+
 void COutlinePoints::RemoveAll()
 {
     for (CDPoint* head : m_Outlines)
         FreeOutline(head);
     m_Outlines.clear();
+    // The recorded link changes name points that are gone now.
+    m_RemovedLinks.clear();
+    m_AddedLinks.clear();
     m_OutlineInfo.clear();
     FreeSourceOutlines();
     m_BezierSegments.clear();
@@ -172,25 +200,32 @@ void COutlinePoints::RenumberOutlines()
         ForEachPoint(i, [i](CDPoint* p) { p->m_nOutline = i; });
 }
 
-void COutlinePoints::DeleteOutline(int i)
+void COutlinePoints::DeleteOutlines(std::vector<int> indices)
 {
-    if (i < 0 || i >= GetOutlineCount())
-        return;
-    const auto at = static_cast<std::size_t>(i);
-    FreeOutline(m_Outlines[at]);
-    m_Outlines.erase(m_Outlines.begin() + i);
-    if (at < m_OutlineInfo.size())
-        m_OutlineInfo.erase(m_OutlineInfo.begin() + i);
-    if (at < m_Levels.size()) {
-        const int level = m_Levels[at].level;
-        const bool sharedBefore = at > 0 && m_Levels[at - 1].level == level;
-        const bool sharedAfter = at + 1 < m_Levels.size() && m_Levels[at + 1].level == level;
-        m_Levels.erase(m_Levels.begin() + i);
-        // Levels stay consecutive when the last outline of one goes.
-        if (!sharedBefore && !sharedAfter)
-            for (std::size_t k = at; k < m_Levels.size(); ++k)
-                --m_Levels[k].level;
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<CDPoint*> points;
+    for (int i : indices) {
+        if (i < 0 || i >= GetOutlineCount())
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        ForEachPoint(i, [&points](CDPoint* p) { points.push_back(p); });
+        m_Outlines.erase(m_Outlines.begin() + i);
+        if (at < m_OutlineInfo.size())
+            m_OutlineInfo.erase(m_OutlineInfo.begin() + i);
+        if (at < m_Levels.size()) {
+            const int level = m_Levels[at].level;
+            const bool sharedBefore = at > 0 && m_Levels[at - 1].level == level;
+            const bool sharedAfter = at + 1 < m_Levels.size() && m_Levels[at + 1].level == level;
+            m_Levels.erase(m_Levels.begin() + i);
+            // Levels stay consecutive when the last outline of one goes.
+            if (!sharedBefore && !sharedAfter)
+                for (std::size_t k = at; k < m_Levels.size(); ++k)
+                    --m_Levels[k].level;
+        }
     }
+    RenumberOutlines();
+    DiscardPoints(points);
 }
 
 double PointDistance(const CDPoint& a, const CDPoint& b)
@@ -222,19 +257,24 @@ bool PointOnSegment(const CDPoint& a, const CDPoint& b, const CDPoint& p, double
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    if (std::abs(dx) >= tol && std::abs(dy) >= tol) {
+    // An exactly level or upright segment takes the axis tests at any tolerance, 0 included, rather than divide
+    // by its zero extent; an exact match counts as within a tolerance of 0.
+    const auto within = [tol](double d) { return std::abs(d) < tol || d == 0.0; };
+    const bool level = std::abs(dy) < tol || dy == 0.0;
+    const bool upright = std::abs(dx) < tol || dx == 0.0;
+    if (!level && !upright) {
         const double t = (p.y - a.y) / dy;
         const double s = (p.x - a.x) / dx;
-        return std::abs(t - s) < 10.0 * tol && t >= -tol && t <= 1.0 + tol;
+        return (std::abs(t - s) < 10.0 * tol || t == s) && t >= -tol && t <= 1.0 + tol;
     }
-    if (std::abs(dy) < tol) {
+    if (level) {
         if ((p.x - b.x) * (p.x - a.x) > tol)
             return false;
-        return std::abs(p.y - b.y) < tol;
+        return within(p.y - b.y);
     }
     if ((p.y - a.y) * (p.y - b.y) > tol)
         return false;
-    return std::abs(p.x - b.x) < tol;
+    return within(p.x - b.x);
 }
 
 } // namespace corvantia::interpreter

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "interpreter/interface/IntRect.h"
+#include "interpreter/outline/DPoint.h"
 #include "platform/serial/Object.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,7 +16,6 @@ class CPoint2D;
 
 namespace corvantia::interpreter {
 
-class CDPoint;
 struct OIOutputStruct;
 
 /// What the set knows of one outline beside its points (stored as four raw ints).
@@ -69,6 +70,13 @@ public:
 
     /// An outline index meaning every outline.
     static constexpr int kAll = -1;
+    /// The farthest a point may lie from the origin on either axis, in points (about 3.5 km): the measures and
+    /// bounds of the set stay within whole-number range, and a stored set beyond it is refused as damaged.
+    static constexpr double kLargestCoordinate = 1.0e7;
+    static bool IsUsablePosition(double x, double y)
+    {
+        return std::abs(x) <= kLargestCoordinate && std::abs(y) <= kLargestCoordinate;
+    }
     /// What the shorter way between points of two outlines measures.
     static constexpr double kNoArcDistance = 33333333333.0;
 
@@ -159,8 +167,13 @@ public:
 
 private:
     void FreeSourceOutlines();
-    /// Deletes outline i with its points, its record and its level, keeping later levels consecutive.
-    void DeleteOutline(int i);
+    /// Deletes the points after taking them out of the links and twins of every other point and out of the undo
+    /// lists, so that nothing is left looking at them.
+    void DiscardPoints(const std::vector<CDPoint*>& points);
+    /// Deletes the outlines (any order) with their points, records and levels, keeping later levels consecutive.
+    void DeleteOutlines(std::vector<int> indices);
+    /// A new point at (x, y) on outline edge first-second, after first.
+    CDPoint* InsertBetween(CDPoint* first, CDPoint* second, double x, double y, double along);
     void RenumberOutlines();
     void LoadOutlines(CArchive& ar);
     void StoreOutlines(CArchive& ar) const;
@@ -174,8 +187,17 @@ private:
 
 template <class F> void COutlinePoints::ForEachPoint(int i, F&& f) const
 {
-    for (CDPoint* p = GetHead(i); p; p = GetNext(p, false))
+    CDPoint* head = GetHead(i);
+    if (!head)
+        return;
+    // By the ring alone, so that the walk holds while outline numbers are being brought up to date; the next
+    // point is taken first, so that f may move the point it is given to another ring.
+    CDPoint* p = head;
+    do {
+        CDPoint* next = p->m_pNext;
         f(p);
+        p = next;
+    } while (p != head);
 }
 
 template <class F> void COutlinePoints::ForEachPoint(F&& f) const

@@ -6,6 +6,7 @@
 #include "platform/serial/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace corvantia::interpreter {
@@ -70,6 +71,8 @@ void CheckLoadedPoints(LoadedSet& set, const PointPool& pool)
         do {
             if (!pool.Holds(p) || !placed.insert(p).second || !p->m_pNext || p->m_pNext->m_pPrev != p)
                 Damaged("an outline ring of the stored outline set is broken");
+            if (!COutlinePoints::IsUsablePosition(p->x, p->y))
+                Damaged("a point of the stored outline set lies beyond the design");
             p->m_nOutline = static_cast<int>(i);
             p = p->m_pNext;
         } while (p != head);

@@ -2,6 +2,7 @@
 
 #include "geometry/voronoi/VoronoiSweep.h"
 #include "interpreter/outline/DPoint.h"
+#include "interpreter/outline/OutlinePoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,8 @@ void CVornoiDiagram::Compute()
 {
     std::vector<CDPoint*> sites = std::move(m_sites);
     m_sites.clear();
+    // A point without a usable position has no place in the sweep's order: it is left without links.
+    std::erase_if(sites, [](const CDPoint* p) { return !COutlinePoints::IsUsablePosition(p->x, p->y); });
     if (sites.size() <= 2)
         return;
     std::stable_sort(sites.begin(), sites.end(),

@@ -1,0 +1,142 @@
+#include "OutlineFixtures.h"
+#include "RenderOutlines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia::interpreter {
+namespace {
+
+using testing::AddOutline;
+using testing::AllPoints;
+using testing::Square;
+using testing::SteppedSquare;
+
+/// Every link is listed at both ends and runs inside the shape or along an outline.
+void ExpectLinksSymmetricAndInside(const COutlinePoints& set)
+{
+    for (const CDPoint* p : AllPoints(set))
+        for (const CDPoint* q : p->m_Links) {
+            EXPECT_TRUE(q->HasLinkAt(*p)) << p->x << "," << p->y << " - " << q->x << "," << q->y;
+            int onEdge = 0;
+            const bool inside = set.PointInShape((p->x + q->x) / 2, (p->y + q->y) / 2, -1, -1, -1, -1, &onEdge) != 0;
+            EXPECT_TRUE(inside || onEdge || q == p->m_pNext || q == p->m_pPrev)
+                << p->x << "," << p->y << " - " << q->x << "," << q->y;
+        }
+}
+
+double TotalArea(const COutlinePoints& set)
+{
+    double area = 0.0;
+    for (int i = 0; i < set.GetOutlineCount(); ++i)
+        area += set.SignedArea(i);
+    return area;
+}
+
+TEST(Triangulation, ConvexOutlineLinksInsideInOneGroupWithoutRetrace)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 100, 20));
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.m_bRetraced, 0);
+    EXPECT_EQ(set.GetGroupCount(), 1);
+    EXPECT_EQ(set.GetOutlineCount(), 1);
+    ExpectLinksSymmetricAndInside(set);
+    for (const CDPoint* p : AllPoints(set)) {
+        EXPECT_EQ(p->m_nGroup, 0);
+        EXPECT_TRUE(p->HasLinkAt(*p->m_pNext));
+    }
+    ASSERT_EQ(set.m_GroupBounds.size(), 1u);
+    EXPECT_EQ(set.m_GroupBounds[0], (IntRect{0, 0, 101, 101}));
+    testing::RenderOutlines(set, "triangulated-square");
+}
+
+TEST(Triangulation, OverlappingSquaresRetraceIntoOneBoundary)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 100, 25));
+    AddOutline(set, 1, SteppedSquare(50, 50, 100, 25));
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.m_bRetraced, 1);
+    ASSERT_EQ(set.GetOutlineCount(), 1);
+    EXPECT_EQ(set.GetGroupCount(), 1);
+    // The two crossing points move 0.05 outwards off the region they bound.
+    EXPECT_NEAR(std::abs(set.SignedArea(0)), 17500.0, 2.0);
+    ExpectLinksSymmetricAndInside(set);
+    testing::RenderOutlines(set, "overlapping-squares");
+}
+
+TEST(Triangulation, HoleOfTheOtherDirectionStaysWithoutInsideLinks)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 120, 20));
+    AddOutline(set, 1, Square(40, 40, 40, false));
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    ASSERT_EQ(set.GetOutlineCount(), 2);
+    EXPECT_EQ(set.IsEnclosedOutline(1), 1);
+    EXPECT_EQ(set.GetGroupCount(), 1);
+    EXPECT_EQ(set.PointInShape(60, 60), 0);
+    EXPECT_EQ(set.PointInShape(20, 20), 1);
+    ExpectLinksSymmetricAndInside(set);
+    testing::RenderOutlines(set, "square-with-hole");
+}
+
+TEST(Triangulation, HoleOfTheSameDirectionIsFilledAndDropped)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 120, 20));
+    AddOutline(set, 1, Square(40, 40, 40, true));
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.GetOutlineCount(), 1);
+    EXPECT_NEAR(TotalArea(set), 14400.0, 1e-6);
+}
+
+TEST(Triangulation, DegenerateShapesEndWithoutFault)
+{
+    const std::vector<std::vector<std::pair<double, double>>> shapes{
+        {{5, 5}},
+        {{0, 0}, {10, 0}, {20, 0}, {30, 0}},
+        {{0, 0}, {10, 0}, {10, 0}, {0, 0}},
+        {{0, 0}, {100, 100}, {100, 0}, {0, 100}},
+        {{0, 0}, {100, 0}, {0, 0}, {100, 0}, {50, 50}},
+    };
+    for (const auto& shape : shapes) {
+        COutlinePoints set;
+        AddOutline(set, 0, shape);
+        const int result = set.Triangulate(0, 0);
+        EXPECT_TRUE(result == 0 || result == 1);
+        for (int i = 0; i < set.GetOutlineCount(); ++i)
+            set.ForEachPoint(i, [&](CDPoint* p) { EXPECT_EQ(p->m_pNext->m_pPrev, p); });
+    }
+}
+
+TEST(Triangulation, TenThousandPointsSettleInOneGroup)
+{
+    COutlinePoints set;
+    const int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2.0 * 3.141592653589793 * i / count;
+        // A wavy ring, so that the outline is not convex.
+        const double radius = 2000.0 + 100.0 * std::sin(12.0 * angle);
+        set.AddPoint(0, CDPoint(radius * std::cos(angle), radius * std::sin(angle)), 0);
+    }
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.GetGroupCount(), 1);
+    EXPECT_EQ(set.GetOutlineCount(), 1);
+}
+
+TEST(Triangulation, SelfCrossingOutlineBecomesTheBoundariesOfItsRegions)
+{
+    COutlinePoints set;
+    // A bow tie: the two lobes meet where the outline crosses itself.
+    AddOutline(set, 0, {{0, 0}, {50, 40}, {100, 0}, {100, 100}, {50, 60}, {0, 100}});
+    AddOutline(set, 1, {{40, 0}, {60, 0}, {60, 100}, {40, 100}});
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.m_bRetraced, 1);
+    ExpectLinksSymmetricAndInside(set);
+    testing::RenderOutlines(set, "crossing-outlines");
+}
+
+} // namespace
+} // namespace corvantia::interpreter
