@@ -1,5 +1,6 @@
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
+#include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "properties/store/PropManagerBase.h"
@@ -187,6 +188,84 @@ TEST_F(GroupFiles, TheBuiltInDefinitionHoldsTwentyOneGroups)
     EXPECT_EQ(style.SubStyles.at("Walk")->Params.StitchLine.StLength, 20.0);
     EXPECT_EQ(style.GetTieParams()->AutoTrimLength, 64.0);
     EXPECT_EQ(style.Params.MainFill.Density, 3.8) << "the record takes the Fill group last";
+}
+
+using SectionList = std::vector<std::string>;
+
+/// The section elements of every group of a group file, in file order.
+std::vector<std::pair<std::string, SectionList>> GroupSections(CXArchive& xml)
+{
+    std::vector<std::pair<std::string, SectionList>> groups;
+    for (std::string group = xml.BeginFirstChild(); !group.empty(); group = xml.NextElement()) {
+        SectionList sections;
+        for (std::string section = xml.BeginFirstChild(); !section.empty(); section = xml.NextElement()) {
+            sections.push_back(section);
+            xml.ObjectEnd();
+        }
+        groups.emplace_back(group, sections);
+        xml.ObjectEnd();
+    }
+    return groups;
+}
+
+TEST_F(GroupFiles, TheShippedDefinitionHoldsTheSectionsOfEachGroup)
+{
+    const SectionList fill{"fill"};
+    const SectionList walk{"walk"};
+    const SectionList columnParts{"pullcomp", "underlay.primary", "underlay.secondary"};
+    SectionList fillGroup{"fill", "pullcomp", "underlay.AutoUnderlay"};
+    for (int i = 0; i < 4; ++i)
+        fillGroup.push_back("underlay.auto" + std::to_string(i) + ".WidthVal");
+    fillGroup.insert(fillGroup.end(), {"underlay.primary", "underlay.secondary"});
+    for (int i = 0; i < 4; ++i)
+        for (const char* part : {".primary", ".secondary"})
+            fillGroup.push_back("underlay.auto" + std::to_string(i) + part);
+    fillGroup.insert(fillGroup.end(), {"effects", "corners", "advanced"});
+    SectionList applique{"applique", "applique.outline.walk"};
+    for (const char* layer : {"applique.tackdown.", "applique.cover."})
+        for (const char* part : {"fill", "pullcomp", "underlay.primary", "underlay.secondary", "singleline", "corners"})
+            applique.push_back(std::string(layer) + part);
+    const std::vector<std::pair<std::string, SectionList>> expected = {
+        {"General", {"lock", "color", "advanced"}},
+        {"Fill", fillGroup},
+        {"Fill.Column", columnParts},
+        {"Fill.ComplexFill", columnParts},
+        {"Fill.Satin", fill},
+        {"Fill.Fill", fill},
+        {"Fill.ZigZag", fill},
+        {"Fill.EdgeFill", fill},
+        {"Fill.EStitch", fill},
+        {"Fill.Tackle", {"fill", "corners"}},
+        {"Fill.Decorative", {"fill", "fill.decorative"}},
+        {"Fill.Sequin", {"fill", "fill.sequin"}},
+        {"Singleline", {"singleline", "corners"}},
+        {"Walk", walk},
+        {"Lettering",
+            {"lettering", "advanced", "autoborders.fill", "autoborders.pullcomp", "autoborders.underlay.primary",
+                "autoborders.underlay.secondary", "autoborders.singleline", "autoborders.corners"}},
+        {"Walk.Normal", walk},
+        {"Walk.Bean", walk},
+        {"Walk.Sequin", {"walk.sequin"}},
+        {"Walk.Decorative", {"walk.decorative"}},
+        {"Applique", applique},
+        {"CrossStitch", {"crossstitch"}},
+    };
+    const std::string bytes = Read(CurrentHost().ShippedFolder(DataKind::FabricStyles) / "BuiltIn.fabric.ST");
+    CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
+    ASSERT_TRUE(xml.ObjectBegin("Style"));
+    const auto found = GroupSections(xml);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(found[i].first, expected[i].first);
+        EXPECT_EQ(found[i].second, expected[i].second);
+    }
+
+    CStyleDefaults style;
+    ASSERT_TRUE(style.LoadSubStylesFile(CStyleDefaults::kBuiltInGroups));
+    for (const char* name : {"Fill.ZigZag", "Fill.EStitch"})
+        EXPECT_EQ(style.SubStyles.at(name)->Params.MainFill.Density, 25.0) << name;
+    EXPECT_EQ(style.SubStyles.at("Fill.Satin")->Params.MainFill.Density, 4.0);
 }
 
 TEST_F(GroupFiles, ADesignKeepsItsGroupsInItsKeyedArchive)
