@@ -3,12 +3,9 @@
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
-#include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/Rect2D.h"
-#include "objects/columns/Column.h"
-#include "objects/fills/OutlineGroup.h"
+#include "objects/editing/ScaleCompensation.h"
 #include "objects/functions/FunctionObject.h"
-#include "objects/runs/Walk.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/store/PropertyGroup.h"
 #include "properties/values/ValueDef.h"
@@ -16,7 +13,6 @@
 #include "styles/StyleDefaults.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace corvantia {
 
@@ -25,8 +21,6 @@ namespace {
 constexpr const char* kScaleGroup = "Scale";
 constexpr const char* kScaleSection = "scale.";
 constexpr double kFull = 100.0;
-constexpr int kGenerateAll = 1;
-constexpr int kWireframeFinished = 4;
 /// The store reads the one edited key.
 constexpr int kEditedKeyOnly = 0;
 
@@ -39,53 +33,6 @@ bool IsSizeKey(const std::string& key)
 {
     return key == "scale.SelectionWidth" || key == "scale.SelectionHeight" || key == "scale.WidthPercent"
         || key == "scale.HeightPercent";
-}
-
-/// A factor given as a whole percentage: 100 leaves a value as it is.
-double Whole(double percent)
-{
-    return std::trunc(percent);
-}
-
-void ScaleColumn(CStitchParam& param, const CStyleScaleParams& scale)
-{
-    const bool fill = param.m_nStitchKind == ColumnKind::kFill;
-    const double percent = Whole(fill ? scale.ColumnFillStitchLength : scale.ColumnDensity);
-    if (percent == kFull || percent <= 0.0)
-        return;
-    // Longer stitches for a fill-stitched column; a wider spacing for a lower column density.
-    const double factor = fill ? percent / kFull : kFull / percent;
-    if (fill)
-        param.m_dStitchLength *= factor;
-    else
-        param.m_dDensity *= factor;
-    if (param.m_bAutoDensity != 0) {
-        for (double& spacing : param.m_autoDensityTable)
-            spacing *= factor;
-    }
-}
-
-void ScaleOutlineGroup(CSGStitchParams& params, const CStyleScaleParams& scale)
-{
-    CSGFillParams& fill = params.MainFill;
-    const double length = Whole(scale.FillStitchLength);
-    if (length != kFull && length > 0.0)
-        fill.StLength *= static_cast<float>(length / kFull);
-    const double density = Whole(scale.FillDensity);
-    if (density != kFull && density > 0.0) {
-        const auto factor = static_cast<float>(kFull / density);
-        fill.Density *= factor;
-        if (fill.AutoDensity != 0)
-            fill.AutoDensityTable[CSGFillParams::kAutoDensityPercentEntry] *= factor;
-    }
-    if (scale.FillWidthPct != 0.0) {
-        params.PullCompensation.XPullComp *= scale.FillWidthPct / kFull;
-        params.PullCompensation.YPullComp *= scale.FillWidthPct / kFull;
-    }
-    if (scale.FillWidthOff != 0.0) {
-        params.PullCompensation.XPullOffset += scale.FillWidthOff;
-        params.PullCompensation.YPullOffset += scale.FillWidthOff;
-    }
 }
 
 } // namespace
@@ -166,29 +113,10 @@ bool ApplyScalePage(
     document.TransformSelection(0, 0.0, scaleX, scaleY, false);
     for (COutlines* object : selection)
         if (object)
-            ApplyScaleRecord(*object, scale);
+            ApplyScaleCompensation(scale, *object);
     document.Commit(std::move(step), HintObjectsChanged, 0);
     document.SetModifiedFlag(true);
     return true;
-}
-
-void ApplyScaleRecord(COutlines& object, const CStyleScaleParams& scale)
-{
-    if (!object.HasEditableOutline(false))
-        return;
-    scale.ApplyToStitchParam(object.StitchParam());
-    if (auto* column = dynamic_cast<CColumn*>(&object))
-        ScaleColumn(column->StitchParam(), scale);
-    else if (auto* group = dynamic_cast<COutlineGroup*>(&object))
-        ScaleOutlineGroup(group->Style().Params, scale);
-    else if (auto* walk = dynamic_cast<CWalk*>(&object)) {
-        const double length = Whole(scale.WalkStitchLength);
-        if (length != kFull && length > 0.0)
-            walk->SetStitchLength(walk->GetStitchLength() * length / kFull);
-    }
-    // The stitches show the parameters they were given.
-    object.CalcWireframeAt({}, kWireframeFinished);
-    object.GenerateStitches(kGenerateAll);
 }
 
 } // namespace corvantia

@@ -24,8 +24,4 @@ void DefineScalePageProperties(COru4Doc& document, CPropManagerBase& manager, CS
 bool ApplyScalePage(
     COru4Doc& document, CPropManagerBase& manager, CStyleScaleParams& scale, const std::vector<std::string>& keys);
 
-/// Applies the column width adjustments and the density and stitch length factors of `scale` to one object and
-/// sews it again.
-void ApplyScaleRecord(COutlines& object, const CStyleScaleParams& scale);
-
 } // namespace corvantia
