@@ -4,6 +4,7 @@
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
 #include "artwork/picture/Image.h"
+#include "document/ColorChanges.h"
 #include "document/DesignImage.h"
 #include "document/patterns/CustomFactory.h"
 #include "fillengine/params/StitchParams.h"
@@ -439,9 +440,8 @@ std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<C
     std::int32_t stitches = 0, colourChanges = 0, objects = 0;
     double left = std::numeric_limits<double>::max(), bottom = left;
     double right = std::numeric_limits<double>::lowest(), top = right;
+    colourChanges = CountSewnColorChanges(designs);
     for (const auto& design : designs) {
-        CColorInfo running;
-        colourChanges += design->CountColorChanges(running);
         objects += design->GetChildCount();
         StitchCursor cursor;
         const int count = design->GetStitchCount();

@@ -1,6 +1,7 @@
 #include "document/Oru4Doc.h"
 
 #include "artwork/picture/Image.h"
+#include "document/ColorChanges.h"
 #include "document/DesignUpdate.h"
 #include "document/DocumentObserver.h"
 #include "document/NativeDesignFile.h"
@@ -295,14 +296,7 @@ void COru4Doc::SetProjectSize(int width, int height)
 
 int COru4Doc::CountColorChanges() const
 {
-    int changes = 0;
-    for (const auto& design : m_project.designs) {
-        // Each design starts without a colour, so that its first colour is no change.
-        CColorInfo running;
-        running.m_nColor = CColorInfo::NoColor;
-        changes += design->CountColorChanges(running);
-    }
-    return changes;
+    return CountSewnColorChanges(m_project.designs);
 }
 
 void COru4Doc::SetPropertyRefresher(PropertyRefresher refresher)

@@ -1,9 +1,14 @@
 #include "DocumentFixtures.h"
 
+#include "document/NativeDesignFile.h"
 #include "document/Undo.h"
+#include "formats/exp/ExpFile.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace corvantia::testing {
 namespace {
@@ -178,6 +183,61 @@ TEST(ProjectColors, MovingAnEntryShiftsTheOthersAndAppendingNumbersRepeats)
     EXPECT_EQ(document.ColorTable()[1].m_nColorRefIdx, 2);
     document.Undo();
     EXPECT_EQ(document.GetColorTableSize(), 1);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+int ColourChangesSewn(const std::vector<CExpandedPoint>& stitches)
+{
+    return static_cast<int>(std::count_if(stitches.begin(), stitches.end(),
+        [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::ColorChange; }));
+}
+
+std::int32_t StatusColourChanges(const COru4Doc& document)
+{
+    const std::vector<std::uint8_t> record = DesignStatusRecord(document.Designs());
+    std::int32_t changes = 0;
+    std::memcpy(&changes, record.data() + 4, sizeof changes);
+    return changes;
+}
+
+TEST(ProjectColors, TheCountsOfColourChangesAreThoseTheMachineFileSews)
+{
+    RegisterDocumentFixtures();
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::int32_t>> designs;
+    };
+    // The first object sews in a colour other than black; the second design starts in another colour than the
+    // first ends in, or in the same.
+    const Case cases[] = {
+        {"one red design", {{kRed}}},
+        {"red then blue designs", {{kRed}, {kBlue}}},
+        {"red blue then blue red", {{kRed, kBlue}, {kBlue, kRed}}},
+        {"red then red", {{kRed}, {kRed, kGreen}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COru4Doc document;
+        for (const auto& colours : c.designs) {
+            auto design = std::make_unique<CDesign>(0);
+            for (const std::int32_t rgb : colours)
+                design->AddChild(Stitched(rgb, {{0, 0}, {10, 10}}));
+            document.InsertDesign(false, std::move(design));
+        }
+        ScratchFolder folder("colour-counts");
+        const auto path = folder.Path() / "design.exp";
+        ASSERT_TRUE(document.SaveExpFile(path));
+        std::vector<CExpandedPoint> stitches;
+        ASSERT_TRUE(ReadExpFile(path, stitches));
+        const int sewn = ColourChangesSewn(stitches);
+        EXPECT_EQ(document.CountColorChanges(), sewn);
+        EXPECT_EQ(StatusColourChanges(document), sewn);
+    }
 }
 
 } // namespace
