@@ -132,8 +132,8 @@ TEST_F(PatternLibrary, AddedShapeIsWrittenWithDesignFormAndTrailerAndReopensEqua
     CPatternFill& added = *shape;
     library.AddPatternFill(std::move(shape), nullptr);
 
-    EXPECT_EQ(added.m_strName, "RoseBud1");
-    EXPECT_EQ(added.GetFileName(), folder.Path() / "Shapes" / "Cars" / "RoseBud1.ZIV");
+    EXPECT_EQ(added.m_strName, "Rose/Bud:1");
+    EXPECT_EQ(added.GetFileName(), folder.Path() / "Shapes" / "Cars" / "Rose%2FBud%3A1.ZIV");
     const auto bytes = FileBytes(added.GetFileName());
     ASSERT_GT(bytes.size(), 12u);
     EXPECT_EQ(added.m_nByteSum, ByteSum(bytes.data(), bytes.size()));
@@ -151,7 +151,7 @@ TEST_F(PatternLibrary, AddedShapeIsWrittenWithDesignFormAndTrailerAndReopensEqua
     reopened.LoadLibrary();
     ASSERT_EQ(reopened.PatternFills().size(), 1u);
     CPatternFill& loaded = *reopened.PatternFills().front();
-    EXPECT_EQ(loaded.m_strName, "RoseBud1");
+    EXPECT_EQ(loaded.m_strName, "Rose/Bud:1");
     EXPECT_EQ(loaded.m_categories, std::vector<std::string>{"Cars"});
     EXPECT_FALSE(loaded.IsLoaded());
     EXPECT_TRUE(loaded.m_outlines.empty()) << "listing reads no file";
@@ -231,7 +231,7 @@ TEST_F(PatternLibrary, TiesDecorativeStitchesAndNamesComeBackFromTheirFolders)
     library.AddPatternFill(Shape("PRN"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Ties" / "Both" / "Knot.ZIV"));
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Ties" / "TieOuts" / "Loop.R1.ZIV"));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Shapes" / "PRN1.ZIV"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Shapes" / "PR%4E.ZIV"));
 
     auto line = Stitched(kBlue, {{0, 0}, {40, 0}});
     for (const char* name : {"a", "C", "b"}) {
@@ -257,13 +257,41 @@ TEST_F(PatternLibrary, TiesDecorativeStitchesAndNamesComeBackFromTheirFolders)
     auto* loop = dynamic_cast<CPatternFill*>(reopened.FindCustom("Loop", CustomType::kTieOut));
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(loop->m_bR1);
-    EXPECT_NE(reopened.FindCustom("PRN1", CustomType::kShape), nullptr);
+    EXPECT_NE(reopened.FindCustom("PRN", CustomType::kShape), nullptr) << "a device name stays the custom's name";
     EXPECT_EQ(reopened.CountPatternFills({"", 0, 0, CustomType::kTie}), 2);
 
     CSpecialStitch* stitch = reopened.GetSpecialStitchAt(1);
     stitch->LoadPattern();
     ASSERT_EQ(stitch->m_outlines.size(), 1u);
     EXPECT_EQ(ObjectBytes(stitch->m_outlines), ObjectBytes(library.GetSpecialStitchAt(1)->m_outlines));
+}
+
+TEST_F(PatternLibrary, NamesAndCategoriesKeepEveryCharacterTheUserGaveThem)
+{
+    const std::pair<std::string, std::string> stems[] = {{"Star", "Star"}, {"A/B: C?", "A%2FB%3A C%3F"},
+        {"50% off", "50%25 off"}, {"aux", "au%78"}, {"Con", "Co%6E"}, {"auxiliary", "auxiliary"}};
+    for (const auto& [name, stem] : stems) {
+        EXPECT_EQ(CustomFileStem(name), stem) << name;
+        EXPECT_EQ(CustomNameOfStem(stem), name) << stem;
+    }
+    // Files named by hand keep their names as they stand.
+    for (const char* stem : {"100%AB", "au%78x", "%4"})
+        EXPECT_EQ(CustomNameOfStem(stem), stem);
+
+    CCustomFactory library(folder.Path());
+    auto shape = Shape("Heart <3 / Love");
+    shape->m_categories = {"Cards: Valentine"};
+    CPatternFill* added = shape.get();
+    library.AddPatternFill(std::move(shape), nullptr);
+    EXPECT_EQ(added->m_strName, "Heart <3 / Love");
+    EXPECT_TRUE(std::filesystem::exists(added->m_strPath));
+    EXPECT_EQ(added->m_strPath.parent_path().filename(), "Cards%3A Valentine");
+
+    CCustomFactory reopened(folder.Path());
+    reopened.LoadLibrary();
+    auto* found = dynamic_cast<CPatternFill*>(reopened.FindCustom("Heart <3 / Love", CustomType::kShape));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->m_categories, std::vector<std::string>{"Cards: Valentine"});
 }
 
 TEST_F(PatternLibrary, PatternsAreListedUnderTheKindTheyAreLookedUpBy)

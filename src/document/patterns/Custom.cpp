@@ -1,5 +1,6 @@
 #include "document/patterns/Custom.h"
 
+#include "document/patterns/CustomFactory.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
@@ -211,7 +212,7 @@ bool CCustom::RenameFile(const std::string& newName)
     const std::filesystem::path folder = m_strPath.parent_path();
     if (folder.empty())
         return false;
-    const std::filesystem::path target = folder / (newName + kPatternExtension);
+    const std::filesystem::path target = folder / (CustomFileStem(newName) + kPatternExtension);
     std::error_code error;
     if (std::filesystem::exists(target, error))
         return false;

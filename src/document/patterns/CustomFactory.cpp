@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -139,15 +141,83 @@ std::vector<std::uint8_t> PatternFileBytes(CCustom& custom, bool withDesign)
 
 } // namespace
 
-std::string CleanCustomName(const std::string& name)
+namespace {
+
+constexpr char kEscape = '%';
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool IsEscaped(char c)
 {
-    std::string clean;
-    std::copy_if(name.begin(), name.end(), std::back_inserter(clean),
-        [](char c) { return kUnsafeCharacters.find(c) == std::string_view::npos; });
-    for (std::string_view reserved : kReservedNames)
-        if (Lower(clean) == reserved)
-            clean += '1';
-    return clean;
+    return c == kEscape || kUnsafeCharacters.find(c) != std::string_view::npos;
+}
+
+bool IsReservedName(const std::string& text)
+{
+    return std::find(kReservedNames.begin(), kReservedNames.end(), Lower(text)) != kReservedNames.end();
+}
+
+void AppendEscaped(std::string& out, char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    out += kEscape;
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+}
+
+int HexValue(char c)
+{
+    const char* found = std::strchr(kHexDigits, std::toupper(static_cast<unsigned char>(c)));
+    return found && c != '\0' ? static_cast<int>(found - kHexDigits) : -1;
+}
+
+/// The character that an escape at `at` stands for, or none when the text holds no escape there.
+std::optional<char> EscapeAt(const std::string& text, std::size_t at)
+{
+    if (text[at] != kEscape || at + 2 >= text.size())
+        return std::nullopt;
+    const int high = HexValue(text[at + 1]);
+    const int low = HexValue(text[at + 2]);
+    if (high < 0 || low < 0)
+        return std::nullopt;
+    return static_cast<char>(high * 16 + low);
+}
+
+} // namespace
+
+std::string CustomFileStem(const std::string& name)
+{
+    std::string stem;
+    for (const char c : name) {
+        if (IsEscaped(c))
+            AppendEscaped(stem, c);
+        else
+            stem += c;
+    }
+    // A device name is kept apart from the device by writing its last letter escaped.
+    if (IsReservedName(stem)) {
+        const char last = stem.back();
+        stem.pop_back();
+        AppendEscaped(stem, last);
+    }
+    return stem;
+}
+
+std::string CustomNameOfStem(const std::string& stem)
+{
+    std::string name;
+    for (std::size_t i = 0; i < stem.size(); ++i) {
+        const std::optional<char> escaped = EscapeAt(stem, i);
+        // Only what the library escapes is read back, so a file named by hand keeps its name as it stands.
+        const bool ownEscape
+            = escaped && (IsEscaped(*escaped) || (i + 3 == stem.size() && IsReservedName(name + *escaped)));
+        if (!ownEscape) {
+            name += stem[i];
+            continue;
+        }
+        name += *escaped;
+        i += 2;
+    }
+    return name;
 }
 
 std::filesystem::path CCustomFactory::DefaultRoot()
@@ -163,15 +233,14 @@ CCustomFactory::CCustomFactory(std::filesystem::path root, Prompts* prompts)
 CCustomFactory::~CCustomFactory() = default;
 
 std::filesystem::path CCustomFactory::BuildCustomPatternPath(
-    std::string& name, int type, const std::string* category, int tieKind, bool r1) const
+    const std::string& name, int type, const std::string* category, int tieKind, bool r1) const
 {
-    name = CleanCustomName(name);
     std::filesystem::path folder = m_root / TypeFolder(type, tieKind);
     if (type <= CustomType::kEmbroideryShape && category && !category->empty())
-        folder /= CleanCustomName(*category);
+        folder /= CustomFileStem(*category);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::string file = name;
+    std::string file = CustomFileStem(name);
     if (type == CustomType::kTie && r1)
         file += kR1Mark;
     return folder / (file + kFileExtension);
@@ -193,7 +262,7 @@ void CCustomFactory::LoadFolder(const std::filesystem::path& root, int folderInd
 {
     const LibraryFolder& folder = kFolders[folderIndex];
     auto addFill = [&](const std::filesystem::path& file, const std::string* category) {
-        std::string name = file.stem().string();
+        std::string name = CustomNameOfStem(file.stem().string());
         bool r1 = false;
         if (folder.type == CustomType::kTie && name.ends_with(kR1Mark)) {
             name.resize(name.size() - kR1Mark.size());
@@ -215,7 +284,7 @@ void CCustomFactory::LoadFolder(const std::filesystem::path& root, int folderInd
     std::error_code error;
     for (const auto& entry : SortedEntries(root / folder.path)) {
         if (folder.withCategories && std::filesystem::is_directory(entry, error)) {
-            const std::string category = entry.filename().string();
+            const std::string category = CustomNameOfStem(entry.filename().string());
             for (const auto& file : SortedEntries(entry))
                 if (HasZivExtension(file) && std::filesystem::is_regular_file(file, error))
                     addFill(file, &category);

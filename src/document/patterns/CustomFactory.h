@@ -123,10 +123,10 @@ public:
     void SetDefaultCategories();
     const std::vector<std::string>& Categories() const { return m_categories; }
 
-    /// The file path of a custom: the name loses the characters that a file name cannot hold (changed in place),
-    /// and the folders on the way are made.
+    /// The file path of a custom, its name and category written as file names (CustomFileStem); the folders on
+    /// the way are made.
     std::filesystem::path BuildCustomPatternPath(
-        std::string& name, int type, const std::string* category, int tieKind, bool r1) const;
+        const std::string& name, int type, const std::string* category, int tieKind, bool r1) const;
 
     CPatternFill* m_pDefaultSequinShape = nullptr;
     CPatternFill* m_pDefaultSequinStitches = nullptr;
@@ -163,7 +163,12 @@ std::unique_ptr<CCustomFactory> ReadLibraryFile(const std::filesystem::path& fil
 
 void RegisterCustomFactoryClass();
 
-/// Where the text of a custom's file name is unsafe, the library removes it; a reserved device name gets "1".
-std::string CleanCustomName(const std::string& name);
+/// A custom's name as the stem of its file name: the characters that a file name cannot hold everywhere, and the
+/// escape character '%' itself, are written as '%' and two hexadecimal digits, and so is the last letter of a
+/// device name ("aux", "prn", "con"). A plain name is its own stem.
+std::string CustomFileStem(const std::string& name);
+/// The name that a file stem stands for: the escapes that CustomFileStem writes are read back, every other text
+/// stays as it stands.
+std::string CustomNameOfStem(const std::string& stem);
 
 } // namespace corvantia

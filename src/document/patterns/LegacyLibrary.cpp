@@ -167,18 +167,18 @@ int CCustomFactory::ConvertLegacyLibrary(const std::filesystem::path& root)
             makeFolder(folder);
         }
         if (fill->m_nType <= CustomType::kEmbroideryShape && !fill->m_categories.empty()) {
-            folder /= CleanCustomName(TrimTrailingBlanks(fill->m_categories.front()));
+            folder /= CustomFileStem(TrimTrailingBlanks(fill->m_categories.front()));
             makeFolder(folder);
         }
         try {
-            WriteShortPatternFile(*fill, folder / (CleanCustomName(fill->m_strName) + ".ziv"));
+            WriteShortPatternFile(*fill, folder / (CustomFileStem(fill->m_strName) + ".ziv"));
         } catch (const CArchiveException&) {
         }
     }
     makeFolder(root / "Decorative");
     for (const auto& stitch : m_specialStitches) {
         try {
-            WriteShortPatternFile(*stitch, root / "Decorative" / (CleanCustomName(stitch->m_strName) + ".ziv"));
+            WriteShortPatternFile(*stitch, root / "Decorative" / (CustomFileStem(stitch->m_strName) + ".ziv"));
         } catch (const CArchiveException&) {
         }
     }
