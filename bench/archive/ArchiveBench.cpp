@@ -380,18 +380,20 @@ void BM_XmlReadTree(benchmark::State& state)
 {
     auto entries = Entries();
     const auto text = XmlTree(entries);
-    double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         ReadXmlTree(text, entries);
         benchmark::DoNotOptimize(entries.back().number);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["objects_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()) * XmlObjects, benchmark::Counter::kIsRate);
-    // Reading is held to the pace of writing the same tree.
-    const double perRead = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["x_store"] = perRead / MeanSeconds([&] { benchmark::DoNotOptimize(XmlTree(entries).size()); });
+    // Reading is held to the pace of writing the same tree, timed in turns so that both meet the same machine.
+    double reading = 0;
+    double writing = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        writing += MeanSeconds([&] { benchmark::DoNotOptimize(XmlTree(entries).size()); });
+        reading += MeanSeconds([&] { ReadXmlTree(text, entries); });
+    }
+    state.counters["x_store"] = reading / writing;
 }
 BENCHMARK(BM_XmlReadTree)->Unit(benchmark::kMillisecond);
 

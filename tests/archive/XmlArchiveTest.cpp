@@ -214,6 +214,41 @@ TEST(XmlReadArchive, WalksChildrenByName)
     EXPECT_FALSE(broken.ObjectBegin("R"));
 }
 
+TEST(XmlReadArchive, EachNameIsEnteredInDocumentOrderUntilAReset)
+{
+    // A few children are searched, many are indexed: both keep one position for each name.
+    for (const int count : {5, 40}) {
+        SCOPED_TRACE(count);
+        std::string xml = "<R>";
+        for (int i = 0; i < count; ++i)
+            xml += (i % 3 == 1 ? "<y>" : "<x>") + std::to_string(i) + (i % 3 == 1 ? "</y>" : "</x>");
+        xml += "<T>one<!-- between -->two<![CDATA[<three>]]></T></R>";
+        CXmlReadArchive reader(xml.data(), xml.size());
+        ASSERT_TRUE(reader.ObjectBegin("R"));
+        const auto next = [&](const char* name) {
+            int value = -1;
+            return reader.Value(name, value) ? value : -1;
+        };
+        EXPECT_EQ(next("x"), 0);
+        EXPECT_EQ(next("y"), 1);
+        EXPECT_EQ(next("x"), 2);
+        EXPECT_EQ(next("x"), 3) << "each name keeps its own place";
+        EXPECT_EQ(next("y"), 4);
+        for (int i = 5; i < count; ++i) {
+            if (i % 3 != 1)
+                EXPECT_EQ(next("x"), i);
+        }
+        EXPECT_EQ(next("x"), -1) << "every x was read";
+        EXPECT_EQ(next("x"), -1);
+        std::string text;
+        EXPECT_TRUE(reader.Value("T", text));
+        EXPECT_EQ(text, "onetwo<three>") << "the pieces of a text join up";
+        reader.ResetCurrIter();
+        EXPECT_EQ(next("x"), 0);
+        EXPECT_EQ(next("y"), 1);
+    }
+}
+
 TEST(XmlArchives, RoundTripATreeAsFarAsXmlKeepsValues)
 {
     testing::RegisterTestClasses();

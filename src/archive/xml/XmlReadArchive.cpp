@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +37,9 @@ std::string DecodeDocument(const std::uint8_t* bytes, std::size_t count, int hin
     };
     const auto utf8 = [&](std::size_t start) {
         const std::string_view text(reinterpret_cast<const char*>(bytes) + start, count - start);
-        return Utf16ToUtf8(Utf8ToUtf16(text.substr(0, text.find('\0'))));
+        const std::string_view body = text.substr(0, text.find('\0'));
+        // Well-formed text decodes to itself; other text ends at its first malformed byte.
+        return IsWellFormedUtf8(body) ? std::string(body) : Utf16ToUtf8(Utf8ToUtf16(body));
     };
     if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
         return utf16(2, false);
@@ -55,50 +58,71 @@ std::string DecodeDocument(const std::uint8_t* bytes, std::size_t count, int hin
 } // namespace
 
 struct CXmlReadArchive::Tree {
+    /// One element. Its texts lie in the parsed document; the children of an element are consecutive nodes.
     struct Node {
-        std::string name;
-        std::string text;
-        std::vector<std::pair<std::string, std::string>> attributes;
-        std::vector<int> children;
+        std::string_view name;
+        std::string_view text;
+        std::uint32_t firstAttribute = 0;
+        std::uint32_t attributeCount = 0;
         int parent = NoNode;
-        int nextSibling = NoNode;
+        int firstChild = NoNode;
+        int childCount = 0;
         bool visited = false;
-        /// The child of each name that ObjectBegin enters next.
-        std::unordered_map<std::string, int> nextByName;
     };
 
+    /// The children of an element with many, by name, and how many of each ObjectBegin has entered.
+    struct NameIndex {
+        std::unordered_map<std::string_view, std::vector<int>> childrenByName;
+        std::unordered_map<std::string_view, std::size_t> entered;
+    };
+    /// Elements with more children than this find them by name through an index.
+    static constexpr int ScannedChildren = 16;
+    /// An element takes at least this many bytes of text, as `<a/>` and its line end do.
+    static constexpr std::size_t BytesPerElement = 16;
+
+    /// The document's text, which the parsed document holds its names and values in.
+    std::string source;
+    pugi::xml_document document;
     std::vector<Node> nodes;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    /// Texts made of several pieces (text around comments, CDATA sections), joined.
+    std::deque<std::string> joinedTexts;
+    std::unordered_map<int, NameIndex> indexes;
     int root = NoNode;
     int current = NoNode;
     int lastVisited = NoNode;
 
     /// False when elements nest deeper than the reader allows; the tree is then left incomplete.
-    bool Build(const pugi::xml_node& top)
+    bool Build(const pugi::xml_node& top, std::size_t textSize)
     {
         struct Pending {
             pugi::xml_node source;
             int index;
             int depth;
         };
+        nodes.reserve(textSize / BytesPerElement + 1);
         root = Add(top, NoNode);
         std::vector<Pending> pending{{top, root, 1}};
         while (!pending.empty()) {
             const auto [source, index, depth] = pending.back();
             pending.pop_back();
-            int previous = NoNode;
+            int pieces = 0;
             for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
-                if (child.type() != pugi::node_element)
+                const pugi::xml_node_type type = child.type();
+                if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+                    AddText(index, child.value(), pieces++);
+                    continue;
+                }
+                if (type != pugi::node_element)
                     continue;
                 if (depth == MaxDepth)
                     return false;
                 const int made = Add(child, index);
-                nodes[static_cast<std::size_t>(index)].children.push_back(made);
-                if (previous != NoNode)
-                    nodes[static_cast<std::size_t>(previous)].nextSibling = made;
-                previous = made;
+                Node& parent = At(index);
+                if (parent.childCount++ == 0)
+                    parent.firstChild = made;
                 pending.push_back({child, made, depth + 1});
             }
-            IndexNames(nodes[static_cast<std::size_t>(index)]);
         }
         return true;
     }
@@ -108,41 +132,101 @@ struct CXmlReadArchive::Tree {
         Node node;
         node.name = source.name();
         node.parent = parent;
-        for (pugi::xml_node part = source.first_child(); part; part = part.next_sibling()) {
-            if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
-                node.text += part.value();
-        }
+        node.firstAttribute = static_cast<std::uint32_t>(attributes.size());
         for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
-            node.attributes.emplace_back(a.name(), a.value());
-        nodes.push_back(std::move(node));
+            attributes.emplace_back(a.name(), a.value());
+        node.attributeCount = static_cast<std::uint32_t>(attributes.size()) - node.firstAttribute;
+        nodes.push_back(node);
         return static_cast<int>(nodes.size() - 1);
     }
 
-    void IndexNames(Node& node)
+    /// The text of an element is all its pieces of text in order.
+    void AddText(int index, std::string_view piece, int earlierPieces)
     {
-        node.nextByName.clear();
-        for (const int child : node.children) {
-            nodes[static_cast<std::size_t>(child)].visited = false;
-            node.nextByName.emplace(nodes[static_cast<std::size_t>(child)].name, child);
+        Node& node = At(index);
+        if (earlierPieces == 0) {
+            node.text = piece;
+            return;
         }
+        if (earlierPieces == 1)
+            joinedTexts.emplace_back(node.text);
+        joinedTexts.back() += piece;
+        node.text = joinedTexts.back();
+    }
+
+    /// The next sibling of a child, or NoNode after the last.
+    int NextSibling(int index) const
+    {
+        const Node& node = At(index);
+        if (node.parent == NoNode)
+            return NoNode;
+        const Node& parent = At(node.parent);
+        return index + 1 < parent.firstChild + parent.childCount ? index + 1 : NoNode;
+    }
+
+    /// The child of that name that ObjectBegin enters next: the first after the last one it entered, by document
+    /// order. NoNode when every one has been entered since the last reset.
+    int NextToEnter(int index, std::string_view name)
+    {
+        const Node& node = At(index);
+        if (node.childCount > ScannedChildren)
+            return NextToEnterByIndex(index, name);
+        const int end = node.firstChild + node.childCount;
+        int next = NoNode;
+        for (int child = node.firstChild; child != NoNode && child < end; ++child) {
+            if (At(child).name != name)
+                continue;
+            if (At(child).visited)
+                next = NoNode;
+            else if (next == NoNode)
+                next = child;
+        }
+        return next;
+    }
+
+    int NextToEnterByIndex(int index, std::string_view name)
+    {
+        const Node& node = At(index);
+        auto [where, made] = indexes.try_emplace(index);
+        NameIndex& names = where->second;
+        if (made) {
+            for (int child = node.firstChild; child < node.firstChild + node.childCount; ++child)
+                names.childrenByName[At(child).name].push_back(child);
+        }
+        const auto list = names.childrenByName.find(name);
+        if (list == names.childrenByName.end())
+            return NoNode;
+        std::size_t& entered = names.entered[list->first];
+        return entered < list->second.size() ? list->second[entered++] : NoNode;
+    }
+
+    /// Makes every child enterable again.
+    void ResetChildren(int index)
+    {
+        const Node& node = At(index);
+        for (int child = node.firstChild; child != NoNode && child < node.firstChild + node.childCount; ++child)
+            At(child).visited = false;
+        if (const auto where = indexes.find(index); where != indexes.end())
+            where->second.entered.clear();
     }
 
     Node& At(int index) { return nodes[static_cast<std::size_t>(index)]; }
     const Node& At(int index) const { return nodes[static_cast<std::size_t>(index)]; }
 
-    std::string NameOf(int index) const { return At(index).name.empty() ? NullName : At(index).name; }
+    std::string NameOf(int index) const { return At(index).name.empty() ? NullName : std::string(At(index).name); }
 };
 
 CXmlReadArchive::CXmlReadArchive(const void* bytes, std::size_t count, int encodingHint)
     : CXArchive(false), m_tree(std::make_unique<Tree>())
 {
-    const std::string text = DecodeDocument(static_cast<const std::uint8_t*>(bytes), count, encodingHint);
+    std::string& text = m_tree->source;
+    text = DecodeDocument(static_cast<const std::uint8_t*>(bytes), count, encodingHint);
     // A value of white space alone is the element's only child and stays; the indentation between child elements
     // has siblings and is dropped.
     constexpr unsigned ParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single;
-    pugi::xml_document document;
+    pugi::xml_document& document = m_tree->document;
     const pugi::xml_parse_result parsed
-        = document.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
+        = document.load_buffer_inplace(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         m_parseError = parsed.description();
         return;
@@ -150,7 +234,7 @@ CXmlReadArchive::CXmlReadArchive(const void* bytes, std::size_t count, int encod
     if (const pugi::xml_node top = document.first_child().type() == pugi::node_element
             ? document.first_child()
             : document.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; })) {
-        if (!m_tree->Build(top)) {
+        if (!m_tree->Build(top, text.size())) {
             // Objects read themselves level by level: a document this deep could exhaust the stack.
             m_parseError = "elements are nested too deeply";
             m_tree = std::make_unique<Tree>();
@@ -179,21 +263,9 @@ bool CXmlReadArchive::ObjectBegin(std::string_view name)
         t.current = t.root;
         return true;
     }
-    Tree::Node& node = t.At(t.current);
-    const auto entry = node.nextByName.find(std::string(name));
-    if (entry == node.nextByName.end())
+    const int child = t.NextToEnter(t.current, name);
+    if (child == NoNode)
         return false;
-    int child = entry->second;
-    if (t.At(child).visited) {
-        child = t.At(child).nextSibling;
-        while (child != NoNode && t.At(child).name != name)
-            child = t.At(child).nextSibling;
-        if (child == NoNode) {
-            node.nextByName.erase(entry);
-            return false;
-        }
-        entry->second = child;
-    }
     t.At(child).visited = true;
     t.current = child;
     return true;
@@ -212,7 +284,7 @@ void CXmlReadArchive::ResetCurrIter()
 {
     Tree& t = *m_tree;
     if (t.current != NoNode)
-        t.IndexNames(t.At(t.current));
+        t.ResetChildren(t.current);
 }
 
 std::string CXmlReadArchive::BeginFirstChild()
@@ -225,9 +297,9 @@ std::string CXmlReadArchive::BeginFirstChild()
         return t.NameOf(t.root);
     }
     const Tree::Node& node = t.At(t.current);
-    if (node.children.empty())
+    if (node.childCount == 0)
         return {};
-    t.current = t.lastVisited = node.children.front();
+    t.current = t.lastVisited = node.firstChild;
     return t.NameOf(t.current);
 }
 
@@ -239,9 +311,9 @@ std::string CXmlReadArchive::NextElement()
     const Tree::Node& node = t.At(t.current);
     int next = NoNode;
     if (t.lastVisited != NoNode && t.At(t.lastVisited).parent == t.current)
-        next = t.At(t.lastVisited).nextSibling;
-    else if (!node.children.empty())
-        next = node.children.front();
+        next = t.NextSibling(t.lastVisited);
+    else if (node.childCount > 0)
+        next = node.firstChild;
     if (next == NoNode)
         return {};
     t.current = t.lastVisited = next;
@@ -251,7 +323,7 @@ std::string CXmlReadArchive::NextElement()
 int CXmlReadArchive::GetCurrentChildrenCount()
 {
     const Tree& t = *m_tree;
-    return t.current == NoNode ? 0 : static_cast<int>(t.At(t.current).children.size());
+    return t.current == NoNode ? 0 : t.At(t.current).childCount;
 }
 
 bool CXmlReadArchive::AttributeBegin(std::string_view name)
@@ -259,7 +331,9 @@ bool CXmlReadArchive::AttributeBegin(std::string_view name)
     const Tree& t = *m_tree;
     if (t.current == NoNode)
         return false;
-    for (const auto& [key, value] : t.At(t.current).attributes) {
+    const Tree::Node& node = t.At(t.current);
+    for (std::uint32_t a = node.firstAttribute; a < node.firstAttribute + node.attributeCount; ++a) {
+        const auto& [key, value] = t.attributes[a];
         if (key == name && !value.empty()) {
             m_selectedAttribute = value;
             m_hasSelectedAttribute = true;
@@ -271,11 +345,11 @@ bool CXmlReadArchive::AttributeBegin(std::string_view name)
 
 void CXmlReadArchive::AttributeEnd()
 {
-    m_selectedAttribute.clear();
+    m_selectedAttribute = {};
     m_hasSelectedAttribute = false;
 }
 
-const std::string* CXmlReadArchive::CurrentText() const
+const std::string_view* CXmlReadArchive::CurrentText() const
 {
     if (m_hasSelectedAttribute)
         return &m_selectedAttribute;
@@ -285,7 +359,7 @@ const std::string* CXmlReadArchive::CurrentText() const
 
 bool CXmlReadArchive::ReadNumber(double& number) const
 {
-    const std::string* text = CurrentText();
+    const std::string_view* text = CurrentText();
     if (!text || text->empty())
         return false;
     // A leading number is taken, as the C library reads one; text without a number reads as 0.
@@ -350,7 +424,7 @@ bool CXmlReadArchive::Read(double& value)
 
 bool CXmlReadArchive::Read(std::string& text)
 {
-    const std::string* current = CurrentText();
+    const std::string_view* current = CurrentText();
     if (!current)
         return false;
     text = *current;
@@ -377,7 +451,7 @@ bool CXmlReadArchive::ReadBin(void* bytes, std::size_t& count)
         count = static_cast<std::size_t>(size);
         return true;
     }
-    const std::string* text = CurrentText();
+    const std::string_view* text = CurrentText();
     if (!text || text->empty())
         return false;
     std::string lowBytes;
@@ -391,7 +465,7 @@ bool CXmlReadArchive::ReadBin(void* bytes, std::size_t& count)
 
 std::size_t CXmlReadArchive::AvailableBinBytes()
 {
-    const std::string* text = CurrentText();
+    const std::string_view* text = CurrentText();
     return text ? text->size() / 4 * 3 + 3 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace corvantia {
 
@@ -64,12 +65,13 @@ protected:
 
 private:
     struct Tree;
-    const std::string* CurrentText() const;
+    const std::string_view* CurrentText() const;
     bool ReadNumber(double& number) const;
     template <class T> bool ReadWhole(T& value);
 
     std::unique_ptr<Tree> m_tree;
-    std::string m_selectedAttribute;
+    /// The value of the attribute that AttributeBegin entered; it lies in the parsed document.
+    std::string_view m_selectedAttribute;
     bool m_hasSelectedAttribute = false;
     std::string m_parseError;
 };

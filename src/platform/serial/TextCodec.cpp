@@ -1,5 +1,7 @@
 #include "platform/serial/TextCodec.h"
 
+#include <cstring>
+
 #include <array>
 
 namespace corvantia {
@@ -165,17 +167,36 @@ std::u16string Utf8ToUtf16Replacing(std::string_view text)
     return DecodeUtf8Text(text, true);
 }
 
-std::string WellFormedUtf8(std::string_view text)
+bool IsWellFormedUtf8(std::string_view text)
 {
     char32_t cp = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+        // Plain ASCII, most of any text, needs no decoding: eight bytes at a time where it can.
+        constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+        std::uint64_t word = 0;
+        if (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & HighBits) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t length = DecodeUtf8(text, i, cp);
         if (length == 0)
-            return Utf16ToUtf8(Utf8ToUtf16Replacing(text));
+            return false;
         i += length;
     }
-    return std::string(text);
+    return true;
+}
+
+std::string WellFormedUtf8(std::string_view text)
+{
+    return IsWellFormedUtf8(text) ? std::string(text) : Utf16ToUtf8(Utf8ToUtf16Replacing(text));
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes)

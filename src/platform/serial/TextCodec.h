@@ -21,6 +21,8 @@ std::u16string Utf8ToUtf16Replacing(std::string_view text);
 /// The text with each byte that starts no well-formed sequence replaced by U+FFFD; well-formed text is returned as
 /// it is.
 std::string WellFormedUtf8(std::string_view text);
+/// Whether the text is well-formed UTF-8, so that WellFormedUtf8 would give it back unchanged.
+bool IsWellFormedUtf8(std::string_view text);
 
 /// Text in the Windows-1252 code page, one byte per character, to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
