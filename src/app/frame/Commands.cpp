@@ -182,6 +182,8 @@ constexpr std::array kCommands = {
     CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
     CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true},
     CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
+    CommandEntry{AutoSequence, "Reorder the design's elements to shorten the jumps between them\nAuto-sequence",
+        "Auto-Sequence...", None, A::NeedsView},
     CommandEntry{HideVectors, "Hide the vector art of the design\nHide Vectors", "Hide Vectors", None, A::NeedsView},
     CommandEntry{ShowVectors, "Show the vector art of the design\nShow Vectors", "Show Vectors", None, A::NeedsView},
     CommandEntry{NormalDirection, "Edit the stitch directions of the element\nInsert Stitch Direction",

@@ -73,6 +73,7 @@ enum class CommandId : int {
     InsertColumnStitch = 46332,
     InsertSingleline = 46334,
     HideVectors = 46201,
+    AutoSequence = 45986,
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,

@@ -11,6 +11,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "styles/PrjDefaults.h"
 
+#include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
 
 #include <QAction>
@@ -335,6 +336,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     for (CommandId id : {CommandId::InsertColumnStitch, CommandId::InsertSingleline})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
+    actions.OnTriggered(CommandId::AutoSequence, [activeView] {
+        COru4View* view = activeView();
+        CMainFrameInterface* frame = GetMainFrameInterface();
+        if (view && frame)
+            view->Document().ResequenceObjects(
+                frame->GetMinimizeJumps(), frame->GetAutoEntryExit(), frame->GetMinimizeColorChanges());
+    });
     actions.OnTriggered(CommandId::HideVectors, [activeView] {
         if (COru4View* view = activeView())
             view->SetVectorsShown(false);
@@ -439,11 +447,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id :
-        {CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
-            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
-            CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
-            CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
+    for (CommandId id : {CommandId::AutoSequence, CommandId::HideVectors, CommandId::ShowVectors,
+             CommandId::ClearDirectionLines, CommandId::ClearSpliceLines, CommandId::NormalDirection,
+             CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::ExpandedEditing,
+             CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines, CommandId::AutoComputeSpliceLines,
+             CommandId::PlaceOriginHere, CommandId::NewDesign})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -616,6 +624,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewRuler))
             action->setChecked(view && view->IsOnScreenRulerShown());
+        if (QAction* action = actions.Action(CommandId::AutoSequence)) {
+            const CDesign* design = view ? view->Document().GetCurrentDesign() : nullptr;
+            action->setEnabled(design && design->GetChildCount() > 1);
+        }
         if (QAction* action = actions.Action(CommandId::ViewGraphicalZoomIn))
             action->setChecked(view && view->IsGraphicalZoomArmed());
     };

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CDesign;
+class CImage;
+class COru4Palette;
+class COutlines;
+class Picture;
+
+/// A grid of colour cells: rows of 32-bit values. Before mapping a cell holds a colour (0x00BBGGRR) or -1 for an
+/// empty cell; after mapping the palette index + 1, or 0 for an empty or background cell.
+using ColourGrid = std::vector<std::vector<std::int32_t>>;
+
+/// Reduces a colour array in place to the target count and answers the new count; `vector` tells that the colours
+/// are those of vector artwork. The object interpreter provides this reduction.
+class IColourReducer {
+public:
+    virtual ~IColourReducer() = default;
+    virtual int ReduceColors(
+        std::vector<std::int32_t>& colours, const std::vector<double>& weights, int target, bool vector)
+        = 0;
+};
+
+/// Reduces a set of colours, taken from a picture, a grid of cells or the objects of a design weighted by how much
+/// of the design they cover, to a small palette, and maps colours to it. A colour octree is merged from its deepest
+/// and least used nodes up to 32 colours or the target; then the closest pairs of palette colours merge in the
+/// L*u*v* colour space, down to the target or, for a negative target, until the closest pair differs visibly.
+class CColorReduction {
+public:
+    /// Asks `Quantize` to choose the number of colours itself.
+    static constexpr int kAutomaticTarget = -10000;
+    /// A target of this many colours builds a deeper tree, honours the excluded colour and keeps the palette's order.
+    static constexpr int kFineTarget = 255;
+    /// Excluded colours of `Quantize`: none, or the dominant border colour removed as background after mapping.
+    static constexpr std::int32_t kExcludeNothing = -2;
+    static constexpr std::int32_t kRemoveBackground = -1;
+
+    CColorReduction();
+    ~CColorReduction();
+    CColorReduction(const CColorReduction&) = delete;
+    CColorReduction& operator=(const CColorReduction&) = delete;
+
+    /// Empties the palette and the current tree; the tree kept from the first input stays.
+    void Clear();
+    /// Mode 0 builds the palette from the picture or the grid, mode 1 builds it and maps the grid, mode 2 maps the
+    /// grid with the present palette. The input is read once: later calls reduce the kept tree again. Throws
+    /// std::invalid_argument for a grid without rows.
+    void Quantize(const CImage* picture, ColourGrid* grid, int target, std::int32_t excluded, int mode);
+    /// The same for a picture held in memory (ARGB pixels; transparent pixels take no part).
+    void Quantize(const Picture& picture, int target);
+    /// Reduces the weighted colours to the target and answers the palette size, which becomes the target count.
+    int ReduceWeightedColours(int target, int mergeMode);
+    /// Collects the thread colours of the design weighted by their use and proposes a target count.
+    void CollectDesignColours(CDesign& design);
+    /// Reduces the collected colours to the target count through the reducer and recolours the design: vector
+    /// artwork takes the nearest reduced colours itself, stitches through the entries of the palette's colour
+    /// slots. False when no reducer is given (the reduction is not available) or nothing was recoloured.
+    bool ApplyReduction(CDesign& design, bool showsPicture, IColourReducer* reducer, COru4Palette* palette);
+
+    /// The colour of the palette entry at a lightness quantile: mode 1 light, -1 dark, otherwise the middle.
+    std::int32_t GetPercentileColour(int mode);
+    /// Gives the object the palette colour nearest to its own; answers 0.
+    int ApplyNearestColour(COutlines& object) const;
+    /// Index of the nearest palette colour; -1 for -1 or an empty palette.
+    int FindNearestIndex(std::int32_t colour) const;
+    /// The palette colour most frequent along the grid's border.
+    std::int32_t GetBackgroundColour(const ColourGrid& grid) const;
+    /// Writes the picture with every visible pixel replaced by its nearest palette colour.
+    void RemapBitmap(const Picture& source, Picture& destination);
+
+    /// The distance of two colours in L*u*v*, components 0 to 255.
+    static double LuvDistance(double r1, double g1, double b1, double r2, double g2, double b2);
+
+    const std::vector<std::int32_t>& Palette() const { return m_palette; }
+    int GetColourCount() const { return m_colourCount; }
+    int GetTargetCount() const { return m_targetCount; }
+    void SetTargetCount(int count) { m_targetCount = count; }
+    bool IsSmoothing() const { return m_smoothing; }
+
+    /// A colour with the weight of its use.
+    struct ColorStruct {
+        std::int32_t colour = -1;
+        double weight = 0.0;
+    };
+    const std::vector<ColorStruct>& WeightedColours() const { return m_weighted; }
+    int GetColourSlots() const { return m_colourSlots; }
+
+private:
+    struct OctTreeStruct;
+
+    void AddColor(
+        std::unique_ptr<OctTreeStruct>& node, int r, int g, int b, int startLevel, int leafLevel, std::uint64_t weight);
+    OctTreeStruct* FindMergeCandidate(OctTreeStruct* node, int depth, std::uint64_t& cost) const;
+    int MergeChildren(OctTreeStruct* node, int limit);
+    void Reduce(int target, bool pairwise, int mergeMode, int fallback);
+    void BuildPalette();
+    void BuildPaletteFrom(OctTreeStruct* node);
+    void MergeEntries(std::size_t i, std::size_t j, int mergeMode);
+    /// Finds and merges the closest pair of palette groups; false when the pair differs visibly (threshold mode)
+    /// or there is none.
+    bool MergeClosestPair(int target, int mergeMode);
+    void SortPaletteByCount();
+    void RemoveBorderColour(ColourGrid& grid);
+    static std::unique_ptr<OctTreeStruct> CloneTree(const OctTreeStruct* node);
+    int LeafLevelFor(int target) const;
+    void ReduceInput(int target, const std::vector<std::int32_t>& colours);
+
+    int m_colourCount = 0;
+    int m_targetCount = 0;
+    int m_colourSlots = 0;
+    std::vector<ColorStruct> m_weighted;
+    std::unique_ptr<OctTreeStruct> m_root;
+    std::unique_ptr<OctTreeStruct> m_savedTree;
+    int m_savedLeafCount = 0;
+    int m_leafCount = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_smoothing = false;
+    int m_backgroundIndex = -1;
+    std::vector<std::int32_t> m_palette;
+    std::vector<OctTreeStruct*> m_entries;
+};
+
+} // namespace corvantia
