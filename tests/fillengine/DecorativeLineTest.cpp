@@ -167,6 +167,7 @@ TEST(DecorativeLine, RowsStayInsideTheRegion)
     ASSERT_GT(output.NumberOfStitches(), 50);
     int outside = 0;
     std::vector<CPoint2D> stitches;
+    fixtures::RecordStitches(output);
     for (int i = 0; i < output.NumberOfStitches(); ++i) {
         double x, y;
         int flag;

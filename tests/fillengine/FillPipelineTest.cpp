@@ -106,6 +106,7 @@ PipelineRun RunFill(const std::vector<std::vector<Polygon>>& objects, double ang
     fill->GenerateStitches(&request, &effects);
     run.hasLongest
         = fill->GetLongestDirection(run.longestStart.x, run.longestStart.y, run.longestEnd.x, run.longestEnd.y);
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
         int flag = 0;
@@ -332,6 +333,7 @@ TEST(FillPipeline, ADecorativeFillWithAnEmptyPatternIsStitchedWithPlainRows)
     EXPECT_EQ(levelY, 0.0);
     fill->GenerateStitches(&request, &effects);
     ASSERT_GT(fill->NumberOfStitches(), 100);
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         double x, y;
         int flag;

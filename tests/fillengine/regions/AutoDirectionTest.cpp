@@ -119,6 +119,7 @@ std::vector<CPoint2D> FillAlongLines(const std::vector<std::vector<Polygon>>& ob
     }
     std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, nullptr);
     std::vector<CPoint2D> stitches;
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
         int flag = 0;

@@ -3,6 +3,7 @@
 // Shapes, fills through the engine and through the public entry points, and pictures for the fill engine's tests
 // and benchmarks.
 
+#include "StitchDigest.h"
 #include "fillengine/PolygonProcessor.h"
 #include "fillengine/input/DirectionLines.h"
 #include "fillengine/input/PolygonObject.h"
@@ -344,6 +345,7 @@ inline std::vector<CPoint2D> FillOutlines(
     graph.entryPoint = outlines.front().front();
     graph.exitPoint = outlines.front()[outlines.front().size() / 2];
     graph.Stitch(&fill, &request, nullptr);
+    RecordStitches(fill);
     std::vector<CPoint2D> stitches;
     for (int i = 0; i < fill.NumberOfStitches(); ++i) {
         CPoint2D p;
@@ -357,6 +359,7 @@ inline std::vector<CPoint2D> FillOutlines(
 /// The stitch positions of a fill, in order.
 inline std::vector<CPoint2D> StitchPoints(const CStitchFill& fill)
 {
+    RecordStitches(fill);
     std::vector<CPoint2D> stitches;
     stitches.reserve(static_cast<std::size_t>(fill.NumberOfStitches()));
     for (int i = 0; i < fill.NumberOfStitches(); ++i) {

@@ -1,4 +1,5 @@
 #include "fillengine/lines/StitchLine.h"
+#include "fillengine/regions/StitchDigest.h"
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
@@ -203,6 +204,7 @@ TEST(FillGraphMapping, TheFirstPointOfAGraphIsReachedInStepsOnlyWhereTheWayThere
         graph.TravelLength = 30.0;
         graph.EmitPoint(c.first, 1, 1, CFillGraph::kUnset, CFillGraph::kUnset, nullptr, 0, 0, 0.0);
         std::vector<CPoint2D> stitches;
+        fixtures::RecordStitches(output);
         for (int i = 0; i < output.NumberOfStitches(); ++i) {
             CPoint2D at;
             int flag = 0;

@@ -125,6 +125,7 @@ std::vector<CPoint2D> FillStitches(const Shape& shape, CSGFillInformation& reque
     graph.exitPoint = shape.outlines.front()[shape.outlines.front().size() / 2];
     graph.Stitch(&fill, &request, nullptr);
     std::vector<CPoint2D> stitches;
+    fixtures::RecordStitches(fill);
     for (int i = 0; i < fill.NumberOfStitches(); ++i) {
         double x = 0.0;
         double y = 0.0;
@@ -419,6 +420,7 @@ TEST(ColumnUnderlay, EachKindGivesItsRowsInsideTheShape)
         graph->exitPoint = ring.front().front();
         graph->Stitch(&fill, &request, nullptr);
         std::vector<CPoint2D> stitches;
+        fixtures::RecordStitches(fill);
         for (int i = 0; i < fill.NumberOfStitches(); ++i) {
             CPoint2D p;
             int flag = 0;

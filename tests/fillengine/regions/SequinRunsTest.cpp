@@ -29,6 +29,7 @@ std::vector<CodedPoint> SequinFill(const std::vector<fixtures::Polygon>& outline
     const std::unique_ptr<CStitchFill> result
         = fixtures::FillFromOutlinePoints(outlines, line, (line.first + line.second) * 0.5, sequinRows);
     std::vector<CodedPoint> points(static_cast<std::size_t>(result->NumberOfStitches()));
+    fixtures::RecordStitches(*result);
     for (std::size_t i = 0; i < points.size(); ++i)
         result->GetStitch(static_cast<int>(i), points[i].at.x, points[i].at.y, points[i].code);
     return points;

@@ -303,6 +303,7 @@ TEST(SplitIslands, AFillSplitSewsItsRowsWithItsOwnStitchLength)
     std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, nullptr);
     effects.PopTransformation();
     std::vector<CPoint2D> stitches;
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
         int flag = 0;

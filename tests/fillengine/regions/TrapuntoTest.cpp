@@ -103,6 +103,7 @@ std::vector<Stitch> RunFill(const std::vector<Polygon>& outlines, const std::fun
     int counter = 1;
     std::unique_ptr<CStitchFill> fill = fixtures::FillPolygon(polygon, nullptr, effects, request, &counter);
     std::vector<Stitch> stitches;
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         Stitch s;
         fill->GetStitch(i, s.p.x, s.p.y, s.flag);

@@ -65,6 +65,7 @@ LayerRun RunObjects(const std::vector<Polygon>& objects, const std::function<voi
     effects.PopTransformation();
     LayerRun run;
     run.medianWidth = request.GetFillParams()->MedianWidth;
+    fixtures::RecordStitches(*fill);
     for (int i = 0; i < fill->NumberOfStitches(); ++i) {
         CPoint2D p;
         int flag = 0;
