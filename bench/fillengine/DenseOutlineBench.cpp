@@ -72,14 +72,14 @@ void BM_FillDenseCircle(benchmark::State& state)
     std::size_t peak = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        bench::ResetPeakMemory();
+        bench::StartCountingMemory();
         const auto start = std::chrono::steady_clock::now();
         CSGFillInformation request;
         request.GetFillParams()->Density = kRowSpacing;
         request.GetFillParams()->StLength = kStitchLength;
         stitches = fixtures::FillOutlines(outline, request).size();
         seconds = Seconds(std::chrono::steady_clock::now() - start);
-        peak = bench::PeakMemory();
+        peak = bench::StopCountingMemory();
     }
     secondsByPoints[points] = seconds;
     state.counters["stitches"] = static_cast<double>(stitches);

@@ -1,25 +1,28 @@
 #include "support/PeakMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
 
-// Every allocation through operator new is counted by the size the allocator really handed out, so that what is
-// freed subtracts exactly what was added.
+// An allocation is counted by the size the allocator really handed out, so that what is freed subtracts exactly
+// what was added.
 
 namespace corvantia::bench {
 namespace {
 
-std::atomic<std::size_t> g_held{0};
-std::atomic<std::size_t> g_base{0};
-std::atomic<std::size_t> g_peak{0};
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_held{0};
+std::atomic<long long> g_peak{0};
 
 void Count(void* block)
 {
-    const std::size_t held
-        = g_held.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) + malloc_usable_size(block);
-    std::size_t peak = g_peak.load(std::memory_order_relaxed);
+    if (!g_counting.load(std::memory_order_relaxed))
+        return;
+    const auto size = static_cast<long long>(malloc_usable_size(block));
+    const long long held = g_held.fetch_add(size, std::memory_order_relaxed) + size;
+    long long peak = g_peak.load(std::memory_order_relaxed);
     while (held > peak && !g_peak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) { }
 }
 
@@ -47,24 +50,24 @@ void Free(void* block)
 {
     if (!block)
         return;
-    g_held.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed))
+        g_held.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
     std::free(block);
 }
 
 } // namespace
 
-void ResetPeakMemory()
+void StartCountingMemory()
 {
-    const std::size_t held = g_held.load(std::memory_order_relaxed);
-    g_base.store(held, std::memory_order_relaxed);
-    g_peak.store(held, std::memory_order_relaxed);
+    g_held.store(0, std::memory_order_relaxed);
+    g_peak.store(0, std::memory_order_relaxed);
+    g_counting.store(true, std::memory_order_relaxed);
 }
 
-std::size_t PeakMemory()
+std::size_t StopCountingMemory()
 {
-    const std::size_t peak = g_peak.load(std::memory_order_relaxed);
-    const std::size_t base = g_base.load(std::memory_order_relaxed);
-    return peak > base ? peak - base : 0;
+    g_counting.store(false, std::memory_order_relaxed);
+    return static_cast<std::size_t>(std::max(0LL, g_peak.load(std::memory_order_relaxed)));
 }
 
 } // namespace corvantia::bench

@@ -124,3 +124,33 @@ TEST(FibHeap, ExtractsInOrderAfterManyCascadingCuts)
         EXPECT_EQ(Drain(heap), expected);
     }
 }
+
+TEST(FibHeap, ClearDetachesEveryNodeSoTheyCanBeUsedAgain)
+{
+    std::vector<KeyNode> nodes(300);
+    CFibHeap heap;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i].key = static_cast<double>((i * 7919) % 1000);
+        heap.Insert(&nodes[i]);
+    }
+    for (int i = 0; i < 20; ++i)
+        heap.ExtractMin(); // links the rest into trees
+    for (std::size_t i = 0; i < nodes.size(); i += 3)
+        if (!nodes[i].IsDetached())
+            heap.DecreaseKey(&nodes[i], KeyNode(nodes[i].key - 500.0)); // marks and cuts
+    heap.Clear();
+    EXPECT_TRUE(heap.IsEmpty());
+    EXPECT_EQ(heap.Min(), nullptr);
+    for (const KeyNode& node : nodes) {
+        EXPECT_TRUE(node.IsDetached());
+        EXPECT_EQ(node.Degree(), 0);
+        EXPECT_FALSE(node.IsMarked());
+    }
+    std::vector<double> expected;
+    for (KeyNode& node : nodes) {
+        heap.Insert(&node);
+        expected.push_back(node.key);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Drain(heap), expected);
+}

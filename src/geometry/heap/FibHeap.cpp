@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace corvantia {
 
@@ -174,6 +175,29 @@ void CFibHeap::CascadingCut(CFibHeapNode* node)
         Cut(node, parent);
         node = parent;
     }
+}
+
+void CFibHeap::Clear()
+{
+    std::vector<CFibHeapNode*> rings;
+    if (m_min)
+        rings.push_back(m_min);
+    while (!rings.empty()) {
+        CFibHeapNode* const first = rings.back();
+        rings.pop_back();
+        CFibHeapNode* node = first;
+        do {
+            CFibHeapNode* const next = node->m_right;
+            if (node->m_child)
+                rings.push_back(node->m_child);
+            node->m_left = node->m_right = node->m_parent = node->m_child = nullptr;
+            node->m_degree = 0;
+            node->m_mark = 0;
+            node = next;
+        } while (node != first);
+    }
+    m_min = nullptr;
+    m_count = 0;
 }
 
 void CFibHeap::Unhook(CFibHeapNode* node)

@@ -55,6 +55,8 @@ public:
     CFibHeapNode* ExtractMin();
     /// Gives the node the key of `key`. Answers 0, or -1 (nothing changed) for a null node or a larger key.
     int DecreaseKey(CFibHeapNode* node, const CFibHeapNode& key);
+    /// Empties the heap, leaving every node it held detached, in time proportional to the nodes it held.
+    void Clear();
 
     CFibHeapNode* Min() const { return m_min; }
     int NodeCount() const { return m_count; }

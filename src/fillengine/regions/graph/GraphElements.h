@@ -81,6 +81,10 @@ class CForestEdge {
 public:
     CForestEdge(CVertex* a, CVertex* b) : first(a), second(b) { }
     CVertex* Other(const CVertex* end) const { return end == first ? second : first; }
+    bool Joins(const CVertex* a, const CVertex* b) const
+    {
+        return (first == a && second == b) || (first == b && second == a);
+    }
 
     CVertex* first = nullptr;
     CVertex* second = nullptr;

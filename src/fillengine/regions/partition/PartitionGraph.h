@@ -1,8 +1,10 @@
 #pragma once
 
 #include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/RegionLevelIndex.h"
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -154,6 +156,9 @@ private:
     bool StretchInside(double level, double from, double to);
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
+    /// Tells `visit(region)` of every region whose span may hold the level, in region order; all of them unless
+    /// the regions are indexed by level, as they are while the route is being sewn.
+    template <class Visit> void VisitRegionsAt(double level, Visit visit);
     /// Where a straight step from x to the level arrives: x, or the nearest x inside the shape at the level
     /// when x lies beside it there.
     double EnterLevel(double level, double x);
@@ -203,6 +208,8 @@ private:
     /// The needle has come back from a joined graph to the join point: its way on to the next point is travel
     /// within this graph's piece.
     bool m_onFromJoin = false;
+    /// The regions by level while the route is sewn: sewing moves no region.
+    std::unique_ptr<CRegionLevelIndex> m_levels;
 };
 
 } // namespace corvantia

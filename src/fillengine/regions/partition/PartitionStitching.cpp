@@ -214,9 +214,10 @@ void CPartitionGraph::SewTravelStretch(int lowKey, int highKey, double from, dou
 bool CPartitionGraph::StretchInside(double level, double from, double to)
 {
     std::vector<std::pair<double, double>> spans;
-    for (const auto& r : m_regions)
-        if (level >= r->BottomY() && level <= r->TopY())
-            spans.push_back(SpanAt(*r, level));
+    VisitRegionsAt(level, [&](CGraphRegion& r) {
+        if (level >= r.BottomY() && level <= r.TopY())
+            spans.push_back(SpanAt(r, level));
+    });
     std::sort(spans.begin(), spans.end());
     double reached = std::min(from, to);
     const double goal = std::max(from, to);
@@ -253,26 +254,36 @@ double CPartitionGraph::EnterLevel(double level, double x)
     return x;
 }
 
+template <class Visit> void CPartitionGraph::VisitRegionsAt(double level, Visit visit)
+{
+    if (!m_levels) {
+        for (const auto& r : m_regions)
+            visit(*r);
+        return;
+    }
+    m_levels->VisitAt(level, [&](std::size_t i) { visit(*m_regions[i]); });
+}
+
 bool CPartitionGraph::NearestInside(double level, double& x)
 {
     // Either side of a region may reach the level; a region counts wherever one of its sides does.
     double best = x;
     double nearest = std::numeric_limits<double>::max();
-    for (const auto& r : m_regions) {
-        const double bottom = std::min(r->leftChain.front().y, r->rightChain.front().y);
-        const double top = std::max(r->leftChain.back().y, r->rightChain.back().y);
+    VisitRegionsAt(level, [&](CGraphRegion& r) {
+        // Within a region, x is where it stays: no other region comes nearer.
+        if (nearest == 0.0)
+            return;
+        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
+        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
         if (level < bottom || level > top)
-            continue;
-        const auto [low, high] = SpanAt(*r, level);
+            return;
+        const auto [low, high] = SpanAt(r, level);
         const double inside = std::clamp(x, low, high);
         if (std::abs(inside - x) < nearest) {
             nearest = std::abs(inside - x);
             best = inside;
         }
-        // Within a region, x is where it stays: no other region comes nearer.
-        if (nearest == 0.0)
-            break;
-    }
+    });
     x = best;
     return nearest < std::numeric_limits<double>::max();
 }
@@ -284,18 +295,18 @@ int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
         return fallback;
     CGraphRegion* nearestRegion = nullptr;
     double nearest = std::numeric_limits<double>::max();
-    for (const auto& r : m_regions) {
-        const double bottom = std::min(r->leftChain.front().y, r->rightChain.front().y);
-        const double top = std::max(r->leftChain.back().y, r->rightChain.back().y);
+    VisitRegionsAt(point.y, [&](CGraphRegion& r) {
+        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
+        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
         if (point.y < bottom || point.y > top)
-            continue;
-        const auto [low, high] = SpanAt(*r, point.y);
+            return;
+        const auto [low, high] = SpanAt(r, point.y);
         const double distance = std::abs(std::clamp(point.x, low, high) - point.x);
         if (distance < nearest) {
             nearest = distance;
-            nearestRegion = r.get();
+            nearestRegion = &r;
         }
-    }
+    });
     if (!nearestRegion)
         return fallback;
     int leftKey = kNoObjectKey;
@@ -681,6 +692,16 @@ void CPartitionGraph::EmitPending(StitchState& state)
 
 void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
 {
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(m_regions.size());
+    for (const auto& r : m_regions)
+        spans.emplace_back(std::min({r->leftChain.front().y, r->rightChain.front().y, r->BottomY()}),
+            std::max({r->leftChain.back().y, r->rightChain.back().y, r->TopY()}));
+    m_levels = std::make_unique<CRegionLevelIndex>(spans);
+    struct DropLevels {
+        std::unique_ptr<CRegionLevelIndex>& levels;
+        ~DropLevels() { levels.reset(); }
+    } dropLevels{m_levels};
     m_onFromJoin = false;
     bentRowsFlag = HasBentRowRegion();
     for (const auto& r : m_regions)

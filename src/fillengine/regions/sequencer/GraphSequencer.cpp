@@ -3,7 +3,9 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include <algorithm>
-#include <deque>
+#include <cmath>
+#include <optional>
+#include <queue>
 #include <stdexcept>
 
 namespace corvantia {
@@ -20,35 +22,13 @@ constexpr int kTourPass = 30001;
 constexpr double kPairingPerUnit = 1000.0;
 constexpr double kPairingBase = 10.0;
 constexpr double kUnknown = std::numeric_limits<double>::max();
-
-const CGSHeapNode& AsNode(const CFibHeapNode& node)
-{
-    return static_cast<const CGSHeapNode&>(node);
-}
+/// How much farther than the nearest distance a vertex may seem when measured from the target's side: the
+/// rounding of a sum of n weights moves it by at most about n * 2^-53 of itself.
+constexpr double kReverseSumMargin = 1e-6;
+/// Tag of an odd vertex already placed in its tree's pairing order.
+constexpr int kPlacedInOrder = 1000;
 
 } // namespace
-
-void CGSHeapNode::Assign(const CFibHeapNode& other)
-{
-    const CGSHeapNode& o = AsNode(other);
-    key = o.key;
-    vertex = o.vertex;
-    minusInfinity = o.minusInfinity;
-}
-
-bool CGSHeapNode::IsEqual(const CFibHeapNode& other) const
-{
-    const CGSHeapNode& o = AsNode(other);
-    return minusInfinity == o.minusInfinity && key == o.key;
-}
-
-bool CGSHeapNode::IsLess(const CFibHeapNode& other) const
-{
-    const CGSHeapNode& o = AsNode(other);
-    if (minusInfinity != o.minusInfinity)
-        return minusInfinity;
-    return key < o.key;
-}
 
 CGraphSequencer::~CGraphSequencer() = default;
 
@@ -107,17 +87,22 @@ void CGraphSequencer::Reset()
         e->polyline.clear();
     }
     m_usedKeys.clear();
-    m_distances.assign(m_graph->Vertices().size(), {});
-    m_adjacency = {};
-    m_settledBy.clear();
+    m_paths.Reset(*m_graph);
+    m_placeInRemaining.assign(m_graph->Vertices().size(), -1);
 }
 
-void CGraphSequencer::FloodComponent(CVertex* vertex, int mark)
+void CGraphSequencer::FloodComponent(CVertex* vertex, int mark, std::vector<CVertex*>& marked)
 {
     // Depth first, in the order a recursive flood would take.
     struct Frame {
         CVertex* vertex;
         std::size_t next;
+    };
+    const auto give = [mark, &marked](CVertex* v) {
+        if (v->mark != mark) {
+            v->mark = mark;
+            marked.push_back(v);
+        }
     };
     std::vector<Frame> stack{{vertex, 0}};
     while (!stack.empty()) {
@@ -134,18 +119,61 @@ void CGraphSequencer::FloodComponent(CVertex* vertex, int mark)
             continue;
         m_usedKeys.insert(key);
         edge->used = 1;
-        edge->first->mark = mark;
-        edge->second->mark = mark;
+        give(edge->first);
+        give(edge->second);
         stack.push_back({edge->Other(frame.vertex), 0});
     }
 }
 
 void CGraphSequencer::ConnectComponents(CVertex* start)
 {
+    // The edges leaving the flooded part wait in a queue by weight and then by their place in the graph's edge
+    // list, so the cheapest of them, the first of equally cheap ones, is found without going over every edge for
+    // each piece joined. An edge stays queued until both its ends are flooded.
+    const auto& edges = m_graph->Edges();
+    if (std::any_of(edges.begin(), edges.end(), [](const auto& e) { return std::isnan(e->weight); })) {
+        ConnectComponentsByScanning(start);
+        return;
+    }
+    std::vector<std::vector<std::size_t>> edgesAt(m_graph->Vertices().size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        edgesAt[static_cast<std::size_t>(edges[i]->first->index)].push_back(i);
+        edgesAt[static_cast<std::size_t>(edges[i]->second->index)].push_back(i);
+    }
+    using Leaving = std::pair<double, std::size_t>;
+    std::priority_queue<Leaving, std::vector<Leaving>, std::greater<>> leaving;
+    std::vector<CVertex*> marked;
+    CVertex* current = start;
+    while (current) {
+        marked.clear();
+        if (current->mark != kFlooded) {
+            current->mark = kFlooded;
+            marked.push_back(current);
+        }
+        FloodComponent(current, kFlooded, marked);
+        for (const CVertex* v : marked)
+            for (std::size_t i : edgesAt[static_cast<std::size_t>(v->index)])
+                leaving.emplace(edges[i]->weight, i);
+        current = nullptr;
+        while (!leaving.empty()) {
+            CEdge* e = edges[leaving.top().second].get();
+            leaving.pop();
+            if ((e->first->mark == kFlooded) == (e->second->mark == kFlooded))
+                continue;
+            e->used = 1;
+            current = e->first->mark == kFlooded ? e->second : e->first;
+            break;
+        }
+    }
+}
+
+void CGraphSequencer::ConnectComponentsByScanning(CVertex* start)
+{
+    std::vector<CVertex*> marked;
     CVertex* current = start;
     while (current) {
         current->mark = kFlooded;
-        FloodComponent(current, kFlooded);
+        FloodComponent(current, kFlooded, marked);
         CEdge* cheapest = nullptr;
         for (const auto& e : m_graph->Edges()) {
             if ((e->first->mark == kFlooded) == (e->second->mark == kFlooded))
@@ -177,94 +205,7 @@ double CGraphSequencer::ShortestDistance(CVertex* a, CVertex* b)
     if (a->index < 0 || static_cast<std::size_t>(a->index) >= count || b->index < 0
         || static_cast<std::size_t>(b->index) >= count)
         throw std::out_of_range("vertex outside the distance table");
-    auto& row = m_distances[static_cast<std::size_t>(a->index)];
-    if (row.empty()) {
-        row.assign(count, kUnknown);
-        row[static_cast<std::size_t>(a->index)] = 0.0;
-    }
-    if (row[static_cast<std::size_t>(b->index)] == kUnknown)
-        RunDijkstra(a);
-    return row[static_cast<std::size_t>(b->index)];
-}
-
-void CGraphSequencer::IndexEdges()
-{
-    const auto& vertices = m_graph->Vertices();
-    m_adjacency.start.assign(1, 0);
-    m_adjacency.far.clear();
-    m_adjacency.weight.clear();
-    for (const auto& v : vertices) {
-        for (const CEdge* e : v->incidentEdges) {
-            m_adjacency.far.push_back(static_cast<std::size_t>(e->Other(v.get())->index));
-            m_adjacency.weight.push_back(e->weight);
-        }
-        m_adjacency.start.push_back(m_adjacency.far.size());
-    }
-    m_adjacency.edgeCount = m_graph->Edges().size();
-}
-
-bool CGraphSequencer::EdgesIndexed() const
-{
-    if (m_adjacency.edgeCount != m_graph->Edges().size() || m_adjacency.start.size() != m_graph->Vertices().size() + 1)
-        return false;
-    std::size_t ends = 0;
-    for (const auto& v : m_graph->Vertices())
-        ends += v->incidentEdges.size();
-    return ends == m_adjacency.far.size();
-}
-
-void CGraphSequencer::RunDijkstra(CVertex* source)
-{
-    const auto& vertices = m_graph->Vertices();
-    if (!EdgesIndexed())
-        IndexEdges();
-    if (m_heapNodes.size() != vertices.size())
-        m_heapNodes = std::vector<CGSHeapNode>(vertices.size());
-    if (m_settledBy.size() != vertices.size())
-        m_settledBy.assign(vertices.size(), 0);
-    // A node enters the heap when its vertex is first reached, so that a run costs what the source's part of the
-    // graph costs; every node left the previous run's heap detached. A vertex never reached keeps the far key, as
-    // it would had it waited in the heap to the end: the distances do not depend on the order in which equal keys
-    // leave the heap.
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        CGSHeapNode& node = m_heapNodes[i];
-        node.vertex = vertices[i].get();
-        node.minusInfinity = false;
-        node.key = CGSHeapNode::kFar;
-    }
-    const int run = ++m_runs;
-    CFibHeap heap;
-    const auto sourceIndex = static_cast<std::size_t>(source->index);
-    m_heapNodes[sourceIndex].key = 0.0;
-    heap.Insert(&m_heapNodes[sourceIndex]);
-    auto& row = m_distances[sourceIndex];
-    while (CFibHeapNode* extracted = heap.ExtractMin()) {
-        const CGSHeapNode& node = AsNode(*extracted);
-        const auto v = static_cast<std::size_t>(&node - m_heapNodes.data());
-        m_settledBy[v] = run;
-        row[v] = node.key;
-        for (std::size_t k = m_adjacency.start[v]; k < m_adjacency.start[v + 1]; ++k) {
-            const std::size_t far = m_adjacency.far[k];
-            if (m_settledBy[far] == run)
-                continue;
-            CGSHeapNode& farNode = m_heapNodes[far];
-            const double candidate = node.key + m_adjacency.weight[k];
-            if (!(candidate < farNode.key))
-                continue;
-            if (farNode.key == CGSHeapNode::kFar) {
-                farNode.key = candidate;
-                heap.Insert(&farNode);
-            } else {
-                CGSHeapNode lower;
-                lower.key = candidate;
-                lower.vertex = farNode.vertex;
-                heap.DecreaseKey(&farNode, lower);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        if (m_settledBy[i] != run)
-            row[i] = CGSHeapNode::kFar;
+    return m_paths.Distance(*a, *b);
 }
 
 void CGraphSequencer::PairOddVertices()
@@ -335,6 +276,123 @@ std::vector<CVertex*> WalkForest(CVertex* start, int walkMark)
 
 } // namespace
 
+std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOneByOne(
+    const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+{
+    const int label = group.front()->mark;
+    CVertex* bestA = nullptr;
+    CVertex* bestB = nullptr;
+    double best = kUnknown;
+    for (CVertex* v : group) {
+        const CShortestPaths::Nearest nearest = m_paths.NearestTarget(*v, placeOfOther, best);
+        if (nearest.vertex) {
+            best = nearest.distance;
+            bestA = v;
+            bestB = nearest.vertex;
+        } else if (best == kUnknown) {
+            // No other tree can be reached from here: the first of them stands at the far distance.
+            const auto other = std::find_if(
+                remaining.begin(), remaining.end(), [label](const CVertex* w) { return w->mark != label; });
+            if (other != remaining.end()) {
+                best = CShortestPaths::kFar;
+                bestA = v;
+                bestB = *other;
+            }
+        }
+    }
+    return {bestA, bestB};
+}
+
+std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
+    const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+{
+    if (group.size() == 1 || !m_paths.StopsEarly())
+        return NearestPairOneByOne(group, remaining, placeOfOther);
+    const CShortestPaths::NearestToAny nearest = m_paths.NearestTargetOfAny(group, placeOfOther);
+    if (nearest.targets.empty())
+        return NearestPairOneByOne(group, remaining, placeOfOther);
+    // The pair is the group's earliest vertex at that distance from a target, with its earliest such target.
+    // Only a vertex about that far from a target, measured from the target's side, can be one: a path's sum taken
+    // from its other end differs from its own by far less than the margin.
+    const int label = group.front()->mark;
+    const double reach = nearest.distance * (1.0 + kReverseSumMargin);
+    std::vector<CVertex*> candidates;
+    for (const CVertex* target : nearest.targets)
+        for (CVertex* v : m_paths.WithinReach(*target, reach, [label](const CVertex& w) { return w.mark == label; }))
+            candidates.push_back(v);
+    for (CVertex* v : group) {
+        if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
+            continue;
+        for (CVertex* target : nearest.targets)
+            if (ShortestDistance(v, target) == nearest.distance)
+                return {v, target};
+    }
+    return NearestPairOneByOne(group, remaining, placeOfOther);
+}
+
+bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
+{
+    // Each run of equally labelled vertices is one tree of the forest; it is joined to the nearest vertex of
+    // another tree, the earlier of its own vertices and then of the others winning among equally near pairs.
+    for (std::size_t i = 0; i < remaining.size(); ++i)
+        m_placeInRemaining[static_cast<std::size_t>(remaining[i]->index)] = static_cast<int>(i);
+    bool joined = false;
+    for (std::size_t g = 0; g < remaining.size();) {
+        const int label = remaining[g]->mark;
+        std::size_t groupEnd = g;
+        while (groupEnd < remaining.size() && remaining[groupEnd]->mark == label)
+            ++groupEnd;
+        const PlaceOf placeOfOther = [this, label](const CVertex& v) {
+            return v.mark != label ? m_placeInRemaining[static_cast<std::size_t>(v.index)] : -1;
+        };
+        const std::vector<CVertex*> group(remaining.begin() + static_cast<std::ptrdiff_t>(g),
+            remaining.begin() + static_cast<std::ptrdiff_t>(groupEnd));
+        const auto [bestA, bestB] = NearestPairOfGroup(group, remaining, placeOfOther);
+        if (bestA) {
+            const bool exists = std::any_of(bestA->forestEdges.begin(), bestA->forestEdges.end(),
+                [bestA, bestB](const CForestEdge* e) { return e->Joins(bestA, bestB); });
+            if (!exists) {
+                CForestEdge* e = m_forest.emplace_back(std::make_unique<CForestEdge>(bestA, bestB)).get();
+                bestA->forestEdges.push_back(e);
+                bestB->forestEdges.push_back(e);
+            }
+            joined = true;
+        }
+        g = groupEnd;
+    }
+    for (const CVertex* v : remaining)
+        m_placeInRemaining[static_cast<std::size_t>(v->index)] = -1;
+    return joined;
+}
+
+std::vector<CVertex*> CGraphSequencer::PairingOrder(CVertex* start, int walkMark)
+{
+    std::vector<CVertex*> walk = WalkForest(start, walkMark);
+    if (!walk.empty())
+        walk.pop_back();
+    std::vector<CVertex*> order;
+    for (CVertex* w : walk)
+        if (w->tag != kPlacedInOrder) {
+            w->tag = kPlacedInOrder;
+            order.push_back(w);
+        }
+    if (order.size() % 2 != 0)
+        order.pop_back();
+    auto pairSum = [this](const std::vector<CVertex*>& o) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i + 1 < o.size(); i += 2)
+            sum += ShortestDistance(o[i], o[i + 1]);
+        return sum;
+    };
+    if (order.size() >= 2) {
+        const double plain = pairSum(order);
+        std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
+        if (pairSum(order) > plain)
+            std::rotate(order.begin(), order.begin() + 1, order.end());
+    }
+    return order;
+}
+
 bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<std::vector<CVertex*>>& pairing)
 {
     if (odd.empty())
@@ -343,44 +401,8 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
     for (CVertex* v : odd)
         v->mark = nextLabel++;
     std::vector<CVertex*> remaining = odd;
-    auto addForestEdge = [this](CVertex* a, CVertex* b) {
-        CForestEdge* e = m_forest.emplace_back(std::make_unique<CForestEdge>(a, b)).get();
-        a->forestEdges.push_back(e);
-        b->forestEdges.push_back(e);
-    };
-
     while (!remaining.empty()) {
-        bool joined = false;
-        for (std::size_t g = 0; g < remaining.size();) {
-            std::size_t groupEnd = g;
-            while (groupEnd < remaining.size() && remaining[groupEnd]->mark == remaining[g]->mark)
-                ++groupEnd;
-            CVertex* bestA = nullptr;
-            CVertex* bestB = nullptr;
-            double best = kUnknown;
-            for (std::size_t i = g; i < groupEnd; ++i)
-                for (CVertex* other : remaining) {
-                    if (other->mark == remaining[i]->mark)
-                        continue;
-                    const double d = ShortestDistance(remaining[i], other);
-                    if (d < best) {
-                        best = d;
-                        bestA = remaining[i];
-                        bestB = other;
-                    }
-                }
-            if (bestA) {
-                bool exists = false;
-                for (const CForestEdge* e : bestA->forestEdges)
-                    if ((e->first == bestA && e->second == bestB) || (e->first == bestB && e->second == bestA))
-                        exists = true;
-                if (!exists)
-                    addForestEdge(bestA, bestB);
-                joined = true;
-            }
-            g = groupEnd;
-        }
-        if (!joined)
+        if (!JoinNearestGroups(remaining))
             break;
         const int threshold = nextLabel;
         std::vector<CVertex*> next;
@@ -395,8 +417,12 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
     }
 
     const std::size_t single = m_forest.size();
-    for (std::size_t i = 0; i < single; ++i)
-        addForestEdge(m_forest[i]->first, m_forest[i]->second);
+    for (std::size_t i = 0; i < single; ++i) {
+        CForestEdge* e
+            = m_forest.emplace_back(std::make_unique<CForestEdge>(m_forest[i]->first, m_forest[i]->second)).get();
+        e->first->forestEdges.push_back(e);
+        e->second->forestEdges.push_back(e);
+    }
 
     const int treeLabel = nextLabel++;
     int walkMark = 1;
@@ -404,27 +430,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
         if (v->mark == treeLabel)
             continue;
         CollectForestTree(v, treeLabel);
-        std::vector<CVertex*> walk = WalkForest(v, walkMark++);
-        if (!walk.empty())
-            walk.pop_back();
-        std::vector<CVertex*> order;
-        for (CVertex* w : walk)
-            if (std::find(order.begin(), order.end(), w) == order.end())
-                order.push_back(w);
-        if (order.size() % 2 != 0)
-            order.pop_back();
-        auto pairSum = [this](const std::vector<CVertex*>& o) {
-            double sum = 0.0;
-            for (std::size_t i = 0; i + 1 < o.size(); i += 2)
-                sum += ShortestDistance(o[i], o[i + 1]);
-            return sum;
-        };
-        if (order.size() >= 2) {
-            const double plain = pairSum(order);
-            std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
-            if (pairSum(order) > plain)
-                std::rotate(order.begin(), order.begin() + 1, order.end());
-        }
+        const std::vector<CVertex*> order = PairingOrder(v, walkMark++);
         for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
             pairing[static_cast<std::size_t>(order[i]->index)].push_back(order[i + 1]);
             pairing[static_cast<std::size_t>(order[i + 1]->index)].push_back(order[i]);
@@ -476,15 +482,20 @@ double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::list
     const double total = ShortestDistance(source, target);
     if (total >= CGSHeapNode::kFar)
         return total; // unreachable: no path to lay
+    // Every vertex as near to the source as the target is settled, and the way back runs over those alone: the
+    // edge to the vertex a step nearer sums to the distance exactly, and one to a farther vertex never does.
     CVertex* v = target;
     std::size_t steps = 0;
     const std::size_t limit = m_graph->Vertices().size();
     while (v != source && steps++ <= limit) {
+        const double here = *m_paths.Settled(*source, *v);
         CEdge* best = nullptr;
         double bestValue = kUnknown;
         for (CEdge* e : v->incidentEdges) {
-            CVertex* far = e->Other(v);
-            const double value = ShortestDistance(source, far) + e->weight - ShortestDistance(source, v);
+            const std::optional<double> far = m_paths.Settled(*source, *e->Other(v));
+            if (!far)
+                continue;
+            const double value = *far + e->weight - here;
             if (!best || value < bestValue) {
                 best = e;
                 bestValue = value;

@@ -1,29 +1,15 @@
 #pragma once
 
 #include "fillengine/regions/graph/GraphElements.h"
-#include "geometry/heap/FibHeap.h"
+#include "fillengine/regions/sequencer/ShortestPaths.h"
 
-#include <limits>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 namespace corvantia {
-
-/// A heap node of the shortest-path search: a tentative distance and the vertex it belongs to.
-class CGSHeapNode : public CFibHeapNode {
-public:
-    static constexpr double kFar = 3.4028234663852886e38;
-
-    void Assign(const CFibHeapNode& other) override;
-    bool IsEqual(const CFibHeapNode& other) const override;
-    bool IsLess(const CFibHeapNode& other) const override;
-
-    double key = std::numeric_limits<double>::max();
-    bool minusInfinity = false;
-    CVertex* vertex = nullptr;
-};
 
 /// Routes a fill graph as one path from its entry vertex to its exit vertex that sews every edge that must be
 /// sewn: the stitch edges are made connected, the vertices of wrong parity are paired along shortest paths,
@@ -49,15 +35,20 @@ public:
 
 private:
     void Reset();
-    void FloodComponent(CVertex* vertex, int mark);
+    void FloodComponent(CVertex* vertex, int mark, std::vector<CVertex*>& marked);
     void ConnectComponents(CVertex* start);
+    void ConnectComponentsByScanning(CVertex* start);
     bool IsOddVertex(const CVertex* vertex) const;
     double ShortestDistance(CVertex* a, CVertex* b);
-    void RunDijkstra(CVertex* source);
-    void IndexEdges();
-    bool EdgesIndexed() const;
     void PairOddVertices();
     bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<std::vector<CVertex*>>& pairing);
+    using PlaceOf = std::function<int(const CVertex&)>;
+    bool JoinNearestGroups(const std::vector<CVertex*>& remaining);
+    std::pair<CVertex*, CVertex*> NearestPairOfGroup(
+        const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
+    std::pair<CVertex*, CVertex*> NearestPairOneByOne(
+        const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
+    std::vector<CVertex*> PairingOrder(CVertex* start, int walkMark);
     void WalkEulerian(CVertex* start, int passMark, std::vector<std::pair<CVertex*, CEdge*>>& walk);
     double ShortestPath(CVertex* source, CVertex* target, std::list<CEdge*>& path);
     void BuildTour();
@@ -66,21 +57,9 @@ private:
     bool IsStitch(CEdge* edge, StitchEdgeKey& key);
 
     CFillGraph* m_graph = nullptr;
-    /// The graph's edges as seen from each vertex, by vertex index: the shortest-path runs read these instead of
-    /// the edge records. Indexed again whenever the graph has gained edges.
-    struct Adjacency {
-        std::vector<std::size_t> start; ///< a vertex's entries run from start[i] to start[i + 1]
-        std::vector<std::size_t> far;
-        std::vector<double> weight;
-        std::size_t edgeCount = static_cast<std::size_t>(-1);
-    };
-
-    std::vector<CGSHeapNode> m_heapNodes; ///< one per vertex, by index
-    Adjacency m_adjacency;
-    std::vector<int> m_settledBy; ///< by vertex index, the shortest-path run that settled it
-    int m_runs = 0;
+    CShortestPaths m_paths;
+    std::vector<int> m_placeInRemaining; ///< by vertex index, the place among the odd vertices still to pair, or -1
     std::unordered_set<StitchEdgeKey> m_usedKeys;
-    std::vector<std::vector<double>> m_distances;
     std::vector<std::unique_ptr<CForestEdge>> m_forest;
 };
 

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "geometry/heap/FibHeap.h"
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace corvantia {
+
+class CFillGraph;
+struct CVertex;
+
+/// A heap node of the shortest-path search: a tentative distance and the vertex it belongs to.
+class CGSHeapNode : public CFibHeapNode {
+public:
+    static constexpr double kFar = 3.4028234663852886e38;
+
+    void Assign(const CFibHeapNode& other) override;
+    bool IsEqual(const CFibHeapNode& other) const override;
+    bool IsLess(const CFibHeapNode& other) const override;
+
+    double key = std::numeric_limits<double>::max();
+    bool minusInfinity = false;
+    CVertex* vertex = nullptr;
+};
+
+/// Shortest distances over the edges of one fill graph, by source. A search from a source settles vertices in
+/// order of distance and stops once the question asked is answered; what it settled is kept, so a distance is
+/// searched for once, and a question about a farther vertex searches again, farther.
+///
+/// Every answer is the one a search over the whole graph gives, bit for bit. A vertex is settled with the least
+/// sum of weights along a path from the source, added up from the source, whichever of equal keys leaves the heap
+/// first, and a search that stops has settled every vertex as near as the last one it settled. That holds when
+/// no weight is negative or undefined and every edge is listed at both its ends; on any other graph every search
+/// runs over the whole graph, with the edges in the order the graph lists them.
+class CShortestPaths {
+public:
+    static constexpr double kFar = CGSHeapNode::kFar;
+
+    /// Forgets every distance and takes the graph's vertices and edges as they stand. Edges the graph gains later
+    /// join the searches that start after.
+    void Reset(const CFillGraph& graph);
+
+    /// The distance from a to b; kFar when b cannot be reached.
+    double Distance(const CVertex& a, const CVertex& b);
+
+    /// The distance from a to b when a search from a has settled b or shown that it cannot be reached; none when
+    /// b lies farther from a than every vertex settled so far.
+    std::optional<double> Settled(const CVertex& a, const CVertex& b) const;
+
+    struct Nearest {
+        CVertex* vertex = nullptr;
+        double distance = kFar;
+    };
+
+    /// Answers the target nearest to the source among those nearer than `below`, or no vertex when none is.
+    /// `place` answers a target's place, the lowest first among equally near ones, and -1 for a vertex that is
+    /// no target.
+    Nearest NearestTarget(const CVertex& source, const std::function<int(const CVertex&)>& place, double below);
+
+    /// The least distance from any of the sources to a target, with every target that far, by place; no targets
+    /// when none can be reached. The same as the least of the sources' own nearest distances, bit for bit.
+    struct NearestToAny {
+        double distance = kFar;
+        std::vector<CVertex*> targets;
+    };
+    NearestToAny NearestTargetOfAny(
+        const std::vector<CVertex*>& sources, const std::function<int(const CVertex&)>& place);
+
+    /// The vertices that `isWanted` accepts among those no farther than `reach` from the source.
+    std::vector<CVertex*> WithinReach(
+        const CVertex& source, double reach, const std::function<bool(const CVertex&)>& isWanted);
+
+    /// Whether searches stop once answered; when not, every search covers the whole graph.
+    bool StopsEarly() const { return m_stopEarly; }
+
+private:
+    /// The distances a search from one source settled, by vertex index.
+    struct Row {
+        std::vector<std::pair<int, double>> byIndex;
+        double radius = -1.0; ///< every vertex at most this far is in the row
+        bool whole = false; ///< the search reached every vertex it could
+    };
+
+    /// Settles vertices from the source until `stopBefore(key)` holds for the next key that exceeds the last
+    /// settled one, telling `onSettled(index, key)` of each; answers whether the search reached all it could.
+    template <class StopBefore, class OnSettled>
+    bool Search(std::size_t source, StopBefore stopBefore, OnSettled onSettled);
+    /// Searches from several sources at once, each at distance 0, keeping no row.
+    template <class StopBefore, class OnSettled>
+    void SearchFromAll(const std::vector<CVertex*>& sources, StopBefore stopBefore, OnSettled onSettled);
+    template <class StopBefore, class OnSettled> bool Run(int run, StopBefore stopBefore, OnSettled onSettled);
+    void Relax(std::size_t vertex, double key, int run);
+    void IndexEdges();
+    void IndexAddedEdges();
+    bool EdgesIndexed() const;
+    bool StopsEarlyExactly() const;
+    void KeepRow(std::size_t source, bool whole);
+
+    const CFillGraph* m_graph = nullptr;
+    bool m_stopEarly = false;
+    std::vector<CGSHeapNode> m_nodes; ///< one per vertex, by index, reused by every search
+    std::vector<int> m_reached; ///< by vertex index, the search that put the node in the heap
+    std::vector<int> m_settled; ///< by vertex index, the search that settled it
+    int m_run = 0;
+    CFibHeap m_heap;
+
+    /// The graph's edges as seen from each vertex: entries of vertex i run from start[i] to start[i + 1]; an edge
+    /// the graph gained after indexing is listed at both its ends in `added`.
+    struct Adjacency {
+        std::vector<std::size_t> start;
+        std::vector<std::size_t> far;
+        std::vector<double> weight;
+        std::vector<std::vector<std::pair<std::size_t, double>>> added;
+        std::size_t edgeCount = 0;
+    };
+    Adjacency m_adjacency;
+    std::vector<Row> m_rows; ///< by source index
+    std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
+};
+
+} // namespace corvantia
