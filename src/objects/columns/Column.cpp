@@ -184,20 +184,31 @@ void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool /*applyStyl
     }
 }
 
-void CColumn::CopySettingsFrom(const CColumn& other)
+void CColumn::CopySettingsFrom(const COutlines& source)
 {
-    const CStitchParam& from = other.m_stitchParam;
-    CStitchParam& to = m_stitchParam;
-    CopyColumnValues(to, from);
-    to.m_dDensity = from.m_dDensity;
-    to.m_dStitchLength = from.m_dStitchLength;
-    to.m_filter.m_dMinStitchLength = from.m_filter.m_dMinStitchLength;
-    m_nCornerFlags = other.m_nCornerFlags;
-    m_fCornerAngleA = other.m_fCornerAngleA;
-    m_nCornerCutLength = other.m_nCornerCutLength;
-    m_fCornerAngleB = other.m_fCornerAngleB;
-    m_nCornerOffset = other.m_nCornerOffset;
-    m_nCornerMaxSpan = other.m_nCornerMaxSpan;
+    // Only another column's style speaks for a column; from other kinds a column takes the shared settings.
+    if (const auto* other = dynamic_cast<const CColumn*>(&source)) {
+        Style() = other->Style();
+        const CStitchParam& from = other->m_stitchParam;
+        CStitchParam& to = m_stitchParam;
+        CopyColumnValues(to, from);
+        // The underlays' border margin and angle come from the project defaults alone.
+        for (auto [own, theirs] :
+            {std::pair{&to.m_underlay1, &from.m_underlay1}, std::pair{&to.m_underlay2, &from.m_underlay2}})
+            for (int value : {CStitchParam::kUnderlayWidthPercent, CStitchParam::kUnderlayStitchLength,
+                     CStitchParam::kUnderlaySpacing})
+                (*own)[value] = (*theirs)[value];
+        to.m_dDensity = from.m_dDensity;
+        to.m_dStitchLength = from.m_dStitchLength;
+        to.m_filter.m_dMinStitchLength = from.m_filter.m_dMinStitchLength;
+        m_nCornerFlags = other->m_nCornerFlags;
+        m_fCornerAngleA = other->m_fCornerAngleA;
+        m_nCornerCutLength = other->m_nCornerCutLength;
+        m_fCornerAngleB = other->m_fCornerAngleB;
+        m_nCornerOffset = other->m_nCornerOffset;
+        m_nCornerMaxSpan = other->m_nCornerMaxSpan;
+    }
+    COutlines::CopySettingsFrom(source);
     m_bBoundsValid = 0;
 }
 

@@ -92,8 +92,9 @@ public:
     /// Fills the column's stitch values and corner settings from the project defaults; with applyStyle the
     /// defaults' current style is applied as well. Null defaults change nothing.
     void InitFromPrjDefaults(const CPrjDefaults* defaults, bool applyStyle);
-    /// Copies the column values and corner settings of another column.
-    void CopySettingsFrom(const CColumn& other);
+    /// Takes another column's style record, column values and corner settings, then the settings every object
+    /// copies.
+    void CopySettingsFrom(const COutlines& source) override;
 
     int IsColumnObject() const override { return 1; }
     /// Set by the closed flag, or by two rails of at least four points that each end on their first point.

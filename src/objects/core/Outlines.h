@@ -587,7 +587,9 @@ public:
     std::unique_ptr<COutlines> Clone() const;
     /// Takes the source's stitch parameters, visibility, lock and tie settings; fill outlines take their own share.
     virtual void CopyParamsFrom(const COutlines& source);
-    void CopySettingsFrom(const COutlines& source);
+    /// Takes the source's view switches, tie, trim and lock settings and stitch flags, and with those flags its
+    /// effects; kinds with settings of their own take those as well.
+    virtual void CopySettingsFrom(const COutlines& source);
 
     // Point lists while digitising and editing
     /// Whether the list holds several outlines, each starting with a start of a further outline.
@@ -1122,6 +1124,8 @@ private:
     /// The effects step of the style exchange: the object's effects and the style's effects record.
     void ExchangeEffects(CStyleDefaults& style, bool toStyle);
     void BindStitchParam();
+    /// The six view switches besides the hidden flag.
+    void CopyViewSwitchesFrom(const COutlines& source);
     void WritePathText(const DigitizePointList& list, std::string& text, bool writeClose);
     void ReadPathText(DigitizePointList& list, std::string_view text);
     void FinishBezierClick(DigitizePointList& points, const CPoint2D& position, int clickKind, int bezier, int zoom);

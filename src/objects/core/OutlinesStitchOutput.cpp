@@ -222,6 +222,7 @@ void COutlines::CopyParamsFrom(const COutlines& source)
     if (source.m_style)
         Style() = *source.m_style;
     m_bHidden = source.m_bHidden;
+    CopyViewSwitchesFrom(source);
     m_bLocked = source.m_bLocked;
     m_nLockFlags = source.m_nLockFlags;
     m_nLockLength = source.m_nLockLength;
@@ -232,8 +233,19 @@ void COutlines::CopyParamsFrom(const COutlines& source)
     m_tieOff.NumStitches = source.m_tieOff.NumStitches;
 }
 
+void COutlines::CopyViewSwitchesFrom(const COutlines& source)
+{
+    m_bShowWireframeLines = source.m_bShowWireframeLines;
+    m_bShowWireframePoints = source.m_bShowWireframePoints;
+    m_bShowExpandedPoints = source.m_bShowExpandedPoints;
+    m_bShowStitches = source.m_bShowStitches;
+    m_bShowConnectors = source.m_bShowConnectors;
+    m_bShowExitPoints = source.m_bShowExitPoints;
+}
+
 void COutlines::CopySettingsFrom(const COutlines& source)
 {
+    CopyViewSwitchesFrom(source);
     m_nLockFlags = source.m_nLockFlags;
     m_nWhenToTie = source.m_nWhenToTie;
     m_nLockLength = source.m_nLockLength;
@@ -244,6 +256,12 @@ void COutlines::CopySettingsFrom(const COutlines& source)
         own->NumStitches = theirs->NumStitches;
     }
     m_stitchParam.m_nFlags = source.m_stitchParam.m_nFlags;
+    // The stitch flags switch the effects on; with them go the source's effects.
+    if (m_stitchParam.m_nFlags != 0 && source.m_pEffects) {
+        m_pEffects = std::make_unique<CSpecialEffects>(*source.m_pEffects);
+        m_pEffects->m_nFlags = static_cast<std::uint32_t>(m_stitchParam.m_nFlags);
+        BindEffects();
+    }
 }
 
 void COutlines::SetConnector(std::unique_ptr<COutlines> connector)
