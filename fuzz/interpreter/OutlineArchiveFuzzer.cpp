@@ -5,11 +5,15 @@
 #include "interpreter/interface/OIInterface.h"
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/outline/PointArchive.h"
+#include "interpreter/processor/ComplexFillInterpreter.h"
+#include "interpreter/processor/CriticalPoint.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,6 +34,21 @@ void LoadOutlines(const std::uint8_t* data, std::size_t size)
     }
     COutlinePoints set;
     set.Serialize(ar);
+    if ((data[0] & 0x20) != 0) {
+        // The analysis that refers into the set: a junction and a complex-fill region, read as a processor
+        // reads them after its outline set.
+        PointPool pool;
+        PointPoolScope scope(pool);
+        std::vector<CCriticalPoint> junctions(1);
+        junctions[0].Serialize(ar);
+        junctions[0].FindValidArrangement(junctions, 1, &set, 0, nullptr);
+        CComplexFillInterpreter fill;
+        fill.Serialize(ar);
+        OIOutputStruct head;
+        fill.WriteControlPoints(&head, 0, 0, 1.0);
+        FreeOutputList(head.next);
+        return;
+    }
     set.BuildEdgeRows();
     (void)set.PointInShape(1.0, 1.0);
     set.m_nMode = data[0] >> 2 & 3;

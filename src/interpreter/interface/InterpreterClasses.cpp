@@ -2,12 +2,15 @@
 
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/processor/ComplexFillInterpreter.h"
+#include "interpreter/processor/CriticalPoint.h"
 
 namespace corvantia::interpreter {
 
 void RegisterInterpreterClasses()
 {
-    for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord})
+    for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord, &CCriticalPoint::classRecord,
+             &CComplexFillInterpreter::classRecord, &CPointList::classRecord})
         RegisterRuntimeClass(*cls);
 }
 

@@ -27,6 +27,17 @@ CDPoint::CDPoint(const CDPoint& other) : CObject(other)
     m_nMark = other.m_nMark;
 }
 
+CDPoint& CDPoint::operator=(const CDPoint& other)
+{
+    if (this == &other)
+        return *this;
+    Copy(other);
+    m_nMark = other.m_nMark;
+    m_Links.clear();
+    m_Twins.clear();
+    return *this;
+}
+
 CDPoint::~CDPoint() = default;
 
 void CDPoint::Init()

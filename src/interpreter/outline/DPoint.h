@@ -30,7 +30,8 @@ public:
     CDPoint(double px, double py);
     /// Copies everything but the links and twins, which start empty.
     CDPoint(const CDPoint& other);
-    CDPoint& operator=(const CDPoint&) = delete;
+    /// As the copy: the links and twins of the target are emptied, never copied.
+    CDPoint& operator=(const CDPoint& other);
     ~CDPoint() override;
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }

@@ -93,6 +93,9 @@ bool CCriticalPoint::PassesAnchorTest(const COutlinePoints& outlines, int anchor
                 CDPoint* g = m_Points[gi];
                 if (static_cast<int>(gi) == anchor || std::find(ends.begin(), ends.end(), g) == ends.end())
                     continue;
+                // Only points of outlines have the neighbours the test looks at.
+                if (!g->m_pPrev || !g->m_pNext)
+                    continue;
                 const CDPoint* before = b->m_pPrev;
                 bool crossing = false;
                 if (d != g && b != d && b != g && before != d && before != g)
