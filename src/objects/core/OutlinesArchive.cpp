@@ -429,11 +429,8 @@ void COutlines::StoreBase(CArchive& ar, int s)
 
 const CCmplxFillOutline* COutlines::StoredFillOutline(int s) const
 {
-    // Older versions keep no fill outline in vector fills and appliques. A complex fill stores its outlines in its
-    // own part of the record, so the base leaves them out rather than refer to them twice.
+    // Older versions keep no fill outline in vector fills and appliques.
     const int type = ObjectType();
-    if (type == ObjectTypeCode::kComplexFill)
-        return nullptr;
     if (s < CurrentSchema && (type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kApplique))
         return nullptr;
     if (s < CurrentSchema && IsColumnObject() && IsPatternWalkType(Style().GetFillStitchType()))

@@ -319,6 +319,9 @@ private:
     // Archive
     void StoreFill(CArchive& ar, std::uint32_t schema);
     void LoadFill(CArchive& ar, std::uint32_t schema);
+    /// The outline tree at the end of the fill's own part: a reference to the one the base part read, or the tree
+    /// itself in files that keep it only there.
+    void ReadRootOutlineReference(CArchive& ar);
     void CompleteLoad(std::uint32_t schema);
     void ExchangePoints(CArchive& ar, DigitizePointList& list);
     void ClearGuides();

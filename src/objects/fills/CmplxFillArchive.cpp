@@ -197,6 +197,21 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
     m_outlinePts1.clear();
 }
 
+void CCmplxFill::ReadRootOutlineReference(CArchive& ar)
+{
+    // The base part carries the outline tree, and the fill's own part refers to it again; files of a layout that
+    // left the base part without it carry the tree here instead.
+    std::unique_ptr<CObject> read;
+    CObject* object = ar.ReadReferencedObject(&CCmplxFillOutline::classRecord, read);
+    if (read) {
+        if (m_pRootFillOutline)
+            m_keepAlive.push_back(std::move(m_pRootFillOutline));
+        m_pRootFillOutline.reset(static_cast<CCmplxFillOutline*>(read.release()));
+    } else if (object && object != m_pRootFillOutline.get())
+        throw CArchiveException(CArchiveException::badClass, "complex fill: its outlines are another object's");
+    m_pCurrentFillOutline = m_pRootFillOutline.get();
+}
+
 void CCmplxFill::ClearGuides()
 {
     m_pDirectionStart = nullptr;
@@ -212,6 +227,12 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
     ar.SetObjectSchema(baseSchema);
     COutlines::Serialize(ar);
     ar.SetObjectSchema(schema);
+    // Layouts that keep the outline points in the fill's own list file them into fill outlines afresh; an outline
+    // tree the base part carried stays alive for the archive's references until the fill goes.
+    if (schema < kRootOutlineSince && m_pRootFillOutline) {
+        m_keepAlive.push_back(std::move(m_pRootFillOutline));
+        m_pCurrentFillOutline = nullptr;
+    }
     std::uint32_t paramSchema = 0;
     ar >> paramSchema;
     if (paramSchema != 0) {
@@ -273,10 +294,8 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
     }
     if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
         SerializeStitches(ar, schema);
-    if (schema >= kRootOutlineSince) {
-        m_pRootFillOutline.reset(ar.ReadOwnedObjectOf<CCmplxFillOutline>());
-        m_pCurrentFillOutline = m_pRootFillOutline.get();
-    }
+    if (schema >= kRootOutlineSince)
+        ReadRootOutlineReference(ar);
     if (p.m_dLegacyPullComp == 0.0)
         p.m_dLegacyPullComp = kFullPercentage;
     CalcWireframeAt({}, kRecalculate);

@@ -344,6 +344,23 @@ TEST(CmplxFill, ClassArchiveKeepsTheFillInEveryWrittenLayout)
     }
 }
 
+TEST(CmplxFill, TheBasePartCarriesTheOutlineTreeAndTheFillPartRefersToIt)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    const auto bytes = testing::Store([&](CArchive& ar) { ar.WriteObject(fill.get()); });
+    const std::string text(bytes.begin(), bytes.end());
+    // The guide lines are written as walks in the fill's own part, after the base part.
+    const std::size_t tree = text.find("CCmplxFillOutline");
+    const std::size_t guides = text.find("CWalk");
+    ASSERT_NE(tree, std::string::npos);
+    ASSERT_NE(guides, std::string::npos);
+    EXPECT_LT(tree, guides);
+    auto copy = testing::RoundTrip(*fill);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOutlines().size(), 2u);
+}
+
 TEST(CmplxFill, OlderLayoutsMapThePatternSubtypes)
 {
     RegisterFillClasses();
