@@ -1,8 +1,10 @@
 #include "OutlineFixtures.h"
 #include "RenderOutlines.h"
+#include "interpreter/processor/CriticalPoint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia::interpreter {
@@ -111,6 +113,21 @@ TEST(Triangulation, DegenerateShapesEndWithoutFault)
     }
 }
 
+TEST(Triangulation, BranchedShapeKeepsOnlyLinksInside)
+{
+    COutlinePoints set;
+    const int count = 240;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / count;
+        const double r = 300.0 + 220.0 * std::cos(5 * a);
+        set.AddPoint(0, CDPoint(r * std::cos(a), r * std::sin(a)), 0);
+    }
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    EXPECT_EQ(set.GetGroupCount(), 1);
+    ExpectLinksSymmetricAndInside(set);
+    testing::RenderOutlines(set, "triangulated-star");
+}
+
 TEST(Triangulation, TenThousandPointsSettleInOneGroup)
 {
     COutlinePoints set;
@@ -136,6 +153,72 @@ TEST(Triangulation, SelfCrossingOutlineBecomesTheBoundariesOfItsRegions)
     EXPECT_EQ(set.m_bRetraced, 1);
     ExpectLinksSymmetricAndInside(set);
     testing::RenderOutlines(set, "crossing-outlines");
+}
+
+} // namespace
+} // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+TEST(RegionTracing, ASquareWithAHoleRetracesIntoItsBoundaryAndACutHole)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 120, 20));
+    AddOutline(set, 1, Square(40, 40, 40, false));
+    // Mode 1 retraces on every pass; a single pass settles it.
+    set.m_nMode = 1;
+    EXPECT_EQ(set.Triangulate(0, 1), 1);
+    EXPECT_EQ(set.m_bRetraced, 1);
+    ASSERT_EQ(set.GetOutlineCount(), 2);
+    std::vector<double> areas{set.SignedArea(0), set.SignedArea(1)};
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], -1600.0, 1.0);
+    EXPECT_NEAR(std::abs(areas[1]), 14400.0, 1.0);
+    testing::RenderOutlines(set, "retraced-square-with-hole");
+}
+
+TEST(RegionTracing, RegionsTouchingAtAPointMoveTheirCopiesApart)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 100, 25));
+    AddOutline(set, 1, SteppedSquare(100, 100, 100, 25));
+    EXPECT_EQ(set.Triangulate(0, 0), 1);
+    // The shared corner joins the squares into one group; its boundary passes the corner twice, and the two
+    // copies of the corner no longer coincide, so the boundary does not touch itself.
+    ASSERT_EQ(set.GetOutlineCount(), 1);
+    EXPECT_NEAR(std::abs(set.SignedArea(0)), 20000.0, 2.0);
+    std::vector<const CDPoint*> nearCorner;
+    for (const CDPoint* p : AllPoints(set))
+        if (std::abs(p->x - 100) < 0.2 && std::abs(p->y - 100) < 0.2)
+            nearCorner.push_back(p);
+    ASSERT_EQ(nearCorner.size(), 2u);
+    EXPECT_TRUE(nearCorner[0]->IsOtherPosition(*nearCorner[1]));
+    EXPECT_GT(PointDistance(*nearCorner[0], *nearCorner[1]), 0.05);
+    EXPECT_LT(PointDistance(*nearCorner[0], *nearCorner[1]), 0.11);
+    testing::RenderOutlines(set, "touching-squares");
+}
+
+TEST(RegionTracing, TurnSearchPicksTheSmallestTurnBelowTheOutlineAngle)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 100, 25));
+    ASSERT_EQ(set.Triangulate(0, 0), 1);
+    const std::vector<CDPoint*> p = AllPoints(set);
+    // From the bottom side's second point into the triangulation.
+    CDPoint* at = p[2];
+    CDPoint* from = p[1];
+    for (const int wanted : {0, 1}) {
+        int direction = wanted;
+        CDPoint* next = nullptr;
+        CDPoint* after = nullptr;
+        FindTurnNeighbour(from, at, direction, next, after);
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(at->HasLinkAt(*next));
+        EXPECT_NE(next, from);
+        EXPECT_TRUE(direction == wanted || direction == -1);
+    }
 }
 
 } // namespace

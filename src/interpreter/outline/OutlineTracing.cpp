@@ -17,6 +17,20 @@ constexpr double kNudge = 0.05;
 constexpr int kConsumed = -1001;
 /// Walks of more steps than this are not taken at all.
 constexpr int kLargestWalkedSet = 1 << 30;
+/// A face is triangulated on its own set, whose edge forcing may cut faces of its own in turn; beyond this depth
+/// the cut fails rather than go on.
+constexpr int kDeepestCut = 64;
+thread_local int t_cutDepth = 0;
+
+/// Counts one level of faces triangulated inside faces for its lifetime.
+class CutDepth {
+public:
+    CutDepth() { ++t_cutDepth; }
+    ~CutDepth() { --t_cutDepth; }
+    CutDepth(const CutDepth&) = delete;
+    CutDepth& operator=(const CutDepth&) = delete;
+    bool TooDeep() const { return t_cutDepth > kDeepestCut; }
+};
 
 bool IsMarked(const COutlinePoints& set, const CDPoint* p)
 {
@@ -223,9 +237,10 @@ int COutlinePoints::WalkRegion(CDPoint* from, CDPoint* at, std::vector<CDPoint*>
 int COutlinePoints::CutRegion(CDPoint* from, CDPoint* at, int* failed, int recordUndo, int k)
 {
     *failed = 0;
+    const CutDepth depth;
     std::vector<CDPoint*> face;
     std::vector<CDPoint*> cutOut;
-    if (!WalkRegion(from, at, face, cutOut)) {
+    if (depth.TooDeep() || !WalkRegion(from, at, face, cutOut)) {
         *failed = 1;
         return 0;
     }
