@@ -1,5 +1,6 @@
 #include "OutlineFixtures.h"
 #include "RenderOutlines.h"
+#include "geometry/points/Point2D.h"
 #include "interpreter/processor/CriticalPoint.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,24 @@ void ExpectLinksSymmetricAndInside(const COutlinePoints& set)
             EXPECT_TRUE(inside || onEdge || q == p->m_pNext || q == p->m_pPrev)
                 << p->x << "," << p->y << " - " << q->x << "," << q->y;
         }
+}
+
+/// Whether a link crosses an outline edge strictly inside both.
+int LinksCrossingEdges(const COutlinePoints& set)
+{
+    int crossings = 0;
+    const std::vector<CDPoint*> points = AllPoints(set);
+    for (const CDPoint* p : points)
+        for (const CDPoint* q : p->m_Links)
+            for (const CDPoint* e : points) {
+                const CDPoint* f = e->m_pNext;
+                double x, y, t, s;
+                int collinear = 0;
+                if (IntersectLinkWithEdge(*p, *q, *e, *f, x, y, t, s, collinear, 0.0) && !collinear && t > 1e-6
+                    && t < 1 - 1e-6 && s > 1e-6 && s < 1 - 1e-6)
+                    ++crossings;
+            }
+    return crossings;
 }
 
 double TotalArea(const COutlinePoints& set)
@@ -219,6 +238,103 @@ TEST(RegionTracing, TurnSearchPicksTheSmallestTurnBelowTheOutlineAngle)
         EXPECT_NE(next, from);
         EXPECT_TRUE(direction == wanted || direction == -1);
     }
+}
+
+} // namespace
+} // namespace corvantia::interpreter
+
+#include "platform/numbers/Random.h"
+
+#include <string>
+
+namespace corvantia::interpreter {
+namespace {
+
+/// A random outline around the origin: star-shaped, or, with `tangled`, with its points in random order so
+/// that it crosses itself.
+void AddRandomOutline(COutlinePoints& set, int index, int points, bool tangled, double cx, double cy)
+{
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2.0 * 3.141592653589793 * (tangled ? NextRandom15() / 32768.0 : double(i) / points);
+        const double r = 50.0 + NextRandom15() % 200;
+        corners.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    AddOutline(set, index, corners);
+}
+
+TEST(Triangulation, RandomOutlinesEndWithSymmetricLinksInsideAndClosedRings)
+{
+    SeedRandom15(7);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        COutlinePoints set;
+        const bool tangled = round % 3 == 0;
+        AddRandomOutline(set, 0, 8 + round % 40, tangled, 0, 0);
+        if (round % 2 == 1)
+            AddRandomOutline(set, 1, 6 + round % 17, false, 120, 40);
+        const int result = set.Triangulate(0, 0);
+        for (int i = 0; i < set.GetOutlineCount(); ++i)
+            set.ForEachPoint(i, [&](CDPoint* p) {
+                ASSERT_EQ(p->m_pNext->m_pPrev, p);
+                ASSERT_EQ(p->m_nOutline, i);
+            });
+        if (result == 1) {
+            ExpectLinksSymmetricAndInside(set);
+            EXPECT_EQ(LinksCrossingEdges(set), 0);
+        }
+        if (round == 0 || round == 12 || round == 27)
+            testing::RenderOutlines(set, "random-tangled-" + std::to_string(round), 900);
+    }
+}
+
+TEST(Triangulation, PassesThatAlwaysRetraceGiveUpAfterNine)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, SteppedSquare(0, 0, 100, 25));
+    set.m_nMode = 1;
+    EXPECT_EQ(set.Triangulate(0, 0), 0);
+}
+
+TEST(OutlineSegments, ACurveSegmentMarksItsPointsWithTheirWayToItsEnd)
+{
+    COutlinePoints set;
+    const CPoint2D startControl(100, 200);
+    const CPoint2D endControl(300, 200);
+    set.AddPoint(0, CDPoint(0, 0), 0);
+    set.AddBezierSegment(nullptr, &startControl);
+    for (const double x : {10.0, 20.0, 30.0}) {
+        set.AddPoint(0, CDPoint(x, 0), 0);
+        if (x == 30.0)
+            set.AddBezierSegment(&endControl, nullptr);
+    }
+    ASSERT_EQ(set.m_BezierSegments.size(), 1u);
+    const BezierSegment& segment = set.m_BezierSegments[0];
+    EXPECT_DOUBLE_EQ(segment.length, 30.0);
+    EXPECT_EQ(segment.points[0].x, 30.0);
+    EXPECT_DOUBLE_EQ(segment.points[1].x, 300.0 * 0.28346456692913385);
+    EXPECT_DOUBLE_EQ(segment.points[2].x, 100.0 * 0.28346456692913385);
+    EXPECT_EQ(segment.points[3].x, 0.0);
+    const std::vector<CDPoint*> p = AllPoints(set);
+    EXPECT_EQ(p[0]->m_nSegment, CDPoint::kSegmentStart);
+    EXPECT_EQ(p[1]->m_nSegment, 0);
+    EXPECT_FLOAT_EQ(p[1]->m_fSegmentPos, 20.0f);
+    EXPECT_FLOAT_EQ(p[2]->m_fSegmentPos, 10.0f);
+    EXPECT_EQ(p[3]->m_nSegment, CDPoint::kSegmentStart);
+}
+
+TEST(OutlineSegments, MappingFromAPictureScalesIntoTheDesignInPoints)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, {{0, 0}, {100, 0}, {100, 50}});
+    set.MapToDesign({0, 0, 100, 50}, {0, 0, 1000, 500});
+    const std::vector<CDPoint*> p = AllPoints(set);
+    EXPECT_DOUBLE_EQ(p[1]->x, 1000.0 * 0.28346456692913385);
+    EXPECT_DOUBLE_EQ(p[2]->y, 500.0 * 0.28346456692913385);
+    EXPECT_EQ(set.m_Bounds, (IntRect{0, 0, 1000, 500}));
+    // A picture without extent maps nothing.
+    set.MapToDesign({5, 5, 5, 5}, {0, 0, 10, 10});
+    EXPECT_DOUBLE_EQ(p[1]->x, 1000.0 * 0.28346456692913385);
 }
 
 } // namespace
