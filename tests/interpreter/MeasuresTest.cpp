@@ -193,6 +193,46 @@ TEST(EdgeForcing, ASegmentThroughAPointConflictsAndChangesNothing)
     EXPECT_EQ(AllPoints(set).size(), points.size());
 }
 
+TEST(EdgeForcing, TheOtherDiagonalOfASquareReplacesTheFirst)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, Square(0, 0, 100));
+    ASSERT_EQ(set.Triangulate(0, 0), 1);
+    std::vector<CDPoint*> p = AllPoints(set);
+    const bool firstDiagonal = p[0]->HasLinkAt(*p[2]);
+    ASSERT_NE(firstDiagonal, p[1]->HasLinkAt(*p[3]));
+    CDPoint* a = firstDiagonal ? p[1] : p[0];
+    CDPoint* b = firstDiagonal ? p[3] : p[2];
+    int failed = 0;
+    EXPECT_EQ(set.ForceEdge(a, b, 0, &failed, 0, 0, 0), 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(a->HasLinkAt(*b));
+    EXPECT_TRUE(b->HasLinkAt(*a));
+    EXPECT_FALSE((firstDiagonal ? p[0] : p[1])->HasLinkAt(*(firstDiagonal ? p[2] : p[3])));
+    EXPECT_FALSE((firstDiagonal ? p[2] : p[3])->HasLinkAt(*(firstDiagonal ? p[0] : p[1])));
+    EXPECT_EQ(AllPoints(set).size(), 4u);
+    // Forced again, it is already a link.
+    EXPECT_EQ(set.ForceEdge(a, b, 1, &failed, 0, 0, 0), 1);
+}
+
+TEST(EdgeForcing, StrictForcingRecordsItsChangesAndRestoringUndoesThem)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, Square(0, 0, 100));
+    ASSERT_EQ(set.Triangulate(0, 0), 1);
+    std::vector<CDPoint*> p = AllPoints(set);
+    const auto before = SortedLinks(p);
+    const bool firstDiagonal = p[0]->HasLinkAt(*p[2]);
+    CDPoint* a = firstDiagonal ? p[1] : p[0];
+    CDPoint* b = firstDiagonal ? p[3] : p[2];
+    int failed = 0;
+    EXPECT_EQ(set.ForceEdge(a, b, 1, &failed, 0, 0, 0), 1);
+    EXPECT_EQ(set.m_RemovedLinks.size(), 2u);
+    EXPECT_EQ(set.m_AddedLinks.size(), 2u);
+    set.RestoreLinks(0, 0);
+    EXPECT_EQ(SortedLinks(p), before);
+}
+
 TEST(EdgeForcing, AForcedDiagonalCrossesNoLinkAfterwards)
 {
     COutlinePoints set;

@@ -6,15 +6,19 @@
 #include "platform/graphics/PngFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace corvantia::interpreter::testing {
 
-/// Draws the links of a set in grey and its outlines in colour, y up, into a PNG of the given width; answers its
-/// path under the test's temporary folder.
-inline std::filesystem::path RenderOutlines(const COutlinePoints& set, const std::string& name, int width = 600)
+/// Draws the links of a set in grey and its outlines in colour, y up, into a PNG of the given width in the folder
+/// that CORVANTIA_RENDER_DIR names; nothing without it.
+inline void RenderOutlines(const COutlinePoints& set, const std::string& name, int width = 600)
 {
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder || !*folder)
+        return;
     double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
     set.ForEachPoint([&](const CDPoint* p) {
         left = std::min(left, p->x);
@@ -46,9 +50,7 @@ inline std::filesystem::path RenderOutlines(const COutlinePoints& set, const std
             surface.LineTo(map(p->m_pNext));
         });
     }
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / (name + ".png");
-    WritePng(surface.GetPicture(), path);
-    return path;
+    WritePng(surface.GetPicture(), std::filesystem::path(folder) / (name + ".png"));
 }
 
 } // namespace corvantia::interpreter::testing
