@@ -288,6 +288,16 @@ TEST(Triangulation, RandomOutlinesEndWithSymmetricLinksInsideAndClosedRings)
     }
 }
 
+TEST(Triangulation, AnOutlineThatCrossesItselfEverywhereIsGivenUpQuickly)
+{
+    SeedRandom15(3);
+    COutlinePoints set;
+    AddRandomOutline(set, 0, 3000, true, 0, 0);
+    EXPECT_EQ(set.Triangulate(0, 0), 0);
+    for (int i = 0; i < set.GetOutlineCount(); ++i)
+        set.ForEachPoint(i, [&](CDPoint* p) { ASSERT_EQ(p->m_pNext->m_pPrev, p); });
+}
+
 TEST(Triangulation, PassesThatAlwaysRetraceGiveUpAfterNine)
 {
     COutlinePoints set;

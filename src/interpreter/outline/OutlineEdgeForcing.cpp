@@ -79,7 +79,7 @@ double SideOf(const CDPoint& p, const CDPoint& q, const CDPoint& other)
 CDPoint* COutlinePoints::InsertBetween(CDPoint* first, CDPoint* second, double x, double y, double along)
 {
     auto* point = new CDPoint(*first);
-    point->m_Links.clear();
+    ++m_insertedPoints;
     point->x = x;
     point->y = y;
     point->m_nCorner = CDPoint::kInserted;
@@ -97,6 +97,7 @@ CDPoint* COutlinePoints::InsertPointOnEdge(CDPoint* p, CDPoint* q, CDPoint* s, d
 {
     CDPoint* r = q->m_pPrev;
     auto* point = new CDPoint(*s);
+    ++m_insertedPoints;
     point->m_nCorner = CDPoint::kInserted;
     point->m_nOutline = p->m_nOutline;
     point->m_dArc = r == GetHead(r->m_nOutline) ? t * q->m_dArc : r->m_dArc + (q->m_dArc - r->m_dArc) * t;

@@ -183,6 +183,9 @@ private:
     bool KeepsLink(CDPoint* p, CDPoint* q, int* levelInside);
     void RemoveLinkBothWays(CDPoint* p, CDPoint* q);
     void Retrace(int singlePass);
+
+    /// Points that edge forcing has inserted into outlines since the set was made.
+    long long m_insertedPoints = 0;
 };
 
 template <class F> void COutlinePoints::ForEachPoint(int i, F&& f) const

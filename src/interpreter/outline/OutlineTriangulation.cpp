@@ -15,6 +15,11 @@ namespace {
 
 /// The pass that is not run: at most this many less one.
 constexpr int kPassLimit = 10;
+/// Outlines that cross themselves and each other everywhere multiply their points by their crossings; beyond this
+/// many points per point given (and a fixed allowance), the set is given up as one that does not settle rather than
+/// traced for minutes.
+constexpr int kMostPointsPerInputPoint = 16;
+constexpr int kCrossingAllowance = 4096;
 /// Traced outlines of less area than this are dropped.
 constexpr double kSmallestTracedArea = 5.0;
 
@@ -143,6 +148,9 @@ int COutlinePoints::Triangulate(int linksOnly, int singlePass)
     if (!linksOnly)
         CleanOutlines();
     ComputeOrientation(kAll);
+    int given = 0;
+    ForEachPoint([&given](CDPoint*) { ++given; });
+    const long long mostPoints = static_cast<long long>(given) * kMostPointsPerInputPoint + kCrossingAllowance;
     for (int pass = 1;; ++pass) {
         if (pass == kPassLimit)
             return 0;
@@ -155,6 +163,7 @@ int COutlinePoints::Triangulate(int linksOnly, int singlePass)
         });
         diagram.Compute();
         bool changed = ShareTwinLinks();
+        long long points = m_nPointCount;
 
         for (int i = 0; i < GetOutlineCount(); ++i)
             for (CDPoint* p = GetHead(i); p; p = GetNext(p, false)) {
@@ -162,9 +171,13 @@ int COutlinePoints::Triangulate(int linksOnly, int singlePass)
                 if (p->HasLinkAt(*q))
                     continue;
                 int stop = 0;
+                const long long insertedBefore = m_insertedPoints;
                 if (ForceEdge(p, q, 0, &stop, linksOnly, 0, 0) == 0)
                     changed = true;
                 if (stop)
+                    return 0;
+                points += m_insertedPoints - insertedBefore;
+                if (points > mostPoints)
                     return 0;
             }
         if (!linksOnly)
