@@ -130,6 +130,11 @@ TEST(InterpreterApp, PicksTheLanguageTableByPrimaryLanguage)
         EXPECT_EQ(LanguageResourceFile(c.language), c.file) << std::hex << c.language;
 }
 
+TEST(InterpreterApp, TheLibrarysInstanceHasItsTextsFromTheStart)
+{
+    EXPECT_EQ(CInterpreterApp::Instance().Text(InterpreterText::kConvertToEmbroidery).empty(), false);
+}
+
 TEST(InterpreterApp, UsesItsOwnTextsWithoutATableAndTheTableWhenThere)
 {
     CInterpreterApp app;

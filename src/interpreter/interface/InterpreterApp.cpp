@@ -1,6 +1,7 @@
 #include "interpreter/interface/InterpreterApp.h"
 
 #include "platform/files/FindIgnoringCase.h"
+#include "platform/host/Host.h"
 
 #include <array>
 #include <charconv>
@@ -71,7 +72,13 @@ unsigned UserDefaultLanguage()
 
 CInterpreterApp& CInterpreterApp::Instance()
 {
-    static CInterpreterApp app;
+    // Made on first use with the table of the user's language from the program's shipped data, as the library's
+    // own application object is when the library loads.
+    static CInterpreterApp app = [] {
+        CInterpreterApp made;
+        made.InitInstance(UserDefaultLanguage(), CurrentHost().ShippedFolder(DataKind::Program));
+        return made;
+    }();
     return app;
 }
 

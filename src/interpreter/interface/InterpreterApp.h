@@ -26,7 +26,7 @@ unsigned UserDefaultLanguage();
 /// user's language selects. A table is a text file of lines "number<TAB>text"; a missing table is no fault.
 class CInterpreterApp {
 public:
-    /// The one instance of the library.
+    /// The one instance of the library, set up on first use for the user's language.
     static CInterpreterApp& Instance();
 
     /// Looks for the table of the language below folder (ignoring case) and reads it; true when one was loaded.

@@ -99,7 +99,8 @@ CDPoint* COutlinePoints::InsertPointOnEdge(CDPoint* p, CDPoint* q, CDPoint* s, d
     auto* point = new CDPoint(*s);
     ++m_insertedPoints;
     point->m_nCorner = CDPoint::kInserted;
-    point->m_nOutline = p->m_nOutline;
+    // The point joins q's ring, whose number it carries, so that walks over that outline end where they began.
+    point->m_nOutline = r->m_nOutline;
     point->m_dArc = r == GetHead(r->m_nOutline) ? t * q->m_dArc : r->m_dArc + (q->m_dArc - r->m_dArc) * t;
     point->m_nGroup = r->m_nGroup;
     point->m_pPrev = r;
