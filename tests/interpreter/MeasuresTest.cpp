@@ -233,6 +233,36 @@ TEST(EdgeForcing, StrictForcingRecordsItsChangesAndRestoringUndoesThem)
     EXPECT_EQ(SortedLinks(p), before);
 }
 
+TEST(EdgeForcing, AStrictCutAcrossTheShapeReplacesTheLinksItCrossesAndCanBeUndone)
+{
+    COutlinePoints set;
+    AddOutline(set, 0, testing::SteppedSquare(0, 0, 100, 25));
+    ASSERT_EQ(set.Triangulate(0, 0), 1);
+    const std::vector<CDPoint*> points = AllPoints(set);
+    const auto before = SortedLinks(points);
+    CDPoint* right = points[6];
+    CDPoint* left = points[14];
+    ASSERT_EQ(right->x, 100.0);
+    ASSERT_EQ(left->x, 0.0);
+    ASSERT_EQ(right->y, left->y);
+    int failed = 0;
+    set.ForceEdge(left, right, 1, &failed, 0, 0, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(left->HasLinkAt(*right));
+    for (const CDPoint* p : points)
+        for (const CDPoint* q : p->m_Links) {
+            if (p == left || p == right || q == left || q == right)
+                continue;
+            // Nothing crosses the cut's line any more.
+            EXPECT_FALSE((p->y - 50.0) * (q->y - 50.0) < 0.0) << p->x << "," << p->y << " - " << q->x << "," << q->y;
+        }
+    for (const CDPoint* p : points)
+        for (const CDPoint* q : p->m_Links)
+            EXPECT_TRUE(q->HasLinkAt(*p));
+    set.RestoreLinks(0, 0);
+    EXPECT_EQ(SortedLinks(points), before);
+}
+
 TEST(EdgeForcing, AForcedDiagonalCrossesNoLinkAfterwards)
 {
     COutlinePoints set;

@@ -2,7 +2,8 @@
 
 // What the interface object needs of its three interpreters and of the outline analysis behind them. The
 // interpreters implement these faces; until one of them is part of the library, its factory answers null, its slot
-// stays empty and every call that needs it gives the empty answer of an empty slot.
+// stays empty and every call that needs it gives the empty answer of an empty slot. A stored interpreter's class
+// record names the face's record as its base, so that the interface reads it into its slot and refuses any other.
 
 #include "geometry/points/Point2D.h"
 #include "interpreter/interface/IntRect.h"

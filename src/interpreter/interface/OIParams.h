@@ -35,12 +35,9 @@ struct OIImageParams {
     int bVectorOutput = 1;
 };
 
-/// A device point, and the callbacks through which the interpreter draws into the caller's view.
-struct DevicePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-/// code 0 starts a polyline, 4 continues it; -100 asks whether the pair of points (marker, test point) hits.
+/// The callbacks through which the interpreter draws into the caller's view. `point` is a `CPoint2D` in device
+/// units: code 0 starts a polyline, 4 continues it; for the hit query -100 it is two consecutive points (marker,
+/// then test point) and a non-zero answer means a hit.
 using OIDrawCallback = int (*)(int code, void* point, void* userData);
 /// Turns a design point (0.1 mm) into device coordinates in place.
 using OITransformCallback = void (*)(double& x, double& y, void* userData);
