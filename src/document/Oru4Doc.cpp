@@ -7,6 +7,7 @@
 #include "document/NativeDesignFile.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "document/analysis/ExpandedAnalyzer.h"
 #include "document/patterns/CustomFactory.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
@@ -328,6 +329,12 @@ void COru4Doc::UpdateViews(const CDocumentObserver* sender, int hint, COutlines*
 {
     if (AsksForPropertyRefresh(hint))
         m_bPropertiesPending = true;
+    // The proximity plot follows every change of the stitches while it is shown.
+    constexpr int kStitchesMovedHint = 45318;
+    if (m_pAnalyzer
+        && (hint == HintObjectsChanged || hint == HintObjectEdited || hint == HintStitchesChanged
+            || hint == kStitchesMovedHint))
+        AnalyzeProximity();
     // An observer may leave the list while it is told; a copy keeps the walk valid.
     const auto observers = m_observers;
     for (CDocumentObserver* observer : observers)

@@ -18,6 +18,7 @@ class CAction;
 class CActionOutlines;
 class CCmplxFill;
 class CDesign;
+class CExpandedAnalyzer;
 class CDocumentObserver;
 class COru4Undo;
 class COutlines;
@@ -306,6 +307,20 @@ public:
     /// objects.
     bool ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges);
 
+    // Stitch proximity
+    /// Stitch Proximity Plot... (40113) and Proximity Filter... (40114).
+    static constexpr int ProximityPlotCommand = 40113;
+    static constexpr int ProximityFilterCommand = 40114;
+    /// The density analysis of the document's stitches; the plot is shown exactly while it exists.
+    CExpandedAnalyzer* GetExpandedAnalyzer() const { return m_pAnalyzer.get(); }
+    /// Shows the plot of how closely the stitches crowd, or takes it away again.
+    void ToggleProximityPlot();
+    /// Measures the stitches again for the plot; a design too large to plot is told and shows none.
+    void AnalyzeProximity();
+    /// Thins out and moves crowded stitches of every stitch design, which become one design of stitches, as one
+    /// undo step. Wireframe objects are converted only when the user agrees. False when nothing changed.
+    bool FilterProximity(double maxOffset, int sensitivity);
+
     // Selection groups
     /// Group (33616) and Ungroup (33617).
     static constexpr int GroupCommand = 33616;
@@ -519,6 +534,7 @@ private:
     bool m_bOpenFailed = false;
     int m_nDownRevIndex = -1;
     Prompts* m_pPrompts;
+    std::unique_ptr<CExpandedAnalyzer> m_pAnalyzer;
 };
 
 /// The document without a window: it loads, imports and exports designs for batch work and previews. It has no

@@ -5,6 +5,7 @@
 #include "app/view/ViewMapping.h"
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
+#include "document/analysis/ExpandedAnalyzer.h"
 #include "geometry/points/Rect2D.h"
 #include "hoops/HoopDatabase.h"
 #include "hoops/tables/HoopTables.h"
@@ -297,6 +298,53 @@ TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToH
     item->trigger();
     show3d->trigger();
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// The Tools menu's Filter submenu item of a command, as the user finds it.
+QAction* FilterMenuItem(CMainFrame& frame, CommandId id)
+{
+    for (QAction* menu : frame.menuBar()->actions())
+        if (menu->menu() && menu->text() == "&Tools")
+            for (QAction* sub : menu->menu()->actions())
+                if (sub->menu() && sub->text() == "&Filter")
+                    for (QAction* item : sub->menu()->actions())
+                        if (item == frame.Actions().Action(id))
+                            return item;
+    return nullptr;
+}
+
+TEST_F(ViewCommandsProgram, TheProximityPlotShowsOverTheDesignAndGoesAgain)
+{
+    DigitizeColumn();
+    // A satin sewn ten times as densely as usual crowds its penetrations along both rails.
+    COutlines* column = design->Document().GetDesign(0)->GetChild(0);
+    column->StitchParam().m_dDensity /= 10.0;
+    column->GenerateStitches(1);
+    // Close up, a design unit covers several pixels and the plot shows each crowded place.
+    for (int step = 0; step < 4; ++step)
+        Command(CommandId::ViewZoomIn)->trigger();
+    QAction* plot = FilterMenuItem(*app.MainFrame(), CommandId::ProximityPlot);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->isVisible());
+    const auto plain = Picture("proximity-1-design.png");
+
+    plot->trigger();
+    ASSERT_TRUE(design->Document().GetExpandedAnalyzer());
+    EXPECT_TRUE(plot->isChecked());
+    const auto plotted = Picture("proximity-2-plot.png");
+    EXPECT_NE(plotted.first, plain.first);
+    EXPECT_GT(plotted.second, 2) << "the plot shows densities in the shades of its ramp";
+
+    plot->trigger();
+    EXPECT_FALSE(design->Document().GetExpandedAnalyzer());
+    EXPECT_FALSE(plot->isChecked());
+    EXPECT_EQ(Picture("proximity-3-design-again.png").first, plain.first);
 }
 
 } // namespace

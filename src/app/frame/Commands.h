@@ -74,6 +74,8 @@ enum class CommandId : int {
     InsertSingleline = 46334,
     HideVectors = 46201,
     AutoSequence = 45986,
+    ProximityPlot = 40113,
+    ProximityFilter = 40114,
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,

@@ -203,6 +203,8 @@ void CMainFrame::CreateMenus()
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools, {Id(ToolsAccelerators)});
+    QMenu* filter = tools->addMenu(tr("&Filter"));
+    m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     m_actions->Fill(

@@ -12,6 +12,7 @@
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/analysis/ExpandedAnalyzer.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
@@ -755,6 +756,8 @@ bool COru4View::OnDrawStep(bool forced)
     if (drawGridBelow)
         DrawHoop(*m_surface);
     const bool more = !due || m_pPassParams->Step(drawBudget);
+    if (!more)
+        DrawProximityPlot();
     if (!more && gridAbove)
         DrawGridAndOrigin();
     m_surface->End();
@@ -771,6 +774,19 @@ bool COru4View::OnDrawStep(bool forced)
     if (!m_bInputBusy && !forced && frame && frame->GetActiveDocument() == &m_document)
         m_document.RefreshPendingProperties();
     return true;
+}
+
+void COru4View::DrawProximityPlot()
+{
+    const CExpandedAnalyzer* analyzer = m_document.GetExpandedAnalyzer();
+    if (!analyzer || !analyzer->HasPlot())
+        return;
+    // The part of the design that the pass draws, in whole design units.
+    const CPoint2D a = m_mapping.DesignFromDevice({m_rcPass.left(), m_rcPass.top()});
+    const CPoint2D b = m_mapping.DesignFromDevice({m_rcPass.right() + 1, m_rcPass.bottom() + 1});
+    analyzer->Draw(*m_surface, static_cast<int>(std::floor(std::min(a.x, b.x))),
+        static_cast<int>(std::floor(std::min(a.y, b.y))), static_cast<int>(std::ceil(std::max(a.x, b.x))),
+        static_cast<int>(std::ceil(std::max(a.y, b.y))), m_mapping.Zoom());
 }
 
 int COru4View::DrawAll()

@@ -468,6 +468,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// Lays the proximity plot, while the document shows one, over what the pass drew.
+    void DrawProximityPlot();
     /// The sound of an accepted press while digitizing, or its tone.
     void PlayPressSound(bool left) const;
     /// The one selected fill or column takes the fill pattern of the project defaults, as one undo step.

@@ -1,11 +1,13 @@
 #include "app/view/ViewCommands.h"
 
+#include "app/dialogs/ExpandedAnalyzerDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/analysis/ExpandedAnalyzer.h"
 #include "document/patterns/CustomShapePlacement.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
@@ -343,6 +345,19 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             view->Document().ResequenceObjects(
                 frame->GetMinimizeJumps(), frame->GetAutoEntryExit(), frame->GetMinimizeColorChanges());
     });
+    actions.OnTriggered(CommandId::ProximityPlot, [activeView] {
+        if (COru4View* view = activeView())
+            view->Document().ToggleProximityPlot();
+    });
+    actions.OnTriggered(CommandId::ProximityFilter, [activeView] {
+        COru4View* view = activeView();
+        if (!view)
+            return;
+        CExpandedAnalyzerDlg dialog(view);
+        double offset = CExpandedAnalyzer::kDefaultMaxOffset;
+        if (dialog.exec() == QDialog::Accepted && dialog.GetMaxOffset(offset))
+            view->Document().FilterProximity(offset, dialog.GetSensitivity());
+    });
     actions.OnTriggered(CommandId::HideVectors, [activeView] {
         if (COru4View* view = activeView())
             view->SetVectorsShown(false);
@@ -447,11 +462,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id : {CommandId::AutoSequence, CommandId::HideVectors, CommandId::ShowVectors,
-             CommandId::ClearDirectionLines, CommandId::ClearSpliceLines, CommandId::NormalDirection,
-             CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::ExpandedEditing,
-             CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines, CommandId::AutoComputeSpliceLines,
-             CommandId::PlaceOriginHere, CommandId::NewDesign})
+    for (CommandId id :
+        {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::HideVectors,
+            CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
+            CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
+            CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -624,6 +640,11 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewRuler))
             action->setChecked(view && view->IsOnScreenRulerShown());
+        for (CommandId id : {CommandId::ProximityPlot, CommandId::ProximityFilter})
+            if (QAction* action = actions.Action(id))
+                action->setEnabled(view != nullptr);
+        if (QAction* action = actions.Action(CommandId::ProximityPlot))
+            action->setChecked(view && view->Document().GetExpandedAnalyzer());
         if (QAction* action = actions.Action(CommandId::AutoSequence)) {
             const CDesign* design = view ? view->Document().GetCurrentDesign() : nullptr;
             action->setEnabled(design && design->GetChildCount() > 1);
