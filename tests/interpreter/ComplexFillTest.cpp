@@ -159,6 +159,35 @@ TEST(ComplexFill, ARunFromOneCurveSegmentGetsItsTwoHandles)
     EXPECT_EQ(fill.m_OwnedPoints.size(), 2u);
 }
 
+TEST(ComplexFill, MarkerModeKeepsCurvePointsSmoothAndRunsOverPassedPoints)
+{
+    const struct {
+        std::vector<int> kinds;
+        std::vector<int> codes;
+    } cases[] = {
+        // Curve points between two start points stay as smooth control points.
+        {{3, 4, 4, 3, 3, 3}, {-1, -2, -2, -1, -1, -1}},
+        // A run over passed points with one curve point keeps that point, smooth, and lands on a corner.
+        {{3, 8, 4, 8, 3, 3}, {-1, -2, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        COutlinePoints set;
+        const double corners[][2] = {{0, 0}, {40, -10}, {80, 0}, {120, 10}, {120, 100}, {0, 100}};
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            CDPoint p(corners[i][0], corners[i][1]);
+            p.m_nCorner = c.kinds[i];
+            set.AddPoint(0, p, 0);
+        }
+        CComplexFillInterpreter fill;
+        Feed(fill, set);
+        fill.Prepare(1, &set);
+        std::vector<int> codes;
+        for (const CDPoint* p : fill.m_OuterControl)
+            codes.push_back(p->m_nCorner);
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
 TEST(ComplexFill, AHoleAndItsAnglesSurviveTheArchive)
 {
     RegisterInterpreterClasses();

@@ -166,6 +166,8 @@ public:
     int m_bRetraced = 0;
 
 private:
+    friend class EdgeForcer;
+
     void FreeSourceOutlines();
     /// Deletes the points after taking them out of the links and twins of every other point and out of the undo
     /// lists, so that nothing is left looking at them.

@@ -78,7 +78,11 @@ public:
     double m_dAngle;
 
 private:
+    struct MarkerWalk;
+
     std::vector<CDPoint*>& Contour(int k);
+    /// A long run of marker mode fitted with curves; false when it has too few points for a fit.
+    bool FitLongRun(int k, int& g);
     CDPoint* Own(double x, double y, int code);
     void PrepareContour(int k, int markerMode, const COutlinePoints* outlines);
     /// Appends fitted segments of the points as control points: handles and ends, the first end left out.

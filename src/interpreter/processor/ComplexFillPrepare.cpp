@@ -242,166 +242,215 @@ void CComplexFillInterpreter::AppendFitted(
     }
 }
 
+/// The walk over one contour in marker mode, from a start point (code 3) on: the callers' kinds say which points
+/// are curve points, points on a curve segment of theirs, or points that a run passes over.
+struct CComplexFillInterpreter::MarkerWalk {
+    CComplexFillInterpreter& fill;
+    std::vector<CDPoint*>& p;
+    std::vector<CDPoint*>& control;
+    const COutlinePoints* outlines;
+    int n;
+    /// The index the contour has reached; n once it is done.
+    int g;
+    /// Curve points waiting for the run they belong to.
+    std::vector<CDPoint*> run;
+    bool closed = false;
+
+    int Code(int i) const { return i >= n ? kStartKind : p[static_cast<std::size_t>(i)]->m_nCorner; }
+    CDPoint* PointAt(int i) const { return p[static_cast<std::size_t>(i >= n ? 0 : i)]; }
+    bool OnCallerSegment(int i) const
+    {
+        return Code(i) == kSegmentKind && i < n && p[static_cast<std::size_t>(i)]->m_fSegmentPos >= 0.0f;
+    }
+    void FlushRun()
+    {
+        control.insert(control.end(), run.begin(), run.end());
+        run.clear();
+    }
+    /// Ends a run at the point of index i (the contour's first point past its end) as a corner.
+    void Land(int i)
+    {
+        CDPoint* landing = PointAt(i);
+        landing->m_nCorner = CDPoint::kCorner;
+        control.push_back(landing);
+    }
+
+    void Walk()
+    {
+        control.back()->m_nCorner = CDPoint::kCorner;
+        int restart = g;
+        for (int i = g + 1; i <= n;) {
+            const int c = Code(i);
+            if (c == kStartKind || c == kCurveKind) {
+                g = i;
+                if (c == kStartKind) {
+                    closed = true;
+                    return;
+                }
+                if (i < n)
+                    run.push_back(p[static_cast<std::size_t>(i)]);
+                ++i;
+                continue;
+            }
+            if (OnCallerSegment(i)) {
+                int next = 0;
+                if (FollowSegment(i, next)) {
+                    if (next < 0)
+                        return;
+                    restart = g;
+                    i = next;
+                    continue;
+                }
+            }
+            if (c != kSegmentKind && c != kPassedKind) {
+                run.clear();
+                g = restart;
+                return;
+            }
+            ContinueRun(i, c);
+            if (g >= n) {
+                closed = true;
+                return;
+            }
+            restart = g;
+            i = g + 1;
+        }
+    }
+
+    /// Exact handles for the run of points on one curve segment of the caller. False when the segment does not
+    /// fit them; otherwise `next` is where the walk goes on, or -1 when it stops.
+    bool FollowSegment(int i, int& next)
+    {
+        CDPoint endCopy;
+        std::vector<CDPoint*> wrapped = p;
+        wrapped.push_back(p[0]);
+        const int reached = fill.EmitSegmentHandles(control.back(), wrapped, i, run, outlines, &endCopy, true);
+        if (reached < 0)
+            return false;
+        g = reached;
+        next = -1;
+        closed = true;
+        if (reached >= n) {
+            FlushRun();
+            Land(n);
+        } else if (reached + 1 < n && OnCallerSegment(reached + 1)) {
+            // Another segment follows at once: the point between them lands where this one's curve ends.
+            FlushRun();
+            CDPoint* landed = p[static_cast<std::size_t>(reached)];
+            landed->x = endCopy.x;
+            landed->y = endCopy.y;
+            Land(reached);
+            closed = false;
+            next = reached + 1;
+        }
+        return true;
+    }
+
+    /// The points from i that only pass on, with the curve points among them: kept as smooth points when they
+    /// came so, fitted otherwise, up to a corner where the run lands.
+    void ContinueRun(int i, int started)
+    {
+        const int began = g;
+        int j = i;
+        for (; j < n; ++j) {
+            const int c = Code(j);
+            if (c != kSegmentKind && c != kPassedKind && c != kOtherPassedKind && c != kCurveKind)
+                break;
+            if (c == kCurveKind)
+                run.push_back(p[static_cast<std::size_t>(j)]);
+        }
+        if (j >= n)
+            run.push_back(p[0]);
+        g = j;
+        if ((started == kPassedKind && run.size() == 1) || (started == kSegmentKind && run.size() > 1)) {
+            for (CDPoint* r : run)
+                if (r->m_nCorner == kCurveKind || r->m_nCorner == kSegmentKind)
+                    r->m_nCorner = CDPoint::kSmooth;
+            control.insert(control.end(), run.begin(), run.end());
+        } else {
+            std::vector<CDPoint*> fitted;
+            for (int m = began; m <= std::min(j, n - 1); ++m)
+                fitted.push_back(p[static_cast<std::size_t>(m)]);
+            fill.AppendFitted(fitted, kCurveFitTolerance, control);
+        }
+        run.clear();
+        Land(g);
+    }
+};
+
+bool CComplexFillInterpreter::FitLongRun(int k, int& g)
+{
+    std::vector<CDPoint*>& p = Contour(k);
+    std::vector<CDPoint*>& control = ControlList(k);
+    const int n = static_cast<int>(p.size());
+    int e = std::min(FindRunEnd(g, k, kMarkerRunTolerance), n - 1);
+    e = ParityCut(p, g, e);
+    for (int i = g + 1; i < e; ++i)
+        if (p[static_cast<std::size_t>(i)]->m_nCorner == kStartKind) {
+            e = i;
+            break;
+        }
+    // The run's points for the fit: far steps end it, short ones are left out.
+    std::vector<CDPoint*> input{p[static_cast<std::size_t>(g)]};
+    for (int i = g + 1; i <= e; ++i) {
+        CDPoint* q = p[static_cast<std::size_t>(i)];
+        const double step = PointDistance(*q, *input.back());
+        if (step > kLongestFitStep) {
+            e = i - 1;
+            if (input.size() > 1)
+                input.back() = p[static_cast<std::size_t>(e)];
+            break;
+        }
+        if (i < e) {
+            if (step > kShortestFitStep)
+                input.push_back(q);
+        } else if (step < kShortestFitStep && input.size() > 1) {
+            input.back() = q;
+        } else {
+            input.push_back(q);
+        }
+    }
+    if (input.size() <= 3)
+        return false;
+    if (e >= n - 1)
+        input.push_back(p[0]);
+    AppendFitted(input, kRunFitTolerance, control);
+    if (e < n - 1) {
+        g = e;
+    } else {
+        control.push_back(p[0]);
+        g = n;
+    }
+    return true;
+}
+
 void CComplexFillInterpreter::PrepareContour(int k, int markerMode, const COutlinePoints* outlines)
 {
     std::vector<CDPoint*>& p = Contour(k);
     std::vector<CDPoint*>& control = ControlList(k);
     const int n = static_cast<int>(p.size());
-    const auto code = [&](int i) { return i >= n ? kStartKind : p[static_cast<std::size_t>(i)]->m_nCorner; };
-    const auto pointAt = [&](int i) { return p[static_cast<std::size_t>(i >= n ? 0 : i)]; };
     int g = 0;
     while (g >= 0 && g < n) {
         control.push_back(p[static_cast<std::size_t>(g)]);
-        std::vector<CDPoint*> run;
-        bool closed = false;
         if (markerMode && control.back()->m_nCorner == kStartKind) {
-            control.back()->m_nCorner = CDPoint::kCorner;
-            int restart = g;
-            bool stopped = false;
-            for (int i = g + 1; !stopped && i <= n;) {
-                const int c = code(i);
-                const bool onSegment
-                    = c == kSegmentKind && p[static_cast<std::size_t>(std::min(i, n - 1))]->m_fSegmentPos >= 0.0f;
-                if (c == kStartKind || c == kCurveKind) {
-                    g = i;
-                    if (c == kStartKind) {
-                        stopped = closed = true;
-                    } else {
-                        if (i < n)
-                            run.push_back(p[static_cast<std::size_t>(i)]);
-                        ++i;
-                    }
-                    continue;
-                }
-                if (c == kSegmentKind && onSegment) {
-                    CDPoint endCopy;
-                    std::vector<CDPoint*> wrapped = p;
-                    wrapped.push_back(p[0]);
-                    const int reached = EmitSegmentHandles(control.back(), wrapped, i, run, outlines, &endCopy, true);
-                    if (reached >= 0) {
-                        g = reached;
-                        if (reached >= n) {
-                            control.insert(control.end(), run.begin(), run.end());
-                            run.clear();
-                            p[0]->m_nCorner = CDPoint::kCorner;
-                            control.push_back(p[0]);
-                            stopped = closed = true;
-                        } else if (reached + 1 < n && code(reached + 1) == kSegmentKind
-                            && p[static_cast<std::size_t>(reached) + 1]->m_fSegmentPos >= 0.0f) {
-                            control.insert(control.end(), run.begin(), run.end());
-                            run.clear();
-                            CDPoint* landed = p[static_cast<std::size_t>(reached)];
-                            landed->m_nCorner = CDPoint::kCorner;
-                            landed->x = endCopy.x;
-                            landed->y = endCopy.y;
-                            control.push_back(landed);
-                            restart = reached;
-                            i = reached + 1;
-                        } else {
-                            stopped = closed = true;
-                        }
-                        continue;
-                    }
-                }
-                if (c != kSegmentKind && c != kPassedKind) {
-                    run.clear();
-                    g = restart;
-                    stopped = true;
-                    continue;
-                }
-                // A continuation run: the points that only pass on, with the curve points among them.
-                const int began = g;
-                int j = i;
-                while (j < n
-                    && (code(j) == kSegmentKind || code(j) == kPassedKind || code(j) == kOtherPassedKind
-                        || code(j) == kCurveKind)) {
-                    if (code(j) == kCurveKind)
-                        run.push_back(p[static_cast<std::size_t>(j)]);
-                    ++j;
-                }
-                if (j >= n)
-                    run.push_back(p[0]);
-                g = j;
-                if ((c == kPassedKind && run.size() == 1) || (c == kSegmentKind && run.size() > 1)) {
-                    for (CDPoint* r : run)
-                        if (r->m_nCorner == kCurveKind || r->m_nCorner == kSegmentKind)
-                            r->m_nCorner = CDPoint::kSmooth;
-                    control.insert(control.end(), run.begin(), run.end());
-                } else {
-                    std::vector<CDPoint*> fitted;
-                    for (int m = began; m <= std::min(j, n - 1); ++m)
-                        fitted.push_back(p[static_cast<std::size_t>(m)]);
-                    AppendFitted(fitted, kCurveFitTolerance, control);
-                }
-                run.clear();
-                CDPoint* landing = pointAt(g);
-                landing->m_nCorner = CDPoint::kCorner;
-                control.push_back(landing);
-                if (g >= n) {
-                    stopped = closed = true;
-                } else {
-                    restart = g;
-                    i = g + 1;
-                }
-            }
+            MarkerWalk walk{*this, p, control, outlines, n, g, {}, false};
+            walk.Walk();
+            walk.FlushRun();
+            g = walk.g;
+            if (g >= n || walk.closed)
+                continue;
         }
-        control.insert(control.end(), run.begin(), run.end());
-        run.clear();
-        if (g >= n || closed)
-            continue;
-
-        if (markerMode)
-            control.back()->m_nCorner = CDPoint::kCorner;
-        bool fittedRun = false;
         if (markerMode) {
-            int e = std::min(FindRunEnd(g, k, kMarkerRunTolerance), n - 1);
-            e = ParityCut(p, g, e);
-            for (int i = g + 1; i < e; ++i)
-                if (code(i) == kStartKind) {
-                    e = i;
-                    break;
-                }
-            std::vector<CDPoint*> input{p[static_cast<std::size_t>(g)]};
-            for (int i = g + 1; i <= e; ++i) {
-                CDPoint* q = p[static_cast<std::size_t>(i)];
-                const double step = PointDistance(*q, *input.back());
-                if (step > kLongestFitStep) {
-                    e = i - 1;
-                    if (input.size() > 1)
-                        input.back() = p[static_cast<std::size_t>(e)];
-                    break;
-                }
-                if (i < e) {
-                    if (step > kShortestFitStep)
-                        input.push_back(q);
-                } else if (step < kShortestFitStep && input.size() > 1) {
-                    input.back() = q;
-                } else {
-                    input.push_back(q);
-                }
-            }
-            if (input.size() > 3) {
-                if (e >= n - 1)
-                    input.push_back(p[0]);
-                AppendFitted(input, kRunFitTolerance, control);
-                fittedRun = true;
-                if (e < n - 1) {
-                    g = e;
-                } else {
-                    control.push_back(p[0]);
-                    g = n;
-                }
-            }
+            control.back()->m_nCorner = CDPoint::kCorner;
+            if (FitLongRun(k, g))
+                continue;
         }
-        if (!fittedRun) {
-            CDPoint* last = control.back();
-            const int lastCode = last->m_nCorner;
-            last->m_nCorner = PlainCode(lastCode);
-            const double tolerance = !markerMode || g >= n - 1 || IsOdd(lastCode) ? 0.5 : 1.0;
-            int e = FindRunEnd(g, k, tolerance);
-            e = ParityCut(p, g, e);
-            g = std::max(e, g + 1);
-        }
+        // A straight run: as far as the points keep within the tolerance of its chord.
+        CDPoint* last = control.back();
+        const int lastCode = last->m_nCorner;
+        last->m_nCorner = PlainCode(lastCode);
+        const double tolerance = !markerMode || g >= n - 1 || IsOdd(lastCode) ? 0.5 : 1.0;
+        g = std::max(ParityCut(p, g, FindRunEnd(g, k, tolerance)), g + 1);
     }
     if (!control.empty())
         control.front()->m_nCorner = CDPoint::kCorner;
