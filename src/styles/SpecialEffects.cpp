@@ -2,6 +2,7 @@
 
 #include "fillengine/params/CustDensParams.h"
 #include "platform/serial/Archive.h"
+#include "stitches/points/PointKinds.h"
 
 namespace corvantia {
 namespace {
@@ -102,6 +103,21 @@ void CSpecialEffects::FromCurve(DigitizePt& point) const
     if (y < kLowestDensity)
         y = kLowestDensity;
     point.SetPoint({(p.x - kPlaneOrigin) * m_dScaleX + kHalf, y});
+}
+
+void CSpecialEffects::WriteCurveInto(CSGCustDensParams& density) const
+{
+    constexpr double kFullPercent = 100.0;
+    if (!density.Curve)
+        density.Curve = std::make_unique<CSGCustDensCurve>();
+    const double range = density.CustomDensityMax - density.CustomDensityMin;
+    density.Curve->BeginAddSplinePoints();
+    for (const auto& control : m_controlPoints) {
+        const double y = range != 0.0 ? (control->GetY() - density.CustomDensityMin) / range * kFullPercent : 0.0;
+        const int kind = control->GetType() == PointKind::Curve ? CustDensPoint::kSmooth : CustDensPoint::kCorner;
+        density.Curve->AddPoint(control->GetX(), y, kind);
+    }
+    density.Curve->EndAddSplinePoints();
 }
 
 void CSpecialEffects::RebuildCurve()

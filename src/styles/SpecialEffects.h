@@ -38,6 +38,9 @@ public:
     void TakeCurveFromPlane(const std::vector<DigitizePt>& planePoints);
     /// Samples the control points into the curve through the registered curve builder.
     void RebuildCurve();
+    /// Rebuilds the engine's custom density curve from the control points, which hold spacings: each becomes a
+    /// part of the profile's range in percent, a smooth point where the control point is a curve point.
+    void WriteCurveInto(CSGCustDensParams& density) const;
 
     double GetEdgeWidth() const { return m_dEdgeWidth; }
     void SetEdgeWidth(double width) { m_dEdgeWidth = width; }

@@ -362,6 +362,13 @@ protected:
     void GenerateEdgeFill(bool layDecorations);
     /// Prepares the style record for a generation: the advanced fill settings, the width it measures, and the
     /// underlays and fill that the style chooses by width, which the column keeps.
+    /// The copy of the style's blocks that one older layout kept in the column part.
+    void SerializeStyleBlock(CArchive& ar);
+    /// What a record of an older layout leaves to be worked out after loading.
+    void AfterOlderLoad(std::uint32_t schema);
+    void RebuildCustomDensityCurve();
+    /// Decorations of the layouts before decorative objects: sequin settings and hand-placed decorations.
+    void ConvertOlderDecorations();
     void PrepareStyleForGeneration();
     /// Takes the style's values back after choosing by width, keeping a custom pattern kind that the style cannot
     /// name while the style's stitch type has not changed.

@@ -1,12 +1,20 @@
 #include "archive/XArchive.h"
+#include "fillengine/params/CustDensParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnKeyedExtras.h"
 #include "objects/columns/ColumnRails.h"
 #include "objects/core/KeyedColors.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/DecorativeObjects.h"
+#include "objects/runs/SequinObject.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
+#include "styles/DecorativeParams.h"
+#include "styles/SpecialEffects.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <cmath>
 
@@ -89,12 +97,13 @@ void CColumn::Serialize(CArchive& ar)
     const std::uint32_t schema = SerializeBase(ar);
     if (schema == UnsavableSchema)
         return;
-    if (schema < kOldestSchema || schema > CurrentSchema || schema == kStyleBlockSchema) {
-        // Schema 6 carried a copy of the fill engine's style blocks, which this build does not read.
+    if (schema < kOldestSchema || schema > CurrentSchema) {
         if (ar.IsStoring())
             throw CArchiveException(CArchiveException::badIndex, "column: layout cannot be written");
         throw CArchiveException(CArchiveException::badSchema, "column: unknown layout");
     }
+    if (schema == kStyleBlockSchema)
+        SerializeStyleBlock(ar);
     if (schema >= kDirectionLinesSince) {
         std::size_t count = m_auxList.size();
         if (ar.IsStoring()) {
@@ -110,14 +119,84 @@ void CColumn::Serialize(CArchive& ar)
     }
     if (schema >= kDirectionRecordsSince)
         SerializeDirectionRecords(ar);
-    if (schema >= kDecorationsSince)
+    if (schema >= kDecorationsSince) {
+        if (ar.IsLoading())
+            m_DecorativeObjects.clear();
         SerializeDecorations(ar);
-    SerializeColumnValues(ar, schema);
-    if (schema < kDirectionRecordsSince && ar.IsLoading()) {
-        m_stitchParam.m_dXPullComp = m_stitchParam.m_dLegacyPullComp;
-        m_stitchParam.m_dYPullComp = m_stitchParam.m_dLegacyPullComp;
     }
+    SerializeColumnValues(ar, schema);
+    if (ar.IsLoading())
+        AfterOlderLoad(schema);
     m_bBoundsValid = 0;
+}
+
+void CColumn::SerializeStyleBlock(CArchive& ar)
+{
+    CStyleDefaults& style = Style();
+    if (ar.IsStoring())
+        GetParamsRecord(style, ObjectType(), 1, 0);
+    std::int32_t written = 1;
+    Exchange(ar, written);
+    Exchange(ar, style.FabricStyleName);
+    CSGStitchParams& params = style.Params;
+    Exchange(ar, params.ParamsHeader);
+    params.StitchLine.Serialize(ar);
+    params.MainFill.Serialize(ar);
+    params.PrimaryUnderlay.Serialize(ar);
+    params.SecondaryUnderlay.Serialize(ar);
+    params.PullCompensation.Serialize(ar);
+    params.StitchFilter.Serialize(ar);
+    style.GetTieParams()->Serialize(ar);
+    style.GetViewParams()->Serialize(ar);
+}
+
+void CColumn::AfterOlderLoad(std::uint32_t schema)
+{
+    CStitchParam& p = m_stitchParam;
+    if (schema < kDirectionRecordsSince) {
+        p.m_dXPullComp = p.m_dLegacyPullComp;
+        p.m_dYPullComp = p.m_dLegacyPullComp;
+    }
+    if (schema <= kDirectionRecordsSince && m_pEffects)
+        RebuildCustomDensityCurve();
+    if (schema < kDecorationsSince)
+        ConvertOlderDecorations();
+}
+
+void CColumn::RebuildCustomDensityCurve()
+{
+    // Older layouts kept only the profile's control points; the style's curve is made from them again.
+    CStyleDefaults& style = Style();
+    GetParamsRecord(style, ObjectTypeCode::kColumnMatched, 1, 0);
+    CStyleEffectsParams& effects = *style.GetEffectsParams();
+    if (!effects.CustDens)
+        effects.CustDens = std::make_unique<CSGCustDensParams>();
+    effects.CustDens->VerifyInitialized();
+    m_pEffects->WriteCurveInto(*effects.CustDens);
+}
+
+void CColumn::ConvertOlderDecorations()
+{
+    if (m_pSequin) {
+        if (!m_pSequin->m_pDecorativeParams)
+            m_pSequin->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        if (m_pDecorativeParams)
+            *m_pSequin->m_pDecorativeParams = *m_pDecorativeParams;
+    }
+    if (!m_pRootFillOutline || m_pRootFillOutline->m_EmbeddedObjects.empty())
+        return;
+    // Older layouts kept hand-placed decorations as objects in the handles' list; manual stitches become a
+    // decoration sewn along their own points.
+    for (const auto& object : m_pRootFillOutline->m_EmbeddedObjects) {
+        if (object->ObjectType() != ObjectTypeCode::kManual)
+            continue;
+        auto decoration = std::make_unique<CDecorativeObjects>();
+        decoration->m_type = CDecorativeObjects::kNoDecorations;
+        for (const DigitizePoint* point : object->m_mainPoints)
+            decoration->m_path.emplace_back(*point);
+        m_DecorativeObjects.push_back(std::move(decoration));
+    }
+    m_pRootFillOutline->m_EmbeddedObjects.clear();
 }
 
 void CColumn::SerializeColumnValues(CArchive& ar, std::uint32_t schema)
@@ -191,6 +270,7 @@ void CColumn::SerializeKeyedDecorations(CXArchive& ar)
 
 bool CColumn::Serialize(CXArchive& ar)
 {
+    SerializeStyleElement(ar, StyleGroupName());
     ExchangeKeyedPosition(ar, "EntryPoint", m_EntryPoint);
     ExchangeKeyedPosition(ar, "ExitPoint", m_ExitPoint);
     std::string text;
@@ -205,6 +285,10 @@ bool CColumn::Serialize(CXArchive& ar)
             PathText(false, *list, text, false);
         }
     }
+    if (ar.IsLoading() || m_bClosed)
+        ar.Value("Closed", m_bClosed);
+    if (m_nDigitizingState == 0)
+        TakeCurveFormForArchive();
     ExchangeKeyedColors(ar, m_colorInfo, m_extraColors, false);
     ExchangeKeyedHandles(ar, m_pRootFillOutline);
     SerializeDirectionPoints(ar, "DirectionPoints");
@@ -215,7 +299,9 @@ bool CColumn::Serialize(CXArchive& ar)
         m_EntryPoint.SetType(kEntryPointType);
         m_ExitPoint.SetType(kExitPointType);
     }
-    COutlines::Serialize(ar);
+    // The elements every object shares: a column keeps no main point list, so its shadow part comes next.
+    SerializeShadow(ar);
+    SerializeTrailingElements(ar);
     m_bBoundsValid = 0;
     return true;
 }

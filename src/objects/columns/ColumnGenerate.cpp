@@ -35,6 +35,8 @@ constexpr double kEffectRailStep = 5.0;
 constexpr double kMostEffectRailSteps = 2000.0;
 /// The custom density never asks for a spacing below this.
 constexpr double kLeastCustomSpacing = 1.0;
+/// The wireframe mode that computes the rails afresh from the points.
+constexpr int kRecalculate = 4;
 
 /// The underlay pair of the width band that `width` falls in (a width on a threshold takes the higher band);
 /// below the first threshold the column has no underlay.
@@ -261,6 +263,13 @@ void CColumn::GenerateStitches(int reason)
     GenerateSatin(reason != kKeepDecorativeOutput);
     m_stitches.insert(
         m_stitches.begin(), std::make_move_iterator(underlay.begin()), std::make_move_iterator(underlay.end()));
+    // The direction lines speak for the stitch directions: the records worked out from them go with this
+    // generation, and the wireframe is drawn from the rails again.
+    if (!m_auxList.empty()) {
+        m_directionPoints.clear();
+        m_bHasDirectionPoints = 0;
+        CalcWireframeAt({}, kRecalculate);
+    }
 }
 
 void CColumn::RenewSequinObject()

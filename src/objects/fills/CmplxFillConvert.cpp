@@ -206,17 +206,7 @@ void CCmplxFill::WriteCustomDensityInto(COutlineGroup& group) const
     const auto& controls = m_pEffects->GetCurvePoints();
     if (!controls.empty()) {
         // The fill's curve holds spacings; the group's profile holds them as a part of its range.
-        if (!density.Curve)
-            density.Curve = std::make_unique<CSGCustDensCurve>();
-        const double range = density.CustomDensityMax - density.CustomDensityMin;
-        density.Curve->BeginAddSplinePoints();
-        for (const auto& control : controls) {
-            const double y
-                = range != 0.0 ? (control->GetY() - density.CustomDensityMin) / range * kFullPercentage : 0.0;
-            const int kind = control->GetType() == PointKind::Curve ? CustDensPoint::kSmooth : CustDensPoint::kCorner;
-            density.Curve->AddPoint(control->GetX(), y, kind);
-        }
-        density.Curve->EndAddSplinePoints();
+        m_pEffects->WriteCurveInto(density);
         // A profile of the user's own keeps its points when the group reads it.
         density.CustomDensityType = CSGCustDensParams::kCustom;
     }

@@ -127,3 +127,42 @@ TEST(ColumnKeyedTest, ColoursLinesInlaidOutlinesAndTheSequinSurviveTheXmlArchive
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ColumnKeyedTest, ElementsComeInTheOrderOfTheColumnLayout)
+{
+    CColumn1 column(nullptr);
+    for (double x : {0.0, 80.0, 160.0}) {
+        column.m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+        column.m_rail2Points.Append(CPoint2D(x, 30.0), PointKind::Corner);
+    }
+    column.m_bClosed = 1;
+    column.m_bHasDirectionPoints = 1;
+    column.m_nGroupNumber = 3;
+    CMemFile file;
+    {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive xml(&target, true);
+        xml.WriteHeader();
+        xml.ObjectBegin("Object");
+        column.Serialize(static_cast<CXArchive&>(xml));
+        xml.ObjectEnd();
+        xml.Finalize();
+        target.Flush();
+    }
+    const auto bytes = file.Detach();
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t last = 0;
+    for (const char* element : {"<Style", "<EntryPoint", "<ExitPoint", "<FirstPointList", "<SecondPointList", "<Closed",
+             "<DirectionPoints", "<GroupNum"}) {
+        const std::size_t at = text.find(element);
+        ASSERT_NE(at, std::string::npos) << element;
+        EXPECT_GT(at, last) << element;
+        last = at;
+    }
+}
+
+} // namespace
+} // namespace corvantia
