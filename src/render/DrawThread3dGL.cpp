@@ -9,6 +9,7 @@
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/OffscreenContext.h"
+#include "render/StitchBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,24 @@ constexpr int kTubeResolution = 500;
 constexpr int kPictureHighDetailZoom = 5000;
 /// The thread width of design pictures when the settings hold none, in tenths of a design unit.
 constexpr int kPictureThreadWidthTenths = 35;
+/// A partial update draws this much around what changed, in design units; objects are tested widened by one.
+constexpr double kUpdateMargin = 2.0;
+constexpr double kObjectMargin = 1.0;
+
+bool IsEmptyRect(const CRect2D& r)
+{
+    return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0;
+}
+
+/// The part two rectangles (left below right, bottom below top) share; an empty rectangle when none.
+CRect2D Intersection(const CRect2D& a, const CRect2D& b)
+{
+    const CRect2D shared(
+        std::max(a.left, b.left), std::min(a.right, b.right), std::min(a.top, b.top), std::max(a.bottom, b.bottom));
+    if (shared.left > shared.right || shared.bottom > shared.top)
+        return CRect2D();
+    return shared;
+}
 
 void ColorComponents(std::int32_t colour, double alpha, GLfloat out[4])
 {
@@ -41,7 +60,9 @@ void ColorComponents(std::int32_t colour, double alpha, GLfloat out[4])
 
 } // namespace
 
-CDrawThread3dGL::CDrawThread3dGL() = default;
+CDrawThread3dGL::CDrawThread3dGL() : m_stitchBuffers(std::make_unique<StitchBufferState>())
+{
+}
 
 CDrawThread3dGL::~CDrawThread3dGL()
 {
@@ -139,6 +160,9 @@ bool CDrawThread3dGL::Create(std::unique_ptr<RenderTarget> target, bool bitmapMo
 
 void CDrawThread3dGL::ReleaseContext()
 {
+    if (m_target && m_target->MakeCurrent())
+        DropStitchBuffers(true);
+    m_stitchBuffers->objects.clear();
     if (m_target && m_target->MakeCurrent() && m_bModelsBuilt) {
         glDeleteLists(LowModelBase, ModelVariants);
         if (!m_bBitmapMode)
@@ -200,8 +224,8 @@ void CDrawThread3dGL::BeginDraw(bool animated)
     m_nDrawState = animated ? StateAnimatedBegun : StatePlainBegun;
 }
 
-bool CDrawThread3dGL::Render(
-    const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int width, int height, int background)
+bool CDrawThread3dGL::Render(const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int width,
+    int height, int background, const CRect2D* update)
 {
     if (m_bBusy || !m_target || !m_target->MakeCurrent())
         return false;
@@ -218,6 +242,9 @@ bool CDrawThread3dGL::Render(
         glDisable(GL_COLOR_LOGIC_OP);
         glLogicOp(GL_COPY);
     }
+    const CRect2D previousView = m_visibleRect;
+    const int previousWidth = m_nViewportWidth;
+    const int previousHeight = m_nViewportHeight;
     m_nViewportWidth = width;
     m_nViewportHeight = height;
     glViewport(0, 0, width, height);
@@ -229,15 +256,30 @@ bool CDrawThread3dGL::Render(
         std::max(rect.top, rect.bottom), std::min(rect.top, rect.bottom));
     m_clipRect = CRect2D();
     glDisable(GL_SCISSOR_TEST);
+    const bool partial = update && ClipToUpdate(*update, width, height, previousView, previousWidth, previousHeight);
+    StitchBufferState& buffers = *m_stitchBuffers;
+    ++buffers.pass;
+    if (buffers.threadWidth != m_options.m_dThreadWidth || buffers.lowBuiltWidth != m_dLowBuiltWidth
+        || buffers.highBuiltWidth != m_dHighBuiltWidth) {
+        DropStitchBuffers(true);
+        buffers.threadWidth = m_options.m_dThreadWidth;
+        buffers.lowBuiltWidth = m_dLowBuiltWidth;
+        buffers.highBuiltWidth = m_dHighBuiltWidth;
+    }
     BeginScene(scene, scene2d, params, background);
     EnableThreadTexture(params);
     m_dRibbonHalfWidth = (params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_options.m_dLowDetailThreadWidth
                                                                                 : m_options.m_dThreadWidth)
         / 2;
-    if (m_nDrawState == StateIdle || params.m_bRenderAll)
+    if (m_nDrawState == StateIdle || params.m_bRenderAll) {
         DrawScene(scene, params);
+        // After a whole frame the buffers of objects that are gone, or out of view, are freed.
+        if (!partial)
+            DropStitchBuffers(false);
+    }
     if (m_nDrawState != StateIdle)
         return true;
+    glDisable(GL_SCISSOR_TEST);
     glFlush();
     if (m_b3D)
         m_bObjectListsStale = false;
@@ -358,6 +400,37 @@ void CDrawThread3dGL::BeginScene(
     SetupLights(rect, params.m_nZoom);
 }
 
+bool CDrawThread3dGL::ClipToUpdate(
+    const CRect2D& update, int width, int height, const CRect2D& previousView, int previousWidth, int previousHeight)
+{
+    // The whole view is drawn when it moved or changed size, or when the update is empty or covers it all.
+    const bool wholeView = update.left <= 0 && update.top <= 0 && update.right >= width && update.bottom >= height;
+    const bool empty = update.right <= update.left || update.bottom <= update.top;
+    const bool moved = previousView.left != m_visibleRect.left || previousView.right != m_visibleRect.right
+        || previousView.top != m_visibleRect.top || previousView.bottom != m_visibleRect.bottom;
+    if (!m_options.m_bClipping || wholeView || empty || moved || previousWidth != width || previousHeight != height)
+        return false;
+    const double perPixelX = (m_visibleRect.right - m_visibleRect.left) / width;
+    const double perPixelY = (m_visibleRect.top - m_visibleRect.bottom) / height;
+    const CRect2D changed(m_visibleRect.left + update.left * perPixelX, m_visibleRect.left + update.right * perPixelX,
+        m_visibleRect.top - update.top * perPixelY, m_visibleRect.top - update.bottom * perPixelY);
+    CRect2D clip = Intersection(changed, m_visibleRect);
+    if (IsEmptyRect(clip))
+        return false;
+    clip = CRect2D(
+        clip.left - kUpdateMargin, clip.right + kUpdateMargin, clip.top + kUpdateMargin, clip.bottom - kUpdateMargin);
+    m_clipRect = clip;
+    // The scissor, in pixels from the bottom of the frame, covers the clip rectangle whole.
+    const int x0 = std::clamp(static_cast<int>(std::floor((clip.left - m_visibleRect.left) / perPixelX)), 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((clip.right - m_visibleRect.left) / perPixelX)), 0, width);
+    const int y0
+        = std::clamp(static_cast<int>(std::floor((clip.bottom - m_visibleRect.bottom) / perPixelY)), 0, height);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((clip.top - m_visibleRect.bottom) / perPixelY)), 0, height);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    return true;
+}
+
 void CDrawThread3dGL::DrawScene(const RenderScene& scene, COutlineDrawParams& params)
 {
     if (!scene.designs)
@@ -368,10 +441,13 @@ void CDrawThread3dGL::DrawScene(const RenderScene& scene, COutlineDrawParams& pa
             CRect2D bounds;
             bool visible = object->GetBoundingRect(bounds, 0) != 0;
             if (visible) {
-                const CRect2D widened(std::min(bounds.left, bounds.right) - 1, std::max(bounds.left, bounds.right) + 1,
-                    std::max(bounds.top, bounds.bottom) + 1, std::min(bounds.top, bounds.bottom) - 1);
-                visible = std::max(widened.left, m_visibleRect.left) <= std::min(widened.right, m_visibleRect.right)
-                    && std::max(widened.bottom, m_visibleRect.bottom) <= std::min(widened.top, m_visibleRect.top);
+                const CRect2D widened(std::min(bounds.left, bounds.right) - kObjectMargin,
+                    std::max(bounds.left, bounds.right) + kObjectMargin,
+                    std::max(bounds.top, bounds.bottom) + kObjectMargin,
+                    std::min(bounds.top, bounds.bottom) - kObjectMargin);
+                const CRect2D shown = Intersection(widened, m_visibleRect);
+                visible
+                    = !IsEmptyRect(shown) && (IsEmptyRect(m_clipRect) || !IsEmptyRect(Intersection(shown, m_clipRect)));
             }
             // Objects without bounds of their own (colour changes and other functions) still move the colour
             // cursor, so they are drawn; an object outside the view only advances the stitch counter, so that

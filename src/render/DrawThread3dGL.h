@@ -29,6 +29,10 @@ class PictureSurface;
 class RenderBackground;
 class RenderTarget;
 class SettingsProfile;
+struct ModelMesh;
+struct StitchBufferState;
+struct StitchRecord;
+struct StitchRun;
 
 /// What a renderer draws: the top-level designs in sewing order and the palette whose background is shown.
 struct RenderScene {
@@ -123,9 +127,11 @@ public:
     // Frame protocol
     void BeginDraw(bool animated);
     /// Draws one frame of the scene on the rectangle (design units) into a viewport of the size; false while
-    /// busy or without context.
+    /// busy or without context. With an update rectangle (pixels, rows from the top) and the same view and size
+    /// as the last frame, only that part is drawn again, with a margin of two design units, and the rest of the
+    /// frame stays as it was.
     bool Render(const RenderScene& scene, COutlineDrawParams& params, const CRect2D& rect, int width, int height,
-        int background);
+        int background, const CRect2D* update = nullptr);
     int EndDrawStep(COutlineDrawParams& params, int step);
     void EndDraw();
     int GetDrawState() const { return m_nDrawState; }
@@ -136,7 +142,11 @@ public:
     void BeginOverlay(int type);
     int EndOverlay(int type);
     static int SetDrawMode(int rasterCode, bool enable);
-    int SetRasterCode(int rasterCode) override { return SetDrawMode(rasterCode, true); }
+    int SetRasterCode(int rasterCode) override
+    {
+        FlushStitches();
+        return SetDrawMode(rasterCode, true);
+    }
     int IsXorDrawing() const override;
 
     // State
@@ -190,8 +200,13 @@ public:
     int DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
         const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth) override;
     void DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels) override;
-    /// Draws a whole object through its own drawing code; answers the colour it started with.
+    /// Draws the stitches of a whole object through its own drawing code, without its marks; answers the colour
+    /// it started with. In 3-D the object's stitches are kept in vertex buffers, made again only when they change.
     std::int32_t DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params);
+    /// Keeps stitch geometry in vertex buffers (the default), or draws every stitch through its model's list.
+    void EnableStitchBuffers(bool on);
+    /// How many runs of stitches vertex buffers hold now.
+    int StitchBufferCount() const;
     void EnableThreadTexture(const COutlineDrawParams& params);
 
     // Shapes and pictures
@@ -276,7 +291,26 @@ private:
     void DrawFabric(const Picture& fabric, const CRect2D& rect);
     void SetupLights(const CRect2D& rect, int zoom);
     void SelectLitColor(std::int32_t colour, const COutlineDrawParams& params, int kind);
+    /// The colour cache key of a stitch colour: the colour, and whether the object is dimmed and emphasised.
+    static long long StitchColorKey(std::int32_t colour, const COutlineDrawParams& params);
     void DrawScene(const RenderScene& scene, COutlineDrawParams& params);
+    /// The clip rectangle of a partial update, with the scissor set to it; false when the whole view is drawn.
+    bool ClipToUpdate(const CRect2D& update, int width, int height, const CRect2D& previousView, int previousWidth,
+        int previousHeight);
+
+    // Stitches in vertex buffers
+    /// Lays a stitch into the run being laid; false when it cannot go into a vertex buffer.
+    bool LayStitch(const StitchRecord& stitch);
+    /// The same for a stitch between two points, with the model that the zoom and the stitch count choose.
+    bool LayModelledStitch(const CPoint2D& from, const CPoint2D& to, int zoom);
+    /// Draws the run being laid, from its vertex buffer, made again when the stitches differ.
+    void FlushStitches();
+    void BakeRun(StitchRun& run) const;
+    const ModelMesh* MeshOfList(std::int64_t list) const;
+    void BeginObjectStitches(const void* object);
+    void EndObjectStitches();
+    /// Frees the buffers of every object that the last full pass did not draw, or of all objects.
+    void DropStitchBuffers(bool all);
     using FillListMap = std::map<std::uint32_t, FillList>;
     /// Deletes a compiled fill and the picture textures that no other fill uses; answers the next record.
     FillListMap::iterator DeleteFillList(FillListMap::iterator record);
@@ -298,7 +332,7 @@ private:
     void BuildDigitFont();
     void BuildTwistedStitchModels();
     void BuildTwistedStitchModel(double lengthFactor, int steps, int number);
-    void TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant);
+    void TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant, ModelMesh& mesh);
     static StitchPath BuildStitchPath(const Vector3& start, const Vector3& end);
     static void EvaluateStitchPath(
         const StitchPath& path, double u, Vector3& position, Vector3& derivative, bool eased);
@@ -350,6 +384,7 @@ private:
     /// Icon textures by resource number; -1 for a resource that could not be had.
     std::map<int, int> m_iconTextures;
     std::map<std::string, TextureSet> m_pictureTextures;
+    std::unique_ptr<StitchBufferState> m_stitchBuffers;
 };
 
 } // namespace corvantia

@@ -245,6 +245,7 @@ void CDrawThread3dGL::DrawOutline3d(COutlineDrawParams& params, std::int32_t pen
     double penWidth, const std::vector<DigitizePt>& points, COutlines* object, int style, const Picture* picture,
     const CGeneralTransformation* transformation, bool textured)
 {
+    FlushStitches();
     if (points.empty())
         return;
     if (object) {

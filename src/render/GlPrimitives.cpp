@@ -34,6 +34,7 @@ void SetGlColor(std::int32_t colour, double alpha)
 
 void CDrawThread3dGL::SuspendBatch()
 {
+    FlushStitches();
     if (m_nLineLevel == 0)
         return;
     if (m_nLineLevel == 1)
@@ -60,12 +61,22 @@ int CDrawThread3dGL::SegmentCount(double extent, int zoom) const
     return std::max(kMinSegments, static_cast<int>(extent * (zoom * 50.0 / 100.0) / kSegmentUnits));
 }
 
+long long CDrawThread3dGL::StitchColorKey(std::int32_t colour, const COutlineDrawParams& params)
+{
+    const bool emphasised = params.m_nSelected || params.m_nHighlight;
+    return static_cast<long long>(colour) + (params.m_bDimmed ? (emphasised ? 2 : 1) : 0);
+}
+
 void CDrawThread3dGL::SelectColor(std::int32_t colour, const COutlineDrawParams& params, int kind)
 {
     if (colour == -1) {
+        FlushStitches();
         m_nColorKey = -1;
         return;
     }
+    // Stitches laid so far are drawn in the colour they were laid in.
+    if (kind != KindStitch || StitchColorKey(colour, params) != m_nColorKey)
+        FlushStitches();
     const bool textures = m_options.m_bEnableTextures != 0;
     if (!(m_nColorKey != -1 && kind == KindStitch) && textures && !m_bFlatColor) {
         if (kind == KindStitch || kind == KindTexturedFill)
@@ -75,8 +86,7 @@ void CDrawThread3dGL::SelectColor(std::int32_t colour, const COutlineDrawParams&
     }
     long long key = 0;
     if (kind == KindStitch) {
-        const bool emphasised = params.m_nSelected || params.m_nHighlight;
-        key = static_cast<long long>(colour) + (params.m_bDimmed ? (emphasised ? 2 : 1) : 0);
+        key = StitchColorKey(colour, params);
     } else {
         int k = 0;
         if (textures)
@@ -112,6 +122,7 @@ void CDrawThread3dGL::SelectColor(std::int32_t colour, const COutlineDrawParams&
 
 void CDrawThread3dGL::BeginOverlay(int type)
 {
+    FlushStitches();
     ++m_nOverlayLevel;
     if (m_target)
         m_target->MakeCurrent();
@@ -194,6 +205,7 @@ int CDrawThread3dGL::IsXorDrawing() const
 
 double CDrawThread3dGL::SetBlendMode(double value)
 {
+    FlushStitches();
     if (value == m_dBlend)
         return value;
     SuspendBatch();
@@ -218,6 +230,7 @@ double CDrawThread3dGL::SetBlendMode(double value)
 
 void CDrawThread3dGL::SetLineWidth(double width)
 {
+    FlushStitches();
     glLineWidth(static_cast<GLfloat>(width));
 }
 
@@ -230,6 +243,7 @@ double CDrawThread3dGL::LogicalUnitsPerPixel(int zoom) const
 
 void CDrawThread3dGL::SetScale(double factor)
 {
+    FlushStitches();
     if (factor == m_dScale || m_dScale == 0)
         return;
     const double ratio = factor / m_dScale;
@@ -239,6 +253,7 @@ void CDrawThread3dGL::SetScale(double factor)
 
 void CDrawThread3dGL::SetDrawBuffer(int mode)
 {
+    FlushStitches();
     // An off-screen frame buffer has one colour buffer; only the flush of mode 2 has an effect here.
     if (m_nOverlayLevel > 0)
         return;
@@ -248,6 +263,7 @@ void CDrawThread3dGL::SetDrawBuffer(int mode)
 
 void CDrawThread3dGL::PushRotation(double degrees, const CPoint2D& centre)
 {
+    FlushStitches();
     glPushMatrix();
     glTranslated(centre.x, centre.y, 0);
     glRotated(degrees, 0, 0, 1);
@@ -256,6 +272,7 @@ void CDrawThread3dGL::PushRotation(double degrees, const CPoint2D& centre)
 
 void CDrawThread3dGL::BeginLines()
 {
+    FlushStitches();
     if (m_nLineLevel == 0)
         glBegin(GL_LINES);
     ++m_nLineLevel;
@@ -263,6 +280,7 @@ void CDrawThread3dGL::BeginLines()
 
 void CDrawThread3dGL::EndLines()
 {
+    FlushStitches();
     if (m_nLineLevel == 0)
         return;
     if (m_nLineLevel-- == 1)
@@ -272,6 +290,7 @@ void CDrawThread3dGL::EndLines()
 void CDrawThread3dGL::DrawLine(const COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to,
     std::int32_t colour, int stipple, bool smooth)
 {
+    FlushStitches();
     if (colour != KeepColor) {
         SuspendBatch();
         SelectColor(colour, params, KindFlat);
@@ -316,6 +335,7 @@ void CDrawThread3dGL::DrawLine(const COutlineDrawParams& params, const CPoint2D&
 void CDrawThread3dGL::DrawRect(double x0, double x1, double y0, double y1, const COutlineDrawParams& params,
     std::int32_t colour, int stipple, bool filled)
 {
+    FlushStitches();
     if (x0 > x1)
         std::swap(x0, x1);
     if (y0 > y1)
@@ -348,6 +368,7 @@ void CDrawThread3dGL::DrawRect(double x0, double x1, double y0, double y1, const
 void CDrawThread3dGL::DrawEllipse(
     const CRect2D& bounds, const COutlineDrawParams& params, std::int32_t colour, int stipple, bool filled)
 {
+    FlushStitches();
     const double cx = (bounds.left + bounds.right) / 2;
     const double cy = (bounds.top + bounds.bottom) / 2;
     const double rx = std::abs(bounds.right - bounds.left) / 2;
@@ -409,6 +430,7 @@ void CDrawThread3dGL::DrawRoundRect(
 void CDrawThread3dGL::DrawPolygon(
     const CPoint2D* points, int count, const COutlineDrawParams& params, std::int32_t colour, int stipple, bool filled)
 {
+    FlushStitches();
     if (!points || count < 1)
         return;
     SuspendBatch();
@@ -426,6 +448,7 @@ void CDrawThread3dGL::DrawPolygon(
 
 void CDrawThread3dGL::BeginPolyline(const COutlineDrawParams& params, std::int32_t colour, int stipple, bool smooth)
 {
+    FlushStitches();
     SuspendBatch();
     SelectColor(colour, params, KindFlat);
     if (stipple != StippleNone)
@@ -442,6 +465,7 @@ void CDrawThread3dGL::AddVertex(const CPoint2D& point)
 
 void CDrawThread3dGL::EndPolyline(int stipple)
 {
+    FlushStitches();
     glEnd();
     if (stipple != StippleNone)
         glDisable(GL_LINE_STIPPLE);
@@ -502,6 +526,7 @@ unsigned CDrawThread3dGL::BeginList()
 
 void CDrawThread3dGL::CallList(unsigned list, const CAffineTransformation* transformation)
 {
+    FlushStitches();
     double m[6] = {1, 0, 0, 0, 1, 0};
     if (transformation)
         transformation->GetMatrix(m);
@@ -525,6 +550,7 @@ void CDrawThread3dGL::DeleteList(unsigned list)
 
 void CDrawThread3dGL::DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels)
 {
+    FlushStitches();
     // Design units per pixel, in the units the model is scaled to.
     const double half = sizePixels / 2.0 * LogicalUnitsPerPixel(100) / m_dScale;
     SuspendBatch();

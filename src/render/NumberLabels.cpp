@@ -47,6 +47,7 @@ void CDrawThread3dGL::BuildDigitFont()
 
 void CDrawThread3dGL::DrawNumberLabel(const COutlineDrawParams& params, const CPoint2D& position, int number)
 {
+    FlushStitches();
     if (!m_bDigitFontBuilt)
         return;
     char text[16];

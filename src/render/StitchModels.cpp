@@ -1,4 +1,5 @@
 #include "render/DrawThread3dGL.h"
+#include "render/StitchBuffers.h"
 #include "render/gl/GlHeaders.h"
 
 #include <algorithm>
@@ -21,6 +22,37 @@ constexpr double kTextureRepeat = 34.0;
 constexpr double kTextureBands = 20.0;
 /// Vertex pairs of a tube ring, over half a turn.
 constexpr int kRingSteps = 5;
+
+/// A quad strip that goes into the display list being compiled and is kept in a model's mesh as well.
+class MeshStrip {
+public:
+    explicit MeshStrip(ModelMesh& mesh) : m_mesh(mesh), m_first(mesh.vertices.size()) { glBegin(GL_QUAD_STRIP); }
+    ~MeshStrip()
+    {
+        glEnd();
+        m_mesh.strips.push_back(static_cast<int>((m_mesh.vertices.size() - m_first) / ModelMesh::FloatsPerVertex));
+    }
+    MeshStrip(const MeshStrip&) = delete;
+    MeshStrip& operator=(const MeshStrip&) = delete;
+
+    void Normal(const Vector3& n)
+    {
+        m_normal = n;
+        glNormal3d(n.x, n.y, n.z);
+    }
+    void Vertex(double s, double t, const Vector3& p)
+    {
+        glTexCoord2d(s, t);
+        glVertex3d(p.x, p.y, p.z);
+        for (const double value : {s, t, m_normal.x, m_normal.y, m_normal.z, p.x, p.y, p.z})
+            m_mesh.vertices.push_back(static_cast<float>(value));
+    }
+
+private:
+    ModelMesh& m_mesh;
+    std::size_t m_first;
+    Vector3 m_normal{0, 0, 1};
+};
 
 } // namespace
 
@@ -73,7 +105,8 @@ Vector3 CDrawThread3dGL::PerpendicularUnit(Vector3 a, Vector3 b)
     return cross;
 }
 
-void CDrawThread3dGL::TubeSweep(const StitchPath& path, double radius, double length, int steps, int variant)
+void CDrawThread3dGL::TubeSweep(
+    const StitchPath& path, double radius, double length, int steps, int variant, ModelMesh& mesh)
 {
     const Vector3 side{1, 0, 0};
     Vector3 previousUp = PerpendicularUnit(side, {0, 0, 1});
@@ -84,21 +117,19 @@ void CDrawThread3dGL::TubeSweep(const StitchPath& path, double radius, double le
         Vector3 derivative;
         EvaluateStitchPath(path, i * length / steps, centre, derivative, false);
         const Vector3 up = PerpendicularUnit(side, derivative);
-        glBegin(GL_QUAD_STRIP);
+        MeshStrip strip(mesh);
         for (int k = 0; k <= kRingSteps; ++k) {
             const double theta = k * turn / kRingSteps;
             const double t = variant / kTextureBands + k * (1.0 / kTextureBands) / kRingSteps;
             auto emit = [&](const Vector3& c, const Vector3& u, double s) {
                 const Vector3 ring{std::cos(theta) * side.x + std::sin(theta) * u.x,
                     std::cos(theta) * side.y + std::sin(theta) * u.y, std::cos(theta) * side.z + std::sin(theta) * u.z};
-                glNormal3d((ring.x + u.x) / 2, (ring.y + u.y) / 2, (ring.z + u.z) / 2);
-                glTexCoord2d(s, t);
-                glVertex3d(c.x + radius * ring.x, c.y + radius * ring.y, c.z + radius * ring.z);
+                strip.Normal({(ring.x + u.x) / 2, (ring.y + u.y) / 2, (ring.z + u.z) / 2});
+                strip.Vertex(s, t, {c.x + radius * ring.x, c.y + radius * ring.y, c.z + radius * ring.z});
             };
             emit(centre, up, length * i / steps / kTextureRepeat);
             emit(previousCentre, previousUp, length * (i - 1) / steps / kTextureRepeat);
         }
-        glEnd();
         previousUp = up;
         previousCentre = centre;
     }
@@ -109,28 +140,27 @@ void CDrawThread3dGL::BuildLowStitchModels(int steps)
     m_dLowBuiltWidth = m_options.m_dLowDetailThreadWidth;
     const double radius = m_dLowBuiltWidth / 2;
     const Vector3 side{1, 0, 0};
+    std::vector<ModelMesh>& meshes = m_stitchBuffers->lowModels;
+    meshes.assign(ModelVariants, ModelMesh{});
     for (int v = 0; v < ModelVariants; ++v) {
         glNewList(LowModelBase + v, GL_COMPILE);
         if (m_options.m_bTubeMode) {
             const StitchPath path = BuildStitchPath({0, radius, 0}, {0, kLowModelLength - radius, 0});
-            TubeSweep(path, radius, kLowModelLength - 2 * radius, steps, v);
+            TubeSweep(path, radius, kLowModelLength - 2 * radius, steps, v, meshes[v]);
         } else {
             // A flat ribbon lying across the arch.
             const StitchPath path = BuildStitchPath({0, 0, 0}, {0, kLowModelLength, 0});
-            glBegin(GL_QUAD_STRIP);
+            MeshStrip strip(meshes[v]);
             for (int i = 0; i <= steps; ++i) {
                 Vector3 p;
                 Vector3 derivative;
                 EvaluateStitchPath(path, i * kLowModelLength / steps, p, derivative, false);
                 const Vector3 up = PerpendicularUnit(side, derivative);
                 const double s = kLowModelLength * i / steps / kTextureRepeat;
-                glNormal3d(up.x, up.y, up.z);
-                glTexCoord2d(s, (v + 1) / kTextureBands);
-                glVertex3d(p.x + radius, p.y, p.z);
-                glTexCoord2d(s, v / kTextureBands);
-                glVertex3d(p.x - radius, p.y, p.z);
+                strip.Normal(up);
+                strip.Vertex(s, (v + 1) / kTextureBands, {p.x + radius, p.y, p.z});
+                strip.Vertex(s, v / kTextureBands, {p.x - radius, p.y, p.z});
             }
-            glEnd();
         }
         glEndList();
     }
@@ -140,12 +170,14 @@ void CDrawThread3dGL::BuildMediumStitchModels(int steps, int segments)
 {
     m_dHighBuiltWidth = m_options.m_dThreadWidth;
     const double radius = m_options.m_dThreadWidth / 2;
+    std::vector<ModelMesh>& meshes = m_stitchBuffers->mediumModels;
+    meshes.assign(static_cast<std::size_t>(ModelVariants * segments), ModelMesh{});
     for (int s = 1; s <= segments; ++s) {
         const double length = kSegmentLength * s;
         const StitchPath path = BuildStitchPath({0, 0, 0}, {0, length, 0});
         for (int v = 0; v < ModelVariants; ++v) {
             glNewList(MediumModelBase + ModelVariants * s + v, GL_COMPILE);
-            TubeSweep(path, radius, length, steps, v);
+            TubeSweep(path, radius, length, steps, v, meshes[static_cast<std::size_t>(ModelVariants * (s - 1) + v)]);
             glEndList();
         }
     }

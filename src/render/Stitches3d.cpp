@@ -1,4 +1,5 @@
 #include "render/DrawThread3dGL.h"
+#include "render/StitchBuffers.h"
 #include "render/gl/GlHeaders.h"
 
 #include "geometry/points/Vector3.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvantia {
 
@@ -90,7 +92,8 @@ void CDrawThread3dGL::ChooseStitchModel(double length, int& list, double& scale,
 int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& from, const CPoint2D& to)
 {
     const std::int32_t colour = static_cast<std::int32_t>(params.GetColor());
-    if (colour != m_nColorKey || (!m_b3D && params.m_bDimmed)) {
+    // A colour whose key is the cached one would change nothing.
+    if (StitchColorKey(colour, params) != m_nColorKey || (!m_b3D && params.m_bDimmed)) {
         SuspendBatch();
         SelectColor(colour, params, KindStitch);
         ResumeBatch();
@@ -99,8 +102,14 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
 
     const CRect2D stitch(
         std::min(from.x, to.x), std::max(from.x, to.x), std::max(from.y, to.y), std::min(from.y, to.y));
-    if (!Overlaps(stitch, m_visibleRect) || (!IsEmpty(m_clipRect) && !Overlaps(stitch, m_clipRect))) {
+    const bool inView = Overlaps(stitch, m_visibleRect);
+    const bool inClip = IsEmpty(m_clipRect) || Overlaps(stitch, m_clipRect);
+    if (!inView || !inClip) {
         ++m_nCulled;
+        // A stitch in view but outside a partial update still goes into its object's buffer, which the scissor
+        // keeps to the update: the buffer stays the one that a whole frame draws.
+        if (inView && m_b3D)
+            LayModelledStitch(from, to, params.m_nZoom);
         return 0;
     }
     ++m_nDrawn;
@@ -114,6 +123,10 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
             glEnd();
         return 1;
     }
+    if (LayModelledStitch(from, to, params.m_nZoom))
+        return 1;
+    // Depth testing is off: stitches laid before this one are drawn first.
+    FlushStitches();
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double length = std::hypot(dx, dy);
@@ -132,9 +145,18 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
     return 1;
 }
 
+bool CDrawThread3dGL::LayModelledStitch(const CPoint2D& from, const CPoint2D& to, int zoom)
+{
+    int list = 0;
+    double scale = 0;
+    ChooseStitchModel(std::hypot(to.x - from.x, to.y - from.y), list, scale, zoom);
+    return LayStitch(StitchRecord{from.x, from.y, to.x, to.y, list});
+}
+
 int CDrawThread3dGL::DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
     const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth)
 {
+    FlushStitches();
     const std::int32_t colour = static_cast<std::int32_t>(params.GetColor());
     if (colour != m_nColorKey || (!m_b3D && params.m_bDimmed)) {
         SuspendBatch();
@@ -192,8 +214,18 @@ std::int32_t CDrawThread3dGL::DrawObjectCached(COutlines& object, std::int32_t c
     m_dRibbonHalfWidth = (params.m_nZoom < m_options.m_nEffectiveHighDetailZoom ? m_options.m_dLowDetailThreadWidth
                                                                                 : m_options.m_dThreadWidth)
         / 2;
-    if (m_bBitmapMode || object.m_bShowStitches)
+    // The object's stitches alone: its needle points and other marks are drawn over the frame by their callers.
+    const int marks = std::exchange(params.m_bDrawMarks, 0);
+    const int sequence = m_nStitchSequence;
+    if (m_bBitmapMode || object.m_bShowStitches) {
+        BeginObjectStitches(&object);
         object.Draw(params);
+        EndObjectStitches();
+    }
+    // A drawn object moves the stitch counter as far as one out of view does, so that the stitches after it keep
+    // their look whatever the view shows.
+    m_nStitchSequence = sequence + object.GetStitchCount();
+    params.m_bDrawMarks = marks;
     if (!m_b3D)
         EndLines();
     return colour;

@@ -1061,3 +1061,104 @@ TEST(Renderer3dObjects, EntryAndExitSymbolsAndWireframesAreDrawnThroughTheRender
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// A renderer on a frame of the test size that draws the scene's threads again on every call.
+struct FrameRenderer {
+    CDrawThread3dGL renderer;
+    PictureSurface sink{1, 1, kWhite};
+
+    FrameRenderer() { renderer.Create(kWidth, kHeight); }
+    Picture Frame(TestScene& scene, const CRect2D* update = nullptr)
+    {
+        COutlineDrawParams params(sink, 100, {});
+        params.m_b3D = 1;
+        params.m_bRenderAll = 1;
+        EXPECT_TRUE(
+            renderer.Render(RenderScene{&scene.designs, &scene.palette}, params, kRect, kWidth, kHeight, 0, update));
+        return renderer.ReadPicture();
+    }
+};
+
+/// Pixels whose colour differs in some channel by more than the tolerance.
+int DifferentPixels(const Picture& a, const Picture& b, int tolerance)
+{
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = a.Pixel(x, y);
+            const std::uint32_t q = b.Pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                if (std::abs(d) > tolerance) {
+                    ++different;
+                    break;
+                }
+            }
+        }
+    }
+    return different;
+}
+
+TEST(Renderer3dBuffers, StitchesDrawnFromBuffersLookAsStitchesDrawnOneByOne)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene = SatinFillAndWalk();
+    FrameRenderer frames;
+    frames.renderer.EnableStitchBuffers(false);
+    const Picture oneByOne = frames.Frame(scene);
+    EXPECT_EQ(frames.renderer.StitchBufferCount(), 0);
+    frames.renderer.EnableStitchBuffers(true);
+    const Picture baked = frames.Frame(scene);
+    const int runs = frames.renderer.StitchBufferCount();
+    EXPECT_EQ(runs, 3) << "one run of stitches for each object of one colour";
+    const Picture again = frames.Frame(scene);
+    EXPECT_EQ(DifferentPixels(baked, again, 0), 0) << "a frame from the buffers made before is the same";
+    EXPECT_EQ(frames.renderer.StitchBufferCount(), runs);
+    // The same threads, but for the last bit of rounding where a thread's edge crosses a pixel.
+    EXPECT_LT(DifferentPixels(oneByOne, baked, 32), kWidth * kHeight / 500);
+
+    // An object that goes takes its buffer with it.
+    scene.designs[0]->TakeChild(scene.designs[0]->Children().back().get());
+    frames.Frame(scene);
+    EXPECT_EQ(frames.renderer.StitchBufferCount(), 2);
+}
+
+TEST(Renderer3dBuffers, AnUpdateRedrawsWhatChangedAndTheFrameShowsTheWholeDesignAsItIsNow)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    TestScene scene = SatinFillAndWalk();
+    FrameRenderer frames;
+    frames.Frame(scene);
+    const int wholeFrameStitches = frames.renderer.DrawnCount();
+
+    // The walk moves 10 units to the right; the update covers where it was and where it is now.
+    auto& walk = *scene.designs[0]->Children().back();
+    for (CExpandedPoint& stitch : walk.m_stitches)
+        stitch = CExpandedPoint(stitch.GetFunctionCode(), {stitch.GetX2D() + 10, stitch.GetY2D()});
+    const CRect2D update(
+        230 * kWidth / 400.0, 395 * kWidth / 400.0, (300 - 205) * kHeight / 300.0, (300 - 35) * kHeight / 300.0);
+    const Picture updated = frames.Frame(scene, &update);
+    EXPECT_LT(frames.renderer.DrawnCount(), wholeFrameStitches / 4) << "only the stitches in the update are drawn";
+
+    FrameRenderer fresh;
+    const Picture whole = fresh.Frame(scene);
+    WritePng(updated, std::filesystem::temp_directory_path() / "corvantia-render-updated.png");
+    EXPECT_EQ(DifferentPixels(updated, whole, 0), 0) << "the walk where it is now, and nothing where it was";
+
+    // A view that moved is drawn whole, whatever the update says.
+    const CRect2D corner(0, 10, 0, 10);
+    COutlineDrawParams params(frames.sink, 100, {});
+    params.m_b3D = 1;
+    params.m_bRenderAll = 1;
+    frames.renderer.Render(
+        RenderScene{&scene.designs, &scene.palette}, params, CRect2D(10, 410, 300, 0), kWidth, kHeight, 0, &corner);
+    EXPECT_GT(frames.renderer.DrawnCount(), wholeFrameStitches / 2);
+}
+
+} // namespace
+} // namespace corvantia::testing

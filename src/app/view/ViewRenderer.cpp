@@ -82,7 +82,8 @@ bool CViewRenderer::ShowsThreads(COru4Doc& document)
     return document.GetPrjDefaults().ShowIn3D != 0;
 }
 
-bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CViewMapping& mapping, QImage& picture)
+bool CViewRenderer::Draw(
+    COru4Doc& document, COru4ViewInterface* view, const CViewMapping& mapping, QImage& picture, const QRect* changed)
 {
     const QSize size = picture.size();
     if (size.isEmpty())
@@ -109,7 +110,11 @@ bool CViewRenderer::Draw(COru4Doc& document, COru4ViewInterface* view, const CVi
     params.m_bRenderAll = 1;
     CViewBackground background(document);
     const RenderScene scene{&document.Designs(), document.GetProjectPalette(), &background};
-    if (!m_renderer->Render(scene, params, rect, size.width(), size.height(), kViewBackground))
+    const CRect2D update = changed
+        ? CRect2D(changed->x(), changed->x() + changed->width(), changed->y(), changed->y() + changed->height())
+        : CRect2D();
+    if (!m_renderer->Render(
+            scene, params, rect, size.width(), size.height(), kViewBackground, changed ? &update : nullptr))
         return false;
     CollectUnused(scene, background);
     if (OnWindow())

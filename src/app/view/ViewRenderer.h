@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <memory>
 #include <set>
@@ -40,8 +41,10 @@ public:
     bool OnWindow() const { return m_window != nullptr; }
     /// Draws the part of the document that the mapping shows, on a frame the size of the picture. Off screen the
     /// frame is copied into the picture; on a window it stays there for `Present`. False when the renderer could
-    /// not draw, and the caller then draws the picture itself.
-    bool Draw(COru4Doc& document, COru4ViewInterface* view, const CViewMapping& mapping, QImage& picture);
+    /// not draw, and the caller then draws the picture itself. With an area (pixels of the picture) that changed
+    /// while the view stayed where it was, only that area is drawn again.
+    bool Draw(COru4Doc& document, COru4ViewInterface* view, const CViewMapping& mapping, QImage& picture,
+        const QRect* changed = nullptr);
     /// Copies the last frame onto the window while it paints (its context is current then).
     void Present(int windowHeight) const;
     /// The last frame drawn on the window, as a picture of its size.

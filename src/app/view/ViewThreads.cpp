@@ -81,7 +81,9 @@ bool COru4View::DrawThreadsStep()
     ChooseRenderer();
     if (!m_pRenderer)
         return false;
-    if (!m_pRenderer->Draw(m_document, this, m_mapping, m_picture)) {
+    // The frame keeps what it showed: the pass's area alone is drawn again.
+    const QRect changed = m_rcPass;
+    if (!m_pRenderer->Draw(m_document, this, m_mapping, m_picture, changed.isEmpty() ? nullptr : &changed)) {
         // A renderer that cannot draw gives way to the surface for good.
         m_pRenderer.reset();
         m_bFrameOnWindow = false;

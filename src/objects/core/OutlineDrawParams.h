@@ -200,6 +200,9 @@ public:
     /// the overlay of outlines, lines and marks drawn over the finished picture. The overlay wins when both are set.
     int m_bBodyPass = 0;
     int m_bOverlayPass = 0;
+    /// Whether an object's drawing adds the marks that label it (such as its number in the vector wizard) to its
+    /// stitches; the 3-D renderer draws objects without them.
+    int m_bDrawMarks = 1;
 
     /// The renderer that the pass draws through, or null for the surface. The renderer links itself in when
     /// its scene begins.

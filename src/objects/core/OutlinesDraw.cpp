@@ -485,7 +485,8 @@ void StitchPainter::DrawNeedleCrossBatch(const std::vector<Range>& ranges)
 void StitchPainter::DrawWizardNumber()
 {
     const COru4ViewInterface* view = m_params.m_pView;
-    if (m_renderer && view && view->GetInputMode() == kWizardInputMode && m_object.m_nVectWizardNumber >= 1)
+    if (m_renderer && m_params.m_bDrawMarks && view && view->GetInputMode() == kWizardInputMode
+        && m_object.m_nVectWizardNumber >= 1)
         m_renderer->DrawNumberLabel(m_params, m_object.m_vectWizardLabelPos, m_object.m_nVectWizardNumber);
 }
 
