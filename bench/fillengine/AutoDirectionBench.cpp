@@ -5,11 +5,12 @@
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 #include "fillengine/transform/FillEffects.h"
+#include "support/Processors.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -35,9 +36,9 @@ std::vector<CPoint2D> Band(double inner, double outer, int steps, double shift)
     return band;
 }
 
-/// Derives the direction of the given objects in one evaluation; answers the number of derived lines. With
-/// oneProcessor the calling thread may run on one processor only, so the regions are built on it.
-int Derive(const std::vector<std::vector<CPoint2D>>& objects, bool oneProcessor)
+/// Derives the direction of the given objects in one evaluation on the given number of processors; answers the
+/// number of derived lines.
+int Derive(const std::vector<std::vector<CPoint2D>>& objects, int processors)
 {
     CDirectionLines lines;
     lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
@@ -56,42 +57,40 @@ int Derive(const std::vector<std::vector<CPoint2D>>& objects, bool oneProcessor)
     }
     std::unique_ptr<CPolygonIterator> regions(
         CPolygonProcessor::EvaluateOutlines(&polygon, nullptr, 0, 0.0, 0, nullptr));
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    sched_getaffinity(0, sizeof mask, &mask);
-    if (oneProcessor) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &mask)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof one, &one);
+    std::unique_ptr<CStitchFill> fill;
+    {
+        const bench::ProcessorLimit limit(processors);
+        fill.reset(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
     }
-    std::unique_ptr<CStitchFill> fill(CPolygonProcessor::EvaluateFill(regions.get(), &effects, &request, nullptr));
-    sched_setaffinity(0, sizeof mask, &mask);
     std::unique_ptr<CPolygonIterator> derived(fill->GetDirectionLines());
     effects.PopTransformation();
     return derived->GetNumObjects() > 0 ? derived->GetNumOutlines(0) : 0;
 }
 
-/// Automatic direction for 16 curved bands evaluated together: argument 1 on one worker per processor, argument 0
-/// on the caller's thread alone.
+/// Automatic direction for 16 curved bands evaluated together on 1 and on 8 processors; the run on 8 reports how
+/// many times faster it is than the run on 1 before it.
 void BM_AutoDirectionSixteenObjects(benchmark::State& state)
 {
+    static double oneProcessor = 0.0;
     std::vector<std::vector<CPoint2D>> objects;
     for (int i = 0; i < kObjects; ++i)
         objects.push_back(Band(300 + 10 * i, 450 + 12 * i, 36 + i, 1200.0 * i));
-    const bool parallel = state.range(0) != 0;
+    const int processors = static_cast<int>(state.range(0));
     int lines = 0;
+    double fastest = 1e300;
     for (auto _ : state) {
-        lines = Derive(objects, !parallel);
+        const auto start = std::chrono::steady_clock::now();
+        lines = Derive(objects, processors);
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(lines);
     }
+    if (processors == 1)
+        oneProcessor = fastest;
+    else if (oneProcessor > 0.0)
+        state.counters["x faster than 1"] = oneProcessor / fastest;
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_AutoDirectionSixteenObjects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoDirectionSixteenObjects)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace corvantia

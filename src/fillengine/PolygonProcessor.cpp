@@ -364,7 +364,13 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
                   prepared->stitched = PrepareRegionRings(*prepared->region, effects, request, &lock);
                   return prepared;
               };
-        for (std::unique_ptr<PreparedRegion>& prepared : BuildInParallel(objectCount, workers, build)) {
+        // An object costs about as much as it has points; the dearest are begun first.
+        std::vector<std::size_t> points(fillable.size(), 0);
+        for (std::size_t i = 0; i < fillable.size(); ++i)
+            for (const ScanOutline& outline : source.objects[fillable[i]])
+                points[i] += outline.size();
+        for (std::unique_ptr<PreparedRegion>& prepared :
+            BuildInParallel(objectCount, workers, build, DearestFirst(points))) {
             if (prepared->stitched)
                 AddStitchObject(*prepared->region, effects, request, count);
             result.regions.push_back(prepared->region.release());

@@ -35,6 +35,23 @@ TEST(ParallelObjects, ResultsComeBackInObjectOrderOnePerObject)
     }
 }
 
+TEST(ParallelObjects, ObjectsBegunInTheGivenOrderStillComeBackInObjectOrder)
+{
+    EXPECT_EQ(DearestFirst({3, 9, 3, 12, 0}), (std::vector<int>{3, 1, 0, 2, 4}));
+    const std::vector<int> order{4, 1, 3, 0, 2};
+    std::vector<int> begun;
+    const auto results = BuildInParallel<int>(
+        5, 1,
+        [&](int index, std::mutex&) {
+            begun.push_back(index);
+            return std::make_unique<int>(index * 10);
+        },
+        order);
+    EXPECT_EQ(begun, order);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(*results[static_cast<std::size_t>(i)], i * 10);
+}
+
 TEST(ParallelObjects, AnObjectThatCannotBeBuiltFailsTheCallOnTheCallersThread)
 {
     // Thrown on a worker, the exception would end the program; it reaches the caller instead.

@@ -5,6 +5,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 namespace corvantia {
 
 int AvailableProcessors()
@@ -15,6 +17,16 @@ int AvailableProcessors()
         return 1;
     const int count = CPU_COUNT(&mask);
     return count > 0 ? count : 1;
+}
+
+std::vector<int> DearestFirst(const std::vector<std::size_t>& costs)
+{
+    std::vector<int> order(costs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+        [&costs](int a, int b) { return costs[static_cast<std::size_t>(a)] > costs[static_cast<std::size_t>(b)]; });
+    return order;
 }
 
 int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount)

@@ -14,6 +14,9 @@ class CSGFillEffects;
 /// The number of processors the process may run on, from its affinity mask; 1 when the query fails.
 int AvailableProcessors();
 
+/// The indexes of the given costs, the dearest first, equal ones in index order.
+std::vector<int> DearestFirst(const std::vector<std::size_t>& costs);
+
 /// How many workers evaluate the objects of a fill: one per available processor when the chain's direction lines
 /// ask for automatic direction, the process may run on more than one processor and there is more than one object;
 /// otherwise 0, and the objects are evaluated on the caller's thread.
@@ -24,9 +27,11 @@ int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount);
 /// in object order whatever order they finished in. The builder gets the lock for the few shared writes it makes.
 /// When a build throws, no further object is begun, and the first exception thrown is thrown again on the caller's
 /// thread once every worker has stopped: an exception must not leave a worker thread, which would end the program.
+/// `startOrder`, when given, holds every index once and names the order in which the objects are begun: the
+/// largest first, a large object begun last does not keep the rest waiting.
 template <class Result>
-std::vector<std::unique_ptr<Result>> BuildInParallel(
-    int count, int workers, const std::function<std::unique_ptr<Result>(int, std::mutex&)>& build)
+std::vector<std::unique_ptr<Result>> BuildInParallel(int count, int workers,
+    const std::function<std::unique_ptr<Result>(int, std::mutex&)>& build, const std::vector<int>& startOrder = {})
 {
     std::vector<std::unique_ptr<Result>> slots(static_cast<std::size_t>(count));
     std::mutex lock;
@@ -40,7 +45,8 @@ std::vector<std::unique_ptr<Result>> BuildInParallel(
                     std::lock_guard guard(lock);
                     if (next >= count)
                         return;
-                    index = next++;
+                    index = startOrder.empty() ? next : startOrder[static_cast<std::size_t>(next)];
+                    ++next;
                 }
                 std::unique_ptr<Result> result = build(index, lock);
                 std::lock_guard guard(lock);
