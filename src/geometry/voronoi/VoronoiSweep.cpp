@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <limits>
 #include <new>
+#include <set>
 
 namespace corvantia {
 
@@ -42,7 +44,22 @@ struct HalfEdge {
     Side side = kLeft;
     Site* vertex = nullptr;
     double ystar = 0.0;
-    HalfEdge* nextEvent = nullptr;
+    std::uint64_t eventNumber = 0; ///< the order in which circle events were queued
+};
+
+/// About what one queued event takes, for the report of a failed allocation.
+constexpr std::size_t kEventNodeBytes = 5 * sizeof(void*);
+
+/// The order of circle events: lowest first, then leftmost, and of equal ones the one queued last.
+struct EventOrder {
+    bool operator()(const HalfEdge* a, const HalfEdge* b) const
+    {
+        if (a->ystar != b->ystar)
+            return a->ystar < b->ystar;
+        if (a->vertex->coord.x != b->vertex->coord.x)
+            return a->vertex->coord.x < b->vertex->coord.x;
+        return a->eventNumber > b->eventNumber;
+    }
 };
 
 double Distance(const Site& s, const Site& t)
@@ -67,7 +84,6 @@ public:
         m_dy = m_ymax - m_ymin > 0.0 ? m_ymax - m_ymin : 1.0;
         const int root = static_cast<int>(std::sqrt(static_cast<double>(m_sites.size()) + 4.0));
         m_hash.assign(static_cast<std::size_t>(2 * root), nullptr);
-        m_queue.assign(static_cast<std::size_t>(4 * root), HalfEdge{});
     }
 
     /// The sweep's place among the sites and the bytes its nodes take, for the report of a failed allocation.
@@ -75,8 +91,8 @@ public:
     std::size_t BytesInUse() const
     {
         return m_sites.capacity() * sizeof(Site) + m_hash.capacity() * sizeof(HalfEdge*)
-            + m_queue.capacity() * sizeof(HalfEdge) + m_halfEdges.size() * sizeof(HalfEdge)
-            + m_edges.size() * sizeof(Edge) + m_vertices.size() * sizeof(Site);
+            + m_events.size() * kEventNodeBytes + m_halfEdges.size() * sizeof(HalfEdge) + m_edges.size() * sizeof(Edge)
+            + m_vertices.size() * sizeof(Site);
     }
 
     void Run()
@@ -93,14 +109,14 @@ public:
         const Site* site = NextSite();
         Point lowest;
         while (true) {
-            if (m_eventCount > 0)
+            if (!m_events.empty())
                 lowest = LowestEvent();
             if (site
-                && (m_eventCount == 0 || site->coord.y < lowest.y
+                && (m_events.empty() || site->coord.y < lowest.y
                     || (site->coord.y == lowest.y && site->coord.x < lowest.x))) {
                 SiteEvent(site);
                 site = NextSite();
-            } else if (m_eventCount > 0) {
+            } else if (!m_events.empty()) {
                 CircleEvent();
             } else {
                 break;
@@ -287,56 +303,34 @@ private:
         return &v;
     }
 
-    int Bucket(const HalfEdge* h)
-    {
-        const int size = static_cast<int>(m_queue.size());
-        int bucket = static_cast<int>((h->ystar - m_ymin) / m_dy * size);
-        bucket = std::clamp(bucket, 0, size - 1);
-        m_minBucket = std::min(m_minBucket, bucket);
-        return bucket;
-    }
-
     void QueueInsert(HalfEdge* h, Site* v, double offset)
     {
         h->vertex = v;
         h->ystar = v->coord.y + offset;
-        HalfEdge* last = &m_queue[static_cast<std::size_t>(Bucket(h))];
-        HalfEdge* next = nullptr;
-        while ((next = last->nextEvent) != nullptr
-            && (h->ystar > next->ystar || (h->ystar == next->ystar && v->coord.x > next->vertex->coord.x)))
-            last = next;
-        h->nextEvent = last->nextEvent;
-        last->nextEvent = h;
-        ++m_eventCount;
+        h->eventNumber = ++m_eventsQueued;
+        m_events.insert(h);
     }
 
     void QueueDelete(HalfEdge* h)
     {
         if (!h->vertex)
             return;
-        HalfEdge* last = &m_queue[static_cast<std::size_t>(Bucket(h))];
-        while (last->nextEvent && last->nextEvent != h)
-            last = last->nextEvent;
-        if (last->nextEvent == h) {
-            last->nextEvent = h->nextEvent;
-            --m_eventCount;
-        }
+        const auto found = m_events.find(h);
+        if (found != m_events.end() && *found == h)
+            m_events.erase(found);
         h->vertex = nullptr;
     }
 
-    Point LowestEvent()
+    Point LowestEvent() const
     {
-        while (!m_queue[static_cast<std::size_t>(m_minBucket)].nextEvent)
-            ++m_minBucket;
-        const HalfEdge* h = m_queue[static_cast<std::size_t>(m_minBucket)].nextEvent;
+        const HalfEdge* h = *m_events.begin();
         return {h->vertex->coord.x, h->ystar};
     }
 
     HalfEdge* ExtractLowest()
     {
-        HalfEdge* h = m_queue[static_cast<std::size_t>(m_minBucket)].nextEvent;
-        m_queue[static_cast<std::size_t>(m_minBucket)].nextEvent = h->nextEvent;
-        --m_eventCount;
+        HalfEdge* h = *m_events.begin();
+        m_events.erase(m_events.begin());
         return h;
     }
 
@@ -394,9 +388,9 @@ private:
     const Site* m_bottom = nullptr;
     double m_xmin = 0.0, m_xmax = 0.0, m_ymin = 0.0, m_ymax = 0.0, m_dx = 1.0, m_dy = 1.0;
     std::vector<HalfEdge*> m_hash;
-    std::vector<HalfEdge> m_queue; ///< bucket heads
-    int m_eventCount = 0;
-    int m_minBucket = 0;
+    /// The circle events waiting, in the order they are met. A half edge is queued at most once.
+    std::set<HalfEdge*, EventOrder> m_events;
+    std::uint64_t m_eventsQueued = 0;
     HalfEdge* m_leftEnd = nullptr;
     HalfEdge* m_rightEnd = nullptr;
     // Node pools: stable addresses, all released together when the sweep ends.

@@ -602,6 +602,10 @@ void ConnectGraphs(FillGraphList& graphs)
     PassRegions pass = Collect(graphs);
     std::vector<CGraphRegion*> ringRegion = pass.regions;
     std::optional<OverShapeLinks> links;
+    std::vector<CFillGraph*> graphOfRing;
+    graphOfRing.reserve(ringRegion.size());
+    for (const CGraphRegion* r : ringRegion)
+        graphOfRing.push_back(pass.graphOf.at(r));
     for (int round = 0;; ++round) {
         std::deque<CFillGraph*> work{start};
         while (!work.empty()) {
@@ -615,7 +619,7 @@ void ConnectGraphs(FillGraphList& graphs)
         if (std::all_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return g->passMark == kReached; }))
             break;
         for (std::size_t i = 0; i < ringRegion.size(); ++i) {
-            CFillGraph* g = pass.graphOf.at(ringRegion[i]);
+            CFillGraph* g = graphOfRing[i];
             const int value = g->passMark != kReached ? 1 : 0;
             if (round == 0) {
                 for (const CGraphPoint& p : ringRegion[i]->leftChain) {
