@@ -1,5 +1,7 @@
 #include "geometry/voronoi/VoronoiSweep.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -216,7 +218,7 @@ private:
     HalfEdge* LeftBoundary(const Point& p)
     {
         const int size = static_cast<int>(m_hash.size());
-        int bucket = static_cast<int>((p.x - m_xmin) / m_dx * size);
+        int bucket = TruncateToInt((p.x - m_xmin) / m_dx * size);
         bucket = std::clamp(bucket, 0, size - 1);
         HalfEdge* h = FromHash(bucket);
         for (int i = 1; !h; ++i) {
