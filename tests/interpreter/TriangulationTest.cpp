@@ -121,6 +121,9 @@ TEST(Triangulation, DegenerateShapesEndWithoutFault)
         {{0, 0}, {10, 0}, {10, 0}, {0, 0}},
         {{0, 0}, {100, 100}, {100, 0}, {0, 100}},
         {{0, 0}, {100, 0}, {0, 0}, {100, 0}, {50, 50}},
+        {{0, 0}, {1e300, 0}, {1e300, 1e300}, {0, 1e300}},
+        {{0, 0}, {std::nan(""), 0}, {100, 100}, {0, 100}},
+        {{-1e9, -1e9}, {1e9, -1e9}, {0, 1e9}},
     };
     for (const auto& shape : shapes) {
         COutlinePoints set;

@@ -317,11 +317,11 @@ void COutlinePoints::ComputeGroupBounds()
         if (r.left > p->x)
             r.left = ix;
         if (p->x + 1.0 > r.right)
-            r.right = ix + 1;
+            r.right = ix < INT_MAX ? ix + 1 : ix;
         if (r.top > p->y)
             r.top = iy;
         if (p->y + 1.0 > r.bottom)
-            r.bottom = iy + 1;
+            r.bottom = iy < INT_MAX ? iy + 1 : iy;
     });
 }
 
