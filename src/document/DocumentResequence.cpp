@@ -6,6 +6,8 @@
 #include "sequencing/Resequencer.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -47,6 +49,43 @@ bool COru4Doc::ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimi
         design->AddChild(std::move(object));
     }
     EndUndoAction(false, ResequenceCommand, HintReplacedElements);
+    return true;
+}
+
+bool COru4Doc::ComputeClosestEntryExit()
+{
+    if (m_selection.size() < 2)
+        return false;
+    CDesign* design = FindContainingDesign(m_selection.front());
+    if (!design)
+        return false;
+    int first = design->GetChildCount();
+    int last = -1;
+    for (const COutlines* object : m_selection)
+        if (const int index = design->IndexOfChild(object); index >= 0) {
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
+    if (last <= first)
+        return false;
+    BeginUndoAction(ActionMode::Objects);
+    CWFResequencer::ObjectList objects;
+    for (int index = first; index <= last; ++index)
+        objects.push_back(design->TakeChild(design->GetChild(first)));
+    ResequenceOptions options;
+    options.travelThroughObjects = false;
+    options.entryExitOnly = true;
+    {
+        CWFResequencer resequencer;
+        resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, m_pDefaults.get(), options);
+    }
+    int at = first;
+    for (auto& object : objects) {
+        object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        object->GenerateStitches(1);
+        design->InsertChild(at++, std::move(object));
+    }
+    EndUndoAction(false, EntryExitCommand, HintObjectsChanged);
     return true;
 }
 

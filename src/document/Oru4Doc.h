@@ -306,6 +306,12 @@ public:
     /// where overlaps allow. Trims and colour changes are made anew. False when the design holds fewer than two
     /// objects.
     bool ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges);
+    /// Auto Compute Entry/Exit Points Closest Point (46373).
+    static constexpr int EntryExitCommand = 46373;
+    /// Moves the entry and exit points of the objects from the first to the last selected one, in the design that
+    /// holds them, to the closest places of their neighbours, as one undo step; the order stays. False with fewer
+    /// than two selected objects.
+    bool ComputeClosestEntryExit();
 
     // Stitch proximity
     /// Stitch Proximity Plot... (40113) and Proximity Filter... (40114).

@@ -56,3 +56,28 @@ TEST(DocumentResequence, PutsTheDesignInRowOrderAsOneUndoStep)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(DocumentResequence, ClosestEntryAndExitKeepTheOrderAndMoveTheEnds)
+{
+    testing::RegisterDocumentFixtures();
+    RegisterFillClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    for (int place : {2, 0, 1})
+        design->AddChild(Square(place));
+    CDesign* held = document.InsertDesign(false, std::move(design));
+    document.Selection() = {held->GetChild(0), held->GetChild(2)};
+    ASSERT_TRUE(document.ComputeClosestEntryExit());
+    EXPECT_EQ(Places(*held), (std::vector<int>{2, 0, 1}));
+    // The first square (at 300) leaves at its left side, towards the second (at 0), which is entered on its right.
+    EXPECT_NEAR(held->GetChild(0)->GetExitPointPtr()->GetX(), 2 * kStep, 1e-6);
+    EXPECT_NEAR(held->GetChild(1)->GetEntryPointPtr()->GetX(), 100, 1e-6);
+    document.Selection() = {held->GetChild(0)};
+    EXPECT_FALSE(document.ComputeClosestEntryExit());
+}
+
+} // namespace
+} // namespace corvantia

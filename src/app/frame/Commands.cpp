@@ -242,6 +242,10 @@ constexpr std::array kCommands = {
         "Auto Compute Direction Lines", None, A::NeedsView},
     CommandEntry{AutoComputeSpliceLines, "Let the fill work out where to splice its areas\nAuto Compute Splice Lines",
         "Auto Compute Splice Lines", None, A::NeedsView},
+    CommandEntry{ClosestEntryExit,
+        "Put the entry and exit points of the selected elements where they come closest to each other\nAuto Compute "
+        "Entry/Exit Points Closest Point",
+        "Auto Compute Entry/Exit Points Closest Point", None, A::NeedsView},
     CommandEntry{
         ZigzagStitch, "Sew columns in zigzag stitch\nZigzag Stitch", "&Zigzag Stitch", None, A::NeedsView, true},
     CommandEntry{EStitch, "Sew columns in E stitch\nE Stitch", "&E Stitch", None, A::NeedsView, true},

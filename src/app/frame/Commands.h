@@ -74,6 +74,7 @@ enum class CommandId : int {
     InsertSingleline = 46334,
     HideVectors = 46201,
     AutoSequence = 45986,
+    ClosestEntryExit = 46373,
     ProximityPlot = 40113,
     ProximityFilter = 40114,
     ShowVectors = 46202,

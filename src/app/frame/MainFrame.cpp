@@ -181,8 +181,8 @@ void CMainFrame::CreateMenus()
         {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch),
             Id(FillStitch), 0, Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), Id(FillTiled), 0,
             Id(NormalDirection), Id(CurvedDirection), Id(ClearDirectionLines), Id(NormalSplice), Id(CurvedSplice),
-            Id(ClearSpliceLines), Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines), Id(InsertEntryExit), 0,
-            Id(WireframeEditing), Id(ExpandedEditing)});
+            Id(ClearSpliceLines), Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines), Id(InsertEntryExit),
+            Id(ClosestEntryExit), 0, Id(WireframeEditing), Id(ExpandedEditing)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -345,6 +345,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             view->Document().ResequenceObjects(
                 frame->GetMinimizeJumps(), frame->GetAutoEntryExit(), frame->GetMinimizeColorChanges());
     });
+    actions.OnTriggered(CommandId::ClosestEntryExit, [activeView] {
+        if (COru4View* view = activeView())
+            view->Document().ComputeClosestEntryExit();
+    });
     actions.OnTriggered(CommandId::ProximityPlot, [activeView] {
         if (COru4View* view = activeView())
             view->Document().ToggleProximityPlot();
@@ -645,6 +649,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setEnabled(view != nullptr);
         if (QAction* action = actions.Action(CommandId::ProximityPlot))
             action->setChecked(view && view->Document().GetExpandedAnalyzer());
+        if (QAction* action = actions.Action(CommandId::ClosestEntryExit))
+            action->setEnabled(view && view->Document().Selection().size() > 1);
         if (QAction* action = actions.Action(CommandId::AutoSequence)) {
             const CDesign* design = view ? view->Document().GetCurrentDesign() : nullptr;
             action->setEnabled(design && design->GetChildCount() > 1);
