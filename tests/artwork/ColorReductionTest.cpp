@@ -99,3 +99,61 @@ TEST(ColorReduction, AFramingColourIsDroppedAsBackground)
 
 } // namespace
 } // namespace corvantia
+
+#include "colors/Oru4Palette.h"
+#include "objects/core/design/Design.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
+
+namespace corvantia {
+namespace {
+
+/// Reduces every colour to the first one.
+class FirstColourReducer final : public IColourReducer {
+public:
+    int ReduceColors(std::vector<std::int32_t>& colours, const std::vector<double>&, int, bool) override
+    {
+        colours.resize(1);
+        return 1;
+    }
+};
+
+std::unique_ptr<CWalk> ColouredWalk(std::int32_t rgb, double y)
+{
+    auto walk = std::make_unique<CWalk>(nullptr);
+    walk->MainPoints().Append(CPoint2D(0, y), 2);
+    walk->MainPoints().Append(CPoint2D(500, y), 2);
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    walk->SetColorInfo(&colour, 0);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+TEST(ColorReduction, ADesignIsRecolouredOnlyThroughAReducer)
+{
+    constexpr std::int32_t kRed = 0x0000FF;
+    constexpr std::int32_t kBlue = 0xFF0000;
+    CDesign design(0);
+    design.AddChild(ColouredWalk(kRed, 0));
+    design.AddChild(std::make_unique<CColorChange>());
+    design.AddChild(ColouredWalk(kBlue, 100));
+    CColorReduction reduction;
+    reduction.CollectDesignColours(design);
+    ASSERT_EQ(reduction.WeightedColours().size(), 2u);
+    EXPECT_EQ(reduction.GetColourSlots(), 1);
+
+    COru4Palette palette;
+    palette.SetColor(0, kRed);
+    palette.SetColor(1, kBlue);
+    EXPECT_FALSE(reduction.ApplyReduction(design, false, nullptr, &palette)) << "no reducer: not available";
+    EXPECT_EQ(palette.GetColor(1), kBlue);
+    FirstColourReducer reducer;
+    EXPECT_TRUE(reduction.ApplyReduction(design, false, &reducer, &palette));
+    EXPECT_EQ(palette.GetColor(0), kRed);
+    EXPECT_EQ(palette.GetColor(1), kRed);
+}
+
+} // namespace
+} // namespace corvantia

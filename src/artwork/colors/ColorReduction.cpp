@@ -670,10 +670,8 @@ void CColorReduction::CollectDesignColours(CDesign& design)
     for (const auto& child : design.Children()) {
         COutlines& object = *child;
         const int type = object.ObjectType();
-        if (type == ObjectTypeCode::kColorChange) {
-            m_colourSlots += object.MergeColorInfo(running);
+        if (type == ObjectTypeCode::kColorChange)
             continue;
-        }
         const auto* vector = dynamic_cast<const CVectorObject*>(&object);
         if (vector && type == ObjectTypeCode::kVectorFill && vector->GetFillColor() != kNoColour) {
             add(vector->GetFillColor(), PolygonArea(object.MainPoints()));
