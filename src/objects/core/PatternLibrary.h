@@ -22,6 +22,9 @@ public:
     virtual const CCustomID* PatternId() const = 0;
     /// Appends copies of the pattern's objects, reading the pattern's file the first time.
     virtual void CopyPatternObjects(std::vector<std::unique_ptr<COutlines>>& copies) = 0;
+    /// Appends copies of the objects a pattern fill sews on the rows that run the other way; patterns without
+    /// such objects append nothing.
+    virtual void CopyReversedObjects(std::vector<std::unique_ptr<COutlines>>& copies) { (void)copies; }
     /// How a tie pattern is fitted to an object: 1 mirrors it left to right only, 0 turns it.
     virtual int TieFitting() const { return 0; }
 

@@ -189,6 +189,9 @@ bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
         bool installed = false;
         if (auto objects = LibraryObjects(record.DecorativePattern, kDecorativePatternType)) {
             pattern.CalcDecorativeSpacing(*objects);
+            pattern.reversedObjects.clear();
+            FindLibraryPattern(record.DecorativePattern, kDecorativePatternType)
+                ->CopyReversedObjects(pattern.reversedObjects);
             pattern.loadedName = record.DecorativePattern;
             installed = true;
         }
@@ -372,13 +375,18 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
         if (lengths > 0.0)
             angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / lengths, -1.0, 1.0));
     }
-    request.BeginAddDecorative(angle);
-    for (auto& object : pattern.objects) {
-        object->GenerateStitches(1);
-        for (const CExpandedPoint& stitch : object->Stitches())
-            request.AddStitch(stitch.GetX2D(), stitch.GetY2D(), stitch.GetFunctionCode());
+    // The reversed objects, when the pattern has them, are a second pattern for the rows sewn the other way.
+    for (PatternObjectList* objects : {&pattern.objects, &pattern.reversedObjects}) {
+        if (objects == &pattern.reversedObjects && objects->empty())
+            break;
+        request.BeginAddDecorative(angle);
+        for (auto& object : *objects) {
+            object->GenerateStitches(1);
+            for (const CExpandedPoint& stitch : object->Stitches())
+                request.AddStitch(stitch.GetX2D(), stitch.GetY2D(), stitch.GetFunctionCode());
+        }
+        request.EndAddDecorative();
     }
-    request.EndAddDecorative();
     fill.DecorativeStitchMode = record.StitchMode;
 }
 

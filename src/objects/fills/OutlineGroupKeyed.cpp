@@ -16,6 +16,9 @@ namespace corvantia {
 
 namespace {
 
+/// Keyed archive option: the caller computes the outline and the colour count of the objects it loads.
+constexpr int kLeaveOutlineToCaller = 0x02;
+
 /// Lines shorter than this are dropped when a file is read.
 constexpr std::size_t kLeastLinePoints = 2;
 constexpr double kFullPercent = 100.0;
@@ -165,12 +168,17 @@ void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
     CDecorativePattern& pattern = DecorativePatternRecord();
     if (ar.IsStoring()) {
         SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
+        if (!pattern.reversedObjects.empty())
+            SerializeNamedObjectList(ar, "ReverseDecOutlines", pattern.reversedObjects);
         ar.Value("DecOriginalHorSpace", pattern.layout.patternWidth);
         ar.Value("DecOriginalVerSpace", pattern.patternHeight);
         return;
     }
     PatternObjectList loaded;
     const bool hasObjects = SerializeNamedObjectList(ar, "DecOutlines", loaded) != 0;
+    PatternObjectList reversed;
+    if (SerializeNamedObjectList(ar, "ReverseDecOutlines", reversed) != 0)
+        pattern.reversedObjects = std::move(reversed);
     if (hasObjects) {
         // The pattern came with the file: it is laid out and scaled as it was stored.
         const CDecorativeParams& record = *Style().GetFillDecorativeParams();
@@ -232,9 +240,11 @@ bool COutlineGroup::Serialize(CXArchive& ar)
         StitchListText(false, m_stitches, stitches);
     }
     if (ar.IsLoading()) {
-        CalcWireframeAt({}, 4);
-        if (m_nEditingStitches == 0 || m_nEditingStitches == kKeepStitchesInPlace)
-            InitColorCount();
+        if (!ar.HasOption(kLeaveOutlineToCaller)) {
+            CalcWireframeAt({}, 4);
+            if (m_nEditingStitches == 0 || m_nEditingStitches == kKeepStitchesInPlace)
+                InitColorCount();
+        }
         ValidateStitchType();
     }
     return true;

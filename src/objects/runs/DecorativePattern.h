@@ -29,6 +29,8 @@ public:
     void ScaleTo(double widthFactor, double heightFactor);
 
     PatternObjectList objects;
+    /// The pattern's objects for the rows sewn the other way ("ReverseDecOutlines"); empty for most patterns.
+    PatternObjectList reversedObjects;
     PatternObjectList sequinShape;
     DecorationLayout layout;
     /// The pattern's height as measured, before any scaling ("DecOriginalVerSpace").

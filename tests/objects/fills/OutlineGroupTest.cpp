@@ -6,6 +6,8 @@
 #include "objects/fills/FillArchive.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/runs/DecorativePattern.h"
+#include "objects/runs/Walk.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
@@ -203,6 +205,54 @@ TEST(OutlineGroup, KeyedArchiveKeepsOutlinesSplicesAndDirections)
     ASSERT_EQ(copy.Stitches().size(), group->Stitches().size());
     for (std::size_t i = 0; i < copy.Stitches().size(); ++i)
         ASSERT_EQ(copy.Stitches()[i].GetPoint2D(), group->Stitches()[i].GetPoint2D()) << i;
+}
+
+TEST(OutlineGroup, KeyedArchiveKeepsTheReversedPatternOfADecorativeFill)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(1);
+    group->Style().Params.MainFill.StitchType = CSGFillParams::kDecorative;
+    group->GenerateStitches(1);
+    const auto walkOf = [](double y) {
+        auto walk = std::make_unique<CWalk>();
+        walk->m_mainPoints.Append(CPoint2D(0, y), PointKind::Corner);
+        walk->m_mainPoints.Append(CPoint2D(30, y + 5), PointKind::Corner);
+        return walk;
+    };
+    ASSERT_NE(group->GetDecorativePattern(), nullptr);
+    CDecorativePattern& pattern = *group->GetDecorativePattern();
+    pattern.objects.push_back(walkOf(0));
+    pattern.reversedObjects.push_back(walkOf(10));
+    pattern.reversedObjects.push_back(walkOf(20));
+    const std::string xml = testing::KeyedXml(*group);
+    EXPECT_NE(xml.find("ReverseDecOutlines"), std::string::npos);
+    COutlineGroup copy;
+    testing::ReadKeyedXml(xml, copy);
+    ASSERT_NE(copy.GetDecorativePattern(), nullptr);
+    EXPECT_EQ(copy.GetDecorativePattern()->objects.size(), 1u);
+    EXPECT_EQ(copy.GetDecorativePattern()->reversedObjects.size(), 2u);
+
+    // Without reversed objects the element is left out.
+    pattern.reversedObjects.clear();
+    EXPECT_EQ(testing::KeyedXml(*group).find("ReverseDecOutlines"), std::string::npos);
+}
+
+TEST(OutlineGroup, AKeyedLoadLeavesTheOutlineToTheCallerWhenAskedTo)
+{
+    RegisterFillClasses();
+    auto group = HolesSpliceAndDirections(1);
+    group->GenerateStitches(1);
+    const std::string xml = testing::KeyedXml(*group);
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left to the caller" : "computed");
+        COutlineGroup copy;
+        copy.ResetColorCount();
+        CXmlReadArchive reader(xml.data(), xml.size());
+        reader.SetOptions(leave ? 0x02 : 0);
+        ASSERT_TRUE(reader.ObjectBegin("Object"));
+        copy.Serialize(static_cast<CXArchive&>(reader));
+        EXPECT_EQ(copy.m_nColorCount == 0, leave);
+    }
 }
 
 TEST(OutlineGroup, ClassArchiveKeepsThePartsAndLeavesOlderVersionsOut)
