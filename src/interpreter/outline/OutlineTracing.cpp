@@ -17,19 +17,28 @@ constexpr double kNudge = 0.05;
 constexpr int kConsumed = -1001;
 /// Walks of more steps than this are not taken at all.
 constexpr int kLargestWalkedSet = 1 << 30;
-/// A face is triangulated on its own set, whose edge forcing may cut faces of its own in turn; beyond this depth
-/// the cut fails rather than go on.
+/// A face is triangulated on its own set, whose edge forcing may cut faces of its own in turn, two for every edge it
+/// forces. Beyond this depth, or once one cut has led to this many cuts inside it, the further cuts fail rather than
+/// multiply without end on a face that does not shrink.
 constexpr int kDeepestCut = 64;
+constexpr int kMostNestedCuts = 4096;
 thread_local int t_cutDepth = 0;
+thread_local int t_nestedCuts = 0;
 
 /// Counts one level of faces triangulated inside faces for its lifetime.
 class CutDepth {
 public:
-    CutDepth() { ++t_cutDepth; }
+    CutDepth()
+    {
+        if (t_cutDepth++ == 0)
+            t_nestedCuts = 0;
+        else
+            ++t_nestedCuts;
+    }
     ~CutDepth() { --t_cutDepth; }
     CutDepth(const CutDepth&) = delete;
     CutDepth& operator=(const CutDepth&) = delete;
-    bool TooDeep() const { return t_cutDepth > kDeepestCut; }
+    bool TooDeep() const { return t_cutDepth > kDeepestCut || t_nestedCuts > kMostNestedCuts; }
 };
 
 bool IsMarked(const COutlinePoints& set, const CDPoint* p)

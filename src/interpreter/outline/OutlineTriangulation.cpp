@@ -161,6 +161,9 @@ int COutlinePoints::Triangulate(int linksOnly, int singlePass)
             diagram.AddSite(p);
             ++m_nPointCount;
         });
+        // Retracing may multiply the points of outlines that overlap everywhere, as crossings do.
+        if (m_nPointCount > mostPoints)
+            return 0;
         diagram.Compute();
         bool changed = ShareTwinLinks();
         long long points = m_nPointCount;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace corvantia::interpreter {
 
@@ -14,6 +15,29 @@ namespace {
 double RoundToSiteGrid(double v)
 {
     return std::floor(v * 10000.0 + 0.5) * 0.0001;
+}
+
+/// Joins the points of one position, with the twins they had, into one set of twins: each lists every other
+/// once, after the twins it had. The same as joining them pair by pair, without going over every list each time.
+void JoinAsTwins(const std::vector<CDPoint*>& run)
+{
+    std::vector<CDPoint*> members;
+    std::unordered_set<const CDPoint*> known;
+    const auto take = [&](CDPoint* p) {
+        if (known.insert(p).second)
+            members.push_back(p);
+    };
+    for (CDPoint* p : run) {
+        take(p);
+        for (CDPoint* twin : p->m_Twins)
+            take(twin);
+    }
+    for (CDPoint* m : members) {
+        std::unordered_set<const CDPoint*> listed(m->m_Twins.begin(), m->m_Twins.end());
+        for (CDPoint* other : members)
+            if (other != m && listed.insert(other).second)
+                m->m_Twins.push_back(other);
+    }
 }
 
 } // namespace
@@ -45,13 +69,16 @@ void CVornoiDiagram::Compute()
         [](const CDPoint* a, const CDPoint* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
     std::vector<CDPoint*> kept;
     kept.reserve(sites.size());
-    for (CDPoint* p : sites) {
-        if (!kept.empty() && kept.back()->IsSamePosition(*p)) {
-            kept.back()->AddTwins(p);
-            p->AddTwins(kept.back());
-            continue;
-        }
-        kept.push_back(p);
+    for (std::size_t i = 0; i < sites.size();) {
+        std::size_t end = i + 1;
+        while (end < sites.size() && sites[end]->IsSamePosition(*sites[i]))
+            ++end;
+        // The first of a run of points at one position stands for them all in the sweep.
+        if (end - i > 1)
+            JoinAsTwins(
+                {sites.begin() + static_cast<std::ptrdiff_t>(i), sites.begin() + static_cast<std::ptrdiff_t>(end)});
+        kept.push_back(sites[i]);
+        i = end;
     }
     std::vector<VoronoiSite> swept;
     swept.reserve(kept.size());
