@@ -3,6 +3,7 @@
 #include "geometry/paths/MeasuredPath.h"
 #include "objects/core/Outlines.h"
 #include "objects/runs/Walk.h"
+#include "sequencing/SequencingSupport.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ void AppendRailPoints(CLetterUnderlayDefinition& definition, const COutlines& pi
         }
         return;
     }
-    for (const DigitizePt& p : piece.m_outlinePts1) {
+    for (const DigitizePt& p : PathPointsOf(piece)) {
         first.emplace_back(p.GetPoint(), PointKind::Corner);
         second.emplace_back(p.GetPoint(), PointKind::Corner);
     }

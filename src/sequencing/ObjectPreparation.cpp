@@ -94,8 +94,13 @@ bool CWFResequencer::SplitWalksOverFills(const CPrjDefaults* defaults, bool drop
             it = next;
             continue;
         }
+        // A walk that has not worked out its path yet cannot be told apart under the fills: it stays whole.
+        const CMeasuredPath path = MeasuredPathOf(PathPointsOf(*design));
+        if (path.GetPointCount() < 2) {
+            it = next;
+            continue;
+        }
         changed = true;
-        const CMeasuredPath path = MeasuredPathOf(design->m_outlinePts1);
         const double length = path.GetTotalLength();
         const int count = static_cast<int>(length / kCoverSampleStep);
         const std::vector<CWFObject*> covers = CoversOf(*walk, CoverBothWays, false);
@@ -108,12 +113,14 @@ bool CWFResequencer::SplitWalksOverFills(const CPrjDefaults* defaults, bool drop
             const double g = from * length / count;
             const double h = to * length / count;
             std::unique_ptr<COutlines> run = CreateTravelRun(path, g, h, design, defaults, false);
+            if (!run)
+                continue;
             auto record = std::make_unique<CWFOutlines>();
             record->TypeCode = kWalkCode;
             record->Start = path.GetPointAtDistance(g, 0);
             record->End = path.GetPointAtDistance(h, 0);
             record->Bounds = BoundsOfObject(*run, 0);
-            const DigitizePtArray& points = run->m_outlinePts1;
+            const DigitizePtArray& points = PathPointsOf(*run);
             for (std::size_t k = 1; k < points.size(); ++k)
                 if (points[k - 1].GetPoint() != points[k].GetPoint())
                     record->Segments.push_back({points[k - 1].GetPoint(), points[k].GetPoint()});

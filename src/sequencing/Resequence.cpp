@@ -313,11 +313,11 @@ std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object, int
             outlines.push_back(object);
         }
         for (const COutlines* outline : outlines)
-            AddFillStretches(m_r, outline->m_outlinePts1, record->Segments);
+            AddFillStretches(m_r, PathPointsOf(*outline), record->Segments);
         if (record->Segments.empty()) {
             CPoint2D at;
-            if (!outlines.empty() && !outlines.front()->m_outlinePts1.empty())
-                at = outlines.front()->m_outlinePts1.front().GetPoint();
+            if (!outlines.empty() && !PathPointsOf(*outlines.front()).empty())
+                at = PathPointsOf(*outlines.front()).front().GetPoint();
             else if (const CCmplxFillOutline* root = object->GetRootFillOutline(); root && !root->m_outlinePts1.empty())
                 at = root->m_outlinePts1.front().GetPoint();
             record->Segments.push_back({at, at});
@@ -326,7 +326,7 @@ std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object, int
     }
     if ((type == kWalkCode || type == ObjectTypeCode::kManual || type == ObjectTypeCode::kVectorLine)
         && !object->MainPoints().empty()) {
-        if (object->m_outlinePts1.size() == 1 && ordering) {
+        if (PathPointsOf(*object).size() == 1 && ordering) {
             m_r.Destroy(object);
             return nullptr;
         }
@@ -339,7 +339,7 @@ std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object, int
             if (const DigitizePoint* end = SewingEndPoint(*object); IsPlaced(end))
                 record->End = end->GetPoint();
         }
-        AddStretches(m_r, object->m_outlinePts1, true, record->Segments);
+        AddStretches(m_r, PathPointsOf(*object), true, record->Segments);
         if (record->Segments.empty())
             record->Segments.push_back({record->Start, record->Start});
         return record;

@@ -255,7 +255,7 @@ public:
     void MergeAdjacentWalks();
     int MergeColourGroups(COru4Palette* palette, int firstColourIndex);
 
-    // Travel objects (the caller owns what they answer)
+    // Travel objects (the caller owns what they answer; null when there is none, a run on an empty path among them)
     std::unique_ptr<COutlines> CreateTravelRun(const CMeasuredPath& path, double a, double b, COutlines* templ,
         const CPrjDefaults* defaults, bool reverse) const;
     std::unique_ptr<COutlines> CreateTravelThrough(

@@ -3,6 +3,8 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/columns/Column.h"
 #include "objects/core/Outlines.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +18,13 @@ CMeasuredPath MeasuredPathOf(const DigitizePtArray& points)
     for (const DigitizePt& p : points)
         typed.push_back({p.GetPoint(), p.GetKind()});
     return CMeasuredPath(typed);
+}
+
+const DigitizePtArray& PathPointsOf(const COutlines& object)
+{
+    if (dynamic_cast<const CWalk*>(&object) || dynamic_cast<const CManual*>(&object))
+        return object.m_outlinePts0;
+    return object.m_outlinePts1;
 }
 
 bool PairsRailsBySections(const COutlines& column)

@@ -14,6 +14,10 @@ class COutlines;
 /// The measured path through the points of a wireframe array, with their kinds.
 CMeasuredPath MeasuredPathOf(const DigitizePtArray& points);
 
+/// The computed points along an object's path or first outline: runs and manual stitches keep their path in an
+/// array of their own, every other kind in its first outline.
+const DigitizePtArray& PathPointsOf(const COutlines& object);
+
 /// Whether a column's two rails pair up section by section (between key vertices) rather than over their
 /// whole length: every column kind does, except a free column whose rails do not pair up point for point.
 bool PairsRailsBySections(const COutlines& column);

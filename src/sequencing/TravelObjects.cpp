@@ -296,6 +296,8 @@ std::unique_ptr<COutlines> CWFResequencer::CreateTravelThrough(
                 return nullptr;
         }
         std::unique_ptr<COutlines> run = CreateTravelRun(line, lo, hi, nullptr, defaults, reverse);
+        if (!run)
+            return nullptr;
         GiveColourOf(*run, *design);
         if (zigzag && centre.points.size() >= 2) {
             std::vector<CPoint2D> rail1;

@@ -33,6 +33,7 @@ inline std::unique_ptr<CWalk> StraightWalk(const CPoint2D& from, const CPoint2D&
     walk->MainPoints().Append(from, PointKind::Corner);
     walk->MainPoints().Append(to, PointKind::Corner);
     walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
     return walk;
 }
 
