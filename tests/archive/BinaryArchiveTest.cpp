@@ -178,6 +178,20 @@ void WriteMixedTree(CXArchive& ar)
         ar.ObjectEnd();
         ar.ObjectEnd();
     }
+    // Like sections of like points: the later sections refer to the first, and their points follow.
+    for (int section = 0; section < 4; ++section) {
+        ar.ObjectBegin("Section");
+        for (int i = 0; i < 3 + section % 2; ++i) {
+            ar.ObjectBegin("Pt");
+            double x = section * 10 + i, y = -i;
+            int type = 2;
+            ar.Value("X", x);
+            ar.Value("Y", y);
+            ar.Value("Type", type);
+            ar.ObjectEnd();
+        }
+        ar.ObjectEnd();
+    }
     Point3 points[6];
     for (int k = 0; k < 6; ++k) {
         points[k].x = k;
@@ -207,8 +221,8 @@ std::uint64_t Digest(const std::vector<std::uint8_t>& bytes)
 TEST(BinaryArchive, LikeGroupsKeepTheirBytesInEveryArrangement)
 {
     const auto bytes = StoreBinary(WriteMixedTree);
-    EXPECT_EQ(bytes.size(), 9770u);
-    EXPECT_EQ(Digest(bytes), 11264360131022901146u) << "the bytes the archive has always written";
+    EXPECT_EQ(bytes.size(), 10406u);
+    EXPECT_EQ(Digest(bytes), 7606848605198732295u) << "the bytes the archive has always written";
 }
 
 TEST(BinaryArchive, LikeGroupsReadBackAsTheGroupsWritten)
@@ -216,7 +230,7 @@ TEST(BinaryArchive, LikeGroupsReadBackAsTheGroupsWritten)
     CXBinReadArchive reader;
     ASSERT_TRUE(reader.OpenBuffer(StoreBinary(WriteMixedTree))) << reader.LastError();
     ASSERT_TRUE(reader.ObjectBegin("Design"));
-    EXPECT_EQ(reader.GetCurrentChildrenCount(), 300 + 40 + 61 + 3 + 5 + 12 + 6 + 9);
+    EXPECT_EQ(reader.GetCurrentChildrenCount(), 300 + 40 + 61 + 3 + 5 + 12 + 4 + 6 + 9);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         for (int i = 0; i < 300; ++i) {
@@ -243,6 +257,20 @@ TEST(BinaryArchive, LikeGroupsReadBackAsTheGroupsWritten)
         }
         EXPECT_FALSE(reader.ObjectBegin("S")) << "the lookup is used up";
         reader.ResetCurrIter();
+    }
+
+    for (int section = 0; section < 4; ++section) {
+        ASSERT_TRUE(reader.ObjectBegin("Section"));
+        EXPECT_EQ(reader.GetCurrentChildrenCount(), 3 + section % 2);
+        for (int i = 0; i < 3 + section % 2; ++i) {
+            double x = -1;
+            ASSERT_TRUE(reader.ObjectBegin("Pt"));
+            EXPECT_TRUE(reader.Value("X", x));
+            EXPECT_EQ(x, section * 10 + i);
+            reader.ObjectEnd();
+        }
+        EXPECT_FALSE(reader.ObjectBegin("Pt"));
+        reader.ObjectEnd();
     }
 
     // Entering a group again without a reset continues where its last lookup left off.
@@ -273,7 +301,7 @@ TEST(BinaryArchive, LikeGroupsReadBackAsTheGroupsWritten)
         }
         reader.ObjectEnd();
     }
-    EXPECT_EQ(names.size(), 436u);
+    EXPECT_EQ(names.size(), 440u);
     EXPECT_EQ(texts, 40);
     EXPECT_EQ(std::count(names.begin(), names.end(), "U"), 61);
 }

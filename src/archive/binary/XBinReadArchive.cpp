@@ -258,9 +258,10 @@ struct CXBinReadArchive::State {
         const int patternCount = pattern.childCount;
         const std::uint32_t patternValue = pattern.value;
         const std::uint32_t patternFirst = pattern.firstValueOffset;
+        // A child of the pattern that stands for a run gives each of its members.
         std::vector<ChildShape> shape;
-        for (const CHTreeNode* child = pattern.firstChild; child; child = child->nextSibling)
-            shape.push_back({child->type, child->nameId, child->childCount, child->value});
+        for (CHTreeMember child = FirstMember(pattern); child; child = child.Next())
+            shape.push_back({child.node->type, child.node->nameId, child.node->childCount, child.node->value});
         if (static_cast<int>(shape.size()) != patternCount)
             Damaged("a reference names a record that is not complete");
 
@@ -516,7 +517,8 @@ std::string CXBinReadArchive::NextElement()
     return NameOf(s.current);
 }
 
-bool CXBinReadArchive::ObjectBegin(std::string_view name)
+// The lookups of every key go through here: their usual path is kept in one piece.
+[[gnu::flatten]] bool CXBinReadArchive::ObjectBegin(std::string_view name)
 {
     State& s = *m_state;
     if (!s.current) {

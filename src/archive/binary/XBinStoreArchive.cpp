@@ -43,13 +43,33 @@ bool SameShape(const CHTreeNode& node, const CHTreeNode& pattern)
     return !a && !b;
 }
 
-/// A group of values alone, which may stand for a run of like siblings (see CHTreeNode::members).
+/// Whether two groups of values alone have the same children, their data lying alike from the first: then they
+/// have the same shape and signature.
+bool SameLayout(const CHTreeNode& node, const CHTreeNode& other)
+{
+    if (node.childCount != other.childCount || node.nameId != other.nameId)
+        return false;
+    const std::uint32_t first = node.firstChild->value;
+    const std::uint32_t otherFirst = other.firstChild->value;
+    const CHTreeNode* a = node.firstChild;
+    const CHTreeNode* b = other.firstChild;
+    for (; a && b; a = a->nextSibling, b = b->nextSibling) {
+        if (a->type != b->type || a->nameId != b->nameId)
+            return false;
+        if (a->value - first != b->value - otherFirst)
+            return false;
+    }
+    return !a && !b;
+}
+
+/// A group of values alone, each with data of its own, which may stand for a run of like siblings (see
+/// CHTreeNode::members).
 bool HoldsValuesAlone(const CHTreeNode& node)
 {
     if (node.type != BinType::Group || node.childCount == 0)
         return false;
     for (const CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
-        if (!BinType::IsPlain(child->type) || child->childCount != 0)
+        if (!BinType::HasDataOffset(child->type) || child->childCount != 0)
             return false;
     }
     return true;
@@ -225,6 +245,28 @@ struct CXBinStoreArchive::State {
             child = WriteTreeNode(child);
     }
 
+    /// The records of the children of a node, or of one member of a run: the values it holds.
+    void PutMemberChildRecords(CHTreeMember member)
+    {
+        const CHTreeNode& node = *member.node;
+        if (node.members == 1) {
+            PutChildRecords(node);
+            return;
+        }
+        PutValueRecords(node, member.FirstValue() - node.firstValueOffset);
+    }
+
+    /// The records of the values of a run's node, moved to one of its members.
+    void PutValueRecords(const CHTreeNode& run, std::uint32_t shift)
+    {
+        for (const CHTreeNode* child = run.firstChild; child; child = child->nextSibling) {
+            Put(child->type);
+            Put(child->nameId);
+            Put(BinType::HasDataOffset(child->type) ? child->value + shift : child->value);
+            PutCount(0);
+        }
+    }
+
     /// A lasting copy of one member of a run, to serve as a pattern.
     CHTreeNode* CopyOfMember(CHTreeMember member)
     {
@@ -266,17 +308,7 @@ struct CXBinStoreArchive::State {
         Put(node.nameId);
         Put(node.value);
         PutCount(node.childCount);
-        if (node.members == 1) {
-            PutChildRecords(node);
-        } else {
-            const std::uint32_t shift = member.FirstValue() - node.firstValueOffset;
-            for (const CHTreeNode* child = node.firstChild; child; child = child->nextSibling) {
-                Put(child->type);
-                Put(child->nameId);
-                Put(BinType::HasDataOffset(child->type) ? child->value + shift : child->value);
-                PutCount(0);
-            }
-        }
+        PutMemberChildRecords(member);
         if (definition && !definition->patterns.contains(node.signature)) {
             CHTreeNode* pattern = node.members == 1 ? &node : CopyOfMember(member);
             pattern->recordOffset = offset;
@@ -323,8 +355,8 @@ struct CXBinStoreArchive::State {
                 if (child->type >= BinType::FirstClassId)
                     Put(child->value);
             }
-            for (const CHTreeNode* child = member.node->firstChild; child; child = child->nextSibling)
-                PutChildRecords(*child);
+            for (CHTreeMember child = FirstMember(*member.node); child; child = child.Next())
+                PutMemberChildRecords(child);
         }
         return last.Next();
     }
@@ -333,13 +365,12 @@ struct CXBinStoreArchive::State {
     /// so that millions of like elements keep one node.
     void FoldIntoRun(CHTreeNode& node, CHTreeNode* previous)
     {
-        if (!previous || !HoldsValuesAlone(node) || !HoldsValuesAlone(*previous))
+        if (!previous || !HoldsValuesAlone(node) || !HoldsValuesAlone(*previous) || !SameLayout(node, *previous))
             return;
-        const NodeShape shape = ComputeShape(node);
-        node.signature = shape.signature;
-        node.firstValueOffset = shape.firstValueOffset;
-        if (!SameShape(node, *previous))
-            return;
+        // The values of such a group start at its first child's; the writing computes its signature later.
+        node.firstValueOffset = node.firstChild->value;
+        if (previous->members == 1)
+            previous->firstValueOffset = previous->firstChild->value;
         const std::uint32_t last = previous->MemberFirstValue(previous->members - 1);
         if (node.firstValueOffset <= last)
             return;
