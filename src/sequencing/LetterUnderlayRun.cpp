@@ -96,6 +96,7 @@ int CWFResequencer::BuildColumnUnderlayRun(CWFObject* column, std::vector<std::u
             edge->Cost = kThreadEdgeCost;
             Edges.insert(Edges.begin(), std::make_unique<CEdges>(*edge));
         }
+        GraphChanged();
         auto& order = column->Nodes;
         const auto firstOf = std::find_if(
             order.begin(), order.end(), [&](const CNodes* node) { return node == before || node == after; });

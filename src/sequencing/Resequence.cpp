@@ -439,6 +439,7 @@ void CWFResequencer::Run::LetterUnderlays()
             inner.push_back(edge.get());
     for (CEdges* edge : inner)
         m_r.Edges.insert(m_r.Edges.begin(), std::make_unique<CEdges>(*edge));
+    m_r.GraphChanged();
 
     std::vector<std::pair<COutlines*, std::unique_ptr<COutlines>>> runs;
     std::vector<std::unique_ptr<COutlines>> made;

@@ -317,7 +317,20 @@ private:
     /// Hands an owned object over for placing; null when it is not owned (any more).
     std::unique_ptr<COutlines> Take(COutlines* object);
 
+    /// The graph's edges as arrays, node by node in the order of each node's edge list, for the shortest-path
+    /// searches; rebuilt when the graph has changed since.
+    struct Adjacency {
+        std::vector<int> first;
+        std::vector<int> neighbour;
+        std::vector<double> cost;
+        long long version = -1;
+    };
+    const Adjacency& CurrentAdjacency();
+    void GraphChanged() { ++m_graphVersion; }
+
     std::vector<std::unique_ptr<CNodes>> m_nodeStore;
+    Adjacency m_adjacency;
+    long long m_graphVersion = 0;
     /// The run's objects and the objects made while sequencing, until they are placed.
     std::vector<std::unique_ptr<COutlines>> m_owned;
     std::unordered_map<const COutlines*, std::size_t> m_ownedIndex;

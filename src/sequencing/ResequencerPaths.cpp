@@ -29,6 +29,26 @@ bool IsRetraceWalk(const CWFObject* object)
 
 } // namespace
 
+const CWFResequencer::Adjacency& CWFResequencer::CurrentAdjacency()
+{
+    if (m_adjacency.version == m_graphVersion)
+        return m_adjacency;
+    m_adjacency.first.assign(Nodes.size() + 1, 0);
+    m_adjacency.neighbour.clear();
+    m_adjacency.cost.clear();
+    for (std::size_t k = 0; k < Nodes.size(); ++k) {
+        m_adjacency.first[k] = static_cast<int>(m_adjacency.neighbour.size());
+        for (const CEdges* edge : Nodes[k]->Edges) {
+            const CNodes* other = edge->OtherNode(Nodes[k]);
+            m_adjacency.neighbour.push_back(other ? other->Index : -1);
+            m_adjacency.cost.push_back(edge->Cost);
+        }
+    }
+    m_adjacency.first[Nodes.size()] = static_cast<int>(m_adjacency.neighbour.size());
+    m_adjacency.version = m_graphVersion;
+    return m_adjacency;
+}
+
 void CWFResequencer::ShortestPaths(CNodes* source, int pass, DistanceArray& distances)
 {
     CFibHeap heap;
@@ -41,19 +61,27 @@ void CWFResequencer::ShortestPaths(CNodes* source, int pass, DistanceArray& dist
         }
     }
     distances.assign(NodeCount, DBL_MAX);
+    const Adjacency& graph = CurrentAdjacency();
+    const int count = static_cast<int>(Nodes.size());
     while (!heap.IsEmpty()) {
         auto* least = static_cast<CHeapNode*>(heap.ExtractMin());
         CNodes* node = least->Owner;
         node->Stamp = pass;
-        if (node->Index >= 0 && node->Index < NodeCount)
-            distances[node->Index] = least->Key;
-        if (least->Key == DBL_MAX)
+        const int index = node->Index;
+        if (index < 0 || index >= NodeCount)
             continue;
-        for (CEdges* edge : node->Edges) {
-            CNodes* neighbour = edge->OtherNode(node);
-            if (!neighbour || neighbour->Stamp == pass)
+        distances[index] = least->Key;
+        if (least->Key == DBL_MAX || index >= count || Nodes[index] != node)
+            continue;
+        // The edges in the order of the node's edge list, so that equal keys settle as they would along it.
+        for (int k = graph.first[index]; k < graph.first[index + 1]; ++k) {
+            const int other = graph.neighbour[k];
+            if (other < 0 || other >= count)
                 continue;
-            const double candidate = least->Key + edge->Cost;
+            CNodes* neighbour = Nodes[other];
+            if (neighbour->Stamp == pass)
+                continue;
+            const double candidate = least->Key + graph.cost[k];
             if (candidate < neighbour->HeapNode.Key) {
                 CHeapNode key;
                 key.Key = candidate;

@@ -126,6 +126,7 @@ void CWFResequencer::ClearGraph()
     ObjectEdges.clear();
     ObjectNodes.clear();
     NodeCount = 0;
+    GraphChanged();
 }
 
 CWFResequencer::CNodes* CWFResequencer::NewNode(CWFObject* owner, const CPoint2D& position)
@@ -135,6 +136,7 @@ CWFResequencer::CNodes* CWFResequencer::NewNode(CWFObject* owner, const CPoint2D
     node->Position = position;
     node->HeapNode.Owner = node.get();
     m_nodeStore.push_back(std::move(node));
+    GraphChanged();
     return m_nodeStore.back().get();
 }
 
@@ -142,6 +144,7 @@ CWFResequencer::CEdges* CWFResequencer::NewEdge(
     CNodes* a, CNodes* b, int penalised, const CPoint2D& pointA, const CPoint2D& pointB)
 {
     Edges.push_back(std::make_unique<CEdges>(a, b, penalised, pointA, pointB));
+    GraphChanged();
     return Edges.back().get();
 }
 

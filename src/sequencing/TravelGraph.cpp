@@ -396,6 +396,7 @@ void CWFResequencer::BuildGraph(int normal)
         else
             AddInnerEdges(object.get());
     }
+    GraphChanged();
 }
 
 } // namespace corvantia
