@@ -41,6 +41,8 @@ public:
     double appliedScaleY = 1.0;
     /// The library name of the installed pattern; empty while it came from elsewhere.
     std::string loadedName;
+    /// The pattern name last asked for that the library does not hold; the installed objects stand in for it.
+    std::string missingName;
     /// Set while the installed objects are the pattern that was asked for.
     int patternCurrent = 1;
     /// Set once a fill's row spacing was taken from the pattern; later patterns keep that spacing.

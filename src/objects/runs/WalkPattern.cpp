@@ -169,19 +169,31 @@ void CWalk::LoadNamedPattern()
     CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
     if (decorative.DecorativePattern == m_decorative.loadedName)
         return;
-    // A pattern that the library does not hold leaves the run with the objects it carries.
     ILibraryPattern* pattern = FindLibraryPattern(decorative.DecorativePattern, kDecorativeStitchType);
-    if (!pattern)
-        return;
-    if (pattern->PatternId())
-        decorative.SetPatternId(pattern->PatternId());
-    PatternObjectList copies;
-    pattern->CopyPatternObjects(copies);
-    m_decorative.loadedName = pattern->PatternName();
-    m_decorative.sequinShape.clear();
+    if (pattern) {
+        if (pattern->PatternId())
+            decorative.SetPatternId(pattern->PatternId());
+        PatternObjectList copies;
+        pattern->CopyPatternObjects(copies);
+        m_decorative.loadedName = pattern->PatternName();
+        m_decorative.missingName.clear();
+        m_decorative.sequinShape.clear();
+        m_decorative.appliedScaleX = 1.0;
+        m_decorative.appliedScaleY = 1.0;
+        m_decorative.CalcDecorativeSpacing(copies);
+    } else {
+        // A pattern that the library does not hold leaves the run with the objects it carries, laid out afresh
+        // at their own size; while the same name stays missing they are left as they are, so that they are not
+        // scaled again at every generation.
+        if (m_decorative.missingName == decorative.DecorativePattern)
+            return;
+        m_decorative.missingName = decorative.DecorativePattern;
+        m_decorative.ScaleTo(1.0, 1.0);
+        m_decorative.MeasureAgain();
+    }
+    m_decorative.patternCurrent = 0;
     m_decorative.appliedScaleX = 1.0;
     m_decorative.appliedScaleY = 1.0;
-    m_decorative.CalcDecorativeSpacing(copies);
 }
 
 void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)

@@ -3,6 +3,7 @@
 #include "objects/condensed/DavOutput.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/RunTexts.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
@@ -144,8 +145,10 @@ void CWalk::GenerateDecorations()
     layout.sequinMode = false;
     m_stitches.clear();
     m_decorations.SetOutlineLists({&m_decorative.objects});
+    // A run that carries a sequin spaces its copies by the sequin's width.
+    const double spacing = m_pSequin ? m_pSequin->m_shapeRect.Width() : kDecorationSpacing;
     if (m_nEditingStitches != kDecorationsEdited)
-        m_decorations.SetPath(m_outlinePts0, &m_decorative.layout, kDecorationSpacing);
+        m_decorations.SetPath(m_outlinePts0, &m_decorative.layout, spacing);
     m_decorations.m_minStitch = m_stitchParam.m_filter.m_dMinStitchLength;
     m_decorations.m_maxStitch = m_stitchParam.m_nValue7;
     const DigitizePoint entry = PlacedCopy(m_entryPoint);

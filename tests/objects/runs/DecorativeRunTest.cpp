@@ -5,6 +5,7 @@
 #include "objects/FakePatternLibrary.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Manual.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
@@ -181,6 +182,34 @@ TEST(DecorativeRun, APictureOfAPatternAlongACurve)
     const auto path = std::filesystem::path(::testing::TempDir()) / "runs-decorative-curve.png";
     EXPECT_EQ(WritePng(surface.GetPicture(), path), "");
     std::printf("picture: %s\n", path.c_str());
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(DecorativeRun, AMissingPatternLaysTheCarriedObjectsOutAgainAtTheirOwnSizeOnce)
+{
+    auto run = DecorativeRun({{CPoint2D(0, 0), PointKind::Corner}, {CPoint2D(400, 0), PointKind::Corner}});
+    run->m_patternWidthPercent = 150.0;
+    run->GenerateStitches(1);
+    ASSERT_DOUBLE_EQ(run->m_decorative.appliedScaleX, 1.5);
+    const auto widthOf = [&] {
+        CRect2D rect;
+        run->m_decorative.objects.front()->GetBoundingRect(rect, 0);
+        return rect.right - rect.left;
+    };
+    const double scaled = widthOf();
+    run->m_pRootFillOutline.reset();
+    run->Style().GetWalkDecorativeParams()->DecorativePattern = "Not in the library";
+    run->GenerateStitches(1);
+    EXPECT_NE(run->m_pRootFillOutline, nullptr) << "the pattern's frame is laid out again";
+    EXPECT_DOUBLE_EQ(run->m_decorative.appliedScaleX, 1.5);
+    EXPECT_NEAR(widthOf(), scaled, 1e-9) << "scaled to the asked size once";
+    run->GenerateStitches(1);
+    EXPECT_NEAR(widthOf(), scaled, 1e-9) << "and not again at the next generation";
 }
 
 } // namespace
