@@ -525,29 +525,13 @@ public:
     {
         if (!rings.points)
             return false;
-        struct OpenLink {
-            double length;
-            const CDPoint* from;
-            int fromPart;
-            const CDPoint* to;
-            int toPart;
-        };
-        std::vector<OpenLink> open;
-        rings.points->ForEachPoint([&](const CDPoint* p) {
-            if (p->objectIndex == 0 || !IsRing(p->ringIndex) || !MeetsSplice(p->ringIndex))
-                return;
-            for (const CDPoint* l : p->links) {
-                if (l->objectIndex != 0 || !IsRing(l->ringIndex))
-                    continue;
-                const int fromPart = PartOf(*p);
-                const int toPart = PartOf(*l);
-                if (PieceParts::MayJoin(fromPart, toPart))
-                    open.push_back({l->Distance(*p), p, fromPart, l, toPart});
-            }
-        });
-        std::stable_sort(
-            open.begin(), open.end(), [](const OpenLink& a, const OpenLink& b) { return a.length < b.length; });
-        for (const OpenLink& link : open)
+        // Which links may join which parts does not change from round to round, only which rings are reached:
+        // the links that may are found and put in order of length once, and each round takes the open ones.
+        if (!m_mayJoin)
+            m_mayJoin = MayJoinByLength(rings);
+        for (const OpenLink& link : *m_mayJoin) {
+            if (link.from->objectIndex == 0 || link.to->objectIndex != 0)
+                continue;
             if (m_parts.WayOver(link.fromPart, *link.from, link.toPart, *link.to)) {
                 ringU = link.from->ringIndex;
                 ringR = link.to->ringIndex;
@@ -555,10 +539,41 @@ public:
                 reached = *link.to;
                 return true;
             }
+        }
         return false;
     }
 
 private:
+    struct OpenLink {
+        double length;
+        const CDPoint* from;
+        int fromPart;
+        const CDPoint* to;
+        int toPart;
+    };
+
+    /// The links from a ring whose piece meets a splice to a ring that may be joined to it, shortest first, equal
+    /// ones in the order of the rings' points.
+    std::vector<OpenLink> MayJoinByLength(const OutlinePointsHolder& rings)
+    {
+        std::vector<OpenLink> links;
+        rings.points->ForEachPoint([&](const CDPoint* p) {
+            if (!IsRing(p->ringIndex) || !MeetsSplice(p->ringIndex))
+                return;
+            for (const CDPoint* l : p->links) {
+                if (!IsRing(l->ringIndex))
+                    continue;
+                const int fromPart = PartOf(*p);
+                const int toPart = PartOf(*l);
+                if (PieceParts::MayJoin(fromPart, toPart))
+                    links.push_back({l->Distance(*p), p, fromPart, l, toPart});
+            }
+        });
+        std::stable_sort(
+            links.begin(), links.end(), [](const OpenLink& a, const OpenLink& b) { return a.length < b.length; });
+        return links;
+    }
+
     bool IsRing(int ring) const { return ring >= 0 && ring < static_cast<int>(m_ringRegion.size()); }
 
     CFillGraph& GraphOf(int ring) const { return *m_pass.graphOf.at(m_ringRegion[static_cast<std::size_t>(ring)]); }
@@ -589,6 +604,7 @@ private:
     PieceParts m_parts;
     std::map<const CDPoint*, int> m_pointPart;
     std::map<int, bool> m_spliced;
+    std::optional<std::vector<OpenLink>> m_mayJoin;
 };
 
 } // namespace
