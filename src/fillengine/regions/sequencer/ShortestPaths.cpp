@@ -13,6 +13,9 @@ const CGSHeapNode& AsNode(const CFibHeapNode& node)
     return static_cast<const CGSHeapNode&>(node);
 }
 
+/// How many distances the rows may keep, by graph vertex.
+constexpr std::size_t kKeptDistancesPerVertex = 16;
+
 bool ByIndex(const std::pair<int, double>& a, const std::pair<int, double>& b)
 {
     return a.first < b.first;
@@ -56,6 +59,7 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     m_settled.assign(vertices.size(), 0);
     m_run = 0;
     m_rows.assign(vertices.size(), {});
+    m_keptDistances = 0;
     IndexEdges();
     m_stopEarly = StopsEarlyExactly();
 }
@@ -211,6 +215,18 @@ void CShortestPaths::KeepRow(std::size_t source, bool whole)
     const double radius = m_settledNow.back().second;
     if (row.whole || (!whole && radius <= row.radius))
         return;
+    // The rows kept take no more than a few times the graph: past that they are all forgotten, and a source asked
+    // about again is searched again, with the same distances. Searches over the whole graph keep theirs, as
+    // edges added since might give another answer there.
+    if (m_stopEarly) {
+        const std::size_t budget = kKeptDistancesPerVertex * std::max<std::size_t>(m_rows.size(), 1);
+        if (m_keptDistances + m_settledNow.size() > budget) {
+            for (Row& kept : m_rows)
+                kept = {};
+            m_keptDistances = 0;
+        }
+        m_keptDistances += m_settledNow.size() - row.byIndex.size();
+    }
     row.byIndex.assign(m_settledNow.begin(), m_settledNow.end());
     std::sort(row.byIndex.begin(), row.byIndex.end(), ByIndex);
     row.byIndex.shrink_to_fit();

@@ -120,6 +120,7 @@ private:
     };
     Adjacency m_adjacency;
     std::vector<Row> m_rows; ///< by source index
+    std::size_t m_keptDistances = 0; ///< in every row together
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
 };
 
