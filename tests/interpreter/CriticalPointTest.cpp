@@ -218,6 +218,26 @@ TEST(CriticalPointValidation, AnchorChordsMustStayInsideTheShape)
     EXPECT_TRUE(all[0].FindValidArrangement(all, 0, &set, 0, nullptr));
 }
 
+TEST(TurnSearch, DirectionOnePicksTheSmallestTurnAndZeroTheLargestAboveTheOutline)
+{
+    // At N, from O below it; N's outline goes on to P on its left, so the outline's own turn is 3/2 pi.
+    CDPoint n(0, 0), o(0, -10), p(-10, 0), right(10, 0), up(0, 10), upLeft(-5, 5);
+    n.m_pNext = &o;
+    n.m_pPrev = &p;
+    n.m_Links = {&o, &up, &upLeft, &right};
+    const struct {
+        int direction;
+        CDPoint* next;
+    } cases[] = {{1, &right}, {0, &up}, {-1, &right}};
+    for (const auto& c : cases) {
+        int direction = c.direction;
+        CDPoint* next = nullptr;
+        CDPoint* after = nullptr;
+        FindTurnNeighbour(&o, &n, direction, next, after);
+        EXPECT_EQ(next, c.next) << c.direction;
+    }
+}
+
 TEST(CriticalPoint, ArchivesItsPointsAsReferencesAndItsArrangement)
 {
     RegisterInterpreterClasses();
