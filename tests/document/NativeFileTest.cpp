@@ -333,7 +333,7 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
 void AddShadowsAndAPicture(COru4Doc& document, const CPrjDefaults& defaults)
 {
     auto design = DigitizedDesign(defaults);
-    // An applique reopened takes its passes from its style again, which does not yet give back every value.
+    // An applique saved again refers to the points its passes share in another order, though it holds the same.
     for (int i = design->GetChildCount() - 1; i >= 0; --i)
         if (typeid(*design->GetChild(i)) == typeid(CApplique))
             design->TakeChild(design->GetChild(i));

@@ -167,12 +167,14 @@ private:
     void FinishPart(int kind, int index, std::unique_ptr<COutlines> part, std::vector<std::unique_ptr<COutlines>>& out);
     /// Zero-length tack stitches around a point, alternating 1.2 units to either side.
     std::unique_ptr<COutlines> TackStitches(int count, const IntPoint& at, const CPrjDefaults& scratch) const;
-    void AfterClassLoad(std::uint32_t schema);
+    /// `baseSchema` is the layout of the parts every object shares, which tells whether a style record came along.
+    void AfterClassLoad(std::uint32_t schema, std::uint32_t baseSchema);
     /// Rebuilds the style record's pass parameters from the three pass records read from a class archive.
     void GivePassRecordsToStyle();
     /// Brings the three pass records up to the style record's pass parameters before they are stored.
     void TakePassRecordsFromStyle();
-    void SerializeClassBody(CArchive& ar, std::uint32_t schema);
+    /// Answers the layout of the parts every object shares.
+    std::uint32_t SerializeClassBody(CArchive& ar, std::uint32_t schema);
     /// The wireframes of the shape's contours, the outer one first.
     std::vector<const DigitizePtArray*> FabricContours() const;
     /// The contours in logical units of the drawing, placed by its transformation and scaled by its zoom.

@@ -58,12 +58,12 @@ void CApplique::Serialize(CArchive& ar)
             "applique: no layout for this version");
     if (ar.IsStoring())
         TakePassRecordsFromStyle();
-    SerializeClassBody(ar, schema);
+    const std::uint32_t baseSchema = SerializeClassBody(ar, schema);
     if (ar.IsLoading())
-        AfterClassLoad(schema);
+        AfterClassLoad(schema, baseSchema);
 }
 
-void CApplique::SerializeClassBody(CArchive& ar, std::uint32_t schema)
+std::uint32_t CApplique::SerializeClassBody(CArchive& ar, std::uint32_t schema)
 {
     // The class archive keeps every contour in the main point list, each starting with a part start.
     const bool merged = ar.IsStoring() && MergeContoursIntoMainList();
@@ -95,16 +95,22 @@ void CApplique::SerializeClassBody(CArchive& ar, std::uint32_t schema)
         Exchange(ar, m_ColorChangeAfterTackdown);
     for (CStitchParam* record : {&m_PlacementParams, &m_TackdownParams, &m_CoverParams})
         ExchangeRecord(ar, *record, schema);
+    return baseSchema;
 }
 
-void CApplique::AfterClassLoad(std::uint32_t schema)
+void CApplique::AfterClassLoad(std::uint32_t schema, std::uint32_t baseSchema)
 {
     for (const auto& change : m_ColorChanges)
         change->SetLinkedObject(this);
     if (schema < kColorChangesSince)
         for (CStitchParam* record : {&m_PlacementParams, &m_TackdownParams, &m_CoverParams})
             ReadOlderNone(*record);
-    GivePassRecordsToStyle();
+    // A record that brought its style along holds the passes whole there; the pass records, which keep fewer
+    // of their values, follow it. Records of the older layouts are all there is, and the style is made of them.
+    if (static_cast<int>(baseSchema) >= COutlines::CurrentSchema)
+        TakePassRecordsFromStyle();
+    else
+        GivePassRecordsToStyle();
     if (m_nDigitizingState == 0)
         SetDigitizingMode(1, 0.0, 0);
     // Older files may close an outline with a copy of its first point; the shape holds its outlines closed

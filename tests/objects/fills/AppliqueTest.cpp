@@ -371,6 +371,22 @@ TEST(Applique, BothArchivesKeepTheShapeAndThePasses)
     EXPECT_EQ(edited.Stitches()[1].GetPoint2D(), CPoint2D(30, 40));
 }
 
+TEST(Applique, PassValuesThatThePassRecordsDoNotCarryComeBackFromTheStyle)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    CStyleAppliqueParams& section = *applique->Style().GetAppliqueParams();
+    section.CoverParams.MainFill.ShortStitchWidthThreshold = 27.0;
+    section.TackdownParams.MainFill.TravelLength = 33.0;
+    applique->GenerateStitches(1);
+    auto copy = testing::RoundTrip<CApplique>(*applique);
+    ASSERT_NE(copy, nullptr);
+    const CStyleAppliqueParams& read = *copy->Style().GetAppliqueParams();
+    EXPECT_EQ(read.CoverParams.MainFill.ShortStitchWidthThreshold, 27.0);
+    EXPECT_EQ(read.TackdownParams.MainFill.TravelLength, 33.0);
+}
+
 TEST(Applique, ACutOrDamagedArchiveIsRefusedWithoutHarm)
 {
     RegisterDesignCoreClasses();
