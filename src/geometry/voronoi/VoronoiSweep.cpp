@@ -52,14 +52,17 @@ struct HalfEdge {
 /// About what one queued event takes, for the report of a failed allocation.
 constexpr std::size_t kEventNodeBytes = 5 * sizeof(void*);
 
-/// The order of circle events: lowest first, then leftmost, and of equal ones the one queued last.
+/// The order of circle events: lowest first, then leftmost, and of equal ones the one queued last. A coordinate that
+/// is not a number counts as beyond every other, so that the order stays one order whatever the sites.
 struct EventOrder {
+    static double Key(double v) { return std::isnan(v) ? std::numeric_limits<double>::infinity() : v; }
+
     bool operator()(const HalfEdge* a, const HalfEdge* b) const
     {
-        if (a->ystar != b->ystar)
-            return a->ystar < b->ystar;
-        if (a->vertex->coord.x != b->vertex->coord.x)
-            return a->vertex->coord.x < b->vertex->coord.x;
+        if (Key(a->ystar) != Key(b->ystar))
+            return Key(a->ystar) < Key(b->ystar);
+        if (Key(a->vertex->coord.x) != Key(b->vertex->coord.x))
+            return Key(a->vertex->coord.x) < Key(b->vertex->coord.x);
         return a->eventNumber > b->eventNumber;
     }
 };
