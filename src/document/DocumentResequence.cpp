@@ -89,4 +89,44 @@ bool COru4Doc::ComputeClosestEntryExit()
     return true;
 }
 
+bool COru4Doc::ResequenceSelection(const CPoint2D& start, const CPoint2D& end, bool travel, double travelLimit)
+{
+    CDesign* design = nullptr;
+    for (const COutlines* object : m_selection)
+        if ((design = FindContainingDesign(object)) != nullptr)
+            break;
+    if (!design)
+        return false;
+    std::vector<COutlines*> chosen;
+    for (const auto& child : design->Children())
+        if (std::find(m_selection.begin(), m_selection.end(), child.get()) != m_selection.end())
+            chosen.push_back(child.get());
+    if (chosen.empty())
+        return false;
+    BeginUndoAction(ActionMode::Project);
+    const int at = design->IndexOfChild(chosen.front());
+    CWFResequencer::ObjectList objects;
+    for (COutlines* object : chosen)
+        objects.push_back(design->TakeChild(object));
+    ResequenceOptions options;
+    options.startPoint = &start;
+    options.endPoint = &end;
+    options.travelThroughObjects = travel;
+    options.travelLimit = travelLimit;
+    {
+        CWFResequencer resequencer;
+        resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, m_pDefaults.get(), options);
+    }
+    m_selection.clear();
+    int place = at;
+    for (auto& object : objects) {
+        object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        object->GenerateStitches(1);
+        m_selection.push_back(object.get());
+        design->InsertChild(place++, std::move(object));
+    }
+    EndUndoAction(false, 0, HintReplacedElements);
+    return true;
+}
+
 } // namespace corvantia

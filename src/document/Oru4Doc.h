@@ -312,6 +312,11 @@ public:
     /// holds them, to the closest places of their neighbours, as one undo step; the order stays. False with fewer
     /// than two selected objects.
     bool ComputeClosestEntryExit();
+    /// Reorders the selected objects of the first design that holds any of them so that sewing runs from `start`
+    /// to `end` with short connections, travelling over other objects where `travel` allows (only where the travel
+    /// reaches within `travelLimit`, when that is above 0), as one undo step. The objects return where the first
+    /// of them stood, and the selection holds them in their new order. False when nothing is selected there.
+    bool ResequenceSelection(const CPoint2D& start, const CPoint2D& end, bool travel, double travelLimit);
 
     // Stitch proximity
     /// Stitch Proximity Plot... (40113) and Proximity Filter... (40114).

@@ -81,3 +81,27 @@ TEST(DocumentResequence, ClosestEntryAndExitKeepTheOrderAndMoveTheEnds)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(DocumentResequence, TheSelectionIsSewnFromTheStartToTheEndPoint)
+{
+    testing::RegisterDocumentFixtures();
+    RegisterFillClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    for (int place : {5, 0, 2, 1, 3})
+        design->AddChild(Square(place));
+    CDesign* held = document.InsertDesign(false, std::move(design));
+    document.Selection() = {held->GetChild(1), held->GetChild(2), held->GetChild(3), held->GetChild(4)};
+    const int steps = document.GetUndoCount();
+    // From the right end of the row to its left end.
+    ASSERT_TRUE(document.ResequenceSelection({3 * kStep + 100, 50}, {-10, 50}, true, 20.0));
+    EXPECT_EQ(Places(*held), (std::vector<int>{5, 3, 2, 1, 0}));
+    EXPECT_EQ(document.Selection().size(), 4u);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+}
+
+} // namespace
+} // namespace corvantia

@@ -469,6 +469,9 @@ protected:
 
 private:
     /// Lays the proximity plot, while the document shows one, over what the pass drew.
+    /// The entry and exit tool over several objects: the first press picks where sewing begins, the second where
+    /// it ends, and the objects are sequenced between them.
+    bool SequenceSelectionAt(const CPoint2D& point);
     void DrawProximityPlot();
     /// The sound of an accepted press while digitizing, or its tone.
     void PlayPressSound(bool left) const;
@@ -693,6 +696,8 @@ private:
     int m_nInputKind = 0;
     /// Which outline tool presses use while the input kind is the outline tool.
     int m_nToolStep = 0;
+    /// Where sewing of several selected objects should begin, picked by the entry and exit tool's first press.
+    CPoint2D m_ptSequenceStart;
     /// A new object leads the user through its follow-up steps (a column's directions), stepped by the middle
     /// button and Enter.
     bool m_bGuidedInput = false;

@@ -1,5 +1,6 @@
 #include "app/view/Oru4View.h"
 
+#include "app/frame/MainFrameInterface.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -23,6 +24,8 @@ constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
 constexpr const char* kEntryPrompt = "Input entry point";
 constexpr const char* kExitPrompt = "Input exit point";
+/// Travel over other objects reaches this far when there are no settings to say otherwise.
+constexpr double kDefaultTravelLimit = 20.0;
 
 } // namespace
 
@@ -37,7 +40,8 @@ bool COru4View::CanInputEntryExit() const
     const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
     const bool editing = mode == kEditModeEdit || mode == kEditModeDirections || mode == kEditModeSplices
         || mode == kEditModeEntryExit;
-    return editing && selection.size() == 1 && selection.front()->IsColumnOrFill();
+    // One column or fill takes its own entry and exit; several objects are sequenced between the two points.
+    return editing && ((selection.size() == 1 && selection.front()->IsColumnOrFill()) || selection.size() > 1);
 }
 
 void COru4View::ToggleEntryExitInput()
@@ -64,6 +68,8 @@ bool COru4View::PlaceEntryExitAt(const CPoint2D& point)
     if (!InputsEntryExit())
         return false;
     const std::vector<COutlines*>& selection = m_document.Selection();
+    if (selection.size() > 1)
+        return SequenceSelectionAt(point);
     if (selection.size() != 1)
         return true;
     COutlines* object = selection.front();
@@ -91,6 +97,27 @@ bool COru4View::PlaceEntryExitAt(const CPoint2D& point)
                 child->GenerateStitches(kGenerateAll);
         }
     m_document.EndUndoAction(false, 0, kHintObjectsChanged);
+    SelectionChanged();
+    InvalidateDevice(nullptr);
+    return true;
+}
+
+bool COru4View::SequenceSelectionAt(const CPoint2D& point)
+{
+    if (m_nToolStep == kToolEntry) {
+        m_ptSequenceStart = point;
+        m_nToolStep = kToolExit;
+        ShowSizeStatus(kExitPrompt, 1);
+        return true;
+    }
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    const bool travel = !frame || frame->GetGenerateWalks();
+    const double limit = frame ? frame->GetGenWalkThreshold() : kDefaultTravelLimit;
+    m_document.ResequenceSelection(m_ptSequenceStart, point, travel, limit);
+    m_document.SetEditMode(kEditModeEdit);
+    m_nToolStep = 0;
+    m_nInputKind = InputKind::kNone;
+    ShowSizeStatus({}, 1);
     SelectionChanged();
     InvalidateDevice(nullptr);
     return true;
