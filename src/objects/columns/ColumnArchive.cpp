@@ -302,6 +302,9 @@ bool CColumn::Serialize(CXArchive& ar)
     // The elements every object shares: a column keeps no main point list, so its shadow part comes next.
     SerializeShadow(ar);
     SerializeTrailingElements(ar);
+    // The shown name carries the group number the file gives.
+    if (ar.IsLoading() && m_nGroupNumber >= 0)
+        SetNameIndex(m_nGroupNumber);
     m_bBoundsValid = 0;
     return true;
 }

@@ -131,7 +131,7 @@ TEST(ColumnKeyedTest, ColoursLinesInlaidOutlinesAndTheSequinSurviveTheXmlArchive
 namespace corvantia {
 namespace {
 
-TEST(ColumnKeyedTest, ElementsComeInTheOrderOfTheColumnLayout)
+TEST(ColumnKeyedTest, ElementsComeInTheOrderOfTheColumnLayoutAndTheGroupNumberNamesIt)
 {
     CColumn1 column(nullptr);
     for (double x : {0.0, 80.0, 160.0}) {
@@ -154,6 +154,11 @@ TEST(ColumnKeyedTest, ElementsComeInTheOrderOfTheColumnLayout)
     }
     const auto bytes = file.Detach();
     const std::string text(bytes.begin(), bytes.end());
+    CColumn1 copy;
+    CXmlReadArchive reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(reader.ObjectBegin("Object"));
+    copy.Serialize(static_cast<CXArchive&>(reader));
+    EXPECT_EQ(copy.m_strName.rfind("#3 ", 0), 0u) << copy.m_strName;
     std::size_t last = 0;
     for (const char* element : {"<Style", "<EntryPoint", "<ExitPoint", "<FirstPointList", "<SecondPointList", "<Closed",
              "<DirectionPoints", "<GroupNum"}) {
