@@ -47,11 +47,13 @@ void COru4Doc::AnalyzeProximity()
     prompts.BeginWait();
     StitchArray records;
     CExpandedFileSave saver;
-    if (saver.CollectDesign(records, DesignList(), nullptr, StitchFilter::Off)) {
-        if (!m_pAnalyzer->Analyze(records, saver.Palette()))
-            prompts.Tell(kPlotTooLarge, PromptIcon::Warning);
-    }
+    const bool collected = saver.CollectDesign(records, DesignList(), nullptr, StitchFilter::Off);
     prompts.EndWait();
+    // A plot too large to hold is told once and not shown, so that later edits do not ask again.
+    if (collected && !m_pAnalyzer->Analyze(records, saver.Palette())) {
+        m_pAnalyzer.reset();
+        prompts.Tell(kPlotTooLarge, PromptIcon::Warning);
+    }
     UpdateViews(nullptr, HintAll);
 }
 
@@ -70,7 +72,7 @@ bool COru4Doc::FilterProximity(double maxOffset, int sensitivity)
     if (!m_pAnalyzer)
         m_pAnalyzer = std::make_unique<CExpandedAnalyzer>();
     AnalyzeProximity();
-    if (m_pAnalyzer->DensityRecords().empty())
+    if (!m_pAnalyzer || m_pAnalyzer->DensityRecords().empty())
         return false;
 
     prompts.BeginWait();

@@ -326,7 +326,7 @@ public:
     CExpandedAnalyzer* GetExpandedAnalyzer() const { return m_pAnalyzer.get(); }
     /// Shows the plot of how closely the stitches crowd, or takes it away again.
     void ToggleProximityPlot();
-    /// Measures the stitches again for the plot; a design too large to plot is told and shows none.
+    /// Measures the stitches again for the plot; a design too large to plot is told, and the plot goes.
     void AnalyzeProximity();
     /// Thins out and moves crowded stitches of every stitch design, which become one design of stitches, as one
     /// undo step. Wireframe objects are converted only when the user agrees. False when nothing changed.

@@ -106,3 +106,29 @@ TEST(ProximityFilter, MakesOneStitchDesignInOneStepAfterAsking)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ProximityPlot, ADesignTooLargeToPlotIsToldOnceAndShowsNone)
+{
+    testing::RegisterDocumentFixtures();
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>(nullptr);
+    walk->MainPoints().Append(CPoint2D(-15000, -15000), PointKind::Corner);
+    walk->MainPoints().Append(CPoint2D(15000, 15000), PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    design->AddChild(std::move(walk));
+    document.InsertDesign(false, std::move(design));
+    document.ToggleProximityPlot();
+    EXPECT_FALSE(document.GetExpandedAnalyzer());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front().icon, PromptIcon::Warning);
+    EXPECT_FALSE(document.FilterProximity(1.5, CExpandedAnalyzer::kLow));
+}
+
+} // namespace
+} // namespace corvantia
