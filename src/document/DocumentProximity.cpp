@@ -64,8 +64,11 @@ bool COru4Doc::FilterProximity(double maxOffset, int sensitivity)
         return std::any_of(design->Children().begin(), design->Children().end(),
             [](const auto& child) { return child->GetEditFlags() == kWireframeEditFlags; });
     });
-    if (wireframe
-        && prompts.Ask({kConvertQuestion, PromptButtons::OkCancel, PromptIcon::Question}) != PromptAnswer::Ok) {
+    PromptMessage question;
+    question.text = kConvertQuestion;
+    question.buttons = PromptButtons::OkCancel;
+    question.icon = PromptIcon::Question;
+    if (wireframe && prompts.Ask(question) != PromptAnswer::Ok) {
         UpdateViews(nullptr, HintAll);
         return false;
     }

@@ -98,7 +98,7 @@ public:
 private:
     void MakeRecords();
     /// The record of one object; null when its kind has none. May delete the object.
-    std::unique_ptr<CWFOutlines> Convert(COutlines* object, int position);
+    std::unique_ptr<CWFOutlines> Convert(COutlines* object);
     void AddMarker(COutlines* object, const CPoint2D& point, CWFOutlines*& marker);
     void SequenceGroup(int group);
     void LetterUnderlays();
@@ -219,7 +219,7 @@ void CWFResequencer::Run::MakeRecords()
         if (m_palette && m_palette->GetNumColors() > 0)
             m_colourValue = m_palette->GetColor(m_colourIndex % m_palette->GetNumColors());
 
-        std::unique_ptr<CWFOutlines> record = Convert(object, position);
+        std::unique_ptr<CWFOutlines> record = Convert(object);
         const bool exists = m_r.m_ownedIndex.count(object) != 0;
         if (record) {
             record->Object = object;
@@ -261,7 +261,7 @@ void CWFResequencer::Run::AddMarker(COutlines* object, const CPoint2D& point, CW
     m_r.Outlines.push_back(std::move(record));
 }
 
-std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object, int position)
+std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object)
 {
     const int type = object->ObjectType();
     const bool ordering = !m_pastLast && m_options.mode == ResequenceOptions::kOrder && !m_options.entryExitOnly;
@@ -373,7 +373,6 @@ std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object, int
         record->Segments.push_back({CPoint2D(rect.left, rect.top), CPoint2D(rect.right, rect.top)});
         return record;
     }
-    (void)position;
     return nullptr;
 }
 

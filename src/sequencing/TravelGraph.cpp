@@ -17,8 +17,6 @@ using CWFObject = CWFResequencer::CWFObject;
 constexpr double kNodeReuseDistance = 20.0;
 /// In letter mode objects this close count as touching.
 constexpr double kLetterTouchDistance = 2.0;
-/// Tolerance of the end-midpoint hit test of two crossing letter columns.
-constexpr int kMidpointHitTolerance = 100;
 /// An edge of a letter column's thread is always this cheap.
 constexpr double kThreadEdgeCost = 0.01;
 
@@ -88,9 +86,9 @@ bool ColumnEndMidpoints(const COutlines* column, CPoint2D& first, CPoint2D& last
     return true;
 }
 
+/// Whether the point, rounded to whole units, lies on the object (its bounds and its region).
 bool OutlineHit(COutlines* object, const CPoint2D& point)
 {
-    (void)kMidpointHitTolerance; // the object's own hit test takes no tolerance
     return object->HitTestPoint(RoundedPoint(point)) != 0;
 }
 
