@@ -108,5 +108,26 @@ TEST(LetterUnderlay, TwoCrossingColumnsGetOneMarkedRun)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(LetterUnderlay, ColumnsThatDoNotTouchGetNoRun)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> rows;
+    } cases[] = {{"one column", {0}}, {"two columns 2 apart", {0, 42}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectList list;
+        for (double y : c.rows)
+            list.push_back(StraightColumn(0, 300, y));
+        ResequenceOptions options;
+        options.mode = ResequenceOptions::kLetterUnderlay;
+        CWFResequencer r;
+        r.Resequence(list, 0, static_cast<int>(list.size()) - 1, nullptr, options);
+        EXPECT_EQ(list.size(), c.rows.size());
+        for (const auto& object : list)
+            EXPECT_NE(object->ObjectType(), ObjectTypeCode::kWalk);
+    }
+}
+
 } // namespace
 } // namespace corvantia
