@@ -4,13 +4,14 @@
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/processor/ComplexFillInterpreter.h"
 #include "interpreter/processor/CriticalPoint.h"
+#include "interpreter/processor/OutlineProcessor.h"
 
 namespace corvantia::interpreter {
 
 void RegisterInterpreterClasses()
 {
     for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord, &CCriticalPoint::classRecord,
-             &CComplexFillInterpreter::classRecord, &CPointList::classRecord})
+             &CComplexFillInterpreter::classRecord, &CPointList::classRecord, &COutlineProcessor::classRecord})
         RegisterRuntimeClass(*cls);
 }
 

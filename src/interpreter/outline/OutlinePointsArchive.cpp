@@ -138,8 +138,12 @@ void COutlinePoints::Serialize(CArchive& ar)
         return;
     }
 
+    // The points that whatever holds the set read before it (junctions of a processor) wait in the pool of that
+    // holder, and are checked and taken over with the set's own.
     LoadedSet loaded;
-    PointPool pool;
+    PointPool ownPool;
+    PointPool* outerPool = PointPoolInScope();
+    PointPool& pool = outerPool ? *outerPool : ownPool;
     {
         PointPoolScope scope(pool);
         loaded.groupBounds.resize(ar.ReadCount(kRectBytes));

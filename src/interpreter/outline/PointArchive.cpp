@@ -224,6 +224,11 @@ PointPoolScope::~PointPoolScope()
     t_pool = m_previous;
 }
 
+PointPool* PointPoolInScope()
+{
+    return t_pool;
+}
+
 void WritePointFields(CArchive& ar, const CDPoint& point)
 {
     StoreFrom(ar, point);

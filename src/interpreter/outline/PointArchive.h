@@ -45,6 +45,9 @@ private:
     PointPool* m_previous;
 };
 
+/// The pool that new points go to on this thread, or null.
+PointPool* PointPoolInScope();
+
 /// Writes a point as an object reference: the whole point the first time, with every point it reaches that is
 /// new too, without recursion however long its rings and link chains are.
 void WritePointReference(CArchive& ar, const CDPoint* point);
