@@ -319,6 +319,36 @@ QAction* FilterMenuItem(CMainFrame& frame, CommandId id)
     return nullptr;
 }
 
+/// How many pixels of the view's picture show the light colours of the plot's ramp.
+int RampPixels(const QImage& picture)
+{
+    const QRgb ramp[] = {qRgb(185, 255, 255), qRgb(132, 255, 255), qRgb(132, 255, 243), qRgb(132, 255, 180)};
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += std::count(std::begin(ramp), std::end(ramp), picture.pixel(x, y) | 0xff000000u) > 0;
+    return count;
+}
+
+TEST_F(ViewCommandsProgram, TheProximityPlotShowsOverThreadsIn3D)
+{
+    DigitizeColumn();
+    COutlines* column = design->Document().GetDesign(0)->GetChild(0);
+    column->StitchParam().m_dDensity /= 10.0;
+    column->GenerateStitches(1);
+    for (int step = 0; step < 4; ++step)
+        Command(CommandId::ViewZoomIn)->trigger();
+    Command(CommandId::ViewShowIn3D)->trigger();
+    Picture("proximity-3d-1-threads.png");
+    const int before = RampPixels(view->RetainedPicture());
+    FilterMenuItem(*app.MainFrame(), CommandId::ProximityPlot)->trigger();
+    Picture("proximity-3d-2-plot.png");
+    EXPECT_GT(RampPixels(view->RetainedPicture()), before + 100);
+    FilterMenuItem(*app.MainFrame(), CommandId::ProximityPlot)->trigger();
+    Picture("proximity-3d-3-threads-again.png");
+    EXPECT_EQ(RampPixels(view->RetainedPicture()), before);
+}
+
 TEST_F(ViewCommandsProgram, TheProximityPlotShowsOverTheDesignAndGoesAgain)
 {
     DigitizeColumn();

@@ -473,6 +473,8 @@ private:
     /// it ends, and the objects are sequenced between them.
     bool SequenceSelectionAt(const CPoint2D& point);
     void DrawProximityPlot();
+    /// Lays the proximity plot's pixels over threads drawn in 3D into the retained picture.
+    void DrawProximityPixels();
     /// The sound of an accepted press while digitizing, or its tone.
     void PlayPressSound(bool left) const;
     /// The one selected fill or column takes the fill pattern of the project defaults, as one undo step.

@@ -3,9 +3,11 @@
 #include "app/view/CrosshairCursor.h"
 #include "app/view/OnScreenRuler.h"
 #include "app/view/QtInputSource.h"
+#include "app/view/QtSurface.h"
 #include "app/view/ViewGlWindow.h"
 #include "app/view/ViewRenderer.h"
 #include "document/Oru4Doc.h"
+#include "document/analysis/ExpandedAnalyzer.h"
 #include "styles/PrjDefaults.h"
 
 #include <QPainter>
@@ -91,9 +93,23 @@ bool COru4View::DrawThreadsStep()
     }
     m_bFrameOnWindow = m_pRenderer->OnWindow();
     m_bPictureStale = m_bFrameOnWindow;
+    if (!m_bFrameOnWindow)
+        DrawProximityPixels();
     ResetDrawPass();
     viewport()->update();
     return true;
+}
+
+void COru4View::DrawProximityPixels()
+{
+    const CExpandedAnalyzer* analyzer = m_document.GetExpandedAnalyzer();
+    if (!analyzer || !analyzer->HasPlot())
+        return;
+    QPainter painter(&m_picture);
+    m_surface->Begin(painter, m_picture);
+    ApplyDesignTransform(*m_surface);
+    analyzer->DrawPixels(*m_surface, m_mapping.Zoom());
+    m_surface->End();
 }
 
 void COru4View::ChooseRenderer()

@@ -306,4 +306,20 @@ void CExpandedAnalyzer::Draw(Surface& surface, int left, int top, int right, int
     surface.DrawPicture(picture, target);
 }
 
+void CExpandedAnalyzer::DrawPixels(Surface& surface, int zoom) const
+{
+    if (m_colourImage.empty())
+        return;
+    Picture picture(Width(), Height(), 0);
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) {
+            const std::uint8_t* p = &m_colourImage[(static_cast<std::size_t>(y) * Width() + x) * 4];
+            picture.SetPixel(x, y,
+                static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16
+                    | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+        }
+    surface.DrawPicture(
+        picture, SurfaceRect{m_left * zoom / 100, m_top * zoom / 100, m_right * zoom / 100, m_bottom * zoom / 100});
+}
+
 } // namespace corvantia

@@ -45,6 +45,9 @@ public:
     int DensityAt(int x, int y) const;
     /// Draws the plot over the part of the view (design units) that is drawn, at the view's zoom percentage.
     void Draw(Surface& surface, int left, int top, int right, int bottom, int zoom) const;
+    /// Draws the pixel image over a view that shows threads in 3D: densities in the ramp's colours, the rest
+    /// transparent, over the whole plot rectangle at the view's zoom percentage.
+    void DrawPixels(Surface& surface, int zoom) const;
 
     bool HasPlot() const { return !m_density.empty(); }
     const std::vector<DensityStruct>& DensityRecords() const { return m_records; }
