@@ -117,6 +117,16 @@ public:
     /// The outline's point with the smallest y, of those the one with the larger x.
     CDPoint* LowestPoint(int i) const;
 
+    // Simplification.
+
+    /// Thins every outline to the points that a chord between kept points (no longer than `maxLength`) cannot
+    /// stand in for within `tolerance`; keeps every corner with `stopAtCorners`, else marks corners with
+    /// `markCorners` and makes sharp smooth points corners. An outline left with one point goes.
+    void Simplify(int stopAtCorners, double tolerance, double maxLength, int markCorners);
+    /// The next point to keep after `start` on its ring, ending at `stop`.
+    CDPoint* SimplifyStep(
+        CDPoint* start, CDPoint* stop, double maxLength, double tolerance, int stopAtCorners, int markCorners) const;
+
     // Inside test.
 
     void ComputeBounds(bool reset);
