@@ -61,6 +61,14 @@ bool COutlineProcessor::IsGroupUsable(int group) const
     return group >= 0 && group < GroupCount() && !m_GroupStates[static_cast<std::size_t>(group)].bExcluded;
 }
 
+std::vector<const std::vector<CDPoint*>*> COutlineProcessor::Pieces() const
+{
+    std::vector<const std::vector<CDPoint*>*> pieces;
+    for (const CComplexFillInterpreter& fill : m_ComplexFills)
+        pieces.push_back(&fill.m_OuterPoints);
+    return pieces;
+}
+
 void COutlineProcessor::ResetGroup(int group)
 {
     // Link changes are undone from the last, so that a link removed and added again ends as it began.

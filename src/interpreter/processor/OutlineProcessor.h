@@ -101,6 +101,9 @@ public:
     /// it); 0 for any other point, which stays.
     int RemoveOutlinePoint(CDPoint* point, int deletePoint, CDPoint* neighbour);
 
+    /// The points of every piece, columns first, then complex fills (their outer contours).
+    std::vector<const std::vector<CDPoint*>*> Pieces() const;
+
     int GroupCount() const { return static_cast<int>(m_GroupStates.size()); }
     bool IsGroupUsable(int group) const;
 
