@@ -1,5 +1,6 @@
 #include "interpreter/interface/InterpreterClasses.h"
 
+#include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/processor/ComplexFillInterpreter.h"
@@ -11,7 +12,8 @@ namespace corvantia::interpreter {
 void RegisterInterpreterClasses()
 {
     for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord, &CCriticalPoint::classRecord,
-             &CComplexFillInterpreter::classRecord, &CPointList::classRecord, &COutlineProcessor::classRecord})
+             &CComplexFillInterpreter::classRecord, &CPointList::classRecord, &COutlineProcessor::classRecord,
+             &CColumnInterpreter::classRecord})
         RegisterRuntimeClass(*cls);
 }
 

@@ -6,6 +6,8 @@
 
 namespace corvantia::interpreter {
 
+class OIDragInput;
+
 /// The settings of tracing a picture, in design units unless said otherwise. The defaults of the three fields the
 /// options dialog derives from its filter level are those of the default level 50.
 struct OITraceParams {
@@ -54,6 +56,8 @@ struct OIDrawParams {
     OIDrawCallback draw = nullptr;
     OITransformCallback transform = nullptr;
     void* userData = nullptr;
+    /// Where the drags that start in a hit test take their events from; without it no drag starts.
+    OIDragInput* input = nullptr;
 };
 
 /// A letter's settings, filled by the caller.

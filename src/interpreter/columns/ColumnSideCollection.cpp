@@ -1,0 +1,447 @@
+#include "geometry/points/Point2D.h"
+#include "interpreter/columns/ColumnInterpreter.h"
+#include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/processor/ComplexFillInterpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace corvantia::interpreter {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr float kBetweenCurvePoints = -3.0f;
+constexpr double kRunTolerance = 1.0;
+/// A run's line ends on junction copies must keep this much closer to the run's chord.
+constexpr double kCopyToleranceShare = 0.25;
+constexpr double kTurnedRun = 0.01;
+constexpr double kCornerJump = 5.0;
+constexpr double kShortLastStep = 2.0;
+constexpr double kDuplicatePair = 1.0;
+constexpr double kLongSegment = 20.0;
+constexpr double kShortNeighbour = 10.0;
+/// An oblique end line gets a square pair this far along a straight side (5 mm).
+constexpr double kSquareOffset = 14.173228346456693;
+/// The square pair must keep this far from the side's ends (4 mm).
+constexpr double kSquareClearance = 11.338582677165356;
+constexpr double kNearlyParallel = 0.1;
+constexpr double kObliqueLimit = kPi / 6.0;
+
+bool IsHandle(const CDPoint& p)
+{
+    return p.m_nCorner == CDPoint::kCurveHandle;
+}
+
+double Cross(double ux, double uy, double vx, double vy)
+{
+    return ux * vy - uy * vx;
+}
+
+} // namespace
+
+CDPoint CColumnInterpreter::PointAtArc(
+    double f, int& search, const std::vector<CDPoint>& rail, int lowest, int highest, double snap)
+{
+    if (rail.size() < 2)
+        return rail.empty() ? CDPoint() : rail.front();
+    highest = std::min(highest, static_cast<int>(rail.size()) - 1);
+    lowest = std::max(lowest, 0);
+    const auto arc = [&](int k) { return rail[static_cast<std::size_t>(k)].m_dArc; };
+    int i = std::clamp(search, 0, highest);
+    if (i < highest) {
+        ++i;
+        while (arc(i) <= f && i < highest)
+            ++i;
+    }
+    i = std::max(i, 1);
+    int j = i - 1;
+    while (j > lowest && f < arc(j))
+        --j;
+    search = j;
+    const CDPoint& p = rail[static_cast<std::size_t>(j)];
+    const CDPoint& q = rail[static_cast<std::size_t>(i)];
+    if (p.m_nNumber != q.m_nNumber && snap >= 0.0 && snap > p.m_dArc && snap < q.m_dArc)
+        return p.m_nNumber > q.m_nNumber ? p : q;
+    const double span = q.m_dArc - p.m_dArc;
+    const double t = span != 0.0 ? std::clamp((f - p.m_dArc) / span, 0.0, 1.0) : 0.0;
+    CDPoint result(p);
+    result.x = p.x + t * (q.x - p.x);
+    result.y = p.y + t * (q.y - p.y);
+    result.m_nNumber = t < 0.01 ? p.m_nNumber : (t > 0.99 ? q.m_nNumber : std::min(p.m_nNumber, q.m_nNumber));
+    if (p.m_nSegment == CDPoint::kCurveHandle || q.m_nSegment == CDPoint::kCurveHandle)
+        result.m_nSegment = CDPoint::kCurveHandle;
+    else if (p.m_nOutline < -1)
+        result.m_nSegment = -1;
+    else
+        result.m_nSegment = std::max(p.m_nSegment, q.m_nSegment);
+    if (result.m_nSegment >= 0)
+        result.m_fSegmentPos = kBetweenCurvePoints;
+    return result;
+}
+
+/// Reduces a range of the dense direction lines to the two short rail lists the output walk stitches.
+class CColumnInterpreter::SideTracer {
+public:
+    SideTracer(CColumnInterpreter& column, std::vector<CDPoint>& a, std::vector<CDPoint>& b,
+        const ColumnProcessor* processor, bool curve)
+        : c(column), L(column.m_aDirectionLines),
+          count(static_cast<int>(column.m_aDirectionLines.size())), m_lists{&a, &b}, m_processor(processor),
+          m_curve(curve)
+    {
+    }
+
+    void Trace(int first, int last)
+    {
+        std::vector<CDPoint>& listA = *m_lists[0];
+        std::vector<CDPoint>& listB = *m_lists[1];
+        listA.clear();
+        listB.clear();
+        if (first < 0 || first + 1 >= count)
+            return;
+        last = std::min(last, count - 2);
+        End(first).m_nSerial = first;
+        End(first + 1).m_nSerial = first + 1;
+        listA.push_back(End(first));
+        listB.push_back(End(first + 1));
+        for (int k = first; k < last;)
+            k = TraceRun(k, last);
+        DropShortLastStep();
+        if (!m_curve)
+            MergeDuplicatePairs(first);
+        for (std::vector<CDPoint>* list : m_lists) {
+            list->front().m_nCorner = CDPoint::kCorner;
+            list->back().m_nCorner = CDPoint::kCorner;
+            CleanCorners(*list);
+            ResolveLoneSmooth(*list);
+        }
+        if (c.m_nOutputMode == 0)
+            AddSquarePairs(listA, listB);
+    }
+
+private:
+    CDPoint& End(int i) { return L[static_cast<std::size_t>(i)]; }
+
+    int FindLineRun(int start, int endFlag, double tolerance)
+    {
+        int tracked = -1;
+        for (int next = start + 2;; next += 2) {
+            if (next >= count)
+                return endFlag ? count - 1 : count - 2;
+            const CDPoint& e = End(next);
+            if (!m_curve) {
+                if (e.m_nState == kLineStartState)
+                    return next;
+            } else {
+                const int d = e.m_nSegment;
+                const bool g = e.m_nOutline >= -1;
+                if (tracked == -1)
+                    tracked = d >= 0 && g ? d : -2;
+                else if (!(tracked == -2 || (tracked == d && g)))
+                    return (g && e.m_nSegment != CDPoint::kCurveHandle) || next == start + 2 ? next : next - 2;
+            }
+            if (tracked < 0)
+                for (int j = start; j <= next - 2; j += 2) {
+                    CDPoint foot;
+                    double distance = 0.0;
+                    ProjectOnLine(End(start), End(next), End(j), foot, distance, 0);
+                    const double limit = End(j).m_nOutline < 0 ? tolerance * kCopyToleranceShare : tolerance;
+                    if (distance > limit)
+                        return next - 2;
+                }
+        }
+    }
+
+    /// The last index of the run of straight stretches from line K, no farther than `last`; answers the next K.
+    int TraceRun(int k, int last)
+    {
+        const int r1 = FindLineRun(k + 1, 1, kRunTolerance);
+        const int r0 = FindLineRun(k, 0, kRunTolerance);
+        const int lo = std::min(r0, r1), hi = std::max(r0, r1);
+        int n = lo + 2;
+        while (n < count && End(n).m_dArc == End(lo).m_dArc && n + ((hi % 2) - (lo % 2)) <= hi)
+            n += 2;
+        int o = n - 2;
+        if (o > last)
+            o = last + (o % 2);
+        std::vector<int> marks;
+        for (int i = 0; i < 2; ++i)
+            o = ScanSide(k, i, o, marks);
+        if (m_curve && !marks.empty())
+            o = marks.front();
+        int next = o - (o % 2 != 0 ? 1 : 0);
+        // Every run moves on by a whole line at least.
+        next = std::clamp(next, k + 2, std::max(k + 2, last));
+        if (next + 1 >= count)
+            next = count - 2;
+        if (next <= k)
+            return last;
+        End(next).m_nSerial = next;
+        End(next + 1).m_nSerial = next + 1;
+        AppendRunEnd(*m_lists[0], k, next, 0);
+        AppendRunEnd(*m_lists[1], k, next, 1);
+        return next;
+    }
+
+    int ScanSide(int k, int i, int o, std::vector<int>& marks)
+    {
+        const CDPoint& r = End(k + i);
+        for (int s = k + i + 2; s < o + i && s < count; s += 2) {
+            const CDPoint& e = End(s);
+            if (e.m_nCorner == r.m_nCorner) {
+                if ((e.m_nNumber == r.m_nNumber || e.m_nCorner != CDPoint::kCorner) && e.m_nState == kLineStartState) {
+                    if (!m_curve)
+                        return s;
+                    if (i == 1)
+                        marks.push_back(s);
+                }
+                if (e.m_nCorner == CDPoint::kCorner && e.m_nNumber != r.m_nNumber && 1 < s && s < count - 2
+                    && TurnsAt(s, k + i))
+                    return s - i;
+            } else {
+                const int t = r.m_nCorner == CDPoint::kCorner ? s - 2 : s;
+                if (PointDistance(End(t), r) > kCornerJump && t < o)
+                    return t - i;
+            }
+        }
+        return o;
+    }
+
+    /// Whether the side turns at line end s, seen from the nearest earlier end at another position.
+    bool TurnsAt(int s, int sideStart)
+    {
+        const CDPoint& e = End(s);
+        int before = s - 2;
+        while (before >= sideStart && End(before).IsSamePosition(e))
+            before -= 2;
+        if (before < sideStart || s + 2 >= count)
+            return false;
+        const double ux = e.x - End(before).x, uy = e.y - End(before).y;
+        const double vx = End(s + 2).x - e.x, vy = End(s + 2).y - e.y;
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        return lu > 0.0 && lv > 0.0 && std::abs(Cross(ux, uy, vx, vy)) / (lu * lv) >= kTurnedRun;
+    }
+
+    void AppendRunEnd(std::vector<CDPoint>& list, int k, int next, int side)
+    {
+        const int i = side;
+        if (k + 2 < next && End(k + 2 + i).m_nSegment >= 0 && m_processor && m_curve) {
+            CDPoint endCopy(End(next + i));
+            const int segment = End(k + 2 + i).m_nSegment;
+            list.back().m_nCorner = CDPoint::kCorner;
+            CPoint2D h1, h2;
+            CDPoint start(list.back());
+            if (SubCurveHandles(&start, &endCopy, h1, h2, segment, m_processor->Outlines(), true)) {
+                for (const CPoint2D& h : {h1, h2}) {
+                    CDPoint handle(h.x, h.y);
+                    handle.m_nCorner = CDPoint::kCurveHandle;
+                    handle.m_nSegment = CDPoint::kCurveHandle;
+                    list.push_back(handle);
+                }
+            }
+            endCopy.m_nCorner = CDPoint::kCorner;
+            list.push_back(endCopy);
+            return;
+        }
+        list.push_back(End(next + i));
+        if (m_curve && list.back().m_nCorner == CDPoint::kSmooth)
+            list.back().m_nCorner = CDPoint::kCorner;
+    }
+
+    void DropShortLastStep()
+    {
+        std::vector<CDPoint>& a = *m_lists[0];
+        std::vector<CDPoint>& b = *m_lists[1];
+        if (a.size() <= 2 || b.size() <= 2)
+            return;
+        const std::size_t na = a.size(), nb = b.size();
+        if (PointDistance(a[na - 1], a[na - 2]) < kShortLastStep && PointDistance(b[nb - 1], b[nb - 2]) < kShortLastStep
+            && !IsHandle(a[na - 2]) && !IsHandle(b[nb - 2])) {
+            a.erase(a.end() - 2);
+            b.erase(b.end() - 2);
+        }
+    }
+
+    /// The sharpest turn among the line ends of one side between two serials.
+    int SharpestEnd(int from, int to, int first)
+    {
+        int best = from;
+        double bestAngle = std::numeric_limits<double>::max();
+        for (int m = from; m <= to && m < count; m += 2) {
+            const CDPoint& e = End(m);
+            int later = m + 2;
+            while (later < count && !(End(later).m_dArc > e.m_dArc))
+                later += 2;
+            int earlier = m - 2;
+            while (earlier >= first && !(End(earlier).m_dArc < e.m_dArc))
+                earlier -= 2;
+            const double angle = later < count && earlier >= first ? FoldedTurn(e, End(later), End(earlier)) : 0.0;
+            if (angle < bestAngle) {
+                bestAngle = angle;
+                best = m;
+            }
+        }
+        return best;
+    }
+
+    void MergeDuplicatePairs(int first)
+    {
+        std::vector<CDPoint>& a = *m_lists[0];
+        std::vector<CDPoint>& b = *m_lists[1];
+        if (a.size() <= 2 || b.size() <= 2)
+            return;
+        for (std::size_t i = 0; i + 1 < a.size() && i + 1 < b.size();) {
+            if (!(PointDistance(a[i], a[i + 1]) < kDuplicatePair && PointDistance(b[i], b[i + 1]) < kDuplicatePair)
+                || IsHandle(a[i]) || IsHandle(a[i + 1]) || IsHandle(b[i]) || IsHandle(b[i + 1])) {
+                ++i;
+                continue;
+            }
+            for (std::vector<CDPoint>* list : m_lists) {
+                std::vector<CDPoint>& l = *list;
+                const int s0 = l[i].m_nSerial, s1 = l[i + 1].m_nSerial;
+                if (s0 < 0 || s1 < 0 || s0 >= count || s1 >= count)
+                    continue;
+                int chosen = 0;
+                if (l[i].m_nCorner == CDPoint::kCorner && l[i + 1].m_nCorner == CDPoint::kCorner) {
+                    chosen = SharpestEnd(s0, s1, first + (s0 % 2));
+                } else {
+                    chosen = (s0 + s1) / 2;
+                    if ((chosen - s0) % 2 != 0)
+                        chosen += 1;
+                }
+                chosen = std::min(chosen, count - 1);
+                l[i] = End(chosen);
+                l[i].m_nSerial = chosen;
+            }
+            a.erase(a.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+
+    static void CleanCorners(std::vector<CDPoint>& l)
+    {
+        const auto smooth = [&](std::size_t j) { return l[j].m_nCorner == CDPoint::kSmooth; };
+        const auto corner = [&](std::size_t j) { return l[j].m_nCorner == CDPoint::kCorner; };
+        for (std::size_t j = 1; j + 1 < l.size(); ++j) {
+            const double before = PointDistance(l[j - 1], l[j]);
+            const double after = PointDistance(l[j], l[j + 1]);
+            if (smooth(j - 1) && corner(j) && smooth(j + 1) && before < kLongSegment && after < kLongSegment)
+                l[j].m_nCorner = CDPoint::kSmooth;
+            if (smooth(j)) {
+                if (after > kLongSegment)
+                    l[j].m_nCorner = l[j + 1].m_nCorner = CDPoint::kCorner;
+                if (before > kLongSegment)
+                    l[j].m_nCorner = l[j - 1].m_nCorner = CDPoint::kCorner;
+            }
+        }
+    }
+
+    static void ResolveLoneSmooth(std::vector<CDPoint>& l)
+    {
+        const std::size_t n = l.size();
+        const auto smooth = [&](std::size_t j) { return l[j].m_nCorner == CDPoint::kSmooth; };
+        const auto corner = [&](std::size_t j) { return l[j].m_nCorner == CDPoint::kCorner; };
+        for (std::size_t j = 1; j + 1 < n; ++j) {
+            if (!(corner(j - 1) && smooth(j) && corner(j + 1)))
+                continue;
+            bool nextMadeSmooth = false;
+            if (j + 1 != n - 1 && PointDistance(l[j + 1], l[j + 2]) < kShortNeighbour) {
+                l[j + 1].m_nCorner = CDPoint::kSmooth;
+                nextMadeSmooth = true;
+            }
+            if (j > 1 && PointDistance(l[j - 2], l[j - 1]) < kShortNeighbour)
+                l[j - 1].m_nCorner = CDPoint::kSmooth;
+            else if (!nextMadeSmooth)
+                l[j].m_nCorner = CDPoint::kCorner;
+        }
+        for (CDPoint& p : l) {
+            p.m_nState = p.m_nSerial;
+            p.m_nSerial = -1;
+        }
+    }
+
+    /// Where a straight side meets an end line that stands far off the perpendicular, a pair square to the side
+    /// is added a little way in, so that the satin turns within the column instead of along the slant.
+    static void AddSquarePairs(std::vector<CDPoint>& a, std::vector<CDPoint>& b)
+    {
+        std::size_t j = 1, k = 1;
+        for (;;) {
+            while (j < a.size() && IsHandle(a[j]))
+                ++j;
+            while (k < b.size() && IsHandle(b[k]))
+                ++k;
+            if (j >= a.size() || k >= b.size())
+                return;
+            TrySquarePair(a, b, j, k);
+            ++j;
+            ++k;
+        }
+    }
+
+    static void TrySquarePair(std::vector<CDPoint>& a, std::vector<CDPoint>& b, std::size_t j, std::size_t k)
+    {
+        const CDPoint a0 = a[j - 1], a1 = a[j], b0 = b[k - 1], b1 = b[k];
+        if (a0.m_nCorner != a1.m_nCorner || b0.m_nCorner != b1.m_nCorner || IsHandle(a0) || IsHandle(a1) || IsHandle(b0)
+            || IsHandle(b1))
+            return;
+        const double ux = a1.x - a0.x, uy = a1.y - a0.y, vx = b1.x - b0.x, vy = b1.y - b0.y;
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (!(ux * vx + uy * vy > 0.0) || !(std::abs(Cross(ux, uy, vx, vy)) / (lu * lv) < kNearlyParallel)
+            || !(lu > kSquareOffset && lv > kSquareOffset))
+            return;
+        const double alpha1 = FoldedTurn(a0, a1, b0);
+        const double alpha2 = FoldedTurn(a1, a0, b1);
+        const bool obliqueStart = std::abs(alpha1 - kPi / 2.0) > kObliqueLimit;
+        const bool obliqueEnd = std::abs(alpha2 - kPi / 2.0) > kObliqueLimit;
+        if (!obliqueStart && !obliqueEnd)
+            return;
+        const double r = kSquareOffset / lu;
+        CDPoint foot;
+        double distance = 0.0;
+        const double t1 = ProjectOnLine(a0, a1, b0, foot, distance, 1);
+        const double t2 = ProjectOnLine(a0, a1, b1, foot, distance, 1);
+        const double along = obliqueStart ? (t1 > 0.0 ? r + t1 : r) : std::min(t2 - r, 1.0 - r);
+        CDPoint newA(a0);
+        newA.x = a0.x + along * ux;
+        newA.y = a0.y + along * uy;
+        CDPoint newB(b0);
+        const double w = ProjectOnLine(b0, b1, newA, foot, distance, 1);
+        newB.x = foot.x;
+        newB.y = foot.y;
+        if (w > 0.0 && w < 1.0 && along > 0.0 && along < 1.0 && PointDistance(newA, a0) > kSquareClearance
+            && PointDistance(newA, a1) > kSquareClearance && PointDistance(newB, b0) > kSquareClearance
+            && PointDistance(newB, b1) > kSquareClearance) {
+            a.insert(a.begin() + static_cast<std::ptrdiff_t>(j), newA);
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(k), newB);
+        }
+    }
+
+    CColumnInterpreter& c;
+    std::vector<CDPoint>& L;
+    const int count;
+    std::vector<CDPoint>* m_lists[2];
+    const ColumnProcessor* m_processor;
+    const bool m_curve;
+};
+
+void CColumnInterpreter::CollectSides(int first, int last, std::vector<CDPoint>& sideA, std::vector<CDPoint>& sideB,
+    double& width, int centre, int curveOption, const ColumnProcessor* processor)
+{
+    width = std::numeric_limits<double>::max();
+    const bool curve = !centre && curveOption;
+    SideTracer(*this, sideA, sideB, processor, curve).Trace(first, last);
+    if (curve)
+        return;
+    const std::size_t n = std::min(sideA.size(), sideB.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        width = std::min(width, PointDistance(sideA[j], sideB[j]));
+        if (centre) {
+            sideA[j].x = (sideA[j].x + sideB[j].x) * 0.5;
+            sideA[j].y = (sideA[j].y + sideB[j].y) * 0.5;
+        }
+    }
+}
+
+} // namespace corvantia::interpreter
