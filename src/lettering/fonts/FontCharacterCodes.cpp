@@ -1,6 +1,7 @@
 #include "lettering/fonts/FontCharacterCodes.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/fonts/FontFace.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -129,29 +130,6 @@ bool HasBit(const UnicodeSubsets& subsets, int bit)
     return (subsets[static_cast<std::size_t>(bit / 32)] >> (bit % 32)) & 1u;
 }
 
-/// The file of the installed font that the system chooses for the face name.
-std::string FontFileFor(const std::string& faceName)
-{
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config)
-        return {};
-    std::string file;
-    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(faceName.c_str()))) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-                file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return file;
-}
-
 UnicodeSubsets SubsetsOfFontFile(const std::string& file)
 {
     UnicodeSubsets subsets{};
@@ -186,7 +164,7 @@ std::vector<std::uint16_t> CharacterCodesOfSubsets(const UnicodeSubsets& subsets
 
 std::vector<std::uint16_t> GetFontCharacterCodes(const std::string& faceName)
 {
-    return CharacterCodesOfSubsets(SubsetsOfFontFile(FontFileFor(faceName)));
+    return CharacterCodesOfSubsets(SubsetsOfFontFile(FindFontFile(faceName)));
 }
 
 } // namespace corvantia
