@@ -16,10 +16,13 @@ const CGSHeapNode& AsNode(const CFibHeapNode& node)
 /// How many distances the rows may keep, by graph vertex.
 constexpr std::size_t kKeptDistancesPerVertex = 16;
 
-bool ByIndex(const std::pair<int, double>& a, const std::pair<int, double>& b)
-{
-    return a.first < b.first;
-}
+/// Orders the distances of a row by vertex index.
+struct ByIndex {
+    bool operator()(const std::pair<int, double>& a, const std::pair<int, double>& b) const
+    {
+        return a.first < b.first;
+    }
+};
 
 } // namespace
 
@@ -228,7 +231,7 @@ void CShortestPaths::KeepRow(std::size_t source, bool whole)
         m_keptDistances += m_settledNow.size() - row.byIndex.size();
     }
     row.byIndex.assign(m_settledNow.begin(), m_settledNow.end());
-    std::sort(row.byIndex.begin(), row.byIndex.end(), ByIndex);
+    std::sort(row.byIndex.begin(), row.byIndex.end(), ByIndex());
     row.byIndex.shrink_to_fit();
     row.radius = radius;
     row.whole = whole;
@@ -239,7 +242,8 @@ std::optional<double> CShortestPaths::Settled(const CVertex& a, const CVertex& b
     if (&a == &b)
         return 0.0;
     const Row& row = m_rows[static_cast<std::size_t>(a.index)];
-    const auto found = std::lower_bound(row.byIndex.begin(), row.byIndex.end(), std::make_pair(b.index, 0.0), ByIndex);
+    const auto found
+        = std::lower_bound(row.byIndex.begin(), row.byIndex.end(), std::make_pair(b.index, 0.0), ByIndex());
     if (found != row.byIndex.end() && found->first == b.index)
         return found->second;
     if (row.whole)
