@@ -475,6 +475,7 @@ void CDavToWf::BuildComplexFill(PendingRecords& records, CDesign& design)
     ApplyFillValues(*fill);
     fill->CalcWireframeAt(CPoint2D(), kCloseOutline);
     fill->StitchParam().m_nObjectType = kComplexFill;
+    fill->UpdateOutlineParams();
     design.AddChild(std::move(fill));
 }
 

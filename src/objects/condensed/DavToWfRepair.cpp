@@ -533,6 +533,7 @@ void CDavToWf::BuildLegacyFill(PendingRecords& records, CDesign& design)
     fill->SetExitPoint(P[3]);
     ApplyFillValues(*fill);
     fill->CalcWireframeAt(CPoint2D(), kCloseOutline);
+    fill->UpdateOutlineParams();
     fill->StitchParam().m_nObjectType = kComplexFill;
     design.AddChild(std::move(fill));
 }
