@@ -25,6 +25,10 @@ bool COru4Doc::TransformSelection(int commandId, double angleDegrees, double sca
     std::unique_ptr<CActionOutlines> step;
     if (record && m_bKeepsUndo)
         step = std::make_unique<CActionOutlines>(*this, ActionMode::Objects, nullptr, &m_selection);
+    // Locked objects are scaled or turned only when the user agrees to unlock them; the step then brings
+    // back the lock with the old shape.
+    if (!UnlockSelectionWithConsent())
+        return false;
     const CPoint2D centre = rect.Centre();
     for (COutlines* object : m_selection) {
         if (!object)

@@ -9,6 +9,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvantia::testing {
 
@@ -88,6 +90,30 @@ public:
 
 private:
     WindowlessHost m_host;
+};
+
+/// Answers every question with one answer, as the program's prompts while it lives, and keeps the texts.
+class ReplyingPrompts final : public Prompts {
+public:
+    explicit ReplyingPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
+    ~ReplyingPrompts() override { SetCurrentPrompts(nullptr); }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        questions.push_back(message.text);
+        return message.buttons == PromptButtons::Ok ? PromptAnswer::Ok : m_answer;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+
+    std::vector<std::string> questions;
+
+private:
+    PromptAnswer m_answer;
 };
 
 /// A folder of its own under the test's temporary folder, removed afterwards.

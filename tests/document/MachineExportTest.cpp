@@ -32,30 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Answers every question with one answer and keeps the texts.
-class ReplyingPrompts final : public Prompts {
-public:
-    explicit ReplyingPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
-    ~ReplyingPrompts() override { SetCurrentPrompts(nullptr); }
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        questions.push_back(message.text);
-        return message.buttons == PromptButtons::Ok ? PromptAnswer::Ok : m_answer;
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override { return defaultIndex; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-
-    std::vector<std::string> questions;
-
-private:
-    PromptAnswer m_answer;
-};
-
 /// Two runs of stitches with a colour change between them.
 std::unique_ptr<CDesign> StitchedDesign()
 {
