@@ -245,27 +245,42 @@ void CActionOutlines::Redo(COru4Doc& /*document*/)
     Restore(m_after);
 }
 
-CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document)
-    : m_document(document), m_before(Record()), m_groupsBefore(CopyGroups())
+CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document, CPrjDefaults* applicationDefaults)
+    : m_document(document), m_pApplication(applicationDefaults), m_before(Take())
 {
-}
-
-CActionPrjDefaults::ParameterGroups CActionPrjDefaults::CopyGroups() const
-{
-    ParameterGroups copies;
-    for (const auto& [name, group] : m_document.GetPrjDefaults().DefaultStyle.SubStyles)
-        copies.emplace(name, std::make_unique<CStyleDefaults>(*group));
-    return copies;
 }
 
 CActionPrjDefaults::~CActionPrjDefaults() = default;
 
-UndoRecord CActionPrjDefaults::Record() const
+std::vector<CPrjDefaults*> CActionPrjDefaults::Covered() const
+{
+    std::vector<CPrjDefaults*> covered{&m_document.GetPrjDefaults()};
+    if (m_pApplication && m_pApplication != covered.front())
+        covered.push_back(m_pApplication);
+    return covered;
+}
+
+CActionPrjDefaults::State CActionPrjDefaults::Take() const
+{
+    State state;
+    for (const CPrjDefaults* defaults : Covered())
+        state.push_back({Record(*defaults), CopyGroups(*defaults)});
+    return state;
+}
+
+CActionPrjDefaults::ParameterGroups CActionPrjDefaults::CopyGroups(const CPrjDefaults& defaults)
+{
+    ParameterGroups copies;
+    for (const auto& [name, group] : defaults.DefaultStyle.SubStyles)
+        copies.emplace(name, std::make_unique<CStyleDefaults>(*group));
+    return copies;
+}
+
+UndoRecord CActionPrjDefaults::Record(const CPrjDefaults& defaults) const
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        const CPrjDefaults& defaults = m_document.GetPrjDefaults();
         WriteProjectDefaults(ar, &defaults);
         // The record's archive leaves out the style file it came from and whether it was changed since.
         ar << defaults.Name << defaults.StyleHasChanged;
@@ -274,9 +289,9 @@ UndoRecord CActionPrjDefaults::Record() const
     return m_document.UndoFile().Write(file.Detach());
 }
 
-void CActionPrjDefaults::Restore(const UndoRecord& record, const ParameterGroups& groups)
+void CActionPrjDefaults::Restore(const Snapshot& snapshot, CPrjDefaults& target)
 {
-    CMemFile file(m_document.UndoFile().Read(record));
+    CMemFile file(m_document.UndoFile().Read(snapshot.record));
     CArchive ar(&file, CArchive::load);
     auto defaults = ReadProjectDefaults(ar);
     if (!defaults)
@@ -286,35 +301,41 @@ void CActionPrjDefaults::Restore(const UndoRecord& record, const ParameterGroups
     ar >> name >> changed;
     // Nor does it hold the lettering defaults, which no step here changes; a copy of the record keeps its own
     // style name and changed mark, so they are set afterwards.
-    CPrjDefaults& current = m_document.GetPrjDefaults();
-    defaults->LetteringDefaults = current.LetteringDefaults;
-    current = *defaults;
-    current.Name = std::move(name);
-    current.StyleHasChanged = changed;
-    CStyleDefaults& style = current.DefaultStyle;
+    defaults->LetteringDefaults = target.LetteringDefaults;
+    target = *defaults;
+    target.Name = std::move(name);
+    target.StyleHasChanged = changed;
+    CStyleDefaults& style = target.DefaultStyle;
     style.SubStyles.clear();
-    for (const auto& [groupName, group] : groups)
+    for (const auto& [groupName, group] : snapshot.groups)
         style.SubStyles.emplace(groupName, std::make_unique<CStyleDefaults>(*group));
     // Stores made from the groups as they were before show values they no longer hold.
     style.ReleaseGroupManagers();
 }
 
+void CActionPrjDefaults::Restore(const State& state)
+{
+    const std::vector<CPrjDefaults*> covered = Covered();
+    for (std::size_t i = 0; i < state.size() && i < covered.size(); ++i)
+        Restore(state[i], *covered[i]);
+}
+
 void CActionPrjDefaults::Commit(int commandId, int textId)
 {
-    m_nCommandId = commandId;
+    const int own = m_pApplication ? kApplicationDefaultsChanged : kDefaultsChanged;
+    m_nCommandId = commandId != 0 ? commandId : own;
     m_nTextId = textId;
-    m_after = Record();
-    m_groupsAfter = CopyGroups();
+    m_after = Take();
 }
 
 void CActionPrjDefaults::Undo(COru4Doc& /*document*/)
 {
-    Restore(m_before, m_groupsBefore);
+    Restore(m_before);
 }
 
 void CActionPrjDefaults::Redo(COru4Doc& /*document*/)
 {
-    Restore(m_after, m_groupsAfter);
+    Restore(m_after);
 }
 
 CActionImage::CActionImage(COru4Doc& document, const CImage* /*picture*/)

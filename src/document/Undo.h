@@ -14,6 +14,7 @@ class COutlines;
 class CDesign;
 class CImage;
 class CObject;
+class CPrjDefaults;
 class CStyleDefaults;
 struct CRuntimeClass;
 
@@ -124,28 +125,44 @@ private:
 };
 
 /// An undo step over the document's project defaults, such as an edit of the defaults' properties: made before
-/// the change, it records the defaults with their style and its groups; Commit records them after it.
+/// the change, it records the defaults with their style and its groups; Commit records them after it. Given the
+/// application's defaults as well, it records and brings back those too, as "Save As Default" changes both.
 class CActionPrjDefaults : public CAction {
 public:
-    explicit CActionPrjDefaults(COru4Doc& document);
+    /// The commands that name the step when the caller gives none: the project's defaults changed, and the
+    /// application's with them.
+    static constexpr int kDefaultsChanged = 33425;
+    static constexpr int kApplicationDefaultsChanged = 33426;
+
+    explicit CActionPrjDefaults(COru4Doc& document, CPrjDefaults* applicationDefaults = nullptr);
     ~CActionPrjDefaults() override;
-    void Commit(int commandId, int textId = 0);
+    /// Records the state after the change; command 0 stands for the step's own command above.
+    void Commit(int commandId = 0, int textId = 0);
     void Undo(COru4Doc& document) override;
     void Redo(COru4Doc& document) override;
 
 private:
     /// The parameter groups of the defaults' style, which the record's archive does not hold.
     using ParameterGroups = std::map<std::string, std::unique_ptr<CStyleDefaults>>;
+    /// One set of defaults as it stood.
+    struct Snapshot {
+        UndoRecord record;
+        ParameterGroups groups;
+    };
+    /// The document's defaults, then the application's when the step covers them.
+    using State = std::vector<Snapshot>;
 
-    UndoRecord Record() const;
-    ParameterGroups CopyGroups() const;
-    void Restore(const UndoRecord& record, const ParameterGroups& groups);
+    std::vector<CPrjDefaults*> Covered() const;
+    State Take() const;
+    UndoRecord Record(const CPrjDefaults& defaults) const;
+    static ParameterGroups CopyGroups(const CPrjDefaults& defaults);
+    void Restore(const State& state);
+    void Restore(const Snapshot& snapshot, CPrjDefaults& target);
 
     COru4Doc& m_document;
-    UndoRecord m_before;
-    UndoRecord m_after;
-    ParameterGroups m_groupsBefore;
-    ParameterGroups m_groupsAfter;
+    CPrjDefaults* m_pApplication;
+    State m_before;
+    State m_after;
 };
 
 /// An undo step over one design, such as a new or replaced design: the whole project is recorded around it.

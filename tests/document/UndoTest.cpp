@@ -4,6 +4,7 @@
 #include "document/DocumentObserver.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,31 @@ TEST(Undo, TheWindowlessDocumentKeepsNoSteps)
     int left = 0, top = 0, right = 0, bottom = 0;
     ASSERT_TRUE(document.GetDesignExtent(left, top, right, bottom));
     EXPECT_LT(left, right);
+}
+
+TEST(Undo, ADefaultsStepBringsBackTheApplicationsDefaultsTooWhenItCoversThem)
+{
+    RegisterDocumentFixtures();
+    for (const bool withApplication : {false, true}) {
+        SCOPED_TRACE(withApplication);
+        COru4Doc document;
+        CPrjDefaults application;
+        document.GetPrjDefaults().FillDensity = 3.0;
+        application.FillDensity = 4.0;
+        auto step = std::make_unique<CActionPrjDefaults>(document, withApplication ? &application : nullptr);
+        document.GetPrjDefaults().FillDensity = 5.0;
+        application.FillDensity = 6.0;
+        step->Commit();
+        EXPECT_EQ(step->GetCommandId(), withApplication ? 33426 : 33425);
+        document.AddUndoAction(std::move(step));
+
+        document.Undo();
+        EXPECT_EQ(document.GetPrjDefaults().FillDensity, 3.0);
+        EXPECT_EQ(application.FillDensity, withApplication ? 4.0 : 6.0);
+        document.Redo();
+        EXPECT_EQ(document.GetPrjDefaults().FillDensity, 5.0);
+        EXPECT_EQ(application.FillDensity, 6.0);
+    }
 }
 
 } // namespace
