@@ -34,6 +34,9 @@ int CNeedlePattern::GetFirstUsedPosition() const
     return used == m_needles.end() ? 0 : static_cast<int>(used - m_needles.begin());
 }
 
+const CRuntimeClass CNeedlePattern::classRecord{"CNeedlePattern", VersionableSchema | CNeedlePattern::CurrentSchema,
+    &CreateInstance<CNeedlePattern>, &CObject::classRecord, {}};
+
 void CNeedlePattern::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

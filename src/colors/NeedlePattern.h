@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/serial/Object.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,8 +10,10 @@ namespace corvantia {
 class CArchive;
 
 /// Which needle of a multi-needle head sews each position of a colour step, repeated with a rapport.
-class CNeedlePattern {
+class CNeedlePattern : public CObject {
 public:
+    static constexpr int CurrentSchema = 1;
+
     /// One position, sewn by needle 1.
     CNeedlePattern() = default;
 
@@ -25,9 +29,14 @@ public:
     int m_nRepeatMove = 0;
 
     void Copy(const CNeedlePattern& other) { *this = other; }
-    bool operator==(const CNeedlePattern&) const = default;
+    bool operator==(const CNeedlePattern& other) const
+    {
+        return m_nRapport == other.m_nRapport && m_nRepeatMove == other.m_nRepeatMove && m_needles == other.m_needles;
+    }
 
-    void Serialize(CArchive& ar);
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
 
 private:
     std::vector<std::uint8_t> m_needles{1};

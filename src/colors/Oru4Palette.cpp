@@ -324,6 +324,7 @@ void RegisterPaletteClasses()
 {
     RegisterRuntimeClass(CPaletteColor::classRecord);
     RegisterRuntimeClass(COru4Palette::classRecord);
+    RegisterRuntimeClass(CNeedlePattern::classRecord);
 }
 
 } // namespace corvantia

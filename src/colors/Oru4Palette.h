@@ -12,7 +12,7 @@ namespace corvantia {
 /// One entry of a design palette: the colour shown and the thread that sews it.
 class CPaletteColor : public CObject {
 public:
-    static constexpr int CurrentSchema = 1;
+    static constexpr int CurrentSchema = 3;
     /// The entry's colour is used by the design.
     static constexpr std::int32_t UsedFlag = 0x1;
 
@@ -50,7 +50,7 @@ public:
 /// behind the stitches and the current colour that new objects take.
 class COru4Palette : public CObject {
 public:
-    static constexpr int CurrentSchema = 1;
+    static constexpr int CurrentSchema = 5;
     /// Entries of a new palette; growing the count of colours in use cycles through them.
     static constexpr int DefaultEntryCount = 150;
     /// The index that addresses the background colour.
