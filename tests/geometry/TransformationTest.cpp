@@ -54,6 +54,16 @@ TEST(AffineTransformation, OperationsActAfterWhatIsThere)
                 t.RotateAbout(kPi / 2, {10, 0});
             },
             {11, 0}, {10, 1}},
+        {"scale about",
+            [](auto& t) {
+                t.ScaleAbout(2, 3, {10, 20});
+            },
+            {11, 21}, {12, 23}},
+        {"translate then scale about",
+            [](auto& t) {
+                t.Translate(1, 1), t.ScaleAbout(2, 2, {10, 20});
+            },
+            {10, 20}, {12, 22}},
         {"mirror x", [](auto& t) { t.MirrorX(5); }, {7, 3}, {3, 3}},
         {"mirror y", [](auto& t) { t.MirrorY(5); }, {7, 3}, {7, 7}},
         {"shear about",

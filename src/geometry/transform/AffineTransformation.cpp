@@ -122,6 +122,13 @@ void CAffineTransformation::RotateAbout(double angle, CPoint2D centre)
     Translate(centre.x, centre.y);
 }
 
+void CAffineTransformation::ScaleAbout(double sx, double sy, CPoint2D centre)
+{
+    Translate(-centre.x, -centre.y);
+    Scale(sx, sy);
+    Translate(centre.x, centre.y);
+}
+
 void CAffineTransformation::MirrorX(double x)
 {
     Translate(-x, 0.0);

@@ -38,6 +38,8 @@ public:
     /// Counter-clockwise (with y up) by the angle in radians.
     virtual void Rotate(double angle);
     virtual void RotateAbout(double angle, CPoint2D centre);
+    /// Scales by the factors about the centre, which stays where it is.
+    virtual void ScaleAbout(double sx, double sy, CPoint2D centre);
     /// Mirrors about the vertical line through x.
     virtual void MirrorX(double x);
     /// Mirrors about the horizontal line through y.
