@@ -1,13 +1,22 @@
 #include "document/Oru4Doc.h"
 
+#include "document/DesignCounters.h"
 #include "document/ReadOnlyFiles.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
+#include "platform/files/UserFolders.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/File.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace corvantia {
 
@@ -17,6 +26,27 @@ namespace {
 constexpr const char* kExpandedElementsQuestion
     = "This project contains Expanded Elements that cannot be saved in a condensed (*.dav) file.\nDo you want to "
       "save the remaining elements to the condensed (*.dav) file?\n";
+
+constexpr const char* kOptionsSection = "Options";
+constexpr const char* kWriteShadowFilesKey = "WriteShadowFiles";
+
+/// A native file whose form, and so its picture, is that of this version.
+bool IsPresentNativeLayout(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".ziv")
+        return false;
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::Mode::read))
+        return false;
+    try {
+        return CheckNativeTrailer(file);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::vector<CDesign*> DesignPointers(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
@@ -100,6 +130,23 @@ bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
     NumberColorSequence();
     return WriteThroughDisk(
         disk, m_project.designs, OutputSettings(), path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
+}
+
+bool COru4Doc::WriteShadowFile(const std::filesystem::path& designFile, bool force)
+{
+    if (!force && CurrentHost().Profile().GetInt(kOptionsSection, kWriteShadowFilesKey, 1) == 0)
+        return false;
+    const std::vector<std::uint8_t> bytes = ShadowFileBytes(m_project.designs, m_project.palette);
+    return WriteFileAtomically(
+        ShadowFilePath(designFile), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .empty();
+}
+
+bool COru4Doc::WriteIconData(const std::filesystem::path& designFile)
+{
+    if (IsPresentNativeLayout(designFile))
+        return SaveToPath(designFile, true);
+    return WriteShadowFile(designFile, true);
 }
 
 bool COru4Doc::WriteGnFile(const std::filesystem::path&, const std::string&)

@@ -265,21 +265,25 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
     const std::string extension = LowerExtension(path);
     if (extension == ".ziv")
         return SaveToPath(path);
-    if (extension == ".dav")
-        return WriteDavFile(path);
     if (extension == ".exp")
         return SaveExpFile(path);
     if (extension == ".dst")
         return WriteDstFile(path);
-    if (extension == ".fdr")
-        return WriteFdrFile(path);
-    if (extension == ".fmc")
-        return WriteFmcFile(path);
-    if (extension == ".zsk")
-        return WriteZskFile(path);
-    if (extension == ".png")
-        return SaveDesignImage(path);
-    return false;
+    // Condensed and disk-format files get their shadow file beside them for the file manager.
+    bool written = false;
+    if (extension == ".dav")
+        written = WriteDavFile(path);
+    else if (extension == ".fdr")
+        written = WriteFdrFile(path);
+    else if (extension == ".fmc")
+        written = WriteFmcFile(path);
+    else if (extension == ".zsk")
+        written = WriteZskFile(path);
+    else
+        return extension == ".png" && SaveDesignImage(path);
+    if (written)
+        WriteShadowFile(path);
+    return written;
 }
 
 } // namespace corvantia

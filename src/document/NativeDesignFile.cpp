@@ -4,7 +4,7 @@
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
 #include "artwork/picture/Image.h"
-#include "document/ColorChanges.h"
+#include "document/DesignCounters.h"
 #include "document/DesignImage.h"
 #include "document/patterns/CustomFactory.h"
 #include "fillengine/params/StitchParams.h"
@@ -436,37 +436,7 @@ void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign
 
 std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs)
 {
-    std::vector<std::uint8_t> record(NativeFile::StatusRecordBytes, 0);
-    std::int32_t stitches = 0, colourChanges = 0, objects = 0;
-    double left = std::numeric_limits<double>::max(), bottom = left;
-    double right = std::numeric_limits<double>::lowest(), top = right;
-    colourChanges = CountSewnColorChanges(designs);
-    for (const auto& design : designs) {
-        objects += design->GetChildCount();
-        StitchCursor cursor;
-        const int count = design->GetStitchCount();
-        for (int i = 0; i < count; ++i) {
-            const CExpandedPoint* stitch = design->GetStitch(i, cursor);
-            if (!stitch)
-                continue;
-            ++stitches;
-            left = std::min(left, stitch->GetX2D());
-            right = std::max(right, stitch->GetX2D());
-            bottom = std::min(bottom, stitch->GetY2D());
-            top = std::max(top, stitch->GetY2D());
-        }
-    }
-    PutAt(record, 0, stitches);
-    PutAt(record, 4, colourChanges);
-    PutAt(record, 8, objects);
-    if (stitches > 0) {
-        const auto round = [](double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); };
-        PutAt(record, 16, round(left));
-        PutAt(record, 20, round(top));
-        PutAt(record, 24, round(right));
-        PutAt(record, 28, round(bottom));
-    }
-    return record;
+    return DesignCounterRecord(designs, CounterLayout::Native);
 }
 
 std::vector<std::uint8_t> WriteNativeDesignFile(

@@ -463,6 +463,14 @@ public:
     bool WriteFdrFile(const std::filesystem::path& path);
     bool WriteFmcFile(const std::filesystem::path& path);
     bool WriteZskFile(const std::filesystem::path& path);
+    /// Writes the shadow file beside a design file (DesignCounters.h): its statistics and picture, for the file
+    /// manager. Without force only while "Options"/"WriteShadowFiles" is on (as it is by default). False when
+    /// nothing was written.
+    bool WriteShadowFile(const std::filesystem::path& designFile, bool force = false);
+    /// Brings the icon data of the design file the document was just opened from up to date: a native file in the
+    /// present layout is written again with its picture inside; any other file gets its shadow file, whatever
+    /// "WriteShadowFiles" says.
+    bool WriteIconData(const std::filesystem::path& designFile);
     /// Writes a home-machine format through the home-format bridge. This machine has no bridge: nothing is
     /// written and the answer is false.
     bool WriteGnFile(const std::filesystem::path& path, const std::string& formatId);

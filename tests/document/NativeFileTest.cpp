@@ -3,6 +3,7 @@
 #include "support/InterruptedWrites.h"
 
 #include "artwork/picture/Image.h"
+#include "document/DesignCounters.h"
 #include "document/DesignImage.h"
 #include "document/NativeDesignFile.h"
 #include "generator/params/LetterParams.h"
@@ -17,6 +18,8 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/RuntimeClass.h"
+#include "platform/startup/PersistentClasses.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -593,8 +597,17 @@ TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
     EXPECT_EQ(prompts.Messages().front().text,
         "The file " + (folder.Path() / "Kept.ziv").string()
             + " can not be accessed, it may be used by this or other application.");
-    const auto left = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
-    EXPECT_EQ(left, static_cast<long>(names.size())) << "no temporary file is left behind";
+    // Beside the files stand only the shadow files of the disk formats, which the first saves wrote.
+    std::set<std::filesystem::path> expected;
+    for (const std::string& name : names) {
+        expected.insert(folder.Path() / name);
+        if (name.ends_with(".fdr") || name.ends_with(".fmc") || name.ends_with(".zsk"))
+            expected.insert(ShadowFilePath(folder.Path() / name));
+    }
+    std::set<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.insert(entry.path());
+    EXPECT_EQ(left, expected) << "no temporary file is left behind";
 }
 
 /// The folder that `RemovingFolderGate` removes as soon as a save has begun writing into it.
@@ -753,6 +766,24 @@ TEST(NativeFile, TheThumbnailNeedsNoNameInTheSharedTemporaryFolder)
     const std::vector<std::uint8_t> thumbnail = RenderDesignThumbnail(project.designs, project.palette);
     ASSERT_GT(thumbnail.size(), 8u);
     EXPECT_EQ(std::string(thumbnail.begin(), thumbnail.begin() + 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(NativeFile, EveryRegisteredClassCarriesTheSchemaOfTheClassTable)
+{
+    RegisterDocumentFixtures();
+    std::vector<std::string> wrong;
+    for (const std::string& fault : CheckPersistentClasses())
+        if (fault.find("is not registered") == std::string::npos)
+            wrong.push_back(fault);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    for (const char* name : {"COru4Palette", "CPaletteColor", "CNeedlePattern", "CDesign", "CWalk", "CPrjDefaults"})
+        EXPECT_NE(FindRuntimeClass(name), nullptr) << name;
 }
 
 } // namespace

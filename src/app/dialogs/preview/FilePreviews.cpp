@@ -1,5 +1,6 @@
 #include "app/dialogs/preview/FilePreviews.h"
 
+#include "document/DesignCounters.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "platform/io/ByteReader.h"
@@ -180,17 +181,24 @@ std::optional<NativePreview> ReadNativePreview(const std::filesystem::path& path
     return ReadCompoundPreview(bytes);
 }
 
+namespace {
+
+/// Whether the bytes from `at` on begin as a PNG, JPEG, GIF or BMP picture does.
+bool LooksLikePicture(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    static const std::vector<std::vector<std::uint8_t>> signatures
+        = {{0x89, 'P', 'N', 'G'}, {0xFF, 0xD8, 0xFF}, {'G', 'I', 'F', '8'}, {'B', 'M'}};
+    return std::any_of(signatures.begin(), signatures.end(), [&](const std::vector<std::uint8_t>& signature) {
+        return bytes.size() >= at + signature.size()
+            && std::equal(signature.begin(), signature.end(), bytes.begin() + at);
+    });
+}
+
+} // namespace
+
 std::filesystem::path CompanionPictureName(const std::filesystem::path& path)
 {
-    std::string name = path.string();
-    const std::string tail = name.size() >= 3 ? Lower(name.substr(name.size() - 3)) : "";
-    const std::size_t dot = name.rfind('.');
-    if ((tail == "exp" || tail == "dav" || tail == "ziv") && dot != std::string::npos && dot + 3 < name.size() + 1) {
-        name[dot + 2] = 'p';
-        name[dot + 3] = 'f';
-        return name;
-    }
-    return name + "s";
+    return ShadowFilePath(path);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadCompanionPicture(const std::filesystem::path& path)
@@ -198,7 +206,12 @@ std::optional<std::vector<std::uint8_t>> ReadCompanionPicture(const std::filesys
     std::vector<std::uint8_t> bytes = ReadAll(CompanionPictureName(path));
     if (bytes.size() < 4 || bytes[0] != 1 || bytes[1] != 1)
         return std::nullopt;
-    bytes.erase(bytes.begin(), bytes.begin() + 4);
+    // The program's own shadow files keep the design's statistics between the marker and the picture.
+    constexpr std::size_t kMarkerBytes = 4;
+    constexpr std::size_t kShadowPictureAt = 232;
+    const bool statisticsFirst = bytes.size() > kShadowPictureAt && !LooksLikePicture(bytes, kMarkerBytes)
+        && LooksLikePicture(bytes, kShadowPictureAt);
+    bytes.erase(bytes.begin(), bytes.begin() + (statisticsFirst ? kShadowPictureAt : kMarkerBytes));
     return bytes;
 }
 

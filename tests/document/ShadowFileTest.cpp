@@ -1,0 +1,124 @@
+#include "DocumentFixtures.h"
+
+#include "document/DesignCounters.h"
+#include "document/NativeDesignFile.h"
+#include "objects/runs/Walk.h"
+#include "platform/settings/SettingsProfile.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia::testing {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+std::int16_t Int16At(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    std::int16_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+/// Two walks in two colours, from (0, 0) up to (400, 100).
+std::unique_ptr<CDesign> TwoWalks()
+{
+    auto design = std::make_unique<CDesign>(0);
+    for (const auto& [colour, from, to] : {std::tuple{kRed, CPoint2D(0, 0), CPoint2D(200, 100)},
+             std::tuple{kBlue, CPoint2D(200, 100), CPoint2D(400, 0)}}) {
+        auto walk = std::make_unique<CWalk>();
+        walk->m_mainPoints.Append(from, PointKind::Corner);
+        walk->m_mainPoints.Append(to, PointKind::Corner);
+        CColorInfo info;
+        info.m_nColor = colour;
+        walk->SetColorInfo(&info, 0);
+        walk->CalcWireframeAt({}, 4);
+        walk->GenerateStitches(1);
+        design->AddChild(std::move(walk));
+    }
+    return design;
+}
+
+TEST(ShadowFile, ItsNameFollowsTheDesignFilesExtension)
+{
+    const std::pair<const char*, const char*> names[] = {{"/d/design.exp", "/d/design.epf"},
+        {"/d/design.dav", "/d/design.dpf"}, {"/d/DESIGN.ZIV", "/d/DESIGN.Zpf"}, {"/d/design.dst", "/d/design.dsts"},
+        {"/d/DESIGN.DST", "/d/DESIGN.DSTs"}, {"/d/design.jef", "/d/design.jefs"}};
+    for (const auto& [design, shadow] : names)
+        EXPECT_EQ(ShadowFilePath(design), shadow) << design;
+}
+
+TEST(ShadowFile, DiskFormatFilesGetTheirStatisticsAndPictureBesideThem)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("shadow");
+    CurrentHostScope host(folder.Path());
+    COru4Doc document;
+    document.InsertDesign(false, TwoWalks());
+
+    for (const char* name : {"design.dav", "design.fdr", "design.fmc", "design.zsk"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.Path() / name;
+        ASSERT_TRUE(document.ExportDesignFile(path));
+        const std::vector<std::uint8_t> shadow = Bytes(ShadowFilePath(path));
+        ASSERT_GT(shadow.size(), 232u + 8u);
+        EXPECT_EQ(shadow[0], 1);
+        EXPECT_EQ(shadow[1], 1);
+        EXPECT_EQ(Int32At(shadow, 4), document.GetDesign(0)->GetStitchCount());
+        EXPECT_EQ(Int32At(shadow, 4 + 20), 0) << "the smallest y";
+        EXPECT_EQ(Int32At(shadow, 4 + 28), 100) << "the largest y";
+        EXPECT_EQ(Int16At(shadow, 4 + 48), 2) << "two colours";
+        EXPECT_GT(Int32At(shadow, 4 + 148), 0);
+        EXPECT_EQ(std::string(shadow.begin() + 232, shadow.begin() + 236), "\x89PNG");
+    }
+    // Tajima and expanded files get none, and the option switches them off.
+    ASSERT_TRUE(document.ExportDesignFile(folder.Path() / "design.dst"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "design.dsts"));
+    host.Host().Profile().WriteInt("Options", "WriteShadowFiles", 0);
+    ASSERT_TRUE(document.ExportDesignFile(folder.Path() / "other.zsk"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "other.zsks"));
+
+    // Icon data is written whatever the option says: the shadow file of a machine file, the native file itself.
+    EXPECT_TRUE(document.WriteIconData(folder.Path() / "other.zsk"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "other.zsks"));
+    const auto native = folder.Path() / "design.ziv";
+    ASSERT_TRUE(document.SaveToPath(native, true));
+    EXPECT_TRUE(document.WriteIconData(native));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "design.zpf"));
+    COru4Doc reopened;
+    EXPECT_TRUE(reopened.LoadDesignFile(native));
+}
+
+TEST(ShadowFile, TheNativeStatisticsRecordHoldsTheSmallestThenTheLargestCoordinates)
+{
+    RegisterDocumentFixtures();
+    std::vector<std::unique_ptr<CDesign>> designs;
+    designs.push_back(TwoWalks());
+    const std::vector<std::uint8_t> record = DesignStatusRecord(designs);
+    ASSERT_EQ(record.size(), 126u);
+    EXPECT_EQ(Int32At(record, 16), 0);
+    EXPECT_EQ(Int32At(record, 20), 0);
+    EXPECT_EQ(Int32At(record, 24), 400);
+    EXPECT_EQ(Int32At(record, 28), 100);
+    EXPECT_EQ(Int32At(record, 32), 400) << "the end point";
+    EXPECT_EQ(Int16At(record, 40), 2);
+    EXPECT_EQ(Int32At(record, 46) + Int32At(record, 50), designs[0]->GetStitchCount());
+}
+
+} // namespace
+} // namespace corvantia::testing
