@@ -226,6 +226,8 @@ public:
     virtual void JoinColumns(const OITrueTypeParams* params, int column) = 0;
     /// The outline set the pieces were cut from, with its curve segments.
     virtual const COutlinePoints* Outlines() const = 0;
+    /// The column pieces, by their indexes.
+    virtual std::vector<CColumnInterpreter>& Columns() = 0;
 };
 
 // Measures on points and segments that the column steps share.
@@ -235,6 +237,9 @@ double ProjectOnLine(const CDPoint& a, const CDPoint& b, const CDPoint& q, CDPoi
 /// The turn at rail point k between its nearest neighbours at other positions, folded into [0, pi].
 double AngleAtRailPoint(const std::vector<CDPoint>& rail, int k);
 double MinOfFour(double a, double b, double c, double d);
+/// A point as the view draws it: offset and scaled into design units, through the caller's transform callback, then
+/// zoomed by the percentage.
+CDPoint MapForDrawing(const CDPoint& p, const OIDrawParams& params);
 /// `TurnAngle` folded into [0, pi].
 double FoldedTurn(const CDPoint& c, const CDPoint& a, const CDPoint& b);
 

@@ -209,6 +209,11 @@ int CColumnInterpreter::IsInsideRails(double x, double y, const OIDrawParams& pa
 
 CDPoint CColumnInterpreter::MapPoint(const CDPoint& p, const OIDrawParams& params) const
 {
+    return MapForDrawing(p, params);
+}
+
+CDPoint MapForDrawing(const CDPoint& p, const OIDrawParams& params)
+{
     CDPoint mapped(p);
     double x = (p.x + params.nXOffset) * params.dScale;
     double y = (p.y + params.nYOffset) * params.dScale;

@@ -6,9 +6,16 @@
 #include <array>
 #include <vector>
 
+namespace corvantia {
+class Surface;
+}
+
 namespace corvantia::interpreter {
 
 class COutlinePoints;
+class COutlineProcessor;
+class ColumnProcessor;
+struct OIDrawParams;
 
 /// A cut: two outline points that a critical point joins.
 struct CDPointPair {
@@ -62,6 +69,22 @@ public:
     bool FindValidArrangement(
         std::vector<CCriticalPoint>& all, int cycle, const COutlinePoints* outlines, int anchor, const void* strict);
 
+    // Editing in the view.
+
+    /// Draws the cut lines and their end markers through the caller's callbacks, in NOT-XOR.
+    void DrawCuts(Surface* surface, const OIDrawParams& params);
+    int ClearSelection(Surface* surface, const OIDrawParams& params);
+    /// 0 no hit, 1 hit (test only), 3 a cut end re-cut the columns (command 5), or what the drag answers.
+    int HitTestCuts(Surface* surface, const OIDrawParams& params, int x, int y, int testOnly,
+        COutlineProcessor& processor, int command, ColumnProcessor* columns);
+    /// Drags a cut end along the outline: 0 refused or cancelled, 3 moved, 4 released without moving.
+    int DragEnd(Surface* surface, CDPoint* end, const OIDrawParams& params, COutlineProcessor& processor);
+    /// The point of the group's outlines nearest a device point, with the edge it lies on as ring pointers.
+    CDPoint SnapToOutline(const CDPoint& query, double deviceX, double deviceY, int group,
+        const COutlineProcessor& processor, const OIDrawParams& params) const;
+    /// Re-cuts the two columns that meet at the cut N-O at its end N; 1 when columns changed.
+    int CutColumnsAtEnd(CDPoint* n, CDPoint* o, ColumnProcessor* processor);
+
     static bool SegmentsCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d);
     static bool IsInsideTriangle(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d);
 
@@ -79,6 +102,9 @@ public:
     std::vector<CDPoint*> m_Selected;
 
 private:
+    void DrawEndMarker(Surface* surface, const CDPoint* end, const CDPoint& mapped, const OIDrawParams& params);
+    int MoveEnd(CDPoint* end, double keptX, double keptY, double x, double y, const OIDrawParams& params,
+        COutlineProcessor& processor);
     bool IsAcceptable(std::vector<CCriticalPoint>& all);
     bool PassesAnchorTest(const COutlinePoints& outlines, int anchor, const void* strict);
 };
