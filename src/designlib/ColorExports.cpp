@@ -209,12 +209,7 @@ void SetDesignColor(void* handle, int index, ThreadColor* colour)
             const auto colours = VectorColors(*document);
             if (index >= static_cast<int>(colours.size()))
                 return;
-            CColorInfo info;
-            info.m_nColor = rgb;
-            for (const auto& design : document->Designs())
-                for (const auto& object : design->Children())
-                    if (object->IsVectorObject() && object->GetColorInfoCopy().m_nColor == colours[index])
-                        object->SetColorInfo(&info, 0);
+            ReplaceVectorColor(*document, colours[index], rgb);
         } else {
             RecolourStep(*document, index, rgb);
             document->GetProjectPalette()->SetColor(index, rgb, nullptr, nullptr, 0);

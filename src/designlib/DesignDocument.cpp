@@ -9,6 +9,7 @@
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/vectors/VectorObject.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -326,19 +327,43 @@ bool IsVectorDocument(const COru4Doc& document)
 
 std::vector<std::int32_t> VectorColors(const COru4Doc& document)
 {
-    // The vector objects keep their fill and outline colours as their colour information; no vector object
-    // kind answers them apart yet, so each adds the one colour it carries.
     std::vector<std::int32_t> colours;
+    const auto add = [&colours](std::int32_t colour) {
+        if (colour != CVectorObject::kNoColor && std::find(colours.begin(), colours.end(), colour) == colours.end())
+            colours.push_back(colour);
+    };
     for (const auto& design : document.Designs()) {
         for (const auto& object : design->Children()) {
-            if (!object->IsVectorObject())
+            const auto* vector = dynamic_cast<const CVectorObject*>(object.get());
+            if (!vector)
                 continue;
-            const std::int32_t colour = object->GetColorInfoCopy().m_nColor;
-            if (colour != -1 && std::find(colours.begin(), colours.end(), colour) == colours.end())
-                colours.push_back(colour);
+            const int type = vector->ObjectType();
+            if (type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kVectorLettering) {
+                add(vector->GetFillColor());
+                add(vector->GetLineColor());
+            } else if (type == ObjectTypeCode::kVectorLine) {
+                add(vector->GetLineColor());
+            }
         }
     }
     return colours;
+}
+
+void ReplaceVectorColor(COru4Doc& document, std::int32_t from, std::int32_t to)
+{
+    for (const auto& design : document.Designs()) {
+        for (const auto& object : design->Children()) {
+            auto* vector = dynamic_cast<CVectorObject*>(object.get());
+            if (!vector)
+                continue;
+            const int type = vector->ObjectType();
+            const bool filled = type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kVectorLettering;
+            if (filled && vector->GetFillColor() == from)
+                vector->SetFillColor(to);
+            if ((filled || type == ObjectTypeCode::kVectorLine) && vector->GetLineColor() == from)
+                vector->SetLineColor(to);
+        }
+    }
 }
 
 bool DocumentExtent(const COru4Doc& document, CRect2D& extent)

@@ -45,8 +45,11 @@ std::vector<std::int32_t> DocumentColorList(const COru4Doc& document);
 
 /// A design made only of vector objects and colour changes; a document without objects counts as one.
 bool IsVectorDocument(const COru4Doc& document);
-/// The distinct fill and outline colours of the vector objects in order of first appearance.
+/// The distinct colours of the vector objects in order of first appearance: of a vector fill or lettering its
+/// fill colour, then its outline colour; of a vector line its outline colour.
 std::vector<std::int32_t> VectorColors(const COru4Doc& document);
+/// Every vector object whose fill or outline colour is `from` takes `to` in its place.
+void ReplaceVectorColor(COru4Doc& document, std::int32_t from, std::int32_t to);
 
 /// The smallest rectangle holding the bounds of every object (vector objects only in a vector design), ordered
 /// so that left <= right and bottom <= top; false when nothing has bounds.

@@ -15,6 +15,8 @@
 #include "objects/fills/Applique.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
+#include "objects/vectors/VectorLine.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/TextCodec.h"
@@ -671,6 +673,43 @@ TEST(DesignLibrary, ANativeFileMakesItsStitchesOnceWhenOpened)
     EXPECT_EQ(g_generations, 2) << "one generation for each walk";
     EXPECT_GT(HandleFigures(handle).stitches, 0);
     FreeDesignHandle(handle);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DesignLibrary, AVectorDesignGivesItsFillThenOutlineColoursAndRecoloursByThem)
+{
+    RegisterDocumentClasses();
+    CZIVDesignDocument document;
+    auto design = std::make_unique<CDesign>(0);
+    auto shape = std::make_unique<CVectorFill>();
+    for (const CPoint2D p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100), CPoint2D(0, 100)})
+        shape->MainPoints().Append(p, PointKind::Corner);
+    shape->SetFillColor(0x0000FF);
+    shape->SetLineColor(0xFF0000);
+    auto line = std::make_unique<CVectorLine>();
+    line->MainPoints().Append({0, 200}, PointKind::Corner);
+    line->MainPoints().Append({100, 250}, PointKind::Corner);
+    line->SetLineColor(0x0000FF);
+    design->AddChild(std::move(shape));
+    design->AddChild(std::move(line));
+    document.InsertDesign(false, std::move(design));
+    EXPECT_EQ(VectorColors(document), (std::vector<std::int32_t>{0x0000FF, 0xFF0000}));
+
+    // Red, the fill colour of the shape and the colour of the line, becomes green in both places.
+    ReplaceVectorColor(document, 0x0000FF, 0x00FF00);
+    const auto* recoloured = dynamic_cast<const CVectorObject*>(document.GetDesign(0)->GetChild(0));
+    const auto* recolouredLine = dynamic_cast<const CVectorObject*>(document.GetDesign(0)->GetChild(1));
+    ASSERT_NE(recoloured, nullptr);
+    ASSERT_NE(recolouredLine, nullptr);
+    EXPECT_EQ(recoloured->GetFillColor(), 0x00FF00);
+    EXPECT_EQ(recoloured->GetLineColor(), 0xFF0000);
+    EXPECT_EQ(recolouredLine->GetLineColor(), 0x00FF00);
+    EXPECT_EQ(VectorColors(document), (std::vector<std::int32_t>{0x00FF00, 0xFF0000}));
 }
 
 } // namespace
