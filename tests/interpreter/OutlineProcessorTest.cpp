@@ -1,7 +1,9 @@
 #include "interpreter/processor/OutlineProcessor.h"
 #include "OutlineFixtures.h"
+#include "RenderOutlines.h"
 #include "interpreter/interface/ArchiveVersion.h"
 #include "interpreter/interface/InterpreterClasses.h"
+#include "interpreter/interface/OIOutput.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -290,6 +292,83 @@ TEST(OutlineProcessorArchive, DamagedArchivesFailForTheProcessorAlone)
             for (const CDPoint* p : junction.m_Points)
                 EXPECT_LT(p->m_nGroup, std::max(1, loaded.m_Outline.GetGroupCount()));
     }
+}
+
+} // namespace
+} // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+int CountKind(const OIOutputStruct* head, int kind)
+{
+    int count = 0;
+    for (const OIOutputStruct* n = head; n; n = n->next)
+        count += n->kind == kind ? 1 : 0;
+    return count;
+}
+
+TEST(ColumnBuilding, ABranchIsCutIntoColumnsThatWriteControlPoints)
+{
+    COutlineProcessor processor;
+    Fill(processor, TShape());
+    ASSERT_EQ(processor.FindJunctions(-1, 0, nullptr), 1);
+    processor.BuildColumns(0, nullptr, 0, nullptr);
+    EXPECT_EQ(processor.m_GroupStates[0].bBuilt, 1);
+    EXPECT_EQ(processor.m_GroupStates[0].nStitchType, OIGroupState::kSatin);
+    // One cut at the branch: the stem with one arm, and the other arm.
+    ASSERT_EQ(processor.m_Columns.size(), 2u);
+    for (const CColumnInterpreter& column : processor.m_Columns)
+        EXPECT_FALSE(column.m_aLinks.empty());
+
+    OIOutputStruct head;
+    OIOutputStruct* tail = processor.BuildControlPoints(&head, 0, 0, CDPoint(0, 0), CDPoint(100, 110), 1.0, 0);
+    EXPECT_NE(tail, &head);
+    testing::RenderControlPoints(processor.m_Outline, head.next, "branch-control-points");
+    // Every point written lies inside the shape, in design units.
+    int points = 0;
+    for (const OIOutputStruct* n = head.next; n; n = n->next) {
+        if (n->kind != OIKind::kPoint)
+            continue;
+        ++points;
+        const double x = n->x / 3.5277777777777777;
+        const double y = n->y / 3.5277777777777777;
+        EXPECT_TRUE(processor.m_Outline.PointInShape(x, y) != 0 || std::abs(y - 100) < 1.5 || std::abs(y - 120) < 1.5
+            || std::abs(std::abs(x) - 10) < 1.5 || std::abs(std::abs(x) - 100) < 1.5 || y < 1.5)
+            << x << "," << y;
+    }
+    EXPECT_GT(points, 10);
+    EXPECT_EQ(CountKind(head.next, OIKind::kFontHead), 0);
+    FreeOutputList(head.next);
+
+    processor.ResetGroup(-1);
+    EXPECT_TRUE(processor.m_Columns.empty());
+    EXPECT_EQ(processor.m_GroupStates[0].bBuilt, 0);
+}
+
+TEST(ColumnBuilding, BuiltProcessorsReloadWithTheirColumns)
+{
+    COutlineProcessor stored;
+    Fill(stored, TShape());
+    ASSERT_EQ(stored.FindJunctions(-1, 0, nullptr), 1);
+    stored.BuildColumns(0, nullptr, 0, nullptr);
+    COutlineProcessor loaded;
+    Load(loaded, Store(stored, 4), 4);
+    ASSERT_EQ(loaded.m_Columns.size(), stored.m_Columns.size());
+    OIOutputStruct a, b;
+    stored.BuildControlPoints(&a, 0, 0, CDPoint(0, 0), CDPoint(100, 110), 1.0, 0);
+    loaded.BuildControlPoints(&b, 0, 0, CDPoint(0, 0), CDPoint(100, 110), 1.0, 0);
+    const OIOutputStruct* p = a.next;
+    const OIOutputStruct* q = b.next;
+    for (; p && q; p = p->next, q = q->next) {
+        EXPECT_EQ(p->kind, q->kind);
+        EXPECT_EQ(p->x, q->x);
+        EXPECT_EQ(p->y, q->y);
+    }
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(q, nullptr);
+    FreeOutputList(a.next);
+    FreeOutputList(b.next);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ bool COutlineProcessor::IsGroupUsable(int group) const
 std::vector<const std::vector<CDPoint*>*> COutlineProcessor::Pieces() const
 {
     std::vector<const std::vector<CDPoint*>*> pieces;
+    for (const CColumnInterpreter& column : m_Columns)
+        pieces.push_back(&column.m_aPoints);
     for (const CComplexFillInterpreter& fill : m_ComplexFills)
         pieces.push_back(&fill.m_OuterPoints);
     return pieces;
@@ -71,6 +73,9 @@ std::vector<const std::vector<CDPoint*>*> COutlineProcessor::Pieces() const
 
 void COutlineProcessor::ResetGroup(int group)
 {
+    for (CColumnInterpreter& column : m_Columns)
+        if (group < 0 || (!column.m_aPoints.empty() && InGroup(column.m_aPoints.front(), group)))
+            column.RedirectJunctionLinks();
     // Link changes are undone from the last, so that a link removed and added again ends as it began.
     std::vector<CDPoint*>& removed = m_Outline.m_RemovedLinks;
     for (std::size_t k = removed.size() / 2; k-- > 0;) {
@@ -92,14 +97,26 @@ void COutlineProcessor::ResetGroup(int group)
         ErasePair(added, k);
     }
 
-    if (group < 0)
+    if (group < 0) {
+        m_Columns.clear();
         m_ComplexFills.clear();
-    else
+    } else {
+        for (std::size_t k = m_Columns.size(); k-- > 0;) {
+            const std::vector<CDPoint*>& points = m_Columns[k].m_aPoints;
+            if (points.empty() || !InGroup(points.front(), group))
+                continue;
+            m_Columns.erase(m_Columns.begin() + static_cast<std::ptrdiff_t>(k));
+            for (CColumnInterpreter& column : m_Columns)
+                for (ColumnLink& link : column.m_aLinks)
+                    if (link.neighbour > static_cast<int>(k))
+                        --link.neighbour;
+        }
         for (std::size_t k = m_ComplexFills.size(); k-- > 0;) {
             const std::vector<CDPoint*>& outer = m_ComplexFills[k].m_OuterPoints;
             if (outer.empty() || InGroup(outer.front(), group))
                 m_ComplexFills.erase(m_ComplexFills.begin() + static_cast<std::ptrdiff_t>(k));
         }
+    }
 
     for (int i = 0; i < m_Outline.GetOutlineCount(); ++i) {
         if (group >= 0 && m_Outline.GetOutlineGroup(i) != group)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/processor/ComplexFillInterpreter.h"
@@ -11,6 +12,7 @@
 
 namespace corvantia::interpreter {
 
+struct OITraceParams;
 struct OITrueTypeParams;
 
 /// What the processor knows of one group of linked outlines (stored as six raw ints).
@@ -45,7 +47,7 @@ struct OIGroupEnds {
 /// points. Three owners embed one: a glyph, a colour of a traced picture and a complex satin. Everything is in
 /// outline units (points, y up); the outline set owns the points that every other member looks at, the points the
 /// processor inserted into its rings among them.
-class COutlineProcessor : public CObject {
+class COutlineProcessor : public CObject, public ColumnProcessor {
 public:
     /// `m_nSourceKind` values.
     static constexpr int kGlyphSource = 1;
@@ -87,6 +89,33 @@ public:
     /// Whether junction i stays valid with its end `from` moved to `to`; the junction is left as it was.
     int CanMoveJunctionEnd(int index, CDPoint* from, CDPoint* to, int cycle);
 
+    // Building columns and fills.
+
+    /// Cuts every unbuilt group along its junctions into columns, builds the complex fills, bridges holes, merges
+    /// columns at four-way junctions and joins neighbours at their shared cuts; marks every group built. With
+    /// `rebuild` the stitch types stay as they are.
+    void BuildColumns(int rebuild, const OITraceParams* trace, int markMode, const OITrueTypeParams* params);
+    /// Builds the fill of group g (any stitch type), or with -1 of every unbuilt complex-fill group.
+    void BuildComplexFills(int group, int markMode);
+    /// A closed cycle of cut ends from x through unused cut sides, no longer than the limit in `id`.
+    bool FindCellCycle(std::vector<CDPoint*>& path, CDPoint* x, int id, int depth, int& deepest);
+    void SplitFourWayJunctions();
+    void MergeColumnsAtJunction(int a, int b, CDPoint* p1, CDPoint* p2, CDPoint* q1, CDPoint* q2);
+    void FindJunctionSide(CDPoint* corner, const CDPoint* opposite, const CDPoint* far, CDPoint*& copy,
+        CDPoint*& nextCopy, int& column, int& otherColumn);
+    void JoinColumns(const OITrueTypeParams* params, int column) override;
+    const COutlinePoints* Outlines() const override { return &m_Outline; }
+
+    // Output.
+
+    /// Appends everything built, in stitching order, as control points in design units behind tail, starting
+    /// near `entry` and ending near `exit` (outline units); answers the new tail.
+    OIOutputStruct* BuildControlPoints(OIOutputStruct* tail, int xOffset, int yOffset, const CDPoint& entry,
+        const CDPoint& exit, double scale, int curveOption);
+    /// A way through the columns' links from r to the target (-1 marks every reachable column, -2 takes any
+    /// end), setting the entries on the way.
+    bool FindColumnPath(int r, int target, std::vector<int>& path, int depth);
+
     // Undoing what was built.
 
     /// Undoes the link changes, columns, fills and marks of group g (-1: every group).
@@ -110,6 +139,7 @@ public:
     int m_nSourceKind = 0;
     COutlinePoints m_Outline;
     std::vector<CCriticalPoint> m_Junctions;
+    std::vector<CColumnInterpreter> m_Columns;
     std::vector<CComplexFillInterpreter> m_ComplexFills;
     std::vector<CDPoint*> m_InsertedPoints;
     std::vector<OIGroupEnds> m_GroupEnds;
@@ -133,6 +163,32 @@ private:
     void ClearWorkMarks();
     void MakeCrowdedGroupsFills(const std::vector<double>& widths);
     void RemoveJunction(std::size_t index);
+
+    // Steps of column building.
+    bool IsBuilding(int group) const;
+    bool IsUnbuilt(int group) const;
+    void LinkInsertedPoints();
+    void PruneJunctions();
+    bool BuildBridges();
+    bool WalkFreePoints();
+    void WalkCells();
+    bool WalkFrom(CDPoint* start, int column);
+    CDPoint* PointOnCut(const CDPoint* a, const CDPoint* b) const;
+    void DecideTracedTypes(const OITraceParams* trace);
+    int ColumnGroup(const CColumnInterpreter& column) const;
+
+    // Steps of the output.
+    void SkipPiecesInMarkedOutlines();
+    OIOutputStruct* WriteTracedGroups(OIOutputStruct* tail, int xOffset, int yOffset, double scale, int curveOption);
+    OIOutputStruct* WriteLinkedColumns(OIOutputStruct* tail, int xOffset, int yOffset, const CDPoint& entry,
+        const CDPoint& exit, double scale, int curveOption);
+    OIOutputStruct* WriteSequencedPieces(OIOutputStruct* tail, int xOffset, int yOffset, const CDPoint& entry,
+        const CDPoint& exit, double scale, int curveOption);
+    OIOutputStruct* WriteColumn(
+        OIOutputStruct* tail, int c, int xOffset, int yOffset, const CDPoint& entry, double scale, int curveOption);
+    void LinkPath(int from, int to);
+    void AddTravelLinks(int start);
+    int ColumnNearest(const CDPoint& target, int group, CDPoint*& nearest) const;
 
     bool CutMeetsOutline(const CDPoint& a, const CDPoint& b, const CDPoint* moved, int group) const;
     bool CutMeetsOtherJunction(

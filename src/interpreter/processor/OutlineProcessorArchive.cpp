@@ -130,6 +130,40 @@ void COutlineProcessor::Serialize(CArchive& ar)
 
 void COutlineProcessor::StoreTo(CArchive& ar, int version) const
 {
+    // The columns' junction copies stand beside the outline points they copy as twins; they belong to the columns
+    // and are stored with them, so the outline set is stored without them and they are joined again on loading.
+    std::unordered_set<const CDPoint*> ringPoints;
+    m_Outline.ForEachPoint([&ringPoints](CDPoint* p) { ringPoints.insert(p); });
+    struct SetAside {
+        CDPoint* point;
+        std::vector<CDPoint*> links;
+        std::vector<CDPoint*> twins;
+    };
+    std::vector<SetAside> setAside;
+    const auto foreign = [&](CDPoint* t) { return !ringPoints.contains(t); };
+    m_Outline.ForEachPoint([&](CDPoint* p) {
+        if (std::none_of(p->m_Twins.begin(), p->m_Twins.end(), foreign)
+            && std::none_of(p->m_Links.begin(), p->m_Links.end(), foreign))
+            return;
+        setAside.push_back({p, p->m_Links, p->m_Twins});
+        std::erase_if(p->m_Twins, foreign);
+        // A link to a copy is stored as a link to the point it copies.
+        for (CDPoint*& link : p->m_Links)
+            if (foreign(link) && !link->m_Twins.empty() && ringPoints.contains(link->m_Twins.front()))
+                link = link->m_Twins.front();
+        std::erase_if(p->m_Links, foreign);
+    });
+    struct Restore {
+        std::vector<SetAside>& points;
+        ~Restore()
+        {
+            for (SetAside& kept : points) {
+                kept.point->m_Links = std::move(kept.links);
+                kept.point->m_Twins = std::move(kept.twins);
+            }
+        }
+    } restore{setAside};
+
     ar.WriteCount(m_Junctions.size());
     for (const CCriticalPoint& junction : m_Junctions)
         const_cast<CCriticalPoint&>(junction).Serialize(ar);
@@ -144,8 +178,9 @@ void COutlineProcessor::StoreTo(CArchive& ar, int version) const
         WriteGroupState(ar, state);
     const_cast<COutlinePoints&>(m_Outline).Serialize(ar);
     if (version >= kFillsVersion) {
-        // Columns are made by the column builder, which is not part of the library yet: none are ever stored.
-        ar << std::int32_t{0};
+        ar << static_cast<std::int32_t>(m_Columns.size());
+        for (const CColumnInterpreter& column : m_Columns)
+            const_cast<CColumnInterpreter&>(column).Serialize(ar);
         ar << static_cast<std::int32_t>(m_ComplexFills.size());
         for (const CComplexFillInterpreter& fill : m_ComplexFills)
             const_cast<CComplexFillInterpreter&>(fill).Serialize(ar);
@@ -204,8 +239,24 @@ void COutlineProcessor::LoadFrom(CArchive& ar, int version)
         Damaged("a stored outline point names a group the outline set does not have");
 
     if (version >= kFillsVersion) {
-        if (ReadIntCount(ar, 4) != 0)
-            Damaged("the stored outline processor holds columns this library cannot read");
+        std::vector<CColumnInterpreter> columns(ReadIntCount(ar, 4));
+        for (CColumnInterpreter& column : columns)
+            column.Serialize(ar);
+        for (const CColumnInterpreter& column : columns)
+            for (const ColumnLink& link : column.m_aLinks)
+                if (link.neighbour >= static_cast<int>(columns.size()))
+                    Damaged("a stored column links a column that is not there");
+        for (CColumnInterpreter& column : columns)
+            for (CDPoint* copy : column.m_aJunctionCopies) {
+                if (copy->m_Twins.empty() || !known.contains(copy->m_Twins.front()))
+                    continue;
+                CDPoint* source = copy->m_Twins.front();
+                source->m_Twins.push_back(copy);
+                for (CDPoint* linked : copy->m_Links)
+                    if (known.contains(linked))
+                        std::replace(linked->m_Links.begin(), linked->m_Links.end(), source, copy);
+            }
+        m_Columns = std::move(columns);
         std::vector<CComplexFillInterpreter> fills(ReadIntCount(ar, 4));
         for (CComplexFillInterpreter& fill : fills)
             fill.Serialize(ar);
