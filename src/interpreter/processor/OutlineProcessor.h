@@ -105,6 +105,7 @@ public:
         CDPoint*& nextCopy, int& column, int& otherColumn);
     void JoinColumns(const OITrueTypeParams* params, int column) override;
     const COutlinePoints* Outlines() const override { return &m_Outline; }
+    std::vector<CColumnInterpreter>& Columns() override { return m_Columns; }
 
     // Output.
 
