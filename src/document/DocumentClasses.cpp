@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
+#include "document/pages/PageExchange.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
 #include "objects/core/ExpStitch.h"
@@ -21,6 +22,7 @@ void RegisterDocumentClasses()
     RegisterCustomClasses();
     RegisterCustomFactoryClass();
     RegisterObjectSequencer();
+    RegisterPageTexts();
 }
 
 } // namespace corvantia

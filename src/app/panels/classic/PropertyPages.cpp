@@ -1,0 +1,89 @@
+#include "app/panels/classic/PropertyPages.h"
+
+#include "app/panels/classic/ClassicPage.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "document/pages/PageContext.h"
+
+#include <map>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kFlagBits = 32;
+
+std::map<std::uint64_t, ClassicPageFactory>& Factories()
+{
+    static std::map<std::uint64_t, ClassicPageFactory> factories;
+    return factories;
+}
+
+/// The page ids asked for, the first word's bits before the second's.
+std::vector<std::uint64_t> RequestedIds(const ClassicPageSet& set)
+{
+    std::vector<std::uint64_t> ids;
+    for (int bit = 0; bit < kFlagBits; ++bit)
+        if (set.pagesLow & (1u << bit))
+            ids.push_back(MakePageId(1u << bit, 0));
+    for (int bit = 0; bit < kFlagBits; ++bit)
+        if (set.pagesHigh & (1u << bit))
+            ids.push_back(MakePageId(0, 1u << bit));
+    return ids;
+}
+
+} // namespace
+
+PreparedPageSet::PreparedPageSet() = default;
+PreparedPageSet::PreparedPageSet(PreparedPageSet&&) noexcept = default;
+
+PreparedPageSet::~PreparedPageSet()
+{
+    // The sheet lets its pages go before they are deleted; the first loaded page ends the context.
+    sheet.reset();
+    pages.clear();
+}
+
+void RegisterClassicPage(std::uint64_t pageId, ClassicPageFactory factory)
+{
+    Factories()[pageId] = std::move(factory);
+}
+
+PreparedPageSet PreparePropertyPages(const ClassicPageSet& set)
+{
+    PageContext().active = false;
+    SetPageContext(set.mode, set.document, set.defaults, set.givenObject);
+    PreparedPageSet prepared;
+    int startIndex = 0;
+    for (std::uint64_t id : RequestedIds(set)) {
+        const auto factory = Factories().find(id);
+        if (factory == Factories().end())
+            continue;
+        std::unique_ptr<COru4PropertyPage> page = factory->second();
+        if (!page || page->IsPageSkipped())
+            continue;
+        if (id == set.startPageId)
+            startIndex = static_cast<int>(prepared.pages.size());
+        prepared.pages.push_back(std::move(page));
+    }
+    prepared.sheet = std::make_unique<COru4PropertySheet>(set.caption, set.parent, startIndex);
+    for (const auto& page : prepared.pages)
+        prepared.sheet->AddPage(page.get());
+    return prepared;
+}
+
+std::uint64_t BuildPropertyPages(const ClassicPageSet& set)
+{
+    std::uint64_t activePage = 0;
+    {
+        PreparedPageSet prepared = PreparePropertyPages(set);
+        if (prepared.pages.empty()) {
+            ResetPageContext();
+            return 0;
+        }
+        prepared.sheet->exec();
+        activePage = PageContext().activePageId;
+    }
+    return activePage;
+}
+
+} // namespace corvantia
