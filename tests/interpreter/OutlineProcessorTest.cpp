@@ -1,9 +1,11 @@
 #include "interpreter/processor/OutlineProcessor.h"
 #include "OutlineFixtures.h"
 #include "RenderOutlines.h"
+#include "geometry/points/Point2D.h"
 #include "interpreter/interface/ArchiveVersion.h"
 #include "interpreter/interface/InterpreterClasses.h"
 #include "interpreter/interface/OIOutput.h"
+#include "interpreter/interface/OIParams.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -369,6 +371,77 @@ TEST(ColumnBuilding, BuiltProcessorsReloadWithTheirColumns)
     EXPECT_EQ(q, nullptr);
     FreeOutputList(a.next);
     FreeOutputList(b.next);
+}
+
+} // namespace
+} // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+CDPoint* PointAt(const COutlineProcessor& processor, double x, double y)
+{
+    for (CDPoint* p : AllPoints(processor.m_Outline))
+        if (p->x == x && p->y == y)
+            return p;
+    return nullptr;
+}
+
+TEST(DirectionLines, StrokesAndPolylinesChangeOnlyWhatTheyCross)
+{
+    COutlineProcessor empty;
+    EXPECT_EQ(empty.ApplyDirectionLine(CPoint2D(0, 0), CPoint2D(10, 10), nullptr), 0);
+
+    COutlineProcessor processor;
+    Fill(processor, TShape());
+    ASSERT_EQ(processor.FindJunctions(-1, 0, nullptr), 1);
+    processor.BuildColumns(0, nullptr, 0, nullptr);
+    // A cut of two points across the stem.
+    processor.m_Junctions.emplace_back();
+    processor.m_Junctions.back().Set(0, 50, 0, PointAt(processor, -10, 50), PointAt(processor, 10, 50), nullptr);
+    processor.m_Junctions.back().m_bCorner = 1;
+    const std::size_t junctions = processor.m_Junctions.size();
+    constexpr double kUnits = 3.5277777777777777;
+
+    const std::vector<CPoint2D> onePoint{CPoint2D(0, 50 * kUnits)};
+    EXPECT_EQ(processor.ApplyDirectionLine(CPoint2D(), CPoint2D(), &onePoint), 0);
+    const std::vector<CPoint2D> aside{CPoint2D(50 * kUnits, 0), CPoint2D(60 * kUnits, 0)};
+    EXPECT_EQ(processor.ApplyDirectionLine(CPoint2D(), CPoint2D(), &aside), 0);
+    EXPECT_EQ(processor.m_GroupStates[0].bBuilt, 1);
+    EXPECT_EQ(processor.m_Junctions.size(), junctions);
+
+    const std::vector<CPoint2D> across{CPoint2D(0, 40 * kUnits), CPoint2D(0, 60 * kUnits)};
+    EXPECT_EQ(processor.ApplyDirectionLine(CPoint2D(), CPoint2D(), &across), 1);
+    EXPECT_EQ(processor.m_Junctions.size(), junctions - 1);
+    EXPECT_EQ(processor.m_GroupStates[0].bBuilt, 0);
+}
+
+struct DrawCount {
+    int starts = 0;
+    int points = 0;
+};
+
+int CountDrawn(int code, void*, void* userData)
+{
+    auto* count = static_cast<DrawCount*>(userData);
+    (code == 0 ? count->starts : count->points) += 1;
+    return 0;
+}
+
+TEST(ProcessorDrawing, OutlinesGoToTheCallbackClosedAndIdlePressesChangeNothing)
+{
+    COutlineProcessor processor;
+    Fill(processor, testing::Square(0, 0, 10));
+    Fill(processor, testing::Square(20, 0, 10), 1);
+    OIDrawParams params;
+    DrawCount count;
+    params.draw = &CountDrawn;
+    params.userData = &count;
+    params.nDrawMode = 2;
+    processor.Draw(nullptr, params);
+    EXPECT_EQ(count.starts, 2);
+    EXPECT_EQ(count.points, 2 * 4);
+    EXPECT_EQ(processor.HitTest(nullptr, params, IntPoint{5, 5}, 0, 13, 1.0), 0);
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace corvantia {
+class Surface;
+}
+
 namespace corvantia::interpreter {
 
 class COutlinePoints;
@@ -30,9 +34,10 @@ public:
     virtual COutlinePoints& Outlines() = 0;
     virtual void GenerateColumnStitches() = 0;
     virtual void ClearColumnStitches() = 0;
-    virtual void Draw(const OIDrawParams& params) = 0;
+    virtual void Draw(Surface* surface, const OIDrawParams& params) = 0;
     /// An answer of the hit test: 0 nothing, 1 hit, 3 changed, 4 clicked, 5 cleared, 10 a line could go here.
-    virtual int HitTest(const OIDrawParams& params, const IntPoint& point, int testOnly, int command, double tolerance)
+    virtual int HitTest(Surface* surface, const OIDrawParams& params, const IntPoint& point, int testOnly, int command,
+        double tolerance)
         = 0;
     /// Adds a direction line or re-cuts the junctions a polyline crosses; the points are in design units.
     virtual int ApplyDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* polyline) = 0;

@@ -211,18 +211,18 @@ void COIInterface::ClearMemory()
         m_pSatin->Analysis().ClearColumnStitches();
 }
 
-void COIInterface::DrawObject(Surface*, OIDrawCallback draw, OITransformCallback transform, void* userData,
+void COIInterface::DrawObject(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
     int percentage, int junctions, int drawMode)
 {
     const OIDrawParams params = MakeDrawParams(draw, transform, userData, percentage, junctions, drawMode);
     if (m_pFont)
         for (OutlineAnalysis* glyph : m_pFont->Glyphs())
-            glyph->Draw(params);
+            glyph->Draw(surface, params);
     if (m_pSatin)
-        m_pSatin->Analysis().Draw(params);
+        m_pSatin->Analysis().Draw(surface, params);
 }
 
-int COIInterface::HitTestPoint(Surface*, OIDrawCallback draw, OITransformCallback transform, void* userData,
+int COIInterface::HitTestPoint(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
     const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode)
 {
     const OIDrawParams params = MakeDrawParams(draw, transform, userData, percentage, 0, drawMode);
@@ -230,12 +230,12 @@ int COIInterface::HitTestPoint(Surface*, OIDrawCallback draw, OITransformCallbac
     int answer = 0;
     if (m_pFont)
         for (OutlineAnalysis* glyph : m_pFont->Glyphs()) {
-            answer = glyph->HitTest(params, point, testOnly, command, toleranceInPoints);
+            answer = glyph->HitTest(surface, params, point, testOnly, command, toleranceInPoints);
             if (answer != 0)
                 break;
         }
     if (m_pSatin)
-        answer = m_pSatin->Analysis().HitTest(params, point, testOnly, command, toleranceInPoints);
+        answer = m_pSatin->Analysis().HitTest(surface, params, point, testOnly, command, toleranceInPoints);
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interpreter/columns/ColumnInterpreter.h"
+#include "interpreter/interface/InterpreterSlots.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/processor/ComplexFillInterpreter.h"
@@ -47,7 +48,7 @@ struct OIGroupEnds {
 /// points. Three owners embed one: a glyph, a colour of a traced picture and a complex satin. Everything is in
 /// outline units (points, y up); the outline set owns the points that every other member looks at, the points the
 /// processor inserted into its rings among them.
-class COutlineProcessor : public CObject, public ColumnProcessor {
+class COutlineProcessor : public CObject, public ColumnProcessor, public OutlineAnalysis {
 public:
     /// `m_nSourceKind` values.
     static constexpr int kGlyphSource = 1;
@@ -116,6 +117,18 @@ public:
     /// A way through the columns' links from r to the target (-1 marks every reachable column, -2 takes any
     /// end), setting the entries on the way.
     bool FindColumnPath(int r, int target, std::vector<int>& path, int depth);
+
+    // Stitches, direction lines, drawing and hit testing.
+
+    COutlinePoints& Outlines() override { return m_Outline; }
+    void GenerateColumnStitches() override;
+    void ClearColumnStitches() override;
+    /// A straight stroke goes to every column as a direction line; a polyline re-cuts the junctions it crosses.
+    /// Points in design units; non-zero when something changed.
+    int ApplyDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* polyline) override;
+    void Draw(Surface* surface, const OIDrawParams& params) override;
+    int HitTest(Surface* surface, const OIDrawParams& params, const IntPoint& point, int testOnly, int command,
+        double tolerance) override;
 
     // Undoing what was built.
 
@@ -190,6 +203,13 @@ private:
     void LinkPath(int from, int to);
     void AddTravelLinks(int start);
     int ColumnNearest(const CDPoint& target, int group, CDPoint*& nearest) const;
+
+    // Steps of the hit test.
+    int InsertJunctionAt(const OIDrawParams& params, const CDPoint& at);
+    int DeleteSelectedJunctions();
+    int NearestColumnAnswer(Surface* surface, const OIDrawParams& params, const CDPoint& at, int x, int y, int testOnly,
+        double tolerance);
+    bool RecutJunction(std::size_t& index, const std::vector<CDPoint>& polyline);
 
     bool CutMeetsOutline(const CDPoint& a, const CDPoint& b, const CDPoint* moved, int group) const;
     bool CutMeetsOtherJunction(
