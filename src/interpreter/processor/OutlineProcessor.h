@@ -207,8 +207,8 @@ private:
     // Steps of the hit test.
     int InsertJunctionAt(const OIDrawParams& params, const CDPoint& at);
     int DeleteSelectedJunctions();
-    int NearestColumnAnswer(Surface* surface, const OIDrawParams& params, const CDPoint& at, int x, int y, int testOnly,
-        double tolerance);
+    int NearestColumnAnswer(
+        Surface* surface, const OIDrawParams& params, const CDPoint& at, int x, int y, int testOnly, double tolerance);
     bool RecutJunction(std::size_t& index, const std::vector<CDPoint>& polyline);
 
     bool CutMeetsOutline(const CDPoint& a, const CDPoint& b, const CDPoint* moved, int group) const;
