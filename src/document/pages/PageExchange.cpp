@@ -124,6 +124,16 @@ bool CheckMinFloat(float value, float minimum)
     return false;
 }
 
+bool CheckRange(double value, double minimum, double maximum)
+{
+    if (value >= minimum && value <= maximum)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof text, LookupText(PageText::kRange).c_str(), minimum, maximum);
+    CurrentPrompts().Tell(text, PromptIcon::Warning);
+    return false;
+}
+
 void RegisterPageTexts()
 {
     static constexpr TextEntry kTexts[] = {
@@ -131,6 +141,8 @@ void RegisterPageTexts()
         {PageText::kPartitionsIgnored, "Any values NOT less than the number of partitions will be ignored."},
         {PageText::kMinimumValue, "Value must be at least %.2f"},
         {PageText::kValidNumber, "Enter a valid number"},
+        {PageText::kSameAngles, "Cap and Miter Angles cannot be same value."},
+        {PageText::kRange, "Enter a number between %g and %g."},
     };
     AddTexts(kTexts);
 }

@@ -14,6 +14,9 @@ inline constexpr int kDigitsOnly = 32970;
 inline constexpr int kPartitionsIgnored = 32972;
 inline constexpr int kMinimumValue = 36329;
 inline constexpr int kValidNumber = 36330;
+inline constexpr int kSameAngles = 36325;
+/// A value outside its range; formatted with the two ends.
+inline constexpr int kRange = 36331;
 } // namespace PageText
 
 /// The values that stand for "mixed" over a selection; their edits are blank.
@@ -48,6 +51,8 @@ struct TextCheck {
 TextCheck CheckPartitionSequence(const std::string& text, int count);
 /// A non-empty text may hold only digits, '-', '.' and ','; otherwise it fails with a warning.
 bool CheckNumberText(const std::string& text);
+/// A value outside min..max fails with a warning that names both ends.
+bool CheckRange(double value, double minimum, double maximum);
 /// A value below the minimum fails with a warning that names the minimum.
 bool CheckMinFloat(float value, float minimum);
 
