@@ -1,5 +1,6 @@
 // Loads an outline set (and an interface object) from arbitrary bytes; a set that loads is then measured and
 // triangulated, which must neither crash nor hang on whatever shape it holds.
+#include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/interface/ArchiveVersion.h"
 #include "interpreter/interface/InterpreterClasses.h"
 #include "interpreter/interface/OIInterface.h"
@@ -34,6 +35,20 @@ void LoadOutlines(const std::uint8_t* data, std::size_t size)
     }
     COutlinePoints set;
     set.Serialize(ar);
+    if ((data[0] & 0x40) != 0) {
+        // A column piece of the set, read after it, then analysed and written as the output walk does.
+        std::vector<CColumnInterpreter> columns(1);
+        CColumnInterpreter& column = columns[0];
+        column.Serialize(ar);
+        column.FindSides(0, 1.0, nullptr, data[0] >> 2 & 3, -1, -1);
+        column.Interpret(1);
+        column.m_pEntry = column.m_pEntryA = &column.m_ptLast;
+        OIOutputStruct head;
+        CDPoint entry;
+        column.OutputWalk(&head, 0, 0, 1.0, columns, entry, 1, 0, nullptr);
+        FreeOutputList(head.next);
+        return;
+    }
     if ((data[0] & 0x20) != 0) {
         // The analysis that refers into the set: a junction and a complex-fill region, read as a processor
         // reads them after its outline set.

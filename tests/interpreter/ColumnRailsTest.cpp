@@ -171,6 +171,13 @@ TEST(ColumnRails, DegenerateRingsLeaveThePieceAlone)
         EXPECT_TRUE(c.m_aRailA.empty() || c.m_aRailA.size() == c.m_aRailB.size());
         EXPECT_EQ(c.m_aPosA.size(), c.m_aPosB.size());
     }
+    // A piece far longer than any hoop (a damaged shape) gets no rails rather than millions of samples.
+    ColumnOfRing huge(Bar(200000, 20, 20000));
+    huge.Interpreted();
+    EXPECT_GE(huge.column.m_nRailAStart, 0);
+    EXPECT_TRUE(huge.column.m_aRailA.empty());
+    EXPECT_TRUE(huge.column.m_aDirectionLines.empty());
+
     // A ring whose points were never linked keeps its rail members.
     CDPoint a(0, 0), b(10, 0), d(10, 10);
     for (CDPoint* p : {&a, &b, &d})

@@ -58,6 +58,14 @@ int CColumnInterpreter::BuildDirectionLines()
 {
     if (m_aPosA.empty())
         return 0;
+    // Positions that would take more pairs than any column can have come from a damaged piece: it gets none.
+    double pairs = 0.0;
+    for (std::size_t k = 0; k + 1 < std::min(m_aPosA.size(), m_aPosB.size()); ++k)
+        pairs += 2.0 + 2.0 * std::abs(std::max(m_aPosA[k + 1] - m_aPosA[k], m_aPosB[k + 1] - m_aPosB[k]));
+    if (!(pairs <= static_cast<double>(kMostSamples))) {
+        m_aDirectionLines.clear();
+        return 0;
+    }
     std::vector<CDPoint> lines;
     lines.reserve(kFirstCapacity + 1);
     const int last = static_cast<int>(std::min(m_aRailA.size(), m_aRailB.size())) - 1;

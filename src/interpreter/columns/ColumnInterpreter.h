@@ -43,6 +43,9 @@ public:
     static constexpr int kJunctionState = 1000000;
     /// `m_nState` of the line ends that stand on a positioned direction line.
     static constexpr int kLineStartState = -1200;
+    /// The most samples a rail, and the most pairs the direction lines, may have: some 35 m of column. A longer
+    /// piece can only come from a damaged shape, and fails for itself instead of taking all memory.
+    static constexpr std::size_t kMostSamples = 250000;
     /// What a position answers when there is no rail to project on.
     static constexpr double kNoPosition = 1.7976931348623157e308;
 
@@ -71,7 +74,8 @@ public:
     void FindSides(int unused, double scale, const OITrueTypeParams* params, int mode, int from, int to);
     /// Builds rails and direction lines; `full` matches the rails anew, else the kept positions are used.
     void Interpret(int full);
-    void BuildSides();
+    /// Samples and pairs the rails; false, with the rails empty, for a piece too long to sample.
+    bool BuildSides();
     void MatchSides();
 
     // Ring measures.
@@ -178,6 +182,7 @@ private:
     void FreeOwned();
 
     // Rail sampling.
+    std::size_t SampleCount(const Rail& rail) const;
     void SampleRail(const Rail& own, std::vector<CDPoint>& samples, std::vector<CDPoint>& partners, int side);
     CDPoint FindPartner(int v, int side, const CDPoint& sample) const;
     bool LinksOntoRail(const CDPoint& p, const Rail& rail) const;

@@ -239,7 +239,8 @@ void CColumnInterpreter::Interpret(int full)
     if (RingSize() < 3 || !onRing(m_nRailAStart) || !onRing(m_nRailAEnd) || !onRing(m_nRailBStart)
         || !onRing(m_nRailBEnd))
         return;
-    BuildSides();
+    if (!BuildSides())
+        return;
     if (full)
         MatchSides();
     else

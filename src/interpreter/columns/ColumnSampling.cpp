@@ -32,7 +32,7 @@ bool CColumnInterpreter::LinksOntoRail(const CDPoint& p, const Rail& rail) const
     return false;
 }
 
-void CColumnInterpreter::BuildSides()
+bool CColumnInterpreter::BuildSides()
 {
     const int n = RingSize();
     std::vector<int> smooth;
@@ -50,6 +50,8 @@ void CColumnInterpreter::BuildSides()
     }
     m_aRailA.clear();
     m_aRailB.clear();
+    if (SampleCount(RailA()) + SampleCount(RailB()) > kMostSamples)
+        return false;
     m_aRailA.push_back(Ring(m_nRailAStart));
     m_aRailB.push_back(Ring(m_nRailBStart));
     SampleRail(RailA(), m_aRailA, m_aRailB, 0);
@@ -69,6 +71,21 @@ void CColumnInterpreter::BuildSides()
     for (std::size_t k = 0; k < m_aRailA.size(); ++k)
         sum += PointDistance(m_aRailA[k], m_aRailB[k]);
     m_dWidth = m_aRailA.empty() ? 0.0 : sum / static_cast<double>(m_aRailA.size());
+    return true;
+}
+
+std::size_t CColumnInterpreter::SampleCount(const Rail& rail) const
+{
+    double count = 0.0;
+    for (int v = rail.start; v != rail.end;) {
+        int w = v;
+        StepIndex(w, rail.step);
+        count += 2.0 * std::trunc(PointDistance(Ring(v), Ring(w)) + 1.0);
+        if (!(count <= static_cast<double>(kMostSamples)))
+            return kMostSamples + 1;
+        v = w;
+    }
+    return static_cast<std::size_t>(count);
 }
 
 /// Samples one rail about twice per point of length; every sample's partner on the other rail goes to
@@ -76,7 +93,6 @@ void CColumnInterpreter::BuildSides()
 void CColumnInterpreter::SampleRail(
     const Rail& own, std::vector<CDPoint>& samples, std::vector<CDPoint>& partners, int side)
 {
-    const int n = RingSize();
     for (int v = own.start; v != own.end;) {
         int w = v;
         StepIndex(w, own.step);
@@ -103,7 +119,6 @@ void CColumnInterpreter::SampleRail(
                 sample.m_dArc = length - u;
             else
                 sample.m_dArc = pv.m_dArc + h * (pw.m_dArc - pv.m_dArc) / count;
-            (void)n;
             samples.push_back(sample);
             partners.push_back(FindPartner(v, side, sample));
         }
