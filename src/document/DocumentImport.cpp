@@ -132,7 +132,20 @@ bool COru4Doc::ImportFmcFile(const std::filesystem::path& path, bool record)
 bool COru4Doc::ImportZskFile(const std::filesystem::path& path, bool record)
 {
     CZSK disk;
-    return ImportStitches(ReadThroughDisk(disk, path), record);
+    const bool empty = m_project.designs.empty();
+    if (!ImportStitches(ReadThroughDisk(disk, path), record))
+        return false;
+    // The file's needles belong to the colour steps only while its design is the document's first.
+    if (empty)
+        m_needleSequence = disk.GetNeedleSequence();
+    return true;
+}
+
+std::vector<std::uint8_t> COru4Doc::GetNeedleSequence() const
+{
+    std::vector<std::uint8_t> needles(static_cast<std::size_t>(CountColorChanges()) + 1, 0);
+    std::copy_n(m_needleSequence.begin(), std::min(needles.size(), m_needleSequence.size()), needles.begin());
+    return needles;
 }
 
 bool COru4Doc::ImportHomeFormatFile(const std::filesystem::path&, bool)

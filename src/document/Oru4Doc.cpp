@@ -538,6 +538,7 @@ void COru4Doc::DeleteContents()
     m_redo.clear();
     m_undoFile.reset();
     m_project = NativeProject();
+    m_needleSequence.clear();
     ColorTable().clear();
     m_pCurrentDesign = nullptr;
     m_pCurrentObject = nullptr;

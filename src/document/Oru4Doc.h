@@ -104,6 +104,9 @@ public:
     void SetNote(const std::string& note) { m_project.note = note; }
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
     int CountColorChanges() const override;
+    /// The needle that sews each colour step, one entry a step and 0 where none is assigned; a ZSK file opened
+    /// into the empty document assigns the needles it was written for.
+    std::vector<std::uint8_t> GetNeedleSequence() const;
 
     // Objects
     /// The insertion point: new objects go before it; null is the end of the current design. Its colour
@@ -552,6 +555,8 @@ private:
     bool m_bChangedSinceAutosave = false;
     bool m_bOpenFailed = false;
     int m_nDownRevIndex = -1;
+    /// The needles of the colour steps as a machine file gave them.
+    std::vector<std::uint8_t> m_needleSequence;
     Prompts* m_pPrompts;
     std::unique_ptr<CExpandedAnalyzer> m_pAnalyzer;
 };

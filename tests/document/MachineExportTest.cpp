@@ -12,6 +12,7 @@
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/save/StitchFileReach.h"
+#include "formats/zsk/ZskStitchData.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Prompts.h"
@@ -542,6 +543,35 @@ TEST(MachineExport, OlderNativeLayoutsAreWrittenForTheTimeOfOneWrite)
     EXPECT_EQ(
         ReadFileBytes(missing / "Cap.ziv"), WriteNativeDesignFile(document.Project(), -1, &document.GetPrjDefaults()))
         << "the style converter writes a native file for every other code, into a folder it made";
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(MachineExport, AZskFileOpenedIntoAnEmptyDocumentGivesItsColourStepsTheirNeedles)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("zsk-needles");
+    COru4Doc source;
+    source.InsertDesign(false, StitchedDesign());
+    const auto path = folder.Path() / "design.zsk";
+    ASSERT_TRUE(source.ExportDesignFile(path));
+    std::vector<std::uint8_t> written;
+    DecodeZskDesign(ReadFileBytes(path), &written);
+    ASSERT_EQ(written.size(), 2u) << "a needle for each of the two colours";
+
+    COru4Doc opened;
+    ASSERT_TRUE(opened.ImportFile(path));
+    EXPECT_EQ(opened.GetNeedleSequence(), written);
+
+    // Added to a design already there, the file's needles would belong to other steps: none is assigned.
+    COru4Doc added;
+    added.InsertDesign(false, StitchedDesign());
+    ASSERT_TRUE(added.ImportFile(path));
+    EXPECT_EQ(added.GetNeedleSequence(), std::vector<std::uint8_t>(added.CountColorChanges() + 1, 0));
 }
 
 } // namespace

@@ -40,6 +40,9 @@ constexpr const char* kStitchesText
 constexpr const char* kColumnHeader = "\n\t\tNeedle#\t#Stitches\tThread";
 constexpr const char* kMovesText = "\n**X/Y Axis Moves**\nShortest:    \t%1\nLongest:       \t%2\n";
 constexpr const char* kNoNeedle = "N/A";
+/// The needles a colour table names; any other number is shown as no needle.
+constexpr int kFirstNeedle = 1;
+constexpr int kLastNeedle = 16;
 constexpr const char* kPrintFailedText
     = "The design could not be printed: the printer or the file could not be opened.";
 
@@ -260,8 +263,11 @@ std::string CDesignSheetPrinter::ColorRowText(int row) const
     if (besideNotes)
         text = QString::fromStdString(WrapColorText(text.toStdString()));
     const int stitches = m_statistics->m_stitchCounts[static_cast<std::size_t>(row - 1)];
-    // The document keeps no needle sequence, so no colour has a needle of its own.
-    return QString("%1:\t%2\t\t%3\t\t(%4)").arg(row).arg(kNoNeedle).arg(stitches).arg(text).toStdString();
+    const std::vector<std::uint8_t> needles = m_document.GetNeedleSequence();
+    const std::size_t step = static_cast<std::size_t>(row - 1);
+    const int needle = step < needles.size() ? needles[step] : 0;
+    const QString needleText = needle >= kFirstNeedle && needle <= kLastNeedle ? QString::number(needle) : kNoNeedle;
+    return QString("%1:\t%2\t\t%3\t\t(%4)").arg(row).arg(needleText).arg(stitches).arg(text).toStdString();
 }
 
 void CDesignSheetPrinter::PrintStatusPart(QPainter& painter, int page)
