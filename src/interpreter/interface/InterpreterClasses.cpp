@@ -1,5 +1,8 @@
 #include "interpreter/interface/InterpreterClasses.h"
 
+#include "interpreter/font/GlyphObject.h"
+#include "interpreter/font/Velbrim.h"
+
 #include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
@@ -13,7 +16,7 @@ void RegisterInterpreterClasses()
 {
     for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord, &CCriticalPoint::classRecord,
              &CComplexFillInterpreter::classRecord, &CPointList::classRecord, &COutlineProcessor::classRecord,
-             &CColumnInterpreter::classRecord})
+             &CColumnInterpreter::classRecord, &CGlyphObject::classRecord, &CVelbrim::classRecord})
         RegisterRuntimeClass(*cls);
 }
 

@@ -1,5 +1,7 @@
 #include "interpreter/interface/InterpreterSlots.h"
 
+#include "interpreter/font/Velbrim.h"
+
 namespace corvantia::interpreter {
 
 // Bases only: no archive creates them, and a stored interpreter names its own class.
@@ -13,7 +15,7 @@ std::unique_ptr<ComplexSatinSlot> MakeComplexSatinInterpreter()
 
 std::unique_ptr<FontSlot> MakeFontInterpreter()
 {
-    return nullptr;
+    return std::make_unique<CVelbrim>();
 }
 
 std::unique_ptr<ImageSlot> MakeImageInterpreter()

@@ -89,6 +89,9 @@ public:
     int IsImageType() const { return m_pImage ? 1 : 0; }
     bool IsFontType() const { return m_pFont != nullptr; }
     bool IsSatinType() const { return m_pSatin != nullptr; }
+    /// The interpreters held, or null.
+    FontSlot* FontInterpreter() const { return m_pFont.get(); }
+    ComplexSatinSlot* SatinInterpreter() const { return m_pSatin.get(); }
 
     /// Stores or loads the bounding rectangle, the complex satin and the font interpreter in the layout of the
     /// given version, which stays the one GetVersion answers.
