@@ -139,6 +139,37 @@ TEST(ColumnJunctions, CopiesStandForTheSharedPointsAndGoWithoutTrace)
         EXPECT_EQ(p->m_Links, linksBefore[p]) << p->x << "," << p->y;
 }
 
+TEST(ColumnJunctions, AnArmCutAtAJunctionRunsItsRailsUpToTheCut)
+{
+    // One arm of a Y: its end at x = 100 is the cut, both corners there shared with the other arms.
+    COutlinePoints set;
+    testing::AddOutline(set, 0, Bar(100, 20, 5));
+    set.ComputeOrientation(COutlinePoints::kAll);
+    set.Triangulate(0, 0);
+    CColumnInterpreter c;
+    int junction = 0;
+    set.ForEachPoint(0, [&](CDPoint* p) {
+        if (p->x == 100.0 && (p->y == 0.0 || p->y == 20.0))
+            p->m_nState = CColumnInterpreter::kJunctionState + ++junction;
+        c.AddPoint(p);
+    });
+    ASSERT_EQ(c.m_aJunctionCopies.size(), 2u);
+    c.PrepareJunctions(1);
+    c.ResolveJunctions(1);
+    c.FindSides(0, 1.0, nullptr, 0, -1, -1);
+    c.Interpret(1);
+    ASSERT_FALSE(c.m_aDirectionLines.empty());
+    const CDPoint& lastA = c.m_aDirectionLines[c.m_aDirectionLines.size() - 2];
+    const CDPoint& lastB = c.m_aDirectionLines.back();
+    const CDPoint& firstA = c.m_aDirectionLines.front();
+    // The end lines stand at the two ends of the arm, the cut one of them.
+    EXPECT_NEAR(std::max(firstA.x, lastA.x), 100.0, 1e-6);
+    EXPECT_NEAR(std::min(firstA.x, lastA.x), 0.0, 1e-6);
+    EXPECT_NEAR(std::abs(lastA.y - lastB.y), 20.0, 1e-6);
+    testing::RenderColumn(c, "column-y-arm");
+    c.RemoveJunctionCopies();
+}
+
 TEST(ColumnQueries, RailEndsExtendToTheBoundAndCutsPushStraightThrough)
 {
     ColumnOfRing piece(Bar(100, 20, 10));
