@@ -59,8 +59,9 @@ TEST(Interface, EmptySlotsGiveEmptyAnswers)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->next, nullptr);
     FreeOutputList(list);
+    // The first point makes the complex-satin interpreter.
     oi.AddComplexSatinPoint(1, 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
-    EXPECT_FALSE(oi.IsSatinType());
+    EXPECT_TRUE(oi.IsSatinType());
 }
 
 TEST(Interface, KeepsItsRectangleScaleAndBezierFlag)

@@ -2,6 +2,7 @@
 
 #include "interpreter/font/GlyphObject.h"
 #include "interpreter/font/Velbrim.h"
+#include "interpreter/satin/AutoComplexSatin.h"
 
 #include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/outline/DPoint.h"
@@ -16,7 +17,8 @@ void RegisterInterpreterClasses()
 {
     for (const CRuntimeClass* cls : {&CDPoint::classRecord, &COutlinePoints::classRecord, &CCriticalPoint::classRecord,
              &CComplexFillInterpreter::classRecord, &CPointList::classRecord, &COutlineProcessor::classRecord,
-             &CColumnInterpreter::classRecord, &CGlyphObject::classRecord, &CVelbrim::classRecord})
+             &CColumnInterpreter::classRecord, &CGlyphObject::classRecord, &CVelbrim::classRecord,
+             &CAutoComplexSatin::classRecord})
         RegisterRuntimeClass(*cls);
 }
 

@@ -1,6 +1,7 @@
 #include "interpreter/interface/InterpreterSlots.h"
 
 #include "interpreter/font/Velbrim.h"
+#include "interpreter/satin/AutoComplexSatin.h"
 
 namespace corvantia::interpreter {
 
@@ -10,7 +11,7 @@ const CRuntimeClass FontSlot::classRecord{"FontSlot", NoSchema, nullptr, &CObjec
 
 std::unique_ptr<ComplexSatinSlot> MakeComplexSatinInterpreter()
 {
-    return nullptr;
+    return std::make_unique<CAutoComplexSatin>();
 }
 
 std::unique_ptr<FontSlot> MakeFontInterpreter()
