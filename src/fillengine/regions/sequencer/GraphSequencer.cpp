@@ -347,7 +347,9 @@ bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
         };
         const std::vector<CVertex*> group(remaining.begin() + static_cast<std::ptrdiff_t>(g),
             remaining.begin() + static_cast<std::ptrdiff_t>(groupEnd));
-        const auto [bestA, bestB] = NearestPairOfGroup(group, remaining, placeOfOther);
+        const std::pair<CVertex*, CVertex*> best = NearestPairOfGroup(group, remaining, placeOfOther);
+        CVertex* const bestA = best.first;
+        CVertex* const bestB = best.second;
         if (bestA) {
             const bool exists = std::any_of(bestA->forestEdges.begin(), bestA->forestEdges.end(),
                 [bestA, bestB](const CForestEdge* e) { return e->Joins(bestA, bestB); });
