@@ -350,14 +350,14 @@ TEST(ClassicPageChecks, PartitionTextsAreCheckedAgainstTheCount)
 TEST(ClassicPageChecks, NumbersMayBeMixedOrBlank)
 {
     RegisterPageTexts();
-    EXPECT_EQ(ParseIntOrMixed(""), kMixedInt);
+    EXPECT_EQ(ParseIntOrMixed(""), PageMixed::kInt);
     EXPECT_EQ(ParseIntOrMixed(" 42 "), 42);
     EXPECT_EQ(ParseIntOrMixed("4x"), std::nullopt);
-    EXPECT_EQ(FormatIntOrMixed(kMixedInt), "");
+    EXPECT_EQ(FormatIntOrMixed(PageMixed::kInt), "");
     EXPECT_EQ(FormatIntOrMixed(-7), "-7");
-    EXPECT_EQ(ParseDoubleOrMixed(""), kMixedDouble);
+    EXPECT_EQ(ParseDoubleOrMixed(""), PageMixed::kDouble);
     EXPECT_EQ(ParseDoubleOrMixed("2.5"), 2.5);
-    EXPECT_EQ(FormatDoubleOrMixed(kMixedDouble), "");
+    EXPECT_EQ(FormatDoubleOrMixed(PageMixed::kDouble), "");
 
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);

@@ -3,6 +3,7 @@
 #include "app/dialogs/ExpandedAnalyzerDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
@@ -225,8 +226,8 @@ private:
         return true;
     }
 
-    /// A right-click on a tool button runs the command that the view names for it, with the button shown pressed
-    /// meanwhile, instead of the tool-bar menu.
+    /// A right-click on a tool button runs the command that the view names for it and opens the pages of its
+    /// tool, with the button shown pressed meanwhile, instead of the tool-bar menu.
     bool RightClicked(QToolButton* button)
     {
         COru4View* view = m_activeView();
@@ -237,6 +238,8 @@ private:
         if (!action || !action->isEnabled())
             return false;
         button->setDown(true);
+        // The pages come first: starting the tool lets go of the selection whose objects they edit.
+        OpenToolPages(id, view->Document(), button->window());
         action->trigger();
         button->setDown(false);
         return true;

@@ -57,19 +57,19 @@ PartitionSequence ParsePartitionSequence(const std::string& text)
 
 std::string FormatIntOrMixed(int value)
 {
-    return value == kMixedInt ? std::string() : std::to_string(value);
+    return value == PageMixed::kInt ? std::string() : std::to_string(value);
 }
 
 std::string FormatDoubleOrMixed(double value)
 {
-    return value == kMixedDouble ? std::string() : FormatGeneral(value);
+    return value == PageMixed::kDouble ? std::string() : FormatGeneral(value);
 }
 
 std::optional<int> ParseIntOrMixed(const std::string& text)
 {
     const std::string trimmed = Trimmed(text);
     if (trimmed.empty())
-        return kMixedInt;
+        return PageMixed::kInt;
     const auto value = ParseInteger(trimmed);
     if (!value || *value < INT_MIN || *value > INT_MAX)
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<double> ParseDoubleOrMixed(const std::string& text)
 {
     const std::string trimmed = Trimmed(text);
     if (trimmed.empty())
-        return kMixedDouble;
+        return PageMixed::kDouble;
     return ParseNumber(trimmed);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,11 @@ inline constexpr int kSameAngles = 36325;
 inline constexpr int kRange = 36331;
 } // namespace PageText
 
-/// The values that stand for "mixed" over a selection; their edits are blank.
-inline constexpr int kMixedInt = INT_MAX;
-inline constexpr double kMixedDouble = 1.7976931348623157e308;
+/// The values that stand for "mixed" over a selection, the system's mixed markers; their edits are blank.
+namespace PageMixed {
+inline constexpr int kInt = INT_MAX;
+inline constexpr double kDouble = DBL_MAX;
+} // namespace PageMixed
 
 /// A partition sequence: up to eight partition numbers, the unused ones 9.
 using PartitionSequence = std::array<std::uint8_t, 8>;

@@ -3,6 +3,7 @@
 #include "app/AppTesting.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/ToolPages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -12,8 +13,10 @@
 #include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,47 @@ TEST_F(CornersPage, TheDefaultsLoadAndStoreBothWords)
     EXPECT_EQ(document.GetUndoCount(), 1);
     document.Undo();
     EXPECT_EQ(document.GetPrjDefaults().MiterFlags, 0x1);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kColumn1Button = 32800;
+constexpr int kWalkButton = 32799;
+
+TEST_F(CornersPage, AColumnToolOpensTheCornersOfTheSelectedColumnsElseOfTheDefaults)
+{
+    COutlines* column = Add(ColumnWithCorners(0x2));
+    COutlines* walk = Add(Stitched(kRed, {{0, 0}, {10, 5}}));
+    EXPECT_FALSE(ToolPageSet(kWalkButton, document)) << "no classic pages of walks yet";
+    document.Selection() = {walk};
+    ASSERT_TRUE(ToolPageSet(kColumn1Button, document));
+    EXPECT_EQ(ToolPageSet(kColumn1Button, document)->mode, PageMode::kDefaults);
+    document.Selection() = {walk, column};
+    EXPECT_EQ(ToolPageSet(kColumn1Button, document)->mode, PageMode::kSelection);
+
+    // The sheet runs modally: it is read and closed from the event loop.
+    std::string caption;
+    bool mitred = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->PageCount(), 2) << "the corners and the position of the selection";
+        sheet->SetActivePage(1);
+        auto& page = static_cast<CCornersProp&>(*sheet->ActivePage());
+        caption = page.Caption();
+        mitred = page.MiterCheck(false).checkState() == Qt::Checked;
+        page.MiterCheck(false).click();
+        sheet->accept();
+    });
+    ASSERT_TRUE(OpenToolPages(kColumn1Button, document, nullptr));
+    EXPECT_EQ(caption, CCornersProp::kCaption);
+    EXPECT_TRUE(mitred);
+    EXPECT_EQ(static_cast<CColumn*>(column)->m_nCornerFlags, 0) << "the sheet's OK applied the page";
+    EXPECT_FALSE(PageContext().active);
 }
 
 } // namespace

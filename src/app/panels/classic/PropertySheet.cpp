@@ -35,7 +35,7 @@ COru4PropertySheet::COru4PropertySheet(const std::string& caption, QWidget* pare
     layout->addWidget(m_tabs);
     layout->addWidget(m_buttons);
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] { OnAccept(); });
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { ApplyPages(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanging(index); });
@@ -122,10 +122,10 @@ void COru4PropertySheet::UpdateApplyButton()
     m_apply->setEnabled(modified);
 }
 
-void COru4PropertySheet::OnAccept()
+void COru4PropertySheet::accept()
 {
     if (ApplyPages())
-        accept();
+        QDialog::accept();
 }
 
 QPoint COru4PropertySheet::RememberedPosition()

@@ -42,13 +42,15 @@ public:
     static QPoint RememberedPosition();
     static void SetRememberedPosition(QPoint position);
 
+    /// OK: every shown page applies first; a page that refuses keeps the sheet open.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void OnTabChanging(int index);
-    void OnAccept();
     void PlaceAtRememberedPosition();
 
     QTabWidget* m_tabs = nullptr;

@@ -1,0 +1,97 @@
+#include "app/panels/classic/ToolPages.h"
+
+#include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/PositionProp.h"
+#include "document/Oru4Doc.h"
+#include "document/pages/PageContext.h"
+#include "objects/core/Outlines.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
+
+namespace corvantia {
+
+namespace {
+
+/// What one tool makes and which pages edit it.
+struct ToolPages {
+    int commandId;
+    /// Type code bits of the objects the tool makes.
+    std::uint32_t objectMask;
+    std::uint32_t pagesLow;
+    std::uint32_t pagesHigh;
+};
+
+/// "Column 1", "Column 2" and the three single-line buttons.
+constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
+/// The corners page, and the position page, which the set shows only on a selection.
+constexpr auto kCornersPage = static_cast<std::uint32_t>(CCornersProp::kPageId | CPositionProp::kPageId);
+
+constexpr std::array kToolPages{
+    ToolPages{32800, kColumnKinds, kCornersPage, 0},
+    ToolPages{32801, kColumnKinds, kCornersPage, 0},
+    ToolPages{32828, kColumnKinds, kCornersPage, 0},
+    ToolPages{32829, kColumnKinds, kCornersPage, 0},
+    ToolPages{32831, kColumnKinds, kCornersPage, 0},
+};
+
+constexpr const char* kCaption = "Properties";
+
+/// The page each tool's set ended on, where it opens next time.
+std::map<int, std::uint64_t>& LastPages()
+{
+    static std::map<int, std::uint64_t> pages;
+    return pages;
+}
+
+bool HoldsKind(const std::vector<COutlines*>& selection, std::uint32_t mask)
+{
+    return std::any_of(selection.begin(), selection.end(), [mask](const COutlines* object) {
+        const auto code = static_cast<std::uint32_t>(object ? object->ObjectType() : 0);
+        return (code & 0x10000000u) && (code & mask & 0xEFFFFFFFu);
+    });
+}
+
+} // namespace
+
+void RegisterClassicPages()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
+        RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
+    });
+}
+
+std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document)
+{
+    const auto* tool = std::find_if(kToolPages.begin(), kToolPages.end(),
+        [commandId](const ToolPages& each) { return each.commandId == commandId; });
+    if (tool == kToolPages.end())
+        return std::nullopt;
+    ClassicPageSet set;
+    set.caption = kCaption;
+    set.pagesLow = tool->pagesLow;
+    set.pagesHigh = tool->pagesHigh;
+    set.mode = HoldsKind(document.Selection(), tool->objectMask) ? PageMode::kSelection : PageMode::kDefaults;
+    set.document = &document;
+    const auto last = LastPages().find(commandId);
+    set.startPageId = last == LastPages().end() ? 0 : last->second;
+    return set;
+}
+
+bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent)
+{
+    std::optional<ClassicPageSet> set = ToolPageSet(commandId, document);
+    if (!set)
+        return false;
+    RegisterClassicPages();
+    set->parent = parent;
+    if (const std::uint64_t shown = BuildPropertyPages(*set))
+        LastPages()[commandId] = shown;
+    return true;
+}
+
+} // namespace corvantia
