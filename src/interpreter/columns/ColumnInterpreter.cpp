@@ -304,6 +304,9 @@ void CColumnInterpreter::Serialize(CArchive& ar)
     for (const CDPoint* p : ring) {
         if (!p)
             throw CArchiveException(CArchiveException::badClass, "a column's ring has a gap");
+        // A column of given rails owns its whole ring and frees it; it may not name a point of the outline set.
+        if (givenRails && !pool.Holds(p))
+            throw CArchiveException(CArchiveException::badClass, "a column of given rails names an outline point");
         if (pool.Holds(p) && (givenRails || claimed.contains(p)))
             claimed.insert(p);
     }
