@@ -15,7 +15,7 @@ class CStitchParam;
 /// Always answers 0.
 std::uint16_t GenerateStitches(CStitchParam* record);
 
-/// False for the object kinds whose generator is not available in this build (complex fills and cross-stitch).
+/// False for the object kinds whose generator is not available in this build (cross-stitch).
 bool IsGeneratorAvailable(int objectType);
 
 } // namespace corvantia

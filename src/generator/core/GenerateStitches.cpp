@@ -1,9 +1,11 @@
 #include "generator/GenerateStitches.h"
 
+#include "generator/cmplxfill/ComplexFillGenerator.h"
 #include "generator/columns/FillColumnGenerator.h"
 #include "generator/columns/SatinColumnGenerator.h"
 #include "generator/core/GeneratorContext.h"
 #include "generator/core/WalkOrdering.h"
+#include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
 #include "generator/special/SimpleGenerators.h"
@@ -49,6 +51,23 @@ bool Stitchable(const CStitchParam& record)
     const auto finite = [](const CPoint2D* p) { return !p || (Usable(p->x) && Usable(p->y)); };
     return FinitePoints(record.m_pOutlinePts1) && FinitePoints(record.m_pOutlinePts2) && finite(record.m_pEntryPoint)
         && finite(record.m_pExitPoint);
+}
+
+/// The outer outline and the holes of a complex fill, and its direction line, must be finite too.
+bool FiniteAreas(const CStitchParam& record)
+{
+    const auto finite = [](const CPoint2D* p) { return !p || (Usable(p->x) && Usable(p->y)); };
+    if (!finite(record.m_pDirectionStart) || !finite(record.m_pDirectionEnd))
+        return false;
+    const CFillOutlineParams* root = record.m_pAreaParams;
+    if (!root)
+        return true;
+    if (!FinitePoints(root->m_pOutlinePoints))
+        return false;
+    for (const CFillOutlineParams* child : root->m_children)
+        if (child && !FinitePoints(child->m_pOutlinePoints))
+            return false;
+    return true;
 }
 
 void GenerateWalk(CGeneratorContext& context)
@@ -104,7 +123,7 @@ void GenerateColumn(CGeneratorContext& context)
 
 bool IsGeneratorAvailable(int objectType)
 {
-    return objectType != ObjectTypeCode::kComplexFill && objectType != ObjectTypeCode::kCrossStitchWalk;
+    return objectType != ObjectTypeCode::kCrossStitchWalk;
 }
 
 std::uint16_t GenerateStitches(CStitchParam* record)
@@ -114,8 +133,10 @@ std::uint16_t GenerateStitches(CStitchParam* record)
     std::vector<CExpandedPoint>& output = *record->m_pStitches;
     output.clear();
     output.shrink_to_fit();
-    if (!Stitchable(*record))
+    if (!Stitchable(*record) || !FiniteAreas(*record))
         return 0;
+    if (record->m_nObjectType == ObjectTypeCode::kComplexFill)
+        return GenerateComplexFill(*record);
     output.reserve(kOutputReserve);
 
     CGeneratorContext context(*record);
@@ -137,7 +158,7 @@ std::uint16_t GenerateStitches(CStitchParam* record)
         CBorerGenerator generator(context);
         generator.Generate();
     }
-    // Complex fills and cross stitch have no generator in this library yet: they produce nothing.
+    // Cross stitch has no generator in this library yet: it produces nothing.
     return 0;
 }
 

@@ -63,6 +63,12 @@ public:
 
 protected:
     void SetSplitter(std::unique_ptr<CStitchSplitter> splitter);
+    /// Continues a run that another generator sewed up to `point`: the next move starts there.
+    void ContinueFrom(const CPoint2D& point)
+    {
+        m_current = point;
+        m_started = true;
+    }
     /// The generator's minimum for spacings and factors.
     double MinimumFactor() const { return m_minimumFactor; }
 

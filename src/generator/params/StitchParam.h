@@ -176,6 +176,9 @@ public:
     /// Positions of the object's entry and exit points; null when it has none.
     const CPoint2D* m_pEntryPoint = nullptr;
     const CPoint2D* m_pExitPoint = nullptr;
+    /// The two ends of a complex fill's direction line, whose direction the rows take; null when it has none.
+    const CPoint2D* m_pDirectionStart = nullptr;
+    const CPoint2D* m_pDirectionEnd = nullptr;
     /// Origin of the row-offset reference lines of grid and pattern fills.
     const CPoint2D* m_pGridOrigin = nullptr;
     /// Region where a column lays no satin, with its margin.

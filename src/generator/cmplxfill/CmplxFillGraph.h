@@ -1,0 +1,142 @@
+#pragma once
+
+#include "generator/cmplxfill/FillRegion.h"
+#include "geometry/points/Point2D.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+
+class CFillOutlineSet;
+class CGeneratorContext;
+class CRegionStitcher;
+class CStitchParam;
+
+/// One step of a fill's stitching: a region whose rows are sewn, or crossed without sewing them.
+struct StitchJob {
+    enum Action { kStitch = 1, kPass = 2 };
+    enum Direction { kUp = 1, kDown = 2 };
+
+    CFillRegion* region = nullptr;
+    int action = kStitch;
+    int direction = kUp;
+};
+
+/// The regions of one layer of a complex fill, their order and the stitch jobs that sew them. It owns its
+/// regions, the travel graph whose finer rows lead travel through the inside of the fill, and the region
+/// stitcher while it holds one; the stitcher passes from layer to layer so that one object sews in one run.
+class CCmplxFillGraph {
+public:
+    CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& context);
+    ~CCmplxFillGraph();
+    CCmplxFillGraph(const CCmplxFillGraph&) = delete;
+    CCmplxFillGraph& operator=(const CCmplxFillGraph&) = delete;
+
+    void BuildRegions();
+    void AdjustRowEnds();
+    void PlanSequence();
+    /// Readies the stitcher and, when the output already holds stitches, continues the run from the point.
+    void SetStartPoint(const CPoint2D& point);
+    void BuildStitchJobs();
+    void JoinFirstJob();
+    void FindMainStart();
+    void EmitStitchJobs();
+
+    /// The points by which the needle goes from one row-frame point to another without leaving the fill: the
+    /// end alone when the straight line stays inside.
+    std::vector<CPoint2D> InsidePath(const CPoint2D& from, const CPoint2D& to) const;
+
+    bool HasRegions() const { return !m_regions.empty(); }
+    const std::vector<std::unique_ptr<CFillRegion>>& Regions() const { return m_regions; }
+    const std::vector<StitchJob>& Jobs() const { return m_jobs; }
+    std::vector<StitchJob>& Visits() { return m_jobs; }
+    CFillOutlineSet& OutlineSet() const { return *m_set; }
+    CGeneratorContext& Context() const { return *m_context; }
+    const CStitchParam& Record() const;
+    CRegionStitcher* Stitcher() const { return m_stitcher.get(); }
+    std::unique_ptr<CRegionStitcher> TakeStitcher();
+    void GiveStitcher(std::unique_ptr<CRegionStitcher> stitcher);
+    /// Replaces the stitcher by a new grid stitcher, prepared as every stitcher a graph creates.
+    void UseGridStitcher();
+    void SetTravelGraph(std::unique_ptr<CCmplxFillGraph> graph, int divisor);
+    CCmplxFillGraph* TravelGraph() const { return m_travelGraph.get(); }
+
+    const CPoint2D& StartPoint() const { return m_startPoint; }
+    const CPoint2D& MainStart() const { return m_mainStart; }
+    double HalfSpacing() const { return m_halfSpacing; }
+    double BottomRowY() const { return m_bottomRowY; }
+    bool IsUnderlay() const { return m_kind != 0; }
+    bool IsDecorative() const { return m_decorative != 0; }
+    bool FromOverlapSweep() const { return m_fallback != 0; }
+    void SetLeadInSwitch(int on) { m_leadInSwitch = on; }
+    void SetFirstRegionSwitch(int on) { m_firstRegionSwitch = on; }
+
+private:
+    void CleanRowEnds();
+    bool EventSweep();
+    void RemoveEmptyRegions();
+    void OverlapSweep();
+    void InsetUnderlayRows();
+    void InsetRow(double& left, double& right, double y, double margin) const;
+    bool InsetEnd(double& end, double other, double y, double margin) const;
+    double DistanceToContours(const CPoint2D& p, CPoint2D& nearest) const;
+    void CreateStitcher();
+    void ResetStitcher();
+
+    CFillRegion* LocateEnd(const CPoint2D& p, bool entry, CFillRegion* region, CFillRegion*& upper);
+    void FindPath(CFillRegion* from, CFillRegion* to);
+    bool FindPathFrom(CFillRegion* region, CFillRegion* target);
+    void AttachBranches(CFillRegion* region);
+    void ClearMarks();
+
+    // Travel between and through regions.
+    void TravelBetweenEnds(CFillRegion* from, int fromEnd, CFillRegion* to, int toEnd);
+    void TravelThroughRegion(CFillRegion* region, int direction);
+    void TravelAlong(std::vector<CPoint2D>& path);
+    void KeepInside(std::vector<CPoint2D>& path) const;
+    void SimplifyInside(std::vector<CPoint2D>& path) const;
+    CFillRegion* RegionAt(const CPoint2D& p) const;
+    std::vector<CFillRegion*> RegionChain(CFillRegion* from, CFillRegion* to) const;
+    bool RunsInside(const CPoint2D& a, const CPoint2D& b) const;
+    CPoint2D NearestRowPoint(const CPoint2D& p) const;
+    int EndRow(const CFillRegion* region, int end) const;
+
+    CFillOutlineSet* m_set;
+    CGeneratorContext* m_context;
+    std::unique_ptr<CRegionStitcher> m_stitcher;
+    double m_topRowY = 0.0;
+    double m_bottomRowY = 0.0;
+    double m_halfSpacing = 0.0;
+    double m_step = 0.0;
+    int m_firstRegionSwitch = 0;
+    int m_leadInSwitch = 0;
+    CPoint2D m_leadInPoint;
+    CPoint2D m_leadOutPoint;
+    int m_kind = 0;
+    int m_underlayCode = 0;
+    double m_underlayMargin = -1.0;
+    double m_underlaySpacing = -1.0;
+    double m_underlayStitchLength = -1.0;
+    int m_decorative = 0;
+    int m_startAtBottom = 0;
+    int m_endAtBottom = 0;
+    int m_exitOnRight = 0;
+    int m_firstRow = 1;
+    int m_turn = 0;
+    int m_entrySide = 0;
+    double m_rowWidthFactor = 1.0;
+    double m_rowEndExtension = 0.0;
+    CFillRegion* m_exitRegion = nullptr;
+    CFillRegion* m_startRegion = nullptr;
+    CPoint2D m_startPoint;
+    CPoint2D m_mainStart;
+    int m_fallback = 0;
+    std::vector<std::unique_ptr<CFillRegion>> m_regions;
+    std::vector<CFillRegion*> m_sequence;
+    std::vector<StitchJob> m_jobs;
+    int m_travelDivisor = 0;
+    std::unique_ptr<CCmplxFillGraph> m_travelGraph;
+};
+
+} // namespace corvantia

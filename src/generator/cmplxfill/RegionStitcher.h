@@ -1,0 +1,106 @@
+#pragma once
+
+#include "generator/core/ObjectGenerator.h"
+#include "geometry/points/Point2D.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace corvantia {
+
+class CFillOutlineSet;
+class CFillRegion;
+
+/// Turns the rows of a complex fill into stitches. It works in the row frame of the fill (rows horizontal)
+/// and hands every point, turned back into the design, to the output of its generator base; it also knows
+/// where on a row the needle may penetrate.
+class CRegionStitcher : public CObjectGenerator {
+public:
+    /// Rows per offset cycle for each rows-per-cycle code.
+    static constexpr std::array<int, 10> kRowsPerCycle{0, 1, 2, 3, 4, 5, 6, 7, 8, 0};
+    static constexpr int kOrderEnd = 9;
+
+    CRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set);
+    ~CRegionStitcher() override;
+
+    virtual void SetRowAngle(double angle) { m_rowAngle = angle; }
+    virtual double PrevPenetration(double x, double y);
+    virtual double NextPenetration(double x, double y);
+    virtual int Prepare() = 0;
+    /// Stitches the row segment from x1 to x2 on row y, travelling first through `path` when one is given.
+    virtual GenStatus StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path, int keepEnd,
+        const CFillRegion* region, int rowIndex, int firstRow, int lastRow, int edgeMode)
+        = 0;
+
+    CPoint2D RowToDesign(const CPoint2D& p) const { return p.Rotate(m_rowAngle); }
+    CPoint2D DesignToRow(const CPoint2D& p) const { return p.Rotate(-m_rowAngle); }
+    /// The current needle position in the row frame.
+    CPoint2D CurrentRowPoint() const { return DesignToRow(CurrentPoint()); }
+
+    /// Sews the rows of a region from `startRow` to `endRow`: side 0 lets each row's parity choose its
+    /// direction, 1 starts the first row at its left end, 2 at its right end.
+    GenStatus StitchRows(const CFillRegion& region, int startRow, int endRow, int side, int join);
+    /// Moves the needle along row-frame points as a run of stitches.
+    GenStatus StitchPath(const std::vector<CPoint2D>& path);
+    /// Sews along one row from x0 to x1.
+    GenStatus StitchRowSpan(double y, double x0, double x1);
+    /// One stitch at a row-frame point.
+    GenStatus AddPoint(const CPoint2D& p);
+    /// Continues the run from a row-frame point without a stitch there: the next move starts at it.
+    void SetCurrentRowPoint(const CPoint2D& p);
+
+    void SetRowSpacing(double spacing) { m_rowSpacing = spacing; }
+    double RowSpacing() const { return m_rowSpacing; }
+    void SetOrigin(const CPoint2D& origin) { m_origin = origin; }
+    void SetRowsPerCycleCode(int code) { m_rowsPerCycleCode = code; }
+    void SetMode(int mode) { m_mode = mode; }
+    void SetPatternAngle(double angle) { m_patternAngle = angle; }
+    void SetRowOrder(const std::array<std::uint8_t, 8>& order) { m_rowOrder = order; }
+    const CPoint2D& LastRowPoint() const { return m_lastRowPoint; }
+
+protected:
+    /// The preparation shared by the kinds: the offset cycle, the stitch length, the angle band and the lines.
+    void PrepareGrid(double lowestAngleDegrees, double highestAngleDegrees, double repeat, double originAngle);
+    /// The x of reference line `line` at height y.
+    double XOnLineAtY(int line, double y) const;
+    int RowsPerCycle() const { return m_rowsPerCycle; }
+    /// A move to a row-frame point through the splitter, `runMode` set for the move.
+    GenStatus MoveTo(const CPoint2D& p, int code, int runMode);
+
+    int m_mode = 0;
+    double m_rowSpacing = 2.0;
+    double m_spacingValue = 0.0;
+    double m_spacingFactor = 1.0;
+    int m_rowsPerCycle = 0;
+    std::array<std::uint8_t, 8> m_rowOrder{0, 1, 2, 3, 9, 9, 9, 9};
+    int m_rowsPerCycleCode = 0;
+    double m_patternAngle = 0.0;
+    int m_cyclePosition = 0;
+    std::array<std::array<CPoint2D, 2>, 8> m_lines{};
+    double m_rowAngle = 0.0;
+    double m_referenceScale = 1.0;
+    double m_bandLow = 0.0;
+    double m_bandHigh = 0.0;
+    int m_finish = 0;
+    CPoint2D m_origin;
+    CPoint2D m_lastRowPoint;
+};
+
+/// The region stitcher of plain fills: penetrations on a grid one stitch length apart along the rows, shifted
+/// from row to row by the offset cycle so that they line up along the stitch angle.
+class CGridRegionStitcher : public CRegionStitcher {
+public:
+    CGridRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set);
+
+    double PrevPenetration(double x, double y) override;
+    double NextPenetration(double x, double y) override;
+    int Prepare() override;
+    GenStatus StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path, int keepEnd,
+        const CFillRegion* region, int rowIndex, int firstRow, int lastRow, int edgeMode) override;
+
+private:
+    double StepLength() const;
+};
+
+} // namespace corvantia

@@ -1,0 +1,249 @@
+// Complex fills: the area is covered, nothing strays outside, and underlays and main fill form one run.
+
+#include "../fillengine/regions/FillFixtures.h"
+#include "generator/GenerateStitches.h"
+#include "generator/cmplxfill/CmplxFillGraph.h"
+#include "generator/cmplxfill/FillOutlineSet.h"
+#include "generator/core/GeneratorContext.h"
+#include "generator/params/FillOutlineParams.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "generator/params/StitchParam.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+
+namespace corvantia {
+namespace {
+
+using fixtures::Polygon;
+
+Polygon Rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+Polygon Circle(CPoint2D centre, double radius, int points = 72)
+{
+    Polygon circle;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / points;
+        circle.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return circle;
+}
+
+/// A complex-fill record over outlines (the first the outer one, the others holes), rows along `degrees`.
+class ComplexFill {
+public:
+    explicit ComplexFill(const std::vector<Polygon>& outlines, double degrees = 0.0) : m_outlines(outlines)
+    {
+        record.m_nObjectType = ObjectTypeCode::kComplexFill;
+        record.m_nStitchKind = 207;
+        record.m_dDensity = 4.0;
+        record.m_dStitchLength = 40.0;
+        record.m_pStitches = &stitches;
+        m_points.resize(outlines.size());
+        m_areas.resize(outlines.size());
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
+            for (const CPoint2D& p : outlines[i])
+                m_points[i].emplace_back(p, 0);
+            m_areas[i].m_pOutlinePoints = &m_points[i];
+            if (i > 0)
+                m_areas[0].m_children.push_back(&m_areas[i]);
+        }
+        record.m_pAreaParams = outlines.empty() ? nullptr : &m_areas[0];
+        m_direction = {CPoint2D(),
+            CPoint2D(std::cos(degrees * std::numbers::pi / 180.0), std::sin(degrees * std::numbers::pi / 180.0))};
+        record.m_pDirectionStart = &m_direction[0];
+        record.m_pDirectionEnd = &m_direction[1];
+        if (!outlines.empty() && !outlines[0].empty()) {
+            m_ends = {outlines[0].front(), outlines[0][outlines[0].size() / 2]};
+            record.m_pEntryPoint = &m_ends[0];
+            record.m_pExitPoint = &m_ends[1];
+        }
+    }
+
+    std::vector<CPoint2D> Generate()
+    {
+        GenerateStitches(&record);
+        std::vector<CPoint2D> points;
+        for (const CExpandedPoint& stitch : stitches)
+            points.push_back(stitch.GetPoint2D());
+        return points;
+    }
+
+    const std::vector<Polygon>& Outlines() const { return m_outlines; }
+
+    CStitchParam record;
+    std::vector<CExpandedPoint> stitches;
+
+private:
+    std::vector<Polygon> m_outlines;
+    std::vector<std::vector<DigitizePt>> m_points;
+    std::vector<CFillOutlineParams> m_areas;
+    std::vector<CPoint2D> m_direction;
+    std::vector<CPoint2D> m_ends;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Polygon> outlines;
+};
+
+std::vector<Case> Shapes()
+{
+    return {
+        {"square", {Rectangle(0, 0, 300, 300)}},
+        {"ring", {Circle({0, 0}, 200), Circle({0, 0}, 90)}},
+        {"comb", fixtures::StressShape("comb-7").outlines},
+        {"two-holes", {Rectangle(0, 0, 500, 300), Circle({130, 150}, 60), Rectangle(300, 80, 400, 220)}},
+        {"spiral", fixtures::StressShape("spiral").outlines},
+        {"sliver", fixtures::StressShape("sliver-5").outlines},
+    };
+}
+
+struct Underlays {
+    const char* name;
+    int first;
+    int second;
+};
+
+constexpr Underlays kUnderlays[] = {
+    {"none", UnderlayType::kNone, UnderlayType::kNone},
+    {"primary", UnderlayType::kZigzag, UnderlayType::kNone},
+    {"secondary", UnderlayType::kNone, UnderlayType::kZigzag},
+    {"both", UnderlayType::kZigzag, UnderlayType::kDoubleZigzag},
+};
+
+TEST(ComplexFill, CoversTheAreaInsideItInOneRunWithEachUnderlay)
+{
+    for (const Case& shape : Shapes()) {
+        ASSERT_FALSE(shape.outlines.empty()) << shape.name;
+        for (const Underlays& underlays : kUnderlays) {
+            for (double degrees : {0.0, 30.0}) {
+                SCOPED_TRACE(std::string(shape.name) + " " + underlays.name + " " + std::to_string(degrees));
+                ComplexFill fill(shape.outlines, degrees);
+                // Rows shorter than the shortest stitch are stretched to it, past the outline at sharp tips; a
+                // short shortest stitch keeps that within the unit that the measure allows.
+                fill.record.m_dMinLineStitchLength = 2.0;
+                fill.record.m_nUnderlay1Type = underlays.first;
+                fill.record.m_nUnderlay2Type = underlays.second;
+                const std::vector<CPoint2D> stitches = fill.Generate();
+                ASSERT_GT(stitches.size(), 10u);
+                const double allowedGap = fill.record.m_dDensity + 5.0;
+                EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, allowedGap), allowedGap);
+                EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+                EXPECT_LE(fixtures::LongestStitch(stitches), fill.record.m_nValue7 + 1e-6);
+                for (const CExpandedPoint& stitch : fill.stitches)
+                    EXPECT_EQ(stitch.GetFunction(), 0);
+                if (degrees == 0.0)
+                    fixtures::Render(
+                        std::string("complex-") + shape.name + "-" + underlays.name, shape.outlines, stitches);
+            }
+        }
+    }
+}
+
+TEST(ComplexFill, UnderlayEndsWhereTheMainFillBegins)
+{
+    ComplexFill plain({Rectangle(0, 0, 400, 300)});
+    const std::vector<CPoint2D> main = plain.Generate();
+    ComplexFill layered({Rectangle(0, 0, 400, 300)});
+    layered.record.m_nUnderlay1Type = UnderlayType::kZigzag;
+    const std::vector<CPoint2D> all = layered.Generate();
+    ASSERT_GT(all.size(), main.size());
+    // The underlay is sewn first; the main fill follows, and the step between them is one ordinary stitch.
+    EXPECT_LE(fixtures::LongestStitch(all), layered.record.m_nValue7 + 1e-6);
+    EXPECT_LT(all.back().Distance(main.back()), 40.0);
+}
+
+TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)
+{
+    ComplexFill fill({Rectangle(0, 0, 300, 300), Rectangle(100, 100, 200, 200)});
+    CGeneratorContext context(fill.record);
+    CFillOutlineSet set(fill.record, FillLayer::kMain, 0);
+    set.BuildRows();
+    set.SortCrossings();
+    CCmplxFillGraph graph(set, context);
+    graph.BuildRegions();
+    ASSERT_EQ(graph.Regions().size(), 4u);
+    EXPECT_FALSE(graph.FromOverlapSweep());
+    int withTwoAbove = 0;
+    int withTwoBelow = 0;
+    for (const auto& region : graph.Regions()) {
+        withTwoAbove += region->above.size() == 2 ? 1 : 0;
+        withTwoBelow += region->below.size() == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(withTwoAbove, 1);
+    EXPECT_EQ(withTwoBelow, 1);
+}
+
+TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)
+{
+    for (double spacing : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {
+        ComplexFill fill({Rectangle(0, 0, 300, 300)});
+        fill.record.m_dDensity = spacing;
+        EXPECT_TRUE(fill.Generate().empty()) << spacing;
+    }
+    ComplexFill underlay({Rectangle(0, 0, 300, 300)});
+    underlay.record.m_nUnderlay1Type = UnderlayType::kZigzag;
+    underlay.record.m_underlay1[CStitchParam::kUnderlaySpacing] = 0.0;
+    EXPECT_TRUE(underlay.Generate().empty());
+}
+
+TEST(ComplexFill, DegenerateOutlinesNeitherCrashNorHang)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<Polygon>> cases = {
+        {},
+        {{}},
+        {{{10, 10}}},
+        {{{0, 0}, {100, 0}}},
+        {{{0, 0}, {100, 0}, {200, 0}, {0, 0}}},
+        {{{0, 0}, {100, 100}, {100, 0}, {0, 100}}},
+        {{{0, 0}, {nan, 0}, {100, 100}}},
+        {{{0, 0}, {1e12, 0}, {0, 1e12}}},
+        {Rectangle(0, 0, 100, 100), Rectangle(0, 0, 100, 100)},
+        {Rectangle(0, 0, 100, 100), Rectangle(50, 50, 300, 300)},
+        {fixtures::StressShape("self-crossing-bowtie").outlines},
+        {fixtures::StressShape("sliver-needle").outlines},
+        {fixtures::StressShape("hole-touching-border").outlines},
+    };
+    for (const std::vector<Polygon>& outlines : cases) {
+        ComplexFill fill(outlines);
+        const std::vector<CPoint2D> stitches = fill.Generate();
+        for (const CPoint2D& p : stitches)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+}
+
+TEST(ComplexFill, RowsShorterThanTheShortestStitchAreStretchedEvenly)
+{
+    // A 60-unit sliver 5 units high: every row across it is 5 long, stretched to 9 about its middle.
+    ComplexFill fill({Rectangle(0, 0, 60, 5)}, 90.0);
+    fill.record.m_dMinLineStitchLength = 9.0;
+    const std::vector<CPoint2D> stitches = fill.Generate();
+    ASSERT_FALSE(stitches.empty());
+    double lowest = 1e300;
+    double highest = -1e300;
+    for (const CPoint2D& p : stitches) {
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_NEAR(lowest, -2.0, 0.5);
+    EXPECT_NEAR(highest, 7.0, 0.5);
+}
+
+TEST(ComplexFill, IsAvailable)
+{
+    EXPECT_TRUE(IsGeneratorAvailable(ObjectTypeCode::kComplexFill));
+}
+
+} // namespace
+} // namespace corvantia
