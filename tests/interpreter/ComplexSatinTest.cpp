@@ -147,3 +147,37 @@ TEST(ComplexSatin, ASatinStoredAtVersionFourReloadsWithItsPieces)
 
 } // namespace
 } // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+TEST(ComplexSatin, DegenerateShapesFailForThemselves)
+{
+    std::vector<std::pair<double, double>> many;
+    for (int i = 0; i < 10000; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / 10000;
+        many.emplace_back(500 * std::cos(a) * (1 + 0.3 * std::cos(7 * a)), 500 * std::sin(a));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+    };
+    const std::vector<Case> cases{{"a point", {{5, 5}}}, {"collinear", {{0, 0}, {100, 0}, {200, 0}}},
+        {"zero area", {{0, 0}, {100, 0}, {0, 0}}}, {"self-crossing", {{0, 0}, {300, 300}, {300, 0}, {0, 300}}},
+        {"ten thousand points", many}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COIInterface oi;
+        Digitise(oi, c.points);
+        oi.InitComplexSatin(-1, 0, 0, 0, 0, {-700, -700, 700, 700}, -1, 0);
+        OIOutputStruct* list = oi.GetControlPoints(nullptr, 0);
+        ASSERT_NE(list, nullptr);
+        for (const OIOutputStruct* n = list; n; n = n->next)
+            EXPECT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+        FreeOutputList(list);
+        oi.DrawObject(nullptr, nullptr, nullptr, nullptr, 100, 1, 0);
+    }
+}
+
+} // namespace
+} // namespace corvantia::interpreter
