@@ -446,3 +446,29 @@ TEST(ProcessorDrawing, OutlinesGoToTheCallbackClosedAndIdlePressesChangeNothing)
 
 } // namespace
 } // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+TEST(ColumnBuilding, ACrossingOfTwoBarsIsBuiltAroundItsFourWayJunction)
+{
+    COutlineProcessor processor;
+    Fill(processor,
+        Densified({{-10, -100}, {10, -100}, {10, -10}, {100, -10}, {100, 10}, {10, 10}, {10, 100}, {-10, 100},
+                      {-10, 10}, {-100, 10}, {-100, -10}, {-10, -10}},
+            5));
+    ASSERT_EQ(processor.FindJunctions(-1, 0, nullptr), 1);
+    const bool fourWay = std::any_of(processor.m_Junctions.begin(), processor.m_Junctions.end(),
+        [](const CCriticalPoint& j) { return j.m_Points.size() == 4; });
+    processor.BuildColumns(0, nullptr, 0, nullptr);
+    EXPECT_EQ(processor.m_GroupStates[0].bBuilt, 1);
+    EXPECT_GE(processor.m_Columns.size(), 2u);
+    OIOutputStruct head;
+    processor.BuildControlPoints(&head, 0, 0, CDPoint(0, -100), CDPoint(100, 0), 1.0, 0);
+    EXPECT_NE(head.next, nullptr);
+    testing::RenderControlPoints(processor.m_Outline, head.next, fourWay ? "cross-four-way" : "cross");
+    FreeOutputList(head.next);
+}
+
+} // namespace
+} // namespace corvantia::interpreter

@@ -292,6 +292,16 @@ void COutlineProcessor::MergeColumnsAtJunction(int a, int b, CDPoint* p1, CDPoin
             switches.push_back(merged.m_aPoints.size() - 1);
             ++switchCount;
             current = into;
+            // A point that lies on the cut between the two ends goes into the ring between them.
+            if (to->m_nState == cutId && came->m_nState == cutId) {
+                CDPoint* between = PointOnCut(came, to);
+                for (std::size_t t = 0; !between && t < came->m_Twins.size(); ++t)
+                    between = PointOnCut(came->m_Twins[t], to);
+                if (between) {
+                    between->m_nState = cutId;
+                    add(between);
+                }
+            }
             p = to;
             forward = !(current->NextPoint(p)->m_nState == cutId);
         } else {
