@@ -16,12 +16,14 @@ class COutlineGroup;
 class CVectorLine;
 class ILibraryPattern;
 class CDecorativeParams;
+class CFillOutlineParams;
 
 /// The fill area of the older object model: an outline with holes and split pieces (a tree of fill outlines),
 /// a stitch direction given by a straight line or by two curved guide lines with direction lines between
-/// them, and an entry and an exit point. It never stitches itself: a finished or loaded complex fill is
-/// replaced by the outline group that `ConvertLegacy` makes of it, and the fill engine stitches that group.
-/// It lives on while it is digitized and as the stored form of fills in designs saved for older versions.
+/// them, and an entry and an exit point. It sews through the complex-fill generator while it lives (as it is
+/// digitized, as a temporary area that travel crosses, as the stored form of fills in designs saved for older
+/// versions); a finished or loaded complex fill is replaced by the outline group that `ConvertLegacy` makes of
+/// it, and the fill engine stitches that group.
 class CCmplxFill : public COutlines {
 public:
     static constexpr int CurrentSchema = 12;
@@ -239,8 +241,12 @@ public:
     int GetFullBoundingRect(CRect2D& rect) override;
     /// Inside when the crossings of the outlines' wireframes to the right of the point are odd.
     int HitTestPoint(const CPoint2D& position) override;
-    /// The fill makes no stitches of its own.
-    void GenerateStitches(int) override { }
+    /// Sews the fill through the complex-fill generator: its outline and holes, its direction line and its
+    /// entry and exit. A fill without an outline of three points sews nothing.
+    void GenerateStitches(int notify) override;
+    /// Hands the generator the fill's area: the root outline's wireframe with the holes below it. False when the
+    /// fill has no area yet (its wireframe is made by `CalcWireframeAt`).
+    bool PrepareRegion();
     /// The stitches it carries, read from a file or converted, count as fill stitches.
     void AddStitchCounts(const StitchCounters& counters) override;
 
@@ -347,6 +353,8 @@ private:
 
     std::unique_ptr<DigitizePoint> m_pExitPoint;
     std::unique_ptr<DigitizePoint> m_pEntryPoint;
+    /// The areas handed to the generator: the root outline first, its holes after it.
+    std::vector<std::unique_ptr<CFillOutlineParams>> m_regionAreas;
     /// The ends of the straight direction line while they are the fill's own; once the first guide line has
     /// points, the direction ends designate its first and last points instead.
     std::unique_ptr<DigitizePoint> m_pOwnDirectionStart;
