@@ -14,7 +14,8 @@ std::int64_t AsInteger(const SqlValue* value)
         return *integer;
     if (const auto* real = std::get_if<double>(value))
         return static_cast<std::int64_t>(*real);
-    return std::strtoll(std::get<std::string>(*value).c_str(), nullptr, 10);
+    const auto* text = std::get_if<std::string>(value);
+    return text ? std::strtoll(text->c_str(), nullptr, 10) : 0;
 }
 
 double AsReal(const SqlValue* value)
@@ -25,7 +26,8 @@ double AsReal(const SqlValue* value)
         return *real;
     if (const auto* integer = std::get_if<std::int64_t>(value))
         return static_cast<double>(*integer);
-    return std::strtod(std::get<std::string>(*value).c_str(), nullptr);
+    const auto* text = std::get_if<std::string>(value);
+    return text ? std::strtod(text->c_str(), nullptr) : 0.0;
 }
 
 std::string AsText(const SqlValue* value)
@@ -36,7 +38,9 @@ std::string AsText(const SqlValue* value)
         return *text;
     if (const auto* integer = std::get_if<std::int64_t>(value))
         return std::to_string(*integer);
-    return std::to_string(std::get<double>(*value));
+    if (const auto* real = std::get_if<double>(value))
+        return std::to_string(*real);
+    return {};
 }
 
 std::int32_t ClampToLong(std::int64_t value)

@@ -23,9 +23,13 @@ bool BindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& parameters)
             rc = sqlite3_bind_int64(statement, index, *integer);
         else if (const auto* real = std::get_if<double>(&parameters[i]))
             rc = sqlite3_bind_double(statement, index, *real);
+        else if (const auto* text = std::get_if<std::string>(&parameters[i]))
+            rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
         else {
-            const auto& text = std::get<std::string>(parameters[i]);
-            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            // An empty blob is stored as zero bytes, not as null.
+            const auto& bytes = std::get<SqlBlob>(parameters[i]);
+            rc = sqlite3_bind_blob(statement, index, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
+                static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
             return false;
@@ -42,6 +46,10 @@ SqlValue ColumnValue(sqlite3_stmt* statement, int column)
         return sqlite3_column_double(statement, column);
     case SQLITE_NULL:
         return std::int64_t{0};
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+        return SqlBlob(bytes, bytes + sqlite3_column_bytes(statement, column));
+    }
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));

@@ -10,9 +10,12 @@ struct sqlite3;
 
 namespace corvantia {
 
-/// One value of a column: an integer, a real number or a text. Queries pass their values this way so that
+/// The bytes of a binary column (a picture, say).
+using SqlBlob = std::vector<std::uint8_t>;
+
+/// One value of a column: an integer, a real number, a text or bytes. Queries pass their values this way so that
 /// nothing a user typed ever becomes part of the SQL text.
-using SqlValue = std::variant<std::int64_t, double, std::string>;
+using SqlValue = std::variant<std::int64_t, double, std::string, SqlBlob>;
 
 /// One row of a result: the row's own key first, then the columns in the order the query gave them.
 struct SqlRow {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace corvantia {
+
+/// The numbers of the design database's messages. Each operation reports under a number of its own; the shared
+/// ones are the failed open, a failed close and exhausted memory.
+enum BrakkaMessage : int {
+    kMessageOpenFailed = 1,
+    kMessageCloseFailed = 2,
+    kMessageOutOfMemory = 3,
+    kMessageAddDesign = 25,
+    kMessageDeleteDesign = 26,
+    kMessageDesignProperties = 28,
+    kMessageListDesigns = 29,
+    kMessageReadDesign = 30,
+    kMessageDesignOrderItems = 31,
+    kMessageReadFolder = 35,
+    kMessageAddFolder = 36,
+    kMessageListFolders = 37,
+    kMessageDeleteFolder = 38,
+    kMessageFolderProperties = 39,
+    kMessageEditFolder = 40,
+    kMessageFolderDesigns = 41,
+    kMessageFolderPicture = 60,
+    kMessageDesignUnreadable = 61,
+    kMessageDesignAlreadyFiled = 62,
+};
+
+/// The text of a message number; a general text for a number without one of its own.
+std::string BrakkaMessageText(int message);
+
+/// Tells the user that a database operation failed: the message's own text, with the engine's explanation
+/// under it when there is one.
+void ReportDaoError(int message, const std::string& engineText = {});
+
+/// Shows a message's text in a plain box with an OK button and no icon.
+void ShowBrakkaMessage(int message);
+
+} // namespace corvantia

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "designdb/BrakkaMessages.h"
+#include "designdb/RecordCursor.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+namespace corvantia {
+
+/// The columns of the design table, in table order.
+enum DesignColumn : int {
+    kDesignId,
+    kDesignName,
+    kDesignFilePath,
+    kDesignNotes,
+    kDesignStitchCount,
+    kDesignColorCount,
+    kDesignHeight,
+    kDesignWidth,
+    kDesignLastUpdate,
+    kDesignPicture,
+    kDesignFolder,
+    kDesignIdName,
+};
+
+/// The columns of the folder table, in table order.
+enum FolderColumn : int {
+    kFolderId,
+    kFolderParent,
+    kFolderName,
+    kFolderNotes,
+    kFolderFlag,
+    kFolderPicture,
+    kFolderImagePath,
+};
+
+std::unique_ptr<CDRecordCursor> NewDesignCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewFolderCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewOrderItemCursor(SqlDatabase& database);
+
+/// A database operation that failed, with the engine's explanation; the operation's handler reports it.
+struct CDaoException {
+    std::string text;
+};
+
+/// Throws the cursor's error when the step failed.
+inline void Check(bool succeeded, const CDRecordCursor& cursor)
+{
+    if (!succeeded)
+        throw CDaoException{cursor.LastError()};
+}
+
+/// Throws the database's error when the statement failed.
+inline void CheckDatabase(bool succeeded, const SqlDatabase& database)
+{
+    if (!succeeded)
+        throw CDaoException{database.LastError()};
+}
+
+/// Opens a cursor on the condition's rows; throws when the engine refuses.
+void OpenOn(CDRecordCursor& cursor, std::string condition, std::vector<SqlValue> values = {});
+
+/// Runs an operation's body under its handler: a database failure reports the operation's message, exhausted
+/// memory the shared one, and either gives the failure value.
+template <typename Result, typename Body> Result Guarded(int message, Result failure, Body&& body)
+{
+    try {
+        return body();
+    } catch (const CDaoException& fault) {
+        ReportDaoError(message, fault.text);
+    } catch (const std::bad_alloc&) {
+        ReportDaoError(kMessageOutOfMemory);
+    }
+    return failure;
+}
+
+} // namespace corvantia

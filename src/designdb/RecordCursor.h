@@ -1,0 +1,83 @@
+#pragma once
+
+#include "hoops/db/SqlDatabase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+/// The rows of one table that a filter selects, in a sort order, with a current row. The filter is SQL text from
+/// the list classes' fixed conditions with a ? for each value, which is always bound; the sort is one of the
+/// fixed sort texts. Both stay set when the cursor is closed and opened again.
+class CDRecordCursor {
+public:
+    /// Columns are named in table order; the first is the table's identifier.
+    CDRecordCursor(SqlDatabase& database, std::string table, std::vector<std::string> columns);
+
+    void SetFilter(std::string condition, std::vector<SqlValue> values = {});
+    void SetSort(std::string sort) { m_sort = std::move(sort); }
+
+    /// Runs the query; false with LastError set when the engine refuses it.
+    bool Open();
+    void Close();
+    bool IsOpen() const { return m_open; }
+    bool IsBOF() const { return !m_open || m_rows.empty(); }
+    bool IsEOF() const { return !m_open || m_current >= m_rows.size(); }
+    void MoveNext() { ++m_current; }
+    size_t RowCount() const { return m_rows.size(); }
+
+    /// The current row's values, by column position in the table order.
+    std::int64_t Integer(int column) const;
+    double Real(int column) const;
+    std::string Text(int column) const;
+    SqlBlob Blob(int column) const;
+    /// Hands the current row's bytes over; the cursor keeps an empty value in their place.
+    SqlBlob TakeBlob(int column);
+    /// The current row's identifier.
+    std::int64_t Id() const;
+
+    /// Sets columns of the current row; false with LastError set when the engine refuses it.
+    bool Update(const std::vector<std::pair<int, SqlValue>>& values);
+    /// Appends a row with the given columns (the others take their defaults); the current row stays where it
+    /// was. False with LastError set when the engine refuses it.
+    bool AddRow(const std::vector<std::pair<int, SqlValue>>& values);
+    /// Deletes the current row.
+    bool Delete();
+
+    const std::string& LastError() const { return m_lastError; }
+
+private:
+    const SqlValue& Value(int column) const;
+    bool Fail();
+
+    SqlDatabase& m_database;
+    std::string m_table;
+    std::vector<std::string> m_columns;
+    std::string m_condition;
+    std::vector<SqlValue> m_values;
+    std::string m_sort;
+    std::vector<SqlRow> m_rows;
+    size_t m_current = 0;
+    bool m_open = false;
+    std::string m_lastError;
+};
+
+/// A transaction that is rolled back unless it is committed.
+class CDTransaction {
+public:
+    explicit CDTransaction(SqlDatabase& database);
+    ~CDTransaction();
+    CDTransaction(const CDTransaction&) = delete;
+    CDTransaction& operator=(const CDTransaction&) = delete;
+
+    bool Begun() const { return m_begun; }
+    bool Commit();
+
+private:
+    SqlDatabase& m_database;
+    bool m_begun = false;
+};
+
+} // namespace corvantia
