@@ -1,0 +1,83 @@
+#include "lettering/letters/LetterSave.h"
+
+#include "archive/XArchive.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/Outlines.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/RuntimeClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr const char* ObjectListElement = "ObjectList";
+
+} // namespace
+
+const CRuntimeClass CLetterSave::classRecord{
+    "CLetterSave", CLetterSave::CurrentSchema, &CreateInstance<CLetterSave>, &CXObject::classRecord};
+
+CLetterSave::CLetterSave() = default;
+CLetterSave::~CLetterSave() = default;
+
+const CRuntimeClass* CLetterSave::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CLetterSave::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_objects.size());
+        for (const auto& object : m_objects)
+            ar.WriteObject(object.get());
+        return;
+    }
+    m_objects.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i)
+        if (CObject* object = ar.ReadOwnedObject(&COutlines::classRecord))
+            m_objects.emplace_back(static_cast<COutlines*>(object));
+}
+
+bool CLetterSave::Serialize(CXArchive& ar)
+{
+    if (!ar.IsStoring())
+        m_objects.clear();
+    SerializeNamedObjectList(ar, ObjectListElement, m_objects);
+    return true;
+}
+
+void CLetterSave::ScaleToHeight(double height)
+{
+    bool any = false;
+    double top = 0, bottom = 0;
+    for (const auto& object : m_objects) {
+        CRect2D rect;
+        if (!object->GetBoundingRect(rect, 1))
+            continue;
+        const double low = std::min(rect.top, rect.bottom);
+        const double high = std::max(rect.top, rect.bottom);
+        top = any ? std::min(top, low) : low;
+        bottom = any ? std::max(bottom, high) : high;
+        any = true;
+    }
+    const double current = bottom - top;
+    if (!any || current <= 0 || !std::isfinite(height) || height <= 0)
+        return;
+    const double factor = height / current;
+    const CPoint2D origin(0.0, 0.0);
+    for (const auto& object : m_objects)
+        object->Scale(factor, factor, &origin);
+}
+
+void RegisterLetterClasses()
+{
+    RegisterRuntimeClass(CLetterSave::classRecord);
+}
+
+} // namespace corvantia
