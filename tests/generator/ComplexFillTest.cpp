@@ -240,6 +240,21 @@ TEST(ComplexFill, RowsShorterThanTheShortestStitchAreStretchedEvenly)
     EXPECT_NEAR(highest, 7.0, 0.5);
 }
 
+TEST(ComplexFill, ARandomEdgeMovesOnlyTheRowEndsItNames)
+{
+    ComplexFill plain({Rectangle(0, 0, 300, 300)});
+    const std::vector<CPoint2D> even = plain.Generate();
+    ComplexFill ragged({Rectangle(0, 0, 300, 300)});
+    ragged.record.m_nFlags = StitchFlag::kRandomOffsetSideA;
+    ragged.record.m_dEdgeWidth = 20.0;
+    const std::vector<CPoint2D> moved = ragged.Generate();
+    double rightmost = -1e300;
+    for (const CPoint2D& p : moved)
+        rightmost = std::max(rightmost, p.x);
+    EXPECT_LE(rightmost, 301.0);
+    EXPECT_NE(moved.size(), even.size());
+}
+
 TEST(ComplexFill, IsAvailable)
 {
     EXPECT_TRUE(IsGeneratorAvailable(ObjectTypeCode::kComplexFill));

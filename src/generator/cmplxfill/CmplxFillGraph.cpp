@@ -2,6 +2,7 @@
 
 #include "generator/cmplxfill/FillOutlineSet.h"
 #include "generator/cmplxfill/RegionStitcher.h"
+#include "generator/columns/RandomStitchOffset.h"
 #include "generator/core/GeneratorContext.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/StitchParam.h"
@@ -87,11 +88,32 @@ void CCmplxFillGraph::CleanRowEnds()
         }
 }
 
+void CCmplxFillGraph::RandomiseRowEnds()
+{
+    const CStitchParam& record = Record();
+    const int sides = record.m_nFlags & (StitchFlag::kRandomOffsetSideA | StitchFlag::kRandomOffsetSideB);
+    if (m_kind != 0 || sides == 0)
+        return;
+    CRandomStitchOffset random;
+    if (!random.Init(sides - 1, record.m_dEdgeWidth * 0.01))
+        return;
+    for (std::vector<double>& row : m_set->Rows()) {
+        if (row.size() < 2)
+            continue;
+        CPoint2D first(row.front(), 0.0);
+        CPoint2D last(row.back(), 0.0);
+        random.Apply(first, last);
+        row.front() = first.x;
+        row.back() = last.x;
+    }
+}
+
 void CCmplxFillGraph::BuildRegions()
 {
     if (m_set->Rows().empty() || !(m_step > 0.0))
         return;
     CleanRowEnds();
+    RandomiseRowEnds();
     const bool swept = !m_set->Events().empty() && EventSweep();
     if (swept) {
         RemoveEmptyRegions();

@@ -74,6 +74,8 @@ public:
 
 private:
     void CleanRowEnds();
+    /// Moves the first and last row ends by the record's random edge, when its flags ask for one.
+    void RandomiseRowEnds();
     bool EventSweep();
     void RemoveEmptyRegions();
     void OverlapSweep();
