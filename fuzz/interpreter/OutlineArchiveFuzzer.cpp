@@ -51,9 +51,8 @@ void LoadOutlines(const std::uint8_t* data, std::size_t size)
     }
     if ((data[0] & 0x20) != 0) {
         // The analysis that refers into the set: a junction and a complex-fill region, read as a processor
-        // reads them after its outline set.
-        PointPool pool;
-        PointPoolScope scope(pool);
+        // reads them after its outline set, with no pool in scope, so that a point the set does not own is
+        // refused rather than linked into the set's rings.
         std::vector<CCriticalPoint> junctions(1);
         junctions[0].Serialize(ar);
         junctions[0].FindValidArrangement(junctions, 1, &set, 0, nullptr);
