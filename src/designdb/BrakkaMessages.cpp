@@ -2,16 +2,36 @@
 
 #include "platform/host/Prompts.h"
 
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace corvantia {
 namespace {
 
-constexpr std::array<std::pair<int, const char*>, 20> kTexts = {{
+constexpr std::pair<int, const char*> kTexts[] = {
     {kMessageOpenFailed, "The design database can not be opened."},
     {kMessageCloseFailed, "The design database could not finish a change."},
     {kMessageOutOfMemory, "There is not enough memory for the design database."},
+    {kMessageDeleteAddress, "The address could not be deleted."},
+    {kMessageAddAddress, "The address could not be added."},
+    {kMessageReadAddress, "The address can not be read."},
+    {kMessageEditAddress, "The address could not be changed."},
+    {kMessageNextAddress, "It can not be told whether another address follows."},
+    {kMessagePreviousAddress, "It can not be told whether another address comes before."},
+    {kMessageMoveNextAddress, "There is no next address."},
+    {kMessageMoveBackAddress, "There is no address before this one."},
+    {kMessageOpenAddresses, "The contact's addresses can not be listed."},
+    {kMessageAddressesEnd, "The end of the addresses can not be told."},
+    {kMessageListContacts, "The contacts can not be listed."},
+    {kMessageReadContact, "The next contact can not be read."},
+    {kMessageAddContact, "The contact could not be added."},
+    {kMessageContactProperties, "The contact's details can not be read."},
+    {kMessageEditContact, "The contact could not be changed."},
+    {kMessageDeleteContact, "The contact could not be deleted."},
+    {kMessageContactOrders, "It can not be told whether the contact has orders."},
+    {kMessageListCountries, "The countries can not be listed."},
+    {kMessageReadCountry, "The next country can not be read."},
+    {kMessageCountryProperties, "The country can not be read."},
     {kMessageAddDesign, "The design could not be added to the design database."},
     {kMessageDeleteDesign, "The design could not be deleted from the design database."},
     {kMessageDesignProperties, "The design's entry in the design database could not be read or changed."},
@@ -29,7 +49,7 @@ constexpr std::array<std::pair<int, const char*>, 20> kTexts = {{
     {kMessageDesignUnreadable, "The design file can not be read."},
     {kMessageDesignAlreadyFiled, "The design is already filed in this folder."},
     {0, "The design database reported an error."},
-}};
+};
 
 } // namespace
 
@@ -38,7 +58,7 @@ std::string BrakkaMessageText(int message)
     for (const auto& [number, text] : kTexts)
         if (number == message)
             return text;
-    return kTexts.back().second;
+    return std::end(kTexts)[-1].second;
 }
 
 void ReportDaoError(int message, const std::string& engineText)

@@ -37,9 +37,40 @@ enum FolderColumn : int {
     kFolderImagePath,
 };
 
+/// The columns of the contact, address and country tables, in table order.
+enum ContactColumn : int {
+    kContactId,
+    kContactFirstName,
+    kContactLastName,
+    kContactCompanyName,
+    kContactEmail,
+    kContactPhone,
+    kContactFax,
+    kContactNotes,
+    kContactFlag,
+};
+enum AddressColumn : int {
+    kAddressId,
+    kAddressStreet,
+    kAddressCity,
+    kAddressState,
+    kAddressZip,
+    kAddressCountry,
+    kAddressType,
+    kAddressContact,
+};
+enum CountryColumn : int { kCountryId, kCountryName };
+
 std::unique_ptr<CDRecordCursor> NewDesignCursor(SqlDatabase& database);
 std::unique_ptr<CDRecordCursor> NewFolderCursor(SqlDatabase& database);
 std::unique_ptr<CDRecordCursor> NewOrderItemCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewOrderCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewContactCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewAddressCursor(SqlDatabase& database);
+std::unique_ptr<CDRecordCursor> NewCountryCursor(SqlDatabase& database);
+
+/// The shared database when it is open (opening it first), else null.
+SqlDatabase* OpenSharedDatabase();
 
 /// A database operation that failed, with the engine's explanation; the operation's handler reports it.
 struct CDaoException {
@@ -62,6 +93,10 @@ inline void CheckDatabase(bool succeeded, const SqlDatabase& database)
 
 /// Opens a cursor on the condition's rows; throws when the engine refuses.
 void OpenOn(CDRecordCursor& cursor, std::string condition, std::vector<SqlValue> values = {});
+
+/// Adds a row and learns its identifier by the marker column: marks left by an add that did not finish are
+/// cleared, the row goes in marked, and the one marked row is then found and unmarked. Throws on a failure.
+std::int64_t AddMarkedRow(CDRecordCursor& cursor, int flagColumn, std::vector<std::pair<int, SqlValue>> values);
 
 /// Runs an operation's body under its handler: a database failure reports the operation's message, exhausted
 /// memory the shared one, and either gives the failure value.

@@ -11,9 +11,6 @@
 namespace corvantia {
 namespace {
 
-constexpr std::int64_t kMarked = 1;
-constexpr std::int64_t kUnmarked = 0;
-
 /// The folder picture made from a design file; an empty one without a path, nothing when it cannot be made.
 std::optional<SqlBlob> FolderPicture(const std::string& designPath)
 {
@@ -91,21 +88,12 @@ long CDDesignTree::AddFolder(long parent, const char16_t* name, const char16_t* 
         return 0;
     }
     return Guarded(kMessageAddFolder, 0L, [&] {
-        // A mark left by an add that did not finish is cleared first, so that the new row is the only one marked.
-        auto cursor = NewFolderCursor(*m_database);
-        OpenOn(*cursor, "FLAG=?", {kMarked});
-        for (; !cursor->IsEOF(); cursor->MoveNext())
-            Check(cursor->Update({{kFolderFlag, kUnmarked}}), *cursor);
-        std::vector<std::pair<int, SqlValue>> values = {{kFolderName, FromWide(name)}, {kFolderImagePath, imagePath},
-            {kFolderPicture, std::move(*picture)}, {kFolderFlag, kMarked}};
+        std::vector<std::pair<int, SqlValue>> values
+            = {{kFolderName, FromWide(name)}, {kFolderImagePath, imagePath}, {kFolderPicture, std::move(*picture)}};
         if (parent != 0)
             values.emplace_back(kFolderParent, ParentValue(parent));
-        Check(cursor->AddRow(values), *cursor);
-        Check(cursor->Open(), *cursor);
-        if (cursor->IsEOF())
-            return 0L;
-        Check(cursor->Update({{kFolderFlag, kUnmarked}}), *cursor);
-        return static_cast<long>(cursor->Id());
+        auto cursor = NewFolderCursor(*m_database);
+        return static_cast<long>(AddMarkedRow(*cursor, kFolderFlag, std::move(values)));
     });
 }
 

@@ -37,9 +37,40 @@ void CDRecordCursor::Close()
     m_current = 0;
 }
 
+bool CDRecordCursor::MoveNext()
+{
+    if (IsEOF()) {
+        m_lastError = "There is no row after the last one.";
+        return false;
+    }
+    ++m_current;
+    return true;
+}
+
+bool CDRecordCursor::MovePrev()
+{
+    if (IsBOF()) {
+        m_lastError = "There is no row before the first one.";
+        return false;
+    }
+    --m_current;
+    return true;
+}
+
+void CDRecordCursor::MoveLast()
+{
+    if (!m_rows.empty())
+        m_current = static_cast<std::ptrdiff_t>(m_rows.size()) - 1;
+}
+
+SqlValue& CDRecordCursor::Current(int column)
+{
+    return m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(column)];
+}
+
 const SqlValue& CDRecordCursor::Value(int column) const
 {
-    return m_rows[m_current].values[static_cast<size_t>(column)];
+    return m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(column)];
 }
 
 std::int64_t CDRecordCursor::Integer(int column) const
@@ -76,13 +107,13 @@ SqlBlob CDRecordCursor::Blob(int column) const
 
 SqlBlob CDRecordCursor::TakeBlob(int column)
 {
-    auto* bytes = std::get_if<SqlBlob>(&m_rows[m_current].values[static_cast<size_t>(column)]);
+    auto* bytes = std::get_if<SqlBlob>(&Current(column));
     return bytes ? std::move(*bytes) : SqlBlob();
 }
 
 std::int64_t CDRecordCursor::Id() const
 {
-    return m_rows[m_current].rowId;
+    return m_rows[static_cast<size_t>(m_current)].rowId;
 }
 
 bool CDRecordCursor::Update(const std::vector<std::pair<int, SqlValue>>& values)
@@ -98,7 +129,7 @@ bool CDRecordCursor::Update(const std::vector<std::pair<int, SqlValue>>& values)
     if (!m_database.Execute(sql, parameters))
         return Fail();
     for (const auto& [column, value] : values)
-        m_rows[m_current].values[static_cast<size_t>(column)] = value;
+        Current(column) = value;
     return true;
 }
 

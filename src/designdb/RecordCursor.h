@@ -2,6 +2,7 @@
 
 #include "hoops/db/SqlDatabase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,9 +24,14 @@ public:
     bool Open();
     void Close();
     bool IsOpen() const { return m_open; }
-    bool IsBOF() const { return !m_open || m_rows.empty(); }
-    bool IsEOF() const { return !m_open || m_current >= m_rows.size(); }
-    void MoveNext() { ++m_current; }
+    /// Before the first row (an empty cursor stands before its first and after its last row at once).
+    bool IsBOF() const { return !m_open || m_rows.empty() || m_current < 0; }
+    bool IsEOF() const { return !m_open || m_current >= static_cast<std::ptrdiff_t>(m_rows.size()); }
+    /// Moves one row on or back; false with LastError set when the cursor already stands beyond that end.
+    bool MoveNext();
+    bool MovePrev();
+    /// Moves to the last row; an empty cursor stays where it is.
+    void MoveLast();
     size_t RowCount() const { return m_rows.size(); }
 
     /// The current row's values, by column position in the table order.
@@ -50,6 +56,7 @@ public:
 
 private:
     const SqlValue& Value(int column) const;
+    SqlValue& Current(int column);
     bool Fail();
 
     SqlDatabase& m_database;
@@ -59,7 +66,7 @@ private:
     std::vector<SqlValue> m_values;
     std::string m_sort;
     std::vector<SqlRow> m_rows;
-    size_t m_current = 0;
+    std::ptrdiff_t m_current = 0;
     bool m_open = false;
     std::string m_lastError;
 };
