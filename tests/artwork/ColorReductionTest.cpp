@@ -1,4 +1,5 @@
 #include "artwork/colors/ColorReduction.h"
+#include "artwork/colors/InterpreterColourReducer.h"
 
 #include "platform/graphics/Picture.h"
 
@@ -118,11 +119,11 @@ public:
     }
 };
 
-std::unique_ptr<CWalk> ColouredWalk(std::int32_t rgb, double y)
+std::unique_ptr<CWalk> ColouredWalk(std::int32_t rgb, double y, double length = 500)
 {
     auto walk = std::make_unique<CWalk>(nullptr);
     walk->MainPoints().Append(CPoint2D(0, y), 2);
-    walk->MainPoints().Append(CPoint2D(500, y), 2);
+    walk->MainPoints().Append(CPoint2D(length, y), 2);
     CColorInfo colour;
     colour.m_nColor = rgb;
     walk->SetColorInfo(&colour, 0);
@@ -136,7 +137,7 @@ TEST(ColorReduction, ADesignIsRecolouredOnlyThroughAReducer)
     constexpr std::int32_t kRed = 0x0000FF;
     constexpr std::int32_t kBlue = 0xFF0000;
     CDesign design(0);
-    design.AddChild(ColouredWalk(kRed, 0));
+    design.AddChild(ColouredWalk(kRed, 0, 900));
     design.AddChild(std::make_unique<CColorChange>());
     design.AddChild(ColouredWalk(kBlue, 100));
     CColorReduction reduction;
@@ -151,6 +152,19 @@ TEST(ColorReduction, ADesignIsRecolouredOnlyThroughAReducer)
     EXPECT_EQ(palette.GetColor(1), kBlue);
     FirstColourReducer reducer;
     EXPECT_TRUE(reduction.ApplyReduction(design, false, &reducer, &palette));
+    EXPECT_EQ(palette.GetColor(0), kRed);
+    EXPECT_EQ(palette.GetColor(1), kRed);
+
+    // The interpreter's reduction keeps both colours apart at the proposed count and merges the less used blue
+    // into the red at one colour.
+    palette.SetColor(1, kBlue);
+    CInterpreterColourReducer interpreter;
+    EXPECT_EQ(reduction.GetTargetCount(), 2);
+    EXPECT_TRUE(reduction.ApplyReduction(design, false, &interpreter, &palette));
+    EXPECT_EQ(palette.GetColor(0), kRed);
+    EXPECT_EQ(palette.GetColor(1), kBlue);
+    reduction.SetTargetCount(1);
+    EXPECT_TRUE(reduction.ApplyReduction(design, false, &interpreter, &palette));
     EXPECT_EQ(palette.GetColor(0), kRed);
     EXPECT_EQ(palette.GetColor(1), kRed);
 }

@@ -5,6 +5,7 @@
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/picture/ReducedImage.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -237,6 +238,12 @@ int COIInterface::HitTestPoint(Surface* surface, OIDrawCallback draw, OITransfor
     if (m_pSatin)
         answer = m_pSatin->Analysis().HitTest(surface, params, point, testOnly, command, toleranceInPoints);
     return answer;
+}
+
+int COIInterface::ReduceColors(unsigned long* colours, const double* weights, int count, int target, int mean)
+{
+    CReducedImage image;
+    return image.ReduceColorList(colours, weights, count, target, mean);
 }
 
 int COIInterface::IsEnclosed(const CPoint2D& point) const

@@ -79,6 +79,11 @@ public:
     int IsEnclosed(const CPoint2D& point) const;
     int AddColDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* polyline);
 
+    /// Reduces count weighted colours (0x00BBGGRR; 0xFFFFFFFF entries take no part) to the target and writes the
+    /// palette over the front of the array; `mean` non-zero merges colours to their weighted mean. Answers the
+    /// palette size. Independent of the interpreters held.
+    static int ReduceColors(unsigned long* colours, const double* weights, int count, int target, int mean);
+
     void SetScale(double scale) { m_dScale = scale; }
     double GetScale() const { return m_dScale; }
     void SetBezier(int bezier) { m_pTraceParams->bBezier = bezier; }
