@@ -72,11 +72,6 @@ std::unique_ptr<CDRecordCursor> NewCountryCursor(SqlDatabase& database);
 /// The shared database when it is open (opening it first), else null.
 SqlDatabase* OpenSharedDatabase();
 
-/// A database operation that failed, with the engine's explanation; the operation's handler reports it.
-struct CDaoException {
-    std::string text;
-};
-
 /// Throws the cursor's error when the step failed.
 inline void Check(bool succeeded, const CDRecordCursor& cursor)
 {

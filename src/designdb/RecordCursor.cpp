@@ -16,16 +16,17 @@ void CDRecordCursor::SetFilter(std::string condition, std::vector<SqlValue> valu
 bool CDRecordCursor::Open()
 {
     Close();
-    std::string sql = "SELECT " + m_columns.front();
-    for (const std::string& column : m_columns)
-        sql += ", [" + column + "]";
-    sql += " FROM [" + m_table + "]";
+    std::string sql = "SELECT " + m_columns.front() + " FROM [" + m_table + "]";
     if (!m_condition.empty())
         sql += " WHERE " + m_condition;
     // Rows come in the order they were added unless a sort is set, and in that order among equals.
     sql += " ORDER BY " + (m_sort.empty() ? std::string() : m_sort + ", ") + m_columns.front();
-    if (!m_database.Query(sql, m_values, m_rows))
+    std::vector<SqlRow> rows;
+    if (!m_database.Query(sql, m_values, rows))
         return Fail();
+    m_ids.reserve(rows.size());
+    for (const SqlRow& row : rows)
+        m_ids.push_back(row.rowId);
     m_open = true;
     return true;
 }
@@ -33,7 +34,9 @@ bool CDRecordCursor::Open()
 void CDRecordCursor::Close()
 {
     m_open = false;
-    m_rows.clear();
+    m_ids.clear();
+    m_row.clear();
+    m_loaded = -1;
     m_current = 0;
 }
 
@@ -59,18 +62,36 @@ bool CDRecordCursor::MovePrev()
 
 void CDRecordCursor::MoveLast()
 {
-    if (!m_rows.empty())
-        m_current = static_cast<std::ptrdiff_t>(m_rows.size()) - 1;
+    if (!m_ids.empty())
+        m_current = static_cast<std::ptrdiff_t>(m_ids.size()) - 1;
+}
+
+void CDRecordCursor::Load() const
+{
+    if (m_loaded == m_current)
+        return;
+    std::string sql = "SELECT " + m_columns.front();
+    for (const std::string& column : m_columns)
+        sql += ", [" + column + "]";
+    sql += " FROM [" + m_table + "] WHERE " + m_columns.front() + "=?";
+    std::vector<SqlRow> rows;
+    if (!m_database.Query(sql, {Id()}, rows))
+        throw CDaoException{m_database.LastError()};
+    // A row that went since the cursor opened reads as its defaults.
+    m_row = rows.empty() ? std::vector<SqlValue>(m_columns.size(), std::int64_t{0}) : std::move(rows.front().values);
+    m_loaded = m_current;
 }
 
 SqlValue& CDRecordCursor::Current(int column)
 {
-    return m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(column)];
+    Load();
+    return m_row[static_cast<size_t>(column)];
 }
 
 const SqlValue& CDRecordCursor::Value(int column) const
 {
-    return m_rows[static_cast<size_t>(m_current)].values[static_cast<size_t>(column)];
+    Load();
+    return m_row[static_cast<size_t>(column)];
 }
 
 std::int64_t CDRecordCursor::Integer(int column) const
@@ -113,7 +134,7 @@ SqlBlob CDRecordCursor::TakeBlob(int column)
 
 std::int64_t CDRecordCursor::Id() const
 {
-    return m_rows[static_cast<size_t>(m_current)].rowId;
+    return m_ids[static_cast<size_t>(m_current)];
 }
 
 bool CDRecordCursor::Update(const std::vector<std::pair<int, SqlValue>>& values)
@@ -128,8 +149,9 @@ bool CDRecordCursor::Update(const std::vector<std::pair<int, SqlValue>>& values)
     parameters.emplace_back(Id());
     if (!m_database.Execute(sql, parameters))
         return Fail();
-    for (const auto& [column, value] : values)
-        Current(column) = value;
+    if (m_loaded == m_current)
+        for (const auto& [column, value] : values)
+            m_row[static_cast<size_t>(column)] = value;
     return true;
 }
 

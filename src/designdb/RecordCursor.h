@@ -9,9 +9,15 @@
 
 namespace corvantia {
 
+/// A database operation that failed, with the engine's explanation; the operation's handler reports it.
+struct CDaoException {
+    std::string text;
+};
+
 /// The rows of one table that a filter selects, in a sort order, with a current row. The filter is SQL text from
 /// the list classes' fixed conditions with a ? for each value, which is always bound; the sort is one of the
-/// fixed sort texts. Both stay set when the cursor is closed and opened again.
+/// fixed sort texts. Both stay set when the cursor is closed and opened again. Opening finds the identifiers of
+/// the rows; a row's values are read when it becomes current, so a long list of pictures is never held at once.
 class CDRecordCursor {
 public:
     /// Columns are named in table order; the first is the table's identifier.
@@ -25,16 +31,17 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
     /// Before the first row (an empty cursor stands before its first and after its last row at once).
-    bool IsBOF() const { return !m_open || m_rows.empty() || m_current < 0; }
-    bool IsEOF() const { return !m_open || m_current >= static_cast<std::ptrdiff_t>(m_rows.size()); }
+    bool IsBOF() const { return !m_open || m_ids.empty() || m_current < 0; }
+    bool IsEOF() const { return !m_open || m_current >= static_cast<std::ptrdiff_t>(m_ids.size()); }
     /// Moves one row on or back; false with LastError set when the cursor already stands beyond that end.
     bool MoveNext();
     bool MovePrev();
     /// Moves to the last row; an empty cursor stays where it is.
     void MoveLast();
-    size_t RowCount() const { return m_rows.size(); }
+    size_t RowCount() const { return m_ids.size(); }
 
-    /// The current row's values, by column position in the table order.
+    /// The current row's values, by column position in the table order; reading them throws CDaoException when
+    /// the engine refuses.
     std::int64_t Integer(int column) const;
     double Real(int column) const;
     std::string Text(int column) const;
@@ -55,6 +62,7 @@ public:
     const std::string& LastError() const { return m_lastError; }
 
 private:
+    void Load() const;
     const SqlValue& Value(int column) const;
     SqlValue& Current(int column);
     bool Fail();
@@ -65,7 +73,10 @@ private:
     std::string m_condition;
     std::vector<SqlValue> m_values;
     std::string m_sort;
-    std::vector<SqlRow> m_rows;
+    std::vector<std::int64_t> m_ids;
+    /// The values of the row at m_loaded, read on demand.
+    mutable std::vector<SqlValue> m_row;
+    mutable std::ptrdiff_t m_loaded = -1;
     std::ptrdiff_t m_current = 0;
     bool m_open = false;
     std::string m_lastError;
