@@ -3,7 +3,7 @@
 #include "designdb/DDatabase.h"
 #include "designdb/DesignList.h"
 #include "designdb/PackedDib.h"
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/graphics/Picture.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"

@@ -1,7 +1,7 @@
 #include "designdb/DDatabase.h"
 
 #include "designdb/BrakkaMessages.h"
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/host/Host.h"
 #include "platform/serial/TextCodec.h"
 #include "platform/settings/ProfileSections.h"

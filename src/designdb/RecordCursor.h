@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "hoops/HoopDatabase.h"
 
-#include "hoops/db/SqlDatabase.h"
 #include "hoops/tables/HoopTables.h"
 #include "hoops/tables/MachineTables.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"

@@ -1,7 +1,7 @@
 #include "DesignDatabaseFixture.h"
 
 #include "designdb/ContactLists.h"
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "designdb/DesignList.h"
 #include "designdb/DesignTree.h"
 #include "designdb/PackedDib.h"
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 

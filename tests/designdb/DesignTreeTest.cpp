@@ -4,7 +4,7 @@
 #include "designdb/DesignList.h"
 #include "designdb/DesignTree.h"
 #include "designdb/PackedDib.h"
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "hoops/HoopDatabase.h"
-#include "hoops/db/SqlDatabase.h"
 #include "hoops/tables/HoopTables.h"
 #include "hoops/tables/MachineTables.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hoops/db/Recordset.h"
+#include "platform/db/Recordset.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "hoops/db/SqlDatabase.h"
+#include "platform/db/SqlDatabase.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "hoops/db/Recordset.h"
+#include "platform/db/Recordset.h"
 
 #include <algorithm>
 #include <cstdlib>
