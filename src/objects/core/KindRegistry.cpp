@@ -1,4 +1,6 @@
 #include "objects/core/KindRegistry.h"
+
+#include "interpreter/interface/InterpreterClasses.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 
@@ -112,6 +114,7 @@ void RegisterDesignCoreClasses()
     RegisterRunClasses();
     RegisterFillClasses();
     RegisterVectorClasses();
+    interpreter::RegisterInterpreterClasses();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);
