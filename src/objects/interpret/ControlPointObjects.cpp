@@ -28,6 +28,8 @@ constexpr double kReturnToOrigin = 19999.0;
 constexpr double kShortestRunStitch = 10.0;
 constexpr short kFirstPointType = 30;
 constexpr short kCurveHandleType = 46;
+constexpr short kEntryType = 31;
+constexpr short kExitType = 32;
 
 bool IsBoundary(int kind)
 {
@@ -68,6 +70,8 @@ public:
             m_directionStart = {node.x, node.y};
         else if (node.kind == 1005)
             SetFillDirection(node);
+        else if (node.kind == 1006 || node.kind == 1007)
+            PlaceEnd(node);
         else if (node.kind == 2000)
             SetColour(node);
         else if (IsBoundary(node.kind))
@@ -267,6 +271,19 @@ private:
         }
         const double a = std::atan2(node.y - m_directionStart.y, node.x - m_directionStart.x);
         m_fill->StoreStitchAngle((std::numbers::pi / 2.0 - a) * 180.0 / std::numbers::pi);
+    }
+
+    /// Entry (1006) and exit (1007) move the object's own entry or exit point.
+    void PlaceEnd(const OIOutputStruct& node)
+    {
+        if (!m_object)
+            return;
+        const bool entry = node.kind == 1006;
+        DigitizePoint* end = entry ? m_object->GetEntryPointPtr() : m_object->GetExitPointPtr();
+        if (!end)
+            return;
+        end->SetPoint({node.x * m_options.xScale, node.y * m_options.yScale});
+        end->SetType(entry ? kEntryType : kExitType);
     }
 
     void SetColour(const OIOutputStruct& node)

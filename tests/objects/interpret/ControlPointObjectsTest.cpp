@@ -82,7 +82,7 @@ TEST(ControlPointObjects, RunsColumnsFunctionsColoursAndGroups)
     RegisterDesignCoreClasses();
     Played played = Play(MakeList({{2000, 0x0000FF, 0xFFFFFF}, {3000}, {1000, 20.0}, {2, 0, 0}, {2, 50, 0}, {1008},
         {2, 60, 0}, {2, 90, 0}, {3000}, {2000, 0x00FF00, 0xFFFFFF}, {1001}, {2, 0, 0}, {2, 0, 30}, {2, 100, 0},
-        {2, 100, 30}, {1009, 19999.0}}));
+        {2, 100, 30}, {1006, 5, 15}, {1009, 19999.0}}));
     EXPECT_EQ(played.colours, std::vector<std::uint32_t>({0xFFFFFF, 0x0000FF, 0x00FF00}));
     ASSERT_EQ(played.groups.size(), 2u);
 
@@ -104,6 +104,7 @@ TEST(ControlPointObjects, RunsColumnsFunctionsColoursAndGroups)
     ASSERT_EQ(column->Rail2Points().size(), 2u);
     EXPECT_EQ(column->Rail2Points().front()->GetPoint(), CPoint2D(0, 30));
     EXPECT_EQ(column->m_colorInfo.m_nColor, 0x00FF00);
+    EXPECT_EQ(column->GetEntryPointPtr()->GetPoint(), CPoint2D(5, 15));
     EXPECT_NE(dynamic_cast<CReturnOrigin*>(played.groups[1][1].get()), nullptr);
 }
 
