@@ -255,6 +255,26 @@ TEST(ComplexFill, ARandomEdgeMovesOnlyTheRowEndsItNames)
     EXPECT_NE(moved.size(), even.size());
 }
 
+TEST(ComplexFill, TheTravelFlagSewsOnlyTheWayFromEntryToExitRoundTheHoles)
+{
+    const std::vector<Polygon> outlines{Rectangle(0, 0, 400, 300), Rectangle(100, 100, 300, 200)};
+    ComplexFill fill(outlines);
+    const std::vector<CPoint2D> ends{{50, 150}, {350, 150}};
+    fill.record.m_pEntryPoint = &ends[0];
+    fill.record.m_pExitPoint = &ends[1];
+    fill.record.m_bTravelOnly = 1;
+    const std::vector<CPoint2D> travel = fill.Generate();
+    ASSERT_GE(travel.size(), 3u);
+    EXPECT_LT(travel.front().Distance(ends[0]), 1e-6);
+    EXPECT_LT(travel.back().Distance(ends[1]), 1e-6);
+    EXPECT_LE(fixtures::MeasureStraying(outlines, travel).farthest, 1.0);
+    // The way round the hole is far shorter than rows over the whole area would be.
+    double length = 0.0;
+    for (std::size_t i = 1; i < travel.size(); ++i)
+        length += travel[i].Distance(travel[i - 1]);
+    EXPECT_LT(length, 800.0);
+}
+
 TEST(ComplexFill, IsAvailable)
 {
     EXPECT_TRUE(IsGeneratorAvailable(ObjectTypeCode::kComplexFill));

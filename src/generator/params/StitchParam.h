@@ -179,6 +179,9 @@ public:
     /// The two ends of a complex fill's direction line, whose direction the rows take; null when it has none.
     const CPoint2D* m_pDirectionStart = nullptr;
     const CPoint2D* m_pDirectionEnd = nullptr;
+    /// The travel flag of complex fills: only the travel from the entry point to the exit point is sewn, inside
+    /// the fill and round its holes. Set for one generation, never stored.
+    int m_bTravelOnly = 0;
     /// Origin of the row-offset reference lines of grid and pattern fills.
     const CPoint2D* m_pGridOrigin = nullptr;
     /// Region where a column lays no satin, with its margin.
