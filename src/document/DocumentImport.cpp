@@ -1,5 +1,9 @@
 #include "document/Oru4Doc.h"
 
+#include "artwork/picture/Image.h"
+#include "artwork/vector/SvgExport.h"
+#include "artwork/vector/VectorConversion.h"
+
 #include "document/DesignImage.h"
 #include "document/ReadOnlyFiles.h"
 #include "document/Undo.h"
@@ -192,6 +196,8 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
         return ImportZskFile(path);
     if (extension.size() > 1 && IsHomeFormatOrPec(std::string_view(extension).substr(1)))
         return ImportHomeFormatFile(path);
+    if (extension == ".svg" || extension == ".svgz")
+        return ImportVectorFile(path);
     if (extension != ".ziv")
         return false;
     COru4Doc other(m_pPrompts);
@@ -282,6 +288,8 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
         return SaveExpFile(path);
     if (extension == ".dst")
         return WriteDstFile(path);
+    if (extension == ".svg" || extension == ".svgz")
+        return SaveVectorFile(path);
     // Condensed and disk-format files get their shadow file beside them for the file manager.
     bool written = false;
     if (extension == ".dav")
@@ -297,6 +305,39 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
     if (written)
         WriteShadowFile(path);
     return written;
+}
+
+bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
+{
+    auto design = std::make_unique<CVectorDesign>();
+    if (!ImportSvgFile(path, *design, GetNewObjectDefaults()) || design->GetChildCount() == 0)
+        return false;
+    InsertDesign(record, std::move(design));
+    UpdateViews(nullptr, HintFileImported);
+    return true;
+}
+
+bool COru4Doc::ImportPictureFile(const std::filesystem::path& path)
+{
+    auto picture = std::make_unique<CImage>();
+    if (!picture->LoadImageFile(&path) || !picture->HasImage())
+        return false;
+    picture->ApplyResolution(picture->UsesHeaderResolution());
+    SelectPicture(AddPicture(std::move(picture)));
+    UpdateViews(nullptr, HintFileImported);
+    return true;
+}
+
+bool COru4Doc::SaveVectorFile(const std::filesystem::path& path)
+{
+    std::vector<CDesign*> designs;
+    for (const auto& design : m_project.designs)
+        designs.push_back(design.get());
+    if (IsReadOnlyFile(path) || !ExportSvgFile(designs, path).empty()) {
+        ShowStitchFileWriteFailure(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace corvantia

@@ -435,6 +435,12 @@ public:
     /// Reads a home-machine format through the home-format bridge. This machine has no bridge: nothing is read
     /// and the answer is false.
     bool ImportHomeFormatFile(const std::filesystem::path& path, bool record = true);
+    /// Reads a picture file as a new background picture, shown and scaled to its resolution. A picture that cannot
+    /// be read offers the user another file; false when none was loaded.
+    bool ImportPictureFile(const std::filesystem::path& path);
+    /// Reads vector artwork (".svg", ".svgz") as a new vector layer; false, changing nothing, when the file cannot
+    /// be read or draws nothing.
+    bool ImportVectorFile(const std::filesystem::path& path, bool record = true);
     /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
     /// holds none.
     bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);
@@ -449,8 +455,11 @@ public:
     bool WriteDstFile(const std::filesystem::path& path);
     /// Renders the designs' stitches into a PNG picture of size x size pixels.
     bool SaveDesignImage(const std::filesystem::path& path, int size = 512) const;
+    /// Writes the designs' outlines as an SVG drawing, compressed for ".svgz"; a failure is told and leaves an
+    /// earlier file whole.
+    bool SaveVectorFile(const std::filesystem::path& path);
     /// Writes the design in the format of the path's extension (".ziv", ".dav", ".exp", ".dst", ".fdr", ".fmc",
-    /// ".zsk", ".png"); false for another, or when the write failed.
+    /// ".zsk", ".png", ".svg", ".svgz"); false for another, or when the write failed.
     bool ExportDesignFile(const std::filesystem::path& path);
 
     // Machine files for the export (file mode of the machine disk classes)

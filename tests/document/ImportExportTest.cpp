@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace corvantia::testing {
@@ -193,6 +195,42 @@ TEST(ImportExport, TheDesignRendersToAPicture)
     ASSERT_TRUE(document.ExportDesignFile(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::printf("picture: %s\n", path.c_str());
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Vector artwork comes in as a vector layer of its own and goes out as an SVG drawing of the design's outlines,
+// which reads back where it was drawn.
+TEST(ImportExport, AnSvgDrawingComesBackAsAVectorLayer)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("svgfiles");
+    COru4Doc source;
+    source.InsertDesign(false, DesignOfEveryKind());
+    for (const char* name : {"Out.svg", "Out.SVGZ"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.Path() / name;
+        ASSERT_TRUE(source.ExportDesignFile(path));
+        if (const char* render = std::getenv("CORVANTIA_RENDER_DIR"))
+            std::filesystem::copy_file(
+                path, std::filesystem::path(render) / name, std::filesystem::copy_options::overwrite_existing);
+        COru4Doc target;
+        ASSERT_TRUE(target.ImportFile(path));
+        ASSERT_EQ(target.GetDesignCount(), 1);
+        EXPECT_EQ(target.GetDesign(0)->GetDesignType(), DesignType::Vector);
+        EXPECT_GT(target.GetDesign(0)->GetChildCount(), 0);
+        target.Undo();
+        EXPECT_EQ(target.GetDesignCount(), 0);
+    }
+    const auto empty = folder.Path() / "Empty.svg";
+    std::ofstream(empty) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    COru4Doc target;
+    EXPECT_FALSE(target.ImportFile(empty));
+    EXPECT_EQ(target.GetDesignCount(), 0);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 
 namespace corvantia {
 
@@ -38,11 +39,23 @@ using enum CommandId;
 
 /// The question before a modified design goes; %s is the design's title.
 constexpr const char* kSaveChangesText = "Save changes to %s?";
-/// The files that Save As writes: the native project, and the stitch files of the machine formats as copies.
+/// The files that Save As writes: the native project, and as copies the stitch files of the machine formats and the
+/// outlines as an SVG drawing.
 constexpr const char* kSaveFilter
     = "Varno Project File (*.ziv)|*.ziv|Varno Expanded (*.exp)|*.exp|Tajima (*.dst)|*.dst|Varno Condensed "
-      "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk||";
+      "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk|SVG File (*.svg)|*.svg|"
+      "SVGZ File (*.svgz)|*.svgz||";
 constexpr const char* kNativeExtension = ".ziv";
+constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
+
+/// Whether the path names an SVG drawing, compressed or not.
+bool IsVectorArtworkFile(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".svg" || extension == ".svgz";
+}
 /// The initial size of a design window in the design area.
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
@@ -132,6 +145,8 @@ bool CDesignDocument::SaveAs()
     const std::filesystem::path chosen = dialog.SelectedPaths().front();
     if (FindStitchFormatOf(chosen))
         return ExportTo(chosen);
+    if (IsVectorArtworkFile(chosen))
+        return m_document->SaveVectorFile(chosen);
     return SaveTo(chosen);
 }
 
@@ -225,6 +240,15 @@ bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& pat
         return m_document->ImportFmcFile(path, true);
     case OpenAction::Zsk:
         return m_document->ImportZskFile(path, true);
+    case OpenAction::Artwork:
+        if (IsVectorArtworkFile(path)) {
+            if (m_document->ImportVectorFile(path, true))
+                return true;
+            CurrentPrompts().Tell(FilledText(kUnreadableArtworkText, path.string()), PromptIcon::Error);
+            return false;
+        }
+        // A picture that cannot be read has offered the user another file already.
+        return m_document->ImportPictureFile(path);
     case OpenAction::HomeFormat:
         if (m_document->ImportHomeFormatFile(path, true))
             return true;

@@ -1128,6 +1128,7 @@ private:
     void CopyViewSwitchesFrom(const COutlines& source);
     void WritePathText(const DigitizePointList& list, std::string& text, bool writeClose);
     void ReadPathText(DigitizePointList& list, std::string_view text);
+    void ReturnClosingHandle(DigitizePointList& list);
     void FinishBezierClick(DigitizePointList& points, const CPoint2D& position, int clickKind, int bezier, int zoom);
     /// Appends a fitted chain of nodes and handles, attaching each handle to its node.
     void AppendChain(DigitizePointList& list, const std::vector<TypedPoint>& chain);

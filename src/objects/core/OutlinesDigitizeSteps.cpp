@@ -84,6 +84,26 @@ int COutlines::GetNeighbourPoints(const DigitizePointList& list, DigitizePoint*&
     return 1;
 }
 
+/// The closing copy that `ClosePointList` appended hands the incoming handle it took back to the first point, and
+/// its own handle record goes with it.
+void COutlines::ReturnClosingHandle(DigitizePointList& list)
+{
+    DigitizePoint* first = list.front();
+    DigitizePoint* closing = list.back();
+    if (first == closing)
+        return;
+    DigitizePoint* closingIn = nullptr;
+    FindAttachedAtPoint(closing, &closingIn, nullptr);
+    if (!closingIn)
+        return;
+    const DigitizePoint in = *closingIn;
+    DigitizePoint* out = nullptr;
+    FindAttachedAtPoint(first, nullptr, &out);
+    const DigitizePoint outCopy = out ? *out : DigitizePoint();
+    AttachAtPoint(closing, nullptr, nullptr);
+    AttachAtPoint(first, &in, out ? &outCopy : nullptr);
+}
+
 void COutlines::ClosePointList(bool close, int* flags, bool withHandles)
 {
     if (!IsClosed())
@@ -99,10 +119,13 @@ void COutlines::ClosePointList(bool close, int* flags, bool withHandles)
         marks = 0;
     for (auto [list, bit] : lists) {
         if (!close) {
-            if (marks & bit)
+            if (marks & bit) {
                 list->Remove(list->front());
-            else
-                list->RemoveBack();
+                continue;
+            }
+            if (withHandles)
+                ReturnClosingHandle(*list);
+            list->RemoveBack();
             continue;
         }
         DigitizePoint* first = list->front();

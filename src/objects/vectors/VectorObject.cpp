@@ -475,7 +475,16 @@ bool CVectorObject::WritePath(const OutlinePathTarget& target)
         GetLineColor(), GetFillColor(), m_dPenWidth, filled, GetFillRule() == FillRule::kOddEven};
     OutlinePathTarget own = target;
     own.object = this;
-    return WriteOutlinePath(m_mainPoints, style, own);
+    // A closed line keeps no closing point: it is added for the time of writing, as for its curves, so that the
+    // path returns to its start.
+    const bool close = !filled && IsClosed() && m_mainPoints.size() >= 2;
+    int marks = 0;
+    if (close)
+        ClosePointList(true, &marks, true);
+    const bool written = WriteOutlinePath(m_mainPoints, style, own);
+    if (close)
+        ClosePointList(false, &marks, true);
+    return written;
 }
 
 } // namespace corvantia

@@ -190,10 +190,10 @@ public:
     /// The outline as path text and/or path elements, as the target asks; false when nothing was written.
     virtual bool WritePath(const OutlinePathTarget& target);
     using COutlines::ConvertToVectorObjects;
-    /// An object without points writes nothing and answers 0.
+    /// An object without points, in its main list or its contours, writes nothing and answers 0.
     int ConvertToVectorObjects(const OutlinePathTarget& target) override
     {
-        return !m_mainPoints.empty() && WritePath(target) ? 1 : 0;
+        return (!m_mainPoints.empty() || !SubOutlines().empty()) && WritePath(target) ? 1 : 0;
     }
     /// Appends a plain copy of the object to the list: a vector fill when it starts a contour, else a vector line,
     /// in its colours and width; 0 for an object without points.
