@@ -62,6 +62,10 @@ constexpr std::array kCommands = {
         "Change &Element Type...", None, A::Available, false},
     CommandEntry{
         SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None, A::NeedsView},
+    CommandEntry{PictureSaveAs, "Save the selected picture under a new name or in another format\nSave Image As",
+        "Save &As...", None, A::NeedsDocument},
+    CommandEntry{EditGraphic, "Edit the selected picture in the desktop's picture editor\nEdit Graphic",
+        "&Edit Graphic...", None, A::NeedsDocument},
     CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
         A::NeedsDocument, false, "edit-select-all"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,

@@ -18,6 +18,8 @@ enum class CommandId : int {
     EditProperties = 33063,
     ChangeElementType = 33539,
     SplitElement = 33474,
+    PictureSaveAs = 33492,
+    EditGraphic = 33592,
     WindowClose = 32773,
     WindowCloseAll = 32774,
     ToolbarCustomize = 33087,

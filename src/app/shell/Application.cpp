@@ -18,12 +18,13 @@
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/OpenDesigns.h"
+#include "app/shell/PictureCommands.h"
 #include "app/shell/PrintCommands.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
 #include "app/ui/QtClipboard.h"
-#include "app/ui/QtPictureFiles.h"
+#include "app/ui/QtImageDesktop.h"
 #include "app/ui/WindowPrompts.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -142,7 +143,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
 {
     m_host = WindowlessHost::ForCurrentUser();
     SetCurrentHost(m_host.get());
-    InstallQtPictureFileReader();
+    static CQtImageDesktop imageDesktop;
+    SetCurrentImageDesktop(&imageDesktop);
     m_startPrompts = std::make_unique<WindowPrompts>();
     SetCurrentPrompts(m_startPrompts.get());
 
@@ -438,6 +440,7 @@ void COru4App::InstallDesignDocuments()
     connect(m_mainFrame.get(), &CMainFrame::toolBarButtonsChanged, m_editCommands,
         [edit = m_editCommands](QToolBar* bar) { edit->AttachStepLists(*bar); });
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
+    auto* pictureCommands = new CPictureCommands(*documents, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
@@ -461,7 +464,8 @@ void COru4App::InstallDesignDocuments()
     }
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties), palette = m_paletteLink, scale = m_scaleLink,
+            properties = QPointer<CPropertiesCommand>(properties),
+            pictures = QPointer<CPictureCommands>(pictureCommands), palette = m_paletteLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
             toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
@@ -474,6 +478,8 @@ void COru4App::InstallDesignDocuments()
             }
             if (edit)
                 edit->Refresh();
+            if (pictures)
+                pictures->Refresh();
             if (print)
                 print->Refresh();
             if (properties)

@@ -9,6 +9,7 @@
 #include "platform/graphics/Picture.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 namespace corvantia {
 
+class COru4DocInterface;
 class CVectorDesign;
 class Surface;
 
@@ -56,6 +58,34 @@ public:
     /// Encodes a raster picture that has no encoded bytes yet, as PNG with its resolution, so that it can be kept
     /// inside the design file; false when it already has them or holds no raster picture.
     bool SaveToStream();
+
+    // Loading and saving
+    /// What SaveToFile answers.
+    static constexpr int kSaved = 0;
+    static constexpr int kSaveFailed = -1;
+    /// A metafile name was given for a raster picture: nothing was written.
+    static constexpr int kNotAMetafile = 1;
+    /// Loads the image by the extension of the path (the picture's own path name when none is given), or from the
+    /// encoded bytes of a picture file when they are given, whatever the extension. The title becomes the given
+    /// one or the path's file name. A failed load asks the user to retry with another file unless `noRetry` is set,
+    /// `allowRetry` clear or the picture stored internally. True when an image was loaded, and when the user
+    /// cancelled the retry (the picture then has no image and is not shown); false when the load failed without.
+    bool LoadImageFile(const std::filesystem::path* path = nullptr, const std::string* title = nullptr,
+        bool noRetry = false, const std::vector<std::uint8_t>* bytes = nullptr, bool allowRetry = true);
+    /// Takes the clipboard's bitmap: 0 when there was one, -1 when there was none.
+    int PasteFromClipboard();
+    /// Writes the image in the format of the path's extension, JPEG at quality 95 with `highQuality`, with the
+    /// resolution set to `dpi` when it is above 0. A failed write leaves an earlier file whole.
+    int SaveToFile(const std::filesystem::path& path, bool highQuality, double dpi);
+    /// Encodes the image for storage inside the design file (PNG for "png", "bmp" and "gif", JPEG for any other
+    /// extension) when it has no encoded bytes yet; false when it has, without an image, or when encoding fails.
+    bool SaveToStream(const std::string& extension);
+    /// The picture's Save As: the chosen file is written in its format and becomes the picture's path; without a
+    /// choice the picture is kept in a file of the program's own. True when it was written.
+    bool SaveImageAs(COru4DocInterface* document);
+    /// Edit Graphic: the picture goes to the desktop's picture editor as a bitmap in "EditedImages" (a picture
+    /// already there is edited in place) and is read back after the user confirms. True when the editor started.
+    bool EditExternally();
 
     // Queries
     /// Width and height in units of unitsPerCm (pixels for a bitmap without the header resolution); with
@@ -162,6 +192,9 @@ private:
 /// holds it: the flag decides whether the picture's bytes follow, so it is read before the record.
 void WritePictureRecord(CArchive& ar, CImage& image);
 std::unique_ptr<CImage> ReadPictureRecord(CArchive& ar);
+
+/// Whether the clipboard offers a picture to paste.
+bool CanPasteImage();
 
 /// Registers the picture class with the class archive.
 void RegisterImageClasses();

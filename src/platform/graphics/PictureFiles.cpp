@@ -21,13 +21,14 @@ void SetPictureFileReader(PictureFileReader reader)
 std::unique_ptr<Picture> ReadPictureFile(const std::filesystem::path& path)
 {
     const PictureFileReader reader = g_reader.load();
-    if (!reader)
-        return nullptr;
     try {
-        return reader(path);
+        if (reader)
+            return reader(path);
+        if (auto decoded = DecodePictureFile(path))
+            return std::make_unique<Picture>(std::move(decoded->picture));
     } catch (const std::exception&) {
-        return nullptr;
     }
+    return nullptr;
 }
 
 void SetPictureBytesReader(PictureBytesReader reader)
@@ -37,11 +38,11 @@ void SetPictureBytesReader(PictureBytesReader reader)
 
 std::optional<DecodedPicture> ReadPictureBytes(const std::vector<std::uint8_t>& bytes)
 {
-    const PictureBytesReader reader = g_bytesReader.load();
-    if (!reader || bytes.empty())
+    if (bytes.empty())
         return std::nullopt;
+    const PictureBytesReader reader = g_bytesReader.load();
     try {
-        return reader(bytes.data(), bytes.size());
+        return reader ? reader(bytes.data(), bytes.size()) : DecodePictureBytes(bytes.data(), bytes.size());
     } catch (const std::exception&) {
         return std::nullopt;
     }

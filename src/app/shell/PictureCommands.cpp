@@ -1,0 +1,72 @@
+#include "app/shell/PictureCommands.h"
+
+#include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
+#include "app/shell/OpenDesigns.h"
+#include "artwork/picture/Image.h"
+#include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
+
+#include <QAction>
+
+namespace corvantia {
+
+using enum CommandId;
+
+CPictureCommands::CPictureCommands(CDesignDocuments& documents, CommandActions& actions)
+    : QObject(&actions), m_documents(documents), m_actions(actions)
+{
+    const std::pair<CommandId, void (CPictureCommands::*)()> handlers[]
+        = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture}};
+    for (const auto& [id, handler] : handlers) {
+        QAction* action = actions.Action(id);
+        connect(action, &QAction::triggered, this, handler);
+        action->setVisible(true);
+    }
+    Refresh();
+}
+
+COru4Doc* CPictureCommands::ActiveDocument()
+{
+    CDesignDocument* active = m_documents.ActiveDesign();
+    return active ? &active->Document() : nullptr;
+}
+
+CImage* CPictureCommands::SelectedPicture()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || document->SelectedPictures().empty())
+        return nullptr;
+    CImage* picture = document->SelectedPictures().front();
+    return picture->HasImage() ? picture : nullptr;
+}
+
+void CPictureCommands::Refresh()
+{
+    const bool picture = SelectedPicture() != nullptr;
+    m_actions.Action(PictureSaveAs)->setEnabled(picture);
+    m_actions.Action(CommandId::EditGraphic)->setEnabled(picture);
+}
+
+void CPictureCommands::SaveAs()
+{
+    CImage* picture = SelectedPicture();
+    if (!picture)
+        return;
+    COru4Doc& document = *ActiveDocument();
+    if (picture->SaveImageAs(&document))
+        document.SetModifiedFlag(true);
+}
+
+void CPictureCommands::EditPicture()
+{
+    CImage* picture = SelectedPicture();
+    if (!picture)
+        return;
+    COru4Doc& document = *ActiveDocument();
+    picture->EditExternally();
+    document.SetModifiedFlag(true);
+    document.UpdateViews(nullptr, HintFileImported);
+}
+
+} // namespace corvantia

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace corvantia {
+
+class CDesignDocuments;
+class CImage;
+class COru4Doc;
+class CommandActions;
+
+/// The commands of a selected background picture: Save As and Edit Graphic.
+class CPictureCommands final : public QObject {
+    Q_OBJECT
+public:
+    CPictureCommands(CDesignDocuments& documents, CommandActions& actions);
+    /// Enables the commands for the active document's selection.
+    void Refresh();
+
+private:
+    COru4Doc* ActiveDocument();
+    CImage* SelectedPicture();
+    void SaveAs();
+    void EditPicture();
+
+    CDesignDocuments& m_documents;
+    CommandActions& m_actions;
+};
+
+} // namespace corvantia

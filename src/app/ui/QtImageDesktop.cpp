@@ -1,0 +1,90 @@
+#include "app/ui/QtImageDesktop.h"
+
+#include "app/dialogs/FileDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+namespace corvantia {
+
+namespace {
+
+constexpr const char* kOpenFilter = "All Graphics|*.bmp;*.png;*.pcx;*.jpg;*.jpeg;*.tif;*.tiff;*.gif|All Files|*.*||";
+/// Pictures larger than this on a side are not taken from the clipboard.
+constexpr int kLargestSide = 16384;
+
+QWidget* DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+/// The index (from 1) of the filter entry whose pattern is the extension's.
+int FilterIndexOf(const std::string& filter, const std::string& extension)
+{
+    int index = 0;
+    for (std::size_t at = 0, entry = 0; at < filter.size(); ++entry) {
+        const std::size_t bar = filter.find('|', at);
+        if (bar == std::string::npos)
+            break;
+        if (entry % 2 == 1) {
+            ++index;
+            if (filter.substr(at, bar - at) == "*." + extension)
+                return index;
+        }
+        at = bar + 1;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> CQtImageDesktop::ChoosePictureToOpen(const std::filesystem::path& initial)
+{
+    CFileOpenDlg dialog(kOpenFilter, false, DialogParent(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    if (!initial.parent_path().empty())
+        dialog.SetInitialFolder(initial.parent_path().string() + "/");
+    dialog.selectFile(QString::fromStdString(initial.filename().string()));
+    if (!dialog.Run() || dialog.SelectedPaths().empty())
+        return std::nullopt;
+    return std::filesystem::path(dialog.SelectedPaths().front());
+}
+
+std::optional<std::filesystem::path> CQtImageDesktop::ChoosePictureToSave(
+    const std::string& filter, const std::string& proposedName, const std::string& proposedType)
+{
+    CFileSaveAsDlg dialog(filter + "|", proposedName, "", DialogParent(),
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
+    dialog.SelectFilter(FilterIndexOf(filter, proposedType), proposedType);
+    if (!dialog.Run() || dialog.SelectedPaths().empty())
+        return std::nullopt;
+    return std::filesystem::path(dialog.SelectedPaths().front());
+}
+
+bool CQtImageDesktop::OpenInEditor(const std::filesystem::path& file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+std::optional<Picture> CQtImageDesktop::ClipboardBitmap()
+{
+    const QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+        return std::nullopt;
+    QImage image = clipboard->image();
+    if (image.isNull() || image.width() > kLargestSide || image.height() > kLargestSide)
+        return std::nullopt;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    Picture picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            picture.SetPixel(x, y, row[x]);
+    }
+    return picture;
+}
+
+} // namespace corvantia

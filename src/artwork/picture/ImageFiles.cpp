@@ -1,0 +1,239 @@
+#include "artwork/picture/Image.h"
+
+#include "artwork/picture/ImageDesktop.h"
+#include "platform/files/UserFolders.h"
+#include "platform/graphics/PictureFiles.h"
+#include "platform/host/Prompts.h"
+#include "platform/numbers/Random.h"
+#include "platform/text/StringTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+
+namespace {
+
+constexpr const char* kUnableToLoadText = "Unable to load image--%s";
+constexpr const char* kStreamFailedText = "Failed to save to stream!";
+constexpr const char* kDoneEditingText = "Hit ok when you're done editing the bitmap";
+constexpr const char* kUntitled = "Untitled";
+constexpr const char* kSaveFilter = "Bitmap file (*.bmp)|*.bmp|PNG file (*.png)|*.png|PCX File (*.pcx)|*.pcx|JPEG "
+                                    "File (*.jpg)|*.jpg|TIFF File (*.tif)|*.tif|EMF File (*.emf)|*.emf|EPS File "
+                                    "(*.eps)|*.eps|SVG File (*.svg)|*.svg|SVGZ File (*.svgz)|*.svgz|";
+constexpr const char* kEditedImagesFolder = "EditedImages";
+constexpr const char* kOwnFilePrefix = "BMP";
+constexpr int kHighJpegQuality = 95;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+/// The extension as the picture formats are told apart: the last three letters, or four for "jpeg" and "tiff".
+std::string FormatExtension(const std::filesystem::path& path)
+{
+    const std::string name = Lower(path.filename().string());
+    for (const char* four : {"jpeg", "tiff"})
+        if (name.size() > 4 && name.ends_with(std::string(".") + four))
+            return four;
+    return name.size() >= 3 ? name.substr(name.size() - 3) : name;
+}
+
+/// The encoder of a file's format; PCX is written by our own encoder, and a format the codecs name by their
+/// extension by that name.
+std::string FileMimeType(const std::string& extension)
+{
+    if (extension == "jpg" || extension == "jpeg")
+        return "image/jpeg";
+    if (extension == "tif" || extension == "tiff")
+        return "image/tiff";
+    if (extension == "pcx")
+        return kPcxMimeType;
+    return "image/" + extension;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+/// The kinds of files that take a reader this program does not have: graphic import filters, which fail
+/// quietly, and metafiles and Illustrator files, whose pictures need a metafile player.
+bool IsFilterFormat(const std::string& extension)
+{
+    return extension == "cdr" || extension == "eps" || extension == "dxf";
+}
+
+bool IsMetafileFormat(const std::string& extension)
+{
+    return extension == "wmf" || extension == "emf" || extension.ends_with("ai");
+}
+
+} // namespace
+
+bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string* title, bool noRetry,
+    const std::vector<std::uint8_t>* bytes, bool allowRetry)
+{
+    CAffineTransformation reflection;
+    reflection.Scale(1.0, -1.0);
+    m_modifiedTransformation = m_transformation.Multiply(reflection);
+    if (path) {
+        m_pathName = path->string();
+        m_title = title ? *title : path->filename().string();
+    }
+    while (true) {
+        m_picture = Picture();
+        m_kind = ImageKind::None;
+        const std::string extension = FormatExtension(m_pathName);
+        std::optional<DecodedPicture> decoded;
+        if (bytes)
+            decoded = ReadPictureBytes(*bytes);
+        else if (!IsFilterFormat(extension) && !IsMetafileFormat(extension))
+            decoded = DecodePictureFile(m_pathName);
+        m_bKeepTransformation = false;
+        if (decoded) {
+            SetBitmap(std::move(decoded->picture), decoded->dpiX, decoded->dpiY);
+            m_bShow = true;
+            return true;
+        }
+        if (!bytes && IsFilterFormat(extension))
+            return false;
+        if (noRetry || !allowRetry || m_bStoredInternally)
+            return false;
+        m_bShow = false;
+        const PromptAnswer answer = CurrentPrompts().Ask(
+            {FilledText(kUnableToLoadText, m_pathName), PromptButtons::RetryCancel, PromptIcon::Error, 0, {}});
+        if (answer != PromptAnswer::Retry)
+            return true;
+        const auto chosen = CurrentImageDesktop().ChoosePictureToOpen(m_pathName);
+        if (!chosen)
+            return true;
+        m_pathName = chosen->string();
+        bytes = nullptr;
+    }
+}
+
+int CImage::PasteFromClipboard()
+{
+    std::optional<Picture> bitmap = CurrentImageDesktop().ClipboardBitmap();
+    if (!bitmap || bitmap->IsEmpty())
+        return -1;
+    m_bHeaderResolution = true;
+    SetBitmap(std::move(*bitmap));
+    return 0;
+}
+
+bool CanPasteImage()
+{
+    const std::optional<Picture> bitmap = CurrentImageDesktop().ClipboardBitmap();
+    return bitmap && !bitmap->IsEmpty();
+}
+
+int CImage::SaveToFile(const std::filesystem::path& path, bool highQuality, double dpi)
+{
+    if (!HasImage())
+        return kSaveFailed;
+    const std::string extension = FormatExtension(path);
+    if (extension == "emf")
+        return kNotAMetafile;
+    const std::string mimeType = FileMimeType(extension);
+    if (!HasPictureEncoder(mimeType))
+        return kSaveFailed;
+    if (dpi > 0.0 && m_kind == ImageKind::Bitmap) {
+        m_dpiX = dpi;
+        m_dpiY = dpi;
+    }
+    const int quality = highQuality && mimeType == "image/jpeg" ? kHighJpegQuality : -1;
+    const auto encoded = EncodePicture(m_picture, mimeType, quality, m_dpiX);
+    if (!encoded)
+        return kSaveFailed;
+    const std::string failure
+        = WriteFileAtomically(path, {reinterpret_cast<const char*>(encoded->data()), encoded->size()});
+    return failure.empty() ? kSaved : kSaveFailed;
+}
+
+bool CImage::SaveToStream(const std::string& extension)
+{
+    if (!m_encoded.empty() || !HasImage())
+        return false;
+    const std::string lower = Lower(extension);
+    const bool lossless = lower.ends_with("png") || lower.ends_with("bmp") || lower.ends_with("gif");
+    auto encoded = EncodePicture(m_picture, lossless ? "image/png" : "image/jpeg", -1, m_dpiX);
+    if (!encoded) {
+        CurrentPrompts().Tell(kStreamFailedText, PromptIcon::Error);
+        return false;
+    }
+    m_encoded = std::move(*encoded);
+    return true;
+}
+
+bool CImage::SaveImageAs(COru4DocInterface*)
+{
+    std::string filter = kSaveFilter;
+    // Only a metafile picture can be written as a metafile, or as the PostScript of its artwork.
+    if (!IsVectorImage())
+        filter = filter.substr(0, filter.find("EMF"));
+    const std::string proposedName = m_title.empty() ? kUntitled : m_title;
+    std::string proposedType = Lower(std::filesystem::path(m_title).extension().string());
+    if (!proposedType.empty())
+        proposedType.erase(0, 1);
+    if (proposedType.empty() || filter.find("*." + proposedType + "|") == std::string::npos)
+        proposedType = "bmp";
+    const auto chosen = CurrentImageDesktop().ChoosePictureToSave(filter, proposedName, proposedType);
+    if (chosen) {
+        m_title = chosen->filename().string();
+        if (FormatExtension(*chosen) == "eps")
+            return false;
+        if (SaveToFile(*chosen, false, -1) != kSaved)
+            return false;
+        m_pathName = chosen->string();
+        m_bPendingSave = false;
+        return true;
+    }
+    // Without a choice the picture still needs a file: one of the program's own, named apart from every other.
+    const std::filesystem::path folder = UserDataFolder() / "Temp";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::path own;
+    do {
+        own = folder / (std::string(kOwnFilePrefix) + std::to_string(NextRandom15()) + ".Bmp");
+    } while (std::filesystem::exists(own, ignored));
+    if (SaveToFile(own, false, -1) != kSaved)
+        return false;
+    m_pathName = own.string();
+    return true;
+}
+
+bool CImage::EditExternally()
+{
+    std::filesystem::path edited = m_pathName;
+    if (m_pathName.find(kEditedImagesFolder) == std::string::npos) {
+        // The copy is named after the title's own file name: no folder of the title reaches the path.
+        std::string base = std::filesystem::path(m_title).filename().string();
+        base = base.substr(0, base.find('.'));
+        if (base.empty())
+            base = kUntitled;
+        const std::filesystem::path folder = UserDataFolder() / kEditedImagesFolder;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        edited = folder / (base + ".bmp");
+        SaveToFile(edited, false, -1);
+    }
+    bool started = false;
+    if (CurrentImageDesktop().OpenInEditor(edited)) {
+        CurrentPrompts().Tell(kDoneEditingText, PromptIcon::None);
+        started = true;
+    }
+    const std::filesystem::path reload = edited;
+    LoadImageFile(&reload, &m_title, false, nullptr, true);
+    return started;
+}
+
+} // namespace corvantia
