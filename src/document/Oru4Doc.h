@@ -420,6 +420,16 @@ public:
     /// reported with the access message and leaves an earlier file at the path whole.
     bool SaveToPath(const std::filesystem::path& path, bool quiet = false);
 
+    // Combining, subtracting and breaking fill elements
+    enum class CommandBoolean { Combine, Subtract, Break };
+    /// Combine Elements, Subtract Elements and Break Object on the selection, as one undo step recorded under the
+    /// command: fill groups through the fill engine, other fill shapes through the outline shape evaluator. The
+    /// results take the selection's place and become the selection. False, changing nothing, when nothing could
+    /// be made.
+    bool ApplyFillBoolean(CommandBoolean kind, int commandId);
+    /// Whether the selection gives the commands something to work on.
+    bool CanApplyBoolean() const;
+
     // Import and export
     /// Adds the file's content as a new design, by the path's extension: a native file's designs, condensed
     /// (".dav"), expanded (".exp"), Tajima (".dst"), FDR, FMC and ZSK stitch files, and home-machine formats.
@@ -513,6 +523,9 @@ private:
     /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.
     void AttachRestoredToGroups();
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
+    bool ApplyVectorBoolean(CommandBoolean kind, int commandId);
+    /// Puts the results where the first replaced object stood and takes every replaced object out of the designs.
+    bool ReplaceSelectionWith(const std::vector<COutlines*>& replaced, std::vector<std::unique_ptr<COutlines>> results);
     /// Adds a design read from a condensed file, its colour blocks taking the palette's entries.
     bool ImportCondensedDesign(std::unique_ptr<CDesign> design, bool record);
     /// Names a colour table step and adds it to the undo list; with broadcast the views hear the hint.

@@ -1,6 +1,5 @@
 #include "AppTesting.h"
 
-#include "app/ui/QtPictureFiles.h"
 #include "artwork/picture/Image.h"
 #include "document/DocumentClasses.h"
 #include "document/NativeDesignFile.h"
@@ -13,7 +12,6 @@ namespace {
 
 TEST(InternalPicture, ADesignFileGivesBackThePixelsAndResolutionOfAPictureKeptInside)
 {
-    InstallQtPictureFileReader();
     RegisterDocumentClasses();
     Picture pixels(5, 3, 0xff336699);
     pixels.SetPixel(0, 0, 0xffff0000);

@@ -62,6 +62,12 @@ constexpr std::array kCommands = {
         "Change &Element Type...", None, A::Available, false},
     CommandEntry{
         SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None, A::NeedsView},
+    CommandEntry{CombineElements, "Unite the selected fills into one area\nCombine Element(s)", "Combine Elements",
+        None, A::NeedsDocument},
+    CommandEntry{SubtractElements, "Cut the later selected elements out of the first\nSubtract Element(s)",
+        "Subtract Elements", None, A::NeedsDocument},
+    CommandEntry{BreakObject, "Break the selected fills into their separate areas along their splices\nBreak Object",
+        "Break Object", None, A::NeedsDocument},
     CommandEntry{PictureSaveAs, "Save the selected picture under a new name or in another format\nSave Image As",
         "Save &As...", None, A::NeedsDocument},
     CommandEntry{EditGraphic, "Edit the selected picture in the desktop's picture editor\nEdit Graphic",

@@ -14,6 +14,7 @@
 #include "app/panels/SelectionProperties.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/EditCommands.h"
+#include "app/shell/ElementCommands.h"
 #include "app/shell/FileAssociations.h"
 #include "app/shell/FileDispatch.h"
 #include "app/shell/InstanceGuard.h"
@@ -441,6 +442,7 @@ void COru4App::InstallDesignDocuments()
         [edit = m_editCommands](QToolBar* bar) { edit->AttachStepLists(*bar); });
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* pictureCommands = new CPictureCommands(*documents, m_mainFrame->Actions());
+    auto* elementCommands = new CElementCommands(*documents, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
@@ -465,7 +467,8 @@ void COru4App::InstallDesignDocuments()
     documents->SetChangeListener(
         [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
             properties = QPointer<CPropertiesCommand>(properties),
-            pictures = QPointer<CPictureCommands>(pictureCommands), palette = m_paletteLink, scale = m_scaleLink,
+            pictures = QPointer<CPictureCommands>(pictureCommands),
+            elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
             toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
@@ -480,6 +483,8 @@ void COru4App::InstallDesignDocuments()
                 edit->Refresh();
             if (pictures)
                 pictures->Refresh();
+            if (elements)
+                elements->Refresh();
             if (print)
                 print->Refresh();
             if (properties)

@@ -9,6 +9,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/vectors/CurvePoints.h"
 #include "objects/vectors/CurveSmoothing.h"
+#include "objects/vectors/VectorBooleans.h"
 #include "objects/vectors/VectorContours.h"
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
@@ -138,6 +139,42 @@ std::vector<Contour> ContoursOf(const Points& points)
     return contours;
 }
 
+/// Artwork that arrives as many small touching pieces, as hatching does, becomes whole shapes: each fill made of
+/// pieces that merge is replaced by the paths of the merged fills, in their order and its group.
+void MergeTouchingPieces(CVectorConversion::PathList& paths)
+{
+    CVectorConversion::PathList merged;
+    for (auto& path : paths) {
+        if (!path->IsFill()) {
+            merged.push_back(std::move(path));
+            continue;
+        }
+        CVectorFill fill(nullptr);
+        fill.SetContours(ContoursOf(path->points));
+        std::vector<std::unique_ptr<COutlines>> pieces;
+        if (fill.MergeTouchingParts(pieces) == 0) {
+            merged.push_back(std::move(path));
+            continue;
+        }
+        for (const auto& piece : pieces) {
+            auto* shape = dynamic_cast<CVectorFill*>(piece.get());
+            if (!shape)
+                continue;
+            auto replacement = std::make_unique<ImportedPath>(*path);
+            replacement->points.clear();
+            for (const Contour& contour : ObjectContours(*shape))
+                for (std::size_t i = 0; i < contour.size(); ++i) {
+                    ContourPoint point = contour[i];
+                    if (i == 0)
+                        point.kind = PointKind::OutlineStart;
+                    replacement->points.push_back(point);
+                }
+            merged.push_back(std::move(replacement));
+        }
+    }
+    paths = std::move(merged);
+}
+
 void TakeLook(CVectorObject& object, const ImportedPath& path)
 {
     object.m_brush.style = path.fillColor == ImportedPath::kNoColor ? VectorBrush::kNone : VectorBrush::kSolid;
@@ -243,6 +280,7 @@ void FinishImportedObjects(std::vector<std::unique_ptr<COutlines>>& objects, boo
 void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines>>& output, double scale,
     double offsetX, double offsetY, const CAffineTransformation* transformation, const CPrjDefaults& defaults)
 {
+    MergeTouchingPieces(m_paths);
     // Paths that cannot make an object go first.
     std::erase_if(m_paths, [](const std::unique_ptr<ImportedPath>& path) {
         if (path->points.size() < 2)

@@ -186,6 +186,11 @@ DigitizePtArray PlacedCopy(const CAffineTransformation& placement, const Digitiz
 
 } // namespace
 
+void AddSpliceLineToInput(CSplices& splices, CVectorLine& line, int number)
+{
+    AddSplice(splices, line, number, nullptr);
+}
+
 void AddOutlineToPolygon(CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe, bool placed)
 {
     int a = 0;

@@ -10,6 +10,8 @@ namespace corvantia {
 class CAffineTransformation;
 class CObject;
 class CPolygonObject;
+class CSplices;
+class CVectorLine;
 class COutlineGroup;
 class COutlines;
 
@@ -51,6 +53,10 @@ void SectionParameterOnSegment(
 /// wireframe lies where the outline is sewn (under a placement the main points stay where they were digitised).
 void AddOutlineToPolygon(
     CPolygonObject& polygon, COutlines& outline, const DigitizePtArray& wireframe, bool placed = false);
+
+/// Hands a splice line to the fill engine's splice input under a number: its main points as lines and Bezier
+/// segments, or its wireframe without main points, then its side paths.
+void AddSpliceLineToInput(CSplices& splices, CVectorLine& line, int number);
 
 /// The wireframe of a part of a group where the group shows and sews it: a fill outline keeps its wireframe where
 /// it was digitised and is placed here; other vector objects place their own. Empty for a part without one.

@@ -16,6 +16,8 @@ namespace corvantia {
 namespace {
 
 constexpr int kRecalculate = 4;
+/// A contour whose last point lies this close to its first is closed by that point.
+constexpr double kClosingDistance = 0.01;
 constexpr int kRebuildOnly = 35;
 constexpr int kBezierMode = 1;
 constexpr std::uint64_t kTemplateCapabilities = 0x0000'0000'0200'000FULL;
@@ -167,9 +169,12 @@ void CVectorFill::CloseSubOutline(CCmplxFillOutline* sub)
     if (!sub)
         return;
     DigitizePointList& points = sub->MainPoints();
-    // A contour is kept as a cycle: a closing point on the first point goes, the outline is marked closed.
-    if (points.size() > 1 && points.back()->GetPoint() == points.front()->GetPoint())
+    // A contour is kept as a cycle: a closing point on the first point, or within the closing distance of it, goes
+    // and the outline is marked closed; a last point farther away joins the first by a straight edge.
+    if (points.size() > 1 && points.back()->GetPoint().Distance(points.front()->GetPoint()) <= kClosingDistance) {
+        points.back()->SetPoint(points.front()->GetPoint());
         sub->CloseOutline(points, false);
+    }
     if (!points.empty())
         points.front()->SetType(PointKind::OutlineStart);
     sub->m_bClosed = 1;
@@ -225,6 +230,18 @@ void CVectorFill::BuildContours()
                 AppendContourPoint(*subs[i], subs[i]->OriginalPoints(), point);
         }
     }
+}
+
+void CVectorFill::DrawFillOutline(int, const CPrjDefaults*, int)
+{
+    CloseSubOutline(m_pCurrentSub);
+    m_pCurrentSub = nullptr;
+    if (m_mainPoints.size() >= 2 && !IsPartStartKind(m_mainPoints.back()->GetType()))
+        BuildContours();
+    if (SubOutlines().size() > 1)
+        m_nFillRule = FillRule::kOddEven;
+    m_bClosed = 1;
+    CalcWireframeAt({}, kRecalculate);
 }
 
 void CVectorFill::AddManualPoint(const DigitizePoint& point)

@@ -93,6 +93,9 @@ public:
     /// Takes back the last input point; a contour just begun goes whole.
     int DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList) override;
 
+    /// Finishes the part being input: its contour is closed, a last point within 0.01 of the first moved onto it
+    /// and any other joined to it by a straight edge, and a fill of several parts takes the even-odd rule.
+    void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override;
     /// Takes a point of an import: a part start, or the first point, begins a further contour.
     void AddManualPoint(const DigitizePoint& point) override;
     /// Moves the points of the main point list into the companion, one sub-outline a contour.
@@ -126,6 +129,10 @@ public:
     SplitResult SplitAtSelection(std::vector<DigitizePoint*>& selection) override;
     /// Separates the outer outlines, each with the holes that lie in it, into fills of their own.
     int SeparateParts(std::vector<std::unique_ptr<COutlines>>& result) override;
+    /// Merges a fill made of many small touching pieces, as imported hatching is, into whole shapes: the seams of
+    /// neighbouring pieces that share an edge are closed and the pieces combined into fills appended to `result`.
+    /// Answers the number of edges joined, 0 when nothing was merged.
+    int MergeTouchingParts(std::vector<std::unique_ptr<COutlines>>& result);
     /// The fill as an outline group of fill outlines; null for a template outline.
     std::unique_ptr<COutlines> ConvertLegacy(const CPrjDefaults* defaults, int mode) override;
 

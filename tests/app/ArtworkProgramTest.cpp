@@ -1,0 +1,90 @@
+#include "DesignProgram.h"
+
+#include "artwork/picture/Image.h"
+#include "objects/core/ObjectTypes.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Leaves a picture of the main window where CORVANTIA_RENDER_DIR names a folder.
+void Screenshot(COru4App& app, CDesignDocument& design, const std::string& name)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    design.View()->DrawAll();
+    QTest::qWait(50);
+    app.MainFrame()->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+}
+
+// A drawing opened as a user opens any file becomes a vector layer of its own in a design window, with a unit per
+// user unit where the drawing says so: a filled shape and strokes of two widths.
+TEST_F(DesignProgram, AnSvgDrawingOpensAsAVectorLayer)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    const fs::path path = home.Path() / "Drawing.svg";
+    std::ofstream(path)
+        << "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+           "xmlns=\"http://www.w3.org/2000/svg\">"
+           "<path fill=\"#3a6\" d=\"M100 100 h400 v300 h-400 z\"/>"
+           "<path fill=\"none\" stroke=\"#a0a\" stroke-width=\"3\" d=\"M100 600 C300 450 500 750 700 600\"/>"
+           "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/></svg>";
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    auto& design = *static_cast<CDesignDocument*>(opened);
+    ASSERT_EQ(design.Document().GetDesignCount(), 1);
+    const CDesign& layer = *design.Document().GetDesign(0);
+    EXPECT_EQ(layer.GetDesignType(), DesignType::Vector);
+    ASSERT_EQ(layer.GetChildCount(), 3);
+    EXPECT_EQ(layer.GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    EXPECT_EQ(layer.GetChild(1)->ObjectType(), ObjectTypeCode::kVectorLine);
+    EXPECT_EQ(layer.GetChild(2)->ObjectType(), ObjectTypeCode::kVectorLine);
+    CRect2D bounds;
+    layer.GetChild(0)->GetBoundingRect(bounds, 0);
+    EXPECT_NEAR(std::abs(bounds.right - bounds.left), 400.0, 1e-6);
+    EXPECT_TRUE(prompts.messages.empty());
+    design.Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, design, "artwork-svg-opened.png");
+}
+
+// A picture file opened the same way becomes the design's background picture, shown, and the picture commands Save
+// As and Edit Graphic are offered.
+TEST_F(DesignProgram, APictureOpensAsABackgroundPicture)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    Picture picture(120, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            picture.SetPixel(x, y, x < 60 ? 0xff3366cc : 0xffcc6633);
+    const fs::path path = home.Path() / "PHOTO.PNG";
+    const auto encoded = EncodePicture(picture, "image/png");
+    ASSERT_TRUE(encoded);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(encoded->data()), static_cast<std::streamsize>(encoded->size()));
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    auto& design = *static_cast<CDesignDocument*>(opened);
+    ASSERT_EQ(design.Document().Pictures().size(), 1u);
+    EXPECT_TRUE(design.Document().Pictures().front()->IsShown());
+    EXPECT_TRUE(Command(CommandId::PictureSaveAs)->isVisible());
+    EXPECT_TRUE(Command(CommandId::EditGraphic)->isVisible());
+    design.Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, design, "artwork-picture-opened.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
