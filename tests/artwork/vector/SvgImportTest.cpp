@@ -254,3 +254,24 @@ TEST(SvgImport, AReimportedExportKeepsXAndMovesYInsideItsBox)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// Groups nest as deep as the XML reader takes them; a deeper drawing is refused whole, never read past the stack.
+TEST(SvgImport, DeepNestingIsReadOrRefusedWhole)
+{
+    for (const auto& [depth, children] : {std::pair{500, 1}, std::pair{5000, 0}}) {
+        SCOPED_TRACE(depth);
+        std::string body;
+        for (int i = 0; i < depth; ++i)
+            body += "<g>";
+        body += "<path fill=\"none\" stroke=\"black\" d=\"M0 0 L9 9\"/>";
+        for (int i = 0; i < depth; ++i)
+            body += "</g>";
+        EXPECT_EQ(Imported(UnitSvg(body))->GetChildCount(), children);
+    }
+}
+
+} // namespace
+} // namespace corvantia
