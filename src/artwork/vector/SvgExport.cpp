@@ -28,7 +28,8 @@ constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
 constexpr double kUnitsPerCm = 100.0;
 /// The export covers the design and this margin around it.
 constexpr double kExportMargin = 5.0;
-constexpr std::size_t kArchiveBuffer = 4096;
+/// The view box holds numbers up to this size; a design reaches nowhere near it.
+constexpr double kLargestBoxValue = 1e7;
 
 std::string Format(const char* format, auto... values)
 {
@@ -241,10 +242,14 @@ void CSVGVectorExporter::CloseAllGroups()
 int ExportDesignSVG(const std::vector<CDesign*>& designs, CFile& target, const CRect2D* rect, bool convertStitchObjects)
 {
     const CRect2D area = ExportedArea(designs, rect);
-    const int x = static_cast<int>(std::floor(area.left / kUnitsPerCm) * kUnitsPerCm);
-    const int y = static_cast<int>(std::floor(area.top / kUnitsPerCm) * kUnitsPerCm);
-    const int width = static_cast<int>(std::ceil((area.right - x) / kUnitsPerCm));
-    const int height = static_cast<int>(std::ceil((area.bottom - y) / kUnitsPerCm));
+    // Whole centimetres, each number kept within what the texts can hold.
+    const auto whole = [](double value) {
+        return std::isfinite(value) ? static_cast<int>(std::clamp(value, -kLargestBoxValue, kLargestBoxValue)) : 0;
+    };
+    const int x = whole(std::floor(area.left / kUnitsPerCm) * kUnitsPerCm);
+    const int y = whole(std::floor(area.top / kUnitsPerCm) * kUnitsPerCm);
+    const int width = whole(std::ceil((area.right - x) / kUnitsPerCm));
+    const int height = whole(std::ceil((area.bottom - y) / kUnitsPerCm));
 
     CArchive archive(&target, CArchive::store);
     {

@@ -267,8 +267,9 @@ void SvgPathReader::ArcTo(const std::vector<double>& numbers, bool relative)
         double rx = std::fabs(numbers[i]);
         double ry = std::fabs(numbers[i + 1]);
         const double phi = numbers[i + 2] * kDegrees;
-        const bool largeArc = static_cast<long long>(numbers[i + 3]) != 0;
-        const bool sweep = static_cast<long long>(numbers[i + 4]) != 0;
+        // A flag is set by any whole part that is not 0.
+        const bool largeArc = std::trunc(numbers[i + 3]) != 0.0;
+        const bool sweep = std::trunc(numbers[i + 4]) != 0.0;
         const CPoint2D p1 = m_current.value_or(CPoint2D());
         const CPoint2D p2 = Absolute({numbers[i + 5], numbers[i + 6]}, relative);
         if (p1 == p2)

@@ -16,6 +16,7 @@
 #include "stitches/points/PointKinds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvantia {
 
@@ -137,6 +138,19 @@ std::vector<Contour> ContoursOf(const Points& points)
             contour.back().position = contour.front().position;
     }
     return contours;
+}
+
+bool IsFinite(const CPoint2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+/// Whether every point and handle of the path has a place: transformations far out of range leave some without.
+bool HasFinitePoints(const ImportedPath& path)
+{
+    return std::all_of(path.points.begin(), path.points.end(), [](const ContourPoint& point) {
+        return IsFinite(point.position) && (!point.in || IsFinite(*point.in)) && (!point.out || IsFinite(*point.out));
+    });
 }
 
 /// Artwork that arrives as many small touching pieces, as hatching does, becomes whole shapes: each fill made of
@@ -280,6 +294,7 @@ void FinishImportedObjects(std::vector<std::unique_ptr<COutlines>>& objects, boo
 void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines>>& output, double scale,
     double offsetX, double offsetY, const CAffineTransformation* transformation, const CPrjDefaults& defaults)
 {
+    std::erase_if(m_paths, [](const std::unique_ptr<ImportedPath>& path) { return !HasFinitePoints(*path); });
     MergeTouchingPieces(m_paths);
     // Paths that cannot make an object go first.
     std::erase_if(m_paths, [](const std::unique_ptr<ImportedPath>& path) {
