@@ -78,21 +78,22 @@ protected:
         }
         return states;
     }
-    /// A left-button drag that the view's loops read from a script: the press at `from`, the moves each `stepMs`
-    /// after the one before, and the release 50 ms after the last; modifier keys are held throughout.
-    void ScriptedDrag(
-        QPoint from, std::initializer_list<QPoint> through, unsigned stepMs, Qt::KeyboardModifiers modifiers = {})
+    /// A left-button drag that the view's loops read from a script: the press at `from` at the clock's
+    /// `pressedAtMs`, the moves each `stepMs` after the one before, and the release 50 ms after the last; modifier
+    /// keys are held throughout.
+    void ScriptedDrag(QPoint from, std::initializer_list<QPoint> through, unsigned stepMs,
+        Qt::KeyboardModifiers modifiers = {}, unsigned pressedAtMs = 0)
     {
         const unsigned held = modifiers & Qt::ShiftModifier ? kModifierShift : 0u;
         ScriptedInputSource script;
-        unsigned time = 0;
+        unsigned time = pressedAtMs;
         for (const QPoint at : through) {
             time += stepMs;
             script.Add({InputEventKind::MouseMove, double(at.x()), double(at.y()), 0, held, time});
         }
         const QPoint last = through.size() ? *(through.end() - 1) : from;
         script.Add({InputEventKind::LeftUp, double(last.x()), double(last.y()), 0, held, time + 50});
-        script.SetTime(0);
+        script.SetTime(pressedAtMs);
         view->SetInputSource(&script);
         QTest::mousePress(view->viewport(), Qt::LeftButton, modifiers, from);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, modifiers, last);
@@ -478,6 +479,24 @@ TEST_F(DesignViewProgram, ShortPressesAndSmallBandsAreClicksAndShiftKeepsTheProp
         view->ResetTracker(CRectTrackerExt::ModeMoveScale);
     }
 
+    // Each press is timed from its own start, not from that of the drag before it: a long move, then a press
+    // 80 ms long over 200 pixels, which is a click.
+    CPoint2D before = walk->MainPoints()[0]->GetPoint();
+    ScriptedDrag(inside, {inside + QPoint(30, 0), inside + QPoint(60, 0)}, 150);
+    ASSERT_NEAR(walk->MainPoints()[0]->GetPoint().x - before.x, PixelsToDesign(60), 2.0);
+    const QPoint moved = inside + QPoint(60, 0);
+    before = walk->MainPoints()[0]->GetPoint();
+    const int steps = Document().GetUndoCount();
+    ScriptedDrag(moved, {moved + QPoint(100, 0), moved + QPoint(200, 0)}, 15, {}, 5000);
+    EXPECT_EQ(walk->MainPoints()[0]->GetPoint().x, before.x) << "a short press after a long drag moved the walk";
+    EXPECT_EQ(Document().GetUndoCount(), steps);
+    view->ResetTracker(CRectTrackerExt::ModeMoveScale);
+    Trigger(CommandId::EditUndo);
+    walk = Document().GetDesign(0)->GetChild(0);
+    Document().ClearSelection();
+    ScriptedDrag({250, 250}, {}, 30);
+    ASSERT_EQ(Document().Selection().size(), 1u);
+
     // The bottom right handle pulled 100 pixels right and 20 down: with Shift the smaller growth holds for both.
     CRect2D start;
     walk->GetBoundingRect(start, 0);
@@ -536,6 +555,38 @@ TEST_F(DesignViewProgram, ALargeDesignDrawsInIdleChunksWhileTheWindowAnswersInpu
     EXPECT_FALSE(view->HasDrawingWork());
     EXPECT_GE(steps, 200000 / COru4View::kIdleBudget / 2);
     Screenshot("large-design.png");
+}
+
+TEST_F(DesignViewProgram, AltTurnsTheSegmentBeingDigitizedToTheNearestFifteenDegreesForEveryKind)
+{
+    // From the first click, the second lies 50 degrees up from the horizontal, 200 pixels away; with Alt held it
+    // goes to 45 degrees, its length kept.
+    const QPoint first(300, 500);
+    const double rise = 50.0 * M_PI / 180.0;
+    const QPoint second
+        = first + QPoint(int(std::lround(200 * std::cos(rise))), -int(std::lround(200 * std::sin(rise))));
+    const CPoint2D from = Design(first);
+    const CPoint2D to = Design(second);
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const CPoint2D expected(from.x + length * std::cos(M_PI / 4), from.y + length * std::sin(M_PI / 4));
+    for (const CommandId kind : {CommandId::InsertWalk, CommandId::InsertColumn1, CommandId::InsertColumn2,
+             CommandId::InsertComplexFill, CommandId::InsertManual, CommandId::InsertSinglelineCentre,
+             CommandId::InsertVectorLine, CommandId::InsertVectorFill}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        if (!Command(kind)->isVisible() || !Command(kind)->isEnabled())
+            continue;
+        Trigger(kind);
+        Click(first);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, second);
+        COutlines* object = view->ObjectBeingDigitized();
+        ASSERT_NE(object, nullptr);
+        const DigitizePoint* fixed = object->GetLastFixedPoint(nullptr);
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_NEAR(fixed->GetPoint().x, expected.x, 1.0);
+        EXPECT_NEAR(fixed->GetPoint().y, expected.y, 1.0);
+        Key(Qt::Key_Escape);
+        ASSERT_EQ(view->ObjectBeingDigitized(), nullptr);
+    }
 }
 
 TEST_F(DesignViewProgram, ADoubleClickWhileDigitizingPlacesOnePointAsAClickDoes)

@@ -345,11 +345,9 @@ CPoint2D COru4View::InputPointOf(QPointF device, Qt::KeyboardModifiers modifiers
     CPoint2D point = DesignPointOf(device);
     GetGrid().SnapPoint(point);
     // With Alt held the segment from the last fixed point turns to the nearest step of the constraint angle.
-    if ((modifiers & Qt::AltModifier) && m_pCreate) {
-        const DigitizePointList& points = m_pCreate->MainPoints();
-        if (points.size() >= 2)
-            SnapToConstraintLine(points[points.size() - 2]->GetPoint(), ConstraintStepDegrees(), point);
-    }
+    if ((modifiers & Qt::AltModifier) && m_pCreate)
+        if (const DigitizePoint* fixed = m_pCreate->GetLastFixedPoint(nullptr))
+            SnapToConstraintLine(fixed->GetPoint(), ConstraintStepDegrees(), point);
     return point;
 }
 

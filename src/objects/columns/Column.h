@@ -465,6 +465,8 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// The rails take turns: the segment being entered starts at the point last fixed on the other rail.
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
@@ -524,6 +526,8 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// The segment being entered starts on the rail being digitised.
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;

@@ -53,6 +53,15 @@ int CColumn1::DigitizeMovePoint(const CPoint2D& position, int dragging, Digitize
     return COutlines::DigitizeMovePoint(position, dragging, &ActiveRail());
 }
 
+const DigitizePoint* CColumn1::GetLastFixedPoint(const DigitizePointList* /*list*/) const
+{
+    if (m_nDigitizeRail == ColumnRail::kFirst)
+        return m_rail2Points.back();
+    if (m_nDigitizeRail == ColumnRail::kSecond)
+        return m_rail1Points.back();
+    return nullptr;
+}
+
 int CColumn1::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* /*list*/)
 {
     if (m_nDigitizeRail == ColumnRail::kFirst)

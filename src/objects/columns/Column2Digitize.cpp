@@ -45,6 +45,15 @@ int CColumn2::DigitizeMovePoint(const CPoint2D& position, int dragging, Digitize
     return COutlines::DigitizeMovePoint(position, dragging, &m_rail2Points);
 }
 
+const DigitizePoint* CColumn2::GetLastFixedPoint(const DigitizePointList* /*list*/) const
+{
+    if (m_nDigitizeRail == ColumnRail::kFirst)
+        return COutlines::GetLastFixedPoint(&m_rail1Points);
+    if (m_nDigitizeRail == ColumnRail::kSecond)
+        return COutlines::GetLastFixedPoint(&m_rail2Points);
+    return nullptr;
+}
+
 int CColumn2::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* /*list*/)
 {
     if (m_nDigitizeRail == ColumnRail::kFirst)

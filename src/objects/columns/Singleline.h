@@ -113,6 +113,8 @@ public:
     void SetFillOutlineMode(int stage) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// The last point fixed on the line; the width points have none.
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     /// Fixes a point: on the line, then the first width point, then the second, which completes the object
     /// (the answer is `kObjectComplete`).

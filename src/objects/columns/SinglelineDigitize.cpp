@@ -84,6 +84,11 @@ int CSingleline::DigitizeMovePoint(const CPoint2D& position, int dragging, Digit
     }
 }
 
+const DigitizePoint* CSingleline::GetLastFixedPoint(const DigitizePointList* list) const
+{
+    return m_nDigitizeMode == SinglelineStage::kLine ? COutlines::GetLastFixedPoint(list) : nullptr;
+}
+
 int CSingleline::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* /*list*/)
 {
     if (m_nDigitizeMode != SinglelineStage::kLine)

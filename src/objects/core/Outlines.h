@@ -390,6 +390,10 @@ public:
     virtual int DigitizeCommand(int command, int value1, int value2);
     virtual int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list);
     virtual int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list);
+    /// The last point fixed while the object is digitised: the one before the list's floating tail, or none when
+    /// the tail starts a sub-outline or nothing lies before it. Kinds that digitise into lists of their own answer
+    /// from the list the next segment starts on.
+    virtual const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const;
     virtual int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list);
     virtual int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target);

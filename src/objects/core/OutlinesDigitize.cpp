@@ -123,6 +123,14 @@ int COutlines::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* lis
     return 1;
 }
 
+const DigitizePoint* COutlines::GetLastFixedPoint(const DigitizePointList* list) const
+{
+    const DigitizePointList& points = list ? *list : m_mainPoints;
+    if (points.size() < 2 || points[points.size() - 1]->GetType() == PointKind::OutlineStart)
+        return nullptr;
+    return points[points.size() - 2];
+}
+
 int COutlines::DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list)
 {
     DigitizePointList& points = list ? *list : m_mainPoints;

@@ -178,9 +178,7 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
         CPoint2D current;
         const bool mouse = event.kind != InputEventKind::KeyDown && event.kind != InputEventKind::KeyUp
             && event.kind != InputEventKind::CaptureLost;
-        // The last fixed point is the one before the rubber point that follows the mouse.
-        const DigitizePointList& points = m_object.MainPoints();
-        const DigitizePoint* fixed = points.size() >= 2 ? points[points.size() - 2] : nullptr;
+        const DigitizePoint* fixed = m_object.GetLastFixedPoint(nullptr);
         if (mouse) {
             current = view.DesignFromDevice(event.x, event.y);
             snap(current);

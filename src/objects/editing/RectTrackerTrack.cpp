@@ -92,9 +92,11 @@ bool CRectTrackerExt::Track(CEditView& view, int x, int y)
         m_nOperation = m_nHit == HitInside ? OpMove : OpScale;
     } else if (m_nMode == ModeMoveScale || m_nHit == HitInside) {
         m_nOperation = m_nHit == HitInside ? OpMove : OpScale;
-        const unsigned start = m_tickAtPress;
+        // The drag's own press and release times: a drag that does not start leaves both at zero.
+        m_tickAtPress = 0;
+        m_tickAtRelease = 0;
         result = TrackHit(view, x, y);
-        const unsigned elapsed = m_tickAtRelease - start;
+        const unsigned elapsed = m_tickAtRelease - m_tickAtPress;
         const double d = std::hypot((m_startRect.left + m_startRect.right) / 2.0 - (m_rect.left + m_rect.right) / 2.0,
             (m_startRect.top + m_startRect.bottom) / 2.0 - (m_rect.top + m_rect.bottom) / 2.0);
         // A short press inside counts as a click, which moves nothing.

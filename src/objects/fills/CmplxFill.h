@@ -133,6 +133,8 @@ public:
     void SetFillOutlineMode(int stage) override;
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// The last point fixed on the outline being digitised; none while the special points are placed.
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     /// A click: a point of the current outline, or the special point of the stage; `kDigitizeDone` after the
     /// direction end.
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,

@@ -147,6 +147,13 @@ int CCmplxFill::DigitizeMovePoint(const CPoint2D& position, int dragging, Digiti
     return m_pCurrentFillOutline->DigitizeMovePoint(position, dragging, nullptr);
 }
 
+const DigitizePoint* CCmplxFill::GetLastFixedPoint(const DigitizePointList* /*list*/) const
+{
+    if (IsSpecialStage(m_nStage) || !m_pCurrentFillOutline)
+        return nullptr;
+    return m_pCurrentFillOutline->GetLastFixedPoint(nullptr);
+}
+
 int CCmplxFill::PlaceSpecialPoint(const CPoint2D& position)
 {
     const int stage = m_nStage;

@@ -77,6 +77,8 @@ public:
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     /// The point that follows the cursor moves with it; nothing between contours.
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    /// The last point fixed on the outline or on the hole being digitised.
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     /// A click fixes the point under the cursor and appends the next one, which follows the cursor until the
     /// contour is finished.
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,

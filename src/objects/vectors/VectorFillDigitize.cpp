@@ -60,6 +60,15 @@ int CVectorFill::DigitizeMovePoint(const CPoint2D& position, int dragging, Digit
     return COutlines::DigitizeMovePoint(position, dragging, list);
 }
 
+const DigitizePoint* CVectorFill::GetLastFixedPoint(const DigitizePointList* list) const
+{
+    if (m_nDigitizingStage == kStageHoleOrEntry)
+        return nullptr;
+    if (m_bHoleMode && m_pDigitizedHole)
+        return m_pDigitizedHole->GetLastFixedPoint(nullptr);
+    return COutlines::GetLastFixedPoint(list);
+}
+
 int CVectorFill::DigitizeClick(
     const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list, DigitizePointList* target)
 {

@@ -174,6 +174,15 @@ int CVectorLine::DigitizeMovePoint(const CPoint2D& position, int dragging, Digit
     return COutlines::DigitizeMovePoint(position, dragging, ActiveList(list));
 }
 
+const DigitizePoint* CVectorLine::GetLastFixedPoint(const DigitizePointList* list) const
+{
+    if (m_nActiveList < 0)
+        return COutlines::GetLastFixedPoint(&m_leftPoints);
+    if (m_nActiveList > 0)
+        return COutlines::GetLastFixedPoint(&m_rightPoints);
+    return COutlines::GetLastFixedPoint(list);
+}
+
 int CVectorLine::DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list)
 {
     return COutlines::DigitizeSetLastPoint(position, kind, ActiveList(list));

@@ -66,6 +66,7 @@ public:
     /// above 0, otherwise the list the caller gives.
     int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list) override;
     int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list) override;
+    const DigitizePoint* GetLastFixedPoint(const DigitizePointList* list) const override;
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     int DigitizeClick(const CPoint2D& position, int clickKind, int bezier, int zoom, DigitizePointList* list,
         DigitizePointList* target) override;
