@@ -13,6 +13,7 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
@@ -29,6 +30,28 @@ constexpr int kSplitParts = 1;
 constexpr int kEditMode = 1;
 constexpr int kStitchGeneration = 1;
 constexpr int kWireframeFinished = 4;
+
+/// What the user is told when fills were to become columns without the routes for that.
+constexpr const char* kFillToColumnsUnavailable
+    = "Fills cannot be changed into columns in this version of the program; they stay as they are.";
+
+class UnavailableFillToColumns final : public IFillToColumns {
+public:
+    bool Available() const override { return false; }
+    std::vector<std::unique_ptr<COutlines>> Convert(COutlines&, int, const CPrjDefaults&) override { return {}; }
+};
+
+UnavailableFillToColumns g_unavailableFillToColumns;
+IFillToColumns* g_fillToColumns = &g_unavailableFillToColumns;
+
+/// A complex fill, or an outline group that has stitches: the sources that become columns through the fill routes.
+bool TakesFillToColumnsRoute(const COutlines& source)
+{
+    if (source.ObjectType() == ObjectTypeCode::kComplexFill)
+        return true;
+    const auto* group = dynamic_cast<const COutlineGroup*>(&source);
+    return group && group->m_InVectorList == 0;
+}
 
 bool IsVectorTarget(int target)
 {
@@ -117,8 +140,16 @@ std::unique_ptr<COutlines> ColumnToFill(const CColumn& column, const CPrjDefault
     if (!closed && VectorLength(firstEnd - secondEnd) > kRailEndGap)
         group->AddDirectionLine(firstEnd, secondEnd);
 
-    // The fill starts and ends where the column did; without placed ends, at the ends of the first rail.
+    // The column's own direction lines keep their places across it: ends on the second rail lie on the outline
+    // that now holds that rail.
     auto& source = const_cast<CColumn&>(column);
+    if (source.HasDirectionPoints()) {
+        const std::vector<std::unique_ptr<DigitizePoint>>& ends = source.DirectionHandles();
+        for (std::size_t i = 0; i + 1 < ends.size(); i += 2)
+            group->AddDirectionLine(ends[i]->GetPoint(), ends[i + 1]->GetPoint());
+    }
+
+    // The fill starts and ends where the column did; without placed ends, at the ends of the first rail.
     const DigitizePoint* entry = source.GetEntryPointPtr();
     const DigitizePoint* exit = source.GetExitPointPtr();
     const CPoint2D entryAt = entry && CWalk::IsSet(*entry) ? entry->GetPoint() : firstStart;
@@ -174,9 +205,10 @@ std::unique_ptr<COutlines> ColumnToColumn(const CColumn& rails, int target, cons
     return FitColumnRails(rails, true, defaults);
 }
 
-/// The objects the source becomes; empty when it cannot become the target here.
+/// The objects the source becomes; empty when it cannot become the target here. `unavailable` is set when the
+/// source needed a route that the program does not have.
 std::vector<std::unique_ptr<COutlines>> Convert(
-    COutlines& source, int target, const ConvertOptions& options, const CPrjDefaults& defaults)
+    COutlines& source, int target, const ConvertOptions& options, const CPrjDefaults& defaults, bool& unavailable)
 {
     std::vector<std::unique_ptr<COutlines>> results;
     const int type = source.ObjectType();
@@ -194,6 +226,11 @@ std::vector<std::unique_ptr<COutlines>> Convert(
     } else if (column && target == ElementTarget::kComplexFill) {
         if (const auto* rails = dynamic_cast<const CColumn*>(&source))
             keep(ColumnToFill(*rails, defaults));
+    } else if (IsColumnTarget(target) && TakesFillToColumnsRoute(source)) {
+        if (FillToColumns().Available())
+            results = FillToColumns().Convert(source, target, defaults);
+        else
+            unavailable = true;
     } else if (column && IsColumnTarget(target)) {
         if (const auto* rails = dynamic_cast<const CColumn*>(&source))
             keep(ColumnToColumn(*rails, target, defaults));
@@ -205,8 +242,7 @@ std::vector<std::unique_ptr<COutlines>> Convert(
         results = ConvertDrawnShapes(source, target, defaults);
     } else if (!column && type != ObjectTypeCode::kSingleLineColumn && !IsColumnTarget(target)
         && IsConversionTargetAvailable(target)) {
-        // Other kinds become columns through routes of their own that this program does not have: those sources
-        // stay as they are.
+        // Other kinds do not become columns: those sources stay as they are.
         if (!ConvertOutlineObject(source, &defaults, target, results, kCloseMode, kSplitParts))
             results.clear();
     }
@@ -321,10 +357,11 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
 
     std::vector<COutlines*> processed;
     int converted = 0;
+    bool unavailable = false;
     for (COutlines* source : objects) {
         std::vector<std::unique_ptr<COutlines>> results;
         if (WantsConversion(*source, targetCode, options, defaults))
-            results = Convert(*source, targetCode, options, defaults);
+            results = Convert(*source, targetCode, options, defaults, unavailable);
         if (results.empty()) {
             if (auto* walk = dynamic_cast<CWalk*>(source); walk && walk->GetWalkType() != defaults.GetWalkType()) {
                 walk->SetWalkType(defaults.GetWalkType());
@@ -362,7 +399,19 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
         document.Commit(std::move(step), inserted && options.keepSources ? HintNewDesign : HintReplacedElements, 0);
     else
         document.UpdateViews(nullptr, HintReplacedElements);
+    if (unavailable)
+        CurrentPrompts().Ask(PromptMessage{kFillToColumnsUnavailable, PromptButtons::Ok, PromptIcon::Information});
     return converted;
+}
+
+IFillToColumns& FillToColumns()
+{
+    return *g_fillToColumns;
+}
+
+void SetFillToColumns(IFillToColumns* routes)
+{
+    g_fillToColumns = routes ? routes : &g_unavailableFillToColumns;
 }
 
 } // namespace corvantia

@@ -12,6 +12,9 @@
 
 namespace corvantia::testing {
 
+/// The tool bar of the input methods.
+inline constexpr int kInputBarId = 1056;
+
 /// The one application object of a test program; windows need it. The windows live on a screen of the program's
 /// own: test programs that run side by side on one display would otherwise race for its clipboard and focus.
 /// Setting QT_QPA_PLATFORM (to "xcb", say) shows them on the display instead.

@@ -5,6 +5,7 @@
 #include "app/bars/DynamicUnderlayPopup.h"
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
@@ -74,8 +75,28 @@ TEST_F(ContextBarProgram, ASelectedWalkShowsItsGroupAndNothingElse)
     EXPECT_GT(names.size(), 1U) << "the walk kinds are listed";
     Screenshot(*app.MainFrame(), "context-bar-walk");
 
+    // With nothing selected there is nothing to edit: the bar lets go of the walk and keeps its controls as they
+    // were.
     Select({});
-    EXPECT_FALSE(Control("walk.StLength")->isVisible()) << "nothing selected shows no properties";
+    EXPECT_TRUE(Control("walk.StLength")->isVisible());
+    EXPECT_EQ(bar->PropertyManager(), nullptr);
+}
+
+TEST_F(ContextBarProgram, AnOutlineGroupKeptAsVectorArtShowsNoFillControls)
+{
+    auto art = std::make_unique<COutlineGroup>(nullptr);
+    art->AddFillOutline({CPoint2D(-300, -300), CPoint2D(300, -300), CPoint2D(300, 300), CPoint2D(-300, 300)});
+    art->m_InVectorList = 1;
+    COutlines* group = art.get();
+    design->Document().GetDesign(0)->AddChild(std::move(art));
+    for (const std::vector<COutlines*>& selection :
+        {std::vector<COutlines*>{group}, std::vector<COutlines*>{group, object}}) {
+        SCOPED_TRACE(selection.size());
+        Select(selection);
+        EXPECT_FALSE(Control("fill.Density")->isVisible());
+    }
+    Select({group});
+    EXPECT_TRUE(Control("vector.PenWidth")->isVisible());
 }
 
 TEST_F(ContextBarProgram, ANewStitchLengthRegeneratesTheWalkAsOneUndoStep)
@@ -134,7 +155,7 @@ TEST_F(ContextBarProgram, WhileAKindIsDigitizedTheBarsShowItAndEditItsDefaultsAs
     COru4Doc& document = design->Document();
     CDynamicInputBar* input = app.MainFrame()->InputBar();
     ASSERT_NE(input, nullptr);
-    Command(CommandId::ViewInputBar)->trigger();
+    ASSERT_TRUE(Command(CommandId::ViewInputBar)->isChecked()) << "the input bar shows from the start";
     Command(CommandId::InsertWalk)->trigger();
     QTest::qWait(30);
     ASSERT_TRUE(document.Selection().empty());
@@ -226,7 +247,7 @@ TEST_F(ContextBarProgram, TheInputBarDockedAlongTheTopShowsItsHorizontalStrips)
 {
     CDynamicInputBar* input = app.MainFrame()->InputBar();
     ASSERT_NE(input, nullptr);
-    Command(CommandId::ViewInputBar)->trigger();
+    ASSERT_TRUE(Command(CommandId::ViewInputBar)->isChecked()) << "the input bar shows from the start";
     auto* bar = qobject_cast<QToolBar*>(input->parentWidget());
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(input->IsVertical());
@@ -251,7 +272,7 @@ TEST_F(ContextBarProgram, TheInputBarFollowsTheEditMode)
 {
     CDynamicInputBar* input = app.MainFrame()->InputBar();
     ASSERT_NE(input, nullptr);
-    Command(CommandId::ViewInputBar)->trigger();
+    ASSERT_TRUE(Command(CommandId::ViewInputBar)->isChecked()) << "the input bar shows from the start";
     QTest::qWait(20);
     COru4Doc& document = design->Document();
     EXPECT_TRUE(input->Strip(CDynamicInputBar::kMainStrip)->isVisible());

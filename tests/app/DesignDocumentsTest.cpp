@@ -11,6 +11,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
 #include <QAction>
@@ -105,6 +106,26 @@ TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)
     ASSERT_NE(emptyAgain, nullptr);
     EXPECT_FALSE(emptyAgain->ReadFailed());
     EXPECT_EQ(static_cast<CDesignDocument*>(emptyAgain)->Document().GetDesignCount(), 0);
+}
+
+TEST_F(DesignProgram, NewAndOpenedDesignsWaitTheUsersAutosaveInterval)
+{
+    ASSERT_TRUE(started);
+    app.AppHost().Profile().WriteInt("Options", "AutosaveInterval", 7);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* created = Designs().ActiveDesign();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->AutosaveCountdown(), 7);
+    AddStitches(created->Document());
+    const fs::path path = home.Path() / "cap.ziv";
+    ASSERT_TRUE(created->SaveTo(path));
+    created->Window()->close();
+    Settle();
+
+    app.AppHost().Profile().WriteInt("Options", "AutosaveInterval", 11);
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->AutosaveCountdown(), 11);
 }
 
 TEST_F(DesignProgram, ClosingAModifiedDesignAsksToSaveIt)

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -98,7 +99,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(started);
-        app.MainFrame()->resize(1024, 768);
+        // The design window keeps the size the tests' positions were chosen for, beside the input bar.
+        QWidget* inputBar = app.MainFrame()->ToolBar(kInputBarId);
+        app.MainFrame()->resize(1024 + (inputBar && inputBar->isVisible() ? inputBar->sizeHint().width() : 0), 768);
         app.MainFrame()->show();
         Command(CommandId::FileNew)->trigger();
         design = Designs().ActiveDesign();

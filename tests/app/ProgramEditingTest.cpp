@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ struct Program {
         testing::TestApplication();
         started = app.InitInstance({"Corvantia"});
         SetCurrentPrompts(&prompts);
-        app.MainFrame()->resize(1000, 760);
+        // The design window keeps the size the tests' positions were chosen for, beside the input bar.
+        QWidget* inputBar = app.MainFrame()->ToolBar(testing::kInputBarId);
+        app.MainFrame()->resize(1000 + (inputBar && inputBar->isVisible() ? inputBar->sizeHint().width() : 0), 760);
         app.MainFrame()->show();
     }
     ~Program()

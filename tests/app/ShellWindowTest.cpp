@@ -109,6 +109,19 @@ TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
     for (const int bar : {59392, 143, 145, 1059, 1058, 995, 1075})
         EXPECT_NE(frame->ToolBar(bar), nullptr) << bar;
     EXPECT_EQ(frame->toolBarArea(frame->ToolBar(1059)), Qt::BottomToolBarArea);
+    // The bottom row holds the zoom, scale and slow-redraw bars side by side; the input bar stands on the left.
+    QToolBar* zoom = frame->ToolBar(1059);
+    for (const int bar : {1058, 995}) {
+        EXPECT_TRUE(frame->ToolBar(bar)->isVisible()) << bar;
+        EXPECT_EQ(frame->toolBarArea(frame->ToolBar(bar)), Qt::BottomToolBarArea) << bar;
+        EXPECT_EQ(frame->ToolBar(bar)->y(), zoom->y()) << bar << " lies on the zoom bar's row";
+        EXPECT_GT(frame->ToolBar(bar)->x(), zoom->x()) << bar;
+    }
+    ASSERT_NE(frame->ToolBar(1056), nullptr);
+    EXPECT_TRUE(frame->ToolBar(1056)->isVisible());
+    EXPECT_EQ(frame->toolBarArea(frame->ToolBar(1056)), Qt::LeftToolBarArea);
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        frame->grab().save(QString("%1/first-start.png").arg(folder));
     EXPECT_EQ(GetMainFrameInterface(), frame);
     EXPECT_EQ(frame->Actions().Action(CommandId::AppAbout)->text(), "About Corvantia");
 
@@ -510,7 +523,8 @@ TEST(ShellWindow, APlacementOffEveryScreenLandsOnTheNearestWorkArea)
         ASSERT_TRUE(program.started);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(program.app.MainFrame()->geometry().topLeft()));
-        EXPECT_EQ(program.app.MainFrame()->width(), 800);
+        // The saved width holds unless the bars need more.
+        EXPECT_EQ(program.app.MainFrame()->width(), std::max(800, program.app.MainFrame()->minimumSizeHint().width()));
     }
     SettingsProfile saved(SettingsProfile::DefaultFile());
     EXPECT_LT(saved.GetInt("Frame", "Left", -1), 9000) << "closing keeps where the window really was";
@@ -606,7 +620,11 @@ TEST(ShellWindow, ClosingWaitsForTheDesignsToBeSaved)
 } // namespace corvantia
 
 #include "app/dialogs/FileDialogs.h"
+#include "app/shell/OpenDesigns.h"
+#include "document/Oru4Doc.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace corvantia {
@@ -644,6 +662,92 @@ TEST(ShellWindow, FileOpenChecksTheChosenFileAndRemembersItsFolder)
         std::vector<std::string>{"Files of this type cannot be read by this version of the program."});
     EXPECT_EQ(program.app.AppHost().Profile().GetString("File", "FilePath", ""), designs.string() + "/");
     EXPECT_EQ(program.app.AppHost().Profile().GetString("File", "LastOpenDir", ""), designs.string());
+}
+
+/// Chooses the file type (from 1) in the open dialog as soon as it shows, types a name and presses its Open
+/// button; notes whether the button could be pressed and whether the dialog stayed open.
+class TypedOpen {
+public:
+    TypedOpen(int fileType, QString name)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, fileType, name] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<CFileOpenDlg*>(window);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                m_timer.stop();
+                auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                types->setCurrentIndex(fileType - 1);
+                emit types->activated(fileType - 1);
+                emit types->textActivated(types->currentText());
+                auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                edit->clear();
+                QTest::keyClicks(edit, name);
+                QPushButton* open = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+                pressed = open && open->isEnabled();
+                if (pressed)
+                    QTest::mouseClick(open, Qt::LeftButton);
+                // A refused name keeps the dialog open: the user gives up.
+                if (dialog->isVisible()) {
+                    stayedOpen = true;
+                    dialog->reject();
+                }
+                return;
+            }
+        });
+        m_timer.start(50);
+    }
+    bool pressed = false;
+    bool stayedOpen = false;
+
+private:
+    QTimer m_timer;
+};
+
+TEST(ShellWindow, FileOpenCompletesANameWithoutExtensionAndSaysWhenTheFileIsMissing)
+{
+    constexpr int kProjectFileType = 3;
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    const fs::path designs = program.home.Path() / "Designs";
+    fs::create_directories(designs);
+    program.app.AppHost().Profile().WriteString("File", "FilePath", designs.string());
+    {
+        // An empty design saved under the native extension, then asked for by its bare name.
+        CShellDocument* made = program.app.Documents().NewDocument();
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(static_cast<CDesignDocument*>(made)->SaveTo(designs / "cap.ziv"));
+        made->Close();
+        QTest::qWait(20);
+    }
+    // The bare name under "All Embroidery Files", whose patterns are many, has no extension to take.
+    const std::size_t before = program.app.Documents().Documents().size();
+    {
+        TypedOpen bare(1, "cap");
+        program.app.MainFrame()->Actions().Action(CommandId::FileOpen)->trigger();
+        EXPECT_TRUE(bare.pressed);
+        EXPECT_TRUE(bare.stayedOpen);
+    }
+    EXPECT_EQ(program.Messages(), std::vector<std::string>{"Invalid file name, please provide file extension!"});
+    program.prompts.Clear();
+    // Under the project files' entry it takes theirs.
+    {
+        TypedOpen typed(kProjectFileType, "cap");
+        program.app.MainFrame()->Actions().Action(CommandId::FileOpen)->trigger();
+        EXPECT_TRUE(typed.pressed);
+        EXPECT_FALSE(typed.stayedOpen);
+    }
+    EXPECT_TRUE(program.Messages().empty());
+    ASSERT_EQ(program.app.Documents().Documents().size(), before + 1);
+    EXPECT_EQ(static_cast<CDesignDocument*>(program.app.Documents().ActiveDocument())->Document().GetPathName(),
+        designs / "cap.ziv");
+
+    TypedOpen missing(kProjectFileType, "hat.ziv");
+    program.app.MainFrame()->Actions().Action(CommandId::FileOpen)->trigger();
+    EXPECT_TRUE(missing.pressed);
+    EXPECT_TRUE(missing.stayedOpen);
+    EXPECT_EQ(program.Messages(), std::vector<std::string>{"File does not exist."});
+    EXPECT_EQ(program.app.Documents().Documents().size(), before + 1);
 }
 
 } // namespace

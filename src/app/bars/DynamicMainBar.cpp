@@ -6,6 +6,7 @@
 #include "app/panels/SelectionProperties.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorFill.h"
 #include "platform/units/Measurements.h"
 #include "properties/store/PropManagerBase.h"
@@ -166,11 +167,20 @@ bool CarriesStitching(const COutlines& object)
     return fill && fill->IsTemplateOutline() && fill->m_bTemplateStitching;
 }
 
-/// The type code a selected object counts as among several.
+/// Vector art: an outline group kept as artwork, or an object of the vector kinds.
+bool IsVectorArt(const COutlines& object)
+{
+    if (const auto* group = dynamic_cast<const COutlineGroup*>(&object))
+        return group->m_InVectorList != 0;
+    return object.IsVectorObject() != 0;
+}
+
+/// The type code a selected object counts as: an outline group kept as vector art as a vector fill, and a vector
+/// fill that is sewn as a walk.
 int AdjustedKind(const COutlines& object)
 {
     const int kind = object.ObjectType();
-    if (kind == kOutlineGroupKind && object.IsVectorObject())
+    if (kind == kOutlineGroupKind && IsVectorArt(object))
         return kVectorFillKind;
     if (CarriesStitching(object))
         return kWalkKind;
@@ -375,9 +385,10 @@ void CDynamicMainBar::BuildVectorAndSplitGroups()
 
 int CDynamicMainBar::SelectionKind(const std::vector<COutlines*>& selection)
 {
-    // A lone vector fill that is sewn shows what its stitches are made with.
+    // A lone vector fill that is sewn shows what its stitches are made with, and an outline group kept as vector
+    // art the vector properties.
     if (selection.size() == 1 && selection.front())
-        return CarriesStitching(*selection.front()) ? kWalkKind : selection.front()->ObjectType();
+        return AdjustedKind(*selection.front());
     if (selection.size() < 2)
         return 0;
     SharedKinds shared;
@@ -391,6 +402,11 @@ void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* do
 {
     if (m_openPopup)
         m_openPopup->Layout(manager, document);
+    // Without a manager for a document the bar lets go of the old one and its controls stay as they were.
+    if (document && !manager) {
+        CDynamicPropertyBar::SetPropertyManager(nullptr, document);
+        return;
+    }
     CDynamicPropertyBar::SetPropertyManager(manager, document);
     ResetControlState();
     if (document && manager) {

@@ -123,6 +123,17 @@ void CSlowDrawDialogBar::LayoutControls(bool create)
     layout->addStretch();
 }
 
+QSize CSlowDrawDialogBar::minimumSizeHint() const
+{
+    const QSize full = QWidget::minimumSizeHint();
+    QLayout* row = layout();
+    if (!row || row->count() < 2)
+        return full;
+    // The play button, then the speed box.
+    const int width = row->itemAt(0)->sizeHint().width() + row->spacing() + row->itemAt(1)->sizeHint().width();
+    return {std::min(width, full.width()), full.height()};
+}
+
 void CSlowDrawDialogBar::SaveSettings(SettingsProfile& profile) const
 {
     SettingsProfile::DeferredWrites writes(profile);

@@ -34,6 +34,9 @@ public:
 
     /// Builds the embedded controls once (`create`) and reads the speed and the step settings from the profile.
     void LayoutControls(bool create);
+    /// The bar may shrink to its play button and speed box, so that it shares the bottom row with the zoom and
+    /// scale bars on a narrow screen; what does not fit is cut off at the right.
+    QSize minimumSizeHint() const override;
     /// Writes the speed and the four step settings to the profile.
     void SaveSettings(SettingsProfile& profile) const;
 

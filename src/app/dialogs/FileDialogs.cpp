@@ -8,6 +8,7 @@
 #include "platform/settings/SettingsProfile.h"
 #include "platform/startup/FileSettings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -58,10 +59,11 @@ CFileBaseDlg::CFileBaseDlg(bool open, const std::string& filter, unsigned flags,
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    setFileMode(open ? ((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
-                     : QFileDialog::AnyFile);
-    if (open && !(flags & OFN_FILEMUSTEXIST))
-        setFileMode((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    // Any typed name can be confirmed: the checks complete a name without an extension and say when a file the
+    // dialog must open does not exist, which the dialog's own existing-file mode would only refuse silently.
+    setFileMode(QFileDialog::AnyFile);
+    if (open && (flags & OFN_ALLOWMULTISELECT))
+        AllowSeveralFiles();
     setNameFilters(m_qtFilters);
     const int tableSize = static_cast<int>(m_checks.Table().size());
     const int index = filterIndex > 0 && filterIndex < tableSize ? filterIndex : (filter.empty() ? 0 : 1);
@@ -87,6 +89,13 @@ CFileBaseDlg::CFileBaseDlg(bool open, const std::string& filter, unsigned flags,
 }
 
 CFileBaseDlg::~CFileBaseDlg() = default;
+
+void CFileBaseDlg::AllowSeveralFiles()
+{
+    for (const char* name : {"listView", "treeView"})
+        if (auto* files = findChild<QAbstractItemView*>(name))
+            files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
 
 void CFileBaseDlg::SetInitialFolder(const std::string& folder)
 {

@@ -56,6 +56,9 @@ protected:
     virtual void OnNamesAccepted() { }
 
 private:
+    /// Lets the file list select several files at once, each a name the checks see in turn.
+    void AllowSeveralFiles();
+
     std::string m_filter;
     QStringList m_qtFilters;
     FileNameChecks m_checks;

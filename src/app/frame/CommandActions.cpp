@@ -1,5 +1,7 @@
 #include "app/frame/CommandActions.h"
 
+#include "platform/host/WindowlessHost.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -21,6 +23,19 @@ QString DescriptionOf(std::string_view prompt)
     return QString::fromUtf8(prompt.substr(0, prompt.find('\n')));
 }
 
+/// Pictures of our own are named "corvantia:<name>" and ship as "icons/<name>.svg"; the others come from the
+/// desktop's icon theme.
+constexpr std::string_view kOwnIconPrefix = "corvantia:";
+
+QIcon CommandIcon(std::string_view name)
+{
+    if (!name.starts_with(kOwnIconPrefix))
+        return QIcon::fromTheme(QString::fromUtf8(name));
+    const std::filesystem::path file
+        = ShippedDataRoot() / "icons" / (std::string(name.substr(kOwnIconPrefix.size())) + ".svg");
+    return QIcon(QString::fromStdString(file.string()));
+}
+
 } // namespace
 
 CommandActions::CommandActions(QWidget* owner) : QObject(owner)
@@ -35,7 +50,7 @@ CommandActions::CommandActions(QWidget* owner) : QObject(owner)
         action->setVisible(entry.availability == CommandAvailability::Available);
         action->setData(static_cast<int>(entry.id));
         if (!entry.icon.empty())
-            action->setIcon(QIcon::fromTheme(QString::fromUtf8(entry.icon)));
+            action->setIcon(CommandIcon(entry.icon));
         owner->addAction(action);
         m_actions[static_cast<int>(entry.id)] = action;
     }

@@ -102,6 +102,11 @@ constexpr int kShowMaximized = 3;
 constexpr int kShowMinimized = 2;
 
 // The commands of the standard bar and the view bar, in their button order.
+/// The view bar: zooming and scrolling, what the view shows, and the editing modes.
+const std::initializer_list<int> kViewButtons = {Id(ViewGraphicalZoomIn), Id(ViewZoomIn), Id(ViewZoomOut),
+    Id(ViewActualSize), Id(ViewFitWindow), Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewZoomPrevious), 0,
+    Id(ViewRuler), Id(ViewDisplayHoop), Id(ViewDesignOrigin), Id(ViewShowGrid), 0, Id(ViewShowIn3D), Id(ToggleStitches),
+    Id(ToggleConnectors), Id(ToggleExpandedPoints), 0, Id(WireframeEditing), Id(ExpandedEditing)};
 const std::initializer_list<int> kStandardButtons = {Id(FileNew), Id(FileOpen), Id(FileSave), 0, Id(EditCut),
     Id(EditCopy), Id(EditPaste), Id(EditUndo), Id(EditRedo), 0, Id(FilePrint), Id(HelpTopics)};
 
@@ -304,8 +309,7 @@ void CMainFrame::CreateControlBars()
         });
 
     AddToolBar(kStandardBarId, tr("Standard"), Qt::TopToolBarArea, kStandardButtons);
-    AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea,
-        {Id(ViewRuler), Id(ViewDesignOrigin), Id(ViewShowGrid), Id(ViewGridRuler), Id(ToggleStitches)});
+    AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, kViewButtons);
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea,
         {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement), 0,
             Id(SplitElement)});
@@ -331,8 +335,6 @@ void CMainFrame::CreateControlBars()
             m_inputBar, [this, orientation] { m_inputBar->SetVertical(orientation == Qt::Vertical); },
             Qt::QueuedConnection);
     });
-    // Its buttons carry the commands' names, so the bar is wide: it is shown from the View menu.
-    inputBar->hide();
 
     QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
     zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -343,14 +345,10 @@ void CMainFrame::CreateControlBars()
     m_scaleBar = new CDynamicScaleBar(scaleBar);
     m_scaleBar->Create();
     scaleBar->addWidget(m_scaleBar);
-    // The player has a row of its own, so that the bottom row does not make the window wider than the screen.
-    addToolBarBreak(Qt::BottomToolBarArea);
     QToolBar* slowRedrawBar = AddToolBar(kSlowRedrawBarId, tr("Slow Redraw"), Qt::BottomToolBarArea, {});
     m_slowDrawBar = new CSlowDrawDialogBar(*m_actions, slowRedrawBar);
     m_slowDrawBar->LayoutControls(true);
     slowRedrawBar->addWidget(m_slowDrawBar);
-    // Like the input bar it is shown from the View menu, so that the design window keeps its size.
-    slowRedrawBar->hide();
     statusBar()->hide();
 }
 
@@ -364,6 +362,12 @@ void CMainFrame::ConnectBarToggle(int command, QWidget* bar)
         return;
     }
     connect(action, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
+    // A tool bar closed or shown otherwise (its own menu, a restored layout) keeps its command's check mark true.
+    if (auto* toolBar = qobject_cast<QToolBar*>(bar))
+        connect(toolBar, &QToolBar::visibilityChanged, action, [action, toolBar] {
+            if (!toolBar->window()->isMinimized())
+                action->setChecked(!toolBar->isHidden());
+        });
     m_barToggles.emplace_back(action, bar);
 }
 
@@ -535,6 +539,7 @@ void CMainFrame::ShowAtStart()
 {
     RestorePlacement();
     RestoreBarLayout();
+    UpdateBarChecks();
 }
 
 void CMainFrame::RestorePlacement()

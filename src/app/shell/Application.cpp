@@ -331,10 +331,7 @@ CShellDocument* COru4App::ImportFile(const std::string& path, const std::string&
 
 CShellDocument* COru4App::OnNewDesign()
 {
-    CShellDocument* document = m_documents->NewDocument();
-    if (document)
-        document->SetAutosaveCountdown(AutosaveIntervalMinutes(m_host->Profile()));
-    return document;
+    return m_documents->NewDocument();
 }
 
 void COru4App::OnOpenDesign()

@@ -18,6 +18,7 @@
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
@@ -392,6 +393,8 @@ std::unique_ptr<COru4Doc> CDesignDocuments::MakeDocument() const
 {
     auto document = std::make_unique<COru4Doc>();
     document->ShareDigitizingMode(m_pLastDigitizingMode);
+    // New, opened and recovered designs alike wait the user's auto-save interval before their first auto-save.
+    document->SetAutosaveCountdown(AutosaveIntervalMinutes(CurrentHost().Profile()));
     if (const CPrjDefaults* defaults = m_defaults ? m_defaults() : nullptr) {
         // The grid comes from the user's grid defaults, which the new document has read already.
         CPrjDefaults& own = document->GetPrjDefaults();

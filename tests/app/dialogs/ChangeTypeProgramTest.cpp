@@ -4,14 +4,17 @@
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <climits>
@@ -225,6 +228,83 @@ TEST_F(ChangeTypeProgram, WithEdgeASingleLineBecomesAFillAsWideAsItThroughTheDia
     EXPECT_EQ(document.GetUndoCount(), undoSteps + 1);
     QTest::qWait(50);
     Screenshot(*app.MainFrame(), "change-type-edge-fill");
+}
+
+/// Picks the target row in the Change Element Type dialog as soon as it shows and presses "&Replace".
+void ReplaceWithRowWhenAsked(int row)
+{
+    QTimer::singleShot(100, [row] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CChangeTypeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->Targets().setCurrentRow(row);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Replace")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+}
+
+constexpr int kComplexFillRow = 6;
+
+TEST_F(ChangeTypeProgram, AColumnBecomesAFillThatKeepsTheColumnsOwnDirectionLines)
+{
+    COru4Doc& document = design->Document();
+    auto column = std::make_unique<CColumn2>(nullptr);
+    for (const double x : {-400.0, 0.0, 400.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 0), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 150), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(column->InsertDirectionLineAt({100, -50}, {100, 200}));
+    InsertSelected(document, std::move(column));
+
+    ReplaceWithRowWhenAsked(kComplexFillRow);
+    Command(CommandId::ChangeElementType)->trigger();
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    // Across each end of the open column, and the column's own line across its middle.
+    std::vector<std::pair<CPoint2D, CPoint2D>> lines;
+    for (const auto& object : fill->DirectionList())
+        if (auto* line = dynamic_cast<COutlines*>(object.get()); line && line->MainPoints().size() >= 2)
+            lines.emplace_back(line->MainPoints().front()->GetPoint(), line->MainPoints().back()->GetPoint());
+    ASSERT_EQ(lines.size(), 3u);
+    const auto own = std::find_if(lines.begin(), lines.end(),
+        [](const auto& line) { return std::abs(line.first.x - 100) < 1 && std::abs(line.second.x - 100) < 1; });
+    ASSERT_NE(own, lines.end()) << "the column's own direction line is kept";
+    EXPECT_NEAR(std::min(own->first.y, own->second.y), 0.0, 1.0);
+    EXPECT_NEAR(std::max(own->first.y, own->second.y), 150.0, 1.0);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-column-fill");
+}
+
+TEST_F(ChangeTypeProgram, AFillAskedToBecomeAColumnSaysThatItCannotAndStays)
+{
+    COru4Doc& document = design->Document();
+    ReplaceWithRowWhenAsked(kComplexFillRow);
+    InsertSelected(document, ClosedTriangle());
+    Command(CommandId::ChangeElementType)->trigger();
+    ASSERT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    prompts.messages.clear();
+
+    // Ctrl on the input bar's Column 1 button changes the selection into that kind.
+    document.Selection() = {document.GetDesign(0)->GetChild(0)};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    QToolButton* columnButton = nullptr;
+    for (QObject* associated : Command(CommandId::InsertColumn1)->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(associated))
+            if (auto* flyout = qobject_cast<QToolButton*>(menu->parent()); flyout && flyout->isVisible()) {
+                emit menu->triggered(Command(CommandId::InsertColumn1));
+                columnButton = flyout;
+            }
+    ASSERT_NE(columnButton, nullptr);
+    QTest::mouseClick(columnButton, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages.front().find("cannot be changed into columns"), std::string::npos);
 }
 
 TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)

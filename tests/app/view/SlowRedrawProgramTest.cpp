@@ -24,8 +24,7 @@ protected:
         ASSERT_FALSE(HasFailure());
         bar = app.MainFrame()->GetSlowDrawBar();
         ASSERT_NE(bar, nullptr);
-        Command(CommandId::ViewSlowRedrawBar)->trigger();
-        ASSERT_TRUE(bar->isVisible());
+        ASSERT_TRUE(bar->isVisible()) << "the slow-redraw bar shows from the start";
         COru4Doc& document = view->Document();
         if (!document.GetCurrentDesign())
             document.InsertDesign(false);
