@@ -13,6 +13,9 @@
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -555,6 +558,54 @@ TEST_F(DesignViewProgram, ALargeDesignDrawsInIdleChunksWhileTheWindowAnswersInpu
     EXPECT_FALSE(view->HasDrawingWork());
     EXPECT_GE(steps, 200000 / COru4View::kIdleBudget / 2);
     Screenshot("large-design.png");
+}
+
+TEST_F(DesignViewProgram, TheEditWarningCanBeTurnedOffFromItsOwnBox)
+{
+    DigitizeWalk({{200, 300}, {300, 200}, {400, 300}, {500, 200}});
+    COutlines* walk = Document().GetDesign(0)->GetChild(0);
+    ScriptedDrag({250, 250}, {}, 30);
+    ASSERT_EQ(Document().Selection().size(), 1u);
+    // The walk's stitches were edited by hand: scaling it gives them up, which the program asks about first, in
+    // its own window.
+    walk->SetEditingStitches(1);
+    SetCurrentPrompts(app.MainFrame());
+    int asked = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++asked;
+        EXPECT_EQ(box->windowTitle(), "Warning");
+        ASSERT_NE(box->checkBox(), nullptr);
+        EXPECT_EQ(box->checkBox()->text(), "Don't show me this message again");
+        box->checkBox()->setChecked(true);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    answerer.start(50);
+    const auto scaleBy = [this](int pixels) {
+        view->ResetTracker(CRectTrackerExt::ModeMoveScale);
+        const TrackerRect frame = view->Tracker().m_rect;
+        const QPoint handle(frame.right, frame.bottom);
+        ScriptedDrag(handle, {handle + QPoint(pixels / 2, pixels / 4), handle + QPoint(pixels, pixels / 2)}, 150,
+            Qt::ShiftModifier);
+    };
+    CRect2D before;
+    walk->GetBoundingRect(before, 0);
+    scaleBy(60);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(app.AppHost().Profile().GetInt("Settings", "ShowEditWarning", 0), 1);
+    CRect2D scaled;
+    walk = Document().GetDesign(0)->GetChild(0);
+    walk->GetBoundingRect(scaled, 0);
+    EXPECT_GT(scaled.Width(), before.Width() + 10) << "Yes lets the change go on";
+
+    // Turned off, the question is not asked again.
+    walk->SetEditingStitches(1);
+    scaleBy(40);
+    EXPECT_EQ(asked, 1);
+    SetCurrentPrompts(&prompts);
 }
 
 TEST_F(DesignViewProgram, AltTurnsTheSegmentBeingDigitizedToTheNearestFifteenDegreesForEveryKind)

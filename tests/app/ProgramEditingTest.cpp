@@ -19,8 +19,8 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 

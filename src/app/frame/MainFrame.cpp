@@ -49,7 +49,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -819,8 +818,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::ShowAbout()
 {
-    QMessageBox::about(
-        this, tr("About Corvantia"), tr("<b>Corvantia</b><br>Version %1").arg(QString::fromLatin1(kVersionString)));
+    CAboutDlg about(this);
+    about.exec();
 }
 
 SettingsProfile& CMainFrame::Profile()
@@ -851,6 +850,11 @@ std::filesystem::path CMainFrame::UserFolder(DataKind kind, bool create) const
 PromptAnswer CMainFrame::Ask(const PromptMessage& message)
 {
     return m_prompts->Ask(message);
+}
+
+PromptAnswer CMainFrame::AskWithOption(const PromptMessage& message, const std::string& option, bool& checked)
+{
+    return m_prompts->AskWithOption(message, option, checked);
 }
 
 int CMainFrame::Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex)
@@ -999,7 +1003,8 @@ void CMainFrame::SetStitchProcessing(bool on)
 
 std::string CMainFrame::GetProductTitle() const
 {
-    return windowTitle().toStdString();
+    // The frame's own title: the window's caption also names a maximised design window.
+    return LookupText(IDS_WINDOW_TITLE);
 }
 
 void CMainFrame::ShowStatusText(const std::string& text, int pane)

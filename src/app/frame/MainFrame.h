@@ -120,6 +120,7 @@ public:
 
     // Prompts
     PromptAnswer Ask(const PromptMessage& message) override;
+    PromptAnswer AskWithOption(const PromptMessage& message, const std::string& option, bool& checked) override;
     int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override;
     void BeginProgress(const std::string& title) override;
     bool Progress(long long done, long long total) override;

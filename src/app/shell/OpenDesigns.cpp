@@ -20,6 +20,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
@@ -35,6 +36,10 @@
 namespace corvantia {
 
 namespace {
+
+/// Whether design windows open maximised, kept as the last one closed was.
+constexpr std::string_view kChildFrameSection = "ChildFrame";
+constexpr std::string_view kMaximisedKey = "Max";
 
 using enum CommandId;
 
@@ -107,6 +112,8 @@ CDesignDocument::CDesignDocument(std::unique_ptr<COru4Doc> document, QMdiSubWind
 CDesignDocument::~CDesignDocument()
 {
     m_document->RemoveObserver(this);
+    if (m_window)
+        CurrentHost().Profile().WriteInt(kChildFrameSection, kMaximisedKey, m_window->isMaximized() ? 1 : 0);
     // The view refers to the document, so the window goes first.
     delete m_window.data();
     // A design closed on purpose is not offered for recovery at the next start.
@@ -461,6 +468,7 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     if (auto* frame = qobject_cast<CMainFrame*>(m_area->window())) {
         view->SetStatusSink([frame](const std::string& text, int pane) { frame->ShowStatusText(text, pane); });
         view->SetMessageBarText(false);
+        view->SetCommandLookup([frame](int id) { return frame->Actions().Action(id); });
         view->SetPropertiesSink([frame] {
             QAction* properties = frame->Actions().Action(CommandId::EditProperties);
             if (properties && properties->isVisible() && properties->isEnabled())
@@ -491,7 +499,11 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
         return true;
     }));
     m_documents.push_back(std::move(owned));
-    window->show();
+    // A design window opens maximised, as the last one closed was, unless the user left one in its own size.
+    if (CurrentHost().Profile().GetInt(kChildFrameSection, kMaximisedKey, 1) != 0)
+        window->showMaximized();
+    else
+        window->show();
     m_area->setActiveSubWindow(window);
     // The design is shown once the window has its size in the design area.
     QTimer::singleShot(0, view, &COru4View::OnDesignOpened);

@@ -5,6 +5,7 @@
 #include "platform/text/StringTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -75,11 +76,27 @@ PromptAnswer WindowPrompts::Ask(const PromptMessage& message)
         box.addButton(button.first);
     const std::size_t defaultIndex = std::min<std::size_t>(std::max(message.defaultButton, 0), buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex].first);
+    if (m_option) {
+        auto* option = new QCheckBox(QString::fromStdString(m_option->text), &box);
+        option->setChecked(*m_option->checked);
+        box.setCheckBox(option);
+    }
     box.exec();
+    if (m_option)
+        *m_option->checked = box.checkBox()->isChecked();
     for (const Button& button : buttons)
         if (box.clickedButton() == box.button(button.first))
             return button.second;
     return buttons.size() > 1 ? buttons.back().second : buttons.front().second;
+}
+
+PromptAnswer WindowPrompts::AskWithOption(const PromptMessage& message, const std::string& option, bool& checked)
+{
+    const Option shown{option, &checked};
+    m_option = &shown;
+    const PromptAnswer answer = Ask(message);
+    m_option = nullptr;
+    return answer;
 }
 
 int WindowPrompts::Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex)

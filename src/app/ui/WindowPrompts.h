@@ -20,6 +20,8 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
     PromptAnswer Ask(const PromptMessage& message) override;
+    /// The message box with the check box under its text.
+    PromptAnswer AskWithOption(const PromptMessage& message, const std::string& option, bool& checked) override;
     int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override;
     void BeginProgress(const std::string& title) override;
     bool Progress(long long done, long long total) override;
@@ -30,7 +32,14 @@ public:
     void Beep() override;
 
 private:
+    /// The check box that the message being asked shows.
+    struct Option {
+        const std::string& text;
+        bool* checked;
+    };
+
     QWidget* m_parent;
+    const Option* m_option = nullptr;
     std::unique_ptr<CLongProcessDlg> m_progress;
     int m_waits = 0;
 };

@@ -20,6 +20,9 @@
 #include <optional>
 #include <unordered_map>
 
+class QAction;
+class QMenu;
+
 namespace corvantia {
 
 /// The fill types of the view's commands.
@@ -33,6 +36,7 @@ inline constexpr int kSplit = 5;
 class CCrosshairCursor;
 class CDesignDrawPass;
 class CExpandedPoint;
+class CImage;
 class CRuler;
 class CSlowDrawDialogBar;
 class CRulerSplitterWnd;
@@ -273,6 +277,29 @@ public:
     /// Selects by click or rubber band from a device point; Shift adds to and takes from the selection. A band
     /// the press has already tracked is given as `tracked`.
     void SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const QRect* tracked = nullptr);
+    /// The one selected background picture, whose tracker the view shows; none unless exactly one is selected.
+    CImage* SelectedPicture() const;
+    /// A press on the selected picture: a left press moves or scales it through its tracker (Shift keeps the
+    /// proportions) as one undo step, a right press opens the picture's menu, and a press beside it lets the
+    /// picture go. True unless no single picture is selected.
+    bool PictureButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
+    /// Shows one of the view's context menus at a device point: 3 the selection's, 4 the view's, 7 the
+    /// picture's, 13 the selection's with the direction editing entries (11, a letter's, is the selection's:
+    /// there are no letter commands); true when shown.
+    bool ShowContextMenu(int menu, QPoint device);
+    /// The context menus, by the numbers ShowContextMenu takes.
+    static constexpr int kSelectionMenu = 3;
+    static constexpr int kViewMenu = 4;
+    static constexpr int kPictureMenu = 7;
+    static constexpr int kLetterMenu = 11;
+    static constexpr int kDirectionMenu = 13;
+    /// Where the context menus find the program's commands.
+    void SetCommandLookup(std::function<QAction*(int)> lookup) { m_commandLookup = std::move(lookup); }
+    /// The menu kind for a right press on the selection: the direction editing entries join the selection's
+    /// menu while several objects are edited in direction or splice editing.
+    int SelectionMenuKind() const;
+    /// Whether a context menu shows, for tests and benchmarks that close it again.
+    QMenu* ShownContextMenu() const { return m_contextMenu; }
     /// A press on the selection: the tracker or the single selected object's points take it. True when taken.
     bool ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
@@ -540,6 +567,10 @@ private:
     /// marks, the points of the edited object that its marks leave out, the rubber band and a dragged line.
     void DrawEditFeedback(QPainter& painter);
     void DrawSelectionTrackers(QPainter& painter);
+    /// The selected picture's frame and handles, and its preview while it is dragged.
+    void DrawPictureTracker(QPainter& painter);
+    /// Puts the picture's tracker round the picture as the view shows it now.
+    void PlacePictureTracker(CImage& picture) const;
     void DrawEditedPoints(QPainter& painter, COutlines& object, const DrawnMarks& marks);
     /// Draws over the picture the marks each shown object lays over its stitches (outlines and points, splice and
     /// direction lines, entry and exit, stitch symbols, editing handles), as its selection and the edit mode ask,
@@ -755,6 +786,9 @@ private:
         CPoint2D offset;
     };
     NudgeState m_nudge;
+    /// The context menu while it shows.
+    QMenu* m_contextMenu = nullptr;
+    std::function<QAction*(int)> m_commandLookup;
     /// The design point of the last click on an object.
     CPoint2D m_ptLastCursor;
     bool m_bHasLastCursor = false;

@@ -461,8 +461,12 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (!m_pCreate) {
+        // A left press starts an input; the right button opens the menus of the picture, the selection or the
+        // view as it does in the edit modes.
         if (left && m_document.GetEditMode() == kInputEditMode)
             BeginInputAt(point);
+        else if (right)
+            EditPress(event);
         m_bInputBusy = false;
         return;
     }

@@ -230,12 +230,16 @@ void COru4View::EditPress(QMouseEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool shift = (modifiers & Qt::ShiftModifier) != 0;
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    // The right button goes to the selection whatever the keys; Ctrl with the left button adds points to the
-    // point selection, or takes them from it, before it selects objects.
+    // The right button goes to the selected picture, then to the selection whatever the keys, and otherwise
+    // opens the view's menu; Ctrl with the left button adds points to the point selection, or takes them from
+    // it, before it selects objects.
     if (!left) {
-        ToolButtonDown(device, modifiers, false);
+        if (!PictureButtonDown(device, modifiers, false) && !ToolButtonDown(device, modifiers, false))
+            ShowContextMenu(kViewMenu, device);
         return;
     }
+    if (PictureButtonDown(device, modifiers, left))
+        return;
     if (ctrl && !shift) {
         if (!EditPointsAt(device, modifiers))
             SelectAt(device, modifiers);
@@ -314,8 +318,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
         // A selection that is all locked stays put, and so does the whole project with anything locked in it.
         const bool anyLocked = std::any_of(
             m_tracker.m_tracked.begin(), m_tracker.m_tracked.end(), [](const COutlines* o) { return o->m_bLocked; });
-        if (m_tracker.m_bLocked || (m_document.IsProjectSelected() && anyLocked) || !left)
+        if (m_tracker.m_bLocked || (m_document.IsProjectSelected() && anyLocked))
             return true;
+        if (!left) {
+            ShowContextMenu(SelectionMenuKind(), device);
+            return true;
+        }
         if (shift)
             m_tracker.SetProportional(true);
         if (m_tracker.Track(*this, device.x(), device.y())) {
@@ -377,8 +385,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
         SelectionChanged();
         return true;
     }
-    if (!left || hit < 0)
-        return hit >= 0;
+    if (!left) {
+        ShowContextMenu(SelectionMenuKind(), device);
+        return true;
+    }
+    if (hit < 0)
+        return false;
     // A drag of the object's points or outline that came to nothing has had the button's release already: the
     // tracker does not follow the pointer after it.
     if (context.releasedAt) {
@@ -731,6 +743,8 @@ void COru4View::DrawEditFeedback(QPainter& painter)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
     const bool editing = m_document.GetEditMode() != kEditModeInput && !selection.empty() && !m_pCreate;
+    if (m_document.GetEditMode() != kEditModeInput && !m_pCreate)
+        DrawPictureTracker(painter);
     if (editing) {
         DrawSelectionTrackers(painter);
         DrawCurrentStitchesOutline(painter);

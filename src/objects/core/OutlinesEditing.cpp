@@ -25,6 +25,8 @@ namespace {
 
 using namespace EditResult;
 
+/// Set to 1 once the user asked not to be warned again before stitches edited by hand are given up.
+constexpr std::string_view kShowEditWarningKey = "ShowEditWarning";
 constexpr int kLeftButton = 2;
 constexpr int kRightButton = 3;
 constexpr int kDecorativeHandle = 45;
@@ -91,11 +93,17 @@ int COutlines::HasEditableOutline(bool askAttached)
             if (attached->GetLetterCount() != 0)
                 return 1;
     if (AsksBeforeOutlineChange()) {
+        // The answer is asked with a box that turns the question off; either button keeps the box's state.
+        bool dontAskAgain = false;
         PromptMessage question;
         question.text = LookupText(EditText::kEditWarning);
         question.buttons = PromptButtons::YesNo;
         question.icon = PromptIcon::Warning;
-        if (CurrentPrompts().Ask(question) != PromptAnswer::Yes)
+        question.title = LookupText(EditText::kEditWarningTitle);
+        const PromptAnswer answer
+            = CurrentPrompts().AskWithOption(question, LookupText(EditText::kDontShowAgain), dontAskAgain);
+        CurrentHost().Profile().WriteInt(ProfileSection::kSettings, kShowEditWarningKey, dontAskAgain ? 1 : 0);
+        if (answer != PromptAnswer::Yes)
             return 0;
     }
     SetEditingStitches(0);
@@ -104,7 +112,7 @@ int COutlines::HasEditableOutline(bool askAttached)
 
 bool COutlines::AsksBeforeOutlineChange() const
 {
-    const bool warn = CurrentHost().Profile().GetInt(ProfileSection::kSettings, "ShowEditWarning", 0) == 0;
+    const bool warn = CurrentHost().Profile().GetInt(ProfileSection::kSettings, kShowEditWarningKey, 0) == 0;
     return warn && GetEditingStitches() != 0 && !m_bLocked;
 }
 

@@ -41,6 +41,8 @@ void RegisterEditTexts()
         {EditText::kEditWarning,
             "Editing wireframe points will cause all changes to individual stitches to be lost.  "
             "Would you like to continue?"},
+        {EditText::kEditWarningTitle, "Warning"},
+        {EditText::kDontShowAgain, "Don't show me this message again"},
     };
     AddTexts(kTexts);
 }

@@ -31,6 +31,8 @@ inline constexpr int kNextPointPrompt = 36095;
 inline constexpr int kSpliceLinePrompt = 62078;
 /// The question before an outline whose stitches were edited by hand is changed.
 inline constexpr int kEditWarning = 37411;
+inline constexpr int kEditWarningTitle = 37412;
+inline constexpr int kDontShowAgain = 37413;
 } // namespace EditText
 
 /// Adds the texts of the editing tools to the built-in texts. Repeating it is harmless.

@@ -42,6 +42,15 @@ public:
     /// Shows a message and returns the user's answer.
     virtual PromptAnswer Ask(const PromptMessage& message) = 0;
 
+    /// Shows a message with a check box of the given text, such as "Don't show me this message again", which
+    /// starts as `checked` and leaves its state there. Without a window the message is asked as Ask asks it and
+    /// `checked` stays as it was.
+    virtual PromptAnswer AskWithOption(const PromptMessage& message, const std::string& option, bool& checked)
+    {
+        (void)option, (void)checked;
+        return Ask(message);
+    }
+
     /// Lets the user pick one of options; returns its index, or -1 when the user cancelled.
     virtual int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) = 0;
 
