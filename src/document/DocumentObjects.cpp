@@ -6,6 +6,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/CmplxFill.h"
+#include "objects/fills/OutlineGroup.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -139,20 +140,33 @@ bool COru4Doc::DeleteSelectedStitches()
     return deleted;
 }
 
-CCmplxFill* COru4Doc::SelectedComplexFill() const
+COutlines* COru4Doc::SelectedDirectedFill() const
 {
+    if (m_selection.size() != 1)
+        return nullptr;
     // A complex fill here never carries a companion satin, so its directions are always its own.
-    return m_selection.size() == 1 ? dynamic_cast<CCmplxFill*>(m_selection.front()) : nullptr;
+    COutlines* object = m_selection.front();
+    if (dynamic_cast<CCmplxFill*>(object))
+        return object;
+    const auto* group = dynamic_cast<COutlineGroup*>(object);
+    return group && group->m_InVectorList == 0 ? object : nullptr;
 }
 
-bool COru4Doc::ResetFillDirections(CCmplxFill& fill)
+bool COru4Doc::ResetFillDirections(COutlines& fill)
 {
-    BeginUndoAction(ActionMode::Objects);
-    try {
-        fill.UpdateDirectionPoints();
-    } catch (const std::invalid_argument&) {
-        EndUndoAction(true, 0);
+    auto* group = dynamic_cast<COutlineGroup*>(&fill);
+    if (group && !group->HasDirectionLines() && group->DirectionEndPositions().empty())
         return false;
+    BeginUndoAction(ActionMode::Objects);
+    if (group) {
+        group->ClearDirectionLines();
+    } else if (auto* complex = dynamic_cast<CCmplxFill*>(&fill)) {
+        try {
+            complex->UpdateDirectionPoints();
+        } catch (const std::invalid_argument&) {
+            EndUndoAction(true, 0);
+            return false;
+        }
     }
     EndUndoAction(false, 0, HintObjectsChanged);
     return true;

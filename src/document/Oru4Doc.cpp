@@ -501,11 +501,13 @@ void COru4Doc::Undo()
         return;
     auto action = std::move(m_undo.back());
     m_undo.pop_back();
+    m_bRestoringUndo = true;
     action->Undo(*this);
     AttachRestoredToGroups();
     m_redo.push_back(std::move(action));
     SetModifiedFlag(true);
     UpdateDesign();
+    m_bRestoringUndo = false;
     UpdateViews(nullptr, HintAll);
 }
 
@@ -515,11 +517,13 @@ void COru4Doc::Redo()
         return;
     auto action = std::move(m_redo.back());
     m_redo.pop_back();
+    m_bRestoringUndo = true;
     action->Redo(*this);
     AttachRestoredToGroups();
     m_undo.push_back(std::move(action));
     SetModifiedFlag(true);
     UpdateDesign();
+    m_bRestoringUndo = false;
     UpdateViews(nullptr, HintAll);
 }
 

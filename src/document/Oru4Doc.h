@@ -136,11 +136,14 @@ public:
     bool DeleteSelection();
     /// The selected objects delete their chosen stitches, as one undo step; false when none could go.
     bool DeleteSelectedStitches();
-    /// The one selected object when it is a complex fill, whose directions Ctrl+Enter rebuilds; else null.
-    CCmplxFill* SelectedComplexFill() const;
-    /// Rebuilds the directions of the selected fill for its direction kind as one undo step. A fill whose curved
-    /// directions have no first guide to follow stays as it was, and no step is recorded; false then.
-    bool ResetFillDirections(CCmplxFill& fill);
+    /// The one selected object when it is a fill whose directions Ctrl+Enter sets back: a complex fill, or an
+    /// outline group that is stitched; else null.
+    COutlines* SelectedDirectedFill() const;
+    /// Sets the directions of the selected fill back as one undo step: a complex fill rebuilds them for its
+    /// direction kind, an outline group drops the direction lines it was given and follows its stitch angle
+    /// again. A complex fill whose curved directions have no first guide to follow, or a group without direction
+    /// lines, stays as it was, and no step is recorded; false then.
+    bool ResetFillDirections(COutlines& fill);
     /// What document-wide commands work on: the selected objects (4) when there are any, else the selected
     /// background pictures (6), else the whole project (2).
     int GetDesignMode() const;
@@ -389,6 +392,9 @@ public:
     const std::vector<std::unique_ptr<CAction>>& RedoSteps() const { return m_redo; }
     void Undo();
     void Redo();
+    /// True while Undo or Redo puts objects back: hints sent meanwhile describe a half-restored project, and views
+    /// that rebuild from it wait for the hint that follows the restore.
+    bool IsRestoringUndo() const { return m_bRestoringUndo; }
     /// Records the step's after-state, adds it to the undo list, marks the document modified and sends the hint
     /// to the observers.
     void Commit(std::unique_ptr<CActionOutlines> action, int hint, int commandId, int textId = 0);
@@ -570,6 +576,7 @@ private:
     std::filesystem::path m_autosavePath;
     int m_nAutosaveCountdown = 3;
     bool m_bModified = false;
+    bool m_bRestoringUndo = false;
     bool m_bShowHoop = false;
     bool m_bShowConnectors = false;
     int m_nDigitizingMode = kBezierDigitizing;

@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ inline QApplication& TestApplication()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Kept until the process ends: Qt's own statics go first, and an application object must not outlive them.
     static QApplication* application = new QApplication(argc, argv);
+    // The standard pictures come from Breeze where the desktop's theme lacks one, as in the program.
+    QIcon::setFallbackThemeName("breeze");
     return *application;
 }
 

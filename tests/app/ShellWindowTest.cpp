@@ -131,6 +131,18 @@ TEST(ShellWindow, AFirstStartOpensTheMainWindowAndAsksNothing)
     EXPECT_EQ(frame->GetVersionString(), "9.00.098");
 }
 
+TEST(ShellWindow, HelpTopicsSaysWhenNoHelpIsInstalled)
+{
+    // The source tree's data holds no help pages.
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    QAction* help = program.app.MainFrame()->Actions().Action(CommandId::HelpTopics);
+    ASSERT_TRUE(help->isVisible());
+    help->trigger();
+    EXPECT_EQ(program.Messages(),
+        std::vector<std::string>{"The help pages are not installed with this copy of the program."});
+}
+
 TEST(ShellWindow, OpeningSaysWhyAFileCannotBeOpened)
 {
     RunningProgram program;

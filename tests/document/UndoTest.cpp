@@ -233,3 +233,39 @@ TEST(Undo, ADefaultsStepBringsBackTheApplicationsDefaultsTooWhenItCoversThem)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// Notes, for every hint, whether the document was still putting objects back.
+class RestoreWatcher : public CDocumentObserver {
+public:
+    void OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines*) override
+    {
+        heard.emplace_back(hint, document.IsRestoringUndo());
+    }
+    std::vector<std::pair<int, bool>> heard;
+};
+
+TEST(Undo, TheHintAfterUndoAndRedoComesOnceTheObjectsAreBack)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    for (int step = 0; step < 4; ++step)
+        Edit(document, step);
+    RestoreWatcher watcher;
+    document.AddObserver(&watcher);
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo);
+        watcher.heard.clear();
+        undo ? document.Undo() : document.Redo();
+        ASSERT_FALSE(watcher.heard.empty());
+        EXPECT_EQ(watcher.heard.back(), std::make_pair(static_cast<int>(HintAll), false));
+        EXPECT_FALSE(document.IsRestoringUndo());
+    }
+    document.RemoveObserver(&watcher);
+}
+
+} // namespace
+} // namespace corvantia::testing

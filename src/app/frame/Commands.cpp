@@ -278,7 +278,7 @@ constexpr std::array kCommands = {
     CommandEntry{WindowClose, "Close the active design window\nClose", "Cl&ose", {FVIRTKEY | FCONTROL, kKeyF4},
         A::Available, false, "window-close"},
     CommandEntry{WindowCloseAll, "Close every design window\nClose All", "Close &All", None, A::Available},
-    CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::NoCounterpart,
+    CommandEntry{HelpTopics, "List the help topics\nHelp Topics", "&Help Topics", {FVIRTKEY, kKeyF1}, A::Available,
         false, "help-contents"},
     CommandEntry{AppAbout, "Show the program's version\nAbout", "&About", None, A::Available, false, "help-about"},
 };

@@ -31,6 +31,7 @@
 #include "app/view/Oru4Nav.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
+#include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -54,6 +56,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUrl>
 
 namespace corvantia {
 
@@ -62,6 +65,9 @@ namespace {
 using enum CommandId;
 
 /// The status panes whose text the scale bar repeats.
+/// The help pages ship in this folder of the program's data.
+constexpr const char* kHelpFolder = "help";
+constexpr const char* kHelpFirstPage = "index.html";
 constexpr int kPromptPane = 1;
 constexpr int kSecondPromptPane = 2;
 
@@ -387,6 +393,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(WindowClose, [this] { m_mdiArea->closeActiveSubWindow(); });
     m_actions->OnTriggered(WindowCloseAll, [this] { m_mdiArea->closeAllSubWindows(); });
     m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
+    m_actions->OnTriggered(HelpTopics, [this] { ShowHelpTopics(); });
     m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
@@ -814,6 +821,16 @@ void CMainFrame::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             m_app.OpenDocumentFile(url.toLocalFile().toStdString());
     event->acceptProposedAction();
+}
+
+void CMainFrame::ShowHelpTopics()
+{
+    // The help is a set of pages that the desktop's browser shows, from its first page.
+    const std::filesystem::path first = ShippedDataRoot() / kHelpFolder / kHelpFirstPage;
+    if (!std::filesystem::is_regular_file(first)
+        || !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(first.string()))))
+        CurrentPrompts().Ask(
+            PromptMessage{LookupText(IDS_HELP_NOT_INSTALLED), PromptButtons::Ok, PromptIcon::Information});
 }
 
 void CMainFrame::ShowAbout()

@@ -189,6 +189,8 @@ private:
     void SavePlacement();
     void OnTimer();
     void ShowAbout();
+    /// Help Topics: the first help page in the desktop's browser, or a message that the help is not installed.
+    void ShowHelpTopics();
     int LayoutStamp() const;
 
     COru4App& m_app;

@@ -68,6 +68,7 @@ constexpr std::array kShellTexts = {
     TextEntry{IDS_DESIGNS_NOT_AVAILABLE, "Design documents cannot be opened in this version of the program."},
     TextEntry{IDS_BATCH_NOT_AVAILABLE, "The batch converter is not available in this version of the program."},
     TextEntry{IDS_READER_NOT_AVAILABLE, "Files of this type cannot be read by this version of the program."},
+    TextEntry{IDS_HELP_NOT_INSTALLED, "The help pages are not installed with this copy of the program."},
 };
 
 } // namespace

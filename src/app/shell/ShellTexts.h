@@ -35,6 +35,7 @@ enum ShellTextId : int {
     IDS_DESIGNS_NOT_AVAILABLE = 38001,
     IDS_BATCH_NOT_AVAILABLE = 38002,
     IDS_READER_NOT_AVAILABLE = 38003,
+    IDS_HELP_NOT_INSTALLED = 38004,
 };
 
 /// Adds the shell's texts to the built-in table; safe to call more than once.

@@ -283,7 +283,7 @@ bool COru4View::EnterWithoutInput(Qt::KeyboardModifiers modifiers)
     const std::vector<COutlines*>& selection = m_document.Selection();
     if (selection.empty())
         return false;
-    if (CCmplxFill* fill = m_document.SelectedComplexFill(); fill && (modifiers & Qt::ControlModifier)) {
+    if (COutlines* fill = m_document.SelectedDirectedFill(); fill && (modifiers & Qt::ControlModifier)) {
         if (m_document.ResetFillDirections(*fill))
             SelectionChanged();
     } else if (COutlines* first = selection.front(); CrossStitchCells().CellsPending(*first)) {

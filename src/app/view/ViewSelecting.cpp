@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kEditModeInput = 0;
 constexpr int kEditModeEdit = 1;
+constexpr int kEditModeExpanded = 3;
 constexpr int kEditModeDirections = 7;
 /// A rubber band narrower or lower than this many pixels is a click.
 constexpr int kBandMinimum = 15;
@@ -386,6 +387,10 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
         return true;
     }
     if (!left) {
+        // In expanded editing the right button edits the stitches; elsewhere what the object left opens the
+        // selection's menu.
+        if (m_document.GetEditMode() == kEditModeExpanded)
+            return hit >= 0;
         ShowContextMenu(SelectionMenuKind(), device);
         return true;
     }

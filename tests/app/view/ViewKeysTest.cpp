@@ -7,6 +7,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
+#include "objects/fills/OutlineGroup.h"
 
 #include <QTest>
 
@@ -93,6 +94,43 @@ TEST(ViewKeys, CtrlEnterRebuildsTheDirectionsOfASelectedComplexFillForItsKindAsO
     EXPECT_EQ(secondGuideKinds().size(), 2u);
     EXPECT_EQ(f.Fill()->GetDirectionStart(), f.Fill()->FirstGuide()->MainPoints().front());
     EXPECT_EQ(f.document.GetUndoCount(), 2);
+}
+
+TEST(ViewKeys, CtrlEnterTakesTheDirectionLinesOfASelectedOutlineGroupAwayAsOneUndoStep)
+{
+    ProgramClasses classes;
+    COru4Doc document;
+    document.SetProjectSize(2000, 2000);
+    auto made = std::make_unique<COutlineGroup>(nullptr);
+    made->AddFillOutline({CPoint2D(0, 0), CPoint2D(1000, 0), CPoint2D(1000, 600), CPoint2D(0, 600)});
+    made->AddDirectionLine(CPoint2D(-100, -100), CPoint2D(1100, 700));
+    made->CalcWireframeAt({}, 4);
+    made->GenerateStitches(1);
+    COutlineGroup* group = made.get();
+    document.InsertDesign(false)->AddChild(std::move(made));
+    COru4View view(document);
+    view.resize(640, 480);
+    view.show();
+    view.StartEditMode();
+    document.Selection() = {group};
+    // The line the group was given, or the records it made of it.
+    const auto directed
+        = [](COutlineGroup& fill) { return fill.HasDirectionLines() || !fill.DirectionEndPositions().empty(); };
+    ASSERT_TRUE(directed(*group));
+
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);
+    group = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(directed(*group));
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    // With nothing left to set back, Ctrl+Enter records no step.
+    document.Selection() = {group};
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    document.Undo();
+    group = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(directed(*group)) << "undo gives the direction back";
 }
 
 TEST(ViewKeys, CtrlEnterLeavesAFillAloneThatCannotTakeItsDirectionKind)

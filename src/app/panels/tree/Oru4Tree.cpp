@@ -208,7 +208,8 @@ QRect COru4Tree::MergeButtonRect(const QModelIndex& index) const
 
 void COru4Tree::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines* object)
 {
-    if (&document != m_document || !m_bShown || IgnoresHint(hint))
+    // While an undo puts objects back the tree waits for the hint that follows it.
+    if (&document != m_document || !m_bShown || IgnoresHint(hint) || document.IsRestoringUndo())
         return;
     switch (hint) {
     case HintSelectionChanged:

@@ -70,6 +70,8 @@ struct COru4Tree::BuildState {
 
 void COru4Tree::Rebuild()
 {
+    if (m_document && m_document->IsRestoringUndo())
+        return;
     // Records may go in a rebuild: nothing keeps pointing at them.
     m_markItem = nullptr;
     m_dropTarget = nullptr;

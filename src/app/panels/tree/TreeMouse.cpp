@@ -173,10 +173,10 @@ void COru4Tree::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
         return;
     }
-    // Ctrl+Enter rebuilds the directions of a complex fill selected alone.
+    // Ctrl+Enter sets back the directions of a fill selected alone.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
-        if (CCmplxFill* fill = m_document->SelectedComplexFill()) {
+        if (COutlines* fill = m_document->SelectedDirectedFill()) {
             m_document->ResetFillDirections(*fill);
             return;
         }
