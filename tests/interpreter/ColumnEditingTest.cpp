@@ -1,4 +1,5 @@
 #include "ColumnFixtures.h"
+#include "DragScript.h"
 #include "geometry/points/Point2D.h"
 #include "interpreter/interface/DragInput.h"
 #include "interpreter/interface/OIOutput.h"
@@ -14,6 +15,9 @@
 
 namespace corvantia::interpreter {
 namespace {
+
+using testing::Event;
+using testing::ScriptedDrag;
 
 using testing::Bar;
 using testing::ColumnOfRing;
@@ -330,24 +334,6 @@ struct Canvas {
         return 0;
     }
 };
-
-class ScriptedDrag : public OIDragInput {
-public:
-    InputSource* BeginCapture() override { return &script; }
-    void EndCapture() override { ++released; }
-    ScriptedInputSource script;
-    int released = 0;
-};
-
-InputEvent Event(InputEventKind kind, double x, double y, int key = 0)
-{
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.key = key;
-    return e;
-}
 
 TEST(ColumnDragging, MarkersDragAlongTheirRailAndEscapeRestoresExactly)
 {

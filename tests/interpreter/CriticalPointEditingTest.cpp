@@ -1,4 +1,5 @@
 #include "ColumnFixtures.h"
+#include "DragScript.h"
 #include "geometry/points/Point2D.h"
 #include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/interface/DragInput.h"
@@ -14,6 +15,9 @@
 
 namespace corvantia::interpreter {
 namespace {
+
+using testing::Event;
+using testing::ScriptedDrag;
 
 /// A T of a 20-wide stem under a 20-high bar, with points every 5.
 void FillT(COutlineProcessor& processor)
@@ -60,24 +64,6 @@ struct Canvas {
         return 0;
     }
 };
-
-class ScriptedDrag : public OIDragInput {
-public:
-    InputSource* BeginCapture() override { return &script; }
-    void EndCapture() override { ++released; }
-    ScriptedInputSource script;
-    int released = 0;
-};
-
-InputEvent Event(InputEventKind kind, double x, double y, int key = 0)
-{
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.key = key;
-    return e;
-}
 
 struct Junction : ::testing::Test {
     void SetUp() override

@@ -1,3 +1,4 @@
+#include "ArchiveRoundTrip.h"
 #include "OutlineFixtures.h"
 
 #include "interpreter/interface/ArchiveVersion.h"
@@ -13,28 +14,12 @@
 namespace corvantia::interpreter {
 namespace {
 
+using testing::Load;
+using testing::Store;
+
 using testing::AddOutline;
 using testing::AllPoints;
 using testing::Square;
-
-std::vector<std::uint8_t> Store(COutlinePoints& set, int version)
-{
-    RegisterInterpreterClasses();
-    const ArchiveVersionScope scope(version);
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    set.Serialize(ar);
-    ar.Flush();
-    return file.Bytes();
-}
-
-void Load(COutlinePoints& set, const std::vector<std::uint8_t>& bytes, int version)
-{
-    const ArchiveVersionScope scope(version);
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    set.Serialize(ar);
-}
 
 TEST(OutlinePoints, AddingPastTheEndLeavesAnEmptyOutlineThatWalksSkip)
 {

@@ -1,4 +1,5 @@
 #include "interpreter/processor/OutlineProcessor.h"
+#include "ArchiveRoundTrip.h"
 #include "OutlineFixtures.h"
 #include "RenderOutlines.h"
 #include "geometry/points/Point2D.h"
@@ -17,6 +18,9 @@
 
 namespace corvantia::interpreter {
 namespace {
+
+using testing::Load;
+using testing::Store;
 
 using testing::AllPoints;
 
@@ -44,25 +48,6 @@ void Fill(COutlineProcessor& processor, const std::vector<std::pair<double, doub
 {
     for (const auto& [x, y] : points)
         processor.AddOutlinePoint(outline, CDPoint(x, y), 0);
-}
-
-std::vector<std::uint8_t> Store(COutlineProcessor& processor, int version)
-{
-    RegisterInterpreterClasses();
-    const ArchiveVersionScope scope(version);
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    processor.Serialize(ar);
-    ar.Flush();
-    return file.Bytes();
-}
-
-void Load(COutlineProcessor& processor, const std::vector<std::uint8_t>& bytes, int version)
-{
-    const ArchiveVersionScope scope(version);
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    processor.Serialize(ar);
 }
 
 TEST(JunctionSearch, ABranchGivesOneThreeWayJunctionAndASatinGroup)
