@@ -31,26 +31,24 @@ constexpr int kEditMode = 1;
 constexpr int kStitchGeneration = 1;
 constexpr int kWireframeFinished = 4;
 
-/// What the user is told when fills were to become columns without the routes for that.
-constexpr const char* kFillToColumnsUnavailable
-    = "Fills cannot be changed into columns in this version of the program; they stay as they are.";
+/// What the user is told when complex fills were to become columns without the route for that.
+constexpr const char* kComplexFillToColumnsUnavailable
+    = "Complex fills cannot be changed into columns in this version of the program; they stay as they are.";
 
-class UnavailableFillToColumns final : public IFillToColumns {
+class UnavailableComplexFillToColumns final : public IComplexFillToColumns {
 public:
     bool Available() const override { return false; }
     std::vector<std::unique_ptr<COutlines>> Convert(COutlines&, int, const CPrjDefaults&) override { return {}; }
 };
 
-UnavailableFillToColumns g_unavailableFillToColumns;
-IFillToColumns* g_fillToColumns = &g_unavailableFillToColumns;
+UnavailableComplexFillToColumns g_unavailableComplexFillToColumns;
+IComplexFillToColumns* g_complexFillToColumns = &g_unavailableComplexFillToColumns;
 
-/// A complex fill, or an outline group that has stitches: the sources that become columns through the fill routes.
-bool TakesFillToColumnsRoute(const COutlines& source)
+/// An outline group that has stitches; one kept as vector art has none to cut into columns.
+COutlineGroup* StitchedGroup(COutlines& source)
 {
-    if (source.ObjectType() == ObjectTypeCode::kComplexFill)
-        return true;
-    const auto* group = dynamic_cast<const COutlineGroup*>(&source);
-    return group && group->m_InVectorList == 0;
+    auto* group = dynamic_cast<COutlineGroup*>(&source);
+    return group && group->m_InVectorList == 0 ? group : nullptr;
 }
 
 bool IsVectorTarget(int target)
@@ -226,11 +224,14 @@ std::vector<std::unique_ptr<COutlines>> Convert(
     } else if (column && target == ElementTarget::kComplexFill) {
         if (const auto* rails = dynamic_cast<const CColumn*>(&source))
             keep(ColumnToFill(*rails, defaults));
-    } else if (IsColumnTarget(target) && TakesFillToColumnsRoute(source)) {
-        if (FillToColumns().Available())
-            results = FillToColumns().Convert(source, target, defaults);
+    } else if (IsColumnTarget(target) && type == ObjectTypeCode::kComplexFill) {
+        if (ComplexFillToColumns().Available())
+            results = ComplexFillToColumns().Convert(source, target, defaults);
         else
             unavailable = true;
+    } else if (COutlineGroup* group = IsColumnTarget(target) ? StitchedGroup(source) : nullptr) {
+        // The fill is cut into free columns along its stitch directions, whichever column kind was asked for.
+        group->ConvertToColumns(results);
     } else if (column && IsColumnTarget(target)) {
         if (const auto* rails = dynamic_cast<const CColumn*>(&source))
             keep(ColumnToColumn(*rails, target, defaults));
@@ -400,18 +401,19 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
     else
         document.UpdateViews(nullptr, HintReplacedElements);
     if (unavailable)
-        CurrentPrompts().Ask(PromptMessage{kFillToColumnsUnavailable, PromptButtons::Ok, PromptIcon::Information});
+        CurrentPrompts().Ask(
+            PromptMessage{kComplexFillToColumnsUnavailable, PromptButtons::Ok, PromptIcon::Information});
     return converted;
 }
 
-IFillToColumns& FillToColumns()
+IComplexFillToColumns& ComplexFillToColumns()
 {
-    return *g_fillToColumns;
+    return *g_complexFillToColumns;
 }
 
-void SetFillToColumns(IFillToColumns* routes)
+void SetComplexFillToColumns(IComplexFillToColumns* route)
 {
-    g_fillToColumns = routes ? routes : &g_unavailableFillToColumns;
+    g_complexFillToColumns = route ? route : &g_unavailableComplexFillToColumns;
 }
 
 } // namespace corvantia

@@ -40,27 +40,27 @@ struct ConvertOptions {
     bool recordUndo = true;
 };
 
-/// The routes from fills to columns: a complex fill through its complex-satin companion, and an outline group
-/// that has stitches through its own conversion to columns.
-class IFillToColumns {
+/// The route from a complex fill of the older object model to columns, through the fill's complex-satin companion.
+/// (An outline group that has stitches becomes columns through its own conversion.)
+class IComplexFillToColumns {
 public:
-    virtual ~IFillToColumns() = default;
+    virtual ~IComplexFillToColumns() = default;
     virtual bool Available() const = 0;
     /// The columns of the target kind (Column 1 or Column 2) that the fill becomes; empty when it becomes none.
     virtual std::vector<std::unique_ptr<COutlines>> Convert(COutlines& fill, int target, const CPrjDefaults& defaults)
         = 0;
 };
 
-/// The routes in force; until a program installs its own, they are not available.
-IFillToColumns& FillToColumns();
-/// Installs the routes (not owned); null puts back the ones that are not available.
-void SetFillToColumns(IFillToColumns* routes);
+/// The route in force; until a program installs its own, it is not available.
+IComplexFillToColumns& ComplexFillToColumns();
+/// Installs the route (not owned); null puts back the one that is not available.
+void SetComplexFillToColumns(IComplexFillToColumns* route);
 
 /// Turns the selected objects (all objects of the current design without a selection) into objects of the target
 /// kind. Objects that cannot become that kind are left as they are. The processed objects become the selection,
 /// the document goes into edit mode and the design that received the results becomes current; with recording,
-/// all of it is one undo step. When fills were to become columns and the routes for that are not available, the
-/// user is told so and the fills stay. Answers the number of objects converted.
+/// all of it is one undo step. When complex fills were to become columns and the route for that is not available,
+/// the user is told so and the fills stay. Answers the number of objects converted.
 int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOptions& options);
 
 } // namespace corvantia

@@ -280,13 +280,25 @@ TEST_F(ChangeTypeProgram, AColumnBecomesAFillThatKeepsTheColumnsOwnDirectionLine
     Screenshot(*app.MainFrame(), "change-type-column-fill");
 }
 
-TEST_F(ChangeTypeProgram, AFillAskedToBecomeAColumnSaysThatItCannotAndStays)
+/// The kinds of the objects of every design, in order.
+std::vector<int> KindsInDocument(COru4Doc& document)
+{
+    std::vector<int> kinds;
+    for (int d = 0; d < document.GetDesignCount(); ++d)
+        for (const auto& child : document.GetDesign(d)->Children())
+            kinds.push_back(child->ObjectType());
+    return kinds;
+}
+
+TEST_F(ChangeTypeProgram, AFillBecomesSewnColumnsThatCoverItAsOneUndoStep)
 {
     COru4Doc& document = design->Document();
     ReplaceWithRowWhenAsked(kComplexFillRow);
     InsertSelected(document, ClosedTriangle());
     Command(CommandId::ChangeElementType)->trigger();
-    ASSERT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    ASSERT_EQ(KindsInDocument(document), std::vector<int>{ObjectTypeCode::kOutlineGroup});
+    const auto [fillLeft, fillRight] = StitchSpan(*document.GetDesign(0)->GetChild(0));
+    const int steps = document.GetUndoCount();
     prompts.messages.clear();
 
     // Ctrl on the input bar's Column 1 button changes the selection into that kind.
@@ -301,10 +313,27 @@ TEST_F(ChangeTypeProgram, AFillAskedToBecomeAColumnSaysThatItCannotAndStays)
             }
     ASSERT_NE(columnButton, nullptr);
     QTest::mouseClick(columnButton, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
-    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages.front().find("cannot be changed into columns"), std::string::npos);
+
+    const std::vector<int> kinds = KindsInDocument(document);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_TRUE(std::all_of(kinds.begin(), kinds.end(), [](int kind) { return kind == ObjectTypeCode::kColumnFree; }));
+    std::pair<int, int> span{INT_MAX, INT_MIN};
+    for (const auto& column : document.GetDesign(0)->Children()) {
+        EXPECT_GT(column->GetStitchCount(), 10) << "every column is sewn";
+        const auto [left, right] = StitchSpan(*column);
+        span = {std::min(span.first, left), std::max(span.second, right)};
+    }
+    EXPECT_NEAR(span.first, fillLeft, 30) << "the columns cover the fill";
+    EXPECT_NEAR(span.second, fillRight, 30);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "change-type-fill-columns");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(KindsInDocument(document), std::vector<int>{ObjectTypeCode::kOutlineGroup});
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_EQ(KindsInDocument(document), kinds);
 }
 
 TEST_F(ChangeTypeProgram, AColumnBecomesItsVectorArtInTheVectorDesign)
