@@ -46,6 +46,20 @@ public:
     /// The points by which the needle goes from one row-frame point to another without leaving the fill: the
     /// end alone when the straight line stays inside.
     std::vector<CPoint2D> InsidePath(const CPoint2D& from, const CPoint2D& to) const;
+    /// Whether the straight line between two row-frame points stays inside the fill.
+    bool RunsInside(const CPoint2D& a, const CPoint2D& b) const;
+
+    /// Whether no row end of the fill row nearest to height y lies between a and b; otherwise `hit` receives
+    /// the first row end met going from a towards b. Asked of the travel graph.
+    bool ClearRun(double a, double b, double y, double& hit) const;
+    /// The region and relative row of the travel graph's row at height y with these ends.
+    bool FindTravelRow(double left, double right, double y, const CFillRegion*& region, int& row) const;
+    /// A path between two rows of one of this graph's regions along the travel graph's finer rows: 0 when it
+    /// wrote one, 1 when the way is straight (or cannot be found) and `path` stays empty.
+    int RouteThroughTravelGraph(const CFillRegion& region, int startRow, int endRow, const CPoint2D& start,
+        const CPoint2D& end, std::vector<CPoint2D>& path) const;
+    const CPoint2D& LeadInPoint() const { return m_leadInPoint; }
+    const CPoint2D& LeadOutPoint() const { return m_leadOutPoint; }
 
     bool HasRegions() const { return !m_regions.empty(); }
     const std::vector<std::unique_ptr<CFillRegion>>& Regions() const { return m_regions; }
@@ -92,17 +106,13 @@ private:
     void AttachBranches(CFillRegion* region);
     void ClearMarks();
 
-    // Travel between and through regions.
-    void TravelBetweenEnds(CFillRegion* from, int fromEnd, CFillRegion* to, int toEnd);
-    void TravelThroughRegion(CFillRegion* region, int direction);
-    void TravelAlong(std::vector<CPoint2D>& path);
+    void LinkOverlaps();
+    void SewLeadOut(const CFillRegion& region);
     void KeepInside(std::vector<CPoint2D>& path) const;
     void SimplifyInside(std::vector<CPoint2D>& path) const;
     CFillRegion* RegionAt(const CPoint2D& p) const;
     std::vector<CFillRegion*> RegionChain(CFillRegion* from, CFillRegion* to) const;
-    bool RunsInside(const CPoint2D& a, const CPoint2D& b) const;
     CPoint2D NearestRowPoint(const CPoint2D& p) const;
-    int EndRow(const CFillRegion* region, int end) const;
 
     CFillOutlineSet* m_set;
     CGeneratorContext* m_context;

@@ -1,5 +1,6 @@
 #include "generator/cmplxfill/CmplxFillGraph.h"
 #include "generator/cmplxfill/FillOutlineSet.h"
+#include "generator/cmplxfill/RegionJoiner.h"
 #include "generator/cmplxfill/RegionStitcher.h"
 #include "generator/core/GeneratorContext.h"
 #include "generator/params/StitchParam.h"
@@ -144,224 +145,24 @@ void CCmplxFillGraph::FindMainStart()
     }
 }
 
-int CCmplxFillGraph::EndRow(const CFillRegion* region, int end) const
+void CCmplxFillGraph::SewLeadOut(const CFillRegion& region)
 {
-    return end == RegionEnd::kTop ? region->RowCount() - 1 : 0;
-}
-
-bool CCmplxFillGraph::RunsInside(const CPoint2D& a, const CPoint2D& b) const
-{
-    constexpr double kSampleStep = 2.0;
-    const int samples = std::max(1, static_cast<int>(a.Distance(b) / kSampleStep));
-    for (int k = 1; k < samples; ++k)
-        if (!m_set->Contains(a + (static_cast<double>(k) / samples) * (b - a)))
-            return false;
-    return true;
-}
-
-CPoint2D CCmplxFillGraph::NearestRowPoint(const CPoint2D& p) const
-{
-    CPoint2D best = p;
-    double bestDistance = 1e300;
-    for (const std::unique_ptr<CFillRegion>& region : m_regions)
-        for (int row = 0; row < region->RowCount(); ++row) {
-            const CPoint2D candidate = region->ClampIntoRow({p.x, region->RowY(row)}, row);
-            const double distance = candidate.Distance(p);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = candidate;
-            }
-        }
-    return best;
-}
-
-void CCmplxFillGraph::KeepInside(std::vector<CPoint2D>& path) const
-{
-    // A travel segment that leaves the fill is bent through the row point nearest its middle, as often as it
-    // takes, up to a bound that keeps a hopeless path from growing without end.
-    constexpr int kMostBends = 8;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        for (int bends = 0; bends < kMostBends && !RunsInside(path[i], path[i + 1]); ++bends) {
-            const CPoint2D bend = NearestRowPoint((path[i] + path[i + 1]) * 0.5);
-            if (bend == path[i] || bend == path[i + 1])
-                break;
-            path.insert(path.begin() + static_cast<std::ptrdiff_t>(i) + 1, bend);
-        }
-    }
-}
-
-CFillRegion* CCmplxFillGraph::RegionAt(const CPoint2D& p) const
-{
-    constexpr double kSlack = 1.0;
-    CFillRegion* best = nullptr;
-    double bestDistance = 1e300;
-    for (const std::unique_ptr<CFillRegion>& region : m_regions) {
-        if (!region->HasRows())
-            continue;
-        const int row
-            = std::clamp(static_cast<int>(std::lround((p.y - m_bottomRowY) / m_halfSpacing)) - region->firstFillRow, 0,
-                region->RowCount() - 1);
-        const double left = region->fillLeft[static_cast<std::size_t>(row)];
-        const double right = region->fillRight[static_cast<std::size_t>(row)];
-        const double dx = p.x < left - kSlack ? left - p.x : p.x > right + kSlack ? p.x - right : 0.0;
-        const double distance = dx + std::fabs(region->RowY(row) - p.y);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = region.get();
-        }
-    }
-    return best;
-}
-
-std::vector<CFillRegion*> CCmplxFillGraph::RegionChain(CFillRegion* from, CFillRegion* to) const
-{
-    // Breadth first over the regions that lie above and below each other.
-    std::vector<CFillRegion*> queue{from};
-    std::vector<CFillRegion*> parent(1, nullptr);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        CFillRegion* region = queue[head];
-        if (region == to) {
-            std::vector<CFillRegion*> chain;
-            for (std::size_t at = head;;) {
-                chain.push_back(queue[at]);
-                if (!parent[at])
-                    break;
-                at = static_cast<std::size_t>(std::find(queue.begin(), queue.end(), parent[at]) - queue.begin());
-            }
-            std::reverse(chain.begin(), chain.end());
-            return chain;
-        }
-        for (const std::vector<CFillRegion*>* next : {&region->above, &region->below})
-            for (CFillRegion* neighbour : *next)
-                if (std::find(queue.begin(), queue.end(), neighbour) == queue.end()) {
-                    queue.push_back(neighbour);
-                    parent.push_back(region);
-                }
-    }
-    return {};
-}
-
-std::vector<CPoint2D> CCmplxFillGraph::InsidePath(const CPoint2D& from, const CPoint2D& to) const
-{
-    std::vector<CPoint2D> path{from, to};
-    if (RunsInside(from, to)) {
-        path.erase(path.begin());
-        return path;
-    }
-    CFillRegion* start = RegionAt(from);
-    CFillRegion* goal = RegionAt(to);
-    const std::vector<CFillRegion*> chain = start && goal ? RegionChain(start, goal) : std::vector<CFillRegion*>{};
-    if (!chain.empty()) {
-        path = {from};
-        const auto within = [&path](const CFillRegion& region, const CPoint2D& p) {
-            std::vector<CPoint2D> leg{path.back(), p};
-            region.RepairPath(leg);
-            path.insert(path.end(), leg.begin() + 1, leg.end());
-        };
-        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-            const CFillRegion& region = *chain[i];
-            const CFillRegion& next = *chain[i + 1];
-            const bool up = region.IsAbove(&next);
-            const int row = up ? region.RowCount() - 1 : 0;
-            const int nextRow = up ? 0 : next.RowCount() - 1;
-            if (!region.HasRows() || !next.HasRows())
-                continue;
-            within(region, region.ClampIntoRow({path.back().x, region.RowY(row)}, row));
-            path.push_back(next.ClampIntoRow({path.back().x, next.RowY(nextRow)}, nextRow));
-        }
-        within(*chain.back(), to);
-        SimplifyInside(path);
-    }
-    KeepInside(path);
-    path.erase(path.begin());
-    return path;
-}
-
-void CCmplxFillGraph::SimplifyInside(std::vector<CPoint2D>& path) const
-{
-    // Each point is joined straight to the farthest later one that it reaches without leaving the fill.
-    if (path.size() < 3)
+    // After the first region the needle runs along its end row towards the exit.
+    m_firstRegionSwitch = 0;
+    m_turn = 0;
+    CRegionJoiner joiner(*this);
+    const int end = m_endAtBottom ? RegionEnd::kBottom : RegionEnd::kTop;
+    const int row = joiner.EndRow(&region, end);
+    const double x0 = joiner.EndX(&region, end, CRegionJoiner::ExitSide(row));
+    const double left = joiner.EndX(&region, end, RowSide::kLeft);
+    const double right = std::max(left, joiner.EndX(&region, end, RowSide::kRight));
+    const double x1 = std::clamp(m_leadOutPoint.x, left, right);
+    if (std::fabs(x1 - x0) <= kShortestLeadOut)
         return;
-    std::vector<CPoint2D> kept{path.front()};
-    for (std::size_t i = 1; i < path.size();) {
-        std::size_t j = i;
-        while (j + 1 < path.size() && RunsInside(kept.back(), path[j + 1]))
-            ++j;
-        kept.push_back(path[j]);
-        i = j + 1;
-    }
-    path = std::move(kept);
-}
-
-void CCmplxFillGraph::TravelAlong(std::vector<CPoint2D>& path)
-{
-    std::vector<CPoint2D> routed;
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const std::vector<CPoint2D> leg = InsidePath(path[i - 1], path[i]);
-        routed.insert(routed.end(), leg.begin(), leg.end());
-    }
-    if (!routed.empty())
-        m_stitcher->StitchPath(routed);
-}
-
-void CCmplxFillGraph::TravelBetweenEnds(CFillRegion* from, int fromEnd, CFillRegion* to, int toEnd)
-{
-    if (!to->HasRows() || !m_stitcher->Started())
-        return;
-    const CPoint2D here = m_stitcher->CurrentRowPoint();
-    std::vector<CPoint2D> path{here};
-    const int toRow = EndRow(to, toEnd);
-    const double toX = to->ClampIntoRow(CPoint2D(here.x, to->RowY(toRow)), toRow).x;
-    if (from && from->HasRows()) {
-        const int row = EndRow(from, fromEnd);
-        path.push_back(from->ClampIntoRow(CPoint2D(here.x, from->RowY(row)), row));
-        from->RepairPath(path);
-        // Two regions that meet no row of each other, such as the two sides of a hole, are joined through the
-        // region that lies next to both: along its facing row from one side to the other.
-        const std::vector<CFillRegion*>& next = fromEnd == RegionEnd::kTop ? from->above : from->below;
-        if (from != to && std::find(next.begin(), next.end(), to) == next.end())
-            for (CFillRegion* between : next) {
-                const std::vector<CFillRegion*>& back = fromEnd == RegionEnd::kTop ? between->below : between->above;
-                if (!between->HasRows() || std::find(back.begin(), back.end(), to) == back.end())
-                    continue;
-                const int row = fromEnd == RegionEnd::kTop ? 0 : between->RowCount() - 1;
-                const double y = between->RowY(row);
-                std::vector<CPoint2D> across{
-                    path.back(), between->ClampIntoRow({path.back().x, y}, row), between->ClampIntoRow({toX, y}, row)};
-                between->RepairPath(across);
-                path.insert(path.end(), across.begin() + 1, across.end());
-                break;
-            }
-    }
-    const CPoint2D entry = to->ClampIntoRow(CPoint2D(path.back().x, to->RowY(toRow)), toRow);
-    std::vector<CPoint2D> inside{path.back(), entry};
-    to->RepairPath(inside);
-    path.insert(path.end(), inside.begin() + 1, inside.end());
-    TravelAlong(path);
-}
-
-void CCmplxFillGraph::TravelThroughRegion(CFillRegion* region, int direction)
-{
-    if (!region->HasRows() || !m_stitcher->Started())
-        return;
-    const int count = region->RowCount();
-    const int first = direction == StitchJob::kUp ? 0 : count - 1;
-    const int last = direction == StitchJob::kUp ? count - 1 : 0;
-    const CPoint2D start = m_stitcher->CurrentRowPoint();
-    const CPoint2D goal = region->GetCentrePoint(last);
-    std::vector<CPoint2D> path{start};
-    const int rows = std::abs(last - first);
-    const int step = last >= first ? 1 : -1;
-    for (int k = 0; k <= rows; ++k) {
-        const int row = first + step * k;
-        const double t = rows == 0 ? 1.0 : static_cast<double>(k) / rows;
-        const CPoint2D along(start.x + (goal.x - start.x) * t, region->RowY(row));
-        path.push_back(region->ClampIntoRow(along, row));
-    }
-    path.push_back(region->ClampIntoRow(goal, last));
-    region->RepairPath(path);
-    SimplifyInside(path);
-    TravelAlong(path);
+    const double y = joiner.RowHeight(row);
+    m_stitcher->StitchRowSpan(y, x0, x1);
+    if (!m_decorative)
+        m_stitcher->AddPoint({x1, y});
 }
 
 void CCmplxFillGraph::EmitStitchJobs()
@@ -373,62 +174,86 @@ void CCmplxFillGraph::EmitStitchJobs()
     const int subtype = record.m_nStitchKind;
     const bool leadIn
         = record.m_bFillInteriorEntryExit != 0 && subtype != kPatternSubtype && subtype != kDecorativeSubtype;
+    const int entrySide = m_entrySide == 1 ? RowSide::kLeft : RowSide::kRight;
+    CRegionJoiner joiner(*this);
 
-    CFillRegion* previous = nullptr;
-    int previousExit = 0;
+    const StitchJob* previous = nullptr;
     for (std::size_t i = 0; i < m_jobs.size(); ++i) {
         const StitchJob& job = m_jobs[i];
         CFillRegion* region = job.region;
+        const StitchJob* next = i + 1 < m_jobs.size() ? &m_jobs[i + 1] : nullptr;
         const int entryEnd = EntryEndOf(job.direction);
+        const int previousExit = previous ? ExitEndOf(previous->direction) : 0;
         if (i == 0 && job.action == StitchJob::kPass && m_startRegion && m_startRegion != region
             && m_startRegion->HasRows()) {
-            TravelBetweenEnds(m_startRegion, m_startAtBottom ? RegionEnd::kBottom : RegionEnd::kTop, region, entryEnd);
+            const int startEnd = m_startAtBottom ? RegionEnd::kBottom : RegionEnd::kTop;
+            if (m_leadInSwitch && !joiner.CanJoinDirectly(m_startRegion, startEnd, region, entryEnd)) {
+                if (leadIn)
+                    joiner.MoveAlongEndRow(
+                        m_startRegion, m_leadInPoint, startEnd, RowSide::kNone, RowSide::kNone, true, true);
+                else
+                    joiner.MoveAlongEndRow(
+                        m_startRegion, m_leadInPoint, startEnd, entrySide, RowSide::kNone, false, true);
+                m_leadInSwitch = 0;
+            }
+            joiner.TravelBetweenEnds(m_startRegion, startEnd, region, entryEnd, RowSide::kNone);
         }
         if (job.action == StitchJob::kPass) {
-            if (previous)
-                TravelBetweenEnds(previous, previousExit, region, entryEnd);
-            TravelThroughRegion(region, job.direction);
+            const bool nextIsPass = next && next->action == StitchJob::kPass;
+            const int endRow = job.direction == StitchJob::kUp ? region->lastFillRow : region->firstFillRow;
+            const int endSide
+                = next && next->region == region ? CRegionJoiner::EntrySide(endRow) : CRegionJoiner::ExitSide(endRow);
+            if (!previous) {
+                int side = RowSide::kNone;
+                const CPoint2D* start = nullptr;
+                if (m_leadInSwitch) {
+                    if (leadIn)
+                        start = &m_leadInPoint;
+                    else
+                        side = entrySide;
+                    m_leadInSwitch = 0;
+                }
+                joiner.TravelThroughRegion(
+                    region, job.direction, side, nextIsPass ? RowSide::kMiddle : RowSide::kNone, start);
+            } else if (previous->action == StitchJob::kPass) {
+                joiner.TravelViaMiddles(previous->region, previousExit, region, entryEnd);
+                if (nextIsPass)
+                    region->RowTravel(job.direction, RowSide::kMiddle, RowSide::kMiddle);
+                else if (job.direction == previous->direction)
+                    region->RowTravel(job.direction, RowSide::kMiddle, endSide);
+                else
+                    joiner.TravelThroughRegion(region, job.direction, RowSide::kMiddle, RowSide::kNone, nullptr);
+            } else {
+                joiner.TravelToMiddle(previous->region, previousExit, region, entryEnd);
+                if (nextIsPass)
+                    joiner.TravelThroughRegion(region, job.direction, RowSide::kMiddle, RowSide::kMiddle, nullptr);
+                else
+                    region->RowTravel(job.direction, RowSide::kMiddle, endSide);
+            }
         } else {
-            if (previous && previous != region)
-                TravelBetweenEnds(previous, previousExit, region, entryEnd);
+            if (previous && previous->region != region)
+                joiner.TravelBetweenEnds(previous->region, previousExit, region, entryEnd, RowSide::kNone);
             if (job.direction == StitchJob::kUp)
                 region->StitchAllUp();
             else
                 region->StitchAllDown();
-            if (i + 1 == m_jobs.size()) {
+            if (!next) {
                 const bool down = job.direction == StitchJob::kDown;
                 if (down != (m_endAtBottom != 0)) {
                     m_turn = !m_turn;
                     m_endAtBottom = down ? 1 : 0;
                 }
             }
-            if (m_firstRegionSwitch && leadIn) {
-                m_firstRegionSwitch = 0;
-                m_turn = 0;
-                const int end = m_endAtBottom ? RegionEnd::kBottom : RegionEnd::kTop;
-                const int row = EndRow(region, end);
-                const int absolute = row + region->firstFillRow;
-                const double x0 = absolute % 2 != 0 ? region->fillLeft[static_cast<std::size_t>(row)]
-                                                    : region->fillRight[static_cast<std::size_t>(row)];
-                const double left = region->fillLeft[static_cast<std::size_t>(row)];
-                const double right = std::max(left, region->fillRight[static_cast<std::size_t>(row)]);
-                const double x1 = std::clamp(m_leadOutPoint.x, left, right);
-                if (std::fabs(x1 - x0) > kShortestLeadOut) {
-                    const double y = region->RowY(row);
-                    m_stitcher->StitchRowSpan(y, x0, x1);
-                    if (!m_decorative)
-                        m_stitcher->AddPoint({x1, y});
-                }
-            }
+            if (m_firstRegionSwitch && leadIn)
+                SewLeadOut(*region);
         }
         if (previous) {
-            if (previous->upperLink)
-                previous->upperLink->bottomCovered = 0;
-            if (previous->lowerLink)
-                previous->lowerLink->topCovered = 0;
+            if (previous->region->upperLink)
+                previous->region->upperLink->bottomCovered = 0;
+            if (previous->region->lowerLink)
+                previous->region->lowerLink->topCovered = 0;
         }
-        previous = region;
-        previousExit = ExitEndOf(job.direction);
+        previous = &job;
     }
     if (m_turn && record.m_dPullComp7 <= 0.0 && !m_jobs.empty()) {
         const StitchJob& last = m_jobs.back();

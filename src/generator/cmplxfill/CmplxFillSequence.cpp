@@ -167,7 +167,7 @@ CFillRegion* CCmplxFillGraph::LocateEnd(const CPoint2D& p, bool entry, CFillRegi
         m_exitOnRight = right ? 1 : 0;
     } else {
         m_entrySide = right ? 0 : 1;
-        m_startRegion = best;
+
         const int index = std::clamp(r - region.firstFillRow, 0, region.RowCount() - 1);
         m_startPoint = right ? region.GetRightPoint(index) : region.GetLeftPoint(index);
         const int subtype = Record().m_nStitchKind;

@@ -72,6 +72,7 @@ public:
     std::vector<std::vector<double>>& Rows() { return m_rows; }
     const std::vector<std::vector<double>>& Rows() const { return m_rows; }
     std::vector<FillEvent>& Events() { return m_events; }
+    const std::vector<FillEvent>& Events() const { return m_events; }
     const std::vector<std::vector<double>>& EventCrossings() const { return m_eventCrossings; }
 
 private:

@@ -54,10 +54,12 @@ bool CFillRegion::IsBelow(const CFillRegion* other) const
     return std::find(below.begin(), below.end(), other) != below.end();
 }
 
-void CFillRegion::RequestRows(int startRow, int endRow, int side, int join)
+int CFillRegion::RequestRows(int startRow, int endRow, int side, int join)
 {
-    if (CRegionStitcher* stitcher = graph->Stitcher())
-        stitcher->StitchRows(*this, startRow, endRow, side, join);
+    CRegionStitcher* stitcher = graph->Stitcher();
+    if (!stitcher || !HasRows())
+        return -1;
+    return static_cast<int>(stitcher->StitchRows(*this, startRow, endRow, side, join));
 }
 
 void CFillRegion::StitchAllUp()
@@ -74,14 +76,69 @@ void CFillRegion::StitchAllDown()
     done = 1;
 }
 
+int CFillRegion::StitchAllButLastUp()
+{
+    if (RowCount() < 2)
+        return -1;
+    const int result = RequestRows(0, RowCount() - 2, RowSide::kNone, 1);
+    done = 1;
+    return result < 0 ? RowCount() - 2 : result;
+}
+
+int CFillRegion::StitchAllButLastDown()
+{
+    if (RowCount() < 2)
+        return -1;
+    const int result = RequestRows(RowCount() - 2, 0, RowSide::kNone, 1);
+    done = 1;
+    return result < 0 ? RowCount() - 2 : result;
+}
+
+void CFillRegion::StitchAboveFirstUp()
+{
+    if (RowCount() >= 2) {
+        RequestRows(1, RowCount() - 1, RowSide::kNone, 1);
+        done = 1;
+    }
+}
+
+void CFillRegion::StitchAboveFirstDown()
+{
+    if (RowCount() >= 2) {
+        RequestRows(RowCount() - 1, 1, RowSide::kNone, 1);
+        done = 1;
+    }
+}
+
+void CFillRegion::StitchInnerUp()
+{
+    if (RowCount() == 1)
+        firstRowSkip = 1;
+    if (RowCount() >= 3) {
+        RequestRows(1, RowCount() - 2, RowSide::kNone, 1);
+        done = 1;
+    }
+}
+
+void CFillRegion::StitchInnerDown()
+{
+    if (RowCount() == 1)
+        firstRowSkip = 1;
+    if (RowCount() >= 3) {
+        RequestRows(RowCount() - 2, 1, RowSide::kNone, 1);
+        done = 1;
+    }
+}
+
 int CFillRegion::StitchLastRow(int side)
 {
+    int result = -1;
     if (RowCount() >= 1)
-        RequestRows(RowCount() - 1, RowCount() - 1, side, 0);
+        result = RequestRows(RowCount() - 1, RowCount() - 1, side, 0);
     lastRowDone = 1;
     if (RowCount() <= 1)
         firstRowDone = 1;
-    return 0;
+    return result;
 }
 
 void CFillRegion::StitchFirstRow(int side)
@@ -95,6 +152,20 @@ void CFillRegion::StitchFirstRow(int side)
     firstRowDone = 1;
     if (RowCount() <= 1)
         lastRowDone = 1;
+}
+
+int CFillRegion::StitchSecondLastRow()
+{
+    if (RowCount() < 2)
+        return -1;
+    const int result = RequestRows(RowCount() - 2, RowCount() - 2, RowSide::kNone, 1);
+    return result < 0 ? RowCount() - 2 : result;
+}
+
+void CFillRegion::StitchSecondRow()
+{
+    if (RowCount() >= 2)
+        RequestRows(1, 1, RowSide::kNone, 1);
 }
 
 CPoint2D CFillRegion::ClampIntoRow(CPoint2D point, int maxRow) const

@@ -45,8 +45,37 @@ public:
     // Row-range requests to the graph's stitcher.
     void StitchAllUp();
     void StitchAllDown();
+    int StitchAllButLastUp();
+    int StitchAllButLastDown();
+    void StitchAboveFirstUp();
+    void StitchAboveFirstDown();
+    void StitchInnerUp();
+    void StitchInnerDown();
     int StitchLastRow(int side);
     void StitchFirstRow(int side);
+    int StitchSecondLastRow();
+    void StitchSecondRow();
+
+    // Travel runs that keep inside the region, sewn through the graph's stitcher. Sides are `RowSide`'s; a
+    // given point wins over a side.
+    /// From row 0 to the last row, reversed with `reverse`.
+    void TravelUp(int startSide, int endSide, const CPoint2D* start, const CPoint2D* end, bool reverse);
+    /// From the last row to row 0.
+    void TravelDown(int startSide, int endSide, const CPoint2D* start, const CPoint2D* end);
+    /// Along the left (side 1) or right ends of the rows, upwards or downwards; marks the region started.
+    void EdgeRunUp(int side);
+    void EdgeRunDown(int side);
+    /// A path from a to b that keeps inside the region's rows; sews nothing.
+    void InsidePath(const CPoint2D& a, const CPoint2D& b, std::vector<CPoint2D>& path) const;
+    /// Along the region from its first row upwards (direction 1) or from its last row downwards, through the
+    /// travel graph's rows where the way bends.
+    void RowTravel(int direction, int startSide, int endSide);
+    /// A path from `start` to the exit side of the last (first) row and on into the first (last) row of the
+    /// neighbouring region; answers the point reached in that region.
+    CPoint2D StepIntoRegionAbove(
+        const CPoint2D& start, int exitSide, const CFillRegion& next, std::vector<CPoint2D>& path) const;
+    CPoint2D StepIntoRegionBelow(
+        const CPoint2D& start, int exitSide, const CFillRegion& next, std::vector<CPoint2D>& path) const;
 
     /// Moves the point's x inside its row, 1 mm from both ends (to the middle of a narrower row).
     CPoint2D ClampIntoRow(CPoint2D point, int maxRow) const;
@@ -89,7 +118,17 @@ public:
 
 private:
     bool RepairSegment(std::vector<CPoint2D>& points, std::size_t index) const;
-    void RequestRows(int startRow, int endRow, int side, int join);
+    int RequestRows(int startRow, int endRow, int side, int join);
+    /// The row's point on a side: 1 its left end, 3 its middle, any other value its right end.
+    CPoint2D SidePoint(int row, int side) const;
+    /// The end of row 0 (the last row) that a run takes by the parity of `parityRow` when no side is named.
+    CPoint2D ParityEnd(int row, bool right) const;
+    void ThinRun(std::vector<CPoint2D>& points) const;
+    void CutCorners(std::vector<CPoint2D>& path, int lastRow) const;
+    void AddRun(const std::vector<CPoint2D>& points) const;
+    void TravelUpThroughScanRows(int startSide, int endSide, const CPoint2D* start, const CPoint2D* end, bool reverse);
+    void TravelWithoutScanRows(int startSide, int endSide, const CPoint2D* start, const CPoint2D* end, bool up);
+    int FineRowOfRow(int row) const;
 };
 
 } // namespace corvantia

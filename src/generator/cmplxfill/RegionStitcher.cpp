@@ -147,7 +147,7 @@ GenStatus CRegionStitcher::StitchRows(const CFillRegion& region, int startRow, i
         const double x1 = leftToRight ? left : right;
         // The way to the row's start is bent where a straight line would leave the fill.
         std::vector<CPoint2D> approach;
-        if (Started())
+        if (Started() && region.graph->OutlineSet().Contains(CurrentRowPoint()))
             approach = region.graph->InsidePath(CurrentRowPoint(), {x1, y});
         const GenStatus status = StitchSegment(y, x1, leftToRight ? right : left,
             approach.size() > 1 ? &approach : nullptr, 0, &region, r, startRow, endRow, 0);

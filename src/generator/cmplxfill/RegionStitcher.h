@@ -43,6 +43,8 @@ public:
     GenStatus StitchRows(const CFillRegion& region, int startRow, int endRow, int side, int join);
     /// Moves the needle along row-frame points as a run of stitches.
     GenStatus StitchPath(const std::vector<CPoint2D>& path);
+    /// A travel run: each point in turn is the next needle position.
+    GenStatus AddRun(const std::vector<CPoint2D>& points) { return StitchPath(points); }
     /// Sews along one row from x0 to x1.
     GenStatus StitchRowSpan(double y, double x0, double x1);
     /// One stitch at a row-frame point.
