@@ -5,6 +5,8 @@
 #include "document/pages/PageExchange.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
+#include "lettering/alphabets/AlphabetOFA.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/functions/MarkerFunctions.h"
@@ -23,6 +25,8 @@ void RegisterDocumentClasses()
     RegisterCustomFactoryClass();
     RegisterObjectSequencer();
     RegisterPageTexts();
+    RegisterLetteringClasses();
+    RegisterAlphabetTexts();
 }
 
 } // namespace corvantia

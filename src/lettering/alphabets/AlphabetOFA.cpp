@@ -4,6 +4,7 @@
 #include "lettering/fonts/FontCharacterCodes.h"
 #include "lettering/letters/LetterPayload.h"
 #include "lettering/letters/LetterSave.h"
+#include "lettering/letters/TrueTypeLetters.h"
 #include "objects/core/Outlines.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
@@ -259,10 +260,12 @@ CLetterSave* CAlphabetOFA::GetLetterAt(int index, bool bold, bool italic)
     auto letter = std::make_unique<CLetterSave>();
     const bool read
         = m_opened.IsOpen() && SerializeLetter(false, StreamName(m_currentCode, false), *letter, false, nullptr);
-    // A TrueType letter that the alphabet does not store would be made from the font, which waits for the font
-    // interpreter: it stays unread.
-    if (!read && m_kind == trueTypeKind)
-        return nullptr;
+    // A TrueType letter that the alphabet does not store is made from the font.
+    if (!read && m_kind == trueTypeKind) {
+        letter = MakeTrueTypeLetter(Utf8ToUtf16(m_name), m_currentCode);
+        if (!letter)
+            return nullptr;
+    }
     m_currentLetter = std::move(letter);
     return m_currentLetter.get();
 }

@@ -18,8 +18,8 @@ constexpr const char* ObjectListElement = "ObjectList";
 
 } // namespace
 
-const CRuntimeClass CLetterSave::classRecord{
-    "CLetterSave", CLetterSave::CurrentSchema, &CreateInstance<CLetterSave>, &CXObject::classRecord};
+const CRuntimeClass CLetterSave::classRecord{"CLetterSave", VersionableSchema | CLetterSave::CurrentSchema,
+    &CreateInstance<CLetterSave>, &CXObject::classRecord};
 
 CLetterSave::CLetterSave() = default;
 CLetterSave::~CLetterSave() = default;

@@ -1,0 +1,26 @@
+#include "lettering/letters/TrueTypeLetters.h"
+
+#include "lettering/letters/LetterSave.h"
+
+#include <atomic>
+
+namespace corvantia {
+
+namespace {
+
+std::atomic<TrueTypeLetterMaker> g_maker{nullptr};
+
+} // namespace
+
+void SetTrueTypeLetterMaker(TrueTypeLetterMaker maker)
+{
+    g_maker.store(maker);
+}
+
+std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code)
+{
+    const TrueTypeLetterMaker maker = g_maker.load();
+    return maker ? maker(fontName, code) : nullptr;
+}
+
+} // namespace corvantia

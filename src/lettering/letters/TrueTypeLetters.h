@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace corvantia {
+
+class CLetterSave;
+
+/// Makes a letter of a TrueType font: the character's outlines about the letter's origin, its baseline at y = 0.
+/// Null when the font lacks the character or cannot be read.
+using TrueTypeLetterMaker = std::unique_ptr<CLetterSave> (*)(const std::u16string& fontName, char16_t code);
+
+/// Installs the maker of TrueType letters (null: none). Until one is installed, TrueType letters are not
+/// available: alphabets and lettering get no outlines for them.
+void SetTrueTypeLetterMaker(TrueTypeLetterMaker maker);
+/// The letter from the installed maker; null when none is installed or it made none.
+std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code);
+
+} // namespace corvantia

@@ -1,0 +1,181 @@
+#include "lettering/object/BaseLine.h"
+
+#include "platform/serial/Archive.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2.0;
+/// An arc this close to a straight line is laid as one, so that letters never meet a circle through infinity.
+constexpr double kSmallestRadius = 1.0;
+
+CPoint2D Along(double angle, double length)
+{
+    return {std::cos(angle) * length, std::sin(angle) * length};
+}
+
+} // namespace
+
+double CLetteringCustomBaseLine::Length() const
+{
+    double length = 0.0;
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+        length += m_points[i - 1].Distance(m_points[i]);
+    return length;
+}
+
+CPoint2D CLetteringCustomBaseLine::PointAt(double distance, double* direction) const
+{
+    if (m_points.empty()) {
+        if (direction)
+            *direction = 0.0;
+        return {};
+    }
+    if (m_points.size() == 1) {
+        if (direction)
+            *direction = 0.0;
+        return m_points.front() + CPoint2D(distance, 0.0);
+    }
+    std::size_t segment = 0;
+    double start = 0.0;
+    // The segment that holds the distance; past the end the last one goes on.
+    while (segment + 2 < m_points.size()) {
+        const double length = m_points[segment].Distance(m_points[segment + 1]);
+        if (distance < start + length)
+            break;
+        start += length;
+        ++segment;
+    }
+    const CPoint2D& a = m_points[segment];
+    const CPoint2D& b = m_points[segment + 1];
+    const double length = a.Distance(b);
+    const double angle = length > 0.0 ? std::atan2(b.y - a.y, b.x - a.x) : 0.0;
+    if (direction)
+        *direction = angle;
+    return a + Along(angle, distance - start);
+}
+
+double CLetteringCustomBaseLine::NormalAngleAt(double distance) const
+{
+    double direction = 0.0;
+    PointAt(distance, &direction);
+    return direction + kQuarterTurn;
+}
+
+void CLetteringCustomBaseLine::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_points.size());
+        for (const CPoint2D& p : m_points)
+            ar << p.x << p.y;
+        return;
+    }
+    constexpr std::size_t kPointBytes = 2 * sizeof(double);
+    const std::size_t count = ar.ReadCount(kPointBytes);
+    m_points.assign(count, {});
+    for (CPoint2D& p : m_points)
+        ar >> p.x >> p.y;
+}
+
+void CLetteringBaseLine::SetArc(double radius, double angle, bool counterClockwise)
+{
+    m_radius = radius;
+    m_angle = angle;
+    m_counterClockwise = counterClockwise;
+}
+
+CPoint2D CLetteringBaseLine::GetArcCentre() const
+{
+    return m_origin + CPoint2D(0.0, m_counterClockwise ? m_radius : -m_radius);
+}
+
+double CLetteringBaseLine::StartDistance(double lineLength, int justification) const
+{
+    // A custom path is filled from its start; the others are justified about their origin.
+    const double room = m_kind == BaselineKind::Custom ? m_custom.Length() : 0.0;
+    switch (justification) {
+    case Justification::Left:
+        return 0.0;
+    case Justification::Right:
+        return room - lineLength;
+    default:
+        return (room - lineLength) / 2.0;
+    }
+}
+
+LetterPlace CLetteringBaseLine::Place(const LetterSlot& slot, double pitch) const
+{
+    switch (m_kind) {
+    case BaselineKind::Vertical:
+        return PlaceVertical(slot, pitch);
+    case BaselineKind::Arc:
+        return std::fabs(m_radius) >= kSmallestRadius ? PlaceOnArc(slot, pitch) : PlaceStraight(slot, pitch);
+    case BaselineKind::Custom:
+        return m_custom.Points().size() >= 2 ? PlaceOnPath(slot, pitch) : PlaceStraight(slot, pitch);
+    default:
+        return PlaceStraight(slot, pitch);
+    }
+}
+
+LetterPlace CLetteringBaseLine::PlaceStraight(const LetterSlot& slot, double pitch) const
+{
+    return {m_origin + CPoint2D(slot.distance, -pitch * slot.line), 0.0};
+}
+
+LetterPlace CLetteringBaseLine::PlaceVertical(const LetterSlot& slot, double pitch) const
+{
+    // Letters stand one below the other, each centred on its column; columns follow each other to the right.
+    const CPoint2D top = m_origin + CPoint2D(pitch * slot.line, 0.0);
+    return {top + CPoint2D(-slot.width / 2.0, -slot.distance - slot.height), 0.0};
+}
+
+LetterPlace CLetteringBaseLine::PlaceOnArc(const LetterSlot& slot, double pitch) const
+{
+    // Clockwise the letters stand on the top of the circle, counter-clockwise they hang under its bottom; the
+    // middle of the text sits at the baseline angle from there.
+    const double radius = m_counterClockwise ? m_radius + pitch * slot.line : m_radius - pitch * slot.line;
+    const double middle = slot.distance + slot.width / 2.0;
+    const double sweep = middle / std::max(std::fabs(radius), kSmallestRadius);
+    const double at = m_counterClockwise ? -kQuarterTurn + m_angle + sweep : kQuarterTurn + m_angle - sweep;
+    const double rotation = m_counterClockwise ? at + kQuarterTurn : at - kQuarterTurn;
+    const CPoint2D onCircle = GetArcCentre() + Along(at, radius);
+    return {onCircle - Along(rotation, slot.width / 2.0), rotation};
+}
+
+LetterPlace CLetteringBaseLine::PlaceOnPath(const LetterSlot& slot, double pitch) const
+{
+    double direction = 0.0;
+    const CPoint2D middle = m_custom.PointAt(slot.distance + slot.width / 2.0, &direction);
+    // Further lines lie on the path moved along its normal, away from the side the letters stand on.
+    const CPoint2D shifted = middle - Along(direction + kQuarterTurn, pitch * slot.line);
+    return {shifted - Along(direction, slot.width / 2.0), direction};
+}
+
+void CLetteringBaseLine::Move(const CPoint2D& offset)
+{
+    m_origin = m_origin + offset;
+    std::vector<CPoint2D> points = m_custom.Points();
+    for (CPoint2D& p : points)
+        p = p + offset;
+    m_custom.SetPoints(std::move(points));
+}
+
+void CLetteringBaseLine::Serialize(CArchive& ar)
+{
+    std::int32_t ccw = m_counterClockwise ? 1 : 0;
+    if (ar.IsStoring())
+        ar << static_cast<std::int32_t>(m_kind) << m_origin.x << m_origin.y << m_radius << m_angle << ccw;
+    else {
+        std::int32_t kind = 0;
+        ar >> kind >> m_origin.x >> m_origin.y >> m_radius >> m_angle >> ccw;
+        m_kind = kind;
+        m_counterClockwise = ccw != 0;
+    }
+    m_custom.Serialize(ar);
+}
+
+} // namespace corvantia

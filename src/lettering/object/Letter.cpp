@@ -1,0 +1,184 @@
+#include "lettering/object/Letter.h"
+
+#include "lettering/letters/LetterSave.h"
+#include "lettering/object/LetterBounds.h"
+#include "objects/core/ObjectTypes.h"
+
+#include <cmath>
+#include <utility>
+
+namespace corvantia {
+
+namespace {
+
+/// The letter's objects keep their own wireframe mode after they were moved.
+constexpr int kWireframeAtOrigin = 4;
+
+} // namespace
+
+bool IsControlCharacter(char16_t code)
+{
+    using namespace LetterControl;
+    return code == LineFeed || code == CarriageReturn || code == ColorChange || code == Trim || code == KernLeft
+        || code == KernRight;
+}
+
+CLetter::CLetter() = default;
+CLetter::~CLetter() = default;
+
+int CLetter::ObjectType() const
+{
+    return ObjectTypeCode::kLetter;
+}
+
+std::string CLetter::GetKindName() const
+{
+    return "Letter";
+}
+
+void CLetter::SetOutlines(const CLetterSave& outlines)
+{
+    m_objects.clear();
+    CopyObjectList(m_objects, outlines.GetObjects(), false);
+    MeasureLetterBox();
+    for (auto& object : m_objects)
+        object->Transform(m_placement, 0);
+}
+
+void CLetter::MeasureLetterBox()
+{
+    const LetterBounds bounds = MeasureOutlines(m_objects);
+    m_letterBox = bounds.Any() ? bounds.Rect() : CRect2D();
+}
+
+std::unique_ptr<CLetterSave> CLetter::MakeLetterSave() const
+{
+    auto save = std::make_unique<CLetterSave>();
+    MakeLetterSave(*save);
+    return save;
+}
+
+void CLetter::MakeLetterSave(CLetterSave& save) const
+{
+    save.GetObjects().clear();
+    CopyObjectList(save.GetObjects(), m_objects, false);
+    CAffineTransformation back = m_placement;
+    back.Invert();
+    for (auto& object : save.GetObjects())
+        object->Transform(back, 0);
+}
+
+void CLetter::AppendObjectsTo(OutlineList& list) const
+{
+    for (const auto& object : m_objects)
+        list.push_back(object.get());
+}
+
+std::vector<std::unique_ptr<COutlines>> CLetter::ReleaseObjects()
+{
+    return std::exchange(m_objects, {});
+}
+
+void CLetter::Place(const CPoint2D& anchor, double scaleX, double scaleY, double slant, double rotation,
+    const CAffineTransformation& lettering)
+{
+    CAffineTransformation own;
+    own.Translate(-m_letterBox.left, 0.0);
+    own.Scale(scaleX, scaleY);
+    own.Shear(std::tan(slant), 0.0);
+    own.Rotate(rotation);
+    own.Translate(anchor.x, anchor.y);
+    const CAffineTransformation placement = lettering.Multiply(own);
+    CAffineTransformation change = m_placement;
+    change.Invert();
+    ApplyToObjects(placement.Multiply(change));
+    m_placement = placement;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_rotation = placement.GetRotation();
+}
+
+CPoint2D CLetter::LetterToDesign(const CPoint2D& point) const
+{
+    CPoint2D placed = point;
+    m_placement.TransformPoint(placed);
+    return placed;
+}
+
+void CLetter::ApplyToObjects(const CAffineTransformation& change)
+{
+    if (change.IsIdentity())
+        return;
+    for (auto& object : m_objects)
+        object->Transform(change, 0);
+}
+
+void CLetter::CollectObjects(OutlineList& list)
+{
+    AppendObjectsTo(list);
+}
+
+int CLetter::GetBoundingRect(CRect2D& rect, int flags)
+{
+    LetterBounds bounds;
+    for (auto& object : m_objects) {
+        CRect2D part;
+        if (object->GetBoundingRect(part, flags))
+            bounds.Add(part);
+    }
+    if (!bounds.Any())
+        return 0;
+    rect = bounds.Rect();
+    return 1;
+}
+
+int CLetter::HitTestPoint(const CPoint2D& position)
+{
+    for (auto& object : m_objects)
+        if (object->HitTestPoint(position))
+            return 1;
+    return 0;
+}
+
+void CLetter::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    for (auto& object : m_objects)
+        object->Transform(transformation, pointsOnly);
+    if (pointsOnly)
+        return;
+    // The placement follows an affine change exactly; any other keeps the letter's last placement.
+    if (const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation)) {
+        m_placement = affine->Multiply(m_placement);
+        m_rotation = m_placement.GetRotation();
+    }
+}
+
+void CLetter::CalcWireframeAt(const CPoint2D& offset, int mode)
+{
+    for (auto& object : m_objects)
+        object->CalcWireframeAt(offset, mode);
+}
+
+void CLetter::GenerateStitches(int mode)
+{
+    for (auto& object : m_objects) {
+        object->CalcWireframeAt({}, kWireframeAtOrigin);
+        object->GenerateStitches(mode);
+    }
+}
+
+int CLetter::Draw(COutlineDrawParams& params)
+{
+    for (auto& object : m_objects)
+        if (!object->Draw(params))
+            return 0;
+    return 1;
+}
+
+void CLetter::AppendStitches(StitchArray& out)
+{
+    for (auto& object : m_objects)
+        object->AppendStitches(out);
+}
+
+} // namespace corvantia

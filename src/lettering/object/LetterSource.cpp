@@ -1,0 +1,185 @@
+#include "lettering/object/LetterSource.h"
+
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/alphabets/AlphabetOFA.h"
+#include "lettering/letters/LetterSave.h"
+#include "lettering/letters/TrueTypeLetters.h"
+#include "lettering/object/LetterBounds.h"
+#include "objects/core/Outlines.h"
+#include "platform/host/Host.h"
+#include "platform/serial/TextCodec.h"
+#include "styles/LetteringParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace corvantia {
+
+namespace {
+
+/// Capitals whose top gives an alphabet's letter height, tried in turn.
+constexpr char16_t kHeightCapitals[] = {u'H', u'A', u'X', u'E'};
+
+ILetterSource* g_installedSource = nullptr;
+
+/// The highest point of the letter's objects above its baseline; 0 without bounds.
+double TopOf(const CLetterSave& letter)
+{
+    const LetterBounds bounds = MeasureOutlines(letter.GetObjects());
+    return bounds.Any() ? bounds.Rect().bottom : 0.0;
+}
+
+std::unique_ptr<CLetterSave> CopyOf(const CLetterSave* letter)
+{
+    if (!letter)
+        return nullptr;
+    auto copy = std::make_unique<CLetterSave>();
+    CopyObjectList(copy->GetObjects(), letter->GetObjects(), false);
+    return copy;
+}
+
+bool IsTrueTypeKind(int kind)
+{
+    return kind == CAlphabetMap::trueTypeType;
+}
+
+/// The alphabets of the user's folder when it has any, else those the program ships.
+class FolderLetterSource : public ILetterSource {
+public:
+    std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) override
+    {
+        return SourceFor(alphabet).FetchLetter(alphabet, code);
+    }
+    double CapitalHeight(const CAlphabetIdentifier& alphabet) override
+    {
+        return SourceFor(alphabet).CapitalHeight(alphabet);
+    }
+    bool CanUse(const CAlphabetIdentifier& alphabet) override { return SourceFor(alphabet).CanUse(alphabet); }
+
+private:
+    struct Folder {
+        explicit Folder(std::filesystem::path path) : map(std::move(path)), source(map) { }
+        CAlphabetMap map;
+        CAlphabetLetterSource source;
+    };
+
+    ILetterSource& SourceFor(const CAlphabetIdentifier& alphabet)
+    {
+        Host& host = CurrentHost();
+        const std::filesystem::path user = host.UserFolder(DataKind::Alphabets, false);
+        const std::filesystem::path shipped = host.ShippedFolder(DataKind::Alphabets);
+        if (!m_user || m_user->map.GetFolder() != user)
+            m_user = std::make_unique<Folder>(user);
+        if (!m_shipped || m_shipped->map.GetFolder() != shipped)
+            m_shipped = std::make_unique<Folder>(shipped);
+        return m_user->source.CanUse(alphabet) ? static_cast<ILetterSource&>(m_user->source) : m_shipped->source;
+    }
+
+    std::unique_ptr<Folder> m_user;
+    std::unique_ptr<Folder> m_shipped;
+};
+
+} // namespace
+
+struct CAlphabetLetterSource::OpenAlphabet {
+    explicit OpenAlphabet(CAlphabetMap& map) : alphabet(&map) { }
+    CAlphabetOFA alphabet;
+    std::optional<double> capitalHeight;
+};
+
+CAlphabetLetterSource::CAlphabetLetterSource(CAlphabetMap& map) : m_map(map)
+{
+}
+
+CAlphabetLetterSource::~CAlphabetLetterSource() = default;
+
+void CAlphabetLetterSource::Forget()
+{
+    m_open.clear();
+}
+
+CAlphabetLetterSource::OpenAlphabet* CAlphabetLetterSource::Open(const CAlphabetIdentifier& identifier)
+{
+    const std::string key = TrimAlphabetName(identifier.AlphabetName) + '\n' + std::to_string(identifier.Kind());
+    if (const auto found = m_open.find(key); found != m_open.end())
+        return found->second.get();
+    auto open = std::make_unique<OpenAlphabet>(m_map);
+    bool opened = false;
+    try {
+        // A font is no file of the map: its letters come from the font itself.
+        opened = IsTrueTypeKind(identifier.Kind())
+            ? open->alphabet.Load(TrimAlphabetName(identifier.AlphabetName), identifier.Kind(), true)
+            : open->alphabet.OpenByIdentifier(identifier, true) && open->alphabet.GetKind() != CAlphabetOFA::noKind;
+    } catch (const std::invalid_argument&) {
+        opened = false;
+    }
+    // An alphabet that does not open is remembered too, so that every letter does not try again.
+    OpenAlphabet* result = opened ? open.get() : nullptr;
+    m_open.emplace(key, opened ? std::move(open) : nullptr);
+    return result;
+}
+
+std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(const CAlphabetIdentifier& identifier, char16_t code)
+{
+    OpenAlphabet* open = Open(identifier);
+    if (!open)
+        return nullptr;
+    CAlphabetOFA& alphabet = open->alphabet;
+    const bool bold = (static_cast<std::uint32_t>(identifier.AlphabetType) & CAlphabetIdentifier::kBold) != 0;
+    const bool italic = (static_cast<std::uint32_t>(identifier.AlphabetType) & CAlphabetIdentifier::kItalic) != 0;
+    if (alphabet.GetKind() == CAlphabetOFA::trueTypeKind) {
+        if (auto stored = CopyOf(alphabet.GetLetter(code, bold, italic)))
+            return stored;
+        return MakeTrueTypeLetter(Utf8ToUtf16(alphabet.GetName()), code);
+    }
+    if (!alphabet.HasLetter(code))
+        return nullptr;
+    return CopyOf(alphabet.GetLetter(code, bold, italic));
+}
+
+double CAlphabetLetterSource::CapitalHeight(const CAlphabetIdentifier& identifier)
+{
+    OpenAlphabet* open = Open(identifier);
+    if (!open)
+        return 0.0;
+    if (open->capitalHeight)
+        return *open->capitalHeight;
+    double height = 0.0;
+    for (char16_t capital : kHeightCapitals) {
+        if (const auto letter = FetchLetter(identifier, capital))
+            height = TopOf(*letter);
+        if (height > 0.0)
+            break;
+    }
+    // An alphabet without those capitals is measured by its tallest letter.
+    if (height <= 0.0) {
+        const std::vector<std::uint16_t> codes = open->alphabet.GetCodes();
+        for (std::uint16_t code : codes)
+            if (const auto letter = FetchLetter(identifier, code))
+                height = std::max(height, TopOf(*letter));
+    }
+    open->capitalHeight = std::isfinite(height) ? height : 0.0;
+    return *open->capitalHeight;
+}
+
+bool CAlphabetLetterSource::CanUse(const CAlphabetIdentifier& identifier)
+{
+    return Open(identifier) != nullptr;
+}
+
+ILetterSource& CurrentLetterSource()
+{
+    if (g_installedSource)
+        return *g_installedSource;
+    static FolderLetterSource folders;
+    return folders;
+}
+
+void SetCurrentLetterSource(ILetterSource* source)
+{
+    g_installedSource = source;
+}
+
+} // namespace corvantia

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace corvantia {
+
+class CAlphabetIdentifier;
+class CAlphabetMap;
+class CAlphabetOFA;
+class CLetterSave;
+
+/// Where lettering takes the outlines of its letters from. The program installs one over its alphabet map; a
+/// program without one reads the alphabets of the user's and the shipped alphabet folders.
+class ILetterSource {
+public:
+    virtual ~ILetterSource() = default;
+    /// A copy of the letter as the alphabet stores it, drawn about its origin with the baseline at y = 0; null
+    /// when the alphabet cannot be opened or has no such letter.
+    virtual std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) = 0;
+    /// The height of the alphabet's capitals above the baseline, in the alphabet's own units; 0 when the alphabet
+    /// cannot be opened or holds no letter with height.
+    virtual double CapitalHeight(const CAlphabetIdentifier& alphabet) = 0;
+    /// Whether the identifier names an alphabet that can be used.
+    virtual bool CanUse(const CAlphabetIdentifier& alphabet) = 0;
+};
+
+/// Alphabets of the newer forms opened through an alphabet map and kept open while the source lives.
+class CAlphabetLetterSource : public ILetterSource {
+public:
+    /// The map stays the caller's and must outlive the source.
+    explicit CAlphabetLetterSource(CAlphabetMap& map);
+    ~CAlphabetLetterSource() override;
+
+    std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) override;
+    double CapitalHeight(const CAlphabetIdentifier& alphabet) override;
+    bool CanUse(const CAlphabetIdentifier& alphabet) override;
+    /// Closes the open alphabets, so that changed files are read again.
+    void Forget();
+
+private:
+    struct OpenAlphabet;
+    OpenAlphabet* Open(const CAlphabetIdentifier& alphabet);
+
+    CAlphabetMap& m_map;
+    std::map<std::string, std::unique_ptr<OpenAlphabet>> m_open;
+};
+
+/// The source lettering uses now: the one installed, else one over the alphabet folders of the current host.
+ILetterSource& CurrentLetterSource();
+/// Installs the program's source (null: the default again); the caller keeps it alive while it is installed.
+void SetCurrentLetterSource(ILetterSource* source);
+
+} // namespace corvantia

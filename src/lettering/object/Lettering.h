@@ -1,0 +1,181 @@
+#pragma once
+
+#include "geometry/transform/AffineTransformation.h"
+#include "lettering/object/BaseLine.h"
+#include "objects/core/Outlines.h"
+#include "styles/LetteringParams.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CLetter;
+class CPrjDefaults;
+
+/// Orders in which a lettering sews its letters: along a line, and from line to line.
+namespace LetterOrder {
+inline constexpr int LeftToRight = 1;
+inline constexpr int RightToLeft = 2;
+inline constexpr int CentreOut = 4;
+inline constexpr int TopToBottom = 8;
+inline constexpr int BottomToTop = 16;
+/// Line by line from the top, every other line sewn backwards.
+inline constexpr int EveryOtherLine = 32;
+} // namespace LetterOrder
+
+/// How a lettering joins one letter to the next.
+namespace LetterConnection {
+inline constexpr int AsDigitized = 0;
+inline constexpr int BottomConnect = 1;
+inline constexpr int ClosestPoint = 2;
+} // namespace LetterConnection
+
+/// A text sewn in the letters of an alphabet: one letter for each character, laid along a baseline by the
+/// lettering parameters and stitched in the lettering's stitch order. Control characters stay in the text as
+/// letters without outlines: a line feed breaks the line, "^" changes colour, U+00A4 cuts the thread before the
+/// next letter, U+00AB and U+00BB move the next letter left or right by a kern step.
+///
+/// The letters' objects are kept placed in the design; the lettering's stitches are theirs in sewing order,
+/// with colour changes and trims between them.
+class CLettering : public COutlines {
+public:
+    static constexpr std::uint32_t CurrentSchema = 13;
+    /// One kern step, as a fraction of the letter height.
+    static constexpr double kKernStep = 0.05;
+
+    CLettering();
+    /// A lettering with the defaults' lettering parameters, alphabet and stitch parameters; null: factory values.
+    explicit CLettering(const CPrjDefaults* defaults);
+    ~CLettering() override;
+
+    using COutlines::Serialize;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+
+    // Text
+    /// The text; line breaks as "\r\n" when asked, else as line feeds.
+    std::u16string GetText(bool crlf = false) const;
+    /// Replaces the text (carriage returns dropped) and rebuilds the letters when it changed.
+    void SetText(const std::u16string& text);
+    /// Inserts characters before the letter at the position and lays out.
+    void InsertText(int position, const std::u16string& text);
+    /// Deletes `count` letters from the position and lays out; a line break given as "\r\n" counts twice when
+    /// `countLineBreaks` is set. Nothing for a negative position or a count of 0.
+    void DeleteCharacters(int position, int count, bool countLineBreaks);
+    /// The codes of the letters that the alphabet gives no outlines, spaces and controls left out.
+    std::u16string GetMissingCharacters() const;
+
+    // Letters
+    int GetLetterCount() const override;
+    /// The letters in text order, or in stitch order; with `selectedOnly` the selected ones alone.
+    void GetLetters(std::vector<CLetter*>& letters, bool selectedOnly = false, bool stitchOrder = false) const;
+    void GetLettersInStitchOrder(std::vector<CLetter*>& letters) const { GetLetters(letters, false, true); }
+    /// The number of letters; with `withOutlines` only those that have outlines, and with `stop` the count stops
+    /// at the first.
+    int CountLetters(bool withOutlines, bool stop = false) const;
+    int CountSelectedLetters() const;
+    /// Deselects every letter; true when any was selected.
+    bool ClearLetterSelection();
+    CLetter* GetSingleSelectedLetter() const;
+    /// The objects of the letters in stitch order; with a selection only the selected letters'.
+    void GetLetterObjects(OutlineList& objects) const;
+    /// The alphabet of all the letters (or the selected ones); empty name when they differ.
+    CAlphabetIdentifier GetCommonAlphabet() const;
+    /// Sets the alphabet; with `apply` the letters (the selected ones, when any) take it and are rebuilt.
+    void SetAlphabet(const CAlphabetIdentifier& alphabet, bool apply);
+    /// Moves the other lettering's letters into this one, behind its own.
+    void TakeLettersFrom(CLettering& other);
+    /// Reverses the order along the lines: left to right and right to left change places.
+    void ReverseOrder();
+    /// A full copy; with `withoutGroupNames` the copy has group names off.
+    std::unique_ptr<CLettering> CloneLettering(bool withoutGroupNames) const;
+
+    // Parameters
+    CLetteringParams& Params() { return m_params; }
+    const CLetteringParams& Params() const { return m_params; }
+    void SetHeight(double height);
+    void SetWidthPercent(double percent);
+    void SetSlantAngle(double degrees);
+    void SetLineSpacing(double spacing);
+    void SetHorizontalSpacing(double spacing);
+    void SetVerticalSpacing(double spacing);
+    void SetJustification(int justification);
+    void SetHorizontalStitchOrder(int order);
+    void SetVerticalStitchOrder(int order);
+    void SetConnections(int connection);
+    void SetWordSpace(double percent);
+    void SetUseDefaultWordSpace(bool useDefault);
+    void SetBaselineType(int kind);
+    void SetBaselineRadius(double radius);
+    void SetBaselineAngle(double radians);
+    void SetBaselineDirection(int counterClockwise);
+    /// The baseline, in the lettering's own space.
+    CLetteringBaseLine& BaseLine() { return m_baseline; }
+    const CLetteringBaseLine& BaseLine() const { return m_baseline; }
+    /// Where the lettering's own space lies in the design: a new lettering is made at its origin.
+    const CAffineTransformation& GetPlacement() const { return m_placement; }
+    /// Puts the lettering's origin at the point and lays it out there.
+    void PlaceAt(const CPoint2D& point);
+    /// Brings the parameters up to date from the baseline before they are read.
+    void SyncParams();
+
+    // Layout
+    /// With true, changes wait; with false, a lettering whose layout waited is laid out once.
+    void LockLayout(bool lock);
+    /// Fetches every letter's outlines from its alphabet again and lays the lettering out.
+    void RebuildLetters();
+    /// Sizes and places every letter on the baseline, then joins them as the connection asks.
+    void KernAndConnectLetters(int mode = 0);
+
+    // The lettering as an object of the design
+    int ObjectType() const override;
+    std::string GetKindName() const override;
+    int IsLetteringObject() const override;
+    void CollectObjects(OutlineList& list) override;
+    int GetBoundingRect(CRect2D& rect, int flags) override;
+    int HitTestPoint(const CPoint2D& position) override;
+    void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    void CalcWireframeAt(const CPoint2D& offset, int mode) override;
+    void GenerateStitches(int mode) override;
+    void CollectSelectedLetters(OutlineList& letters) override;
+    /// The last object the lettering sews, for the ties and trims of the object after it.
+    COutlines* GetLastChild() const override;
+
+private:
+    void TakeDefaults(const CPrjDefaults* defaults);
+    void BuildLetters(std::size_t from, const std::u16string& text);
+    std::unique_ptr<CLetter> MakeLetter(char16_t code) const;
+    void FetchOutlines(CLetter& letter) const;
+    void NoteLayoutChange();
+    void LayOut();
+    void MarkControls();
+    void LayOutLine(const std::vector<CLetter*>& line, int lineIndex);
+    double ScaleOf(const CLetter& letter) const;
+    double LinePitch() const;
+    void ConnectLetters();
+    /// The lines of the text, their letters in text order; line feeds end their lines.
+    std::vector<std::vector<CLetter*>> TextLines() const;
+    /// The lines and their letters in stitch order.
+    std::vector<std::vector<CLetter*>> StitchLines() const;
+    void CollectStitches();
+    void SerializeLetters(CArchive& ar);
+
+    std::vector<std::unique_ptr<CLetter>> m_letterList;
+    CLetteringParams m_params;
+    CLetteringBaseLine m_baseline;
+    /// Where the lettering's own space, in which the baseline lies, is in the design.
+    CAffineTransformation m_placement;
+    bool m_layoutLocked = false;
+    bool m_layoutPending = false;
+};
+
+/// Makes the lettering and letter classes known to the class archive and to keyed archives. Called once at
+/// start-up; repeating it is harmless.
+void RegisterLetteringClasses();
+
+} // namespace corvantia

@@ -1,0 +1,202 @@
+#include "archive/XArchive.h"
+#include "lettering/letters/LetterSave.h"
+#include "lettering/object/Letter.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectTypes.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "platform/serial/RuntimeClass.h"
+#include "styles/EmbeddedRecord.h"
+
+namespace corvantia {
+
+namespace {
+
+/// The smallest stored letter: its code, an empty alphabet name, the alphabet's numbers and its fixed values.
+constexpr std::size_t kSmallestLetterBytes = 16;
+constexpr const char* kRecordElement = "Record";
+
+template <class T> void Exchange(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+void ExchangeMatrix(CArchive& ar, CAffineTransformation& matrix)
+{
+    double values[6];
+    matrix.GetMatrixValues(values);
+    for (double& value : values)
+        Exchange(ar, value);
+    if (ar.IsLoading())
+        matrix.SetMatrixValues(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+void ExchangeRect(CArchive& ar, CRect2D& rect)
+{
+    Exchange(ar, rect.left);
+    Exchange(ar, rect.right);
+    Exchange(ar, rect.top);
+    Exchange(ar, rect.bottom);
+}
+
+/// The base object's part of a stored object, with its own schema word.
+void SerializeOutlinesBase(CArchive& ar, COutlines& object, std::uint32_t schema)
+{
+    std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(COutlines::classRecord) : 0;
+    Exchange(ar, baseSchema);
+    ar.SetObjectSchema(baseSchema);
+    object.COutlines::Serialize(ar);
+    ar.SetObjectSchema(schema);
+}
+
+void RequireSchema(const CArchive& ar, std::uint32_t schema, const char* what)
+{
+    if (ar.IsLoading() && ar.GetObjectSchema() != schema)
+        throw CArchiveException(CArchiveException::badSchema, std::string(what) + ": unknown stored layout");
+}
+
+/// A keyed archive keeps the object as its class-archive record, in one binary element.
+template <class Object> bool SerializeAsRecord(CXArchive& ar, Object& object)
+{
+    std::vector<std::uint8_t> bytes;
+    if (ar.IsStoring()) {
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            store.SetObjectSchema(Object::CurrentSchema);
+            object.Serialize(store);
+            store.Flush();
+        }
+        bytes = file.Detach();
+        return ar.ValueBin(kRecordElement, bytes);
+    }
+    if (!ar.ValueBin(kRecordElement, bytes))
+        return false;
+    CMemFile file(bytes);
+    CArchive load(&file, CArchive::load);
+    load.SetObjectSchema(Object::CurrentSchema);
+    object.Serialize(load);
+    return true;
+}
+
+std::unique_ptr<COutlines> MakeLettering(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CLettering>(defaults);
+}
+
+std::unique_ptr<COutlines> MakeLetter(const CPrjDefaults*)
+{
+    return std::make_unique<CLetter>();
+}
+
+} // namespace
+
+const CRuntimeClass CLetter::classRecord{
+    "CLetter", VersionableSchema | CurrentSchema, &CreateInstance<CLetter>, &COutlines::classRecord};
+
+const CRuntimeClass* CLetter::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CLetter::Serialize(CArchive& ar)
+{
+    RequireSchema(ar, CurrentSchema, "letter");
+    std::uint16_t code = m_code;
+    Exchange(ar, code);
+    m_code = code;
+    m_alphabet.Serialize(ar);
+    ExchangeMatrix(ar, m_placement);
+    ExchangeRect(ar, m_letterBox);
+    Exchange(ar, m_scaleX);
+    Exchange(ar, m_scaleY);
+    Exchange(ar, m_rotation);
+    Exchange(ar, m_bSelected);
+    Exchange(ar, m_nColorStep);
+    Exchange(ar, m_bTrimBefore);
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_objects.size());
+        for (const auto& object : m_objects)
+            ar.WriteObject(object.get());
+        return;
+    }
+    m_objects.clear();
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> read(ar.ReadOwnedObject(&COutlines::classRecord));
+        ar.SetObjectSchema(CurrentSchema);
+        if (auto* object = dynamic_cast<COutlines*>(read.get())) {
+            read.release();
+            m_objects.emplace_back(object);
+        }
+    }
+}
+
+bool CLetter::Serialize(CXArchive& ar)
+{
+    return SerializeAsRecord(ar, *this);
+}
+
+const CRuntimeClass CLettering::classRecord{
+    "CLettering", VersionableSchema | CurrentSchema, &CreateInstance<CLettering>, &COutlines::classRecord};
+
+const CRuntimeClass* CLettering::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+void CLettering::Serialize(CArchive& ar)
+{
+    RequireSchema(ar, CurrentSchema, "lettering");
+    SerializeOutlinesBase(ar, *this, CurrentSchema);
+    SerializeEmbedded(ar, m_params, CLetteringParams::CurrentSchema);
+    m_baseline.Serialize(ar);
+    ExchangeMatrix(ar, m_placement);
+    SerializeLetters(ar);
+    if (ar.IsLoading()) {
+        m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
+        m_layoutPending = false;
+        MarkControls();
+        GenerateStitches(0);
+    }
+}
+
+void CLettering::SerializeLetters(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_letterList.size());
+        for (const auto& letter : m_letterList)
+            ar.WriteObject(letter.get());
+        return;
+    }
+    m_letterList.clear();
+    const std::size_t count = ar.ReadCount(kSmallestLetterBytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CLetter> letter(ar.ReadOwnedObjectOf<CLetter>());
+        ar.SetObjectSchema(CurrentSchema);
+        if (!letter)
+            throw CArchiveException(CArchiveException::badIndex, "lettering: a letter is missing");
+        letter->SetLettering(this);
+        m_letterList.push_back(std::move(letter));
+    }
+}
+
+bool CLettering::Serialize(CXArchive& ar)
+{
+    return SerializeAsRecord(ar, *this);
+}
+
+void RegisterLetteringClasses()
+{
+    RegisterLetterClasses();
+    RegisterRuntimeClass(CLettering::classRecord);
+    RegisterRuntimeClass(CLetter::classRecord);
+    RegisterObjectKind("Lettering", &MakeLettering);
+    RegisterObjectKind("Letter", &MakeLetter);
+}
+
+} // namespace corvantia

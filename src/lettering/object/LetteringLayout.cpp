@@ -1,0 +1,192 @@
+#include "lettering/object/Letter.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
+constexpr double kPercent = 100.0;
+/// The word space of the alphabet, as a percentage of the letter height, when the lettering keeps no own.
+constexpr double kDefaultWordSpacePercent = 60.0;
+/// Letters of a perspective line shrink from their full size at its start to this share at its end.
+constexpr double kPerspectiveFarScale = 0.5;
+/// The wireframe mode in which a moved object recomputes its wireframe from its points.
+constexpr int kWireframeAtOrigin = 4;
+
+/// The widths and offsets of one line's letters along it, before the baseline places them.
+struct LineRun {
+    std::vector<double> start;
+    std::vector<double> width;
+    double length = 0.0;
+};
+
+} // namespace
+
+double CLettering::ScaleOf(const CLetter& letter) const
+{
+    const double capital = CurrentLetterSource().CapitalHeight(letter.GetAlphabet());
+    return capital > 0.0 && std::isfinite(capital) ? m_params.Height / capital : 1.0;
+}
+
+double CLettering::LinePitch() const
+{
+    return m_params.Height + m_params.Line + m_params.Vertical;
+}
+
+std::vector<std::vector<CLetter*>> CLettering::TextLines() const
+{
+    std::vector<std::vector<CLetter*>> lines(1);
+    for (const auto& letter : m_letterList) {
+        lines.back().push_back(letter.get());
+        if (letter->GetChar() == LetterControl::LineFeed)
+            lines.emplace_back();
+    }
+    return lines;
+}
+
+std::vector<std::vector<CLetter*>> CLettering::StitchLines() const
+{
+    std::vector<std::vector<CLetter*>> lines = TextLines();
+    if (m_params.VerticalStitchOrder == LetterOrder::BottomToTop)
+        std::reverse(lines.begin(), lines.end());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<CLetter*>& line = lines[i];
+        bool backwards = m_params.HorizontalStitchOrder == LetterOrder::RightToLeft;
+        if (m_params.VerticalStitchOrder == LetterOrder::EveryOtherLine && i % 2 == 1)
+            backwards = !backwards;
+        if (m_params.HorizontalStitchOrder == LetterOrder::CentreOut && line.size() > 1) {
+            // From the middle letter to the end, then from the one before the middle back to the start.
+            const std::size_t middle = line.size() / 2;
+            std::vector<CLetter*> order(line.begin() + static_cast<std::ptrdiff_t>(middle), line.end());
+            order.insert(order.end(), line.rend() - static_cast<std::ptrdiff_t>(middle), line.rend());
+            line = std::move(order);
+        } else if (backwards) {
+            std::reverse(line.begin(), line.end());
+        }
+    }
+    return lines;
+}
+
+void CLettering::MarkControls()
+{
+    int colourStep = 0;
+    bool trim = false;
+    for (auto& letter : m_letterList) {
+        const char16_t code = letter->GetChar();
+        if (code == LetterControl::ColorChange)
+            ++colourStep;
+        else if (code == LetterControl::Trim)
+            trim = true;
+        letter->SetColorStep(colourStep);
+        letter->SetTrimBefore(trim && letter->HasOutlines());
+        if (letter->HasOutlines())
+            trim = false;
+    }
+    while (static_cast<int>(m_extraColors.size()) < colourStep)
+        m_extraColors.push_back(m_extraColors.empty() ? m_colorInfo : m_extraColors.back());
+}
+
+void CLettering::KernAndConnectLetters(int /*mode*/)
+{
+    m_layoutPending = false;
+    m_baseline.SetKind(m_params.BaselineType);
+    MarkControls();
+    const auto lines = TextLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        LayOutLine(lines[i], static_cast<int>(i));
+    ConnectLetters();
+    for (auto& letter : m_letterList)
+        letter->CalcWireframeAt({}, kWireframeAtOrigin);
+    SetBoundsValid(0);
+}
+
+void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
+{
+    const double height = m_params.Height;
+    const double width = m_params.WidthPercent > 0.0 ? m_params.WidthPercent : 1.0;
+    const bool vertical = m_baseline.GetKind() == BaselineKind::Vertical;
+    const double wordSpace
+        = height * (m_params.UseDefaultWordSpace ? kDefaultWordSpacePercent : m_params.WordSpace) / kPercent;
+    const double gap = m_params.Horizontal + height * m_params.AutoKernSpace / kPercent;
+    const double kernStep = height * kKernStep;
+
+    // Along the line: letters one after the other with the gap between their boxes; a space advances by the
+    // word space, a kern character moves the next letter.
+    LineRun run;
+    double pen = 0.0;
+    double kern = 0.0;
+    for (CLetter* letter : line) {
+        const char16_t code = letter->GetChar();
+        double extent = 0.0;
+        if (code == LetterControl::KernLeft)
+            kern -= kernStep;
+        else if (code == LetterControl::KernRight)
+            kern += kernStep;
+        else if (code == LetterControl::Space)
+            extent = wordSpace;
+        else if (letter->HasOutlines()) {
+            const double scale = ScaleOf(*letter);
+            extent
+                = vertical ? letter->GetLetterBox().Height() * scale : letter->GetLetterBox().Width() * scale * width;
+        }
+        if (letter->HasOutlines()) {
+            pen += kern;
+            kern = 0.0;
+        }
+        run.start.push_back(pen);
+        run.width.push_back(extent);
+        if (extent > 0.0) {
+            pen += extent;
+            if (letter->HasOutlines())
+                pen += vertical && m_params.Horizontal != 0.0 ? std::fabs(m_params.Horizontal) - extent : gap;
+        }
+    }
+    run.length = std::max(0.0, pen - (line.empty() ? 0.0 : gap));
+
+    const double slant = m_params.SlantAngle * kDegreesToRadians;
+    const double offset = m_baseline.StartDistance(run.length, m_params.Justification);
+    const bool perspective = m_baseline.GetKind() == BaselineKind::Perspective;
+    double shrink = 0.0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        CLetter& letter = *line[i];
+        const double scale = ScaleOf(letter);
+        // In perspective each letter takes the size of where its middle falls, and the line closes up behind it.
+        double factor = 1.0;
+        if (perspective && run.length > 0.0) {
+            const double middle = (run.start[i] + run.width[i] / 2.0) / run.length;
+            factor = 1.0 - (1.0 - kPerspectiveFarScale) * std::clamp(middle, 0.0, 1.0);
+        }
+        LetterSlot slot;
+        slot.distance = offset + run.start[i] - shrink;
+        // Along a vertical line the run holds heights; the slot always takes the letter's own width.
+        slot.width = (vertical && letter.HasOutlines() ? letter.GetLetterBox().Width() * scale * width : run.width[i])
+            * factor;
+        slot.height = letter.GetLetterBox().Height() * scale * factor;
+        slot.line = lineIndex;
+        shrink += run.width[i] * (1.0 - factor);
+        const LetterPlace place = m_baseline.Place(slot, LinePitch());
+        letter.Place(place.anchor, scale * width * factor, scale * factor, slant, place.rotation, m_placement);
+    }
+}
+
+void CLettering::ConnectLetters()
+{
+    if (m_params.ConnectionType != LetterConnection::ClosestPoint)
+        return;
+    COutlines* previous = nullptr;
+    for (const auto& line : StitchLines())
+        for (CLetter* letter : line)
+            for (const auto& object : letter->GetObjects()) {
+                if (previous)
+                    object->ConnectEntryExit(previous);
+                previous = object.get();
+            }
+}
+
+} // namespace corvantia

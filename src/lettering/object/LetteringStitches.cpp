@@ -1,0 +1,151 @@
+#include "lettering/object/Letter.h"
+#include "lettering/object/LetterBounds.h"
+#include "lettering/object/Lettering.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kTieInFlags = LockFlag::TieInAfterTrim | LockFlag::TieIn | LockFlag::AutoTie;
+constexpr int kTieOffFlags = LockFlag::TieOff | LockFlag::AutoTie | LockFlag::TieOffBeforeTrim;
+
+/// The objects of the lettering in sewing order, each with the letter it belongs to.
+struct SewnObject {
+    CLetter* letter;
+    COutlines* object;
+};
+
+std::vector<SewnObject> SewnObjects(const std::vector<std::vector<CLetter*>>& lines)
+{
+    std::vector<SewnObject> sewn;
+    for (const auto& line : lines)
+        for (CLetter* letter : line)
+            for (const auto& object : letter->GetObjects())
+                if (!object->Stitches().empty())
+                    sewn.push_back({letter, object.get()});
+    return sewn;
+}
+
+} // namespace
+
+void CLettering::PlaceAt(const CPoint2D& point)
+{
+    m_placement = CAffineTransformation();
+    m_placement.Translate(point.x, point.y);
+    KernAndConnectLetters();
+}
+
+void CLettering::CollectObjects(OutlineList& list)
+{
+    GetLetterObjects(list);
+}
+
+COutlines* CLettering::GetLastChild() const
+{
+    COutlines* last = nullptr;
+    for (const auto& line : StitchLines())
+        for (CLetter* letter : line)
+            if (!letter->GetObjects().empty())
+                last = letter->GetObjects().back().get();
+    return last;
+}
+
+int CLettering::GetBoundingRect(CRect2D& rect, int flags)
+{
+    LetterBounds bounds;
+    for (auto& letter : m_letterList) {
+        CRect2D part;
+        if (letter->GetBoundingRect(part, flags))
+            bounds.Add(part);
+    }
+    if (!bounds.Any())
+        return 0;
+    rect = bounds.Rect();
+    return 1;
+}
+
+int CLettering::HitTestPoint(const CPoint2D& position)
+{
+    for (auto& letter : m_letterList)
+        if (letter->HitTestPoint(position))
+            return 1;
+    return 0;
+}
+
+void CLettering::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    for (auto& letter : m_letterList)
+        letter->Transform(transformation, pointsOnly);
+    TransformParts(transformation);
+    if (pointsOnly)
+        return;
+    // An affine change moves the lettering's own space, so that the next layout keeps it; under any other the
+    // letters keep their shape until they are laid out again.
+    if (const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation))
+        m_placement = affine->Multiply(m_placement);
+    SetBoundsValid(0);
+}
+
+void CLettering::CalcWireframeAt(const CPoint2D& offset, int mode)
+{
+    for (auto& letter : m_letterList)
+        letter->CalcWireframeAt(offset, mode);
+}
+
+void CLettering::GenerateStitches(int mode)
+{
+    if (m_layoutPending && !m_layoutLocked)
+        KernAndConnectLetters();
+    for (auto& letter : m_letterList)
+        letter->GenerateStitches(mode);
+    CollectStitches();
+}
+
+void CLettering::CollectStitches()
+{
+    m_stitches.clear();
+    const std::vector<SewnObject> sewn = SewnObjects(StitchLines());
+    // Ties stand where the thread is cut between letters; elsewhere one letter runs into the next.
+    for (std::size_t i = 0; i < sewn.size(); ++i) {
+        COutlines& object = *sewn[i].object;
+        object.TieInStitches().clear();
+        object.TieOffStitches().clear();
+    }
+    const auto cutsBefore = [&](std::size_t i) {
+        if (i == 0)
+            return false;
+        const SewnObject& previous = sewn[i - 1];
+        const SewnObject& next = sewn[i];
+        if (previous.letter == next.letter)
+            return false;
+        if (next.letter->TrimsBefore() || previous.letter->GetColorStep() != next.letter->GetColorStep())
+            return true;
+        const CPoint2D from = previous.object->Stitches().back().GetPoint2D();
+        const CPoint2D to = next.object->Stitches().front().GetPoint2D();
+        return from.Distance(to) > m_nTrimLength;
+    };
+    for (std::size_t i = 1; i < sewn.size(); ++i) {
+        if (!cutsBefore(i))
+            continue;
+        if (sewn[i - 1].object->m_nLockFlags & kTieOffFlags)
+            sewn[i - 1].object->GenerateTie(0);
+        if (sewn[i].object->m_nLockFlags & kTieInFlags)
+            sewn[i].object->GenerateTie(1);
+    }
+    for (std::size_t i = 0; i < sewn.size(); ++i) {
+        if (cutsBefore(i)) {
+            const CPoint2D at = m_stitches.empty() ? CPoint2D() : m_stitches.back().GetPoint2D();
+            const bool colour = sewn[i - 1].letter->GetColorStep() != sewn[i].letter->GetColorStep();
+            m_stitches.emplace_back(ExpandedFunction::Trim, at);
+            if (colour)
+                m_stitches.emplace_back(ExpandedFunction::ColorChange, at);
+        }
+        sewn[i].object->AppendStitches(m_stitches);
+    }
+    SetBoundsValid(0);
+}
+
+} // namespace corvantia

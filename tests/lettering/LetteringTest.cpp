@@ -1,0 +1,340 @@
+#include "lettering/LetteringFixture.h"
+
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
+#include "lettering/object/LetterBounds.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace corvantia::testing {
+namespace {
+
+using Letterings = LetteringFixture;
+
+CRect2D BoundsOf(COutlines& object)
+{
+    CRect2D rect;
+    EXPECT_TRUE(object.GetBoundingRect(rect, 0));
+    return rect;
+}
+
+int CountFunctions(const StitchArray& stitches, int function)
+{
+    int count = 0;
+    for (const CExpandedPoint& stitch : stitches)
+        count += stitch.GetFunctionCode() == function ? 1 : 0;
+    return count;
+}
+
+/// Draws the lettering's stitches into CORVANTIA_RENDER_DIR when that is set: each colour step in its own
+/// colour, nothing drawn across a trim.
+void Render(const CLettering& lettering, const std::string& name)
+{
+    const char* target = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!target)
+        return;
+    constexpr std::uint32_t kColours[] = {0xff2040c0u, 0xffc03020u, 0xff20a040u};
+    Picture picture(900, 700, 0xffffffff);
+    const auto plot = [&](const CPoint2D& a, const CPoint2D& b, std::uint32_t colour) {
+        for (int k = 0; k <= 100; ++k) {
+            const CPoint2D p = a + (b - a) * (k / 100.0);
+            const int px = static_cast<int>(450 + p.x);
+            const int py = static_cast<int>(350 - p.y);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    int colour = 0;
+    bool penDown = false;
+    CPoint2D last;
+    for (const CExpandedPoint& stitch : lettering.Stitches()) {
+        const int code = stitch.GetFunctionCode();
+        if (code == ExpandedFunction::ColorChange)
+            colour = (colour + 1) % 3;
+        if (code != ExpandedFunction::Stitch) {
+            penDown = false;
+            continue;
+        }
+        if (penDown)
+            plot(last, stitch.GetPoint2D(), kColours[colour]);
+        last = stitch.GetPoint2D();
+        penDown = true;
+    }
+    WritePng(picture, std::string(target) + "/" + name);
+}
+
+TEST_F(Letterings, ControlCharactersStayInTheTextButMakeNoLetters)
+{
+    const auto lettering = MakeLettering(u"AB^\u00ABC");
+    EXPECT_EQ(lettering->GetText(), u"AB^\u00ABC");
+    EXPECT_EQ(lettering->CountLetters(false), 5);
+    EXPECT_EQ(lettering->CountLetters(true), 3);
+    EXPECT_EQ(lettering->GetLetterCount(), 3);
+    EXPECT_EQ(lettering->ObjectType(), 0x10000100);
+
+    const auto plain = MakeLettering(u"ABC");
+    const double kern = CLettering::kKernStep * lettering->Params().Height;
+    EXPECT_NEAR(Letters(*lettering)[4]->GetBasePoint().x - Letters(*lettering)[0]->GetBasePoint().x,
+        Letters(*plain)[2]->GetBasePoint().x - Letters(*plain)[0]->GetBasePoint().x - kern, 1e-6)
+        << "the left kern moves C one step towards B";
+    EXPECT_EQ(CountFunctions(lettering->Stitches(), ExpandedFunction::ColorChange), 1);
+    EXPECT_EQ(Letters(*lettering)[4]->GetColorStep(), 1);
+    Render(*lettering, "lettering-controls.png");
+}
+
+TEST_F(Letterings, LettersStandOnTheBaselineAtTheLetterHeight)
+{
+    // The objects measure themselves in whole units.
+    constexpr double kWhole = 1.0;
+    const auto lettering = MakeLettering(u"HE");
+    const CRect2D rect = BoundsOf(*lettering);
+    EXPECT_NEAR(std::min(rect.top, rect.bottom), 0.0, kWhole);
+    EXPECT_NEAR(std::max(rect.top, rect.bottom), lettering->Params().Height, kWhole);
+    EXPECT_NEAR((rect.left + rect.right) / 2.0, 0.0, kWhole) << "centred on the origin";
+
+    lettering->SetHeight(100.0);
+    EXPECT_NEAR(BoundsOf(*lettering).bottom, 100.0, kWhole);
+    lettering->SetJustification(Justification::Left);
+    EXPECT_NEAR(BoundsOf(*lettering).left, 0.0, kWhole);
+}
+
+TEST_F(Letterings, EveryBaselineKindLaysOutAndStitches)
+{
+    struct Case {
+        int kind;
+        const char* picture;
+    };
+    for (const Case& c :
+        {Case{BaselineKind::Straight, "lettering-straight.png"}, Case{BaselineKind::Vertical, "lettering-vertical.png"},
+            Case{BaselineKind::Arc, "lettering-arc.png"}, Case{BaselineKind::Custom, "lettering-custom.png"},
+            Case{BaselineKind::Perspective, "lettering-perspective.png"},
+            Case{BaselineKind::Distortion, "lettering-distortion.png"}}) {
+        SCOPED_TRACE(c.kind);
+        auto lettering = std::make_unique<CLettering>(&defaults);
+        lettering->LockLayout(true);
+        lettering->SetAlphabet(FixtureAlphabet(), false);
+        lettering->SetHeight(120.0);
+        lettering->SetBaselineType(c.kind);
+        lettering->SetBaselineRadius(300.0);
+        lettering->BaseLine().Custom().SetPoints({{-350, -100}, {0, 100}, {350, -100}});
+        lettering->SetText(u"ABCDE\nHEAD");
+        lettering->LockLayout(false);
+        lettering->GenerateStitches(0);
+        for (const CLetter* letter : Letters(*lettering))
+            if (letter->HasOutlines()) {
+                SCOPED_TRACE(static_cast<char>(letter->GetChar()));
+                for (const auto& object : letter->GetObjects())
+                    EXPECT_FALSE(object->Stitches().empty());
+            }
+        EXPECT_GT(lettering->Stitches().size(), 50u);
+        Render(*lettering, c.picture);
+
+        const auto letters = Letters(*lettering);
+        const CPoint2D a = letters[0]->GetReferencePoint();
+        const CPoint2D b = letters[1]->GetReferencePoint();
+        switch (c.kind) {
+        case BaselineKind::Vertical:
+            EXPECT_LT(b.y, a.y - 100.0) << "one letter below the other";
+            EXPECT_NEAR(a.x, b.x, 1e-6);
+            break;
+        case BaselineKind::Arc:
+        case BaselineKind::Custom:
+            EXPECT_GT(letters[0]->GetRotation(), letters[4]->GetRotation()) << "letters turn along the curve";
+            break;
+        case BaselineKind::Perspective:
+            EXPECT_GT(letters[0]->GetHeight(), letters[4]->GetHeight());
+            break;
+        default:
+            EXPECT_NEAR(a.y, b.y, 1e-6);
+            EXPECT_LT(a.x, b.x);
+        }
+    }
+}
+
+TEST_F(Letterings, ArcLettersStandOnTheCircle)
+{
+    for (int counterClockwise : {0, 1}) {
+        SCOPED_TRACE(counterClockwise);
+        auto lettering = MakeLettering(u"ABCDE", BaselineKind::Arc);
+        lettering->SetBaselineRadius(400.0);
+        lettering->SetBaselineDirection(counterClockwise);
+        const CPoint2D centre = lettering->BaseLine().GetArcCentre();
+        for (const CLetter* letter : Letters(*lettering)) {
+            const CPoint2D middle = letter->LetterToDesign({letter->GetLetterBox().Centre().x, 0.0});
+            EXPECT_NEAR(middle.Distance(centre), 400.0, 1e-6);
+        }
+    }
+}
+
+TEST_F(Letterings, StitchOrderFollowsTheOrderSettings)
+{
+    struct Case {
+        int horizontal;
+        int vertical;
+        std::u16string text;
+        std::u16string order;
+    };
+    for (const Case& c : {Case{LetterOrder::LeftToRight, LetterOrder::TopToBottom, u"ABC", u"ABC"},
+             Case{LetterOrder::RightToLeft, LetterOrder::TopToBottom, u"ABC", u"CBA"},
+             Case{LetterOrder::CentreOut, LetterOrder::TopToBottom, u"ABCDE", u"CDEBA"},
+             Case{LetterOrder::LeftToRight, LetterOrder::BottomToTop, u"AB\nCD", u"CDAB\n"},
+             Case{LetterOrder::LeftToRight, LetterOrder::EveryOtherLine, u"AB\nCD", u"AB\nDC"}}) {
+        const auto lettering = MakeLettering(c.text);
+        lettering->SetHorizontalStitchOrder(c.horizontal);
+        lettering->SetVerticalStitchOrder(c.vertical);
+        EXPECT_EQ(Codes(Letters(*lettering, true)), c.order);
+    }
+    const auto lettering = MakeLettering(u"ABC");
+    lettering->SetHorizontalStitchOrder(LetterOrder::RightToLeft);
+    lettering->GenerateStitches(0);
+    const std::vector<CLetter*> letters = Letters(*lettering);
+    EXPECT_EQ(lettering->GetLastChild(), letters[0]->GetObjects().back().get()) << "A is sewn last";
+}
+
+TEST_F(Letterings, TrimsAndTiesStandWhereTheThreadIsCut)
+{
+    const auto close = MakeLettering(u"CD");
+    EXPECT_EQ(CountFunctions(close->Stitches(), ExpandedFunction::Trim), 0) << "C runs into D";
+    const auto cut = MakeLettering(u"A\u00A4B");
+    EXPECT_EQ(CountFunctions(cut->Stitches(), ExpandedFunction::Trim), 1);
+    const auto far = MakeLettering(u"A B");
+    far->SetWordSpace(400.0);
+    far->SetUseDefaultWordSpace(false);
+    far->GenerateStitches(0);
+    EXPECT_EQ(CountFunctions(far->Stitches(), ExpandedFunction::Trim), 1) << "a long way between letters is cut";
+}
+
+TEST_F(Letterings, TextEditsRebuildOnlyTheirLetters)
+{
+    const auto lettering = MakeLettering(u"AB\r\nCD");
+    EXPECT_EQ(lettering->GetText(), u"AB\nCD");
+    EXPECT_EQ(lettering->GetText(true), u"AB\r\nCD");
+    CLetter* d = Letters(*lettering)[4];
+    lettering->InsertText(1, u"E");
+    EXPECT_EQ(lettering->GetText(), u"AEB\nCD");
+    EXPECT_EQ(Letters(*lettering)[5], d) << "letters after the insertion stay";
+    lettering->DeleteCharacters(2, 3, true);
+    EXPECT_EQ(lettering->GetText(), u"AECD") << "B and the line break of two characters";
+    lettering->DeleteCharacters(-1, 2, false);
+    lettering->DeleteCharacters(0, 0, false);
+    EXPECT_EQ(lettering->GetText(), u"AECD");
+    lettering->SetText(u"AZ C");
+    EXPECT_EQ(lettering->GetMissingCharacters(), u"Z");
+}
+
+TEST_F(Letterings, SelectionAndAlphabetsOfLetters)
+{
+    const auto lettering = MakeLettering(u"ABC");
+    EXPECT_FALSE(lettering->ClearLetterSelection());
+    EXPECT_EQ(lettering->GetCommonAlphabet().AlphabetName, "Fixture");
+    Letters(*lettering)[1]->SetSelected(true);
+    EXPECT_EQ(lettering->CountSelectedLetters(), 1);
+    EXPECT_EQ(lettering->GetSingleSelectedLetter(), Letters(*lettering)[1]);
+    OutlineList objects;
+    lettering->GetLetterObjects(objects);
+    EXPECT_EQ(objects.size(), 1u) << "only B's walk";
+
+    CAlphabetIdentifier missing;
+    missing.AlphabetName = "Nowhere";
+    missing.AlphabetType = CAlphabetMap::ofaType;
+    lettering->SetAlphabet(missing, true);
+    EXPECT_FALSE(Letters(*lettering)[1]->HasOutlines()) << "the selected letter took the alphabet";
+    EXPECT_TRUE(Letters(*lettering)[0]->HasOutlines());
+    EXPECT_EQ(lettering->GetMissingCharacters(), u"B");
+    EXPECT_TRUE(lettering->ClearLetterSelection());
+    EXPECT_TRUE(lettering->GetCommonAlphabet().AlphabetName.empty()) << "the letters differ";
+}
+
+TEST_F(Letterings, AMovedLetteringStaysWhereItWentWhenLaidOutAgain)
+{
+    const auto lettering = MakeLettering(u"ABC");
+    CAffineTransformation turn;
+    turn.Rotate(std::numbers::pi / 2.0);
+    turn.Translate(500.0, 0.0);
+    lettering->Transform(turn, 0);
+    const CPoint2D moved = Letters(*lettering)[2]->GetReferencePoint();
+    lettering->KernAndConnectLetters();
+    const CPoint2D again = Letters(*lettering)[2]->GetReferencePoint();
+    EXPECT_NEAR(moved.x, again.x, 1e-6);
+    EXPECT_NEAR(moved.y, again.y, 1e-6);
+    EXPECT_GT(moved.x, 0.0);
+    EXPECT_GT(moved.y, 0.0) << "C turned up above the origin";
+}
+
+TEST_F(Letterings, ALetterSaveHoldsTheLetterInItsOwnSpace)
+{
+    const auto lettering = MakeLettering(u"HA");
+    const std::unique_ptr<CLetterSave> a = Letters(*lettering)[1]->MakeLetterSave();
+    const LetterBounds bounds = MeasureOutlines(a->GetObjects());
+    EXPECT_NEAR(bounds.Rect().left, 0.0, 1e-6);
+    EXPECT_NEAR(bounds.Rect().right, 60.0, 1e-6);
+    EXPECT_NEAR(bounds.Rect().bottom, kCapitalHeight, 1e-6);
+}
+
+TEST_F(Letterings, ALetteringComesBackFromBothArchives)
+{
+    auto lettering = MakeLettering(u"AB^C\nHE", BaselineKind::Arc);
+    lettering->SetHeight(150.0);
+    lettering->Move(30.0, -20.0);
+    lettering->GenerateStitches(0);
+    const CRect2D rect = BoundsOf(*lettering);
+
+    const auto check = [&](COutlines* copy) {
+        auto* read = dynamic_cast<CLettering*>(copy);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetText(), lettering->GetText());
+        EXPECT_EQ(read->Params().Height, 150.0);
+        EXPECT_EQ(read->BaseLine().GetKind(), BaselineKind::Arc);
+        EXPECT_EQ(read->Stitches().size(), lettering->Stitches().size());
+        EXPECT_EQ(BoundsOf(*read), rect);
+        const CPoint2D before = Letters(*read)[0]->GetBasePoint();
+        read->KernAndConnectLetters();
+        EXPECT_NEAR(Letters(*read)[0]->GetBasePoint().Distance(before), 0.0, 1e-6) << "the copy lays out alike";
+    };
+    check(lettering->Clone().get());
+
+    CMemFile memory;
+    {
+        CArchive target(&memory, CArchive::store);
+        CXmlStoreArchive xml(&target, false);
+        std::vector<std::unique_ptr<COutlines>> list;
+        list.push_back(std::move(lettering));
+        SerializeNamedObjectList(xml, "Objects", list);
+        xml.Finalize();
+        target.Flush();
+        lettering.reset(static_cast<CLettering*>(list.front().release()));
+    }
+    const std::vector<std::uint8_t>& bytes = memory.Bytes();
+    CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
+    std::vector<std::unique_ptr<COutlines>> read;
+    SerializeNamedObjectList(xml, "Objects", read);
+    ASSERT_EQ(read.size(), 1u);
+    check(read.front().get());
+}
+
+TEST_F(Letterings, ADamagedRecordIsRefused)
+{
+    const auto lettering = MakeLettering(u"AB");
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        store.WriteObject(lettering.get());
+        store.Close();
+    }
+    std::vector<std::uint8_t> bytes = file.Detach();
+    for (std::size_t cut : {bytes.size() / 2, bytes.size() - 3}) {
+        SCOPED_TRACE(cut);
+        CMemFile damaged(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+        CArchive load(&damaged, CArchive::load);
+        EXPECT_ANY_THROW(std::unique_ptr<CObject>(load.ReadOwnedObject(&COutlines::classRecord)));
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
