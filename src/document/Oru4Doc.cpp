@@ -5,6 +5,7 @@
 #include "document/DesignUpdate.h"
 #include "document/DocumentObserver.h"
 #include "document/NativeDesignFile.h"
+#include "document/SingleVectorTool.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "document/analysis/ExpandedAnalyzer.h"
@@ -537,6 +538,7 @@ void COru4Doc::SetModifiedFlag(bool modified)
 void COru4Doc::DeleteContents()
 {
     ClearSelection();
+    m_pSingleVectorTool.reset();
     m_pendingAction.reset();
     m_undo.clear();
     m_redo.clear();

@@ -29,6 +29,7 @@ class CColorInfo;
 class CPrjDefaults;
 class CPropManagerBase;
 class CSelGroups;
+class CSingleVectorTool;
 class RemovedTrims;
 struct CRect2D;
 struct CSaveParams;
@@ -378,6 +379,21 @@ public:
     bool SetProperty(CPropManagerBase& manager, const std::vector<std::string>& keys, int shownKind = kProjectPage,
         ObjectExchange own = nullptr);
 
+    // Single-vector conversion
+    /// The tool of the interactive conversion under way, or null.
+    CSingleVectorTool* GetSingleVectorTool() const { return m_pSingleVectorTool.get(); }
+    /// Deletes the tool the document holds; with `start` a new one converts the selection into stitch objects of
+    /// the requested type, and stays while that conversion is interactive. The views are told.
+    void StartSingleVector(
+        bool start, bool keepOwnColours, int requestedType, bool complexFill, bool flatten, double overlap);
+    /// Hands a command of the context bar to the tool, which may end.
+    void SingleVectorCommand(const std::string& command);
+    /// The tool ends when the selection no longer holds what it made; called as the bars show the selection.
+    void UpdateSingleVectorTool();
+    /// The fabric style whose parameters converted objects take; empty or "*" for none.
+    const std::string& GetConversionFabricStyle() const { return m_conversionFabricStyle; }
+    void SetConversionFabricStyle(std::string name) { m_conversionFabricStyle = std::move(name); }
+
     // Undo and redo
     /// Prepares the undo step of a pending change; kind 1 covers the whole design set.
     void BeginUndoAction(int kind);
@@ -588,6 +604,8 @@ private:
     std::vector<std::uint8_t> m_needleSequence;
     Prompts* m_pPrompts;
     std::unique_ptr<CExpandedAnalyzer> m_pAnalyzer;
+    std::unique_ptr<CSingleVectorTool> m_pSingleVectorTool;
+    std::string m_conversionFabricStyle;
 };
 
 /// The document without a window: it loads, imports and exports designs for batch work and previews. It has no

@@ -1,0 +1,176 @@
+#include "DocumentFixtures.h"
+
+#include "document/SingleVectorTool.h"
+#include "document/UpdateHints.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "styles/PrjDefaults.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+/// A filled square, a stroke 3 wide and one 8 wide, a unit per user unit.
+constexpr const char* kDrawing = "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                                 "xmlns=\"http://www.w3.org/2000/svg\">"
+                                 "<path fill=\"#3a6\" d=\"M100 100 h400 v300 h-400 z\"/>"
+                                 "<path fill=\"none\" stroke=\"#a0a\" stroke-width=\"3\" d=\"M100 600 L700 650\"/>"
+                                 "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/>"
+                                 "</svg>";
+/// Two filled shapes, the second lying over the right half of the first and reaching beyond it above and below.
+constexpr const char* kOverlapping = "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                                     "xmlns=\"http://www.w3.org/2000/svg\">"
+                                     "<path fill=\"#3a6\" d=\"M100 100 h400 v400 h-400 z\"/>"
+                                     "<path fill=\"#a36\" d=\"M300 50 h400 v500 h-400 z\"/></svg>";
+
+constexpr double kSmallestSingleLine = 5.0;
+
+class SingleVectorTool : public ::testing::Test {
+protected:
+    SingleVectorTool() : folder("singlevector") { RegisterDocumentFixtures(); }
+
+    /// The document holding the drawing as a vector layer, with the layer selected.
+    CDesign& Import(const char* drawing)
+    {
+        const auto path = folder.Path() / "Drawing.svg";
+        std::ofstream(path) << drawing;
+        document.GetPrjDefaults().VectorOptions.MinSingleLineWidth = kSmallestSingleLine;
+        EXPECT_TRUE(document.ImportFile(path));
+        CDesign& layer = *document.GetDesign(document.GetDesignCount() - 1);
+        document.Selection() = {&layer};
+        return layer;
+    }
+    CDesign* Embroidery() const
+    {
+        for (const auto& design : document.Designs())
+            if (design->GetDesignType() != DesignType::Vector)
+                return design.get();
+        return nullptr;
+    }
+
+    ScratchFolder folder;
+    COru4Doc document;
+};
+
+// A whole layer converted at once: the fill as its shape suggests, the narrow stroke a bean run, the wide one a
+// single line as wide as the stroke; the results are selected, and no tool is left behind.
+TEST_F(SingleVectorTool, ALayerBecomesStitchObjectsInOneGo)
+{
+    CDesign& layer = Import(kDrawing);
+    auto& fill = dynamic_cast<COutlineGroup&>(*layer.GetChild(0));
+    const int suggested = fill.GetTieIndex(false);
+    const std::size_t steps = document.UndoSteps().size();
+    document.StartSingleVector(
+        true, true, CSingleVectorTool::kAutomatic, false, false, CSingleVectorTool::kKeepOverlap);
+
+    EXPECT_EQ(document.GetSingleVectorTool(), nullptr);
+    EXPECT_EQ(layer.GetChildCount(), 3) << "the artwork stays";
+    CDesign* embroidery = Embroidery();
+    ASSERT_NE(embroidery, nullptr);
+    ASSERT_EQ(embroidery->GetChildCount(), 3);
+    auto* group = dynamic_cast<COutlineGroup*>(embroidery->GetChild(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetTieIndex(), suggested);
+    EXPECT_EQ(group->m_bVectorOrigin, 0);
+    EXPECT_GT(group->GetStitchCount(), 0);
+    auto* bean = dynamic_cast<CWalk*>(embroidery->GetChild(1));
+    ASSERT_NE(bean, nullptr);
+    EXPECT_EQ(bean->GetWalkType(), WalkKind::kBean);
+    auto* line = dynamic_cast<CSingleline*>(embroidery->GetChild(2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(document.GetPrjDefaults().SinglelineWidth, 8);
+    EXPECT_GT(line->GetStitchCount(), 0);
+    EXPECT_EQ(document.Selection().size(), 3u);
+    for (const auto& child : embroidery->Children())
+        EXPECT_EQ(child->m_nVectWizardState, CSingleVectorTool::kNotInvolved);
+    EXPECT_EQ(document.UndoSteps().size(), steps + 1);
+}
+
+// One fill made a complex fill stays interactive: the shape waits marked in its layer, the result is marked and
+// selected; Finish lets go of the tool and of the marks on the result.
+TEST_F(SingleVectorTool, OneFillStaysInteractiveUntilFinish)
+{
+    CDesign& layer = Import(kDrawing);
+    COutlines* shape = layer.GetChild(0);
+    document.Selection() = {shape};
+    document.StartSingleVector(
+        true, false, CSingleVectorTool::kComplexFill, true, false, CSingleVectorTool::kKeepOverlap);
+
+    CSingleVectorTool* tool = document.GetSingleVectorTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(shape->m_nVectWizardState, CSingleVectorTool::kSourceMark);
+    COutlines* result = tool->FindCurrentObject();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->m_nVectWizardState, CSingleVectorTool::kResultMark);
+    EXPECT_EQ(result->GetTieIndex(), CSingleVectorTool::kComplexFill);
+    ASSERT_EQ(document.Selection().size(), 1u);
+    EXPECT_EQ(document.Selection().front(), result);
+
+    // While the result stays selected the tool stays.
+    document.UpdateSingleVectorTool();
+    ASSERT_NE(document.GetSingleVectorTool(), nullptr);
+    document.SingleVectorCommand("SingleVector.Finish");
+    EXPECT_EQ(document.GetSingleVectorTool(), nullptr);
+    EXPECT_EQ(result->m_nVectWizardState, CSingleVectorTool::kNotInvolved);
+}
+
+// Next lets the tool go, empties the selection and waits for a click on the next shape; selecting something the
+// tool did not make ends it as well.
+TEST_F(SingleVectorTool, NextWaitsForTheNextShapeAndAnotherSelectionEndsTheTool)
+{
+    CDesign& layer = Import(kDrawing);
+    document.Selection() = {layer.GetChild(0)};
+    document.StartSingleVector(true, false, CSingleVectorTool::kComplexFill, true, false, 0.0);
+    ASSERT_NE(document.GetSingleVectorTool(), nullptr);
+    document.SingleVectorCommand("SingleVector.Next");
+    EXPECT_EQ(document.GetSingleVectorTool(), nullptr);
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_EQ(document.GetEditMode(), 6);
+
+    document.Selection() = {layer.GetChild(0)};
+    document.StartSingleVector(true, false, CSingleVectorTool::kComplexFill, true, false, 0.0);
+    ASSERT_NE(document.GetSingleVectorTool(), nullptr);
+    // In the mode of the next shape the result takes the palette's current colour.
+    EXPECT_EQ(document.Selection().front()->GetLastColorInfo().m_nColor,
+        document.GetProjectPalette()->GetCurrentColorInfo().m_nColor);
+    document.Selection() = {layer.GetChild(1)};
+    document.UpdateSingleVectorTool();
+    EXPECT_EQ(document.GetSingleVectorTool(), nullptr);
+}
+
+// Flattening cuts the shapes stacked above the converted one out of its result, shrunk by the overlap, as one
+// undo step; the pieces stay marked as the current result.
+TEST_F(SingleVectorTool, FlatteningCutsTheShapesAboveOutOfTheResult)
+{
+    for (const double overlap : {0.0, 5.0}) {
+        SCOPED_TRACE(overlap);
+        CDesign& layer = Import(kOverlapping);
+        document.Selection() = {layer.GetChild(0)};
+        document.StartSingleVector(true, false, CSingleVectorTool::kComplexFill, true, false, overlap);
+        CSingleVectorTool* tool = document.GetSingleVectorTool();
+        ASSERT_NE(tool, nullptr);
+        const std::size_t steps = document.UndoSteps().size();
+        document.SingleVectorCommand("SingleVector.Flatten");
+        ASSERT_NE(document.GetSingleVectorTool(), nullptr);
+        ASSERT_EQ(document.Selection().size(), 1u);
+        COutlines* piece = document.Selection().front();
+        EXPECT_EQ(piece->m_nVectWizardState, CSingleVectorTool::kResultMark);
+        CRect2D bounds;
+        piece->GetBoundingRect(bounds, 0);
+        EXPECT_NEAR(std::min(bounds.left, bounds.right), 100.0, 1.0);
+        EXPECT_NEAR(std::max(bounds.left, bounds.right), 300.0 + overlap, 1.0);
+        EXPECT_EQ(document.UndoSteps().size(), steps + 1);
+        document.SingleVectorCommand("SingleVector.Finish");
+        document.DeleteContents();
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
