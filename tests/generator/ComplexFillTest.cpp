@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -182,6 +183,40 @@ TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)
     }
     EXPECT_EQ(withTwoAbove, 1);
     EXPECT_EQ(withTwoBelow, 1);
+}
+
+TEST(ComplexFill, TheRouteSewsEveryRegionOnceFromTheEntryToTheExit)
+{
+    for (const Case& shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        ComplexFill fill(shape.outlines);
+        CGeneratorContext context(fill.record);
+        CFillOutlineSet set(fill.record, FillLayer::kMain, 0);
+        set.BuildRows();
+        set.SortCrossings();
+        CCmplxFillGraph graph(set, context);
+        graph.BuildRegions();
+        graph.AdjustRowEnds();
+        graph.SetFirstRegionSwitch(1);
+        graph.PlanSequence();
+        graph.BuildStitchJobs();
+        std::map<const CFillRegion*, int> sewn;
+        for (const StitchJob& job : graph.Jobs())
+            if (job.action == StitchJob::kStitch)
+                ++sewn[job.region];
+        for (const auto& region : graph.Regions())
+            if (region->HasRows())
+                EXPECT_EQ(sewn[region.get()], 1);
+        ASSERT_FALSE(graph.Jobs().empty());
+        // The first job starts in the region where the fill is entered.
+        const CPoint2D entry = set.ToRowFrame(*fill.record.m_pEntryPoint);
+        const CFillRegion& first = *graph.Jobs().front().region;
+        double nearest = 1e300;
+        for (int row = 0; row < first.RowCount(); ++row)
+            nearest = std::min(
+                {nearest, first.GetLeftPoint(row).Distance(entry), first.GetRightPoint(row).Distance(entry)});
+        EXPECT_LT(nearest, fill.record.m_dDensity * 2.0);
+    }
 }
 
 TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)

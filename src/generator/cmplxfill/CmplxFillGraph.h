@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/cmplxfill/FillRegion.h"
+#include "generator/cmplxfill/RouteGraph.h"
 #include "geometry/points/Point2D.h"
 
 #include <memory>
@@ -21,6 +22,13 @@ struct StitchJob {
     CFillRegion* region = nullptr;
     int action = kStitch;
     int direction = kUp;
+};
+
+/// One item of a route's stitch plan: a region sewn or run over, upwards (1) or downwards (2).
+struct StitchPlanItem {
+    CFillRegion* region = nullptr;
+    int action = StitchJob::kStitch;
+    int direction = StitchJob::kUp;
 };
 
 /// The regions of one layer of a complex fill, their order and the stitch jobs that sew them. It owns its
@@ -100,7 +108,16 @@ private:
     void CreateStitcher();
     void ResetStitcher();
 
-    CFillRegion* LocateEnd(const CPoint2D& p, bool entry, CFillRegion* region, CFillRegion*& upper);
+    CFillRegion* LocateEnd(const CPoint2D& p, bool entry, CFillRegion* region, CFillRegion*& upper, bool update = true);
+    void FindLeadPoints();
+    CPoint2D InRowBand(CPoint2D p) const;
+
+    // The sequenced plan: a route over the regions' middle nodes, turned into stitch jobs.
+    void PlanByRegionRoute();
+    void BuildRouteNodes(CFillRegion* startRegion, CFillRegion* endRegion, CRouteNode*& start, CRouteNode*& end);
+    void JoinRouteComponents(CRouteNode* start);
+    void BuildStitchPlanFromRoute();
+    void JobsFromPlan();
     void FindPath(CFillRegion* from, CFillRegion* to);
     bool FindPathFrom(CFillRegion* region, CFillRegion* target);
     void AttachBranches(CFillRegion* region);
@@ -147,6 +164,10 @@ private:
     std::vector<std::unique_ptr<CFillRegion>> m_regions;
     std::vector<CFillRegion*> m_sequence;
     std::vector<StitchJob> m_jobs;
+    CRouteGraph m_routeGraph;
+    std::vector<StitchPlanItem> m_plan;
+    /// Set when a planner over the route graph planned the regions; the first job is then joined to the start.
+    bool m_routePlanned = false;
     int m_travelDivisor = 0;
     std::unique_ptr<CCmplxFillGraph> m_travelGraph;
 };

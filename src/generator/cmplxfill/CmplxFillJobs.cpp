@@ -83,6 +83,11 @@ void CCmplxFillGraph::SetStartPoint(const CPoint2D& point)
 
 void CCmplxFillGraph::BuildStitchJobs()
 {
+    if (m_routePlanned) {
+        JobsFromPlan();
+        LinkOverlaps();
+        return;
+    }
     m_jobs.clear();
     if (m_sequence.empty())
         return;
@@ -124,8 +129,18 @@ void CCmplxFillGraph::BuildStitchJobs()
 
 void CCmplxFillGraph::JoinFirstJob()
 {
-    // Only graphs planned through corner records travel from the start region here; the own plan's first job
-    // begins where the start point lies.
+    if (!m_routePlanned || m_jobs.empty() || m_jobs.front().action != StitchJob::kStitch || !m_startRegion)
+        return;
+    if (!m_stitcher)
+        CreateStitcher();
+    const CStitchParam& record = Record();
+    const int subtype = record.m_nStitchKind;
+    const bool leadIn
+        = record.m_bFillInteriorEntryExit != 0 && subtype != kPatternSubtype && subtype != kDecorativeSubtype;
+    const int side = leadIn ? CRegionJoiner::kLeadInSide : (m_entrySide == 1 ? RowSide::kLeft : RowSide::kRight);
+    const StitchJob& first = m_jobs.front();
+    CRegionJoiner(*this).TravelBetweenEnds(m_startRegion, m_startAtBottom ? RegionEnd::kBottom : RegionEnd::kTop,
+        first.region, EntryEndOf(first.direction), side);
 }
 
 void CCmplxFillGraph::FindMainStart()

@@ -36,31 +36,45 @@ void CCmplxFillGraph::ClearMarks()
         region->visited = 0;
 }
 
-void CCmplxFillGraph::PlanSequence()
+void CCmplxFillGraph::FindLeadPoints()
 {
-    if (m_regions.empty())
-        return;
-    if (!m_stitcher)
-        CreateStitcher();
+    // Where the fill starts and ends: the planners take the ends that the outline set's nearest points give.
     const CStitchParam& record = Record();
     const int subtype = record.m_nStitchKind;
     const bool leadIn
         = record.m_bFillInteriorEntryExit != 0 && subtype != kPatternSubtype && subtype != kDecorativeSubtype;
-
-    // Where the fill starts and ends: the planners take the ends that the outline set's nearest points give.
     int contour = -1;
     int segment = 0;
     double fraction = 0.0;
     m_set->NearestPoint(m_set->EntryPoint(), contour, segment, fraction, leadIn && m_leadInSwitch, &m_leadInPoint);
     contour = -1;
     m_set->NearestPoint(m_set->ExitPoint(), contour, segment, fraction, leadIn && m_firstRegionSwitch, &m_leadOutPoint);
+}
 
+CPoint2D CCmplxFillGraph::InRowBand(CPoint2D p) const
+{
+    p.y = std::clamp(p.y, m_bottomRowY, std::max(m_bottomRowY, m_topRowY));
+    return p;
+}
+
+void CCmplxFillGraph::PlanSequence()
+{
+    if (m_regions.empty())
+        return;
+    if (!m_stitcher)
+        CreateStitcher();
+    FindLeadPoints();
+    if (!m_decorative && !m_fallback) {
+        PlanByRegionRoute();
+        return;
+    }
+
+    // The own plan: a path from the entry's region to the exit's through as many regions as it can take.
     CPoint2D entry = m_set->EntryPoint();
     if (!m_set->Contours().empty())
         entry = m_set->Contours().front().NearestPoint(entry);
-    entry.y = std::clamp(entry.y, m_bottomRowY, std::max(m_bottomRowY, m_topRowY));
-    CPoint2D exit = m_set->ExitPoint();
-    exit.y = std::clamp(exit.y, m_bottomRowY, std::max(m_bottomRowY, m_topRowY));
+    entry = InRowBand(entry);
+    const CPoint2D exit = InRowBand(m_set->ExitPoint());
 
     CFillRegion* upperEntry = nullptr;
     CFillRegion* a = LocateEnd(entry, true, nullptr, upperEntry);
@@ -111,7 +125,8 @@ void CCmplxFillGraph::PlanSequence()
         AttachBranches(region);
 }
 
-CFillRegion* CCmplxFillGraph::LocateEnd(const CPoint2D& p, bool entry, CFillRegion* only, CFillRegion*& upper)
+CFillRegion* CCmplxFillGraph::LocateEnd(
+    const CPoint2D& p, bool entry, CFillRegion* only, CFillRegion*& upper, bool update)
 {
     upper = nullptr;
     const double fromBottom = (p.y - m_bottomRowY) / m_halfSpacing;
@@ -163,7 +178,8 @@ CFillRegion* CCmplxFillGraph::LocateEnd(const CPoint2D& p, bool entry, CFillRegi
         return best;
 
     CFillRegion& region = *best;
-    if (!entry) {
+    if (!update) {
+    } else if (!entry) {
         m_exitOnRight = right ? 1 : 0;
     } else {
         m_entrySide = right ? 0 : 1;
@@ -178,6 +194,8 @@ CFillRegion* CCmplxFillGraph::LocateEnd(const CPoint2D& p, bool entry, CFillRegi
                     region.fillRight[static_cast<std::size_t>(index)]));
     }
     const auto turnsAt = [right](int row) { return (right && IsOdd(row)) || (!right && !IsOdd(row)); };
+    if (!update && (r <= region.firstFillRow || r >= region.lastFillRow || r < 1))
+        return best;
     if (r <= region.firstFillRow) {
         if (entry) {
             m_startAtBottom = 1;
@@ -198,7 +216,7 @@ CFillRegion* CCmplxFillGraph::LocateEnd(const CPoint2D& p, bool entry, CFillRegi
     }
     if (r < 1)
         return best;
-    if (!entry)
+    if (!entry && update)
         m_turn = turnsAt(r) ? 1 : 0;
 
     // The end lies inside the region: it is split there, and the rows above r become a region of their own.
