@@ -169,5 +169,18 @@ TEST_F(AutoShapesProgram, AFillShapeLeavesInputForEditingWithItsEntryAndExitInsi
     Screenshot("shape-ellipse-fill.png");
 }
 
+TEST_F(AutoShapesProgram, ASimpleFillShapeOnlyLetsTheFillToolGo)
+{
+    Command(CommandId::InsertSimpleFill)->trigger();
+    Command(CommandId::ShapeEllipse)->trigger();
+    const QPoint to(500, 400);
+    Place(QPoint(200, 150), {Move(to), Release(to)});
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_GT(Objects()[0]->GetStitchCount(), 100);
+    EXPECT_EQ(design->Document().GetEditMode(), 0) << "a simple fill stays in input";
+    EXPECT_EQ(view->GetInputKind(), InputKind::kNone);
+    EXPECT_FALSE(Command(CommandId::InsertSimpleFill)->isChecked());
+}
+
 } // namespace
 } // namespace corvantia

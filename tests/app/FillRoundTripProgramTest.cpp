@@ -622,6 +622,31 @@ TEST_F(FillRoundTripProgram, OutlineToolsDrawHolesSplitsIslandsAndCurvedLinesInt
     Screenshot("outline-tool-curved-splice.png");
     Command(CommandId::EditUndo)->trigger();
     EXPECT_TRUE(Fill()->SpliceLines().empty());
+
+    // Modify End Points, offered while editing, draws a line that the fill takes in as the kind of outline inserted
+    // last (here an island), in one undo step.
+    if (Doc().Selection().empty())
+        Press({580, 400});
+    QTest::qWait(20);
+    QAction* endPoints = Command(CommandId::ModifyEndPoints);
+    ASSERT_TRUE(endPoints->isEnabled());
+    endPoints->trigger();
+    EXPECT_TRUE(endPoints->isChecked());
+    const int steps = Doc().GetUndoCount();
+    for (const QPoint at : kHole)
+        Click(at);
+    Enter();
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    ASSERT_EQ(Fill()->GetChildCount(), 2);
+    EXPECT_EQ(static_cast<CCmplxFillOutline*>(Fill()->GetChild(1))->GetOutlineKind(), OutlineType::kFill);
+    endPoints->trigger();
+    EXPECT_FALSE(endPoints->isChecked());
+    EXPECT_EQ(view->GetToolStep(), 0);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(Fill()->GetChildCount(), 1);
+    Press({200, 600});
+    ASSERT_TRUE(Doc().Selection().empty());
+    EXPECT_FALSE(endPoints->isEnabled()) << "it needs one selected fill";
 }
 
 } // namespace

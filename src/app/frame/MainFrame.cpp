@@ -180,19 +180,19 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(insert,
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
-            Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertManual),
-            Id(InsertBore), 0, Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill),
-            Id(InsertVectorLine), 0, Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare), Id(ShapeRectangle),
-            Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
-            Id(EdgeSnapDigitizing)});
+            Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertSimpleFill),
+            Id(InsertUnaFill), Id(InsertApplique), Id(InsertManual), Id(InsertBore), 0, Id(InsertHole), Id(InsertSplit),
+            Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine), 0, Id(ShapeCircle), Id(ShapeEllipse),
+            Id(ShapeSquare), Id(ShapeRectangle), Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing),
+            Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
         {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch),
             Id(FillStitch), 0, Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), Id(FillTiled), 0,
-            Id(NormalDirection), Id(CurvedDirection), Id(ClearDirectionLines), Id(NormalSplice), Id(CurvedSplice),
-            Id(ClearSpliceLines), Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines), Id(InsertEntryExit),
-            Id(ClosestEntryExit), 0, Id(WireframeEditing), Id(ExpandedEditing)});
+            Id(NormalDirection), Id(CurvedDirection), Id(ModifyEndPoints), Id(ClearDirectionLines), Id(NormalSplice),
+            Id(CurvedSplice), Id(ClearSpliceLines), Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines),
+            Id(InsertEntryExit), Id(ClosestEntryExit), 0, Id(WireframeEditing), Id(ExpandedEditing)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -55,6 +55,7 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kColumn2, "column.Column2"},
     InputClass{InputKind::kComplexFill, {}, &MakeComplexFill},
     InputClass{InputKind::kManual, "Manual"},
+    InputClass{InputKind::kApplique, "Applique"},
     InputClass{InputKind::kBore, "function.Borer"},
     InputClass{InputKind::kVectorFill, "VectorFill"},
     InputClass{InputKind::kVectorLine, "VectorLine"},

@@ -238,6 +238,16 @@ public:
     /// The column and single-line kinds that were input last, which their tool-bar buttons start again.
     int LastColumnKind() const { return m_nLastColumnKind; }
     int LastSinglelineKind() const { return m_nLastSinglelineKind; }
+    /// Previous Insert Tool: starts again the input method that was chosen before the current one; a walk comes
+    /// back in bean or decorative stitches when it had them, else in normal stitches. Nothing without one.
+    void StartPreviousInputMethod();
+    /// The input method chosen before the current one; 0 for none.
+    int PreviousInputKind() const { return m_nPrevInputKind; }
+    /// The complex-fill input variants: the normal fill, the simple fill and the third variant.
+    enum FillInputVariant { kNormalFill = 0, kSimpleFill = 1, kUnaFill = 2 };
+    /// Starts complex-fill input in one of the variants.
+    void StartFillInput(int variant);
+    int GetFillInputVariant() const { return m_nFillInputVariant; }
     /// Leaves input for editing: an unfinished object is dropped and presses select and edit.
     void StartEditMode();
     /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
@@ -738,6 +748,10 @@ private:
     bool m_bKeepSelectionOnce = false;
     int m_nLastColumnKind = InputKind::kColumn1;
     int m_nLastSinglelineKind = InputKind::kSinglelineCentre;
+    /// The input method chosen before the current one, and the walk type it had when it was a walk.
+    int m_nPrevInputKind = InputKind::kNone;
+    int m_nPrevWalkType = 0;
+    int m_nFillInputVariant = kNormalFill;
     ObjectFactory m_objectFactory;
     std::unique_ptr<COutlines> m_pCreate;
     /// 1 after a left press, 2 after a right press, until the release.

@@ -127,18 +127,21 @@ bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutline
     for (COutlines* object : added)
         InvalidateObject(object, ObjectChange::Added, true);
 
-    // Fills leave input for editing, so that their holes and directions can follow.
-    bool fills = false;
+    // Fills leave input for editing, so that their holes and directions can follow; one simple fill only lets the
+    // fill tool go.
+    int fills = 0;
     for (COutlines* object : added)
         if (object->ObjectType() == ObjectTypeCode::kOutlineGroup) {
             object->CalcWireframeAt({}, kWireframeFinished);
             object->GenerateStitches(kGenerateAll);
-            fills = true;
+            ++fills;
         }
-    if (fills) {
+    if (fills > 0) {
         m_nInputKind = InputKind::kNone;
-        m_nToolStep = 0;
-        m_document.SetEditMode(kEditModeEdit);
+        if (fills > 1 || m_nFillInputVariant != kSimpleFill) {
+            m_nToolStep = 0;
+            m_document.SetEditMode(kEditModeEdit);
+        }
         m_document.Selection().clear();
         m_document.UpdateViews(this, kHintSelectionChanged);
         m_bGuidedInput = false;

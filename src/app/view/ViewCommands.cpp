@@ -41,11 +41,23 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertSinglelineCentre, InputKind::kSinglelineCentre},
     InputCommand{CommandId::InsertSinglelineLeft, InputKind::kSinglelineLeft},
     InputCommand{CommandId::InsertSinglelineRight, InputKind::kSinglelineRight},
-    InputCommand{CommandId::InsertComplexFill, InputKind::kComplexFill},
     InputCommand{CommandId::InsertManual, InputKind::kManual},
+    InputCommand{CommandId::InsertApplique, InputKind::kApplique},
     InputCommand{CommandId::InsertBore, InputKind::kBore},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
+};
+
+/// The complex-fill input commands with the variants they start.
+struct FillInputCommand {
+    CommandId id;
+    int variant;
+};
+
+constexpr std::array kFillInputCommands{
+    FillInputCommand{CommandId::InsertComplexFill, COru4View::kNormalFill},
+    FillInputCommand{CommandId::InsertSimpleFill, COru4View::kSimpleFill},
+    FillInputCommand{CommandId::InsertUnaFill, COru4View::kUnaFill},
 };
 
 /// The automatic shape commands with the input modes they choose.
@@ -74,6 +86,7 @@ constexpr std::array kOutlineToolCommands{
     OutlineToolCommand{CommandId::InsertSplit, OutlineTool::kInsertion, OutlineType::kSplit},
     OutlineToolCommand{CommandId::InsertIsland, OutlineTool::kInsertion, OutlineType::kFill},
     OutlineToolCommand{CommandId::CurvedDirection, OutlineTool::kCurvedDirection, 0},
+    OutlineToolCommand{CommandId::ModifyEndPoints, OutlineTool::kModifyEndPoints, 0},
     OutlineToolCommand{CommandId::CurvedSplice, OutlineTool::kCurvedSplice, 0},
 };
 
@@ -296,6 +309,14 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 view->StartInputMethod(kind);
         });
     }
+    for (const FillInputCommand& command : kFillInputCommands) {
+        if (QAction* action = actions.Action(command.id))
+            action->setVisible(IsInputKindAvailable(InputKind::kComplexFill));
+        actions.OnTriggered(command.id, [activeView, variant = command.variant] {
+            if (COru4View* view = activeView())
+                view->StartFillInput(variant);
+        });
+    }
     for (const ShapeCommand& command : kShapeCommands) {
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
@@ -329,16 +350,22 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (COru4View* view = activeView())
             view->StartInputMethod(view->LastColumnKind());
     });
-    actions.OnTriggered(CommandId::InsertSingleline, [activeView] {
+    for (CommandId id : {CommandId::InsertSingleline, CommandId::InsertSingleLineColumn})
+        actions.OnTriggered(id, [activeView] {
+            if (COru4View* view = activeView())
+                view->StartInputMethod(view->LastSinglelineKind());
+        });
+    actions.OnTriggered(CommandId::PreviousInsertTool, [activeView] {
         if (COru4View* view = activeView())
-            view->StartInputMethod(view->LastSinglelineKind());
+            view->StartPreviousInputMethod();
     });
     const bool walks = IsInputKindAvailable(InputKind::kWalk);
     for (CommandId id : {CommandId::InsertWalk, CommandId::InsertWalkBean, CommandId::InsertWalkDecorative,
              CommandId::InsertWalkJump, CommandId::InsertWalkStitch})
         if (QAction* action = actions.Action(id))
             action->setVisible(walks);
-    for (CommandId id : {CommandId::InsertColumnStitch, CommandId::InsertSingleline})
+    for (CommandId id : {CommandId::InsertColumnStitch, CommandId::InsertSingleline, CommandId::InsertSingleLineColumn,
+             CommandId::PreviousInsertTool})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     actions.OnTriggered(CommandId::AutoSequence, [activeView] {
@@ -513,9 +540,16 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                     = command.walkType == WalkTypeCode::kDecorative && walkType == WalkTypeCode::kSequin;
                 action->setChecked(inputs && kind == InputKind::kWalk && (walkType == command.walkType || decorative));
             }
+        for (const FillInputCommand& command : kFillInputCommands)
+            if (QAction* action = actions.Action(command.id)) {
+                action->setEnabled(view != nullptr);
+                action->setChecked(
+                    inputs && kind == InputKind::kComplexFill && view->GetFillInputVariant() == command.variant);
+            }
         const std::pair<CommandId, bool> lastVariants[] = {{CommandId::InsertWalkStitch, kind == InputKind::kWalk},
             {CommandId::InsertColumnStitch, kind == InputKind::kColumn1 || kind == InputKind::kColumn2},
-            {CommandId::InsertSingleline, IsSinglelineKind(kind)}};
+            {CommandId::InsertSingleline, IsSinglelineKind(kind)},
+            {CommandId::InsertSingleLineColumn, IsSinglelineKind(kind)}};
         for (const auto& [id, checked] : lastVariants)
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);
@@ -568,6 +602,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setEnabled(view != nullptr);
             action->setChecked(mode == kEditModeWireframe);
         }
+        if (QAction* action = actions.Action(CommandId::PreviousInsertTool))
+            action->setEnabled(view != nullptr);
         for (CommandId id : {CommandId::EditMode, CommandId::InputMode})
             if (QAction* action = actions.Action(id)) {
                 action->setEnabled(view != nullptr);

@@ -173,6 +173,11 @@ void COru4View::SwitchDigitizingMode(int mode)
 void COru4View::StartInputMethod(int kind)
 {
     m_pCreate.reset();
+    // The method being left is remembered for Previous Insert Tool; the outline tools are no input method.
+    if (m_nInputKind != kind && IsInputKindAvailable(m_nInputKind)) {
+        m_nPrevInputKind = m_nInputKind;
+        m_nPrevWalkType = m_nInputKind == InputKind::kWalk ? InputWalkType() : 0;
+    }
     const bool kindChanged = std::exchange(m_nInputKind, kind) != kind;
     if (!IsAutoShapeUsable() && m_nInputMode != InputModeCode::kCustomShape)
         m_nInputMode = InputModeCode::kPointByPoint;
@@ -231,6 +236,26 @@ void COru4View::StartWalkInput(int walkType)
     if (walkType == WalkTypeCode::kDecorative && !defaults.EnsureDecorativeWalk())
         return;
     StartInputMethod(InputKind::kWalk);
+}
+
+void COru4View::StartPreviousInputMethod()
+{
+    const int kind = m_nPrevInputKind;
+    if (kind == InputKind::kNone)
+        return;
+    if (kind != InputKind::kWalk) {
+        StartInputMethod(kind);
+        return;
+    }
+    const bool kept = m_nPrevWalkType == WalkTypeCode::kBean || m_nPrevWalkType == WalkTypeCode::kDecorative;
+    StartWalkInput(kept ? m_nPrevWalkType : WalkTypeCode::kNormal);
+}
+
+void COru4View::StartFillInput(int variant)
+{
+    StartInputMethod(InputKind::kComplexFill);
+    m_nFillInputVariant = variant;
+    InputStateChanged();
 }
 
 int COru4View::InputWalkType() const

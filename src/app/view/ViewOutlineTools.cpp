@@ -67,8 +67,10 @@ bool COru4View::CanUseOutlineTool(int toolStep) const
     if (toolStep == OutlineTool::kInsertion)
         return IsOneOf(mode, {kEditModeEdit, kEditModeDirections, kEditModeSplices, kEditModeEntryExit, kEditModeHoles})
             && TakesOutlines(*selection.front());
-    return IsOneOf(mode, {kEditModeEdit, kEditModeDirections, kEditModeSplices})
-        && dynamic_cast<COutlineGroup*>(selection.front()) != nullptr;
+    const bool fill = dynamic_cast<COutlineGroup*>(selection.front()) != nullptr;
+    if (toolStep == OutlineTool::kModifyEndPoints)
+        return fill && mode == kEditModeEdit;
+    return fill && IsOneOf(mode, {kEditModeEdit, kEditModeDirections, kEditModeSplices});
 }
 
 void COru4View::ToggleOutlineTool(int toolStep, int outlineType)
@@ -76,8 +78,8 @@ void COru4View::ToggleOutlineTool(int toolStep, int outlineType)
     const bool insertion = toolStep == OutlineTool::kInsertion;
     if (UsesOutlineTool(toolStep, outlineType)) {
         m_nInputKind = InputKind::kNone;
-        // The curved direction forgets its step; the others keep it for the next time.
-        if (toolStep == OutlineTool::kCurvedDirection)
+        // The curved direction and the end points forget their step; the others keep it for the next time.
+        if (toolStep == OutlineTool::kCurvedDirection || toolStep == OutlineTool::kModifyEndPoints)
             m_nToolStep = 0;
     } else {
         m_pCreate.reset();
@@ -125,7 +127,9 @@ std::string COru4View::OutlineToolPrompt() const
 bool COru4View::BeginOutlineToolAt(const CPoint2D& point)
 {
     if (m_nInputKind != InputKind::kOutlineTool
-        || !IsOneOf(m_nToolStep, {OutlineTool::kInsertion, OutlineTool::kCurvedDirection, OutlineTool::kCurvedSplice}))
+        || !IsOneOf(m_nToolStep,
+            {OutlineTool::kInsertion, OutlineTool::kModifyEndPoints, OutlineTool::kCurvedDirection,
+                OutlineTool::kCurvedSplice}))
         return false;
     if (m_nToolStep == OutlineTool::kInsertion && PlaceShapeIntoSelectedAt(point))
         return true;
