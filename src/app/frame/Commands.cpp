@@ -58,6 +58,8 @@ constexpr std::array kCommands = {
         EditDelete, "Delete the selected elements\nDelete", "&Delete", None, A::NeedsDocument, false, "edit-delete"},
     CommandEntry{EditProperties, "Edit the properties of the selected elements\nProperties", "P&roperties...", None,
         A::NeedsDocument, false, "document-properties"},
+    CommandEntry{ChangeColor, "Edit the colour of the selected elements\nChange Color", "Change Color...", None,
+        A::NeedsDocument},
     CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",
         "Change &Element Type...", None, A::Available, false, "corvantia:change-element-type"},
     CommandEntry{SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None,

@@ -16,6 +16,7 @@ enum class CommandId : int {
     EditDelete = 33016,
     EditSelectAll = 33528,
     EditProperties = 33063,
+    ChangeColor = 46425,
     ChangeElementType = 33539,
     SplitElement = 33474,
     PictureSaveAs = 33492,

@@ -48,6 +48,13 @@ CPaletteBarLink::CPaletteBarLink(CDesignDocuments& documents, CPaletteDialogBar&
     : QObject(bar.window()), CActiveDesignObserver(documents), m_bar(&bar), m_actions(actions)
 {
     bar.SetColorPagesHost(this);
+    // Change Color edits the current colour as a click on the bar's current colour does.
+    actions.OnTriggered(CommandId::ChangeColor, [this] {
+        if (m_bar && m_bar->Document())
+            m_bar->EditCurrentColor();
+    });
+    if (QAction* changeColor = actions.Action(CommandId::ChangeColor))
+        changeColor->setVisible(true);
     Refresh();
 }
 

@@ -75,6 +75,8 @@ public:
     COru4Doc* Document() const { return m_document; }
 
     void SetColorPagesHost(CColorPagesHost* host) { m_colorPages = host; }
+    /// Opens the colour of the selection for editing, starting with the current colour.
+    void EditCurrentColor();
     /// The popup menu of a table swatch opens here; tests answer for the user.
     void SetMenuChooser(std::function<int(QMenu&)> chooser) { m_menuChooser = std::move(chooser); }
 
@@ -102,7 +104,6 @@ private:
     int TableSize() const;
     void ShowColorProperties(int mode);
     void SetEditIndex(int index);
-    void EditCurrentColor();
     void RunTableMenu(int index);
     void RunTableCommand(int command, int index);
     void DropOnTable(int index, CPaletteControl* sender);

@@ -98,5 +98,25 @@ TEST_F(PaletteProgram, TheBarRecoloursTheSelectionAndHidesAColourInTheRunningPro
     EXPECT_EQ(table.m_flags[1] & CPaletteControl::kUnusedFlag, 0u);
 }
 
+TEST_F(PaletteProgram, ChangeColorOpensTheColourOfTheSelectionForEditing)
+{
+    QAction* changeColor = Command(CommandId::ChangeColor);
+    ASSERT_NE(changeColor, nullptr);
+    EXPECT_TRUE(changeColor->isVisible());
+    COru4Doc& document = Doc();
+    document.InsertDesign(false);
+    COutlines* walk = ZigZag(kRed, 0).release();
+    document.GetCurrentDesign()->AddChild(std::unique_ptr<COutlines>(walk));
+    document.Selection() = {walk};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    document.SetColorEditIndex(0);
+
+    changeColor->trigger();
+    EXPECT_EQ(document.GetColorEditIndex(), 1) << "the current colour is the one edited";
+    CObjectPropertiesDlg* sheet = ShownPropertiesSheet();
+    ASSERT_NE(sheet, nullptr) << "the selection's properties open";
+    sheet->close();
+}
+
 } // namespace
 } // namespace corvantia::testing
