@@ -17,6 +17,8 @@ namespace {
 constexpr int kSequinSubtype = 213;
 constexpr int kDecorativeSubtype = 209;
 constexpr int kPatternSubtype = 106;
+/// Underlays whose rows lie further apart than this are planned through the corners of their regions.
+constexpr double kWideUnderlaySpacing = 10.0;
 /// Neighbouring crossings closer than this are widened to a 2-unit segment.
 constexpr double kNarrowestSegment = 1.0;
 
@@ -56,6 +58,7 @@ CCmplxFillGraph::CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& contex
         = subtype == kSequinSubtype || subtype == kDecorativeSubtype || (record.m_nFlags & StitchFlag::kTrapunto) != 0
         ? 1
         : 0;
+    m_linkedEnds = m_decorative || (m_kind != 0 && m_underlaySpacing > kWideUnderlaySpacing) || m_underlayCode == 2;
     m_rowWidthFactor = record.m_dXPullComp * 0.01;
     m_rowEndExtension = record.m_dXPullOffset;
     (void)kPatternSubtype;
@@ -120,6 +123,7 @@ void CCmplxFillGraph::BuildRegions()
         return;
     }
     m_regions.clear();
+    m_routeGraph.Clear();
     m_fallback = 1;
     m_set->Events().clear();
     OverlapSweep();
@@ -144,6 +148,8 @@ bool CCmplxFillGraph::EventSweep()
         region->firstScanRow = -1;
         CFillRegion* raw = region.get();
         open.insert(open.begin() + static_cast<std::ptrdiff_t>(std::min(position, open.size())), std::move(region));
+        if (m_linkedEnds)
+            AddCorners(raw, RouteNodeEnd::kFirstRow);
         return raw;
     };
     const auto closeAt = [&](std::size_t position, int fillRow) -> CFillRegion* {
@@ -155,6 +161,8 @@ bool CCmplxFillGraph::EventSweep()
             region->firstScanRow = 0;
         CFillRegion* raw = region.get();
         m_regions.push_back(std::move(region));
+        if (m_linkedEnds && raw->RowCount() > 1)
+            AddCorners(raw, RouteNodeEnd::kLastRow);
         return raw;
     };
     const auto addRow = [&](int row) {
@@ -217,6 +225,9 @@ bool CCmplxFillGraph::EventSweep()
                     if (position < 0 || static_cast<std::size_t>(position) >= open.size())
                         return false;
                     event.first = closeAt(static_cast<std::size_t>(position), fillRow);
+                    if (m_decorative)
+                        AddLink(event.first, RouteNodeSide::kLeft, event.first, RouteNodeSide::kRight,
+                            RouteEdgeKind::kGapAbove, event.position);
                     ++closed;
                 } else {
                     if (position < 0 || static_cast<std::size_t>(position) + 1 >= open.size())
@@ -229,12 +240,23 @@ bool CCmplxFillGraph::EventSweep()
                     merged->below = {m, o};
                     event.first = m;
                     event.second = o;
+                    if (m_linkedEnds) {
+                        AddLink(m, RouteNodeSide::kRight, o, RouteNodeSide::kLeft, RouteEdgeKind::kGapAbove,
+                            event.position);
+                        AddLink(m, RouteNodeSide::kLeft, merged, RouteNodeSide::kLeft, RouteEdgeKind::kSplit,
+                            event.position);
+                        AddLink(o, RouteNodeSide::kRight, merged, RouteNodeSide::kRight, RouteEdgeKind::kSplit,
+                            event.position);
+                    }
                     ++closed;
                 }
             } else if (even) {
                 if (position < 0)
                     return false;
                 event.first = openAt(static_cast<std::size_t>(position), fillRow);
+                if (m_decorative)
+                    AddLink(event.first, RouteNodeSide::kLeft, event.first, RouteNodeSide::kRight,
+                        RouteEdgeKind::kGapBelow, event.position);
             } else {
                 if (position < 0 || static_cast<std::size_t>(position) >= open.size())
                     return false;
@@ -246,6 +268,14 @@ bool CCmplxFillGraph::EventSweep()
                 split->above = {m, o};
                 event.first = m;
                 event.second = o;
+                if (m_linkedEnds) {
+                    AddLink(
+                        m, RouteNodeSide::kRight, o, RouteNodeSide::kLeft, RouteEdgeKind::kGapBelow, event.position);
+                    AddLink(
+                        split, RouteNodeSide::kLeft, m, RouteNodeSide::kLeft, RouteEdgeKind::kSplit, event.position);
+                    AddLink(
+                        split, RouteNodeSide::kRight, o, RouteNodeSide::kRight, RouteEdgeKind::kSplit, event.position);
+                }
             }
         }
         previousW = w;
@@ -295,6 +325,7 @@ void CCmplxFillGraph::RemoveEmptyRegions()
                     event.second = nullptr;
                 }
             }
+        DropCorners(region);
         m_regions.erase(m_regions.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -90,6 +90,7 @@ public:
     double BottomRowY() const { return m_bottomRowY; }
     bool IsUnderlay() const { return m_kind != 0; }
     bool IsDecorative() const { return m_decorative != 0; }
+    bool IsLinkedEnds() const { return m_linkedEnds; }
     bool FromOverlapSweep() const { return m_fallback != 0; }
     void SetLeadInSwitch(int on) { m_leadInSwitch = on; }
     void SetFirstRegionSwitch(int on) { m_firstRegionSwitch = on; }
@@ -111,6 +112,28 @@ private:
     CFillRegion* LocateEnd(const CPoint2D& p, bool entry, CFillRegion* region, CFillRegion*& upper, bool update = true);
     void FindLeadPoints();
     CPoint2D InRowBand(CPoint2D p) const;
+
+    // Corners of the regions and the links between them, which the linked-ends plan routes over.
+    void AddCorners(CFillRegion* region, int end);
+    CRouteNode* CornerOf(const CFillRegion* region, int side) const;
+    void AddLink(CFillRegion* a, int sideA, CFillRegion* b, int sideB, int kind, const CPoint2D& at);
+    void DropCorners(const CFillRegion* region);
+    CRouteNode* FindCorner(const CFillRegion* region, int side, int end) const;
+
+    // The linked-ends plan: a route over the corners, sewn directly.
+    void PlanByGraphRoute();
+    void FindRouteEnds(CRouteNode*& start, CRouteNode*& end);
+    CRouteNode* SplitForRouteEnd(const CPoint2D& point, CFillRegion* region, bool entry, CFillRegion** lower);
+    void PrepareRouteGraph();
+    void AddSideEdges(CFillRegion* region, bool singlePass);
+    void BuildEdgePath(CRouteEdge& edge, bool singlePass) const;
+    void MergePatternRows();
+    void StitchRouteDirect();
+    void StitchRouteAlongPaths();
+    void StitchSideEdgeStep(const CRouteStep& step);
+    void StitchRowEdgeStep(const CRouteStep& step);
+    void TravelAlongPath(const std::vector<CPoint2D>& path, bool forward);
+    void TravelAlongRegionSide(const CRouteEdge& side, int a, int b);
 
     // The sequenced plan: a route over the regions' middle nodes, turned into stitch jobs.
     void PlanByRegionRoute();
@@ -168,6 +191,13 @@ private:
     std::vector<StitchPlanItem> m_plan;
     /// Set when a planner over the route graph planned the regions; the first job is then joined to the start.
     bool m_routePlanned = false;
+    /// Regions get corners and links while they are built, and the route over them sews the fill.
+    bool m_linkedEnds = false;
+    /// The row the last direct route step sewed, for the piece that leads to the exit.
+    double m_lastRowY = 0.0;
+    double m_lastRowFrom = 0.0;
+    double m_lastRowTo = 0.0;
+    bool m_sewedRow = false;
     int m_travelDivisor = 0;
     std::unique_ptr<CCmplxFillGraph> m_travelGraph;
 };

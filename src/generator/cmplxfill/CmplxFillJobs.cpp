@@ -83,6 +83,12 @@ void CCmplxFillGraph::SetStartPoint(const CPoint2D& point)
 
 void CCmplxFillGraph::BuildStitchJobs()
 {
+    if (m_routePlanned && m_linkedEnds) {
+        if (!m_stitcher)
+            CreateStitcher();
+        StitchRouteDirect();
+        return;
+    }
     if (m_routePlanned) {
         JobsFromPlan();
         LinkOverlaps();
@@ -129,7 +135,8 @@ void CCmplxFillGraph::BuildStitchJobs()
 
 void CCmplxFillGraph::JoinFirstJob()
 {
-    if (!m_routePlanned || m_jobs.empty() || m_jobs.front().action != StitchJob::kStitch || !m_startRegion)
+    if (!m_routePlanned || m_linkedEnds || m_jobs.empty() || m_jobs.front().action != StitchJob::kStitch
+        || !m_startRegion)
         return;
     if (!m_stitcher)
         CreateStitcher();
@@ -182,6 +189,11 @@ void CCmplxFillGraph::SewLeadOut(const CFillRegion& region)
 
 void CCmplxFillGraph::EmitStitchJobs()
 {
+    if (m_routePlanned && m_linkedEnds) {
+        // The route has been sewn already.
+        m_stitcher.reset();
+        return;
+    }
     if (!m_stitcher)
         CreateStitcher();
     std::erase_if(m_jobs, [](const StitchJob& job) { return !job.region->HasRows(); });

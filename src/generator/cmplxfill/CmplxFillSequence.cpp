@@ -64,6 +64,10 @@ void CCmplxFillGraph::PlanSequence()
     if (!m_stitcher)
         CreateStitcher();
     FindLeadPoints();
+    if (m_linkedEnds && !m_routeGraph.Empty()) {
+        PlanByGraphRoute();
+        return;
+    }
     if (!m_decorative && !m_fallback) {
         PlanByRegionRoute();
         return;

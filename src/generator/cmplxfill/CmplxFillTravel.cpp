@@ -268,6 +268,10 @@ std::vector<CPoint2D> CCmplxFillGraph::InsidePath(const CPoint2D& from, const CP
         path.erase(path.begin());
         return path;
     }
+    // Round a corner of the outline: along the row first, or across the rows first.
+    for (const CPoint2D& bend : {CPoint2D(to.x, from.y), CPoint2D(from.x, to.y)})
+        if (m_set->Contains(bend) && RunsInside(from, bend) && RunsInside(bend, to))
+            return {bend, to};
     CFillRegion* start = RegionAt(from);
     CFillRegion* goal = RegionAt(to);
     const std::vector<CFillRegion*> chain = start && goal ? RegionChain(start, goal) : std::vector<CFillRegion*>{};

@@ -180,23 +180,33 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
         second->BuildRegions();
         second->AdjustRowEnds();
         second->PlanSequence();
-        second->BuildStitchJobs();
-        second->FindMainStart();
-        firstSet->SetExitPoint(Between(*secondSet, *firstSet, second->MainStart()));
+        if (second->IsLinkedEnds()) {
+            firstSet->SetExitPoint(Between(*secondSet, *firstSet, secondSet->EntryPoint()));
+        } else {
+            second->BuildStitchJobs();
+            second->FindMainStart();
+            firstSet->SetExitPoint(Between(*secondSet, *firstSet, second->MainStart()));
+        }
     }
 
     first.SetLeadInSwitch(1);
     first.BuildRegions();
     first.AdjustRowEnds();
     first.PlanSequence();
-    first.BuildStitchJobs();
+    if (!first.IsLinkedEnds())
+        first.BuildStitchJobs();
     first.SetStartPoint(first.StartPoint());
-    first.JoinFirstJob();
+    if (first.IsLinkedEnds())
+        first.BuildStitchJobs();
+    else
+        first.JoinFirstJob();
     first.EmitStitchJobs();
 
     if (second) {
         second->GiveStitcher(first.TakeStitcher());
         second->SetStartPoint(secondSet->ToRowFrame(LastStitch(record)));
+        if (second->IsLinkedEnds())
+            second->BuildStitchJobs();
         second->EmitStitchJobs();
         main.GiveStitcher(second->TakeStitcher());
     } else {
