@@ -1,6 +1,7 @@
 #include "document/NativeDesignFile.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/CmplxFill.h"
 #include "styles/PrjDefaults.h"
 
 namespace corvantia {
@@ -15,6 +16,19 @@ std::vector<COutlines*> ConvertOlderObjects(
             COutlines* child = design->GetChild(i);
             if (child->ObjectType() != ObjectTypeCode::kComplexFill)
                 continue;
+            // A fill sewn through its satin companion stands in the design as the companion's objects.
+            if (auto* fill = dynamic_cast<CCmplxFill*>(child); fill && fill->HasActiveComplexSatin()) {
+                std::vector<std::unique_ptr<COutlines>> pieces = fill->TakeComplexSatinObjects();
+                if (!pieces.empty()) {
+                    std::unique_ptr<COutlines> replaced = design->TakeChild(child);
+                    for (std::size_t k = 0; k < pieces.size(); ++k) {
+                        replacements.push_back(pieces[k].get());
+                        design->InsertChild(i + static_cast<int>(k), std::move(pieces[k]));
+                    }
+                    i += static_cast<int>(pieces.size()) - 1;
+                    continue;
+                }
+            }
             std::unique_ptr<COutlines> converted = child->ConvertLegacy(&defaults, kCountColors);
             if (!converted)
                 continue;

@@ -101,8 +101,9 @@ void ExchangePictures(CRiffListArchive& form, NativeProject& project);
 void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs);
 
 /// The conversion pass over designs just read or about to be stored as a pattern: the complex fills of the older
-/// object model are replaced by the outline groups that stand for them now, made with the given project defaults.
-/// Other objects stay as they are. Answers the objects put in, which have no stitches yet.
+/// object model are replaced by the outline groups that stand for them now, made with the given project defaults,
+/// and a fill sewn through its satin companion by the companion's columns and runs, in the fill's colour. Other
+/// objects stay as they are. Answers the objects put in; the outline groups have no stitches yet.
 std::vector<COutlines*> ConvertOlderObjects(
     const std::vector<std::unique_ptr<CDesign>>& designs, const CPrjDefaults& defaults);
 

@@ -4,6 +4,7 @@
 #include "document/Clipboard.h"
 #include "document/patterns/CustomFactory.h"
 #include "formats/exp/ExpFile.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
@@ -164,6 +165,46 @@ TEST(FillObjectsFile, AComplexFillOpenedOrImportedBecomesAnOutlineGroup)
         EXPECT_EQ(group->GetEntryPointPtr()->GetPoint(), CPoint2D(10, 10));
         EXPECT_GT(group->GetStitchCount(), 500) << "the group is stitched once it is read";
     }
+}
+
+TEST(FillObjectsFile, AComplexFillSewnAsASatinOpensAsTheSatinsColumns)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("satin");
+    RecordingPrompts prompts;
+    COru4Doc source(&prompts);
+    const CPrjDefaults defaults;
+    auto fill = std::make_unique<CCmplxFill>(&defaults);
+    const std::vector<CPoint2D> y{
+        {-30, 0}, {30, 0}, {30, 300}, {250, 520}, {208, 562}, {0, 354}, {-208, 562}, {-250, 520}, {-30, 300}};
+    for (std::size_t i = 0; i < y.size(); ++i)
+        fill->AddManualPoint(
+            std::make_unique<DigitizePoint>(y[i], i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+    fill->SetEntryPoint({0, 0});
+    fill->SetExitPoint({229, 541});
+    fill->CalcWireframeAt({}, 4);
+    fill->UseComplexSatin(true, &defaults, SatinKind::kColumns);
+    fill->GenerateStitches(1);
+    const std::size_t pieces = fill->GetComplexSatin()->Pieces().size();
+    ASSERT_GE(pieces, 2u);
+    const int colour = fill->GetColorInfoCopy().m_nColorIndex;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(fill));
+    source.InsertDesign(false, std::move(design));
+    const auto path = folder.Path() / "Satin.ziv";
+    ASSERT_TRUE(source.SaveDesignFile(path));
+
+    COru4Doc document(&prompts);
+    ASSERT_EQ(document.OnOpenDocument(path), OpenResult::Opened);
+    const ChildList& read = document.GetDesign(document.GetDesignCount() - 1)->Children();
+    ASSERT_EQ(read.size(), pieces);
+    int columns = 0;
+    for (const auto& object : read) {
+        columns += object->IsColumnObject();
+        EXPECT_EQ(object->GetColorInfoCopy().m_nColorIndex, colour);
+        EXPECT_GT(object->GetStitchCount(), 20);
+    }
+    EXPECT_GE(columns, 2);
 }
 
 TEST(FillObjectsFile, AnOutlineThatCannotBeFilledLeavesTheRestOfTheDesignSewnSavedAndDrawn)

@@ -224,9 +224,11 @@ void COIInterface::DrawObject(Surface* surface, OIDrawCallback draw, OITransform
 }
 
 int COIInterface::HitTestPoint(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
-    const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode)
+    const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode,
+    OIDragInput* input)
 {
-    const OIDrawParams params = MakeDrawParams(draw, transform, userData, percentage, 0, drawMode);
+    OIDrawParams params = MakeDrawParams(draw, transform, userData, percentage, 0, drawMode);
+    params.input = input;
     const double toleranceInPoints = tolerance * kDesignToPoints;
     int answer = 0;
     if (m_pFont)

@@ -17,6 +17,7 @@ struct IntPoint;
 namespace corvantia::interpreter {
 
 class ComplexSatinSlot;
+class OIDragInput;
 class FontSlot;
 class ImageSlot;
 struct OIOutputStruct;
@@ -74,8 +75,11 @@ public:
     void ClearMemory();
     void DrawObject(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
         int percentage, int junctions, int drawMode);
+    /// Tests and edits the analysis at a design point; drags that the press starts read their events from
+    /// `input`, and none starts without it.
     int HitTestPoint(Surface* surface, OIDrawCallback draw, OITransformCallback transform, void* userData,
-        const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode);
+        const IntPoint& point, int percentage, int testOnly, int command, double tolerance, int drawMode,
+        OIDragInput* input = nullptr);
     int IsEnclosed(const CPoint2D& point) const;
     int AddColDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* polyline);
 

@@ -194,12 +194,12 @@ void CAutoComplexSatin::JoinLetterColumns()
 OIOutputStruct* CAutoComplexSatin::WriteControlPoints(OIOutputStruct* tail, double scale, int bezierMode)
 {
     const CDPoint origin;
-    if (m_nSatinMode != 0) {
-        const bool ends = !m_Processor.m_GroupEnds.empty();
-        const CDPoint entry = ends ? m_Processor.m_GroupEnds.front().ptEntry : origin;
-        const CDPoint exit = ends ? m_Processor.m_GroupEnds.front().ptExit : origin;
+    // A digitised satin starts and ends where its caller asked, whether it is analysed here or not.
+    const bool ends = !m_Processor.m_GroupEnds.empty();
+    const CDPoint entry = ends ? m_Processor.m_GroupEnds.front().ptEntry : origin;
+    const CDPoint exit = ends ? m_Processor.m_GroupEnds.front().ptExit : origin;
+    if (m_nSatinMode != 0)
         return m_Processor.BuildControlPoints(tail, 0, 0, entry, exit, scale, bezierMode);
-    }
     if (m_bLetterColumns) {
         JoinLetterColumns();
         tail = m_Processor.BuildControlPoints(tail, 0, 0, origin, origin, scale, bezierMode);
@@ -210,7 +210,7 @@ OIOutputStruct* CAutoComplexSatin::WriteControlPoints(OIOutputStruct* tail, doub
     if (m_Processor.FindJunctions(COutlineProcessor::kKeepTypes, 1, nullptr))
         m_Processor.BuildColumns(1, nullptr, 0, nullptr);
     m_Processor.BuildComplexFills(-1, 0);
-    return m_Processor.BuildControlPoints(tail, 0, 0, origin, origin, scale, bezierMode);
+    return m_Processor.BuildControlPoints(tail, 0, 0, entry, exit, scale, bezierMode);
 }
 
 void CAutoComplexSatin::Serialize(CArchive& ar)

@@ -1,4 +1,5 @@
 #include "objects/columns/Column.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/columns/ColumnProperties.h"
 #include "objects/columns/Singleline.h"
 #include "objects/columns/TransGuide.h"
@@ -492,7 +493,7 @@ void RegisterColumnClasses()
     RegisterSinglelineTexts();
     RegisterColumnPropertyExchanges();
     for (const CRuntimeClass* record : {&CColumn::classRecord, &CColumn1::classRecord, &CColumn2::classRecord,
-             &CCol1Piece::classRecord, &CSingleline::classRecord, &CTransGuide::classRecord})
+             &CCol1Piece::classRecord, &CSingleline::classRecord, &CTransGuide::classRecord, &CCmplxSatin::classRecord})
         RegisterRuntimeClass(*record);
 }
 

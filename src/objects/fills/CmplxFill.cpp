@@ -1,4 +1,5 @@
 #include "objects/fills/CmplxFill.h"
+#include "objects/columns/CmplxSatin.h"
 
 #include "objects/core/NewObjectColor.h"
 #include "objects/core/ObjectTypes.h"
@@ -30,8 +31,15 @@ constexpr double kSecondarySpacing = 20.0;
 constexpr double kSecondaryAngle = 45.0;
 /// The smallest change of the fill angle, in degrees, that turns the direction line.
 constexpr double kAngleTolerance = 0.5;
-/// Capability bit of an object stitched as a fill.
+/// Capability bit of an object stitched as a fill, and those of one stitched as complex columns or a walk.
 constexpr std::uint64_t kFillCapability = 0x20;
+constexpr std::uint64_t kComplexColumnCapabilities = 0x20010;
+constexpr std::uint64_t kComplexWalkCapability = 2;
+/// `UseComplexSatin` keeps the companion's kind.
+constexpr int kKeepSatinKind = -1;
+/// The stitch subtype of a companion sewn as a walk.
+constexpr int kWalkSubtype = 1;
+constexpr int kRecalculate = 4;
 /// Parameter flag that switches the decorative effects of a pattern fill on.
 constexpr int kDecorativeEffectsFlag = 0x20;
 /// The effects flag of the defaults that switches a new fill's underlays off.
@@ -167,17 +175,83 @@ void CCmplxFill::AddStitchCounts(const StitchCounters& counters)
 {
     const auto count = static_cast<std::size_t>(std::max(GetStitchCount(), 0));
     StitchCounters::Add(counters.total, count);
-    StitchCounters::Add(counters.fill, count);
+    if (!HasActiveComplexSatin())
+        StitchCounters::Add(counters.fill, count);
+    else if (m_pComplexSatin->StitchParam().m_nStitchKind == kWalkSubtype)
+        StitchCounters::Add(counters.walk, count);
+    else
+        StitchCounters::Add(counters.column, count);
+}
+
+int CCmplxFill::IsColumnOrFill() const
+{
+    return HasActiveComplexSatin() ? 1 : 0;
+}
+
+bool CCmplxFill::HasActiveComplexSatin() const
+{
+    return m_pComplexSatin && m_pComplexSatin->IsActive();
+}
+
+bool CCmplxFill::UseComplexSatin(bool create, const CPrjDefaults* defaults, int satinKind)
+{
+    if (!m_pComplexSatin) {
+        if (!create)
+            return false;
+        m_pComplexSatin = std::make_unique<CCmplxSatin>(this, defaults);
+        m_pComplexSatin->m_nDigitizingState = m_nDigitizingState;
+    }
+    if (satinKind != kKeepSatinKind && satinKind != m_pComplexSatin->GetKind()) {
+        m_pComplexSatin->SetKind(satinKind);
+        InvalidateComplexSatin();
+    }
+    ValidateStitchType();
+    return true;
+}
+
+void CCmplxFill::InvalidateComplexSatin()
+{
+    if (!m_pComplexSatin)
+        return;
+    m_pComplexSatin->DeletePieces();
+    m_pComplexSatin->SetBuilt(false);
+    m_pComplexSatin->FreeInterpreter();
+}
+
+std::vector<std::unique_ptr<COutlines>> CCmplxFill::TakeComplexSatinObjects()
+{
+    if (!HasActiveComplexSatin())
+        return {};
+    if (!m_pComplexSatin->IsBuilt())
+        GenerateStitches(1);
+    if (!HasActiveComplexSatin())
+        return {};
+    std::vector<std::unique_ptr<COutlines>> objects = m_pComplexSatin->TakePieces();
+    const CColorInfo colour = GetColorInfoCopy();
+    for (const std::unique_ptr<COutlines>& object : objects) {
+        object->SetColorInfo(&colour, 0);
+        object->SetTransformation(nullptr);
+        object->CalcWireframeAt({}, kRecalculate);
+        object->GenerateStitches(1);
+    }
+    return objects;
 }
 
 std::uint64_t CCmplxFill::GetCapabilities() const
 {
-    return GetCapabilities2() | kFillCapability;
+    if (!HasActiveComplexSatin())
+        return GetCapabilities2() | kFillCapability;
+    return GetCapabilities2()
+        | (m_pComplexSatin->GetKind() == SatinKind::kColumns ? kComplexColumnCapabilities : kComplexWalkCapability);
 }
 
 void CCmplxFill::ValidateStitchType()
 {
-    const std::string text = LookupText(FillTextId::ComplexFill);
+    const int kind = HasActiveComplexSatin() ? m_pComplexSatin->GetKind() : SatinKind::kComplexFill;
+    const bool column = kind == SatinKind::kColumns || kind == SatinKind::kLetter;
+    const std::string text = LookupText(kind == SatinKind::kComplexFill ? FillTextId::ComplexFill
+            : column                                                    ? FillTextId::ComplexColumn
+                                                                        : FillTextId::ComplexWalk);
     m_strName = m_nNumber >= 0 ? "#" + std::to_string(m_nNumber) + " " + text : text;
 }
 

@@ -10,6 +10,7 @@
 namespace corvantia {
 
 class CCmplxFillOutline;
+class CCmplxSatin;
 class CCustomID;
 class CDirectionPoints;
 class COutlineGroup;
@@ -77,7 +78,8 @@ public:
     int ObjectType() const override;
     std::string GetKindName() const override { return "CmplxFill"; }
     int IsClosed() const override { return 1; }
-    int IsColumnOrFill() const override { return 0; }
+    /// Set while the companion sews the fill as columns or a run.
+    int IsColumnOrFill() const override;
     int GetEditFlags() const override { return 5; }
     /// Whether the fill's decorative parameters are those of sequins.
     int IsDecorativeMode1() const override;
@@ -163,6 +165,9 @@ public:
     /// The release test: the base answer, then the guides and the lines between them; a press on a bar
     /// between the guides' ends answers that it lies on a wireframe line.
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
+    /// In stitch direction editing the companion answers; otherwise the base, and an edit makes the companion
+    /// again.
+    int EditQueryAt(EditContext& context, const CPoint2D& position) override;
     /// The selection test of the base, only when the caller's flag asks for it; 0 otherwise.
     int HitTestObject(EditContext& context, COru4ViewInterface* viewInterface, const CPoint2D& position, int action,
         int flag) override;
@@ -273,6 +278,22 @@ public:
     /// Takes the stitch values of an outline group's style record, the other way round of the conversion.
     void TakeParamsFrom(const COutlineGroup& group);
 
+    // The satin companion, through which the fill's outline sews as complex columns or a complex run
+    CCmplxSatin* GetComplexSatin() const { return m_pComplexSatin.get(); }
+    /// Whether the fill sews through its companion: it has one whose kind is not complex fills only.
+    bool HasActiveComplexSatin() const;
+    /// Makes the companion when there is none and `create` is set (false without one otherwise); a kind other
+    /// than -1 that differs from the companion's is taken, and the companion made again.
+    bool UseComplexSatin(bool create, const CPrjDefaults* defaults, int satinKind);
+    /// Drops what the companion made, and its interpreter: the next generation builds it from the outline again.
+    void InvalidateComplexSatin();
+    /// The objects the active companion made, in the fill's colour, to stand in the fill's place in a design;
+    /// empty when the companion is inactive or made nothing.
+    std::vector<std::unique_ptr<COutlines>> TakeComplexSatinObjects();
+
+    /// 1 while the shape may have more than one outline, as the interpreter reads it; not stored.
+    int m_nMultiOutline = 1;
+
     /// Objects made only to be written into an archive; they live as long as the fill.
     std::vector<std::unique_ptr<COutlines>> m_keepAlive;
     int m_nDefaultsIndex = -1;
@@ -355,6 +376,7 @@ private:
 
     std::unique_ptr<DigitizePoint> m_pExitPoint;
     std::unique_ptr<DigitizePoint> m_pEntryPoint;
+    std::unique_ptr<CCmplxSatin> m_pComplexSatin;
     /// The areas handed to the generator: the root outline first, its holes after it.
     std::vector<std::unique_ptr<CFillOutlineParams>> m_regionAreas;
     /// The ends of the straight direction line while they are the fill's own; once the first guide line has

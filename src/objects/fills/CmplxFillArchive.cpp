@@ -1,3 +1,4 @@
+#include "objects/columns/CmplxSatin.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillArchive.h"
@@ -182,7 +183,7 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
                 if (guide && schema >= kEditedStitchesSince && modes[next++] != kClassicPointMode)
                     guide->SetDigitizingMode(kBezierPointMode, 0.0, 0);
         }
-        ar.WriteObject(nullptr); // no companion satin
+        ar.WriteObject(m_pComplexSatin.get());
         if (schema >= kDirectionKindSince)
             ar << static_cast<std::int32_t>(m_nDirectionKind);
         if (schema >= kEditedStitchesSince && m_nEditingStitches != 0)
@@ -285,8 +286,9 @@ void CCmplxFill::LoadFill(CArchive& ar, std::uint32_t schema)
     DesignateGuideEnds();
     if (schema < kGuideWalksSince)
         ReadPointList(ar, m_pSecondGuide->MainPoints());
-    // This build keeps no companion satin: a stored one is read and let go.
-    ar.SkipObject(nullptr);
+    m_pComplexSatin.reset(ar.ReadOwnedObjectOf<CCmplxSatin>());
+    if (m_pComplexSatin)
+        m_pComplexSatin->SetOwner(this);
     if (schema >= kDirectionKindSince) {
         std::int32_t kind = 0;
         ar >> kind;
@@ -316,7 +318,9 @@ void CCmplxFill::CompleteLoad(std::uint32_t schema)
     if (schema <= kShortSubtypeUntil)
         p.m_nStitchKind = p.m_nStitchKind == kOldStandardSubtype ? kStandardFill : p.m_nStitchKind + kSubtypeOffset;
     if (schema < kRootOutlineSince) {
-        // The outline points of older layouts are filed into fill outlines, each with its curve handles.
+        // The outline points of older layouts are filed into fill outlines, each with its curve handles; the
+        // companion read with them keeps what it made of them.
+        std::unique_ptr<CCmplxSatin> satin = std::move(m_pComplexSatin);
         DigitizePointList points = std::move(m_mainPoints);
         m_mainPoints = DigitizePointList();
         for (DigitizePoint* point : points) {
@@ -335,6 +339,7 @@ void CCmplxFill::CompleteLoad(std::uint32_t schema)
         m_pointOwners.clear();
         for (CCmplxFillOutline* outline : GetOutlines())
             outline->m_bClosed = 1;
+        m_pComplexSatin = std::move(satin);
         CalcWireframeAt({}, kRecalculate);
     }
     if (schema < kEditedStitchesSince && m_nDirectionKind == kCurvedGuides2 && m_pSecondGuide

@@ -100,6 +100,7 @@ void CCmplxFill::AddManualPoint(std::unique_ptr<DigitizePoint> point)
     if (!point)
         return;
     m_bBoundsValid = 0;
+    InvalidateComplexSatin();
     const short kind = point->GetType();
     if (!m_pRootFillOutline || kind == PointKind::OutlineStart || kind == PointKind::OutlineStartB) {
         if (!m_pRootFillOutline)

@@ -1,6 +1,8 @@
+#include "objects/columns/CmplxSatin.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/drawing/Renderer3d.h"
+#include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
 #include "objects/fills/FillOutline.h"
@@ -120,8 +122,12 @@ void CCmplxFill::DrawEntryExitMarks(
     const bool highlighted = params.m_nSelected || params.m_nHighlight;
     if ((outlineEditing || preview) && (m_bShowWireframeLines || highlighted || transformation))
         DrawOwnWireframe(params, transformation);
-    if (m_bShowWireframePoints || highlighted) {
-        // Stitch directions belong to the companion satin, which a fill of this program does not have.
+    if (mode == EditMode::kStitchDirection && m_pComplexSatin && !preview) {
+        // Stitch directions are the companion's: its interpreter draws its outline, junctions and lines.
+        if (!m_pComplexSatin->Interpreter())
+            m_pComplexSatin->Regenerate(CCmplxSatin::kRebuild);
+        m_pComplexSatin->DrawInterpreter(params);
+    } else if (m_bShowWireframePoints || highlighted) {
         if (mode == kStitchEditMode)
             DrawStitchPointSymbols(params, transformation);
         else if (outlineEditing)

@@ -1,4 +1,5 @@
 #include "geometry/points/Region2D.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
@@ -121,6 +122,8 @@ int CCmplxFill::EditBeginAt(const CPoint2D& position, EditContext& context)
 int CCmplxFill::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
     using namespace EditResult;
+    if (m_pComplexSatin && context.editMode == EditMode::kStitchDirection)
+        return m_pComplexSatin->HitTestHandles(context, position, mode, a, b);
     int result = kNothing;
     const int onGuide = m_pFirstGuide ? m_pFirstGuide->EditEndAt(context, position, 0, 0) : kNothing;
     if (!IsOnGuidePoint(onGuide))
@@ -141,8 +144,25 @@ int CCmplxFill::HitTestHandles(EditContext& context, const CPoint2D& position, i
         AddDirectionLine(fraction);
         result = kWireframeChange;
     }
+    // A moved entry or exit keeps the companion's analysis; a changed outline makes it again.
+    if (m_pComplexSatin && (result == kOverEntry || result == kOverExit) && m_pComplexSatin->Interpreter())
+        m_pComplexSatin->Regenerate(CCmplxSatin::kReuse);
+    else if (result == kWireframeChange)
+        InvalidateComplexSatin();
     GenerateStitches(1);
     return result;
+}
+
+int CCmplxFill::EditQueryAt(EditContext& context, const CPoint2D& position)
+{
+    if (m_pComplexSatin && context.editMode == EditMode::kStitchDirection)
+        return m_pComplexSatin->EditQueryAt(context, position);
+    const int answer = COutlines::EditQueryAt(context, position);
+    if (answer != 0 && m_pComplexSatin) {
+        InvalidateComplexSatin();
+        GenerateStitches(1);
+    }
+    return answer;
 }
 
 int CCmplxFill::HitTestObject(
@@ -154,9 +174,11 @@ int CCmplxFill::HitTestObject(
 int CCmplxFill::EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a)
 {
     using namespace EditResult;
+    if (m_pComplexSatin && context.editMode == EditMode::kStitchDirection)
+        return m_pComplexSatin->EditEndAt(context, position, mode, a);
     int result = COutlines::EditEndAt(context, position, mode, a);
     for (COutlines* part : DirectionParts()) {
-        if (IsDecisive(result))
+        if (HasActiveComplexSatin() || IsDecisive(result))
             break;
         if (const int answer = part->EditEndAt(context, position, mode, a); answer != kNothing)
             result = answer;
@@ -391,7 +413,7 @@ int CCmplxFill::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Di
     const int mode = document ? document->GetEditingMode() : 0;
     // Stitch directions are the companion satin's to edit; a fill without one has none.
     if (mode == kDirectionEditMode)
-        return 0;
+        return m_pComplexSatin ? (m_pComplexSatin->DeleteSelected(false) != 0 ? 1 : 0) : 0;
     if (mode == kStitchEditMode)
         return RunEditing::DeleteSelectedStitches(*this, *document);
     if (selection.empty())
@@ -402,7 +424,10 @@ int CCmplxFill::DeleteSelectedPoints(COru4DocInterface* document, std::vector<Di
     if (!deleted)
         return 0;
     m_bBoundsValid = 0;
+    InvalidateComplexSatin();
     CalcWireframeAt({}, kRecalculate);
+    if (m_pComplexSatin)
+        GenerateStitches(1);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "geometry/transform/GeneralTransformation.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
@@ -94,9 +95,12 @@ void CCmplxFill::CalcWireframeAt(const CPoint2D& offset, int mode)
         }
         if (m_pSecondGuide)
             m_pSecondGuide->CalcWireframeAt(offset, kRecalculate);
+        if (m_pComplexSatin)
+            m_pComplexSatin->CalcWireframeAt(offset, kRecalculate);
     }
     m_bBoundsValid = 0;
     if (mode != kRecalculate && mode != kNoPointMode) {
+        InvalidateComplexSatin();
         auto point = std::make_unique<DigitizePoint>(offset, static_cast<short>(mode));
         const bool starts = mode == PointKind::OutlineStart || mode == PointKind::OutlineStartB || !m_pRootFillOutline;
         AddManualPoint(std::move(point));
@@ -115,6 +119,8 @@ void CCmplxFill::CalcWireframeAt(const CPoint2D& offset, int mode)
 
 void CCmplxFill::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
+    if (m_pComplexSatin)
+        m_pComplexSatin->Transform(transformation, 0);
     if (m_pFirstGuide)
         m_pFirstGuide->Transform(transformation, 0);
     if (m_pSecondGuide && !m_pSecondGuide->MainPoints().empty())

@@ -1,4 +1,5 @@
 #include "generator/params/FillOutlineParams.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 
@@ -34,6 +35,13 @@ bool CCmplxFill::PrepareRegion()
 void CCmplxFill::GenerateStitches(int notify)
 {
     m_nStitchState = 0;
+    if (HasActiveComplexSatin()) {
+        m_pComplexSatin->GenerateStitches(notify);
+        if (HasActiveComplexSatin()) {
+            m_bBoundsValid = 0;
+            return;
+        }
+    }
     if (!PrepareRegion()) {
         m_stitches.clear();
         return;

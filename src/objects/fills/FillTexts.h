@@ -18,7 +18,9 @@ inline constexpr int SplitGroup = 33644;
 inline constexpr int Decorative = 36349;
 inline constexpr int EdgeFill = 36502;
 inline constexpr int PatternFillMissing = 36075;
+inline constexpr int ComplexColumn = 37015;
 inline constexpr int ComplexFill = 37016;
+inline constexpr int ComplexWalk = 37017;
 inline constexpr int VectorFill = 37040;
 inline constexpr int ShadowFill = 37065;
 /// Said when the fill engine gave up on a fill's outlines.

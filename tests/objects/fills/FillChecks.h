@@ -77,24 +77,24 @@ inline int StitchesWithin(const COutlineGroup& group, double x0, double y0, doub
     return count;
 }
 
-/// Draws the fill's stitches (blue) into CORVANTIA_RENDER_DIR/NAME.png when that variable is set.
-inline void RenderStitches(const std::string& name, const COutlineGroup& group)
+/// Draws stitches (blue, needle points red) into CORVANTIA_RENDER_DIR/NAME.png when that variable is set.
+inline void RenderStitchArray(const std::string& name, const StitchArray& stitches)
 {
     const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
-    if (!folder || group.Stitches().empty())
+    if (!folder || stitches.empty())
         return;
     CPoint2D low(1e300, 1e300);
     CPoint2D high(-1e300, -1e300);
-    for (const CExpandedPoint& stitch : group.Stitches()) {
+    for (const CExpandedPoint& stitch : stitches) {
         const CPoint2D p = stitch.GetPoint2D();
         low = CPoint2D(std::min(low.x, p.x), std::min(low.y, p.y));
         high = CPoint2D(std::max(high.x, p.x), std::max(high.y, p.y));
     }
     const double scale = 700.0 / std::max(1.0, std::max(high.x - low.x, high.y - low.y));
     Picture picture(760, 760, 0xffffffff);
-    for (std::size_t i = 1; i < group.Stitches().size(); ++i) {
-        const CPoint2D a = group.Stitches()[i - 1].GetPoint2D();
-        const CPoint2D b = group.Stitches()[i].GetPoint2D();
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D a = stitches[i - 1].GetPoint2D();
+        const CPoint2D b = stitches[i].GetPoint2D();
         const int n = static_cast<int>(a.Distance(b) * scale) + 1;
         for (int k = 0; k <= n; ++k) {
             const CPoint2D p = a + (b - a) * (static_cast<double>(k) / n);
@@ -105,7 +105,7 @@ inline void RenderStitches(const std::string& name, const COutlineGroup& group)
         }
     }
     // Needle points in red, where splits show as breaks in the rows' pattern.
-    for (const CExpandedPoint& stitch : group.Stitches()) {
+    for (const CExpandedPoint& stitch : stitches) {
         const CPoint2D p = stitch.GetPoint2D();
         const int px = static_cast<int>(30 + (p.x - low.x) * scale);
         const int py = static_cast<int>(730 - (p.y - low.y) * scale);
@@ -115,6 +115,12 @@ inline void RenderStitches(const std::string& name, const COutlineGroup& group)
                     picture.SetPixel(px + dx, py + dy, 0xffd02020);
     }
     WritePng(picture, std::string(folder) + "/" + name + ".png");
+}
+
+/// Draws the fill's stitches into CORVANTIA_RENDER_DIR/NAME.png when that variable is set.
+inline void RenderStitches(const std::string& name, const COutlineGroup& group)
+{
+    RenderStitchArray(name, group.Stitches());
 }
 
 } // namespace corvantia::testing

@@ -1,0 +1,348 @@
+#include "objects/columns/CmplxSatin.h"
+#include "../ArchiveHelpers.h"
+#include "../ScriptedEditView.h"
+#include "FillChecks.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "interpreter/interface/OIInterface.h"
+#include "interpreter/interface/OIOutput.h"
+#include "interpreter/satin/AutoComplexSatin.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/interpret/ComplexSatinShape.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia::testing {
+namespace {
+
+using interpreter::CAutoComplexSatin;
+using interpreter::CDPoint;
+
+constexpr short kStart = 30;
+constexpr short kCorner = 2;
+
+/// A Y of three arms 60 units wide, counter-clockwise, standing on its stem.
+std::vector<CPoint2D> YShape(double scale = 1.0)
+{
+    std::vector<CPoint2D> points{
+        {-30, 0}, {30, 0}, {30, 300}, {250, 520}, {208, 562}, {0, 354}, {-208, 562}, {-250, 520}, {-30, 300}};
+    for (CPoint2D& p : points)
+        p = CPoint2D(p.x * scale, p.y * scale);
+    return points;
+}
+
+std::unique_ptr<CCmplxFill> SatinFill(const CPrjDefaults& defaults, const std::vector<CPoint2D>& outline)
+{
+    auto fill = std::make_unique<CCmplxFill>(&defaults);
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        fill->AddManualPoint(std::make_unique<DigitizePoint>(outline[i], i == 0 ? kStart : kCorner));
+    fill->SetEntryPoint(outline.front());
+    fill->SetExitPoint(outline[4]);
+    fill->CalcWireframeAt({}, 4);
+    fill->UseComplexSatin(true, &defaults, SatinKind::kColumns);
+    fill->GenerateStitches(1);
+    return fill;
+}
+
+bool InsidePolygon(const std::vector<CPoint2D>& polygon, const CPoint2D& p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const CPoint2D& a = polygon[i];
+        const CPoint2D& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+/// How far a stitch strays outside the outline, measured on a grid around it.
+double FarthestOutside(const std::vector<CPoint2D>& polygon, const StitchArray& stitches)
+{
+    double worst = 0.0;
+    for (const CExpandedPoint& stitch : stitches) {
+        const CPoint2D p = stitch.GetPoint2D();
+        if (InsidePolygon(polygon, p))
+            continue;
+        double nearest = 1e300;
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+            const CPoint2D d = polygon[i] - polygon[j];
+            const double t
+                = std::clamp(((p - polygon[j]).x * d.x + (p - polygon[j]).y * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+            nearest = std::min(nearest, p.Distance(polygon[j] + d * t));
+        }
+        worst = std::max(worst, nearest);
+    }
+    return worst;
+}
+
+int CountOfType(const CCmplxSatin& satin, int type)
+{
+    int count = 0;
+    for (const auto& piece : satin.Pieces())
+        count += piece->ObjectType() == type ? 1 : 0;
+    return count;
+}
+
+CAutoComplexSatin& Analysis(const CCmplxSatin& satin)
+{
+    return dynamic_cast<CAutoComplexSatin&>(*satin.Interpreter()->SatinInterpreter());
+}
+
+TEST(CmplxSatin, ABranchedFillSewsAsColumnsInsideItsOutline)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    const CCmplxSatin* satin = fill->GetComplexSatin();
+    ASSERT_NE(satin, nullptr);
+    // The two upper arms, one running on down the stem.
+    EXPECT_EQ(CountOfType(*satin, ObjectTypeCode::kColumnMatched), 2);
+    EXPECT_EQ(fill->GetName().find("Complex Column") != std::string::npos, true);
+    ASSERT_GT(fill->Stitches().size(), 300u);
+    EXPECT_LE(FarthestOutside(YShape(), fill->Stitches()), 3.0);
+    RenderStitchArray("complex-satin-y", fill->Stitches());
+}
+
+TEST(CmplxSatin, ASmallFillIsInterpretedEnlargedAndBroughtBack)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    struct Case {
+        double scale;
+        double interpreted;
+    };
+    // A Y 562 units high is interpreted as it is; one of a tenth of that three times as large.
+    for (const Case c : {Case{1.0, 1.0}, Case{0.1, 3.0}}) {
+        SCOPED_TRACE(c.scale);
+        const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape(c.scale));
+        const CCmplxSatin& satin = *fill->GetComplexSatin();
+        EXPECT_DOUBLE_EQ(satin.Interpreter()->GetScale(), c.interpreted);
+        EXPECT_NEAR(satin.GetSatinTransformation().GetScaleX(), 1.0 / c.interpreted, 1e-12);
+        ASSERT_FALSE(fill->Stitches().empty());
+        EXPECT_LE(FarthestOutside(YShape(c.scale), fill->Stitches()), 3.0 * c.scale + 1.0);
+    }
+}
+
+TEST(CmplxSatin, ReuseMovesTheEntryAndExitWithoutSendingTheOutlineAgain)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    CCmplxSatin& satin = *fill->GetComplexSatin();
+    const interpreter::COIInterface* kept = satin.Interpreter();
+    fill->SetExitPoint({-229, 541});
+    satin.Regenerate(CCmplxSatin::kReuse);
+    EXPECT_EQ(satin.Interpreter(), kept);
+    const CDPoint exit = Analysis(satin).m_Processor.m_GroupEnds.front().ptExit;
+    EXPECT_NEAR(exit.x * interpreter::kPointsToDesign, -229, 1e-9);
+    EXPECT_NEAR(exit.y * interpreter::kPointsToDesign, 541, 1e-9);
+    satin.Regenerate(CCmplxSatin::kRebuild);
+    EXPECT_NE(satin.Interpreter(), nullptr);
+}
+
+TEST(CmplxSatin, AStoredFillReloadsWithItsSatinAndStandsInADesignAsItsColumns)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    const std::size_t pieces = fill->GetComplexSatin()->Pieces().size();
+    std::unique_ptr<CCmplxFill> copy = RoundTrip(*fill);
+    ASSERT_NE(copy, nullptr);
+    CCmplxSatin* satin = copy->GetComplexSatin();
+    ASSERT_NE(satin, nullptr);
+    EXPECT_EQ(satin->GetOwner(), copy.get());
+    EXPECT_EQ(satin->GetKind(), SatinKind::kColumns);
+    EXPECT_EQ(satin->Pieces().size(), pieces);
+    ASSERT_NE(satin->Interpreter(), nullptr);
+    EXPECT_EQ(
+        Analysis(*satin).m_Processor.m_Columns.size(), Analysis(*fill->GetComplexSatin()).m_Processor.m_Columns.size());
+
+    std::vector<std::unique_ptr<COutlines>> objects = copy->TakeComplexSatinObjects();
+    ASSERT_EQ(objects.size(), pieces);
+    for (const auto& object : objects) {
+        EXPECT_EQ(object->GetColorInfoCopy().m_nColorIndex, fill->GetColorInfoCopy().m_nColorIndex);
+        EXPECT_FALSE(object->Stitches().empty());
+    }
+
+    // A satin whose pieces were never built stores none and builds them when it is next sewn.
+    fill->InvalidateComplexSatin();
+    copy = RoundTrip(*fill);
+    EXPECT_TRUE(copy->GetComplexSatin()->Pieces().empty());
+    EXPECT_EQ(copy->GetComplexSatin()->Interpreter(), nullptr);
+    copy->GenerateStitches(1);
+    EXPECT_EQ(copy->GetComplexSatin()->Pieces().size(), pieces);
+}
+
+TEST(CmplxSatin, OlderVersionsStoreTheSatinInTheirLayout)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    // Version 4 keeps the satin in its third layout, with an interpreter of the second.
+    std::unique_ptr<CCmplxFill> copy = RoundTrip(*fill, 4);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetComplexSatin(), nullptr);
+    ASSERT_NE(copy->GetComplexSatin()->Interpreter(), nullptr);
+    EXPECT_EQ(copy->GetComplexSatin()->GetKind(), SatinKind::kColumns);
+}
+
+TEST(CmplxSatin, TransformationsKeepOrDropTheInterpreter)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    CCmplxSatin& satin = *fill->GetComplexSatin();
+    CAffineTransformation twice;
+    twice.Scale(2, 2);
+    fill->Transform(twice, 0);
+    ASSERT_NE(satin.Interpreter(), nullptr);
+    EXPECT_DOUBLE_EQ(satin.GetSatinTransformation().GetScaleX(), 2.0);
+    satin.Regenerate(CCmplxSatin::kReuse);
+    fill->GenerateStitches(1);
+    std::vector<CPoint2D> doubled = YShape(2.0);
+    EXPECT_LE(FarthestOutside(doubled, fill->Stitches()), 6.0);
+
+    CGeneralTransformation bent; // any transformation that is not affine
+    fill->Transform(bent, 0);
+    EXPECT_EQ(satin.Interpreter(), nullptr);
+    EXPECT_TRUE(satin.GetSatinTransformation().IsIdentity());
+}
+
+InputEvent Event(InputEventKind kind, const CPoint2D& design, int key = 0)
+{
+    InputEvent e;
+    e.kind = kind;
+    // The scripted view's device y runs downward.
+    e.x = design.x;
+    e.y = -design.y;
+    e.key = key;
+    return e;
+}
+
+/// The control points the satin writes now, as a fingerprint of its analysis.
+std::vector<std::pair<int, CPoint2D>> ControlPoints(CCmplxSatin& satin)
+{
+    std::vector<std::pair<int, CPoint2D>> out;
+    interpreter::OIOutputStruct* list = satin.Interpreter()->GetControlPoints(nullptr, 0);
+    for (const interpreter::OIOutputStruct* n = list; n; n = n->next)
+        out.emplace_back(n->kind, CPoint2D(n->x, n->y));
+    interpreter::FreeOutputList(list);
+    return out;
+}
+
+std::vector<CPoint2D> StitchPositions(const COutlines& object)
+{
+    std::vector<CPoint2D> positions;
+    for (const CExpandedPoint& stitch : object.Stitches())
+        positions.push_back(stitch.GetPoint2D());
+    return positions;
+}
+
+struct SatinEditing : ::testing::Test {
+    void SetUp() override
+    {
+        RegisterDesignCoreClasses();
+        fill = SatinFill(defaults, YShape());
+        context.editMode = EditMode::kStitchDirection;
+    }
+    CCmplxSatin& Satin() { return *fill->GetComplexSatin(); }
+    interpreter::COutlineProcessor& Processor() { return Analysis(Satin()).m_Processor; }
+    /// Where a point of the analysis lies in the design.
+    CPoint2D Placed(const CDPoint& p) const
+    {
+        return CPoint2D(p.x * interpreter::kPointsToDesign, p.y * interpreter::kPointsToDesign);
+    }
+
+    CPrjDefaults defaults;
+    std::unique_ptr<CCmplxFill> fill;
+    ScriptedEditView view;
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+};
+
+TEST_F(SatinEditing, ALineDrawnAcrossAnArmBecomesADirectionLine)
+{
+    const std::size_t before = Processor().m_Columns.size();
+    const std::vector<std::pair<int, CPoint2D>> kept = ControlPoints(Satin());
+    // Escape while the line is drawn leaves the satin as it was.
+    view.script.Add(Event(InputEventKind::MouseMove, {60, 150}));
+    view.script.Add(Event(InputEventKind::KeyDown, {}, InputKey::kEscape));
+    EXPECT_EQ(fill->HitTestHandles(context, {-60, 150}, 0, 0, 0), EditResult::kNothing);
+    EXPECT_EQ(ControlPoints(Satin()), kept);
+
+    // A press outside the stem draws a straight line across it.
+    view.script.Add(Event(InputEventKind::MouseMove, {0, 150}));
+    view.script.Add(Event(InputEventKind::MouseMove, {60, 150}));
+    view.script.Add(Event(InputEventKind::LeftUp, {60, 150}));
+    const std::vector<CPoint2D> stitches = StitchPositions(*fill);
+    EXPECT_EQ(fill->HitTestHandles(context, {-60, 150}, 0, 0, 0), EditResult::kWireframeChange);
+    EXPECT_NE(ControlPoints(Satin()), kept);
+    EXPECT_EQ(Processor().m_Columns.size(), before);
+    EXPECT_FALSE(fill->Stitches().empty());
+    EXPECT_NE(StitchPositions(*fill), stitches);
+}
+
+TEST_F(SatinEditing, AJunctionIsInsertedAndDeletedWithRegeneration)
+{
+    const std::size_t junctions = Processor().m_Junctions.size();
+    const std::size_t before = Satin().Pieces().size();
+    // Alt and a press across the stem put a junction there.
+    context.modifiers = kModifierAlt;
+    EXPECT_EQ(fill->HitTestHandles(context, {0, 150}, 0, 0, 0), EditResult::kWireframeChange);
+    ASSERT_EQ(Processor().m_Junctions.size(), junctions + 1);
+    const std::size_t pieces = Satin().Pieces().size();
+    EXPECT_GT(pieces, before);
+
+    // Selected, it is deleted again.
+    Processor().m_Junctions.back().m_Selected = {Processor().m_Junctions.back().m_Points.front()};
+    EXPECT_EQ(Satin().DeleteSelected(false), EditResult::kWireframeChange);
+    EXPECT_EQ(Processor().m_Junctions.size(), junctions);
+    EXPECT_LT(Satin().Pieces().size(), pieces);
+}
+
+TEST_F(SatinEditing, AJunctionEndIsDraggedAndEscapeRestoresItExactly)
+{
+    ASSERT_FALSE(Processor().m_Junctions.empty());
+    interpreter::CCriticalPoint& junction = Processor().m_Junctions.front();
+    CDPoint *a1 = nullptr, *a2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    junction.GetCutEnds(a1, a2, b1, b2);
+    ASSERT_NE(a1, nullptr);
+    const CDPoint before(*a1);
+    const CPoint2D at = Placed(*a1);
+
+    view.script.Add(Event(InputEventKind::MouseMove, at + CPoint2D(15, 5)));
+    view.script.Add(Event(InputEventKind::KeyDown, {}, InputKey::kEscape));
+    fill->HitTestHandles(context, at, 0, 0, 0);
+    EXPECT_TRUE(view.script.Empty());
+    EXPECT_EQ(a1->x, before.x);
+    EXPECT_EQ(a1->y, before.y);
+
+    // Dragged along the outline and let go, the end moves and the pieces follow.
+    const CPoint2D along = Placed(*a1->m_pNext) - at;
+    const CPoint2D target = at + along * 0.5;
+    const std::vector<std::pair<int, CPoint2D>> kept = ControlPoints(Satin());
+    view.script.Add(Event(InputEventKind::MouseMove, target));
+    view.script.Add(Event(InputEventKind::LeftUp, target));
+    EXPECT_EQ(fill->HitTestHandles(context, at, 0, 0, 0), EditResult::kWireframeChange);
+    EXPECT_NE(ControlPoints(Satin()), kept);
+    EXPECT_FALSE(fill->Stitches().empty());
+}
+
+TEST_F(SatinEditing, WithoutAnInterpreterNothingIsEdited)
+{
+    Satin().FreeInterpreter();
+    EXPECT_EQ(Satin().HitTestHandles(context, {0, 150}, 0, 0, 0), 0);
+    EXPECT_EQ(Satin().EditEndAt(context, {0, 150}, 2, 0), 0);
+    EXPECT_EQ(Satin().EditQueryAt(context, {0, 150}), 0);
+    EXPECT_EQ(Satin().DeleteSelected(false), 0);
+    EXPECT_EQ(Satin().ApplyCommand(1), 0);
+}
+
+} // namespace
+} // namespace corvantia::testing
