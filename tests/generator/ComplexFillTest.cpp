@@ -219,6 +219,39 @@ TEST(ComplexFill, TheRouteSewsEveryRegionOnceFromTheEntryToTheExit)
     }
 }
 
+TEST(ComplexFill, TheRegionTreeWalkSewsEveryRegionBeyondAndKeepsInside)
+{
+    const std::vector<Polygon> outlines{Rectangle(0, 0, 300, 300), Rectangle(100, 100, 200, 200)};
+    for (bool fromBelow : {true, false}) {
+        SCOPED_TRACE(fromBelow ? "from the region below the hole" : "from the region above it");
+        ComplexFill fill(outlines);
+        fill.record.m_nStitchKind = 209;
+        CGeneratorContext context(fill.record);
+        CFillOutlineSet set(fill.record, FillLayer::kMain, 0);
+        set.BuildRows();
+        set.SortCrossings();
+        CCmplxFillGraph graph(set, context);
+        graph.BuildRegions();
+        graph.SetStartPoint(CPoint2D(150, fromBelow ? 2 : 298));
+        CFillRegion* start = nullptr;
+        for (const auto& region : graph.Regions())
+            if ((fromBelow ? region->below.empty() : region->above.empty()) && region->HasRows())
+                start = region.get();
+        ASSERT_NE(start, nullptr);
+        const int row = fromBelow ? start->lastFillRow : start->firstFillRow;
+        graph.WalkBranches(start, nullptr, row % 2 != 0 ? RowSide::kRight : RowSide::kLeft, !fromBelow);
+        for (const auto& region : graph.Regions())
+            if (region.get() != start && region->HasRows())
+                EXPECT_TRUE(region->done || region->firstRowDone || region->lastRowDone);
+        std::vector<CPoint2D> stitches;
+        for (const CExpandedPoint& stitch : fill.stitches)
+            stitches.push_back(stitch.GetPoint2D());
+        ASSERT_GT(stitches.size(), 100u);
+        EXPECT_LE(fixtures::WidestGap(outlines, stitches, fill.record.m_dDensity + 5.0), fill.record.m_dDensity + 5.0);
+        EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+    }
+}
+
 TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)
 {
     for (double spacing : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {

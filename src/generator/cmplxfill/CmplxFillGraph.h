@@ -69,6 +69,12 @@ public:
     const CPoint2D& LeadInPoint() const { return m_leadInPoint; }
     const CPoint2D& LeadOutPoint() const { return m_leadOutPoint; }
 
+    /// Sews the regions beyond a region of a decorative fill that are not yet sewn, below it (`below`) or above
+    /// it, stopping at the next region of the sequence, and ends with the region's own end row on that side.
+    void WalkBranches(CFillRegion* region, CFillRegion* next, int side, bool below);
+    /// Travel from a region to its neighbour along the outline between their first (last) rows.
+    void TravelAroundGap(CFillRegion* from, CFillRegion* to, int side, bool firstRows);
+
     bool HasRegions() const { return !m_regions.empty(); }
     const std::vector<std::unique_ptr<CFillRegion>>& Regions() const { return m_regions; }
     const std::vector<StitchJob>& Jobs() const { return m_jobs; }
@@ -147,6 +153,7 @@ private:
     void ClearMarks();
 
     void LinkOverlaps();
+    void SewDecorativeSequence();
     void SewLeadOut(const CFillRegion& region);
     void KeepInside(std::vector<CPoint2D>& path) const;
     void SimplifyInside(std::vector<CPoint2D>& path) const;

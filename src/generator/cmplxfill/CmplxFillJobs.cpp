@@ -97,6 +97,10 @@ void CCmplxFillGraph::BuildStitchJobs()
     m_jobs.clear();
     if (m_sequence.empty())
         return;
+    if (m_decorative) {
+        SewDecorativeSequence();
+        return;
+    }
     for (CFillRegion* region : m_sequence)
         region->started = 1;
     int direction = m_startAtBottom ? StitchJob::kUp : StitchJob::kDown;
@@ -131,6 +135,60 @@ void CCmplxFillGraph::BuildStitchJobs()
         region->SequenceFromBottom();
         region->SequenceFromTop();
     }
+}
+
+void CCmplxFillGraph::SewDecorativeSequence()
+{
+    // A decorative fill sews its sequence at once: each region's inner rows, then the regions beyond it
+    // towards the next one through the region tree walk, with runs along a side where the way turns.
+    if (!m_stitcher)
+        CreateStitcher();
+    int direction = m_startAtBottom ? StitchJob::kUp : StitchJob::kDown;
+    for (std::size_t i = 0; i < m_sequence.size(); ++i) {
+        CFillRegion* s = m_sequence[i];
+        CFillRegion* n = i + 1 < m_sequence.size() ? m_sequence[i + 1] : nullptr;
+        int c = 0;
+        if (!n)
+            c = m_endAtBottom ? StitchJob::kDown : StitchJob::kUp;
+        else if (s->IsAbove(n))
+            c = StitchJob::kUp;
+        else if (s->IsBelow(n))
+            c = StitchJob::kDown;
+        const bool passed = c != direction || i == 0;
+        if (passed) {
+            const int row = c == StitchJob::kUp ? s->lastFillRow : s->firstFillRow;
+            const int side = i == 0 ? (m_entrySide == 1 ? RowSide::kLeft : RowSide::kRight)
+                                    : ((row % 2) != 0 ? RowSide::kRight : RowSide::kLeft);
+            if (c != direction) {
+                if (c == StitchJob::kUp)
+                    s->EdgeRunDown(side);
+                else
+                    s->EdgeRunUp(side);
+            }
+            WalkBranches(s, nullptr, side, c == StitchJob::kUp);
+        }
+        if (c == StitchJob::kDown) {
+            if (passed)
+                s->StitchInnerDown();
+            else
+                s->StitchAboveFirstDown();
+            const int low = std::min(s->firstFillRow, s->lastFillRow);
+            WalkBranches(s, n, (low % 2) != 0 ? RowSide::kRight : RowSide::kLeft, true);
+        } else {
+            if (passed)
+                s->StitchInnerUp();
+            else
+                s->StitchAllButLastUp();
+            const int high = std::max(s->firstFillRow, s->lastFillRow);
+            WalkBranches(s, n, (high % 2) != 0 ? RowSide::kRight : RowSide::kLeft, false);
+            c = StitchJob::kUp;
+        }
+        direction = c;
+    }
+    // Pieces of the fill that the walk could not reach are sewn too.
+    for (const std::unique_ptr<CFillRegion>& region : m_regions)
+        if (!region->done && region->HasRows())
+            region->StitchAllUp();
 }
 
 void CCmplxFillGraph::JoinFirstJob()
@@ -341,6 +399,11 @@ void CCmplxFillGraph::InsetUnderlayRows()
         const double m = margin - 1.0;
         for (std::size_t i = 0; i < region.fillLeft.size() && i < region.fillRight.size(); ++i)
             InsetRow(region.fillLeft[i], region.fillRight[i], region.RowY(static_cast<int>(i)), m);
+        // The scan rows between them are inset as well: travel along a region's sides follows them.
+        const double scanStep = m_halfSpacing / std::max(1, region.subdivision);
+        for (std::size_t i = 0; i < region.scanLeft.size() && i < region.scanRight.size(); ++i)
+            InsetRow(region.scanLeft[i], region.scanRight[i],
+                (static_cast<double>(i) + region.firstScanRow) * scanStep + region.bottomRowY, m);
     }
 }
 
