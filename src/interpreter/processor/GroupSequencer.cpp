@@ -102,6 +102,11 @@ void CGroupSequencer::Sequence(
                     present[static_cast<std::size_t>(g)] = present[static_cast<std::size_t>(h)] = true;
                 }
         }
+    // A group whose piece stands alone meets no other piece above, and is there all the same.
+    if (pieces.size() == 1)
+        for (const CDPoint* p : *pieces.front())
+            if (IsGroup(p->m_nGroup, n))
+                present[static_cast<std::size_t>(p->m_nGroup)] = true;
     for (std::vector<Cell>& row : m_Matrix)
         for (Cell& cell : row)
             if (cell.distance < 0.0)

@@ -1,4 +1,5 @@
 #include "objects/core/KindRegistry.h"
+#include "objects/interpret/CombineOutlines.h"
 
 #include "interpreter/interface/InterpreterClasses.h"
 #include "objects/columns/Column.h"
@@ -115,6 +116,7 @@ void RegisterDesignCoreClasses()
     RegisterFillClasses();
     RegisterVectorClasses();
     interpreter::RegisterInterpreterClasses();
+    InstallInterpreterShapeEvaluator();
     RegisterObjectKind("Group", &Make<CDesign>);
     RegisterObjectKind("function.ColorChange", &Make<CColorChange>);
     RegisterObjectKind("function.ReturnToOrigin", &MakeReturnOrigin);

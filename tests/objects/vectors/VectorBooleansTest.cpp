@@ -24,8 +24,8 @@ std::unique_ptr<CVectorFill> Fill(double x0, double y0, double x1, double y1, in
 /// Keeps what it was asked and answers with one fill.
 class RecordingEvaluator final : public IOutlineShapeEvaluator {
 public:
-    RecordingEvaluator() { SetOutlineShapeEvaluator(this); }
-    ~RecordingEvaluator() override { SetOutlineShapeEvaluator(nullptr); }
+    RecordingEvaluator() : m_previous(GetOutlineShapeEvaluator()) { SetOutlineShapeEvaluator(this); }
+    ~RecordingEvaluator() override { SetOutlineShapeEvaluator(m_previous); }
     bool CombineOutlines(const std::vector<COutlines*>& operands, std::vector<std::unique_ptr<COutlines>>& results,
         double, double, int mode, bool, const std::vector<COutlines*>&, double) override
     {
@@ -49,16 +49,22 @@ public:
     int calls = 0;
     int lastMode = 0;
     std::vector<double> heights;
+
+private:
+    IOutlineShapeEvaluator* m_previous;
 };
 
 TEST(VectorBooleans, WithoutAnEvaluatorNothingChanges)
 {
+    IOutlineShapeEvaluator* installed = GetOutlineShapeEvaluator();
+    SetOutlineShapeEvaluator(nullptr);
     std::vector<std::unique_ptr<COutlines>> design;
     design.push_back(Fill(0, 0, 100, 100, 0xFF));
     design.push_back(Fill(50, 50, 150, 150, 0xFF00));
     std::vector<COutlines*> operands{design[0].get(), design[1].get()};
     EXPECT_EQ(CombineVectorElements(design, operands), 0);
     EXPECT_EQ(design.size(), 2u);
+    SetOutlineShapeEvaluator(installed);
 }
 
 TEST(VectorBooleans, ACombineTakesThePlaceOfTheFirstOperandInItsLook)
