@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
+#include "document/pages/LetteringValues.h"
 #include "document/pages/PageExchange.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
@@ -27,6 +28,7 @@ void RegisterDocumentClasses()
     RegisterPageTexts();
     RegisterLetteringClasses();
     RegisterAlphabetTexts();
+    RegisterLetteringPageTexts();
 }
 
 } // namespace corvantia

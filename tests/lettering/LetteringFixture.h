@@ -12,6 +12,7 @@
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@
 
 namespace corvantia::testing {
 
-/// An OFA alphabet "Fixture" of stroked capitals 100 units high: A, B, C, D, E and H, each one or two walks.
+/// Letterings over the fixture alphabet, written afresh for each test as "Fixture".
 class LetteringFixture : public ::testing::Test {
 protected:
-    static constexpr double kCapitalHeight = 100.0;
+    static constexpr double kCapitalHeight = kFixtureCapitalHeight;
 
     static void SetUpTestSuite()
     {
@@ -36,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        WriteAlphabet();
+        ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", defaults));
         map = std::make_unique<CAlphabetMap>(folder.Path());
         source = std::make_unique<CAlphabetLetterSource>(*map);
         SetCurrentLetterSource(source.get());
@@ -83,38 +84,6 @@ protected:
     std::unique_ptr<CAlphabetMap> map;
     std::unique_ptr<CAlphabetLetterSource> source;
     static inline CPrjDefaults defaults;
-
-private:
-    using Stroke = std::vector<CPoint2D>;
-
-    static std::unique_ptr<CLetterSave> Letter(const std::vector<Stroke>& strokes)
-    {
-        auto letter = std::make_unique<CLetterSave>();
-        for (const Stroke& stroke : strokes) {
-            auto walk = std::make_unique<CWalk>(&defaults);
-            for (const CPoint2D& p : stroke)
-                walk->m_mainPoints.Append(p, PointKind::Corner);
-            letter->GetObjects().push_back(std::move(walk));
-        }
-        return letter;
-    }
-
-    void WriteAlphabet()
-    {
-        const std::map<char16_t, std::vector<Stroke>> shapes{
-            {u'A', {{{0, 0}, {30, 100}, {60, 0}}, {{12, 40}, {48, 40}}}},
-            {u'B', {{{0, 0}, {0, 100}, {35, 100}, {50, 75}, {35, 52}, {0, 52}, {40, 52}, {55, 25}, {40, 0}, {0, 0}}}},
-            {u'C', {{{55, 85}, {40, 100}, {15, 100}, {0, 75}, {0, 25}, {15, 0}, {40, 0}, {55, 15}}}},
-            {u'D', {{{0, 0}, {0, 100}, {30, 100}, {55, 75}, {55, 25}, {30, 0}, {0, 0}}}},
-            {u'E', {{{50, 0}, {0, 0}, {0, 100}, {50, 100}}, {{0, 50}, {40, 50}}}},
-            {u'H', {{{0, 0}, {0, 100}}, {{0, 50}, {55, 50}}, {{55, 100}, {55, 0}}}},
-        };
-        COfaFile container;
-        ASSERT_TRUE(container.Create(folder / "Fixture.ofa", u""));
-        for (const auto& [code, strokes] : shapes)
-            container.WriteLetter(code, WriteLetterPayload(*Letter(strokes), &defaults), false);
-        container.WriteIndex();
-    }
 };
 
 } // namespace corvantia::testing

@@ -153,6 +153,7 @@ constexpr std::array kCommands = {
         "corvantia:manual"},
     CommandEntry{
         InsertBore, "Place a bore with a click\nInsert Bore", "Bore", None, A::NeedsView, true, "corvantia:bore"},
+    CommandEntry{InsertLettering, "Place a lettering with a click\nLettering", "L&ettering", None, A::NeedsView, true},
     CommandEntry{ShapeCircle, "Place a circle: click its centre, then a point on it\nCircle", "Circle", None,
         A::NeedsView, true, "corvantia:shape-circle"},
     CommandEntry{ShapeEllipse, "Place an ellipse by dragging over the box it fills\nEllipse", "Ellipse", None,

@@ -38,6 +38,7 @@ enum class CommandId : int {
     PreviousInsertTool = 33490,
     InsertManual = 32875,
     InsertBore = 46225,
+    InsertLettering = 33084,
     ShapeCircle = 33504,
     ShapeEllipse = 33505,
     ShapeSquare = 33506,

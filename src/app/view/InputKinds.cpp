@@ -57,6 +57,7 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kManual, "Manual"},
     InputClass{InputKind::kApplique, "Applique"},
     InputClass{InputKind::kBore, "function.Borer"},
+    InputClass{InputKind::kLettering, "Lettering"},
     InputClass{InputKind::kVectorFill, "VectorFill"},
     InputClass{InputKind::kVectorLine, "VectorLine"},
 };

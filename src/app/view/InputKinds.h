@@ -19,6 +19,8 @@ inline constexpr int kManual = 0x10000020;
 inline constexpr int kApplique = 0x10002000;
 /// Bore holes: the crosshair shows the bore size around the pointer.
 inline constexpr int kBore = 0x10040000;
+/// Lettering: a click places the text's baseline.
+inline constexpr int kLettering = 0x10000100;
 inline constexpr int kVectorFill = 0x11000001;
 inline constexpr int kVectorLine = 0x11000002;
 /// The three single-line methods make objects of one type code: centred on the line, left or right of it.

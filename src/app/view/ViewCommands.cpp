@@ -44,6 +44,7 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertManual, InputKind::kManual},
     InputCommand{CommandId::InsertApplique, InputKind::kApplique},
     InputCommand{CommandId::InsertBore, InputKind::kBore},
+    InputCommand{CommandId::InsertLettering, InputKind::kLettering},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
 };

@@ -1,4 +1,6 @@
+#include "app/frame/Commands.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/view/DigitizeInput.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cfloat>
@@ -428,8 +431,8 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
         PlaceAutoShapeAt(point, std::move(object));
         return true;
     }
-    // A bore is complete with the click that places it.
-    if (m_nInputKind == InputKind::kBore) {
+    // A bore and a lettering are complete with the click that places them.
+    if (m_nInputKind == InputKind::kBore || m_nInputKind == InputKind::kLettering) {
         PlayPressSound(true);
         if (object->BeginCreateAt(*this, this, point, m_document.GetDigitizingMode()))
             AddCreatedObject(std::move(object));
@@ -785,6 +788,21 @@ void COru4View::FollowUpCreatedObject(COutlines* object)
         m_document.SetEditMode(kEditModeEdit);
         m_document.UpdateViews(this, kHintLetteringSelected);
         SelectionChanged();
+        // The text of a new lettering is given on its page, once the press that placed it is over; a lettering
+        // left without letters is taken back as its insertion is undone.
+        QTimer::singleShot(0, this, [this, object] {
+            const auto isTheLettering = [&] {
+                const std::vector<COutlines*>& selection = m_document.Selection();
+                return selection.size() == 1 && selection.front() == object;
+            };
+            if (!isTheLettering())
+                return;
+            OpenToolPages(static_cast<int>(CommandId::InsertLettering), m_document, window());
+            if (isTheLettering() && object->GetLetterCount() == 0) {
+                m_document.Undo();
+                SelectionChanged();
+            }
+        });
         return;
     }
     // Edit Mode selects the object that input finished last.

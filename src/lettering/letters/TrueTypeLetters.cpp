@@ -17,6 +17,11 @@ void SetTrueTypeLetterMaker(TrueTypeLetterMaker maker)
     g_maker.store(maker);
 }
 
+bool HasTrueTypeLetterMaker()
+{
+    return g_maker.load() != nullptr;
+}
+
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code)
 {
     const TrueTypeLetterMaker maker = g_maker.load();

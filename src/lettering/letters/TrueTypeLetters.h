@@ -14,6 +14,8 @@ using TrueTypeLetterMaker = std::unique_ptr<CLetterSave> (*)(const std::u16strin
 /// Installs the maker of TrueType letters (null: none). Until one is installed, TrueType letters are not
 /// available: alphabets and lettering get no outlines for them.
 void SetTrueTypeLetterMaker(TrueTypeLetterMaker maker);
+/// Whether a maker of TrueType letters is installed.
+bool HasTrueTypeLetterMaker();
 /// The letter from the installed maker; null when none is installed or it made none.
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code);
 

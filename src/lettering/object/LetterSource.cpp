@@ -11,6 +11,7 @@
 #include "styles/LetteringParams.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,13 @@ std::unique_ptr<CLetterSave> CopyOf(const CLetterSave* letter)
     return copy;
 }
 
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 bool IsTrueTypeKind(int kind)
 {
     return kind == CAlphabetMap::trueTypeType;
@@ -58,13 +66,19 @@ public:
     }
     bool CanUse(const CAlphabetIdentifier& alphabet) override { return SourceFor(alphabet).CanUse(alphabet); }
 
-private:
     struct Folder {
         explicit Folder(std::filesystem::path path) : map(std::move(path)), source(map) { }
         CAlphabetMap map;
         CAlphabetLetterSource source;
     };
 
+    void Forget()
+    {
+        m_user.reset();
+        m_shipped.reset();
+    }
+
+private:
     ILetterSource& SourceFor(const CAlphabetIdentifier& alphabet)
     {
         Host& host = CurrentHost();
@@ -169,12 +183,38 @@ bool CAlphabetLetterSource::CanUse(const CAlphabetIdentifier& identifier)
     return Open(identifier) != nullptr;
 }
 
-ILetterSource& CurrentLetterSource()
+FolderLetterSource& DefaultSource()
 {
-    if (g_installedSource)
-        return *g_installedSource;
     static FolderLetterSource folders;
     return folders;
+}
+
+ILetterSource& CurrentLetterSource()
+{
+    return g_installedSource ? *g_installedSource : DefaultSource();
+}
+
+std::vector<AlphabetChoice> ListAlphabets()
+{
+    Host& host = CurrentHost();
+    CAlphabetMap user(host.UserFolder(DataKind::Alphabets, false));
+    CAlphabetMap shipped(host.ShippedFolder(DataKind::Alphabets));
+    std::vector<AlphabetChoice> choices;
+    for (int type : {static_cast<int>(CAlphabetMap::ofaType), static_cast<int>(CAlphabetMap::mappedType)}) {
+        std::vector<std::string> names = user.GetAlphabets(type);
+        for (const std::string& name : shipped.GetAlphabets(type))
+            if (std::none_of(names.begin(), names.end(), [&](const std::string& own) { return SameName(own, name); }))
+                names.push_back(name);
+        std::sort(names.begin(), names.end());
+        for (std::string& name : names)
+            choices.push_back({std::move(name), type});
+    }
+    return choices;
+}
+
+void RefreshAlphabets()
+{
+    DefaultSource().Forget();
 }
 
 void SetCurrentLetterSource(ILetterSource* source)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace corvantia {
 
@@ -48,6 +49,19 @@ private:
     CAlphabetMap& m_map;
     std::map<std::string, std::unique_ptr<OpenAlphabet>> m_open;
 };
+
+/// An alphabet that lettering can be given: its name and its identifier type (2 stitched, 3 TrueType-mapped).
+struct AlphabetChoice {
+    std::string name;
+    int type = 0;
+    friend bool operator==(const AlphabetChoice&, const AlphabetChoice&) = default;
+};
+
+/// The alphabets of the user's alphabet folder and of those the program ships, stitched ones first, each group
+/// sorted by name; a name in both folders is the user's.
+std::vector<AlphabetChoice> ListAlphabets();
+/// Forgets the alphabets the default source opened, so that changed alphabet files are read again.
+void RefreshAlphabets();
 
 /// The source lettering uses now: the one installed, else one over the alphabet folders of the current host.
 ILetterSource& CurrentLetterSource();

@@ -132,10 +132,12 @@ void CLettering::FetchOutlines(CLetter& letter) const
     if (!outlines)
         outlines = std::make_unique<CLetterSave>();
     letter.SetOutlines(*outlines);
-    // The letters sew in the lettering's colour and with its ties.
+    // The letters sew in the lettering's colour, with its ties and its stitch length for runs.
     for (const auto& object : letter.GetObjects()) {
         object->SetColorInfo(&m_colorInfo, 0);
         object->m_nLockFlags = m_nLockFlags;
+        if (object->ObjectType() == ObjectTypeCode::kWalk)
+            object->StitchParam().m_dStitchLength = m_stitchParam.m_dStitchLength;
     }
 }
 
@@ -295,6 +297,17 @@ void CLettering::SetHeight(double height)
         m_params.Height = height;
         NoteLayoutChange();
     }
+}
+
+void CLettering::SetStitchLength(double length)
+{
+    if (!(length > 0.0))
+        return;
+    m_stitchParam.m_dStitchLength = length;
+    for (const auto& letter : m_letterList)
+        for (const auto& object : letter->GetObjects())
+            if (object->ObjectType() == ObjectTypeCode::kWalk)
+                object->StitchParam().m_dStitchLength = length;
 }
 
 void CLettering::SetWidthPercent(double percent)

@@ -99,6 +99,8 @@ public:
     CLetteringParams& Params() { return m_params; }
     const CLetteringParams& Params() const { return m_params; }
     void SetHeight(double height);
+    /// The stitch length of the lettering, which its letters' runs take.
+    void SetStitchLength(double length);
     void SetWidthPercent(double percent);
     void SetSlantAngle(double degrees);
     void SetLineSpacing(double spacing);
@@ -143,6 +145,8 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     void CollectSelectedLetters(OutlineList& letters) override;
+    /// A click places the lettering's origin there: the input is complete.
+    int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
     /// The last object the lettering sews, for the ties and trims of the object after it.
     COutlines* GetLastChild() const override;
 

@@ -38,6 +38,13 @@ void CLettering::PlaceAt(const CPoint2D& point)
     KernAndConnectLetters();
 }
 
+int CLettering::BeginCreateAt(CEditView&, COru4ViewInterface*, const CPoint2D& position, int)
+{
+    PlaceAt(position);
+    GenerateStitches(0);
+    return 1;
+}
+
 void CLettering::CollectObjects(OutlineList& list)
 {
     GetLetterObjects(list);

@@ -30,6 +30,9 @@ public:
 
     /// The page becomes the shown tab: it notes itself as the context's active page.
     virtual bool OnSetActive();
+    /// Asked of every shown page before any applies: false, after telling the user why, keeps the sheet open
+    /// with nothing applied.
+    virtual bool CanApply() { return true; }
     /// Stores the page's values; false keeps the sheet open or, for a refusal of the user, closes it unapplied.
     virtual bool OnApply();
     /// Moves the controls into the page's values (`save`) or back; false when a value fails its check.

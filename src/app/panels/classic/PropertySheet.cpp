@@ -101,6 +101,9 @@ bool COru4PropertySheet::ApplyPages()
 {
     if (COru4PropertyPage* shown = ActivePage(); shown && !shown->UpdateData(true))
         return false;
+    for (COru4PropertyPage* page : m_pages)
+        if (page->IsActivated() && !page->CanApply())
+            return false;
     for (COru4PropertyPage* page : m_pages) {
         if (!page->IsActivated())
             continue;

@@ -1,6 +1,7 @@
 #include "app/panels/classic/ToolPages.h"
 
 #include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/PositionProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -28,6 +29,9 @@ struct ToolPages {
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
 /// The corners page, and the position page, which the set shows only on a selection.
 constexpr auto kCornersPage = static_cast<std::uint32_t>(CCornersProp::kPageId | CPositionProp::kPageId);
+/// The lettering button, and the lettering page with the position page.
+constexpr std::uint32_t kLetteringKind = 0x10000100u;
+constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPageId | CPositionProp::kPageId);
 
 constexpr std::array kToolPages{
     ToolPages{32800, kColumnKinds, kCornersPage, 0},
@@ -35,6 +39,7 @@ constexpr std::array kToolPages{
     ToolPages{32828, kColumnKinds, kCornersPage, 0},
     ToolPages{32829, kColumnKinds, kCornersPage, 0},
     ToolPages{32831, kColumnKinds, kCornersPage, 0},
+    ToolPages{33084, kLetteringKind, kLetteringPage, 0},
 };
 
 constexpr const char* kCaption = "Properties";
@@ -62,6 +67,7 @@ void RegisterClassicPages()
     std::call_once(registered, [] {
         RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
         RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
+        RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
     });
 }
 

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/panels/classic/ClassicPage.h"
+#include "document/pages/LetteringValues.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace corvantia {
+
+/// The classic "Lettering" page: the text of the selected letterings or of the lettering defaults, its alphabet,
+/// letter size, slant and stitch length, how letters connect and stand on their baseline, and in which order
+/// they are sewn. Apply rebuilds the letterings.
+class CLetteringProp final : public COru4VisualObjPropPage {
+public:
+    static constexpr std::uint64_t kPageId = 4096;
+    static constexpr std::uint32_t kTypeMask = 0x10000100u;
+    /// "Wireframe change".
+    static constexpr int kApplyHint = 45303;
+    static constexpr const char* kCaption = "Lettering";
+
+    CLetteringProp();
+
+    bool IsPageSkipped() const override;
+    void LoadFromDefaults() override;
+    void StoreToDefaults(CPrjDefaults& defaults) override;
+    void LoadFromObject(COutlines* object, int pass) override;
+    void StoreToObject(COutlines& object) override;
+    /// An empty text is refused: the user is asked for one.
+    bool CanApply() override;
+    bool UpdateData(bool save) override;
+
+    const CLetteringValues& Values() const { return m_values; }
+    QPlainTextEdit& TextEdit() const { return *m_text; }
+    QComboBox& AlphabetBox() const { return *m_alphabet; }
+    QComboBox& BaselineBox() const { return *m_baseline; }
+    /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
+    void InsertSpecialCharacter(char16_t code);
+
+private:
+    QWidget* BuildTextGroup();
+    QWidget* BuildLetterGroup();
+    QWidget* BuildBaselineGroup();
+    QWidget* BuildOrderGroup();
+    QWidget* BuildButtonRow();
+    QLineEdit* AddLength(QFormLayout& form, const char* label, int unitKind);
+    QToolButton* AddChoice(QButtonGroup& group, QLayout& layout, const QString& text, int value);
+    void FillAlphabetBox();
+    void ChooseAlphabet();
+    void ShowAlphabetKind();
+    void ShowConnections();
+    void ShowBaselineControls();
+    void ChangeBaseline();
+    void ChangeHeight();
+    void OpenSpacing();
+    void OpenCodeSheet();
+
+    CLetteringValues m_values;
+    QPlainTextEdit* m_text = nullptr;
+    QComboBox* m_alphabet = nullptr;
+    QToolButton* m_bold = nullptr;
+    QToolButton* m_italic = nullptr;
+    QLineEdit* m_height = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_slant = nullptr;
+    QLineEdit* m_stitchLength = nullptr;
+    QComboBox* m_connections = nullptr;
+    QComboBox* m_baseline = nullptr;
+    QLineEdit* m_radius = nullptr;
+    QLineEdit* m_angle = nullptr;
+    QRadioButton* m_clockwise = nullptr;
+    QRadioButton* m_counterClockwise = nullptr;
+    QWidget* m_arcControls = nullptr;
+    QButtonGroup* m_justification = nullptr;
+    QButtonGroup* m_horizontalOrder = nullptr;
+    QButtonGroup* m_verticalOrder = nullptr;
+    CClassicCheckBox* m_autoBorders = nullptr;
+    CClassicCheckBox* m_monogram = nullptr;
+};
+
+/// The "Spacing" dialog of the lettering page: line, horizontal and vertical spacing, automatic kerning with
+/// its white space, and the word space with its default switch. It edits a copy of the page's values and gives
+/// them back on OK.
+class CLetterSpacingProp final : public QDialog {
+public:
+    CLetterSpacingProp(const CLetteringValues& values, QWidget* parent);
+    /// The values as the dialog left them; only meaningful after OK.
+    const CLetteringValues& Values() const { return m_values; }
+
+private:
+    void accept() override;
+    void ShowEnabledEdits();
+
+    CLetteringValues m_values;
+    QLineEdit* m_line = nullptr;
+    QLineEdit* m_horizontal = nullptr;
+    QLineEdit* m_vertical = nullptr;
+    QLineEdit* m_autoKernSpace = nullptr;
+    QLineEdit* m_wordSpace = nullptr;
+    CClassicCheckBox* m_autoKern = nullptr;
+    CClassicCheckBox* m_useDefault = nullptr;
+};
+
+} // namespace corvantia

@@ -1,0 +1,276 @@
+#include "document/pages/LetteringValues.h"
+
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Lettering.h"
+#include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
+
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kPercent = 100.0;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr std::uint32_t kKindBits = 0xFFFFu;
+constexpr double kMixed = PageMixed::kDouble;
+
+template <class T> void Merge(T& value, T other, T mixed, bool merge)
+{
+    if (!merge)
+        value = other;
+    else if (value != other)
+        value = mixed;
+}
+
+void MergeNear(double& value, double other, double tolerance, bool merge)
+{
+    if (!merge)
+        value = other;
+    else if (value != kMixed && std::fabs(value - other) > tolerance)
+        value = kMixed;
+}
+
+template <class T> void StoreUnlessMixed(T& target, T value, T mixed)
+{
+    if (value != mixed)
+        target = value;
+}
+
+} // namespace
+
+void CLetteringValues::LoadFromDefaults(const CPrjDefaults& defaults)
+{
+    const CLetteringParams& p = defaults.LetteringParams;
+    const CAlphabetIdentifier& alphabet = p.LetterParams.Alphabet;
+    alphabetName = TrimAlphabetName(alphabet.AlphabetName);
+    alphabetKind = alphabet.Kind();
+    bold = (static_cast<std::uint32_t>(alphabet.AlphabetType) & CAlphabetIdentifier::kBold) != 0;
+    italic = (static_cast<std::uint32_t>(alphabet.AlphabetType) & CAlphabetIdentifier::kItalic) != 0;
+    alphabetClosestPoint = alphabet.AlphabetClosestPoint;
+    alphabetMonogram = alphabet.AlphabetMonogram;
+    height = p.Height;
+    width = p.WidthPercent * kPercent;
+    slant = p.SlantAngle;
+    stitchLength = defaults.LetterStitchParams.m_dStitchLength;
+    connections = p.ConnectionType;
+    baseline = p.BaselineType;
+    radius = p.Radius;
+    angle = p.BaselineAngle * kDegreesPerRadian;
+    direction = p.CCW;
+    justification = p.Justification;
+    horizontalOrder = p.HorizontalStitchOrder;
+    verticalOrder = p.VerticalStitchOrder;
+    lineSpacing = p.Line;
+    horizontalSpacing = p.Horizontal;
+    verticalSpacing = p.Vertical;
+    autoKern = p.AutoKern;
+    autoKernSpace = p.AutoKernSpace;
+    wordSpace = p.WordSpace;
+    useDefaultWordSpace = p.UseDefaultWordSpace;
+    autoBorders = p.LetterParams.AutoBorders.Enabled;
+    monogram = p.ModeEnabled;
+    fabricType = p.FabricType;
+    sizeRange = p.SizeRange;
+    textLocked = true;
+    m_text.clear();
+    loaded = true;
+}
+
+void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
+{
+    lettering.SyncParams();
+    const CLetteringParams& p = lettering.Params();
+    const CAlphabetIdentifier alphabet = lettering.GetCommonAlphabet();
+    Merge(alphabetName, TrimAlphabetName(alphabet.AlphabetName), std::string(), merge);
+    Merge(alphabetKind, alphabet.Kind(), alphabetKind, merge);
+    if (!merge) {
+        bold = (static_cast<std::uint32_t>(alphabet.AlphabetType) & CAlphabetIdentifier::kBold) != 0;
+        italic = (static_cast<std::uint32_t>(alphabet.AlphabetType) & CAlphabetIdentifier::kItalic) != 0;
+        alphabetClosestPoint = alphabet.AlphabetClosestPoint;
+        alphabetMonogram = alphabet.AlphabetMonogram;
+    }
+    MergeNear(height, p.Height, kHeightTolerance, merge);
+    MergeNear(width, p.WidthPercent * kPercent, 0.0, merge);
+    MergeNear(slant, p.SlantAngle, 0.0, merge);
+    MergeNear(stitchLength, lettering.StitchParam().m_dStitchLength, 0.0, merge);
+    Merge(connections, static_cast<int>(p.ConnectionType), kMixedChoice, merge);
+    Merge(baseline, static_cast<int>(p.BaselineType), kMixedChoice, merge);
+    MergeNear(radius, p.Radius, 0.0, merge);
+    MergeNear(angle, p.BaselineAngle * kDegreesPerRadian, 0.0, merge);
+    Merge(direction, static_cast<int>(p.CCW), kMixedCheck, merge);
+    Merge(justification, static_cast<int>(p.Justification), kMixedJustification, merge);
+    Merge(horizontalOrder, static_cast<int>(p.HorizontalStitchOrder), kMixedOrder, merge);
+    Merge(verticalOrder, static_cast<int>(p.VerticalStitchOrder), kMixedOrder, merge);
+    MergeNear(lineSpacing, p.Line, 0.0, merge);
+    MergeNear(horizontalSpacing, p.Horizontal, 0.0, merge);
+    MergeNear(verticalSpacing, p.Vertical, 0.0, merge);
+    Merge(autoKern, static_cast<int>(p.AutoKern), kMixedCheck, merge);
+    MergeNear(autoKernSpace, p.AutoKernSpace, 0.0, merge);
+    MergeNear(wordSpace, p.WordSpace, 0.0, merge);
+    Merge(useDefaultWordSpace, static_cast<int>(p.UseDefaultWordSpace), kMixedCheck, merge);
+    Merge(autoBorders, static_cast<int>(p.LetterParams.AutoBorders.Enabled), kMixedCheck, merge);
+    Merge(monogram, static_cast<int>(p.ModeEnabled), kMixedCheck, merge);
+    Merge(fabricType, static_cast<int>(p.FabricType), kMixedFabric, merge);
+    Merge(sizeRange, static_cast<int>(p.SizeRange), kMixedChoice, merge);
+    const std::u16string text = lettering.GetText(true);
+    if (!merge) {
+        m_text = text;
+        m_textMixed = false;
+        textLocked = lettering.CountSelectedLetters() > 0;
+    } else if (text != m_text) {
+        m_textMixed = true;
+    }
+    // Several letterings keep their own texts.
+    textLocked = textLocked || merge;
+    loaded = true;
+}
+
+void CLetteringValues::StoreToDefaults(CPrjDefaults& defaults) const
+{
+    CLetteringParams& p = defaults.LetteringParams;
+    if (!alphabetName.empty()) {
+        CAlphabetIdentifier& alphabet = p.LetterParams.Alphabet;
+        alphabet.AlphabetName = PadAlphabetName(alphabetName);
+        std::uint32_t type = static_cast<std::uint32_t>(alphabetKind) & kKindBits;
+        if (bold)
+            type |= CAlphabetIdentifier::kBold;
+        if (italic)
+            type |= CAlphabetIdentifier::kItalic;
+        alphabet.AlphabetType = static_cast<std::int32_t>(type);
+        alphabet.AlphabetClosestPoint = alphabetClosestPoint;
+        alphabet.AlphabetMonogram = alphabetMonogram;
+    }
+    StoreUnlessMixed(p.Height, height, kMixed);
+    if (width != kMixed)
+        p.WidthPercent = width / kPercent;
+    StoreUnlessMixed(p.SlantAngle, slant, kMixed);
+    StoreUnlessMixed(defaults.LetterStitchParams.m_dStitchLength, stitchLength, kMixed);
+    StoreUnlessMixed(p.ConnectionType, connections, kMixedChoice);
+    StoreUnlessMixed(p.BaselineType, baseline, kMixedChoice);
+    StoreUnlessMixed(p.Radius, radius, kMixed);
+    if (angle != kMixed)
+        p.BaselineAngle = angle / kDegreesPerRadian;
+    if (direction == 0 || direction == 1)
+        p.CCW = direction;
+    StoreUnlessMixed(p.Justification, justification, kMixedJustification);
+    StoreUnlessMixed(p.HorizontalStitchOrder, horizontalOrder, kMixedOrder);
+    StoreUnlessMixed(p.VerticalStitchOrder, verticalOrder, kMixedOrder);
+    StoreUnlessMixed(p.Line, lineSpacing, kMixed);
+    StoreUnlessMixed(p.Horizontal, horizontalSpacing, kMixed);
+    StoreUnlessMixed(p.Vertical, verticalSpacing, kMixed);
+    StoreUnlessMixed(p.AutoKern, autoKern, kMixedCheck);
+    StoreUnlessMixed(p.AutoKernSpace, autoKernSpace, kMixed);
+    StoreUnlessMixed(p.WordSpace, wordSpace, kMixed);
+    StoreUnlessMixed(p.UseDefaultWordSpace, useDefaultWordSpace, kMixedCheck);
+    StoreUnlessMixed(p.LetterParams.AutoBorders.Enabled, autoBorders, kMixedCheck);
+    StoreUnlessMixed(p.ModeEnabled, monogram, kMixedCheck);
+    if (fabricType != kMixedFabric)
+        p.FabricType = fabricType;
+    if (sizeRange >= 0)
+        p.SizeRange = sizeRange;
+}
+
+void CLetteringValues::StoreToObject(CLettering& lettering) const
+{
+    lettering.LockLayout(true);
+    CPrjDefaults carrier;
+    carrier.LetteringParams = lettering.Params();
+    carrier.LetterStitchParams.m_dStitchLength = lettering.StitchParam().m_dStitchLength;
+    StoreToDefaults(carrier);
+    const CLetteringParams& p = carrier.LetteringParams;
+    if (!alphabetName.empty())
+        lettering.SetAlphabet(p.LetterParams.Alphabet, true);
+    lettering.SetHeight(p.Height);
+    lettering.SetWidthPercent(p.WidthPercent * kPercent);
+    lettering.SetSlantAngle(p.SlantAngle);
+    lettering.SetStitchLength(carrier.LetterStitchParams.m_dStitchLength);
+    lettering.SetConnections(p.ConnectionType);
+    lettering.SetBaselineType(p.BaselineType);
+    lettering.SetBaselineRadius(p.Radius);
+    lettering.SetBaselineAngle(p.BaselineAngle);
+    lettering.SetBaselineDirection(p.CCW);
+    lettering.SetJustification(p.Justification);
+    lettering.SetHorizontalStitchOrder(p.HorizontalStitchOrder);
+    lettering.SetVerticalStitchOrder(p.VerticalStitchOrder);
+    lettering.SetLineSpacing(p.Line);
+    lettering.SetHorizontalSpacing(p.Horizontal);
+    lettering.SetVerticalSpacing(p.Vertical);
+    lettering.SetWordSpace(p.WordSpace);
+    lettering.SetUseDefaultWordSpace(p.UseDefaultWordSpace != 0);
+    lettering.Params().AutoKern = p.AutoKern;
+    lettering.Params().AutoKernSpace = p.AutoKernSpace;
+    lettering.Params().LetterParams.AutoBorders.Enabled = p.LetterParams.AutoBorders.Enabled;
+    lettering.Params().ModeEnabled = p.ModeEnabled;
+    lettering.Params().FabricType = p.FabricType;
+    lettering.Params().SizeRange = p.SizeRange;
+    if (!textLocked && !m_textMixed)
+        lettering.SetText(m_text);
+    lettering.LockLayout(false);
+    lettering.RebuildLetters();
+    lettering.GenerateStitches(1);
+}
+
+void RegisterLetteringPageTexts()
+{
+    using namespace LetteringText;
+    static constexpr TextEntry kTexts[] = {
+        {kEnterText, "Please enter text for your lettering object."},
+        {kMissingCharacters, "The alphabet has no letters for these characters: %s"},
+        {kNoPdfViewer, "No PDF Viewer installed. Aborting..."},
+        {kCodeSheetCaption, "DdeOpen - Error"},
+        {kAsDigitized, "As Digitized"},
+        {kBottomConnect, "Bottom Connect"},
+        {kClosestPoint, "Closest Point"},
+        {kStraightLine, "Straight Line"},
+        {kVerticalLine, "Vertical Line"},
+        {kArc, "Arc"},
+        {kCustom, "Custom"},
+        {kPerspective, "Perspective"},
+        {kBridged, "Bridged"},
+        {kUndoText, "Lettering properties"},
+    };
+    AddTexts(kTexts);
+}
+
+std::string CodeSheetDestination(const std::string& alphabetName)
+{
+    std::string destination = alphabetName;
+    for (char& c : destination)
+        if (c == '"')
+            c = '_';
+    while (!destination.empty() && (destination.back() == ' ' || destination.back() == '\t'))
+        destination.pop_back();
+    return destination;
+}
+
+std::string CodeSheetAddress(const std::string& folder, const std::string& alphabetName)
+{
+    constexpr const char* kHexDigits = "0123456789ABCDEF";
+    const auto encode = [&](const std::string& text, bool keepSlash) {
+        std::string encoded;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (keepSlash && c == '/')) {
+                encoded.push_back(static_cast<char>(c));
+            } else {
+                encoded.push_back('%');
+                encoded.push_back(kHexDigits[c >> 4]);
+                encoded.push_back(kHexDigits[c & 0xF]);
+            }
+        }
+        return encoded;
+    };
+    const std::string path
+        = folder.empty() || folder.back() == '/' ? folder + "alphabets.pdf" : folder + "/alphabets.pdf";
+    return "file://" + encode(path, true) + "#" + encode(CodeSheetDestination(alphabetName), false);
+}
+
+int CLetteringValues::Problem() const
+{
+    return !textLocked && m_text.empty() ? LetteringText::kEnterText : 0;
+}
+
+} // namespace corvantia

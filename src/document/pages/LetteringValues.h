@@ -1,0 +1,118 @@
+#pragma once
+
+#include "document/pages/PageExchange.h"
+
+#include <string>
+
+namespace corvantia {
+
+class CLettering;
+class CPrjDefaults;
+
+/// Texts of the lettering page.
+namespace LetteringText {
+inline constexpr int kEnterText = 36484;
+inline constexpr int kMissingCharacters = 36218;
+inline constexpr int kNoPdfViewer = 37100;
+inline constexpr int kCodeSheetCaption = 37101;
+inline constexpr int kAsDigitized = 37031;
+inline constexpr int kBottomConnect = 37032;
+inline constexpr int kClosestPoint = 37033;
+inline constexpr int kStraightLine = 37034;
+inline constexpr int kVerticalLine = 37035;
+inline constexpr int kArc = 37036;
+inline constexpr int kCustom = 37037;
+inline constexpr int kPerspective = 37038;
+inline constexpr int kBridged = 37039;
+inline constexpr int kUndoText = 33431;
+} // namespace LetteringText
+
+/// Alphabet kinds as the lettering page and the alphabet box know them.
+namespace PageAlphabetKind {
+inline constexpr int kStitched = 0;
+inline constexpr int kTrueType = 1;
+/// An alphabet the page may not change.
+inline constexpr int kFixed = 9;
+} // namespace PageAlphabetKind
+
+/// The values of the lettering page: loaded from the lettering defaults or merged over the selected letterings,
+/// each with its mixed marker, and stored back without touching what stayed mixed. Lengths are internal points
+/// here; the page converts them for its edits.
+class CLetteringValues {
+public:
+    /// Mixed markers of the choices.
+    static constexpr int kMixedChoice = -1;
+    static constexpr int kMixedCheck = 2;
+    static constexpr int kMixedJustification = 3;
+    static constexpr int kMixedOrder = 0;
+    static constexpr int kMixedFabric = -2;
+    /// Two heights this close count as the same.
+    static constexpr double kHeightTolerance = 0.1;
+
+    void LoadFromDefaults(const CPrjDefaults& defaults);
+    /// Takes one lettering's values; with `merge` differing values become mixed.
+    void LoadFromObject(CLettering& lettering, bool merge);
+    void StoreToDefaults(CPrjDefaults& defaults) const;
+    /// Writes the values into the lettering and rebuilds it: letters sized, placed, joined and stitched.
+    void StoreToObject(CLettering& lettering) const;
+    /// The text with its line breaks as the edit shows them.
+    void SetText(const std::u16string& text) { m_text = text; }
+    const std::u16string& GetText() const { return m_text; }
+
+    /// The text of the reason the values cannot be applied, or 0.
+    int Problem() const;
+
+    std::string alphabetName;
+    int alphabetKind = PageAlphabetKind::kStitched;
+    int alphabetClosestPoint = 0;
+    int alphabetMonogram = 0;
+    bool bold = false;
+    bool italic = false;
+    /// The text edit is locked: defaults, several letterings or selected letters.
+    bool textLocked = false;
+    double height = 0.0;
+    /// Percent.
+    double width = 100.0;
+    /// Degrees.
+    double slant = 0.0;
+    double stitchLength = 30.0;
+    /// 0 as digitized, 1 bottom connect, 2 closest point.
+    int connections = 0;
+    int baseline = 0;
+    double radius = 762.0;
+    /// Degrees.
+    double angle = 0.0;
+    int direction = 0;
+    int justification = 1;
+    int horizontalOrder = 1;
+    int verticalOrder = 8;
+    double lineSpacing = 0.0;
+    double horizontalSpacing = 0.0;
+    double verticalSpacing = 0.0;
+    int autoKern = 0;
+    /// Percent of the letter height.
+    double autoKernSpace = 10.0;
+    double wordSpace = 60.0;
+    int useDefaultWordSpace = 1;
+    int autoBorders = 0;
+    int monogram = 0;
+    int fabricType = -1;
+    int sizeRange = -1;
+    bool loaded = false;
+
+private:
+    std::u16string m_text;
+    bool m_textMixed = false;
+};
+
+/// Makes the lettering page's texts known. Called once at start-up.
+void RegisterLetteringPageTexts();
+
+/// The named destination of an alphabet in the code sheet: the name without trailing blanks, each double quote
+/// an underscore.
+std::string CodeSheetDestination(const std::string& alphabetName);
+/// The code sheet's file, "alphabets.pdf" in the program's data folder, with the alphabet's destination as the
+/// fragment, percent-encoded.
+std::string CodeSheetAddress(const std::string& folder, const std::string& alphabetName);
+
+} // namespace corvantia

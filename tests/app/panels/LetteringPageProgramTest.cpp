@@ -1,0 +1,116 @@
+#include "app/DesignProgram.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
+#include "app/panels/classic/LetteringProp.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "lettering/object/Letter.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
+#include "support/FixtureAlphabet.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+class LetteringPageProgram : public NewDesignProgram {
+protected:
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        const std::filesystem::path folder = CurrentHost().UserFolder(DataKind::Alphabets, true);
+        ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", Doc().GetPrjDefaults()));
+    }
+
+    /// The lettering page of the sheet that is open now, made the shown page.
+    static CLetteringProp* ShownLetteringPage()
+    {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        if (!sheet)
+            return nullptr;
+        for (int i = 0; i < sheet->PageCount(); ++i)
+            if (auto* page = dynamic_cast<CLetteringProp*>(sheet->Page(i))) {
+                sheet->SetActivePage(i);
+                return page;
+            }
+        return nullptr;
+    }
+
+    static void Save(QWidget& widget, const char* name)
+    {
+        widget.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
+    }
+};
+
+TEST_F(LetteringPageProgram, APlacedLetteringTakesItsTextFromThePage)
+{
+    bool shown = false;
+    std::u16string typed;
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        shown = true;
+        QComboBox& alphabets = page->AlphabetBox();
+        const int fixture = alphabets.findText("Fixture");
+        ASSERT_GE(fixture, 0);
+        alphabets.setCurrentIndex(fixture);
+        emit alphabets.activated(fixture);
+        QPlainTextEdit& text = page->TextEdit();
+        text.setFocus();
+        QTest::keyClicks(&text, "AB^C");
+        // The left kern goes in with the caret after the third character.
+        QTextCursor caret = text.textCursor();
+        caret.setPosition(3);
+        text.setTextCursor(caret);
+        QTest::keyClick(&text, Qt::Key_F7);
+        typed = text.toPlainText().toStdU16String();
+        Save(*QApplication::activeModalWidget(), "lettering-page.png");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(typed, u"AB^\u00ABC");
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetText(), u"AB^\u00ABC");
+    EXPECT_EQ(lettering->CountLetters(true), 3);
+    std::vector<CLetter*> letters;
+    lettering->GetLetters(letters);
+    ASSERT_EQ(letters.size(), 5u);
+    EXPECT_EQ(letters[3]->GetChar(), u'\u00AB');
+    EXPECT_FALSE(lettering->Stitches().empty());
+    Save(*view, "lettering-view.png");
+}
+
+TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)
+{
+    std::string message;
+    bool stillOpen = false;
+    QTimer::singleShot(200, [&] {
+        ASSERT_NE(ShownLetteringPage(), nullptr);
+        auto* sheet = static_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        sheet->accept();
+        stillOpen = sheet->isVisible();
+        message = prompts.messages.empty() ? std::string() : prompts.messages.back();
+        sheet->reject();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(message, "Please enter text for your lettering object.");
+    ASSERT_EQ(Doc().GetDesignCount(), 1);
+    EXPECT_EQ(First<CLettering>(), nullptr) << "the insertion is undone";
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,0 +1,119 @@
+#include "document/pages/LetteringValues.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/KindRegistry.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace corvantia::testing {
+namespace {
+
+class LetteringValues : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterDesignCoreClasses();
+        RegisterLetteringClasses();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", defaults));
+        SetCurrentLetterSource(&source);
+    }
+    void TearDown() override { SetCurrentLetterSource(nullptr); }
+
+    std::unique_ptr<CLettering> Lettering(const std::u16string& text, double height)
+    {
+        auto lettering = std::make_unique<CLettering>(&defaults);
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = "Fixture";
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering->SetAlphabet(alphabet, false);
+        lettering->SetHeight(height);
+        lettering->SetText(text);
+        return lettering;
+    }
+
+    TempFolder folder;
+    CAlphabetMap map{folder.Path()};
+    CAlphabetLetterSource source{map};
+    CPrjDefaults defaults;
+};
+
+TEST_F(LetteringValues, NearlyEqualHeightsMergeAndDifferentOnesStayMixed)
+{
+    struct Case {
+        double second;
+        double shown;
+    };
+    for (const Case& c : {Case{100.05, 100.0}, Case{100.2, PageMixed::kDouble}}) {
+        const auto a = Lettering(u"AB", 100.0);
+        const auto b = Lettering(u"CD", c.second);
+        CLetteringValues values;
+        values.LoadFromObject(*a, false);
+        values.LoadFromObject(*b, true);
+        EXPECT_EQ(values.height, c.shown);
+        EXPECT_TRUE(values.textLocked) << "two letterings keep their own texts";
+        values.StoreToObject(*b);
+        EXPECT_EQ(b->Params().Height, c.shown == PageMixed::kDouble ? c.second : c.shown);
+        EXPECT_EQ(b->GetText(), u"CD");
+    }
+}
+
+TEST_F(LetteringValues, TheTextAndLayoutGoIntoTheLettering)
+{
+    const auto lettering = Lettering(u"A", 100.0);
+    CLetteringValues values;
+    values.LoadFromObject(*lettering, false);
+    EXPECT_FALSE(values.textLocked);
+    values.SetText(u"AB\r\nC");
+    values.baseline = BaselineKind::Arc;
+    values.angle = 90.0;
+    values.justification = Justification::Left;
+    values.StoreToObject(*lettering);
+    EXPECT_EQ(lettering->GetText(), u"AB\nC");
+    EXPECT_EQ(lettering->BaseLine().GetKind(), BaselineKind::Arc);
+    EXPECT_DOUBLE_EQ(lettering->BaseLine().GetAngle(), std::numbers::pi / 2.0);
+    EXPECT_EQ(lettering->CountLetters(true), 3);
+    EXPECT_FALSE(lettering->Stitches().empty());
+
+    values.SetText(u"");
+    EXPECT_EQ(values.Problem(), LetteringText::kEnterText);
+}
+
+TEST_F(LetteringValues, MixedChoicesAreNotStoredIntoTheDefaults)
+{
+    CLetteringValues values;
+    values.LoadFromDefaults(defaults);
+    EXPECT_TRUE(values.textLocked);
+    values.justification = CLetteringValues::kMixedJustification;
+    values.direction = CLetteringValues::kMixedCheck;
+    values.autoBorders = 0;
+    values.width = 150.0;
+    CPrjDefaults target;
+    target.LetteringParams.Justification = Justification::Right;
+    target.LetteringParams.CCW = 1;
+    target.LetteringParams.LetterParams.AutoBorders.Enabled = 1;
+    values.StoreToDefaults(target);
+    EXPECT_EQ(target.LetteringParams.Justification, Justification::Right);
+    EXPECT_EQ(target.LetteringParams.CCW, 1);
+    EXPECT_EQ(target.LetteringParams.LetterParams.AutoBorders.Enabled, 0) << "borders switched off are stored";
+    EXPECT_DOUBLE_EQ(target.LetteringParams.WidthPercent, 1.5);
+}
+
+TEST(CodeSheet, TheDestinationLosesTrailingBlanksAndQuotes)
+{
+    EXPECT_EQ(CodeSheetDestination("Block  "), "Block");
+    EXPECT_EQ(CodeSheetDestination("Say \"Hi\""), "Say _Hi_");
+    EXPECT_EQ(CodeSheetAddress("/usr/share/corvantia", "Old Script "),
+        "file:///usr/share/corvantia/alphabets.pdf#Old%20Script");
+}
+
+} // namespace
+} // namespace corvantia::testing
