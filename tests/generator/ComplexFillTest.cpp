@@ -252,6 +252,32 @@ TEST(ComplexFill, TheRegionTreeWalkSewsEveryRegionBeyondAndKeepsInside)
     }
 }
 
+TEST(ComplexFill, EachRegionStitcherCoversTheAreaAndStaysInside)
+{
+    struct Stitcher {
+        const char* name;
+        int subtype;
+    };
+    const Stitcher stitchers[] = {{"grid", 207}, {"profile", 208}};
+    const std::vector<Polygon> ring{Circle({0, 0}, 200), Circle({0, 0}, 90)};
+    std::vector<std::size_t> counts;
+    for (const Stitcher& stitcher : stitchers) {
+        SCOPED_TRACE(stitcher.name);
+        ComplexFill fill(ring);
+        fill.record.m_nStitchKind = stitcher.subtype;
+        fill.record.m_dLegacyEdgeWidth = 60.0; // the profile tile
+        fill.record.m_dValue8 = 60.0;
+        const std::vector<CPoint2D> stitches = fill.Generate();
+        ASSERT_GT(stitches.size(), 100u);
+        const double allowedGap = fill.record.m_dDensity + 5.0;
+        EXPECT_LE(fixtures::WidestGap(ring, stitches, allowedGap), allowedGap);
+        EXPECT_LE(fixtures::MeasureStraying(ring, stitches).farthest, 1.0);
+        counts.push_back(stitches.size());
+        fixtures::Render(std::string("complex-stitcher-") + stitcher.name, ring, stitches);
+    }
+    EXPECT_NE(counts[0], counts[1]);
+}
+
 TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)
 {
     for (double spacing : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {

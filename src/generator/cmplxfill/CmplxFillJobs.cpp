@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kPatternSubtype = 106;
 constexpr int kDecorativeSubtype = 209;
+constexpr int kProfileSubtype = 208;
 constexpr double kPi = 3.141592654;
 /// Underlay rows line their penetrations up across the rows.
 constexpr int kUnderlayRowsCode = 4;
@@ -35,7 +36,11 @@ int ExitEndOf(int direction)
 
 void CCmplxFillGraph::CreateStitcher()
 {
-    m_stitcher = std::make_unique<CGridRegionStitcher>(*m_context, m_set);
+    const int subtype = Record().m_nStitchKind;
+    if (m_kind == 0 && subtype == kProfileSubtype)
+        m_stitcher = std::make_unique<CProfileRegionStitcher>(*m_context, m_set);
+    else
+        m_stitcher = std::make_unique<CGridRegionStitcher>(*m_context, m_set);
     if (IsUnderlay()) {
         m_stitcher->SetRowsPerCycleCode(kUnderlayRowsCode);
         m_stitcher->SetMode(0);

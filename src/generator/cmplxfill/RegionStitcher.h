@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace corvantia {
 
 class CFillOutlineSet;
 class CFillRegion;
+class CPatternTile;
 
 /// Turns the rows of a complex fill into stitches. It works in the row frame of the fill (rows horizontal)
 /// and hands every point, turned back into the design, to the output of its generator base; it also knows
@@ -103,6 +105,26 @@ public:
 
 private:
     double StepLength() const;
+};
+
+/// The region stitcher of profile fills (subtype 208): a tile of the fill's pattern lines repeats over the
+/// area, and every row is penetrated where it crosses one of them.
+class CProfileRegionStitcher : public CRegionStitcher {
+public:
+    CProfileRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set);
+    ~CProfileRegionStitcher() override;
+
+    double PrevPenetration(double x, double y) override;
+    double NextPenetration(double x, double y) override;
+    /// Builds the tile; answers 1 when the pattern crosses none of its rows.
+    int Prepare() override;
+    GenStatus StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path, int keepEnd,
+        const CFillRegion* region, int rowIndex, int firstRow, int lastRow, int edgeMode) override;
+
+private:
+    std::unique_ptr<CPatternTile> m_tile;
+    /// False when the tile could not be built (no size): rows are then sewn straight.
+    bool m_tileBuilt = false;
 };
 
 } // namespace corvantia
