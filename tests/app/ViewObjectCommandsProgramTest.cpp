@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -463,7 +464,16 @@ TEST_F(InputVariantsProgram, ARightClickOnAnInputButtonRunsTheCommandOfItsVarian
     design->Document().GetPrjDefaults().SetWalkType(WalkTypeCode::kBean, nullptr, nullptr);
     QToolButton* walk = visibleButton(CommandId::InsertWalkStitch);
     ASSERT_NE(walk, nullptr);
+    // The walk's stitch page opens first, on the defaults; it is closed unchanged.
+    bool sheetShown = false;
+    QTimer::singleShot(0, [&sheetShown] {
+        if (QWidget* sheet = QApplication::activeModalWidget()) {
+            sheetShown = true;
+            sheet->close();
+        }
+    });
     EXPECT_TRUE(rightClick(walk));
+    EXPECT_TRUE(sheetShown);
     UpdateCommands();
     EXPECT_EQ(design->Document().GetEditMode(), 0);
     EXPECT_EQ(view->GetInputKind(), InputKind::kWalk);

@@ -61,6 +61,7 @@ public:
             if (key.second == type)
                 names.push_back(key.first);
     }
+    bool RemovePattern(const std::string& name, int type) override { return m_patterns.erase({name, type}) > 0; }
     /// Patterns of a category are kept under the kind `kCategoryPattern`.
     ILibraryPattern* FindPatternInCategory(const std::string& name, const std::string&) const override
     {

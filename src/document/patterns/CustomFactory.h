@@ -76,6 +76,11 @@ public:
     /// The sample sequin of the default shape, with the program's settings.
     CSequinObject* DefaultSequinShape() override;
     int DefaultSequinColor() const override { return m_nDefaultSequinColor; }
+    std::string DefaultSequinShapeName() const override;
+    std::string DefaultSequinPatternName() const override;
+    /// Saves the defaults to the host's settings profile.
+    void SetSequinDefaults(const std::string& shape, const std::string& pattern, int color) override;
+    bool RemovePattern(const std::string& name, int type) override { return DeleteCustom(FindCustom(name, type)); }
 
     const std::filesystem::path& Root() const { return m_root; }
 

@@ -305,6 +305,29 @@ void CCustomFactory::ExchangeSequinDefaults(SettingsProfile& settings, bool save
     m_nDefaultSequinColor = settings.GetInt(kSettingsSection, kDefaultSequinColorKey, -1);
 }
 
+std::string CCustomFactory::DefaultSequinShapeName() const
+{
+    return m_pDefaultSequinShape ? m_pDefaultSequinShape->m_strName : std::string();
+}
+
+std::string CCustomFactory::DefaultSequinPatternName() const
+{
+    return m_pDefaultSequinStitches ? m_pDefaultSequinStitches->m_strName : std::string();
+}
+
+void CCustomFactory::SetSequinDefaults(const std::string& shape, const std::string& pattern, int color)
+{
+    auto* shapeFill = dynamic_cast<CPatternFill*>(FindCustom(shape, CustomType::kSequinShape));
+    auto* patternFill = dynamic_cast<CPatternFill*>(FindCustom(pattern, CustomType::kSequinPattern));
+    if (shapeFill)
+        m_pDefaultSequinShape = shapeFill;
+    if (patternFill)
+        m_pDefaultSequinStitches = patternFill;
+    if (color != -1)
+        m_nDefaultSequinColor = color;
+    ExchangeSequinDefaults(CurrentHost().Profile(), true);
+}
+
 CSequinObject* CCustomFactory::GetDefaultSequinObject(SettingsProfile& settings)
 {
     if (m_pDefaultSequinObject)

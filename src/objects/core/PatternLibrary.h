@@ -88,6 +88,25 @@ public:
     virtual CSequinObject* DefaultSequinShape() { return nullptr; }
     /// The colour in which the default sequin shape is shown; -1 shows it in the thread's colour.
     virtual int DefaultSequinColor() const { return -1; }
+    /// The names of the default sequin shape and sequin pattern; empty when none is chosen.
+    virtual std::string DefaultSequinShapeName() const { return {}; }
+    virtual std::string DefaultSequinPatternName() const { return {}; }
+    /// Makes the shape, pattern and colour (-1 keeps it) the user's sequin defaults and keeps them in the
+    /// settings; a library that keeps no defaults ignores it.
+    virtual void SetSequinDefaults(const std::string& shape, const std::string& pattern, int color)
+    {
+        (void)shape;
+        (void)pattern;
+        (void)color;
+    }
+    /// Takes the pattern of that name and kind out of the library and deletes its file; false when the library
+    /// has no such pattern, keeps it because a design uses it, or deletes nothing.
+    virtual bool RemovePattern(const std::string& name, int type)
+    {
+        (void)name;
+        (void)type;
+        return false;
+    }
 };
 
 /// Lookup kinds of the library's patterns.

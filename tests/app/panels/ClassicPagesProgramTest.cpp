@@ -3,9 +3,11 @@
 #include "app/frame/Commands.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/StitchProp.h"
 #include "document/pages/PageContext.h"
 #include "objects/columns/Column.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
 
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -18,7 +20,75 @@
 namespace corvantia::testing {
 namespace {
 
-class ClassicPagesProgram : public NewDesignProgram { };
+class ClassicPagesProgram : public NewDesignProgram {
+protected:
+    QToolButton* VisibleButton(CommandId command)
+    {
+        for (QObject* associated : Command(command)->associatedObjects())
+            if (auto* each = qobject_cast<QToolButton*>(associated); each && each->isVisible())
+                return each;
+        return nullptr;
+    }
+    void RightClick(QToolButton& button)
+    {
+        const QPoint centre = button.rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button.mapToGlobal(centre));
+        QApplication::sendEvent(&button, &event);
+    }
+    static void Shot(QWidget& widget, const char* name)
+    {
+        const auto shot = std::filesystem::temp_directory_path() / name;
+        widget.grab().save(QString::fromStdString(shot.string()));
+    }
+};
+
+TEST_F(ClassicPagesProgram, ARightClickOnTheWalkToolEditsTheSelectedWalkOnTheStitchPage)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    Command(CommandId::InsertWalk)->trigger();
+    for (const QPoint at : {QPoint(150, 150), QPoint(600, 180), QPoint(700, 500)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    Command(CommandId::EditMode)->trigger();
+    CWalk* walk = First<CWalk>();
+    ASSERT_NE(walk, nullptr);
+    Doc().Selection() = {walk};
+    const std::size_t normalStitches = walk->Stitches().size();
+    const int steps = Doc().GetUndoCount();
+
+    QToolButton* button = VisibleButton(CommandId::InsertWalkStitch);
+    ASSERT_NE(button, nullptr);
+    std::string shownType;
+    QTimer::singleShot(50, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<CStitchProp*>(sheet->ActivePage());
+        ASSERT_NE(page, nullptr);
+        shownType = page->TypeList().currentText().toStdString();
+        QComboBox& type = page->TypeList();
+        type.setCurrentIndex(type.findText("Bean"));
+        emit type.activated(type.currentIndex());
+        QComboBox& bean = page->BeanList();
+        bean.setCurrentIndex(bean.findText("5"));
+        emit bean.activated(bean.currentIndex());
+        QTest::qWait(20);
+        Shot(*sheet, "classic-stitch-sheet.png");
+        sheet->accept();
+    });
+    RightClick(*button);
+    EXPECT_EQ(shownType, "Normal");
+    walk = First<CWalk>();
+    EXPECT_EQ(walk->GetWalkType(), RunKind::kBean);
+    EXPECT_EQ(walk->GetBeanPasses(), 5.0);
+    EXPECT_GT(walk->Stitches().size(), normalStitches * 3) << "every stitch is sewn five times";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    QTest::qWait(50);
+    Shot(*view, "classic-stitch-bean-view.png");
+    Doc().Undo();
+    EXPECT_EQ(First<CWalk>()->GetWalkType(), RunKind::kNormal);
+    EXPECT_EQ(First<CWalk>()->Stitches().size(), normalStitches);
+}
 
 TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedColumns)
 {
@@ -62,7 +132,7 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     const QPoint centre = button->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &event);
-    EXPECT_EQ(tabs, 2) << "position and corners";
+    EXPECT_EQ(tabs, 3) << "position, corners and lock";
     EXPECT_EQ(miter, Qt::PartiallyChecked) << "one column mitred, one not";
     EXPECT_EQ(static_cast<CColumn*>(columns[1])->m_nCornerFlags, 0x2) << "cancel changes nothing";
 }

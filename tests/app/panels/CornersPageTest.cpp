@@ -237,7 +237,7 @@ TEST_F(CornersPage, AColumnToolOpensTheCornersOfTheSelectedColumnsElseOfTheDefau
 {
     COutlines* column = Add(ColumnWithCorners(0x2));
     COutlines* walk = Add(Stitched(kRed, {{0, 0}, {10, 5}}));
-    EXPECT_FALSE(ToolPageSet(kWalkButton, document)) << "no classic pages of walks yet";
+    EXPECT_TRUE(ToolPageSet(kWalkButton, document)) << "the stitch page of walks";
     document.Selection() = {walk};
     ASSERT_TRUE(ToolPageSet(kColumn1Button, document));
     EXPECT_EQ(ToolPageSet(kColumn1Button, document)->mode, PageMode::kDefaults);
@@ -250,7 +250,7 @@ TEST_F(CornersPage, AColumnToolOpensTheCornersOfTheSelectedColumnsElseOfTheDefau
     QTimer::singleShot(0, [&] {
         auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
-        ASSERT_EQ(sheet->PageCount(), 2) << "the corners and the position of the selection";
+        ASSERT_EQ(sheet->PageCount(), 3) << "the corners, the lock stitches and the position of the selection";
         sheet->SetActivePage(1);
         auto& page = static_cast<CCornersProp&>(*sheet->ActivePage());
         caption = page.Caption();

@@ -2,7 +2,9 @@
 
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/LetteringProp.h"
+#include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
+#include "app/panels/classic/StitchProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 #include "objects/core/Outlines.h"
@@ -27,13 +29,24 @@ struct ToolPages {
 
 /// "Column 1", "Column 2" and the three single-line buttons.
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
-/// The corners page, and the position page, which the set shows only on a selection.
-constexpr auto kCornersPage = static_cast<std::uint32_t>(CCornersProp::kPageId | CPositionProp::kPageId);
+/// The corners and lock pages, and the position page, which the set shows only on a selection.
+constexpr auto kCornersPage
+    = static_cast<std::uint32_t>(CCornersProp::kPageId | CLockStitchProp::kPageId | CPositionProp::kPageId);
+
+/// Walks of every stitch type.
+constexpr std::uint32_t kRunKinds = 0x10020001u;
+/// The stitch and lock pages, and the position page of a selection.
+constexpr auto kStitchPage
+    = static_cast<std::uint32_t>(CStitchProp::kPageId | CLockStitchProp::kPageId | CPositionProp::kPageId);
 /// The lettering button, and the lettering page with the position page.
 constexpr std::uint32_t kLetteringKind = 0x10000100u;
 constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPageId | CPositionProp::kPageId);
 
 constexpr std::array kToolPages{
+    ToolPages{32799, kRunKinds, kStitchPage, 0},
+    ToolPages{32879, kRunKinds, kStitchPage, 0},
+    ToolPages{32885, kRunKinds, kStitchPage, 0},
+    ToolPages{33487, kRunKinds, kStitchPage, 0},
     ToolPages{32800, kColumnKinds, kCornersPage, 0},
     ToolPages{32801, kColumnKinds, kCornersPage, 0},
     ToolPages{32828, kColumnKinds, kCornersPage, 0},
@@ -68,6 +81,8 @@ void RegisterClassicPages()
         RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
         RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
         RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
+        RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
+        RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
     });
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+
+namespace corvantia {
+
+class COutlines;
+class CPrjDefaults;
+class CWalk;
+
+/// The run kinds the stitch page offers, by their stitch type codes.
+namespace RunKind {
+inline constexpr int kMixed = -1;
+inline constexpr int kNormal = 104;
+inline constexpr int kBean = 105;
+inline constexpr int kDecorative = 106;
+inline constexpr int kJump = 107;
+inline constexpr int kSequin = 108;
+} // namespace RunKind
+
+/// Bits of `CStitchValues::found`: a bit is cleared when the loaded objects have no such pattern, name one
+/// that the library lacks, or name different ones. Then applying leaves the objects' own patterns alone.
+namespace FoundPattern {
+inline constexpr unsigned kDecorative = 0x01;
+inline constexpr unsigned kSequinShape = 0x02;
+inline constexpr unsigned kSequinPattern = 0x04;
+inline constexpr unsigned kAll = 0xFF;
+} // namespace FoundPattern
+
+/// The values of the stitch page: how runs are stitched (normal, bean, decorative, jump or sequin), loaded
+/// from the defaults or merged over the selected runs, and stored back without touching what stayed mixed.
+/// Lengths are held in display units once loading has finished.
+class CStitchValues {
+public:
+    static constexpr double kMixedOffset = -9999.0;
+    static constexpr int kMixedCheck = 2;
+    static constexpr int kMixedColor = -1;
+    static constexpr int kMixedAutoAdjust = -1;
+    static constexpr int kMaxSpacing = 1000;
+    static constexpr int kSequinCompensationOn = 118;
+    static constexpr int kThinnestBean = 3;
+
+    /// The run that the page edits for an object, or null for an object it leaves alone.
+    static CWalk* EditedRun(COutlines& object);
+
+    void LoadFromDefaults(const CPrjDefaults& defaults);
+    /// The first run sets the values, later ones merge; false for an object the page leaves alone.
+    bool LoadFromObject(COutlines& object);
+    /// Ends loading: lengths turn into display units.
+    void FinishLoading();
+
+    /// Writes the values into a run and stitches it again; false for objects the page leaves alone.
+    bool StoreToObject(COutlines& object) const;
+    void StoreToDefaults(CPrjDefaults& defaults) const;
+
+    /// Checks the spacing and, for a retraced run, that the offset stays within half a stitch; the user is
+    /// told what failed.
+    bool Validate() const;
+    static bool IsPatternKind(int kind) { return kind == RunKind::kDecorative || kind == RunKind::kSequin; }
+    bool IsPatternKind() const { return IsPatternKind(type); }
+
+    int type = RunKind::kNormal;
+    /// Display units of stitch lengths; 0 mixed.
+    double stitchLength = 0.0;
+    int retrace = 0;
+    /// Display units of spacings; `kMixedOffset` mixed.
+    double retraceOffset = 0.0;
+    int curveCompensation = 0;
+    /// Passes of a bean stitch: 3 to 13, odd. Differing runs load as 3.
+    int beanThickness = kThinnestBean;
+    /// Percent of the pattern's own size; 0 mixed.
+    double widthPercent = 0.0;
+    double heightPercent = 0.0;
+    /// Percent of the pattern's own repeat; 0 mixed.
+    int spacing = 100;
+    int autoAdjust = 1;
+    /// 0 the machine's default, 1 North, 2 South.
+    int feedDirection = 0;
+    int sequinColor = kMixedColor;
+    int sequinCompensation = 1;
+    /// Library names; empty when none is chosen or they differ.
+    std::string decorativePattern;
+    std::string sequinShape;
+    std::string sequinPattern;
+    unsigned found = FoundPattern::kAll;
+    bool loaded = false;
+
+private:
+    void TakeRun(CWalk& run);
+    void MergeRun(CWalk& run);
+    void StorePatternRecord(CWalk& run, int kind, bool& recompute) const;
+    void StorePatterns(CWalk& run, int kind, bool recompute) const;
+    bool m_inPoints = false;
+};
+
+} // namespace corvantia

@@ -1,0 +1,292 @@
+#include "app/panels/classic/StitchProp.h"
+
+#include "app/AppTesting.h"
+#include "app/panels/classic/PropertyPages.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/ToolPages.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "document/pages/PageContext.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/units/Measurements.h"
+#include "styles/DecorativeParams.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kDecorativeStitch = 2;
+
+FakePattern::Objects Zigzag(int teeth, double pitch, double height)
+{
+    FakePattern::Objects objects;
+    auto zigzag = std::make_unique<CManual>();
+    for (int i = 0; i <= teeth; ++i)
+        zigzag->CalcWireframeAt(CPoint2D(pitch * i, (i % 2) * height), 2);
+    objects.push_back(std::move(zigzag));
+    return objects;
+}
+
+std::unique_ptr<CWalk> Walk(double stitchLength, double beanPasses = 3.0)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(400, 0), CPoint2D(400, 300)})
+        walk->m_mainPoints.Append(p, 2);
+    walk->SetStitchLength(stitchLength);
+    walk->SetBeanPasses(beanPasses);
+    walk->GetParamsRecord(walk->Style(), walk->ObjectType(), 1, 0);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+std::vector<CPoint2D> Needles(const COutlines& object)
+{
+    std::vector<CPoint2D> points;
+    for (const CExpandedPoint& stitch : object.Stitches())
+        points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+class Messages final : public Prompts {
+public:
+    Messages() { SetCurrentPrompts(this); }
+    ~Messages() override { SetCurrentPrompts(nullptr); }
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        told.push_back(message.text);
+        return DefaultAnswer(message);
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
+    void BeginProgress(const std::string&) override { }
+    bool Progress(long long, long long) override { return true; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { ++beeps; }
+    std::vector<std::string> told;
+    int beeps = 0;
+};
+
+void Choose(QComboBox& list, const QString& text)
+{
+    const int index = list.findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    list.setCurrentIndex(index);
+    emit list.activated(index);
+}
+
+void Screenshot(QWidget& widget, const char* name)
+{
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        widget.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+class StitchPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        RegisterDocumentClasses();
+        RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
+        design = document.InsertDesign(false, std::make_unique<CDesign>(0));
+    }
+    void TearDown() override { ResetPageContext(); }
+
+    CWalk* Add(std::unique_ptr<CWalk> walk)
+    {
+        CWalk* added = walk.get();
+        design->AddChild(std::move(walk));
+        return added;
+    }
+    PreparedPageSet Open(int mode)
+    {
+        ClassicPageSet set;
+        set.caption = "Properties";
+        set.pagesLow = CStitchProp::kPageId;
+        set.mode = mode;
+        set.document = &document;
+        PreparedPageSet prepared = PreparePropertyPages(set);
+        if (!prepared.pages.empty()) {
+            prepared.sheet->show();
+            QTest::qWait(10);
+        }
+        return prepared;
+    }
+    static CStitchProp& Page(const PreparedPageSet& prepared)
+    {
+        return static_cast<CStitchProp&>(*prepared.pages.front());
+    }
+    static double Display(int kind, double points)
+    {
+        return CurrentHost().Units().FromPoints(kind, points, nullptr, false);
+    }
+
+    COru4Doc document;
+    CDesign* design = nullptr;
+};
+
+TEST_F(StitchPage, DifferingValuesShowBlankAndOnlyWhatTheUserChangedIsStored)
+{
+    CWalk* first = Add(Walk(30.0, 5.0));
+    CWalk* second = Add(Walk(34.0, 7.0));
+    document.Selection() = {first, second};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    CStitchProp& page = Page(prepared);
+    EXPECT_EQ(page.TypeList().currentText(), "Normal");
+    EXPECT_TRUE(page.LengthEdit().text().isEmpty()) << "the lengths differ";
+    EXPECT_EQ(page.BeanList().currentText(), "3") << "differing beans show the thinnest";
+    EXPECT_FALSE(page.PatternList().isVisible());
+    const auto before = Needles(*second);
+
+    page.RetraceCheck().click();
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(first->GetRetrace(), 1);
+    EXPECT_EQ(second->GetRetrace(), 1);
+    EXPECT_EQ(first->GetStitchLength(), 30.0);
+    EXPECT_EQ(second->GetStitchLength(), 34.0);
+    EXPECT_EQ(second->Style().Params.StitchLine.Retrace, 1) << "the run's style record follows";
+    EXPECT_NE(Needles(*second), before) << "the run is stitched again";
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    document.Undo();
+    EXPECT_EQ(static_cast<CWalk*>(document.GetDesign(0)->GetChild(1))->GetRetrace(), 0);
+}
+
+TEST_F(StitchPage, ChoosingDecorativeSewsTheFirstPatternAndApplyingTurnsTheRunInOneStep)
+{
+    FakePatternLibrary library;
+    library.Add(kDecorativeStitch, "Bead", [] { return Zigzag(4, 10, 20); });
+    library.Add(kDecorativeStitch, "Rope", [] { return Zigzag(6, 12, 34); });
+    CWalk* walk = Add(Walk(30.0));
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    EXPECT_TRUE(page.PreviewStitches().empty());
+
+    Choose(page.TypeList(), "Decorative");
+    EXPECT_TRUE(page.PatternList().isVisible());
+    EXPECT_FALSE(page.LengthEdit().isVisible());
+    EXPECT_EQ(page.PatternList().currentText(), "Bead");
+    ASSERT_FALSE(page.PreviewStitches().empty()) << "the sample line is sewn with the pattern";
+    Screenshot(*prepared.sheet, "stitch-page-decorative");
+    Choose(page.PatternList(), "Rope");
+    EXPECT_EQ(page.Values().decorativePattern, "Rope");
+
+    const auto normal = Needles(*walk);
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    ASSERT_EQ(design->GetChildCount(), 1);
+    EXPECT_EQ(walk->GetWalkType(), RunKind::kDecorative);
+    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->DecorativePattern, "Rope");
+    EXPECT_NE(Needles(*walk), normal);
+    EXPECT_GE(walk->m_decorations.m_copies.size(), 10u);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    document.Undo();
+    auto* restored = static_cast<CWalk*>(document.GetDesign(0)->GetChild(0));
+    EXPECT_EQ(restored->GetWalkType(), RunKind::kNormal);
+    EXPECT_EQ(Needles(*restored), normal);
+}
+
+TEST_F(StitchPage, APatternKindWithoutDecorativeStitchesIsRefused)
+{
+    Messages messages;
+    CWalk* walk = Add(Walk(30.0));
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    Choose(page.TypeList(), "Sequin");
+    ASSERT_EQ(messages.told.size(), 1u);
+    EXPECT_EQ(messages.told[0], CStitchProp::kNoDecorativeStitches);
+    EXPECT_EQ(page.TypeList().currentText(), "Normal");
+    EXPECT_EQ(page.Values().type, RunKind::kNormal);
+}
+
+TEST_F(StitchPage, ARetraceOffsetBeyondHalfAStitchAndASpacingAboveTheRangeAreRefused)
+{
+    FakePatternLibrary library;
+    library.Add(kDecorativeStitch, "Bead", [] { return Zigzag(4, 10, 20); });
+    Messages messages;
+    CWalk* walk = Add(Walk(40.0));
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    page.RetraceCheck().click();
+    const double half = Display(PV_STITCH_LEN, 40.0) / 2.0;
+    page.OffsetEdit().setText(QString::number(Display(PV_DENSITY, 0.0) + half * 1.5));
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(messages.told.size(), 1u);
+    page.OffsetEdit().setText(QString::number(half / 2.0));
+    EXPECT_TRUE(page.UpdateData(true));
+
+    Choose(page.TypeList(), "Decorative");
+    page.SpacingEdit().setText("1001");
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(messages.told.size(), 2u);
+}
+
+TEST_F(StitchPage, TheDefaultsTakeTheBeanTypeAndItsThicknessAsOneUndoStep)
+{
+    CPrjDefaults& defaults = document.GetPrjDefaults();
+    PreparedPageSet prepared = Open(PageMode::kDefaults);
+    CStitchProp& page = Page(prepared);
+    Choose(page.TypeList(), "Bean");
+    EXPECT_TRUE(page.BeanList().isVisible());
+    Choose(page.BeanList(), "7");
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(defaults.GetWalkType(), RunKind::kBean);
+    EXPECT_EQ(defaults.WalkType, RunKind::kBean);
+    EXPECT_EQ(defaults.BeanThickness, 7);
+    CWalk made(&defaults);
+    EXPECT_EQ(made.GetWalkType(), RunKind::kBean) << "a new run takes the defaults";
+    EXPECT_EQ(made.GetBeanPasses(), 7.0);
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    document.Undo();
+    EXPECT_EQ(document.GetPrjDefaults().GetWalkType(), RunKind::kNormal);
+}
+
+TEST_F(StitchPage, DeleteInTheOpenPatternListTakesThePatternOutOfTheLibrary)
+{
+    FakePatternLibrary library;
+    library.Add(kDecorativeStitch, "Bead", [] { return Zigzag(4, 10, 20); });
+    library.Add(kDecorativeStitch, "Rope", [] { return Zigzag(6, 12, 34); });
+    CWalk* walk = Add(Walk(30.0));
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    Choose(page.TypeList(), "Decorative");
+    QComboBox& list = page.PatternList();
+    list.showPopup();
+    QTest::qWait(20);
+    list.view()->setCurrentIndex(list.model()->index(1, 0));
+    QTest::keyClick(list.view(), Qt::Key_Delete);
+    EXPECT_EQ(library.FindPattern("Rope", kDecorativeStitch), nullptr);
+    ASSERT_NE(library.FindPattern("Bead", kDecorativeStitch), nullptr);
+    EXPECT_EQ(list.count(), 1) << "the list is filled again from the library";
+}
+
+TEST_F(StitchPage, ASelectionWithoutRunsLeavesThePageOut)
+{
+    document.Selection() = {};
+    EXPECT_TRUE(Open(PageMode::kSelection).pages.empty());
+    EXPECT_EQ(Open(PageMode::kDefaults).pages.size(), 1u);
+}
+
+} // namespace
+} // namespace corvantia::testing
