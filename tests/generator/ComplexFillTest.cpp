@@ -278,6 +278,40 @@ TEST(ComplexFill, EachRegionStitcherCoversTheAreaAndStaysInside)
     EXPECT_NE(counts[0], counts[1]);
 }
 
+TEST(ComplexFill, OverlapRowsSewOnIntoTheNextRegionAndStillCover)
+{
+    const std::vector<Polygon> outlines{
+        Rectangle(0, 0, 500, 300), Circle({130, 150}, 60), Rectangle(300, 80, 400, 220)};
+    ComplexFill plain(outlines);
+    const std::size_t without = plain.Generate().size();
+    ComplexFill overlapping(outlines);
+    overlapping.record.m_nNumOverlapLines = 3;
+    const std::vector<CPoint2D> stitches = overlapping.Generate();
+    EXPECT_GT(stitches.size(), without);
+    const double allowedGap = overlapping.record.m_dDensity + 5.0;
+    EXPECT_LE(fixtures::WidestGap(outlines, stitches, allowedGap), allowedGap);
+    EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+}
+
+TEST(ComplexFill, SequinRowsAreMarkedAtTheirEndsAndBetween)
+{
+    for (int edgeStyle : {0, 2}) {
+        SCOPED_TRACE(edgeStyle);
+        ComplexFill fill({Rectangle(0, 0, 300, 200)});
+        fill.record.m_nStitchKind = 213;
+        fill.record.m_nEdgeStyle = edgeStyle;
+        fill.record.m_dMinLineStitchLength = 2.0;
+        const std::vector<CPoint2D> stitches = fill.Generate();
+        ASSERT_GT(stitches.size(), 100u);
+        std::map<int, int> codes;
+        for (const CExpandedPoint& stitch : fill.stitches)
+            ++codes[stitch.GetFunction()];
+        EXPECT_GT(codes[51], 100);
+        EXPECT_GT(codes[50] + codes[206], 40);
+        EXPECT_LE(fixtures::MeasureStraying({Rectangle(0, 0, 300, 200)}, stitches).farthest, 1.0);
+    }
+}
+
 TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)
 {
     for (double spacing : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {

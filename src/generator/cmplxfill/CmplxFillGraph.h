@@ -66,6 +66,7 @@ public:
     /// wrote one, 1 when the way is straight (or cannot be found) and `path` stays empty.
     int RouteThroughTravelGraph(const CFillRegion& region, int startRow, int endRow, const CPoint2D& start,
         const CPoint2D& end, std::vector<CPoint2D>& path) const;
+    const CRouteGraph& RouteGraph() const { return m_routeGraph; }
     const CPoint2D& LeadInPoint() const { return m_leadInPoint; }
     const CPoint2D& LeadOutPoint() const { return m_leadOutPoint; }
 

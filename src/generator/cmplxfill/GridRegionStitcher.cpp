@@ -5,6 +5,7 @@
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/StitchParam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -34,7 +35,43 @@ bool SplitLengthMode(const CGeneratorContext& context)
     return (subtype == 0 || subtype == 3 || subtype == kSatinSubtype) && record.m_bUseSatinValue2 != 0;
 }
 
+/// Edge style with which sequin rows are sewn on the grid like other rows.
+constexpr int kPlainEdgeStyle = 2;
+/// Function codes of a marked row: its ends, and the stitches between them.
+constexpr int kRowEdgeCode = 50;
+constexpr int kRowInnerCode = 51;
+/// The outermost edge is looked for this share of the edge width beyond the row.
+constexpr double kEdgeBand = 0.25;
+
 } // namespace
+
+GenStatus CGridRegionStitcher::StitchEdgeRow(double y, double x1, double x2, const CFillRegion& region, int rowIndex)
+{
+    CStitchSplitter& splitter = Splitter();
+    const int saved = splitter.SetMode(CStitchSplitter::kPlainMoves);
+    const double limit = y + kEdgeBand * Record().m_dValue8;
+    const int sub = std::max(1, region.subdivision);
+    const int index = (rowIndex + region.firstFillRow) * sub - region.firstScanRow;
+    std::vector<CPoint2D> points;
+    const double left = WalkEdgeTowardStart(std::min(x1, x2), limit, &region, index, -1, points);
+    const double right = WalkEdgeTowardStart(std::max(x1, x2), limit, &region, index, 1, points);
+    const double s = x1 <= x2 ? left : right;
+    const double r = x1 <= x2 ? right : left;
+    const double dir = r >= s ? 1.0 : -1.0;
+    const int endCode = static_cast<int>(dir) * kRowEdgeCode;
+    MoveTo({s, y}, endCode, CStitchSplitter::kPlainMoves);
+    const double h = StepLength();
+    const int count = h > 0.0 ? static_cast<int>(std::floor(std::fabs(r - s) / h + 0.5)) : 0;
+    if (count > 0) {
+        const double step = std::fabs(r - s) / count;
+        for (int i = 0; i < count; ++i)
+            EmitStitch(RowToDesign({s + (i + 0.5) * step * dir, y}), kRowInnerCode);
+    }
+    EmitStitch(RowToDesign({r, y}), endCode);
+    SetCurrentRowPoint({r, y});
+    splitter.SetMode(saved);
+    return kGenOk;
+}
 
 CGridRegionStitcher::CGridRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set)
     : CRegionStitcher(context, set)
@@ -104,10 +141,14 @@ double CGridRegionStitcher::PrevPenetration(double x, double y)
 }
 
 GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path,
-    int keepEnd, const CFillRegion*, int, int, int, int)
+    int keepEnd, const CFillRegion* region, int rowIndex, int, int, int edgeMode)
 {
     CStitchSplitter& splitter = Splitter();
     const CStitchParam& record = Record();
+    // Sequin fills mark their rows: the first move and the end carry ±50, the penetrations between 51.
+    const bool edge = record.m_nStitchKind == kSequinSubtype && edgeMode != 0;
+    if (edge && record.m_nEdgeStyle != kPlainEdgeStyle && region)
+        return StitchEdgeRow(y, x1, x2, *region, rowIndex);
     const double length = std::fabs(x2 - x1);
     if (m_mode == kSingleRowMode) {
         if (splitter.GetMaxLength() >= length)
@@ -135,7 +176,8 @@ GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, con
         StitchPath(*path);
         m_lastRowPoint = path->back();
     } else {
-        MoveTo({x1, y}, StitchCode::kPlainEnd, CStitchSplitter::kPlainMoves);
+        const int startCode = !edge ? StitchCode::kPlainEnd : (x2 >= x1 ? kRowEdgeCode : -kRowEdgeCode);
+        MoveTo({x1, y}, startCode, CStitchSplitter::kPlainMoves);
         m_lastRowPoint = {x1, y};
     }
 
@@ -172,11 +214,11 @@ GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, con
             bool stitched = false;
             double p = x1 + dir * r;
             const auto penetrate = [&](double at) {
-                status = MoveTo({at, y}, StitchCode::kPlainEnd, 0);
+                status = MoveTo({at, y}, edge ? kRowInnerCode : StitchCode::kPlainEnd, 0);
                 m_lastRowPoint = {at, y};
                 stitched = true;
             };
-            if (std::fabs(r) > shortest && (x2 - p) * dir >= shortest)
+            if (edge || (std::fabs(r) > shortest && (x2 - p) * dir >= shortest))
                 penetrate(p);
             for (p += dir * h; status == kGenOk && (x2 - p) * dir >= o; p += dir * h) {
                 if (intervals && stitched) {
@@ -197,8 +239,8 @@ GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, con
     }
     if (status != kGenOk)
         return status;
-    if (m_finish) {
-        status = MoveTo({x2, y}, StitchCode::kPlainEnd, CStitchSplitter::kPlainMoves);
+    if (m_finish || edge) {
+        status = MoveTo({x2, y}, edge ? kRowEdgeCode : StitchCode::kPlainEnd, CStitchSplitter::kPlainMoves);
         m_lastRowPoint = {x2, y};
     }
     splitter.SetScaledStitchLength(remembered);

@@ -123,7 +123,7 @@ void CRegionStitcher::SetCurrentRowPoint(const CPoint2D& p)
     m_lastRowPoint = p;
 }
 
-GenStatus CRegionStitcher::StitchRows(const CFillRegion& region, int startRow, int endRow, int side, int)
+GenStatus CRegionStitcher::StitchRows(CFillRegion& region, int startRow, int endRow, int side, int join)
 {
     const int count = std::min(region.RowCount(), static_cast<int>(region.fillRight.size()));
     if (count == 0)
@@ -139,10 +139,22 @@ GenStatus CRegionStitcher::StitchRows(const CFillRegion& region, int startRow, i
         flip = firstParity != 0;
     else if (side == RowSide::kRight)
         flip = firstParity == 0;
-    for (int r = startRow;; r += step) {
+    // The range reaches the overlap rows into the linked regions on both sides; the region it runs into
+    // remembers that its end rows are sewn.
+    region.topCovered = 0;
+    region.bottomCovered = 0;
+    const int overlap = std::max(0, Record().m_nNumOverlapLines);
+    CFillRegion* before = step > 0 ? region.lowerLink : region.upperLink;
+    CFillRegion* after = step > 0 ? region.upperLink : region.lowerLink;
+    const int reachBefore = overlap > 0 && before ? std::min(overlap, before->RowCount()) : 0;
+    const int reachAfter = overlap > 0 && after ? std::min(overlap, after->RowCount()) : 0;
+    const int first = startRow - step * reachBefore;
+    const int last = endRow + step * reachAfter;
+    for (int r = first;; r += step) {
         const bool leftToRight = (((r + region.firstFillRow) & 1) == 0) != flip;
-        const double left = region.fillLeft[static_cast<std::size_t>(r)];
-        const double right = region.fillRight[static_cast<std::size_t>(r)];
+        const bool inside = r >= 0 && r < count;
+        const double left = inside ? region.fillLeft[static_cast<std::size_t>(r)] : region.GetLeftEnd(r);
+        const double right = inside ? region.fillRight[static_cast<std::size_t>(r)] : region.GetRightEnd(r);
         const double y = region.RowY(r);
         const double x1 = leftToRight ? left : right;
         // The way to the row's start is bent where a straight line would leave the fill.
@@ -150,11 +162,17 @@ GenStatus CRegionStitcher::StitchRows(const CFillRegion& region, int startRow, i
         if (Started() && region.graph->OutlineSet().Contains(CurrentRowPoint()))
             approach = region.graph->InsidePath(CurrentRowPoint(), {x1, y});
         const GenStatus status = StitchSegment(y, x1, leftToRight ? right : left,
-            approach.size() > 1 ? &approach : nullptr, 0, &region, r, startRow, endRow, 0);
+            approach.size() > 1 ? &approach : nullptr, 0, &region, r, startRow, endRow, join);
         if (status != kGenOk)
             return status;
-        if (r == endRow)
+        if (r == last)
             break;
+    }
+    if (reachAfter > 0) {
+        if (step > 0)
+            after->bottomCovered = 1;
+        else
+            after->topCovered = 1;
     }
     return kGenOk;
 }

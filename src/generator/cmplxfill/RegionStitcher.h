@@ -42,7 +42,7 @@ public:
 
     /// Sews the rows of a region from `startRow` to `endRow`: side 0 lets each row's parity choose its
     /// direction, 1 starts the first row at its left end, 2 at its right end.
-    GenStatus StitchRows(const CFillRegion& region, int startRow, int endRow, int side, int join);
+    GenStatus StitchRows(CFillRegion& region, int startRow, int endRow, int side, int join);
     /// Moves the needle along row-frame points as a run of stitches.
     GenStatus StitchPath(const std::vector<CPoint2D>& path);
     /// A travel run: each point in turn is the next needle position.
@@ -91,6 +91,15 @@ protected:
     CPoint2D m_lastRowPoint;
 };
 
+/// Walks the left (side -1) or right (side 1) ends of a region's scan rows from scan row `index` towards its
+/// first row, into the regions below while they continue it alone, collecting the points in `points`; stops
+/// after the first point below `yLimit`. Answers x widened to the outermost end met.
+double WalkEdgeTowardStart(
+    double x, double yLimit, const CFillRegion* region, int index, int side, std::vector<CPoint2D>& points);
+/// The same towards the region's last row and the regions above, stopping after the first point above `yLimit`.
+double WalkEdgeTowardEnd(
+    double x, double yLimit, const CFillRegion* region, int index, int side, std::vector<CPoint2D>& points);
+
 /// The region stitcher of plain fills: penetrations on a grid one stitch length apart along the rows, shifted
 /// from row to row by the offset cycle so that they line up along the stitch angle.
 class CGridRegionStitcher : public CRegionStitcher {
@@ -105,6 +114,8 @@ public:
 
 private:
     double StepLength() const;
+    /// Subtype 213's edge rows: single stitches between the outermost ends of the region near the row.
+    GenStatus StitchEdgeRow(double y, double x1, double x2, const CFillRegion& region, int rowIndex);
 };
 
 /// The region stitcher of profile fills (subtype 208): a tile of the fill's pattern lines repeats over the

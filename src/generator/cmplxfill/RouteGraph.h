@@ -127,6 +127,7 @@ public:
     std::vector<std::unique_ptr<CRouteNode>>& Nodes() { return m_nodes; }
     const std::vector<std::unique_ptr<CRouteNode>>& Nodes() const { return m_nodes; }
     std::vector<std::unique_ptr<CRouteEdge>>& Edges() { return m_edges; }
+    const std::vector<std::unique_ptr<CRouteEdge>>& Edges() const { return m_edges; }
     std::vector<CRouteStep>& Route() { return m_route; }
     const std::vector<CRouteStep>& Route() const { return m_route; }
     bool Empty() const { return m_nodes.empty(); }
