@@ -5,10 +5,19 @@
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "lettering/alp/AlpAlphabetMap.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "platform/serial/TextCodec.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace corvantia;
 
@@ -35,6 +44,34 @@ CAffineTransformation Matrix(double a, double b, double c, double d, double e, d
     // In the order of the drawing surface: x' = a x + b y + c takes the first, third and fifth place.
     t.SetMatrixValues(a, d, b, e, c, f);
     return t;
+}
+
+/// The lettering object of that number, counted over the designs in order; null past the last.
+CLettering* NthLettering(COru4Doc& document, int n)
+{
+    for (const auto& design : document.Designs())
+        for (const auto& object : design->Children())
+            if (object->ObjectType() == ObjectTypeCode::kLettering && n-- == 0)
+                return dynamic_cast<CLettering*>(object.get());
+    return nullptr;
+}
+
+/// Fills the ALP alphabet map once in the process: from the caller's alphabet images when it gives any, else from
+/// the folder's files.
+void FillLibraryAlphabets(const CorvChar* folder, const AlphabetList* alphabets)
+{
+    std::vector<AlpMemoryFile> files;
+    std::vector<std::string> names;
+    for (const AlphabetList* entry = alphabets; entry; entry = entry->next)
+        if (entry->name && entry->data && entry->size > 0)
+            names.push_back(Utf16ToUtf8(entry->name));
+    std::size_t index = 0;
+    for (const AlphabetList* entry = alphabets; entry; entry = entry->next)
+        if (entry->name && entry->data && entry->size > 0)
+            files.push_back(
+                {names[index++], static_cast<const std::uint8_t*>(entry->data), static_cast<std::size_t>(entry->size)});
+    const std::filesystem::path path = folder ? PathOf(folder) : std::filesystem::path();
+    FillAlpAlphabetMap(path.empty() ? nullptr : &path, files);
 }
 
 int CountLettering(const COru4Doc& document)
@@ -164,10 +201,31 @@ int GetNumLetteringObjects(void* handle)
     });
 }
 
-int ModifyLetteringText(void* handle, int, const CorvChar*, const CorvChar*, AlphabetList*, StyleList*)
+int ModifyLetteringText(
+    void* handle, int n, const CorvChar* text, const CorvChar* alphabetFolder, AlphabetList* alphabets, StyleList*)
 {
-    // Lettering objects cannot be laid out again from a new text in this build: no lettering object changes.
-    return RunExport<>("ModifyLetteringText", 0, [&] { return 0; });
+    return RunExport<>("ModifyLetteringText", 0, [&] {
+        CZIVDesignDocument* document = HandleDocument(handle);
+        if (!document)
+            return 0;
+        FillLibraryAlphabets(alphabetFolder, alphabets);
+        CLettering* lettering = NthLettering(*document, n);
+        if (!lettering || !text)
+            return 0;
+        // The caller's folder also holds the alphabets of the newer forms that its letterings name.
+        const std::filesystem::path folder = alphabetFolder ? PathOf(alphabetFolder) : std::filesystem::path();
+        CAlphabetMap folderMap(folder);
+        CAlphabetLetterSource folderSource(folderMap);
+        std::optional<ScopedLetterSource> scope;
+        if (!folder.empty())
+            scope.emplace(folderSource);
+        lettering->SetText(std::u16string(text));
+        lettering->RebuildLetters();
+        lettering->GenerateStitches(1);
+        document->UpdateDesign();
+        HandleCache(handle).Clear();
+        return 1;
+    });
 }
 
 } // extern "C"

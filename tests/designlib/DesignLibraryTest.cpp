@@ -1,4 +1,5 @@
 #include "LibraryCaller.h"
+#include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
 #include "designlib/DesignDocument.h"
@@ -7,6 +8,9 @@
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
@@ -710,6 +714,51 @@ TEST(DesignLibrary, AVectorDesignGivesItsFillThenOutlineColoursAndRecoloursByThe
     EXPECT_EQ(recoloured->GetLineColor(), 0xFF0000);
     EXPECT_EQ(recolouredLine->GetLineColor(), 0x00FF00);
     EXPECT_EQ(VectorColors(document), (std::vector<std::int32_t>{0x00FF00, 0xFF0000}));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(DesignLibrary, ALetteringTakesANewTextFromTheCaller)
+{
+    RegisterDocumentClasses();
+    TempFolder folder;
+    CZIVDesignDocument source;
+    ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", source.GetPrjDefaults()));
+    CAlphabetMap map(folder.Path());
+    CAlphabetLetterSource letters(map);
+    std::unique_ptr<CLettering> lettering;
+    {
+        ScopedLetterSource scope(letters);
+        lettering = std::make_unique<CLettering>(&source.GetPrjDefaults());
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = "Fixture";
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering->SetAlphabet(alphabet, false);
+        lettering->SetText(u"AB");
+        lettering->GenerateStitches(1);
+    }
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(lettering));
+    source.InsertDesign(false, std::move(design));
+    void* handle = HandleOf(source);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(GetNumLetteringObjects(handle), 1);
+    EXPECT_EQ(IsLetteringDesign(handle, 0), 1);
+    int width = 0, height = 0, colours = 0, before = 0;
+    GetDesignData(handle, &width, &height, &colours, &before);
+
+    const std::u16string path = Text(folder.Path());
+    EXPECT_EQ(ModifyLetteringText(handle, 1, u"HEAD", path.c_str(), nullptr, nullptr), 0) << "there is one only";
+    ASSERT_EQ(ModifyLetteringText(handle, 0, u"HEAD", path.c_str(), nullptr, nullptr), 1);
+    int wider = 0, after = 0;
+    GetDesignData(handle, &wider, &height, &colours, &after);
+    EXPECT_GT(wider, width) << "four letters take more room than two";
+    EXPECT_GT(after, before);
+    FreeDesignHandle(handle);
 }
 
 } // namespace

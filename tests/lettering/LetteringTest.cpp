@@ -1,5 +1,7 @@
 #include "lettering/LetteringFixture.h"
 
+#include "lettering/AlpFixture.h"
+
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
 #include "lettering/object/LetterBounds.h"
@@ -57,7 +59,8 @@ void Render(const CLettering& lettering, const std::string& name)
         const int code = stitch.GetFunctionCode();
         if (code == ExpandedFunction::ColorChange)
             colour = (colour + 1) % 3;
-        if (code != ExpandedFunction::Stitch) {
+        // Only trims and colour changes lift the thread; stitches of every other code are sewn.
+        if (code == ExpandedFunction::Trim || code == ExpandedFunction::ColorChange) {
             penDown = false;
             continue;
         }
@@ -334,6 +337,44 @@ TEST_F(Letterings, ADamagedRecordIsRefused)
         CArchive load(&damaged, CArchive::load);
         EXPECT_ANY_THROW(std::unique_ptr<CObject>(load.ReadOwnedObject(&COutlines::classRecord)));
     }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, LettersOfTheOldestFormComeFromTheAlpMap)
+{
+    using R = AlpRecord;
+    AlpFixture alphabet;
+    alphabet.letters = {
+        {R::Move(1, 0, 0), R::Move(1, 300, 1000), R::Move(1, 300, -1000), R::Function(9, 0), R::Move(1, -120, 400),
+            R::Move(1, -360, 0)},
+        {R::Move(1, 0, 0), R::Move(1, 0, 1000), R::Move(1, 500, -250), R::Move(1, -500, -250), R::Move(1, 500, -250),
+            R::Move(1, -500, -250)},
+    };
+    const std::vector<std::uint8_t> image = alphabet.Bytes();
+    const AlpMemoryFile file{"A1.alp", image.data(), image.size()};
+    ClearAlpAlphabetMap();
+    FillAlpAlphabetMap(nullptr, {&file, 1});
+
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    CAlphabetIdentifier block;
+    block.AlphabetType = CAlphabetMap::oldestType;
+    lettering->SetAlphabet(block, false);
+    lettering->SetText(u"ABC");
+    lettering->GenerateStitches(0);
+    const auto letters = Letters(*lettering);
+    EXPECT_TRUE(letters[0]->HasOutlines());
+    EXPECT_TRUE(letters[1]->HasOutlines());
+    EXPECT_EQ(lettering->GetMissingCharacters(), u"C");
+    EXPECT_NEAR(letters[0]->GetHeight(), lettering->Params().Height, 1e-6) << "A gives the alphabet's height";
+    EXPECT_LT(letters[0]->GetBasePoint().x, letters[1]->GetBasePoint().x);
+    EXPECT_GT(lettering->Stitches().size(), 8u);
+    Render(*lettering, "lettering-alp.png");
+    ClearAlpAlphabetMap();
 }
 
 } // namespace

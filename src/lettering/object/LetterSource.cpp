@@ -1,9 +1,11 @@
 #include "lettering/object/LetterSource.h"
 
+#include "lettering/alp/AlpAlphabetMap.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/letters/LetterSave.h"
 #include "lettering/letters/TrueTypeLetters.h"
+#include "lettering/object/AlpLetters.h"
 #include "lettering/object/LetterBounds.h"
 #include "objects/core/Outlines.h"
 #include "platform/host/Host.h"
@@ -53,6 +55,11 @@ bool IsTrueTypeKind(int kind)
     return kind == CAlphabetMap::trueTypeType;
 }
 
+bool IsOldestKind(int kind)
+{
+    return kind == CAlphabetMap::oldestType;
+}
+
 /// The alphabets of the user's folder when it has any, else those the program ships.
 class FolderLetterSource : public ILetterSource {
 public:
@@ -88,11 +95,19 @@ private:
             m_user = std::make_unique<Folder>(user);
         if (!m_shipped || m_shipped->map.GetFolder() != shipped)
             m_shipped = std::make_unique<Folder>(shipped);
+        // Alphabets of the oldest form are listed once a process, from the user's folder when it has any.
+        if (IsOldestKind(alphabet.Kind()) && !m_alpFilled) {
+            std::error_code ignored;
+            const bool userHasAlphabets = std::filesystem::is_directory(user, ignored);
+            FillAlpAlphabetsFrom(userHasAlphabets ? user : shipped);
+            m_alpFilled = true;
+        }
         return m_user->source.CanUse(alphabet) ? static_cast<ILetterSource&>(m_user->source) : m_shipped->source;
     }
 
     std::unique_ptr<Folder> m_user;
     std::unique_ptr<Folder> m_shipped;
+    bool m_alpFilled = false;
 };
 
 } // namespace
@@ -112,6 +127,7 @@ CAlphabetLetterSource::~CAlphabetLetterSource() = default;
 void CAlphabetLetterSource::Forget()
 {
     m_open.clear();
+    m_oldestHeights.clear();
 }
 
 CAlphabetLetterSource::OpenAlphabet* CAlphabetLetterSource::Open(const CAlphabetIdentifier& identifier)
@@ -137,6 +153,8 @@ CAlphabetLetterSource::OpenAlphabet* CAlphabetLetterSource::Open(const CAlphabet
 
 std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(const CAlphabetIdentifier& identifier, char16_t code)
 {
+    if (IsOldestKind(identifier.Kind()))
+        return ReadAlpLetter(PadAlphabetName(identifier.AlphabetName), code);
     OpenAlphabet* open = Open(identifier);
     if (!open)
         return nullptr;
@@ -155,6 +173,8 @@ std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(const CAlphabetI
 
 double CAlphabetLetterSource::CapitalHeight(const CAlphabetIdentifier& identifier)
 {
+    if (IsOldestKind(identifier.Kind()))
+        return OldestCapitalHeight(identifier);
     OpenAlphabet* open = Open(identifier);
     if (!open)
         return 0.0;
@@ -180,7 +200,27 @@ double CAlphabetLetterSource::CapitalHeight(const CAlphabetIdentifier& identifie
 
 bool CAlphabetLetterSource::CanUse(const CAlphabetIdentifier& identifier)
 {
+    if (IsOldestKind(identifier.Kind())) {
+        AlpMapEntry entry;
+        return LookupAlpAlphabet(PadAlphabetName(identifier.AlphabetName), entry);
+    }
     return Open(identifier) != nullptr;
+}
+
+double CAlphabetLetterSource::OldestCapitalHeight(const CAlphabetIdentifier& identifier)
+{
+    const std::string name = PadAlphabetName(identifier.AlphabetName);
+    if (const auto known = m_oldestHeights.find(name); known != m_oldestHeights.end())
+        return known->second;
+    double height = 0.0;
+    for (char16_t capital : kHeightCapitals) {
+        if (const auto letter = ReadAlpLetter(name, capital))
+            height = TopOf(*letter);
+        if (height > 0.0)
+            break;
+    }
+    m_oldestHeights[name] = std::isfinite(height) ? height : 0.0;
+    return m_oldestHeights[name];
 }
 
 FolderLetterSource& DefaultSource()
@@ -220,6 +260,11 @@ void RefreshAlphabets()
 void SetCurrentLetterSource(ILetterSource* source)
 {
     g_installedSource = source;
+}
+
+ILetterSource* InstalledLetterSource()
+{
+    return g_installedSource;
 }
 
 } // namespace corvantia

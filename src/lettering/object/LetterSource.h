@@ -29,7 +29,8 @@ public:
     virtual bool CanUse(const CAlphabetIdentifier& alphabet) = 0;
 };
 
-/// Alphabets of the newer forms opened through an alphabet map and kept open while the source lives.
+/// Alphabets of the newer forms opened through an alphabet map and kept open while the source lives; alphabets of
+/// the oldest form come from the process's ALP alphabet map, which the caller fills.
 class CAlphabetLetterSource : public ILetterSource {
 public:
     /// The map stays the caller's and must outlive the source.
@@ -45,9 +46,11 @@ public:
 private:
     struct OpenAlphabet;
     OpenAlphabet* Open(const CAlphabetIdentifier& alphabet);
+    double OldestCapitalHeight(const CAlphabetIdentifier& alphabet);
 
     CAlphabetMap& m_map;
     std::map<std::string, std::unique_ptr<OpenAlphabet>> m_open;
+    std::map<std::string, double> m_oldestHeights;
 };
 
 /// An alphabet that lettering can be given: its name and its identifier type (2 stitched, 3 TrueType-mapped).
@@ -67,5 +70,22 @@ void RefreshAlphabets();
 ILetterSource& CurrentLetterSource();
 /// Installs the program's source (null: the default again); the caller keeps it alive while it is installed.
 void SetCurrentLetterSource(ILetterSource* source);
+/// The source installed, or null while the default is in use.
+ILetterSource* InstalledLetterSource();
+
+/// Installs a source while it lives and puts the one before it back afterwards.
+class ScopedLetterSource {
+public:
+    explicit ScopedLetterSource(ILetterSource& source) : m_previous(InstalledLetterSource())
+    {
+        SetCurrentLetterSource(&source);
+    }
+    ~ScopedLetterSource() { SetCurrentLetterSource(m_previous); }
+    ScopedLetterSource(const ScopedLetterSource&) = delete;
+    ScopedLetterSource& operator=(const ScopedLetterSource&) = delete;
+
+private:
+    ILetterSource* m_previous;
+};
 
 } // namespace corvantia

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace corvantia {
+
+class CLetterSave;
+
+/// A letter of an alphabet of the oldest form, found by name in the process's ALP alphabet map, as design
+/// objects: each run of its stitches between needle-ups becomes a manual run. A lower-case character asks an alphabet
+/// of folded case for its lower-case letter, any other for its upper-case one. Null when neither the alphabet nor the
+/// fallback alphabet is listed, or the alphabet has no such letter.
+std::unique_ptr<CLetterSave> ReadAlpLetter(const std::string& alphabetName, char16_t code);
+
+/// Fills the ALP alphabet map from the folder, unless it was filled before in this process.
+void FillAlpAlphabetsFrom(const std::filesystem::path& folder);
+
+} // namespace corvantia
