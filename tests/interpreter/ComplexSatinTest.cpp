@@ -115,7 +115,7 @@ TEST(ComplexSatin, LetterColumnsMakeRingsFromTheirRails)
     EXPECT_TRUE(satin.m_Processor.m_Columns.empty());
 }
 
-TEST(ComplexSatin, ASatinStoredAtVersionFourReloadsWithItsPieces)
+TEST(ComplexSatin, ASatinStoredAtVersionFourReloadsToEqualControlPoints)
 {
     COIInterface oi;
     Digitise(oi, YShape());
@@ -139,8 +139,11 @@ TEST(ComplexSatin, ASatinStoredAtVersionFourReloadsWithItsPieces)
     const std::vector<const OIOutputStruct*> before = Nodes(a);
     const std::vector<const OIOutputStruct*> after = Nodes(b);
     ASSERT_EQ(before.size(), after.size());
-    for (std::size_t k = 0; k < before.size(); ++k)
+    for (std::size_t k = 0; k < before.size(); ++k) {
         EXPECT_EQ(before[k]->kind, after[k]->kind) << k;
+        EXPECT_NEAR(before[k]->x, after[k]->x, 1e-6) << k;
+        EXPECT_NEAR(before[k]->y, after[k]->y, 1e-6) << k;
+    }
     FreeOutputList(a);
     FreeOutputList(b);
 }

@@ -135,7 +135,7 @@ TEST(FontInterpreter, AnEmptyLetterHasOneEntryAndExit)
     ASSERT_EQ(font.m_aExit.size(), 1u);
 }
 
-TEST(FontInterpreter, ALetterStoredAtVersionFourReloadsToEqualBordersAndPieces)
+TEST(FontInterpreter, ALetterStoredAtVersionFourReloadsToEqualBordersAndControlPoints)
 {
     Letter letter(u'A');
     ASSERT_EQ(letter.result, 1);
@@ -166,7 +166,7 @@ TEST(FontInterpreter, ALetterStoredAtVersionFourReloadsToEqualBordersAndPieces)
         FreeOutputList(b);
     };
     expectEqual(letter.oi.GetBorders(0), loaded.GetBorders(0), true);
-    expectEqual(letter.oi.GetControlPoints(nullptr, 0), loaded.GetControlPoints(nullptr, 0), false);
+    expectEqual(letter.oi.GetControlPoints(nullptr, 0), loaded.GetControlPoints(nullptr, 0), true);
     CGlyphObject* a = letter.Font().FindGlyph(0);
     CGlyphObject* b = dynamic_cast<CVelbrim&>(*loaded.FontInterpreter()).FindGlyph(0);
     ASSERT_TRUE(a && b);

@@ -113,6 +113,9 @@ void CColumnInterpreter::GetWidthStatistics(
 CDPoint* CColumnInterpreter::GetLinkEnd(int k)
 {
     ColumnLink& link = m_aLinks[static_cast<std::size_t>(k)];
+    // A column read from a file lays its rails again when they are first asked for, as here by a path search.
+    if ((m_aRailA.empty() || m_aRailB.empty()) && !m_bInterpreted && !m_bSkip && !m_aPoints.empty())
+        EnsureInterpreted();
     if (m_aRailA.empty() || m_aRailB.empty())
         return &link.first;
     const auto nearest = [&](const CDPoint& e) {
