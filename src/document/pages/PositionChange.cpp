@@ -39,22 +39,6 @@ std::vector<COutlines*> ObjectsToUnlock(COru4Doc& document)
     return all;
 }
 
-bool UnlockWithConsent(COru4Doc& document)
-{
-    std::vector<COutlines*> objects = ObjectsToUnlock(document);
-    const auto locked = [](const COutlines* object) { return object && object->m_bLocked; };
-    if (std::none_of(objects.begin(), objects.end(), locked))
-        return true;
-    const PromptMessage question{
-        LookupText(EditText::kLockedQuestion), PromptButtons::OkCancel, PromptIcon::Warning, 0, {}};
-    if (CurrentPrompts().Ask(question) != PromptAnswer::Ok)
-        return false;
-    for (COutlines* object : objects)
-        if (object)
-            object->m_bLocked = 0;
-    return true;
-}
-
 void Transform(
     COutlines& object, const PositionChange& change, const CPoint2D& centre, double turn, double dx, double dy)
 {
@@ -71,6 +55,22 @@ void Transform(
 }
 
 } // namespace
+
+bool UnlockPageObjectsWithConsent(COru4Doc& document)
+{
+    std::vector<COutlines*> objects = ObjectsToUnlock(document);
+    const auto locked = [](const COutlines* object) { return object && object->m_bLocked; };
+    if (std::none_of(objects.begin(), objects.end(), locked))
+        return true;
+    const PromptMessage question{
+        LookupText(EditText::kLockedQuestion), PromptButtons::OkCancel, PromptIcon::Warning, 0, {}};
+    if (CurrentPrompts().Ask(question) != PromptAnswer::Ok)
+        return false;
+    for (COutlines* object : objects)
+        if (object)
+            object->m_bLocked = 0;
+    return true;
+}
 
 bool OrientationMirrors(int orientation)
 {
@@ -90,7 +90,7 @@ PositionResult ApplyPositionChange(const PositionChange& change)
     if (!context.document)
         return PositionResult::NothingToMove;
     COru4Doc& document = *context.document;
-    if (!UnlockWithConsent(document))
+    if (!UnlockPageObjectsWithConsent(document))
         return PositionResult::Cancelled;
     const CMeasurements& units = CurrentHost().Units();
     const double dx = std::trunc(units.ToPoints(PV_DESIGN_SIZE, change.offsetX));

@@ -21,6 +21,12 @@ inline constexpr int kOrientationCount = 8;
 bool OrientationMirrors(int orientation);
 double OrientationTurn(int orientation);
 
+class COru4Doc;
+
+/// Asks to unlock the locked objects that a change of the page context would touch: every object of the
+/// project when the project is selected, else the selection. False, nothing unlocked, when the user refuses.
+bool UnlockPageObjectsWithConsent(COru4Doc& document);
+
 /// What applying the change did.
 enum class PositionResult { Applied, NothingToMove, Cancelled };
 

@@ -122,7 +122,7 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
         auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
         tabs = sheet->PageCount();
-        sheet->SetActivePage(1);
+        sheet->SetActivePage(0);
         miter = static_cast<CCornersProp&>(*sheet->ActivePage()).MiterCheck(false).checkState();
         QTest::qWait(20);
         const auto shot = std::filesystem::temp_directory_path() / "classic-corners-sheet.png";
@@ -132,7 +132,7 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     const QPoint centre = button->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &event);
-    EXPECT_EQ(tabs, 3) << "position, corners and lock";
+    EXPECT_EQ(tabs, 4) << "position, scale, corners and lock";
     EXPECT_EQ(miter, Qt::PartiallyChecked) << "one column mitred, one not";
     EXPECT_EQ(static_cast<CColumn*>(columns[1])->m_nCornerFlags, 0x2) << "cancel changes nothing";
 }

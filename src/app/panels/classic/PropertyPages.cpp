@@ -18,16 +18,34 @@ std::map<std::uint64_t, ClassicPageFactory>& Factories()
     return factories;
 }
 
-/// The page ids asked for, the first word's bits before the second's.
+/// Pages of the first flag word that come before the others, in this order: the lettering, column, single
+/// line and corners pages, then the stitch, stitch point and lock pages, then view, position, position
+/// graphics, scale and density curve. The status page always comes last.
+constexpr std::uint32_t kLeadingPages[]
+    = {0x1000, 0x10, 0x40, 0x20000, 0x2, 0x10000000, 0x2000000, 0x1, 0x4, 0x200000, 0x8, 0x4000};
+constexpr std::uint32_t kStatusPage = 0x100;
+
+/// The page ids asked for: the leading pages in their order, the other bits of the first word, those of the
+/// second, and the status page.
 std::vector<std::uint64_t> RequestedIds(const ClassicPageSet& set)
 {
     std::vector<std::uint64_t> ids;
+    std::uint32_t rest = set.pagesLow;
+    for (const std::uint32_t page : kLeadingPages)
+        if (rest & page) {
+            ids.push_back(MakePageId(page, 0));
+            rest &= ~page;
+        }
+    const bool status = (rest & kStatusPage) != 0;
+    rest &= ~kStatusPage;
     for (int bit = 0; bit < kFlagBits; ++bit)
-        if (set.pagesLow & (1u << bit))
+        if (rest & (1u << bit))
             ids.push_back(MakePageId(1u << bit, 0));
     for (int bit = 0; bit < kFlagBits; ++bit)
         if (set.pagesHigh & (1u << bit))
             ids.push_back(MakePageId(0, 1u << bit));
+    if (status)
+        ids.push_back(MakePageId(kStatusPage, 0));
     return ids;
 }
 

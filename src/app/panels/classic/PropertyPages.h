@@ -38,8 +38,8 @@ struct ClassicPageSet {
     std::uint64_t startPageId = 0;
 };
 
-/// A page set that is ready to show: the sheet and the pages it holds, in flag-bit order, without those that have
-/// nothing to edit. The page context is set for it.
+/// A page set that is ready to show: the sheet and the pages it holds, in the order of the page set, without those that
+/// have nothing to edit. The page context is set for it.
 struct PreparedPageSet {
     std::vector<std::unique_ptr<COru4PropertyPage>> pages;
     std::unique_ptr<COru4PropertySheet> sheet;

@@ -4,6 +4,7 @@
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
+#include "app/panels/classic/ScaleProp.h"
 #include "app/panels/classic/StitchProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -29,15 +30,17 @@ struct ToolPages {
 
 /// "Column 1", "Column 2" and the three single-line buttons.
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
-/// The corners and lock pages, and the position page, which the set shows only on a selection.
+/// The position and scale pages, which a set shows only on a selection.
+constexpr auto kPlacementPages = static_cast<std::uint32_t>(CPositionProp::kPageId | CScaleProp::kPageId);
+/// The corners and lock pages of columns.
 constexpr auto kCornersPage
-    = static_cast<std::uint32_t>(CCornersProp::kPageId | CLockStitchProp::kPageId | CPositionProp::kPageId);
+    = static_cast<std::uint32_t>(CCornersProp::kPageId | CLockStitchProp::kPageId) | kPlacementPages;
 
 /// Walks of every stitch type.
 constexpr std::uint32_t kRunKinds = 0x10020001u;
-/// The stitch and lock pages, and the position page of a selection.
+/// The stitch and lock pages of walks.
 constexpr auto kStitchPage
-    = static_cast<std::uint32_t>(CStitchProp::kPageId | CLockStitchProp::kPageId | CPositionProp::kPageId);
+    = static_cast<std::uint32_t>(CStitchProp::kPageId | CLockStitchProp::kPageId) | kPlacementPages;
 /// The lettering button, and the lettering page with the position page.
 constexpr std::uint32_t kLetteringKind = 0x10000100u;
 constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPageId | CPositionProp::kPageId);
@@ -83,6 +86,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
         RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
         RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
+        RegisterClassicPage(CScaleProp::kPageId, [] { return std::make_unique<CScaleProp>(); });
     });
 }
 
