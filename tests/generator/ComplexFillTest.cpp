@@ -258,7 +258,8 @@ TEST(ComplexFill, EachRegionStitcherCoversTheAreaAndStaysInside)
         const char* name;
         int subtype;
     };
-    const Stitcher stitchers[] = {{"grid", 207}, {"profile", 208}};
+    const Stitcher stitchers[]
+        = {{"grid", 207}, {"profile", 208}, {"pattern", 106}, {"decorative", 209}, {"sequin", 213}};
     const std::vector<Polygon> ring{Circle({0, 0}, 200), Circle({0, 0}, 90)};
     std::vector<std::size_t> counts;
     for (const Stitcher& stitcher : stitchers) {

@@ -107,26 +107,7 @@ double CGridRegionStitcher::StepLength() const
 
 double CGridRegionStitcher::NextPenetration(double x, double y)
 {
-    if (m_rowsPerCycle == 0)
-        m_rowsPerCycle = 4;
-    const double row = std::floor(y / m_rowSpacing);
-    int position = static_cast<int>(std::fmod(row, m_rowsPerCycle));
-    if (position < 0)
-        position += m_rowsPerCycle;
-    m_cyclePosition = position;
-    const double y0 = row * m_rowSpacing;
-    const double g = XOnLineAtY(m_rowOrder[static_cast<std::size_t>(position)], y0);
-    const double h = StepLength();
-    if (!(h > 0.0))
-        return x;
-    const double base = g + h * std::floor((x - g) / h);
-    double m = h / m_rowsPerCycle;
-    if (std::fabs(m_patternAngle - kPi / 2.0) > 1e-6)
-        m = m_rowSpacing / std::tan(m_patternAngle) + m;
-    double r = base + (y - y0) * m / m_rowSpacing;
-    while (r < x)
-        r += h;
-    return r;
+    return GridPositionAfter(x, y, StepLength());
 }
 
 double CGridRegionStitcher::PrevPenetration(double x, double y)

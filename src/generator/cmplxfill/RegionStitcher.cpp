@@ -23,6 +23,8 @@ constexpr double kLineLength = 8000.0;
 constexpr double kBelowLongest = 6.0;
 constexpr int kSequinSubtype = 213;
 constexpr int kDecorativeSubtype = 209;
+/// A grid position is found within this many steps of the row's base position.
+constexpr int kMostGridSteps = 1000;
 
 bool FinishesOnEnd(const CStitchParam& record)
 {
@@ -107,6 +109,30 @@ double CRegionStitcher::XOnLineAtY(int line, double y) const
     if (dy == 0.0)
         return ends[0].x;
     return ends[0].x + (y - ends[0].y) * (ends[1].x - ends[0].x) / dy;
+}
+
+double CRegionStitcher::GridPositionAfter(double x, double y, double h)
+{
+    if (m_rowsPerCycle == 0)
+        m_rowsPerCycle = 4;
+    const double row = std::floor(y / m_rowSpacing);
+    int position = static_cast<int>(std::fmod(row, m_rowsPerCycle));
+    if (position < 0)
+        position += m_rowsPerCycle;
+    m_cyclePosition = position;
+    const double y0 = row * m_rowSpacing;
+    const double g = XOnLineAtY(m_rowOrder[static_cast<std::size_t>(position)], y0);
+    if (!(h > 0.0) || !std::isfinite(g))
+        return x;
+    const double base = g + h * std::floor((x - g) / h);
+    double m = h / m_rowsPerCycle;
+    if (std::fabs(m_patternAngle - kPi / 2.0) > 1e-6)
+        m = m_rowSpacing / std::tan(m_patternAngle) + m;
+    double r = base + (y - y0) * m / m_rowSpacing;
+    // Far from the grid's origin a step no longer changes the position: the position itself is answered.
+    for (int steps = 0; r < x && steps < kMostGridSteps; ++steps)
+        r += h;
+    return r < x ? x : r;
 }
 
 GenStatus CRegionStitcher::MoveTo(const CPoint2D& p, int code, int runMode)

@@ -68,6 +68,8 @@ protected:
     void PrepareGrid(double lowestAngleDegrees, double highestAngleDegrees, double repeat, double originAngle);
     /// The x of reference line `line` at height y.
     double XOnLineAtY(int line, double y) const;
+    /// The first position of the penetration grid at or after x on row y, positions `step` apart along a row.
+    double GridPositionAfter(double x, double y, double step);
     int RowsPerCycle() const { return m_rowsPerCycle; }
     /// A move to a row-frame point through the splitter, `runMode` set for the move.
     GenStatus MoveTo(const CPoint2D& p, int code, int runMode);
@@ -136,6 +138,39 @@ private:
     std::unique_ptr<CPatternTile> m_tile;
     /// False when the tile could not be built (no size): rows are then sewn straight.
     bool m_tileBuilt = false;
+};
+
+/// The region stitcher of pattern fills (subtypes 106 and 209): copies of a motif one repeat apart along each
+/// row, on the penetration grid; the motif points inside the fill are sewn, and where a copy leaves the fill
+/// the needle travels along the outline to where the next copy enters it.
+class CPatternRegionStitcher : public CRegionStitcher {
+public:
+    CPatternRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set);
+    ~CPatternRegionStitcher() override;
+
+    double PrevPenetration(double x, double y) override;
+    double NextPenetration(double x, double y) override;
+    int Prepare() override;
+    GenStatus StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path, int keepEnd,
+        const CFillRegion* region, int rowIndex, int firstRow, int lastRow, int edgeMode) override;
+
+    double RepeatLength() const { return m_repeat; }
+
+private:
+    void NormalisePattern();
+    /// The last point inside the fill on the way from `outside` to `inside`.
+    CPoint2D FindBoundaryPoint(CPoint2D outside, CPoint2D inside) const;
+    /// Travel from s to t along the outline they lie nearest to, or through `fallback` without one.
+    void TravelAlongOutline(const CPoint2D& s, const CPoint2D& t, const std::vector<CPoint2D>& fallback);
+    bool Inside(const CPoint2D& p, double left, double right) const;
+    void MoveKeepingInside(const CPoint2D& p, int runMode);
+
+    const CFillOutlineSet* m_set;
+    /// The region whose row is being sewn, if any.
+    const CFillRegion* m_region = nullptr;
+    std::vector<CPoint2D> m_motif;
+    std::vector<CPoint2D> m_reverseMotif;
+    double m_repeat = 0.0;
 };
 
 } // namespace corvantia
