@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+
+#include "interpreter/interface/OIParams.h"
 
 namespace corvantia::interpreter {
 namespace {
@@ -72,6 +75,60 @@ TEST(Simplify, AnOutlineOfOnePointGoes)
     EXPECT_EQ(Positions(set, 0).size(), 4u);
     for (const CDPoint* p : AllPoints(set))
         EXPECT_EQ(p->m_nOutline, 0);
+}
+
+/// A 100 x 100 grid over a 100 x 100 point picture: cells left of x = 50 hold layer 1, the rest layer 3.
+class TwoLayers final : public PixelLayerSource {
+public:
+    int GridWidth() const override { return 100; }
+    int GridHeight() const override { return 100; }
+    int PictureHeight() const override { return 100; }
+    int GetPixelLayer(int column, int row) const override
+    {
+        if (column < 0 || column >= 100 || row < 0 || row > 100)
+            return -1;
+        return column < 50 ? 1 : 3;
+    }
+};
+
+/// A set over the picture's 100 points square (in design units, 100 / 0.2834...).
+void OverThePicture(COutlinePoints& set)
+{
+    const int side = static_cast<int>(std::lround(100.0 / 0.28346456692913385));
+    set.m_Bounds = {0, 0, side, side};
+}
+
+TEST(RemoveSmallRegions, TinyRegionsGoWhateverTheirColour)
+{
+    for (const int skipColour : {0, 1}) {
+        SCOPED_TRACE(skipColour);
+        COutlinePoints set;
+        OverThePicture(set);
+        AddOutline(set, 0, testing::Square(10, 10, 40));
+        AddOutline(set, 1, testing::Square(60, 60, 2));
+        set.RemoveSmallRegions(OITraceParams(), TwoLayers(), 1, skipColour);
+        ASSERT_EQ(set.GetOutlineCount(), 1);
+        EXPECT_EQ(Positions(set, 0).front(), (std::pair<double, double>(10, 10)));
+    }
+}
+
+TEST(RemoveSmallRegions, ARegionOverCellsOfLaterLayersAloneGoes)
+{
+    // Both 30-point squares are large enough; the one over layer 3 only is sewn with a later colour.
+    COutlinePoints set;
+    OverThePicture(set);
+    AddOutline(set, 0, testing::Square(10, 10, 30));
+    AddOutline(set, 1, testing::Square(60, 10, 30));
+    set.RemoveSmallRegions(OITraceParams(), TwoLayers(), 1, 0);
+    ASSERT_EQ(set.GetOutlineCount(), 1);
+    EXPECT_EQ(Positions(set, 0).front(), (std::pair<double, double>(10, 10)));
+    // Without the colour test both stay.
+    COutlinePoints kept;
+    OverThePicture(kept);
+    AddOutline(kept, 0, testing::Square(10, 10, 30));
+    AddOutline(kept, 1, testing::Square(60, 10, 30));
+    kept.RemoveSmallRegions(OITraceParams(), TwoLayers(), 1, 1);
+    EXPECT_EQ(kept.GetOutlineCount(), 2);
 }
 
 } // namespace

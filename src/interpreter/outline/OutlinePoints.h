@@ -17,8 +17,21 @@ class CPoint2D;
 namespace corvantia::interpreter {
 
 struct OIOutputStruct;
+struct OITraceParams;
 
 /// What the set knows of one outline beside its points (stored as four raw ints).
+/// What the region filter reads of a reduced picture: its grid, its height and the sewing layer of a cell.
+class PixelLayerSource {
+public:
+    virtual ~PixelLayerSource() = default;
+    virtual int GridWidth() const = 0;
+    virtual int GridHeight() const = 0;
+    /// The picture's height in pixels.
+    virtual int PictureHeight() const = 0;
+    /// The last sewing position present in the cell; -1 outside the grid or on a cell without colour.
+    virtual int GetPixelLayer(int column, int row) const = 0;
+};
+
 struct OutlineInfo {
     std::int32_t marked = 0;
     /// 1 when the turn at the outline's lowest point is not negative: which side of a point is inside.
@@ -126,6 +139,11 @@ public:
     /// The next point to keep after `start` on its ring, ending at `stop`.
     CDPoint* SimplifyStep(
         CDPoint* start, CDPoint* stop, double maxLength, double tolerance, int stopAtCorners, int markCorners) const;
+
+    /// Drops the regions traced from a picture that are too small or too thin to sew, or whose cells belong to a
+    /// layer sewn later (`layer` is the sewing position traced); small thin regions of this layer alone are kept,
+    /// marked. With `skipColour` only the removal area counts.
+    void RemoveSmallRegions(const OITraceParams& params, const PixelLayerSource& picture, int layer, int skipColour);
 
     // Inside test.
 
