@@ -103,6 +103,9 @@ void CPartitionLine::EndRows()
     rowCount = -1;
     reverse = 0;
     rowStep = 0;
+    // A gap passed over within the chain is the chain's: the point after it, where the route goes on beyond
+    // the chain, is reached by travel.
+    SetLongGapMark(false);
 }
 
 int CPartitionLine::RowParity(int row) const

@@ -104,17 +104,18 @@ struct FillPass {
 };
 
 /// The passes of several objects. When every object has a first underlay, the first underlays are sewn together
-/// before the fills; otherwise each fill carries its own. With the underlay-only switch the fills are left out
-/// and the underlay layers are sewn one after the other.
+/// before the fills; otherwise each fill carries its own. The underlay-only switch leaves out the last pass: the
+/// first underlays alone are sewn, or nothing where some object has none and every layer would ride on its fill.
 std::vector<FillPass> PlanPasses(const std::vector<PlacedObject>& objects, bool underlayOnly)
 {
-    if (underlayOnly)
-        return {{false, 0}, {false, 1}};
     const bool everyFirstUnderlay = std::all_of(objects.begin(), objects.end(),
         [](const PlacedObject& placed) { return placed.object->FirstUnderlayGraph() != nullptr; });
+    std::vector<FillPass> passes;
     if (everyFirstUnderlay)
-        return {{false, 0}, {true, 1}};
-    return {{true, 0}};
+        passes.push_back({false, 0});
+    if (!underlayOnly)
+        passes.push_back({true, everyFirstUnderlay ? 1 : 0});
+    return passes;
 }
 
 /// The region a tiled split is anchored to: the last that holds the point, else the first.
@@ -273,14 +274,9 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
                 top.Prepare(fill, request, effects);
         };
         StitchFillGraphs(ordered, request, fill, effects, plan.fill ? prepareTop : PrepareGraph{});
-        if (!plan.fill)
-            continue;
-        // The measured width is the top layer's; a graph without rows has none.
-        for (CFillGraph* top : collected)
-            if (const double width = top->GetRepresentativeWidth(); width > 0.0) {
-                request->GetFillParams()->MedianWidth = width;
-                break;
-            }
+        // The last pass measures the fill's width on the first graph it collected.
+        if (pass + 1 == passes.size())
+            request->GetFillParams()->MedianWidth = collected.front()->GetRepresentativeWidth();
     }
 }
 

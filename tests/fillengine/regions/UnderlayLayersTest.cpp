@@ -210,10 +210,11 @@ TEST(UnderlayLayers, UnderlaysTakeNoRandomEdgeFromTheTopLayer)
     }
 }
 
-TEST(UnderlayLayers, WithTheUnderlayOnlySwitchSeveralObjectsSewBothTheirUnderlays)
+TEST(UnderlayLayers, WithTheUnderlayOnlySwitchSeveralObjectsSewTheirFirstUnderlaysAlone)
 {
-    // Two objects with a zigzag and a centre walk: the underlays alone hold both layers of both objects, and
-    // no top layer (its rows are 4 apart, the zigzag's 20).
+    // Two objects with a zigzag and a centre walk: the underlays alone are the first underlays of both objects
+    // sewn together; the second underlay rides on the top layer, which the switch leaves out (its rows are 4
+    // apart, the zigzag's 20). Objects without a first underlay sew nothing.
     const std::vector<Polygon> objects{Rect(0, 0, 300, 200), Rect(400, 0, 600, 200)};
     const auto underlays = [](int primary, int secondary, bool underlayOnly) {
         return [=](CSGStitchParams& p) {
@@ -223,22 +224,23 @@ TEST(UnderlayLayers, WithTheUnderlayOnlySwitchSeveralObjectsSewBothTheirUnderlay
         };
     };
     const auto zigzag = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kNone, true));
-    const auto walk = RunObjects(objects, underlays(CSGUnderlayParams::kCenterWalk, CSGUnderlayParams::kNone, true));
     const auto both = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk, true));
     const auto all = RunObjects(objects, underlays(CSGUnderlayParams::kZigZag, CSGUnderlayParams::kCenterWalk, false));
+    const auto none = RunObjects(objects, underlays(CSGUnderlayParams::kNone, CSGUnderlayParams::kNone, true));
     fixtures::Render("underlay-only-two-objects", objects, both.stitches);
     ASSERT_GT(zigzag.stitches.size(), 20u);
-    ASSERT_GT(walk.stitches.size(), 10u);
-    EXPECT_GE(both.stitches.size(), zigzag.stitches.size() + walk.stitches.size() * 9 / 10);
+    EXPECT_EQ(both.stitches, zigzag.stitches);
     EXPECT_GT(all.stitches.size(), both.stitches.size() * 3);
+    EXPECT_TRUE(none.stitches.empty());
     for (const Polygon& object : objects) {
         const std::vector<Polygon> one{object};
         EXPECT_GT(std::count_if(both.stitches.begin(), both.stitches.end(),
                       [&one](const CPoint2D& p) { return fixtures::Inside(one, p); }),
-            20);
+            10);
     }
-    // Only a top layer measures the fill's width.
-    EXPECT_EQ(both.medianWidth, 0.0);
+    // The last pass measures the width on the first graph it collected: the first object's zigzag, or its top
+    // layer.
+    EXPECT_GT(both.medianWidth, 0.0);
     EXPECT_GT(all.medianWidth, 100.0);
 }
 

@@ -182,6 +182,9 @@ public:
     /// Whether the straight stitch from `from` to `to` keeps within the shape's own outline, holes left out; false
     /// where the graph does not know the shape's outline.
     bool StraightWithinShape(const CPoint2D& from, const CPoint2D& to);
+    /// Whether every point of the straight stitch lies on this graph's piece, on `other`'s or on a piece joined to
+    /// either, as the way from a row along a splice to the next piece's first point does.
+    bool StraightWithinPieces(CFillGraph& other, const CPoint2D& from, const CPoint2D& to);
     /// Whether the straight stitch from `from` to `to` crosses bare fabric between separate parts of the shape:
     /// it leaves the shape's own outline and there is no bend of the outline to take it round; false where the
     /// graph does not know the shape's outline.

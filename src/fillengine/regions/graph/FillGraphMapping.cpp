@@ -171,7 +171,9 @@ int CFillGraph::EmitPoint(const CPoint2D& point, int keyA, int keyB, double low,
         // that is crossed in one stitch, which can be trimmed, rather than pinning thread to the bare fabric.
         if (graphHasLast && d > reach && key == lastObjectKey) {
             TravelTo(point, d);
-        } else if (d > std::max(minimumJump, TravelLength) && (graphHasLast || StraightWithinShape(q, p))) {
+        } else if (d > std::max(minimumJump, TravelLength)
+            && (graphHasLast || StraightWithinShape(q, p)
+                || (previousPiece && previousPiece != this && StraightWithinPieces(*previousPiece, q, p)))) {
             longest.emplace(*output, LongestStep());
         }
     }

@@ -32,6 +32,8 @@ constexpr double kEndOnOutline = 1.0;
 constexpr double kEndTouching = 0.01;
 /// The stretch of a stitch outside the outline is measured at points this far apart.
 constexpr double kStraySampleStep = 0.25;
+/// A straight way over two pieces is tested for lying on them at points this far apart.
+constexpr double kPieceSampleStep = 1.0;
 
 /// The outline points passed between two crossings of one outline, the shorter way round, by their index in the
 /// outline, with the length of that way from crossing to crossing. A way is followed no farther than `longest`:
@@ -178,10 +180,29 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
     // outline, and whether they count as inside is a matter of rounding.
     const auto reachFrom
         = [&](const CPoint2D& end) { return ShapeRegion()->ContainsPoint(end) == 0 ? kEndOnOutline : kEndTouching; };
-    const auto fromOnOutline = index.NearestSegment(from, reachFrom(from), 0.0);
+    // A row reaches past the splice into the next piece by the overlap: a stitch from the piece to an end
+    // there lies over that piece, and its stretch outside this one ends where it passes the splice. Without that
+    // end a stitch that leaves through the outline, as past a point where the outline crosses itself on the
+    // splice, and ends over the next piece would count as crossing the outline once and never be taken round.
+    const auto endOnOutline = [&](const CPoint2D& end, const CPoint2D& other, double t) {
+        auto near = index.NearestSegment(end, reachFrom(end), t);
+        const bool fromInside
+            = ShapeRegion()->ContainsPoint(other) != 0 || index.NearestSegment(other, kShapeStray, 1.0 - t);
+        if (near || SpliceOverlap <= 0.0 || ShapeRegion()->ContainsPoint(end) != 0 || !fromInside)
+            return near;
+        near = index.NearestSegment(end, SpliceOverlap + kEndOnOutline, t);
+        if (near) {
+            const std::vector<bool>& onSplice = m_shapeOnSplice[static_cast<std::size_t>(near->outline)];
+            const auto spliced = [&onSplice](int i) { return onSplice[static_cast<std::size_t>(i) % onSplice.size()]; };
+            if (!spliced(near->edge) || !spliced(near->edge + 1))
+                near.reset();
+        }
+        return near;
+    };
+    const auto fromOnOutline = endOnOutline(from, to, 0.0);
     if (fromOnOutline)
         crossings.insert(crossings.begin(), *fromOnOutline);
-    const auto toOnOutline = index.NearestSegment(to, reachFrom(to), 1.0);
+    const auto toOnOutline = endOnOutline(to, from, 1.0);
     if (toOnOutline)
         crossings.push_back(*toOnOutline);
     double worst = kShapeStray;
@@ -280,6 +301,32 @@ bool CFillGraph::StraightWithinShape(const CPoint2D& from, const CPoint2D& to)
         if ((cuts[k] - cuts[k - 1]) * length <= 2.0 * kShapeStray)
             continue;
         if (ShapeRegion()->ContainsPoint(from + (to - from) * (0.5 * (cuts[k - 1] + cuts[k]))) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool CFillGraph::StraightWithinPieces(CFillGraph& other, const CPoint2D& from, const CPoint2D& to)
+{
+    // The pieces the way may pass over: the two it joins and those joined to either across a splice, as the
+    // piece beyond a corner where the shape touches itself, which a row of the first reaches into by the overlap.
+    std::vector<const CRegionOutlineIndex*> pieces;
+    const auto add = [&pieces](CFillGraph& graph) {
+        const CRegionOutlineIndex* index = graph.ShapeIndex();
+        if (index && !index->Empty() && std::find(pieces.begin(), pieces.end(), index) == pieces.end())
+            pieces.push_back(index);
+    };
+    for (CFillGraph* graph : {this, &other}) {
+        add(*graph);
+        for (const ConnectedGraphStruct& joined : graph->connectedGraphs)
+            if (joined.graph)
+                add(*joined.graph);
+    }
+    const int samples = static_cast<int>(from.Distance(to) / kPieceSampleStep) + 1;
+    for (int k = 0; k <= samples; ++k) {
+        const CPoint2D p = from + (to - from) * (static_cast<double>(k) / samples);
+        if (std::none_of(pieces.begin(), pieces.end(),
+                [&p](const CRegionOutlineIndex* piece) { return piece->Outside(p, 1.0) <= kShapeStray; }))
             return false;
     }
     return true;

@@ -1192,12 +1192,15 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         other->entryPoint = state.designPosition;
         other->exitPoint = state.designPosition;
         if (!stitched && !underlay) {
-            // After a gap passed over, the row start is reached without travel; the mark stays for later.
+            // After a gap passed over, the row start is reached without travel; the mark stays for later. The
+            // suppression is this emission's alone: the points after the joined graph are reached as any others.
+            const int direct = directStitch;
             if (m_stitchLine && m_stitchLine->TakeLongGapMark()) {
                 m_stitchLine->SetLongGapMark(true);
                 directStitch = 1;
             }
             EmitPoint({x, level}, key, key, kUnset, kUnset, nullptr, 0, 0, 0.0);
+            directStitch = direct;
         }
         // An underlay sews no row start around a joined graph: its needle goes there and comes back through the
         // point where the two graphs touch, which lies inside both. The joined graph starts as if the needle stood

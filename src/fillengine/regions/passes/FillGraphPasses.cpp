@@ -87,15 +87,19 @@ bool InsideOtherRegion(const PassRegions& pass, const CGraphRegion& own, const C
 }
 
 /// Whether the region's bottom (or top) end, moved past the splice by `d`, lies over other regions of the pass
-/// along its whole width: at its corners and at the points between them.
+/// along its whole width: at its corners and at points no farther apart than a link's samples. Where the shape
+/// narrows past the splice, as beside a point where the outline crosses itself on it, the moved end leaves the
+/// shape over a stretch that a few samples across a wide end would step over.
 bool EndLiesOverOtherRegions(CGraphRegion& r, CFillGraph& g, const PassRegions& pass, double d, bool bottom)
 {
     const CVertex* left = bottom ? r.bottomLeft : r.topLeft;
     const CVertex* right = bottom ? r.bottomRight : r.topRight;
     const double y = bottom ? left->position.y - d : left->position.y + d;
-    for (int i = 0; i <= kSideSamples; ++i) {
-        const double f = static_cast<double>(i) / kSideSamples;
-        const CVertex* corner = i == kSideSamples ? right : left;
+    const double width = std::abs(right->position.x - left->position.x);
+    const int samples = std::max(kSideSamples, static_cast<int>(std::ceil(width / kLinkSampleStep)));
+    for (int i = 0; i <= samples; ++i) {
+        const double f = static_cast<double>(i) / samples;
+        const CVertex* corner = i == samples ? right : left;
         const double x = left->position.x + (right->position.x - left->position.x) * f;
         const CPoint2D p
             = g.MapPoint({x, y}, corner->objectKey, corner->objectKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
