@@ -185,6 +185,8 @@ private:
     void DrawPictureFabric(COutlineDrawParams& params);
 
     std::vector<std::unique_ptr<COutlines>> m_parts;
+    /// The identities of the trims between the parts, in order, handed from one sewing to the next.
+    std::vector<int> m_trimIds;
     std::unique_ptr<Picture> m_pPicture;
 };
 

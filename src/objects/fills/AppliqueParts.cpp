@@ -55,6 +55,26 @@ bool HasStitches(const COutlines& part)
     return !IsColorChange(part) && !IsTrim(part) && part.GetStitchCount() > 0;
 }
 
+/// The identities of the parts of one kind, trims or the rest, in order.
+std::vector<int> IdsOf(const std::vector<std::unique_ptr<COutlines>>& parts, bool trims)
+{
+    std::vector<int> ids;
+    for (const auto& part : parts)
+        if (IsTrim(*part) == trims)
+            ids.push_back(part->GetObjectId());
+    return ids;
+}
+
+/// Parts sewn again are the same parts: each keeps the identity of the one it replaces, so that a design saved
+/// again after sewing writes the same bytes.
+void KeepIds(const std::vector<int>& ids, std::vector<std::unique_ptr<COutlines>>& parts, bool trims)
+{
+    std::size_t next = 0;
+    for (const auto& part : parts)
+        if (IsTrim(*part) == trims && next < ids.size())
+            part->m_nObjectId = ids[next++];
+}
+
 bool IsColumnPart(int kind, int tackdownType)
 {
     return kind == CApplique::kCoverPass || (kind == CApplique::kTackdownPass && tackdownType == 1);
@@ -106,6 +126,9 @@ std::vector<bool> CApplique::StageKeeps() const
 
 void CApplique::GenerateStitches(int)
 {
+    const std::vector<int> partIds = IdsOf(m_parts, false);
+    if (const std::vector<int> trimIds = IdsOf(m_parts, true); !trimIds.empty())
+        m_trimIds = trimIds;
     m_parts.clear();
     // The parts are built from scratch defaults that carry the pass being built.
     CPrjDefaults scratch;
@@ -128,6 +151,7 @@ void CApplique::GenerateStitches(int)
         TakePassIntoScratch(m_CoverParams, scratch);
         BuildParts(kCoverPass, scratch, m_parts);
     }
+    KeepIds(partIds, m_parts, false);
     RecountColors();
     ColorParts();
     for (const auto& part : m_parts)
@@ -326,6 +350,8 @@ int CApplique::UpdateTies(COutlines* previous, int force)
 {
     if (m_parts.empty())
         return 0;
+    if (const std::vector<int> trimIds = IdsOf(m_parts, true); !trimIds.empty())
+        m_trimIds = trimIds;
     std::erase_if(m_parts, [](const auto& part) { return IsTrim(*part); });
     const double jumpLimit = (m_nLockFlags & kConnectionLengthFlag) ? m_nTrimLength : kDefaultJumpLimit;
     std::vector<std::unique_ptr<COutlines>> connected;
@@ -361,6 +387,7 @@ int CApplique::UpdateTies(COutlines* previous, int force)
         connected.push_back(std::move(m_parts[i]));
     }
     m_parts = std::move(connected);
+    KeepIds(m_trimIds, m_parts, true);
     return 0;
 }
 

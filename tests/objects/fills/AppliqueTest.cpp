@@ -858,3 +858,32 @@ TEST(Applique, ItsPartsShowTheirMarksWhileItIsSelectedDraggedOrSetToShowItsPoint
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// The passes are parts made afresh at every sewing; each took a new identity, which the class archive stores, so
+// a design opened and saved again differed from the file it came from wherever the document sewed it again.
+TEST(Applique, SewnAgainItSavesTheSameBytes)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    auto applique = AppliqueWithHole(defaults);
+    applique->GenerateStitches(1);
+    applique->UpdateTies(nullptr, 1);
+    const auto store = [&applique] { return testing::Store([&](CArchive& ar) { ar.WriteObject(applique.get()); }); };
+    const std::vector<std::uint8_t> saved = store();
+    applique->GenerateStitches(1);
+    applique->UpdateTies(nullptr, 1);
+    EXPECT_EQ(store(), saved);
+
+    std::unique_ptr<CApplique> reopened;
+    testing::Load(saved, [&](CArchive& ar) { reopened.reset(ar.ReadObjectOf<CApplique>()); });
+    ASSERT_NE(reopened, nullptr);
+    reopened->GenerateStitches(1);
+    reopened->UpdateTies(nullptr, 1);
+    EXPECT_EQ(testing::Store([&](CArchive& ar) { ar.WriteObject(reopened.get()); }), saved);
+}
+
+} // namespace
+} // namespace corvantia
