@@ -313,6 +313,51 @@ TEST(ComplexFill, SequinRowsAreMarkedAtTheirEndsAndBetween)
     }
 }
 
+TEST(ComplexFill, ANestedAreaIsSewnWithItsOwnValues)
+{
+    const Polygon square = Rectangle(0, 0, 400, 300);
+    ComplexFill fill({square});
+    fill.record.m_dStitchLength = 40.0;
+    std::vector<DigitizePt> inner;
+    for (const CPoint2D& p : Circle({200, 150}, 80))
+        inner.emplace_back(p, 0);
+    inner.push_back(inner.front());
+    CFillOutlineParams area;
+    area.m_nOutlineType = OutlineType::kFill;
+    area.m_nFillKind = 207;
+    area.m_dStitchLength = 12.0;
+    area.m_pOutlinePoints = &inner;
+    const_cast<CFillOutlineParams*>(fill.record.m_pAreaParams)->m_children.push_back(&area);
+    const std::vector<CPoint2D> stitches = fill.Generate();
+    ASSERT_GT(stitches.size(), 100u);
+    const double allowedGap = fill.record.m_dDensity + 5.0;
+    EXPECT_LE(fixtures::WidestGap({square}, stitches, allowedGap), allowedGap);
+    EXPECT_LE(fixtures::MeasureStraying({square}, stitches).farthest, 1.0);
+    // Inside the area the stitches are a third as long as outside it.
+    double insideLength = 0.0;
+    int insideCount = 0;
+    double outsideLength = 0.0;
+    int outsideCount = 0;
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D middle = (stitches[i] + stitches[i - 1]) * 0.5;
+        const double length = stitches[i].Distance(stitches[i - 1]);
+        if (std::fabs(stitches[i].y - stitches[i - 1].y) > 0.01 || length < 3.0)
+            continue; // only the stitches along rows
+        if (middle.Distance({200, 150}) < 70.0) {
+            insideLength += length;
+            ++insideCount;
+        } else if (middle.Distance({200, 150}) > 90.0) {
+            outsideLength += length;
+            ++outsideCount;
+        }
+    }
+    ASSERT_GT(insideCount, 0);
+    ASSERT_GT(outsideCount, 0);
+    EXPECT_LT(insideLength / insideCount, 16.0);
+    EXPECT_GT(outsideLength / outsideCount, 30.0);
+    fixtures::Render("complex-stitcher-nested", {square, Circle({200, 150}, 80)}, stitches);
+}
+
 TEST(ComplexFill, RowSpacingThatMakesNoRowsStitchesNothing)
 {
     for (double spacing : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {

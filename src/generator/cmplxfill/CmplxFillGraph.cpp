@@ -59,9 +59,12 @@ CCmplxFillGraph::CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& contex
         ? 1
         : 0;
     m_linkedEnds = m_decorative || (m_kind != 0 && m_underlaySpacing > kWideUnderlaySpacing) || m_underlayCode == 2;
+    if (m_kind == 0 && subtype != kPatternSubtype && subtype != kDecorativeSubtype && record.m_pAreaParams)
+        for (const CFillOutlineParams* child : record.m_pAreaParams->m_children)
+            if (child && child->m_nOutlineType != OutlineType::kHole)
+                m_splitChildren = true;
     m_rowWidthFactor = record.m_dXPullComp * 0.01;
     m_rowEndExtension = record.m_dXPullOffset;
-    (void)kPatternSubtype;
 }
 
 CCmplxFillGraph::~CCmplxFillGraph() = default;

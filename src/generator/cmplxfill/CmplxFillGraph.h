@@ -201,6 +201,8 @@ private:
     bool m_routePlanned = false;
     /// Regions get corners and links while they are built, and the route over them sews the fill.
     bool m_linkedEnds = false;
+    /// The fill holds parameter areas of its own: rows are sewn area by area.
+    bool m_splitChildren = false;
     /// The row the last direct route step sewed, for the piece that leads to the exit.
     double m_lastRowY = 0.0;
     double m_lastRowFrom = 0.0;

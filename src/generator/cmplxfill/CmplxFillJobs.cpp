@@ -37,7 +37,9 @@ int ExitEndOf(int direction)
 void CCmplxFillGraph::CreateStitcher()
 {
     const int subtype = Record().m_nStitchKind;
-    if (m_kind == 0 && (subtype == kPatternSubtype || subtype == kDecorativeSubtype))
+    if (m_splitChildren)
+        m_stitcher = std::make_unique<CNestedRegionStitcher>(*m_context, m_set);
+    else if (m_kind == 0 && (subtype == kPatternSubtype || subtype == kDecorativeSubtype))
         m_stitcher = std::make_unique<CPatternRegionStitcher>(*m_context, m_set);
     else if (m_kind == 0 && subtype == kProfileSubtype)
         m_stitcher = std::make_unique<CProfileRegionStitcher>(*m_context, m_set);

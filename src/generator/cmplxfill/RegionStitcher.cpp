@@ -143,6 +143,17 @@ GenStatus CRegionStitcher::MoveTo(const CPoint2D& p, int code, int runMode)
     return status;
 }
 
+void CRegionStitcher::CopyStateTo(CRegionStitcher& other, const CFillOutlineParams* area)
+{
+    other.m_rowSpacing = m_rowSpacing;
+    other.m_origin = {0.0, 0.0};
+    other.SetRowAngle(m_rowAngle);
+    if (Started())
+        other.ContinueFrom(CurrentPoint());
+    Context().SetOverride(area);
+    other.m_lastRowPoint = m_lastRowPoint;
+}
+
 void CRegionStitcher::SetCurrentRowPoint(const CPoint2D& p)
 {
     ContinueFrom(RowToDesign(p));

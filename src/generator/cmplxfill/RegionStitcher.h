@@ -10,6 +10,8 @@
 
 namespace corvantia {
 
+class CAreaNode;
+class CFillOutlineParams;
 class CFillOutlineSet;
 class CFillRegion;
 class CPatternTile;
@@ -54,6 +56,9 @@ public:
     /// Continues the run from a row-frame point without a stitch there: the next move starts at it.
     void SetCurrentRowPoint(const CPoint2D& p);
 
+    /// Readies another stitcher to continue where this one stands, with an area's values in force.
+    void CopyStateTo(CRegionStitcher& other, const CFillOutlineParams* area);
+
     void SetRowSpacing(double spacing) { m_rowSpacing = spacing; }
     double RowSpacing() const { return m_rowSpacing; }
     void SetOrigin(const CPoint2D& origin) { m_origin = origin; }
@@ -62,6 +67,7 @@ public:
     void SetPatternAngle(double angle) { m_patternAngle = angle; }
     void SetRowOrder(const std::array<std::uint8_t, 8>& order) { m_rowOrder = order; }
     const CPoint2D& LastRowPoint() const { return m_lastRowPoint; }
+    int RowsPerCycleValue() const { return m_rowsPerCycle; }
 
 protected:
     /// The preparation shared by the kinds: the offset cycle, the stitch length, the angle band and the lines.
@@ -171,6 +177,31 @@ private:
     std::vector<CPoint2D> m_motif;
     std::vector<CPoint2D> m_reverseMotif;
     double m_repeat = 0.0;
+};
+
+/// The region stitcher of fills with parameter areas nested in them: each row is cut at the area borders and
+/// every piece sewn by the grid stitcher of the innermost area that holds it, with that area's values.
+class CNestedRegionStitcher : public CRegionStitcher {
+public:
+    CNestedRegionStitcher(CGeneratorContext& context, const CFillOutlineSet* set);
+    ~CNestedRegionStitcher() override;
+
+    void SetRowAngle(double angle) override;
+    double PrevPenetration(double x, double y) override;
+    double NextPenetration(double x, double y) override;
+    int Prepare() override;
+    GenStatus StitchSegment(double y, double x1, double x2, const std::vector<CPoint2D>* path, int keepEnd,
+        const CFillRegion* region, int rowIndex, int firstRow, int lastRow, int edgeMode) override;
+
+private:
+    double Penetration(double x, double y, bool next);
+    /// The stitcher of an area, readied to go on from here (the root sews with the fill's own values).
+    CGridRegionStitcher& Ready(CAreaNode& area);
+    void TravelTo(CGridRegionStitcher& stitcher, const CPoint2D& p);
+    void ThinFrom(std::size_t first);
+
+    std::unique_ptr<CAreaNode> m_tree;
+    bool m_pendingTravel = false;
 };
 
 } // namespace corvantia
