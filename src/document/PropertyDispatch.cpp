@@ -2,6 +2,8 @@
 
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "lettering/object/Lettering.h"
+#include "lettering/object/LetteringProperties.h"
 #include "objects/columns/ColumnProperties.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ExpStitch.h"
@@ -54,6 +56,10 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
     }
     if (auto* manual = dynamic_cast<CManual*>(&object)) {
         ApplyManualProperties(manager, manual, &defaults);
+        return true;
+    }
+    if (auto* lettering = dynamic_cast<CLettering*>(&object)) {
+        ApplyLetteringProperties(manager, lettering, &defaults);
         return true;
     }
     if (auto* stitches = dynamic_cast<CExpStitch*>(&object)) {

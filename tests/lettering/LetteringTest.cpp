@@ -1,6 +1,8 @@
 #include "lettering/LetteringFixture.h"
 
 #include "lettering/AlpFixture.h"
+#include "lettering/object/LetteringProperties.h"
+#include "properties/store/PropManagerBase.h"
 
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
@@ -375,6 +377,32 @@ TEST_F(Letterings, LettersOfTheOldestFormComeFromTheAlpMap)
     EXPECT_GT(lettering->Stitches().size(), 8u);
     Render(*lettering, "lettering-alp.png");
     ClearAlpAlphabetMap();
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, EditedPropertiesReachTheLetteringAndLayItOutAgain)
+{
+    const auto source = MakeLettering(u"AB");
+    source->SetHeight(150.0);
+    source->SetJustification(Justification::Left);
+    CPropManager store;
+    ApplyLetteringProperties(store, source.get(), &defaults);
+    EXPECT_EQ(source->GetText(), u"AB") << "collecting values changes nothing";
+
+    const auto target = MakeLettering(u"HE");
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplyLetteringProperties(store, target.get(), &defaults);
+    EXPECT_EQ(target->GetText(), u"AB");
+    EXPECT_EQ(target->Params().Height, 150.0);
+    EXPECT_EQ(target->Params().Justification, Justification::Left);
+    EXPECT_NEAR(BoundsOf(*target).left, 0.0, 1.0) << "laid out from the left again";
+    EXPECT_NEAR(BoundsOf(*target).bottom, 150.0, 1.0);
 }
 
 } // namespace

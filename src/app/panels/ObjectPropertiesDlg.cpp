@@ -5,6 +5,7 @@
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
 #include "app/panels/FunctionPages.h"
+#include "app/panels/LetterTreePages.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/ProjectStyleProperties.h"
 #include "app/panels/PropertyBinding.h"
@@ -246,6 +247,10 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CFillTreeProp>());
     AddPage(std::make_unique<COutlineTypeTreeProp>());
     AddPage(std::make_unique<CWalkTreeProp>());
+    AddPage(std::make_unique<CLetterTreeProp>());
+    AddPage(std::make_unique<CLetterSpacingTreeProp>());
+    AddPage(std::make_unique<CLetterMonogramTreeProp>());
+    AddPage(std::make_unique<CLetterAutoBordersTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());

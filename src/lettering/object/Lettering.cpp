@@ -4,7 +4,10 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "objects/core/ObjectTypes.h"
+#include "platform/serial/TextCodec.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+#include "styles/StyleSubRecords.h"
 
 #include <algorithm>
 
@@ -297,6 +300,32 @@ void CLettering::SetHeight(double height)
         m_params.Height = height;
         NoteLayoutChange();
     }
+}
+
+void CLettering::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    COutlines::GetParamsRecord(style, objectType, toStyle, skipColors);
+    // A style without lettering values leaves the lettering as it is.
+    if (!toStyle && !style.HasLetteringParams())
+        return;
+    CStyleLetteringParams& record = *style.GetLetteringParams();
+    if (toStyle) {
+        SyncParams();
+        record.LetteringParams = m_params;
+        record.TextString = Utf16ToUtf8(GetText(true));
+        return;
+    }
+    const CAlphabetIdentifier before = m_params.LetterParams.Alphabet;
+    const std::u16string text = Utf8ToUtf16Replacing(record.TextString);
+    m_params = record.LetteringParams;
+    m_baseline.SetKind(m_params.BaselineType);
+    m_baseline.SetArc(m_params.Radius, m_params.BaselineAngle, m_params.CCW != 0);
+    const CAlphabetIdentifier& after = m_params.LetterParams.Alphabet;
+    if (before.AlphabetName != after.AlphabetName || before.AlphabetType != after.AlphabetType)
+        SetAlphabet(after, true);
+    if (!text.empty())
+        SetText(text);
+    NoteLayoutChange();
 }
 
 void CLettering::SetStitchLength(double length)

@@ -145,6 +145,9 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     void CollectSelectedLetters(OutlineList& letters) override;
+    /// The lettering parameters and the text go into the style record's lettering record (`toStyle`), or come
+    /// back from it: a changed alphabet rebuilds the letters, a changed text replaces them.
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// A click places the lettering's origin there: the input is complete.
     int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
     /// The last object the lettering sews, for the ties and trims of the object after it.

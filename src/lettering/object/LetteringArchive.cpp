@@ -2,6 +2,7 @@
 #include "lettering/letters/LetterSave.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
+#include "lettering/object/LetteringProperties.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
@@ -197,6 +198,7 @@ void RegisterLetteringClasses()
     RegisterRuntimeClass(CLetter::classRecord);
     RegisterObjectKind("Lettering", &MakeLettering);
     RegisterObjectKind("Letter", &MakeLetter);
+    RegisterLetteringPropertyExchange();
 }
 
 } // namespace corvantia

@@ -1,8 +1,11 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/LetterTreePages.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "document/UpdateHints.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
@@ -11,6 +14,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -110,6 +114,67 @@ TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)
     EXPECT_EQ(message, "Please enter text for your lettering object.");
     ASSERT_EQ(Doc().GetDesignCount(), 1);
     EXPECT_EQ(First<CLettering>(), nullptr) << "the insertion is undone";
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMarks)
+{
+    // A lettering "ABC" of the fixture alphabet, made through its page.
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "ABC");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    Doc().Selection() = {lettering};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+
+    Command(CommandId::EditProperties)->trigger();
+    CObjectPropertiesDlg* sheet = ShownPropertiesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_NE(sheet->ListedPage(CLetterTreeProp::kTreePath), nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName(CLetterTreeProp::kTreePath));
+    CDynTreePageBase& page = *sheet->ListedPage(CLetterTreeProp::kTreePath);
+    auto* text = qobject_cast<QPlainTextEdit*>(page.Window(page.FindControl("lettering.TextString")->controlId));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "ABC");
+    text->setFocus();
+    QTextCursor caret = text->textCursor();
+    caret.setPosition(2);
+    text->setTextCursor(caret);
+    page.OnValueChanged("lettering.LeftKern");
+    EXPECT_EQ(text->toPlainText().toStdU16String(), u"AB\u00ABC") << "the mark goes in at the caret";
+    EXPECT_EQ(text->textCursor().position(), 3);
+    Save(*sheet, "lettering-tree-page.png");
+    // OK gives the edited text to the lettering.
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+        if (button->text() == "OK")
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus();
+    page.OnValueChanged("lettering.TextString");
+    ok->click();
+    QTest::qWait(50);
+    lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetText(), u"AB\u00ABC");
+    EXPECT_EQ(lettering->CountLetters(true), 3);
+    sheet->hide();
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/panels/DynTreePageBase.h"
+
+namespace corvantia {
+
+/// The "Letters" page of the object properties: the alphabet with its bold and italic toggles, letter height,
+/// width and slant, the text with its kern and trim marks, the baseline with its arc and envelope, the
+/// connections, the justification and the stitch order of the selected letterings.
+class CLetterTreeProp : public CDynTreePageBase {
+public:
+    static constexpr const char* kTreePath = "Letters";
+
+    explicit CLetterTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+    /// The mark buttons put their character at the caret of the text, which then counts as edited; the code
+    /// sheet button opens the alphabet's code sheet.
+    void OnValueChanged(const std::string& key) override;
+
+private:
+    void InsertMark(char16_t mark);
+    void OpenCodeSheet();
+};
+
+/// "Letters::Spacing": automatic kerning, line, horizontal and vertical spacing, and the word space.
+class CLetterSpacingTreeProp : public CDynTreePageBase {
+public:
+    static constexpr const char* kTreePath = "Letters::Spacing";
+
+    explicit CLetterSpacingTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+};
+
+/// "Letters::Monogram": the monogram switch and the height and density of the first, middle and last letter.
+class CLetterMonogramTreeProp : public CDynTreePageBase {
+public:
+    static constexpr const char* kTreePath = "Letters::Monogram";
+
+    explicit CLetterMonogramTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+};
+
+/// "Letters::Auto Borders": whether letters get borders, of which kind and width, and how they are sewn.
+class CLetterAutoBordersTreeProp : public CDynTreePageBase {
+public:
+    static constexpr const char* kTreePath = "Letters::Auto Borders";
+
+    explicit CLetterAutoBordersTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+};
+
+} // namespace corvantia

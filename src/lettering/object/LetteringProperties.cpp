@@ -1,0 +1,56 @@
+#include "lettering/object/LetteringProperties.h"
+
+#include "lettering/object/Lettering.h"
+#include "objects/core/ObjectTypes.h"
+#include "properties/store/PropManagerBase.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kNoRegeneration = 0x20;
+constexpr int kDeferRegeneration = 2;
+const char* const kLetteringGroup = "Lettering";
+
+void ExchangeDefaults(CPropManagerBase& manager, CPrjDefaults* defaults)
+{
+    if (defaults)
+        defaults->DefaultStyle.ExchangeProperties(
+            manager, CStyleDefaults::kKeepDirection, kLetteringGroup, -1, &defaults->DefaultStyle);
+}
+
+} // namespace
+
+void ApplyLetteringProperties(CPropManagerBase& manager, CLettering* lettering, CPrjDefaults* defaults)
+{
+    if (!lettering) {
+        ExchangeDefaults(manager, defaults);
+        return;
+    }
+    CStyleDefaults& style = lettering->Style();
+    lettering->GetParamsRecord(style, ObjectTypeCode::kLettering, 1, 0);
+    style.ExchangeProperties(
+        manager, CStyleDefaults::kKeepDirection, kLetteringGroup, -1, defaults ? &defaults->DefaultStyle : nullptr);
+    if (manager.IsDefining() || (manager.OptionFlags() & kNoRegeneration))
+        return;
+    lettering->LockLayout(true);
+    lettering->GetParamsRecord(style, ObjectTypeCode::kLettering, 0, 0);
+    lettering->LockLayout(false);
+    if (manager.OptionFlags() & kDeferRegeneration) {
+        lettering->MarkForRegeneration();
+        return;
+    }
+    lettering->GenerateStitches(1);
+}
+
+void RegisterLetteringPropertyExchange()
+{
+    RegisterKindDefaultsExchange(
+        ObjectTypeCode::kLettering, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
+            ApplyLetteringProperties(manager, nullptr, &defaults);
+        });
+}
+
+} // namespace corvantia
