@@ -166,10 +166,9 @@ public:
             for (std::size_t i = 0; i < contour.size(); ++i) {
                 const ContourPoint& p = contour[i];
                 const bool first = i == 0;
-                const bool last = i + 1 == contour.size();
                 CPoint2D in, out;
                 const bool hasIn = handles && !first && p.in;
-                const bool hasOut = handles && !last && p.out;
+                const bool hasOut = handles && p.out;
                 if (hasIn)
                     in = Scaled(*p.in);
                 if (hasOut)
@@ -177,6 +176,14 @@ public:
                 Send(p.position, PointCode(p.kind, m_request.pointCodes), first, hole, satinOption,
                     hasIn ? &in : nullptr, hasOut ? &out : nullptr);
             }
+            // The outline ends on its first point again, so that its closing side is laid like the others.
+            const ContourPoint& head = contour.front();
+            CPoint2D closing;
+            const bool closingHandle = handles && head.in;
+            if (closingHandle)
+                closing = Scaled(*head.in);
+            Send(head.position, PointCode(head.kind, m_request.pointCodes), false, hole, satinOption,
+                closingHandle ? &closing : nullptr, nullptr);
             hole = true;
         }
         ++m_objectNumber;

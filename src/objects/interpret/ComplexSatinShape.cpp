@@ -9,11 +9,13 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/interpret/ControlPointObjects.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorContours.h"
 #include "platform/numbers/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace corvantia {
 
@@ -27,7 +29,6 @@ constexpr int kRecalculate = 4;
 constexpr double kLargestScale = 3.0;
 constexpr double kInterpretedSide = 254.0;
 constexpr short kStartType = 30;
-constexpr short kHandleType = 46;
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
 bool IsCurveType(int type)
@@ -44,41 +45,36 @@ double InterpretationScale(const CRect2D& bounds)
     return std::max(1.0, scale);
 }
 
-/// The handle on one side of a point, taken only when it is a curve handle, scaled into interpreter space.
-bool HandleOf(const DigitizePoint* handle, double scale, CPoint2D& out)
-{
-    if (!handle || handle->GetType() != kHandleType)
-        return false;
-    out = CPoint2D(handle->GetX() * scale, handle->GetY() * scale);
-    return true;
-}
-
 /// Sends the fill's outlines point by point: curve points, starts, the starts of holes, and the curve handles of
-/// the segments a point closes and opens.
+/// the segments a point closes and opens. Each outline ends on its first point again, so that the interpreter
+/// lays points along its closing side as along every other.
 void SendOutlines(CCmplxFill& fill, COIInterface& interpreter, double scale)
 {
-    const std::vector<CCmplxFillOutline*> outlines = fill.GetOutlines();
-    for (std::size_t o = 0; o < outlines.size(); ++o) {
-        CCmplxFillOutline& outline = *outlines[o];
-        const DigitizePointList& points = outline.MainPoints();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const DigitizePoint* point = points[i];
-            const bool start = point->GetType() == kStartType;
-            const bool last = i + 1 == points.size();
-            const bool beforeStart = !last && points[i + 1]->GetType() == kStartType;
-            DigitizePoint* in = nullptr;
-            DigitizePoint* out = nullptr;
-            if (IsPointKindGroupA(point->GetType()) || IsCurveType(point->GetType()))
-                outline.FindAttachedAtPoint(point, &in, &out);
-            CPoint2D incoming;
-            CPoint2D outgoing;
-            const bool hasIn = i != 0 && !start && HandleOf(in, scale, incoming);
-            const bool hasOut = !last && !beforeStart && HandleOf(out, scale, outgoing);
-            interpreter.AddComplexSatinPoint(point->GetX(), point->GetY(), IsCurveType(point->GetType()) ? 1 : 0,
-                start ? 1 : 0, start && o != 0 ? 1 : 0, 0, 0, 0, fill.m_nMultiOutline, 0, hasIn ? &incoming : nullptr,
-                hasOut ? &outgoing : nullptr);
+    const auto scaled = [scale](const std::optional<CPoint2D>& handle, CPoint2D& out) {
+        if (handle)
+            out = CPoint2D(handle->x * scale, handle->y * scale);
+        return handle.has_value();
+    };
+    bool firstOutline = true;
+    for (CCmplxFillOutline* outline : fill.GetOutlines())
+        for (const Contour& contour : ReadContours(*outline, outline->MainPoints())) {
+            if (contour.empty())
+                continue;
+            const auto send = [&](const ContourPoint& p, bool start, const std::optional<CPoint2D>& in,
+                                  const std::optional<CPoint2D>& out) {
+                CPoint2D incoming;
+                CPoint2D outgoing;
+                const bool hasIn = scaled(in, incoming);
+                const bool hasOut = scaled(out, outgoing);
+                interpreter.AddComplexSatinPoint(p.position.x, p.position.y, IsCurveType(p.kind) ? 1 : 0, start ? 1 : 0,
+                    start && !firstOutline ? 1 : 0, 0, 0, 0, fill.m_nMultiOutline, 0, hasIn ? &incoming : nullptr,
+                    hasOut ? &outgoing : nullptr);
+            };
+            for (std::size_t i = 0; i < contour.size(); ++i)
+                send(contour[i], i == 0, i == 0 ? std::nullopt : contour[i].in, contour[i].out);
+            send(contour.front(), false, contour.front().in, std::nullopt);
+            firstOutline = false;
         }
-    }
 }
 
 CPoint2D PositionOf(DigitizePoint* point)

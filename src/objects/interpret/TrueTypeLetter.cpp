@@ -66,22 +66,22 @@ int StartFont(COIInterface& interpreter, const std::string& font, unsigned short
         &metrics.advanceX, &metrics.advanceY, type, &params, glyphIndex);
 }
 
-/// Feeds one contour, its curve segments flattened after their handles.
+/// Feeds one contour, its curve segments flattened after their handles, and its first point again at the end, so
+/// that its closing side is laid like the others.
 void FeedContour(COIInterface& interpreter, const Contour& contour, int outline, int type, OITrueTypeParams& params)
 {
     const auto isCurve = [](int kind) { return kind == 3 || kind == 5 || kind == 6; };
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-        const ContourPoint& p = contour[i];
-        const bool first = i == 0;
-        const bool last = i + 1 == contour.size();
+    for (std::size_t i = 0; i <= contour.size() && !contour.empty(); ++i) {
+        const bool closing = i == contour.size();
+        const ContourPoint& p = contour[closing ? 0 : i];
         const bool takesHandles = IsPointKindGroupA(p.kind) != 0 || isCurve(p.kind);
-        const CPoint2D* in = takesHandles && !first && p.in ? &*p.in : nullptr;
-        const CPoint2D* out = takesHandles && !last && p.out ? &*p.out : nullptr;
+        const CPoint2D* in = takesHandles && i != 0 && p.in ? &*p.in : nullptr;
+        const CPoint2D* out = takesHandles && !closing && p.out ? &*p.out : nullptr;
         interpreter.AddBezierPoint(
             p.position.x, p.position.y, isCurve(p.kind) ? 1 : 0, outline, type, &params, in, out);
-        if (last)
+        if (closing)
             break;
-        const ContourPoint& q = contour[i + 1];
+        const ContourPoint& q = contour[(i + 1) % contour.size()];
         if (!p.out && !q.in)
             continue;
         std::vector<CPoint2D> flattened;

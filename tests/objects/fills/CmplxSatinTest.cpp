@@ -106,6 +106,20 @@ TEST(CmplxSatin, ABranchedFillSewsAsColumnsInsideItsOutline)
     EXPECT_EQ(fill->GetName().find("Complex Column") != std::string::npos, true);
     ASSERT_GT(fill->Stitches().size(), 300u);
     EXPECT_LE(FarthestOutside(YShape(), fill->Stitches()), 3.0);
+    // Across the stem the satin runs straight over, not fanned from one corner.
+    int across = 0;
+    int slanted = 0;
+    const StitchArray& stitches = fill->Stitches();
+    for (std::size_t i = 1; i < stitches.size(); ++i) {
+        const CPoint2D a = stitches[i - 1].GetPoint2D();
+        const CPoint2D b = stitches[i].GetPoint2D();
+        if (std::max(a.y, b.y) > 250.0 || std::min(a.y, b.y) < 20.0 || std::abs(b.x - a.x) < 40.0)
+            continue;
+        ++across;
+        slanted += std::abs(b.y - a.y) > 15.0 ? 1 : 0;
+    }
+    EXPECT_GT(across, 40);
+    EXPECT_EQ(slanted, 0);
     RenderStitchArray("complex-satin-y", fill->Stitches());
 }
 
