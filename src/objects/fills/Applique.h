@@ -73,8 +73,9 @@ public:
     void GenerateStitches(int mode) override;
     /// Appends the parts of one pass, built from the scratch defaults, to the list.
     void BuildParts(int kind, const CPrjDefaults& scratch, std::vector<std::unique_ptr<COutlines>>& out);
-    /// Hands the parts to the caller as separate objects (colour changes dropped) and builds new ones.
-    void ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out);
+    /// Hands the parts to the caller as separate objects and builds new ones; the colour changes between the
+    /// passes go along only when asked for, as for the outline form.
+    void ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out, bool withColorChanges = false);
     const std::vector<std::unique_ptr<COutlines>>& Parts() const { return m_parts; }
     /// Whether the stage filter shows the pass part at a position (the walks and columns of the passes counted).
     bool StageAccepts(int position) const;

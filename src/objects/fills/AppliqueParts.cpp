@@ -331,10 +331,10 @@ std::unique_ptr<COutlines> CApplique::TackStitches(int count, const IntPoint& at
     return tacks;
 }
 
-void CApplique::ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out)
+void CApplique::ReleaseParts(std::vector<std::unique_ptr<COutlines>>& out, bool withColorChanges)
 {
     for (auto& part : m_parts) {
-        if (IsColorChange(*part))
+        if (IsColorChange(*part) && !withColorChanges)
             continue;
         if (auto* walk = dynamic_cast<CWalk*>(part.get()))
             walk->ValidateStitchType();
@@ -549,10 +549,15 @@ int CApplique::EmitCondensedOutput(CondensedList& list)
 
 int CApplique::GetColumnOutline(CondensedList& list)
 {
-    // Each part is written as the object it would be on its own; a part without an outline form, such as the
-    // tack stitches, gives its stitches. The colour changes stay between the passes.
+    // The parts are handed out and written as the objects they would be on their own; a part without an outline
+    // form, such as the tack stitches, gives its stitches. The colour changes go along, so that they stay between
+    // the passes. The applique sews new parts in their place, which keep the written parts' identities.
+    const std::vector<int> partIds = IdsOf(m_parts, false);
+    std::vector<std::unique_ptr<COutlines>> released;
+    ReleaseParts(released, true);
+    KeepIds(partIds, m_parts, false);
     int written = 0;
-    for (const auto& part : m_parts)
+    for (const auto& part : released)
         written += IsColorChange(*part) || IsTrim(*part) ? part->EmitCondensedFunction(list)
                                                          : part->AppendCondensedRecords(list);
     return written;

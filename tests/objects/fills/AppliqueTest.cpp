@@ -551,7 +551,7 @@ TEST(Applique, ItsOutlineFormIsThePartsWithTheColourChangesBetweenThePasses)
         EXPECT_EQ(list[at]->GetBytes(), CDavFunc45().GetBytes());
     // Every part is kept: the outline form of the walks and columns, not their stitches.
     EXPECT_LT(list.size(), static_cast<std::size_t>(applique->GetStitchCount()));
-    // The applique is unchanged by writing it.
+    // The parts written were handed out; the applique sewed the same ones again in their place.
     EXPECT_EQ(PartTypes(*applique),
         (std::vector<int>{kWalk, kWalk, kChange, CSingleline().ObjectType(), CSingleline().ObjectType(), kChange,
             CSingleline().ObjectType(), CSingleline().ObjectType()}));
@@ -874,6 +874,11 @@ TEST(Applique, SewnAgainItSavesTheSameBytes)
     const auto store = [&applique] { return testing::Store([&](CArchive& ar) { ar.WriteObject(applique.get()); }); };
     const std::vector<std::uint8_t> saved = store();
     applique->GenerateStitches(1);
+    applique->UpdateTies(nullptr, 1);
+    EXPECT_EQ(store(), saved);
+    // Writing the outline form hands the parts out and sews them again.
+    CondensedList outline;
+    applique->GetColumnOutline(outline);
     applique->UpdateTies(nullptr, 1);
     EXPECT_EQ(store(), saved);
 
