@@ -1,11 +1,19 @@
 #include "sequencing/Resequencer.h"
 
+#include "generator/GenerateStitches.h"
+#include "generator/params/StitchParam.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorLine.h"
 #include "sequencing/SequencingSupport.h"
+#include "stitches/expanded/ExpandedPoint.h"
+#include "stitches/points/DigitizePoint.h"
+#include "stitches/points/DigitizePointList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,12 +221,81 @@ std::vector<CPoint2D> SimplifiedTravel(const std::vector<CPoint2D>& points)
     return kept;
 }
 
-/// Travel that must bend round holes or the outline is laid by the complex-fill generator, over a temporary fill
-/// of the same outline with its travel flag set. That generator cannot lay travel yet, so there is none and the
-/// needle jumps instead.
-std::vector<CPoint2D> TravelAroundHoles()
+/// The outline points of a fill object, each outline closed and begun with a start point, for a temporary
+/// fill of the same area: all of a complex fill's, the outlines of an outline group but its split lines.
+std::vector<DigitizePoint> OutlineOfFill(const COutlines& design)
 {
-    return {};
+    std::vector<DigitizePoint> points;
+    if (design.ObjectType() == ObjectTypeCode::kComplexFill) {
+        std::vector<DigitizePoint*> list;
+        design.GetOutlinePoints(list);
+        for (const DigitizePoint* point : list)
+            if (point)
+                points.emplace_back(point->GetPoint(), point->GetType());
+        return points;
+    }
+    const auto* group = dynamic_cast<const CDesign*>(&design);
+    if (!group || design.ObjectType() != ObjectTypeCode::kOutlineGroup)
+        return points;
+    for (const std::unique_ptr<COutlines>& child : group->Children()) {
+        const auto* outline = dynamic_cast<const CCmplxFillOutline*>(child.get());
+        if (!outline || outline->IsSplitLine())
+            continue;
+        const DigitizePointList& list = child->MainPoints();
+        if (list.size() < 3)
+            continue;
+        const std::size_t first = points.size();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            points.emplace_back(list[i]->GetPoint(), list[i]->GetType());
+        if (points.back().GetPoint() != points[first].GetPoint())
+            points.emplace_back(points[first].GetPoint(), points[first].GetType());
+        points[first] = DigitizePoint(points[first].GetPoint(), PointKind::OutlineStart);
+    }
+    return points;
+}
+
+/// Travel that must bend round holes or the outline is laid by the complex-fill generator, over a temporary fill
+/// of the same outline with its travel flag set: the stitches from `from` to `to` inside the fill.
+std::vector<CPoint2D> TravelAroundHoles(
+    const COutlines& design, CPoint2D from, CPoint2D to, const CPrjDefaults* defaults)
+{
+    const std::vector<DigitizePoint> outline = OutlineOfFill(design);
+    if (outline.size() < 3)
+        return {};
+    CCmplxFill fill(defaults);
+    for (const DigitizePoint& point : outline)
+        fill.AddManualPoint(std::make_unique<DigitizePoint>(point));
+    fill.SetSpecialPoint({0.0, 0.0}, PointKind::EntryPoint);
+    fill.SetSpecialPoint({0.0, 0.0}, PointKind::ExitPoint);
+    fill.SetSpecialPoint({0.0, 0.0}, PointKind::DirectionStart);
+    fill.SetSpecialPoint({1.0, 1.0}, PointKind::DirectionEnd);
+    fill.CalcWireframeAt({0.0, 0.0}, 4);
+    if (!fill.PrepareRegion())
+        return {};
+    std::vector<CExpandedPoint> stitches;
+    CStitchParam& record = fill.StitchParam();
+    const CPoint2D entry = RoundedPoint(from);
+    const CPoint2D exit = RoundedPoint(to);
+    const CPoint2D directionStart(0.0, 0.0);
+    const CPoint2D directionEnd(1.0, 1.0);
+    record.m_pStitches = &stitches;
+    record.m_pEntryPoint = &entry;
+    record.m_pExitPoint = &exit;
+    record.m_pDirectionStart = &directionStart;
+    record.m_pDirectionEnd = &directionEnd;
+    record.m_bTravelOnly = 1;
+    GenerateStitches(&record);
+    record.m_bTravelOnly = 0;
+    record.m_pStitches = nullptr;
+    record.m_pEntryPoint = nullptr;
+    record.m_pExitPoint = nullptr;
+    record.m_pDirectionStart = nullptr;
+    record.m_pDirectionEnd = nullptr;
+    record.m_pAreaParams = nullptr;
+    std::vector<CPoint2D> travel;
+    for (const CExpandedPoint& stitch : stitches)
+        travel.push_back(stitch.GetPoint2D());
+    return travel;
 }
 
 } // namespace
@@ -325,7 +402,13 @@ std::unique_ptr<COutlines> CWFResequencer::CreateTravelThrough(
         && (design->StitchParam().m_nFlags & StitchFlag::kTrapunto) == 0) {
         travel = {RoundedPoint(from), RoundedPoint(to)};
     } else {
-        travel = TravelAroundHoles();
+        travel = TravelAroundHoles(*design, from, to, defaults);
+        if (travel.size() >= 2) {
+            if (PointInPolygon(from, object->Segments, true))
+                travel.front() = RoundedPoint(from);
+            if (PointInPolygon(to, object->Segments, true))
+                travel.back() = RoundedPoint(to);
+        }
     }
     if (travel.size() < 2)
         return nullptr;

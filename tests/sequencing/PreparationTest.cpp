@@ -126,5 +126,31 @@ TEST(ApplyToDesignObjects, AReversedWalkRunsBackFromItsEnd)
     EXPECT_EQ(walk->Stitches().front().GetPoint2D(), CPoint2D(200, 0));
 }
 
+TEST(TravelThrough, AFillIsCrossedRoundItsHoleInsideTheFill)
+{
+    auto fill = SquareFill(0, 0, 300);
+    fill->AddFillOutline({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+    fill->CalcWireframeAt({}, 4);
+    R r;
+    R::SegmentArray segments = Square(0, 0, 300);
+    for (const R::SegmentStruct& side : Square(100, 100, 100))
+        segments.push_back(side);
+    R::CWFObject* unit = AddUnit(r, *fill, R::kFillCode, segments);
+    const CPrjDefaults defaults;
+    const std::unique_ptr<COutlines> travel = r.CreateTravelThrough(unit, {20, 150}, {280, 150}, &defaults, false);
+    ASSERT_NE(travel, nullptr);
+    const DigitizePointList& points = travel->MainPoints();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points[0]->GetPoint(), CPoint2D(20, 150));
+    EXPECT_EQ(points[points.size() - 1]->GetPoint(), CPoint2D(280, 150));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        for (int k = 0; k <= 20; ++k) {
+            const CPoint2D p
+                = points[i - 1]->GetPoint() + (k / 20.0) * (points[i]->GetPoint() - points[i - 1]->GetPoint());
+            EXPECT_FALSE(p.x > 101 && p.x < 199 && p.y > 101 && p.y < 199) << p.x << ", " << p.y;
+            EXPECT_TRUE(p.x >= -1 && p.x <= 301 && p.y >= -1 && p.y <= 301) << p.x << ", " << p.y;
+        }
+}
+
 } // namespace
 } // namespace corvantia
