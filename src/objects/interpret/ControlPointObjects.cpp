@@ -30,6 +30,8 @@ constexpr short kFirstPointType = 30;
 constexpr short kCurveHandleType = 46;
 constexpr short kEntryType = 31;
 constexpr short kExitType = 32;
+/// The stitch flag that switches an object's underlays off.
+constexpr int kUnderlayOffFlag = 8;
 
 bool IsBoundary(int kind)
 {
@@ -78,6 +80,12 @@ public:
             CloseGroup(false);
         else if (node.kind == 6000)
             SetStitchLength(node);
+        else if (node.kind == 500)
+            AddDirectionRecord(node);
+        else if (node.kind == 501)
+            EndDirectionRecord(node);
+        else if (node.kind >= 6001 && node.kind <= 6005)
+            SetStitchValue(node);
     }
 
     void Finish()
@@ -85,12 +93,18 @@ public:
         CloseGroup(true);
         FinishPendingOutline();
         FinishObject();
-        if (!m_curveSeen)
-            return;
-        // Handles arrived as points of their own: their nodes are typed by how the curve turns there.
         for (ControlPointGroup& group : m_groups)
-            for (const std::unique_ptr<COutlines>& object : group)
-                ClassifyObjectCurves(*object);
+            for (const std::unique_ptr<COutlines>& object : group) {
+                object->m_nDigitizingState = m_curveSeen ? 1 : 0;
+                // Handles arrived as points of their own: their nodes are typed by how the curve turns there.
+                if (m_curveSeen)
+                    ClassifyObjectCurves(*object);
+                if (m_curveSeen && m_curvePointSeen)
+                    continue;
+                // Curve points alone are the older curve form; without them the object takes Bezier handles.
+                object->m_nDigitizingState = m_curvePointSeen ? 0 : 1;
+                object->CalcWireframeAt({}, kRecalculate);
+            }
     }
 
 private:
@@ -141,6 +155,8 @@ private:
         }
         if (node.kind == 4)
             m_curveSeen = true;
+        if (node.kind == 3)
+            m_curvePointSeen = true;
         const CPoint2D at{node.x * m_options.xScale, node.y * m_options.yScale};
         if (m_column)
             AddRailPoint(at, type);
@@ -303,6 +319,73 @@ private:
             walk->SetStitchLength(std::floor(node.x + 0.5));
     }
 
+    /// A column's direction line across its rails: a position along each rail.
+    void AddDirectionRecord(const OIOutputStruct& node)
+    {
+        if (!m_object || !m_object->IsColumnObject())
+            return;
+        const int segment = static_cast<int>(std::floor(node.x + 0.5));
+        m_object->m_bHasDirectionPoints = 1;
+        m_object->m_directionPoints.push_back({{0, segment, node.y}, {1, segment, node.y}, 0});
+    }
+
+    void EndDirectionRecord(const OIOutputStruct& node)
+    {
+        // A line end without its line has nothing to end.
+        if (!m_object || !m_object->IsColumnObject() || m_object->m_directionPoints.empty())
+            return;
+        DirectionPoints& record = m_object->m_directionPoints.back();
+        record.second.segment = static_cast<int>(std::floor(node.x + 0.5));
+        record.second.fraction = node.y;
+    }
+
+    /// The stitch values a list gives the object before it: its spacing, its underlay switch, the order of its
+    /// row offsets, and a run's beans.
+    void SetStitchValue(const OIOutputStruct& node)
+    {
+        if (!m_object)
+            return;
+        CStitchParam& params = m_object->StitchParam();
+        switch (node.kind) {
+        case 6001:
+            params.m_dDensity = std::floor(node.x * 10.0 + 0.5) / 10.0;
+            break;
+        case 6002:
+            params.m_nFlags = node.x == 0.0 ? params.m_nFlags & ~kUnderlayOffFlag : params.m_nFlags | kUnderlayOffFlag;
+            break;
+        case 6003:
+            SetRowSequence(params, node);
+            break;
+        case 6005:
+            if (auto* walk = dynamic_cast<CWalk*>(m_object)) {
+                walk->SetWalkType(kBeanRunType);
+                params.m_dDensity = std::trunc(node.x + 0.5);
+                walk->ValidateStitchType();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void SetRowSequence(CStitchParam& params, const OIOutputStruct& node)
+    {
+        constexpr double kReversed = -3.0;
+        constexpr std::uint8_t kUnused = 9;
+        const double rounded = std::trunc(node.x + 0.5);
+        int count = std::isfinite(rounded) ? static_cast<int>(std::clamp(rounded, 0.0, 8.0)) : 0;
+        params.m_partitionSequence.fill(kUnused);
+        if (count == 1) {
+            count = 2;
+            params.m_partitionSequence[0] = params.m_partitionSequence[1] = 0;
+        } else {
+            for (int i = 0; i < count; ++i)
+                params.m_partitionSequence[static_cast<std::size_t>(i)]
+                    = static_cast<std::uint8_t>(node.y == kReversed ? count - 1 - i : i);
+        }
+        params.m_nNumPartLines = count;
+    }
+
     void CloseGroup(bool last)
     {
         if (!m_firstGroup || last) {
@@ -333,6 +416,7 @@ private:
     bool m_pendingFirst = false;
     bool m_explicitRails = false;
     bool m_curveSeen = false;
+    bool m_curvePointSeen = false;
 };
 
 } // namespace

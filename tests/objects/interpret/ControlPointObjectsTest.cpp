@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,6 +225,53 @@ TEST(ControlPointObjects, ASpaceMakesNoObjects)
     for (const ControlPointGroup& group : played.groups)
         objects += group.size();
     EXPECT_EQ(objects, 0u);
+}
+
+TEST(ControlPointObjects, StitchValuesAndDirectionLinesGoToTheObjectBeforeThem)
+{
+    RegisterDesignCoreClasses();
+    struct Case {
+        const char* name;
+        std::vector<Node> values;
+        std::array<std::uint8_t, 8> sequence;
+        int rows;
+    };
+    const std::vector<Case> cases{
+        {"reversed rows", {{6003, 3, -3.0}}, {2, 1, 0, 9, 9, 9, 9, 9}, 3},
+        {"one row is two", {{6003, 1, 0}}, {0, 0, 9, 9, 9, 9, 9, 9}, 2},
+        {"at most eight", {{6003, 40, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Node> nodes{{4000}, {1000, 20, 0}, {2, 0, 0}, {2, 100, 0}, {6001, 3.14}, {6002, 1}};
+        nodes.insert(nodes.end(), c.values.begin(), c.values.end());
+        Played played = Play(MakeList(nodes));
+        ASSERT_EQ(played.groups.size(), 1u);
+        ASSERT_EQ(played.groups[0].size(), 1u);
+        const CStitchParam& params = played.groups[0][0]->StitchParam();
+        EXPECT_EQ(params.m_partitionSequence, c.sequence);
+        EXPECT_EQ(params.m_nNumPartLines, c.rows);
+        EXPECT_DOUBLE_EQ(params.m_dDensity, 3.1);
+        EXPECT_NE(params.m_nFlags & 8, 0);
+        // A list of straight points alone makes objects that take Bezier handles.
+        EXPECT_EQ(played.groups[0][0]->m_nDigitizingState, 1);
+    }
+
+    // A bean count makes a run a bean run; direction lines go to a column, a line end without a line to nothing.
+    Played played = Play(MakeList({{4000}, {1000, 20, 0}, {2, 0, 0}, {2, 100, 0}, {6005, 3.2}, {1001}, {501, 4, 0.5},
+        {2, 0, 0}, {2, 0, 40}, {2, 100, 0}, {2, 100, 40}, {2, 200, 0}, {2, 200, 40}, {2, 300, 0}, {2, 300, 40},
+        {500, 1, 0.25}, {501, 2, 0.75}}));
+    ASSERT_EQ(played.groups.size(), 1u);
+    ASSERT_EQ(played.groups[0].size(), 2u);
+    const auto* walk = dynamic_cast<CWalk*>(played.groups[0][0].get());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->StitchParam().m_nStitchKind, 105);
+    EXPECT_DOUBLE_EQ(walk->StitchParam().m_dDensity, 3.0);
+    const COutlines& column = *played.groups[0][1];
+    ASSERT_EQ(column.m_directionPoints.size(), 1u);
+    EXPECT_EQ(column.m_bHasDirectionPoints, 1);
+    EXPECT_EQ(column.m_directionPoints[0].first, (DirectionPoints::Position{0, 1, 0.25}));
+    EXPECT_EQ(column.m_directionPoints[0].second, (DirectionPoints::Position{1, 2, 0.75}));
 }
 
 } // namespace
