@@ -407,3 +407,27 @@ TEST_F(Letterings, EditedPropertiesReachTheLetteringAndLayItOutAgain)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, AMonogramSizesItsFirstMiddleAndLastLetters)
+{
+    const auto lettering = MakeLettering(u"ABC");
+    lettering->LockLayout(true);
+    lettering->SetMonogramHeight(0, 100.0);
+    lettering->SetMonogramHeight(1, 300.0);
+    lettering->SetMonogramHeight(2, 150.0);
+    lettering->SetMonogramMode(true);
+    lettering->LockLayout(false);
+    const auto letters = Letters(*lettering);
+    EXPECT_NEAR(letters[0]->GetHeight(), 100.0, 1e-6);
+    EXPECT_NEAR(letters[1]->GetHeight(), 300.0, 1e-6);
+    EXPECT_NEAR(letters[2]->GetHeight(), 150.0, 1e-6);
+    lettering->SetMonogramMode(false);
+    for (const CLetter* letter : Letters(*lettering))
+        EXPECT_NEAR(letter->GetHeight(), lettering->Params().Height, 1e-6);
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -40,13 +40,4 @@ public:
     void BuildControls() override;
 };
 
-/// "Letters::Auto Borders": whether letters get borders, of which kind and width, and how they are sewn.
-class CLetterAutoBordersTreeProp : public CDynTreePageBase {
-public:
-    static constexpr const char* kTreePath = "Letters::Auto Borders";
-
-    explicit CLetterAutoBordersTreeProp(QWidget* parent = nullptr);
-    void BuildControls() override;
-};
-
 } // namespace corvantia

@@ -250,7 +250,6 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CLetterTreeProp>());
     AddPage(std::make_unique<CLetterSpacingTreeProp>());
     AddPage(std::make_unique<CLetterMonogramTreeProp>());
-    AddPage(std::make_unique<CLetterAutoBordersTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());

@@ -96,6 +96,9 @@ public:
     /// The colour step the letter sews in: one more after every colour change before it in the text.
     int GetColorStep() const { return m_nColorStep; }
     void SetColorStep(int step) { m_nColorStep = step; }
+    /// Where the letter stands in a monogram: 0 first, 1 middle, 2 last; -1 outside a monogram.
+    int GetMonogramPlace() const { return m_nMonogramPlace; }
+    void SetMonogramPlace(int place) { m_nMonogramPlace = place; }
     /// Whether the thread is cut before the letter: a trim character stands before it in the text.
     bool TrimsBefore() const { return m_bTrimBefore != 0; }
     void SetTrimBefore(bool trim) { m_bTrimBefore = trim ? 1 : 0; }
@@ -130,6 +133,7 @@ private:
     int m_bSelected = 0;
     int m_nColorStep = 0;
     int m_bTrimBefore = 0;
+    int m_nMonogramPlace = -1;
 };
 
 } // namespace corvantia

@@ -408,6 +408,33 @@ void CLettering::SetUseDefaultWordSpace(bool useDefault)
     NoteLayoutChange();
 }
 
+void CLettering::SetMonogramMode(bool on)
+{
+    if (m_params.ModeEnabled == (on ? 1 : 0))
+        return;
+    m_params.ModeEnabled = on ? 1 : 0;
+    // Densities the monogram gave its letters go back to the alphabet's.
+    RebuildLetters();
+}
+
+void CLettering::SetMonogramHeight(int index, double height)
+{
+    double* heights[] = {&m_params.FirstLetterHeight, &m_params.MiddleLetterHeight, &m_params.LastLetterHeight};
+    if (index < 0 || index > 2 || !(height > 0.0))
+        return;
+    *heights[index] = height;
+    NoteLayoutChange();
+}
+
+void CLettering::SetMonogramDensity(int index, double density)
+{
+    double* densities[] = {&m_params.FirstLetterDensity, &m_params.MiddleLetterDensity, &m_params.LastLetterDensity};
+    if (index < 0 || index > 2 || !(density > 0.0))
+        return;
+    *densities[index] = density;
+    NoteLayoutChange();
+}
+
 void CLettering::SetBaselineType(int kind)
 {
     m_params.BaselineType = kind;

@@ -112,6 +112,10 @@ public:
     void SetConnections(int connection);
     void SetWordSpace(double percent);
     void SetUseDefaultWordSpace(bool useDefault);
+    void SetMonogramMode(bool on);
+    /// The height or density of the monogram's first (0), middle (1) or last (2) letter; other indexes do nothing.
+    void SetMonogramHeight(int index, double height);
+    void SetMonogramDensity(int index, double density);
     void SetBaselineType(int kind);
     void SetBaselineRadius(double radius);
     void SetBaselineAngle(double radians);
@@ -123,6 +127,8 @@ public:
     const CAffineTransformation& GetPlacement() const { return m_placement; }
     /// Puts the lettering's origin at the point and lays it out there.
     void PlaceAt(const CPoint2D& point);
+    /// Whether the letters are sized as a monogram: the switch is on or the alphabet is a monogram alphabet.
+    bool IsMonogram() const;
     /// Brings the parameters up to date from the baseline before they are read.
     void SyncParams();
 
@@ -161,6 +167,10 @@ private:
     void NoteLayoutChange();
     void LayOut();
     void MarkControls();
+    void MarkMonogramPlaces();
+    /// The height a letter is sized to: the letter height, or in a monogram that of its place.
+    double HeightOf(const CLetter& letter) const;
+    void ApplyMonogramDensities();
     void LayOutLine(const std::vector<CLetter*>& line, int lineIndex);
     double ScaleOf(const CLetter& letter) const;
     double LinePitch() const;

@@ -1,6 +1,7 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
+#include "objects/core/ObjectTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@ constexpr double kPercent = 100.0;
 constexpr double kDefaultWordSpacePercent = 60.0;
 /// Letters of a perspective line shrink from their full size at its start to this share at its end.
 constexpr double kPerspectiveFarScale = 0.5;
+/// The places of a monogram's letters.
+constexpr int kFirstPlace = 0;
+constexpr int kMiddlePlace = 1;
+constexpr int kLastPlace = 2;
 /// The wireframe mode in which a moved object recomputes its wireframe from its points.
 constexpr int kWireframeAtOrigin = 4;
 
@@ -28,10 +33,63 @@ struct LineRun {
 
 } // namespace
 
+bool CLettering::IsMonogram() const
+{
+    return m_params.ModeEnabled != 0 || m_params.LetterParams.Alphabet.AlphabetMonogram != 0;
+}
+
+double CLettering::HeightOf(const CLetter& letter) const
+{
+    switch (letter.GetMonogramPlace()) {
+    case kFirstPlace:
+        return m_params.FirstLetterHeight;
+    case kMiddlePlace:
+        return m_params.MiddleLetterHeight;
+    case kLastPlace:
+        return m_params.LastLetterHeight;
+    default:
+        return m_params.Height;
+    }
+}
+
 double CLettering::ScaleOf(const CLetter& letter) const
 {
     const double capital = CurrentLetterSource().CapitalHeight(letter.GetAlphabet());
-    return capital > 0.0 && std::isfinite(capital) ? m_params.Height / capital : 1.0;
+    return capital > 0.0 && std::isfinite(capital) ? HeightOf(letter) / capital : 1.0;
+}
+
+void CLettering::MarkMonogramPlaces()
+{
+    std::vector<CLetter*> stitched;
+    for (auto& letter : m_letterList) {
+        letter->SetMonogramPlace(-1);
+        if (letter->HasOutlines())
+            stitched.push_back(letter.get());
+    }
+    if (!IsMonogram() || stitched.empty())
+        return;
+    // Two letters are the first and the last, one alone the middle; letters after the third take the last's.
+    const std::size_t count = stitched.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        int place = i == 0 ? kFirstPlace : i + 1 == count || i >= 2 ? kLastPlace : kMiddlePlace;
+        if (count == 1)
+            place = kMiddlePlace;
+        stitched[i]->SetMonogramPlace(place);
+    }
+}
+
+void CLettering::ApplyMonogramDensities()
+{
+    const double densities[] = {m_params.FirstLetterDensity, m_params.MiddleLetterDensity, m_params.LastLetterDensity};
+    for (auto& letter : m_letterList) {
+        const int place = letter->GetMonogramPlace();
+        if (place < 0)
+            continue;
+        // Runs and manual stitches have no density.
+        for (const auto& object : letter->GetObjects())
+            if (object->ObjectType() != ObjectTypeCode::kWalk && object->ObjectType() != ObjectTypeCode::kManual)
+                object->StitchParam().m_dDensity = densities[place];
+    }
 }
 
 double CLettering::LinePitch() const
@@ -97,6 +155,8 @@ void CLettering::KernAndConnectLetters(int /*mode*/)
     m_layoutPending = false;
     m_baseline.SetKind(m_params.BaselineType);
     MarkControls();
+    MarkMonogramPlaces();
+    ApplyMonogramDensities();
     const auto lines = TextLines();
     for (std::size_t i = 0; i < lines.size(); ++i)
         LayOutLine(lines[i], static_cast<int>(i));

@@ -261,12 +261,9 @@ QWidget* CLetteringProp::BuildOrderGroup()
     row(m_verticalOrder,
         {{"Every Other Line", LetterOrder::EveryOtherLine}, {"Bottom to Top", LetterOrder::BottomToTop},
             {"Top to Bottom", LetterOrder::TopToBottom}});
-    m_autoBorders = new CClassicCheckBox("Auto Borders On", group);
     m_monogram = new CClassicCheckBox("Monogram", group);
-    for (CClassicCheckBox* box : {m_autoBorders, m_monogram}) {
-        layout->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this, box] { OnCheckBoxClicked(*box); });
-    }
+    layout->addWidget(m_monogram);
+    connect(m_monogram, &QCheckBox::clicked, this, [this] { OnCheckBoxClicked(*m_monogram); });
     return group;
 }
 
@@ -497,7 +494,6 @@ bool CLetteringProp::UpdateData(bool save)
                 button->setChecked(group->id(button) == value);
             group->setExclusive(true);
         }
-        SetCheckState(*m_autoBorders, v.autoBorders);
         SetCheckState(*m_monogram, v.monogram);
         ShowAlphabetKind();
         ShowConnections();
@@ -526,7 +522,6 @@ bool CLetteringProp::UpdateData(bool save)
              {m_horizontalOrder, &read.horizontalOrder}, {m_verticalOrder, &read.verticalOrder}})
         if (group->checkedId() != -1)
             *value = group->checkedId();
-    read.autoBorders = CheckState(*m_autoBorders);
     read.monogram = CheckState(*m_monogram);
     read.bold = m_bold->isChecked();
     read.italic = m_italic->isChecked();

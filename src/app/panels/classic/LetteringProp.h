@@ -85,7 +85,6 @@ private:
     QButtonGroup* m_justification = nullptr;
     QButtonGroup* m_horizontalOrder = nullptr;
     QButtonGroup* m_verticalOrder = nullptr;
-    CClassicCheckBox* m_autoBorders = nullptr;
     CClassicCheckBox* m_monogram = nullptr;
 };
 
