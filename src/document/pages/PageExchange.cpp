@@ -134,6 +134,16 @@ bool CheckRange(double value, double minimum, double maximum)
     return false;
 }
 
+bool CheckDensitiesDecrease(const double* densities, int count)
+{
+    for (int row = 1; row < count; ++row)
+        if (densities[row] > densities[row - 1]) {
+            CurrentPrompts().Tell(LookupText(PageText::kDensitiesMustDecrease), PromptIcon::Warning);
+            return false;
+        }
+    return true;
+}
+
 void RegisterPageTexts()
 {
     static constexpr TextEntry kTexts[] = {
@@ -143,6 +153,7 @@ void RegisterPageTexts()
         {PageText::kValidNumber, "Enter a valid number"},
         {PageText::kSameAngles, "Cap and Miter Angles cannot be same value."},
         {PageText::kRange, "Enter a number between %g and %g."},
+        {PageText::kDensitiesMustDecrease, "Values must decrease as column width increases, adjust values then exit"},
     };
     AddTexts(kTexts);
 }

@@ -18,6 +18,7 @@ inline constexpr int kValidNumber = 36330;
 inline constexpr int kSameAngles = 36325;
 /// A value outside its range; formatted with the two ends.
 inline constexpr int kRange = 36331;
+inline constexpr int kDensitiesMustDecrease = 36389;
 } // namespace PageText
 
 /// The values that stand for "mixed" over a selection, the system's mixed markers; their edits are blank.
@@ -58,6 +59,10 @@ bool CheckNumberText(const std::string& text);
 bool CheckRange(double value, double minimum, double maximum);
 /// A value below the minimum fails with a warning that names the minimum.
 bool CheckMinFloat(float value, float minimum);
+
+/// The densities of an automatic density table, for ever wider columns, never rise; otherwise the user is
+/// told so.
+bool CheckDensitiesDecrease(const double* densities, int count);
 
 void RegisterPageTexts();
 

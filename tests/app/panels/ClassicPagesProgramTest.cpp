@@ -1,6 +1,7 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/StitchProp.h"
@@ -109,6 +110,7 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
             columns.push_back(child.get());
     ASSERT_EQ(columns.size(), 2u);
     static_cast<CColumn*>(columns[1])->m_nCornerFlags = 0x2;
+    columns[1]->m_stitchParam.m_dDensity += 1.0;
     Doc().Selection() = columns;
 
     QToolButton* button = nullptr;
@@ -118,11 +120,15 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     ASSERT_NE(button, nullptr);
     int tabs = 0;
     Qt::CheckState miter = Qt::Unchecked;
+    QString density;
     QTimer::singleShot(50, [&] {
         auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
         tabs = sheet->PageCount();
-        sheet->SetActivePage(0);
+        auto* column = dynamic_cast<CColumnProp*>(sheet->ActivePage());
+        ASSERT_NE(column, nullptr) << "the set opens on the column page";
+        density = column->DensityEdit().text();
+        sheet->SetActivePage(1);
         miter = static_cast<CCornersProp&>(*sheet->ActivePage()).MiterCheck(false).checkState();
         QTest::qWait(20);
         const auto shot = std::filesystem::temp_directory_path() / "classic-corners-sheet.png";
@@ -132,7 +138,8 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     const QPoint centre = button->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &event);
-    EXPECT_EQ(tabs, 4) << "position, scale, corners and lock";
+    EXPECT_EQ(tabs, 5) << "column, corners, lock, position and scale";
+    EXPECT_EQ(density, "0") << "the densities differ";
     EXPECT_EQ(miter, Qt::PartiallyChecked) << "one column mitred, one not";
     EXPECT_EQ(static_cast<CColumn*>(columns[1])->m_nCornerFlags, 0x2) << "cancel changes nothing";
 }

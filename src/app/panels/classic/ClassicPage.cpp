@@ -41,6 +41,12 @@ void COru4PropertyPage::SetModified(int state)
     NotifySheet();
 }
 
+void COru4PropertyPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_wasShown = true;
+}
+
 void COru4PropertyPage::NotifySheet()
 {
     if (COru4PropertySheet* sheet = Sheet())

@@ -57,8 +57,14 @@ public:
 
     /// Tells the sheet that the modified state changed.
     void NotifySheet();
+    /// The user has seen the page: its tab was shown at least once.
+    bool WasShown() const { return m_wasShown; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_wasShown = false;
     std::string m_caption;
 };
 

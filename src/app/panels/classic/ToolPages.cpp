@@ -1,5 +1,6 @@
 #include "app/panels/classic/ToolPages.h"
 
+#include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
@@ -32,9 +33,10 @@ struct ToolPages {
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
 /// The position and scale pages, which a set shows only on a selection.
 constexpr auto kPlacementPages = static_cast<std::uint32_t>(CPositionProp::kPageId | CScaleProp::kPageId);
-/// The corners and lock pages of columns.
+/// The column, corners and lock pages of columns.
 constexpr auto kCornersPage
-    = static_cast<std::uint32_t>(CCornersProp::kPageId | CLockStitchProp::kPageId) | kPlacementPages;
+    = static_cast<std::uint32_t>(CColumnProp::kPageId | CCornersProp::kPageId | CLockStitchProp::kPageId)
+    | kPlacementPages;
 
 /// Walks of every stitch type.
 constexpr std::uint32_t kRunKinds = 0x10020001u;
@@ -87,6 +89,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
         RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
         RegisterClassicPage(CScaleProp::kPageId, [] { return std::make_unique<CScaleProp>(); });
+        RegisterClassicPage(CColumnProp::kPageId, [] { return std::make_unique<CColumnProp>(); });
     });
 }
 
