@@ -640,6 +640,8 @@ private:
     void ReadOlderStitchSettings(CArchive& ar);
     void SerializeDirectionRecords(CArchive& ar);
     void SerializePointPairs(CArchive& ar);
+    /// The records of the anchor points inserted into the fill outlines, as the points they lie between.
+    void SerializeInsertionRecords(CArchive& ar);
     void SerializeKeyedOutlines(CXArchive& ar);
 
     std::vector<std::unique_ptr<CVectorLine>> m_SpliceLines;

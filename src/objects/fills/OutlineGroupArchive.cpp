@@ -8,6 +8,11 @@
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
+#include "stitches/points/PointKinds.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace corvantia {
 
 namespace {
@@ -26,17 +31,43 @@ constexpr std::size_t kDirectionRecordBytes = 32;
 constexpr int kAfterEditMode = 10;
 
 /// Reads and drops a list that the group does not keep: its records are parts of layouts not built here.
-void SkipPointArrays(CArchive& ar)
+void WritePointArray(CArchive& ar, const DigitizePtArray& points)
 {
-    const std::size_t records = ar.ReadCount();
-    for (std::size_t r = 0; r < records; ++r)
-        for (int array = 0; array < 2; ++array) {
-            const std::size_t count = ar.ReadCount();
-            for (std::size_t i = 0; i < count; ++i) {
-                DigitizePt point;
-                point.Serialize(ar);
-            }
-        }
+    ar.WriteCount(points.size());
+    for (const DigitizePt& point : points)
+        const_cast<DigitizePt&>(point).Serialize(ar);
+}
+
+/// The points of an array carry no class record of their own: they are read in their current layout.
+DigitizePtArray ReadPointArray(CArchive& ar)
+{
+    const std::uint32_t schema = ar.GetObjectSchema();
+    ar.SetObjectSchema(DigitizePt::CurrentSchema);
+    DigitizePtArray points(ar.ReadCount());
+    for (DigitizePt& point : points)
+        point.Serialize(ar);
+    ar.SetObjectSchema(schema);
+    return points;
+}
+
+/// An insertion record's first array: the neighbour before, the inserted point and the neighbour after.
+constexpr std::size_t kInsertionPoints = 3;
+/// Its second array: the facing handles of the two neighbours as they were, a handle that was not there given
+/// by its neighbour's own point.
+constexpr std::size_t kInsertionHandles = 2;
+
+/// The main point of `points` at the position, with its neighbours (the list taken as closed) at theirs.
+std::optional<std::size_t> InsertedAt(const DigitizePointList& points, const DigitizePtArray& around)
+{
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; n >= kInsertionPoints && i < n; ++i) {
+        const DigitizePoint* previous = points[(i + n - 1) % n];
+        const DigitizePoint* next = points[(i + 1) % n];
+        if (points[i]->GetPoint() == around[1].GetPoint() && previous->GetPoint() == around[0].GetPoint()
+            && next->GetPoint() == around[2].GetPoint())
+            return i;
+    }
+    return std::nullopt;
 }
 
 /// Reads the copy of the project defaults and the list of points that the older layouts keep after the exit
@@ -97,6 +128,65 @@ void COutlineGroup::SerializeDirectionRecords(CArchive& ar)
     m_bHasDirectionPoints = m_directionPoints.empty() ? 0 : 1;
 }
 
+void COutlineGroup::SerializeInsertionRecords(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // A record is written while its points are all still in the outline it was made for; the pointers are
+        // only compared until then.
+        const auto live = [this](const UndoInsertPoint& r) {
+            const bool hosted = std::any_of(
+                m_children.begin(), m_children.end(), [&r](const auto& child) { return child.get() == r.host; });
+            if (!hosted)
+                return false;
+            const DigitizePointList& points = r.host->MainPoints();
+            return points.Contains(r.point) && points.Contains(r.previous) && points.Contains(r.next);
+        };
+        ar.WriteCount(
+            static_cast<std::size_t>(std::count_if(m_UndoInsertPoints.begin(), m_UndoInsertPoints.end(), live)));
+        for (const UndoInsertPoint& record : m_UndoInsertPoints) {
+            if (!live(record))
+                continue;
+            const auto handle = [](const std::unique_ptr<DigitizePoint>& h, const DigitizePoint* neighbour) {
+                return h ? DigitizePt(*h) : DigitizePt(*neighbour);
+            };
+            WritePointArray(ar, {handle(record.previousOut, record.previous), handle(record.nextIn, record.next)});
+            WritePointArray(ar, {DigitizePt(*record.previous), DigitizePt(*record.point), DigitizePt(*record.next)});
+        }
+        return;
+    }
+    // The records come back for the points they still describe: an inserted point between the neighbours it was
+    // inserted between, in whichever fill outline holds it.
+    m_UndoInsertPoints.clear();
+    const std::size_t records = ar.ReadCount();
+    for (std::size_t r = 0; r < records; ++r) {
+        const DigitizePtArray handles = ReadPointArray(ar);
+        const DigitizePtArray around = ReadPointArray(ar);
+        if (handles.size() != kInsertionHandles || around.size() != kInsertionPoints)
+            continue;
+        for (const auto& child : m_children) {
+            DigitizePointList& points = child->MainPoints();
+            const std::optional<std::size_t> at = InsertedAt(points, around);
+            if (!at)
+                continue;
+            const std::size_t n = points.size();
+            UndoInsertPoint record;
+            record.host = child.get();
+            record.point = points[*at];
+            record.previous = points[(*at + n - 1) % n];
+            record.next = points[(*at + 1) % n];
+            const auto kept = [](const DigitizePt& h) {
+                return IsHandleKind(h.GetType())
+                    ? std::make_unique<DigitizePoint>(h.GetPoint(), static_cast<short>(h.GetType()))
+                    : nullptr;
+            };
+            record.previousOut = kept(handles[0]);
+            record.nextIn = kept(handles[1]);
+            m_UndoInsertPoints.push_back(std::move(record));
+            break;
+        }
+    }
+}
+
 void COutlineGroup::SerializePointPairs(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -150,10 +240,7 @@ void COutlineGroup::Serialize(CArchive& ar)
     std::vector<std::unique_ptr<CObject>> olderParts;
     if (ownState) {
         ExchangeObjects(ar, m_SpliceLines);
-        if (ar.IsStoring())
-            ar.WriteCount(0);
-        else
-            SkipPointArrays(ar);
+        SerializeInsertionRecords(ar);
     } else {
         SkipOlderLayoutParts(ar, schema, olderParts);
     }

@@ -1,5 +1,6 @@
 #include "FillChecks.h"
 
+#include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/FillOutline.h"
@@ -283,6 +284,41 @@ TEST(AssignDirections, AFillWaitingForADirectionIsSewnAlongTheLinesItReferences)
     group.AssignDirectionLines({&line}, false);
     ASSERT_EQ(group.m_AuxDirectionLines.size(), 1u);
     EXPECT_GT(group.GetStitchCount(), 100);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+// The points inserted into an outline for a splice's ends are known by their records: a copy of the group and a
+// group read back from its file keep them, so that deleting the splice line there takes the points back out.
+TEST(SplitGroups, ACopyAndAReopenedGroupKeepTheAnchorsInsertedForASplice)
+{
+    RegisterDesignCoreClasses();
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(Rectangle(0, 0, 400, 400));
+    group.CalcWireframeAt({}, 4);
+    ASSERT_TRUE(group.AddSpliceBetween(100, {200, 0}, {200, 400}));
+    ASSERT_EQ(group.GetChild(0)->MainPoints().size(), 6u);
+    ASSERT_EQ(group.m_UndoInsertPoints.size(), 2u);
+
+    std::unique_ptr<COutlines> copied = group.Clone();
+    auto* copy = dynamic_cast<COutlineGroup*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->m_UndoInsertPoints.size(), 2u);
+    for (const COutlineGroup::UndoInsertPoint& record : copy->m_UndoInsertPoints)
+        EXPECT_TRUE(copy->GetChild(0)->MainPoints().Contains(record.point));
+    ASSERT_EQ(copy->SpliceLines().size(), 1u);
+    std::vector<DigitizePoint*> selection{copy->SpliceLines().front()->MainPoints().front()};
+    EXPECT_TRUE(copy->DeleteSelectedPoints(nullptr, selection));
+    EXPECT_TRUE(copy->SpliceLines().empty());
+    EXPECT_EQ(copy->GetChild(0)->MainPoints().size(), 4u);
+    EXPECT_TRUE(copy->m_UndoInsertPoints.empty());
+    // The original keeps its own.
+    EXPECT_EQ(group.GetChild(0)->MainPoints().size(), 6u);
+    EXPECT_EQ(group.m_UndoInsertPoints.size(), 2u);
 }
 
 } // namespace
