@@ -5,6 +5,7 @@
 #include "interpreter/interface/InterpreterClasses.h"
 #include "interpreter/interface/OIInterface.h"
 #include "interpreter/interface/OIOutput.h"
+#include "interpreter/interface/OIParams.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -172,6 +173,42 @@ TEST(FontInterpreter, ALetterStoredAtVersionFourReloadsToEqualBordersAndControlP
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->m_Processor.m_Columns.size(), b->m_Processor.m_Columns.size());
     EXPECT_EQ(a->m_Processor.m_Junctions.size(), b->m_Processor.m_Junctions.size());
+}
+
+TEST(FontInterpreter, APlacementQueryShapesTheTextAndBuildsNoGlyph)
+{
+    // "AV" kerns in DejaVu Sans, and "fi" joins into one ligature glyph.
+    const std::u16string text = u"AVfi";
+    OIPlacementResult placement;
+    OITrueTypeParams params;
+    params.pPlacementText = &text;
+    params.pPlacementResult = &placement;
+    COIInterface oi;
+    double height = kLetterHeight;
+    const int info
+        = oi.InitFont("DejaVu Sans", u'A', 0, height, 0, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, &params, -1);
+    EXPECT_NE(info & OIPlacementInfo::kKerning, 0);
+    EXPECT_EQ(placement.outString, text);
+    ASSERT_EQ(placement.order.size(), text.size() + 1);
+    EXPECT_EQ(placement.nMaxFit, 4);
+    ASSERT_GE(placement.nGlyphs, 3);
+    EXPECT_LE(placement.nGlyphs, 4);
+    // Carets run left to right; a character joined into a ligature shares the glyph before it.
+    for (std::size_t c = 1; c < text.size(); ++c)
+        EXPECT_GE(placement.caretPos[c], placement.caretPos[c - 1]);
+    if (placement.nGlyphs == 3)
+        EXPECT_EQ(placement.order[3], placement.order[2]);
+    // Kerning draws V closer to A than a second A stands.
+    const std::u16string twice = u"AA";
+    OIPlacementResult plain;
+    params.pPlacementText = &twice;
+    params.pPlacementResult = &plain;
+    COIInterface other;
+    other.InitFont("DejaVu Sans", u'A', 0, height, 0, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, &params, -1);
+    EXPECT_LT(placement.caretPos[1], plain.caretPos[1]);
+    OIOutputStruct* list = oi.GetControlPoints(nullptr, 0);
+    EXPECT_EQ(Count(list, OIKind::kCharacter), 0) << "no glyph was built";
+    FreeOutputList(list);
 }
 
 } // namespace

@@ -30,6 +30,17 @@ public:
         shape.contours = m_contours;
         return shape;
     }
+    TextPlacement Place(const std::u16string& text) const override
+    {
+        TextPlacement placement;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            placement.glyphs.push_back(text[i]);
+            placement.advances.push_back(40);
+            placement.clusters.push_back(static_cast<std::uint32_t>(i));
+        }
+        return placement;
+    }
+    FaceLayoutFeatures LayoutFeatures() const override { return {}; }
 
 private:
     std::vector<GlyphContour> m_contours;

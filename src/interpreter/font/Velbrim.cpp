@@ -119,6 +119,54 @@ std::vector<CVelbrim::PenStop> CVelbrim::WalkPen() const
     return stops;
 }
 
+int CVelbrim::PlaceText(const FontFace& face, const std::u16string& text, OIPlacementResult* result)
+{
+    const FaceLayoutFeatures features = face.LayoutFeatures();
+    const TextPlacement placement = face.Place(text);
+    int info = features.kerning ? OIPlacementInfo::kKerning : 0;
+    if (features.substitution)
+        info |= OIPlacementInfo::kGlyphShape | OIPlacementInfo::kLigate;
+    if (placement.rightToLeft)
+        info |= OIPlacementInfo::kReorder;
+    if (!result)
+        return info;
+    const std::size_t n = text.size();
+    *result = OIPlacementResult();
+    result->outString = text;
+    result->order.assign(n + 1, 0);
+    result->dx.assign(n + 1, 0);
+    result->caretPos.assign(n + 1, 0);
+    result->nGlyphs = static_cast<int>(placement.glyphs.size());
+    result->nMaxFit = static_cast<int>(n);
+    for (const std::uint32_t glyph : placement.glyphs)
+        result->glyphs.push_back(static_cast<std::uint16_t>(glyph));
+    // Each character points at the first glyph of its cluster, which takes the cluster's advance.
+    std::vector<int> firstGlyph(n, -1);
+    int x = 0;
+    for (std::size_t g = 0; g < placement.glyphs.size(); ++g) {
+        const std::size_t c = placement.clusters[g];
+        if (c < n && firstGlyph[c] < 0) {
+            firstGlyph[c] = static_cast<int>(g);
+            result->caretPos[c] = x;
+        }
+        if (c < n)
+            result->dx[c] += placement.advances[g];
+        x += placement.advances[g];
+    }
+    int last = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        // A character joined into the glyph of one before it (a ligature) shares that glyph and its caret.
+        if (firstGlyph[c] < 0) {
+            result->order[c] = static_cast<unsigned>(last);
+            result->caretPos[c] = c > 0 ? result->caretPos[c - 1] : 0;
+            continue;
+        }
+        last = firstGlyph[c];
+        result->order[c] = static_cast<unsigned>(last);
+    }
+    return info;
+}
+
 int CVelbrim::Init(const std::string& faceName, unsigned short character, int glyphIndex, double& height, int entryMode,
     int entryReverse, int letterType, OITrueTypeParams* params, int advanceOverride)
 {
@@ -149,6 +197,13 @@ int CVelbrim::CreateFromFont(
         = FontFace::Open(request.faceName, std::max(1, request.nPointSize), request.bold != 0, request.italic != 0);
     if (!face)
         return 0;
+    if (params && (params->pPlacementText || params->pPlacementResult)) {
+        const std::u16string& text = params->pPlacementText ? *params->pPlacementText : request.strText;
+        const int info = PlaceText(*face, text, params->pPlacementResult);
+        // A placement query builds no glyph.
+        if (params->pPlacementText)
+            return info;
+    }
     m_strText.clear();
     for (const char16_t c : request.strText)
         if (c != u'\r')

@@ -13,6 +13,8 @@ namespace corvantia::interpreter {
 /// columns and fills, with the text's extent and the points where stitching enters and leaves each character, and
 /// is written as control points or as the glyph's plain borders. The caller may replace the outline by one of its
 /// own. Lengths are in points, y up, the baseline at 0. It owns its glyphs.
+struct OIPlacementResult;
+
 class CVelbrim : public FontSlot {
 public:
     /// Letter types the interpreter gives a meaning.
@@ -43,6 +45,9 @@ public:
     std::vector<OutlineAnalysis*> Glyphs() override;
 
     /// Builds the glyphs, extent and entry and exit points of the request: 1, or 0 when a glyph could not be read.
+    /// Places the text as the face shapes it into the result (when given); answers what the face can do to a
+    /// placement (`OIPlacementInfo`).
+    static int PlaceText(const FontFace& face, const std::u16string& text, OIPlacementResult* result);
     int CreateFromFont(FontRequest& request, double& size, int entryMode, int entryReverse, int letterType,
         const OITrueTypeParams* params);
     /// Appends every character's nodes: borders (mode 1 with the border flag), else control points.

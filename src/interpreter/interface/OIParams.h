@@ -2,7 +2,9 @@
 
 #include "interpreter/interface/IntRect.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvantia::interpreter {
 
@@ -60,6 +62,26 @@ struct OIDrawParams {
     OIDragInput* input = nullptr;
 };
 
+/// How a font places a text's characters: the text, for each character the glyph it begins and its advance and
+/// caret position (in points of the font's size), and the glyphs in the order they are drawn.
+struct OIPlacementResult {
+    std::u16string outString;
+    std::vector<unsigned> order;
+    std::vector<int> dx;
+    std::vector<int> caretPos;
+    std::vector<std::uint16_t> glyphs;
+    int nGlyphs = 0;
+    int nMaxFit = 0;
+};
+
+/// What a font can do to a text's placement, as the answer of a placement query gives it.
+namespace OIPlacementInfo {
+inline constexpr int kReorder = 0x0002;
+inline constexpr int kKerning = 0x0008;
+inline constexpr int kGlyphShape = 0x0010;
+inline constexpr int kLigate = 0x0020;
+} // namespace OIPlacementInfo
+
 /// A letter's settings, filled by the caller.
 struct OITrueTypeParams {
     int bBold = 0;
@@ -69,6 +91,8 @@ struct OITrueTypeParams {
     int nJunctionOption = 0;
     /// When set, the letter's placement in this text is computed instead of a glyph.
     const std::u16string* pPlacementText = nullptr;
+    /// When set, receives the placement of the placement text, or of the letter's character.
+    OIPlacementResult* pPlacementResult = nullptr;
 };
 
 /// The options a complex satin's border is evaluated under, in design units and radians: the corner values of the

@@ -144,7 +144,7 @@ void CCmplxSatin::BuildLetterPieces(const CPrjDefaults& defaults)
         return;
     SatinLetter letter(defaults.StitchParams);
     CreateObjectsFromOutline(letter, m_pInterpreter.get(), nullptr, nullptr, LetterType::kCurrentState, nullptr,
-        nullptr, 0, LetterFeed::kNone);
+        nullptr, 0, nullptr, LetterFeed::kNone);
     m_Pieces = std::move(letter.m_objects);
     for (const std::unique_ptr<COutlines>& piece : m_Pieces)
         piece->CalcWireframeAt({}, kRecalculate);

@@ -176,7 +176,8 @@ std::unique_ptr<COIInterface> CloneInterpreter(const COIInterface* interpreter)
 }
 
 int CreateObjectsFromOutline(ITrueTypeLetter& letter, COIInterface* interpreter, const CPoint2D* entry,
-    const CPoint2D* exit, int type, const double* height, const std::string* fontName, int query, int feedMode)
+    const CPoint2D* exit, int type, const double* height, const std::string* fontName, int query,
+    interpreter::OIPlacementResult* queryOutput, int feedMode)
 {
     const bool callerFont = (letter.KindWord() & 0xFFFF) == ITrueTypeLetter::kCallerFont && fontName;
     const std::string font = callerFont ? *fontName : letter.FontName();
@@ -190,6 +191,9 @@ int CreateObjectsFromOutline(ITrueTypeLetter& letter, COIInterface* interpreter,
     if (query != 0) {
         COIInterface measuring;
         GlyphMetrics metrics;
+        const std::u16string character(1, letter.Character());
+        params.pPlacementText = &character;
+        params.pPlacementResult = queryOutput;
         return StartFont(measuring, font, letter.Character(), 0, size, type, params, -1, metrics);
     }
     letter.SetHeightValue(size);

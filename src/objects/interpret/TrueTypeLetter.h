@@ -13,7 +13,8 @@ class CStitchParam;
 
 namespace interpreter {
 class COIInterface;
-}
+struct OIPlacementResult;
+} // namespace interpreter
 
 /// The TrueType settings a letter carries: its size in design units, its stitch type and its serif choice.
 struct TrueTypeLetterParams {
@@ -75,10 +76,12 @@ inline constexpr int kNoCurves = 5;
 /// Gets a letter its objects from the object interpreter: the glyph of its character read from the font and
 /// shaped to its placement, or the outline the user edited fed back point by point, answered as columns, fills
 /// and runs (or, for `kBorderFill`, one vector fill of the glyph's borders). Without an interpreter one is made,
-/// and the letter keeps it. With a query value the letter is only measured: the answer of the font's start, and
-/// nothing changes. Otherwise 1.
+/// and the letter keeps it. With a query value the letter is only measured: its character is placed as the font
+/// places it (into `queryOutput` when given), the answer is what the font can do to a placement, and nothing
+/// changes. Otherwise 1.
 int CreateObjectsFromOutline(ITrueTypeLetter& letter, interpreter::COIInterface* interpreter, const CPoint2D* entry,
-    const CPoint2D* exit, int type, const double* height, const std::string* fontName, int query, int feedMode);
+    const CPoint2D* exit, int type, const double* height, const std::string* fontName, int query,
+    interpreter::OIPlacementResult* queryOutput, int feedMode);
 
 /// The glyph borders as vector-art outline objects, appended to the list.
 void GetBordersAsObjects(interpreter::COIInterface& interpreter, std::vector<std::unique_ptr<COutlines>>& out);

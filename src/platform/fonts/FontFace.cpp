@@ -6,6 +6,9 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <harfbuzz/hb-ft.h>
+#include <harfbuzz/hb-ot.h>
+#include <harfbuzz/hb.h>
 
 #include <cmath>
 
@@ -172,6 +175,39 @@ public:
             return std::nullopt;
         shape.contours = std::move(builder.contours);
         return shape;
+    }
+
+    TextPlacement Place(const std::u16string& text) const override
+    {
+        TextPlacement placement;
+        hb_font_t* font = hb_ft_font_create_referenced(m_face);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()),
+            0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        placement.rightToLeft = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned int i = 0; i < count; ++i) {
+            placement.glyphs.push_back(info[i].codepoint);
+            placement.clusters.push_back(info[i].cluster);
+            placement.advances.push_back(static_cast<int>((positions[i].x_advance + 32) >> 6));
+        }
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(font);
+        return placement;
+    }
+
+    FaceLayoutFeatures LayoutFeatures() const override
+    {
+        hb_face_t* face = hb_ft_face_create_referenced(m_face);
+        FaceLayoutFeatures features;
+        features.kerning = FT_HAS_KERNING(m_face) || hb_ot_layout_has_positioning(face);
+        features.substitution = hb_ot_layout_has_substitution(face);
+        hb_face_destroy(face);
+        return features;
     }
 
 private:

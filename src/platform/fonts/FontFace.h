@@ -51,6 +51,21 @@ struct GlyphShape {
     std::vector<GlyphContour> contours;
 };
 
+/// A text shaped by a face: its glyphs in drawing order, each with its advance in whole pixels and the index of the
+/// text's character where it begins.
+struct TextPlacement {
+    std::vector<std::uint32_t> glyphs;
+    std::vector<int> advances;
+    std::vector<std::uint32_t> clusters;
+    bool rightToLeft = false;
+};
+
+/// What a face can do to a text beyond one glyph for each character.
+struct FaceLayoutFeatures {
+    bool kerning = false;
+    bool substitution = false;
+};
+
 /// An installed outline font opened at one size. Cubic outlines come as quadratic pieces.
 class FontFace {
 public:
@@ -63,6 +78,9 @@ public:
     virtual int Descent() const = 0;
     /// The glyph of a character, or of a glyph index of the font; none when the font has no such glyph.
     virtual std::optional<GlyphShape> Glyph(std::uint32_t code, bool glyphIndex) const = 0;
+    /// The text shaped as the face lays it out: reordered, kerned and joined into ligatures where the font says so.
+    virtual TextPlacement Place(const std::u16string& text) const = 0;
+    virtual FaceLayoutFeatures LayoutFeatures() const = 0;
 };
 
 } // namespace corvantia

@@ -2,6 +2,7 @@
 #include "../fills/FillChecks.h"
 #include "generator/params/StitchParam.h"
 #include "interpreter/interface/OIInterface.h"
+#include "interpreter/interface/OIParams.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/vectors/VectorContours.h"
@@ -80,7 +81,8 @@ TEST(TrueTypeLetter, ALetterGetsItsObjectsBordersAndInterpreterFromTheFont)
     RegisterDesignCoreClasses();
     FakeLetter letter(u'A');
     ASSERT_EQ(
-        CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, LetterFeed::kNone), 1);
+        CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, LetterFeed::kNone),
+        1);
     EXPECT_DOUBLE_EQ(letter.heightValue, 254.0) << "a letter is interpreted at least 254 units high";
     ASSERT_FALSE(letter.objects.empty());
     ASSERT_FALSE(letter.borders.empty());
@@ -103,11 +105,16 @@ TEST(TrueTypeLetter, ALetterGetsItsObjectsBordersAndInterpreterFromTheFont)
     testing::RenderStitchArray("truetype-letter-A", stitches);
 }
 
-TEST(TrueTypeLetter, AQueryMeasuresAndChangesNothing)
+TEST(TrueTypeLetter, AQueryPlacesTheCharacterAndChangesNothing)
 {
     FakeLetter letter(u'A');
-    EXPECT_EQ(
-        CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 1, LetterFeed::kNone), 1);
+    interpreter::OIPlacementResult placement;
+    const int info = CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 1, &placement, 0);
+    EXPECT_NE(info & interpreter::OIPlacementInfo::kKerning, 0) << "the font kerns";
+    EXPECT_EQ(placement.outString, u"A");
+    ASSERT_EQ(placement.nGlyphs, 1);
+    EXPECT_NE(placement.glyphs.front(), 0);
+    EXPECT_GT(placement.dx.front(), 0);
     EXPECT_TRUE(letter.objects.empty());
     EXPECT_EQ(letter.interpreter, nullptr);
 }
@@ -116,7 +123,8 @@ TEST(TrueTypeLetter, TheBorderFillHoldsEveryOutlineOfTheGlyph)
 {
     RegisterDesignCoreClasses();
     FakeLetter letter(u'O');
-    CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, LetterType::kBorderFill, nullptr, nullptr, 0, 0);
+    CreateObjectsFromOutline(
+        letter, nullptr, nullptr, nullptr, LetterType::kBorderFill, nullptr, nullptr, 0, nullptr, 0);
     ASSERT_EQ(letter.objects.size(), 1u);
     auto* fill = dynamic_cast<CVectorFill*>(letter.objects.front().get());
     ASSERT_NE(fill, nullptr);
@@ -136,7 +144,8 @@ TEST(TrueTypeLetter, AnEditedOutlineIsFedBackAndAnswered)
     letter.edited.push_back(std::move(square));
     const CPoint2D entry(20, 0);
     const CPoint2D exit(20, 250);
-    CreateObjectsFromOutline(letter, nullptr, &entry, &exit, 0, nullptr, nullptr, 0, LetterFeed::kEditedOutline);
+    CreateObjectsFromOutline(
+        letter, nullptr, &entry, &exit, 0, nullptr, nullptr, 0, nullptr, LetterFeed::kEditedOutline);
     ASSERT_FALSE(letter.objects.empty());
     const CRect2D made = BoundsOf(letter.objects);
     EXPECT_GE(made.left, -1.0);
