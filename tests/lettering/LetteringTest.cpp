@@ -431,3 +431,30 @@ TEST_F(Letterings, AMonogramSizesItsFirstMiddleAndLastLetters)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, TrueTypeLettersComeFromTheFontThroughTheInterpreter)
+{
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(font, false);
+    lettering->SetHeight(200.0);
+    lettering->SetText(u"Ab");
+    lettering->LockLayout(false);
+    lettering->GenerateStitches(0);
+    const auto letters = Letters(*lettering);
+    ASSERT_TRUE(letters[0]->HasOutlines());
+    ASSERT_TRUE(letters[1]->HasOutlines());
+    EXPECT_NEAR(letters[0]->GetHeight(), 200.0, 5.0) << "the capital takes the letter height";
+    EXPECT_LT(letters[0]->GetBasePoint().x, letters[1]->GetBasePoint().x);
+    EXPECT_GT(lettering->Stitches().size(), 50u);
+    Render(*lettering, "lettering-truetype.png");
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,5 +1,7 @@
 #include "archive/XArchive.h"
 #include "lettering/letters/LetterSave.h"
+#include "lettering/letters/TrueTypeLetters.h"
+#include "lettering/object/FontLetters.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "lettering/object/LetteringProperties.h"
@@ -199,6 +201,9 @@ void RegisterLetteringClasses()
     RegisterObjectKind("Lettering", &MakeLettering);
     RegisterObjectKind("Letter", &MakeLetter);
     RegisterLetteringPropertyExchange();
+    // TrueType letters come from the object interpreter unless another maker is in place.
+    if (!HasTrueTypeLetterMaker())
+        SetTrueTypeLetterMaker(&MakeFontLetter);
 }
 
 } // namespace corvantia

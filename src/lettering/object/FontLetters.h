@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace corvantia {
+
+class CLetterSave;
+
+/// A letter of an installed TrueType font made through the object interpreter: the character's glyph answered as
+/// columns, fills and runs, drawn with its baseline at y = 0. Null when the font lacks the character.
+std::unique_ptr<CLetterSave> MakeFontLetter(const std::u16string& fontName, char16_t code);
+
+} // namespace corvantia
