@@ -35,6 +35,7 @@ inline constexpr int kSplit = 5;
 
 class CCrosshairCursor;
 class CDesignDrawPass;
+enum class ViewCursor;
 class CExpandedPoint;
 class CImage;
 class CRuler;
@@ -476,6 +477,8 @@ public:
     // Crosshair
     /// The digitizing cursor style, from the user's options.
     int GetCursorStyle() const { return m_nCursorStyle; }
+    /// The pointer the view last chose.
+    ViewCursor ShownCursor() const { return m_shownCursor; }
     /// The crosshair while the view shows one, or null.
     CCrosshairCursor* Crosshair() const { return m_pCrosshair.get(); }
 
@@ -637,7 +640,12 @@ private:
     /// The extent of the tracked objects in design units; false when they have none.
     bool SelectionExtent(CRect2D& extent) const;
     void SelectionChanged();
+    /// Sets the pointer for what a press at the device point does: the outline tool's, a one-shot tool's, that of
+    /// the mark or frame under the pointer while editing, else the digitizing cursor of the preferences.
     void UpdateCursor(QPoint device);
+    ViewCursor ChooseCursor(QPoint device);
+    std::optional<ViewCursor> OutlineToolCursor() const;
+    std::optional<ViewCursor> EditCursor(QPoint device);
     /// Whether the crosshair belongs to the present input state, and whether it follows the mouse there.
     bool CrosshairWanted() const;
     bool CrosshairFollows() const;
@@ -807,6 +815,7 @@ private:
     CPoint2D m_ptLastCursor;
     bool m_bHasLastCursor = false;
     int m_nHoverKind = 0;
+    ViewCursor m_shownCursor{};
 
     /// Filled from the window's frame when that is newer (see `m_bFrameOnWindow`).
     mutable QImage m_picture;

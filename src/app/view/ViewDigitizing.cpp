@@ -589,10 +589,9 @@ void COru4View::mouseMoveEvent(QMouseEvent* event)
     ShowCursorStatus(m_ptMouse);
     ShowPositionStatus(3, event->position().toPoint().x(), event->position().toPoint().y());
     UpdateCrosshair(event->position().toPoint());
-    if (!m_pCreate) {
-        UpdateCursor(event->position().toPoint());
+    UpdateCursor(event->position().toPoint());
+    if (!m_pCreate)
         return;
-    }
     const QPointF device = event->position();
     const QRect client = viewport()->rect();
     if (!client.contains(device.toPoint())) {
