@@ -1,12 +1,15 @@
 #include "AppTesting.h"
+#include "DesignProgram.h"
 
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/preview/Display.h"
 #include "app/dialogs/preview/FilePreviews.h"
 #include "app/dialogs/preview/PreviewWorker.h"
 #include "app/shell/ShellTexts.h"
+#include "document/Oru4Doc.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 
 namespace corvantia {
 namespace {
@@ -87,6 +91,47 @@ TEST(PreviewRenderer, DrawsExpandedRecordsIntoThePaneAndStopsOnDamage)
     ASSERT_TRUE(display.SetFile(folder / "square.exp", aborted));
     PictureSurface surface(100, 100);
     EXPECT_FALSE(display.Render(surface, {0, 0, 100, 100}, aborted));
+}
+
+TEST(PreviewRenderer, DrawsACondensedFileObjectByObjectInTheTableColours)
+{
+    testing::TestApplication();
+    testing::TempFolder folder;
+    RecordingPrompts writing;
+    SetCurrentPrompts(&writing);
+    WriteFile(folder / "square.exp", SquareRecords());
+    {
+        CZIVDesignDocument document;
+        ASSERT_TRUE(document.ImportFile(folder / "square.exp"));
+        ASSERT_TRUE(document.WriteDavFile(folder / "square.dav"));
+    }
+    WriteFile(folder / "noise.dav", {1, 2, 3});
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+
+    constexpr ColorRef kPaneColour = 0x00E0F0FF;
+    const AbortFlag running{0};
+    CDisplayDav display(kPaneColour);
+    EXPECT_EQ(display.GetBackgroundColor(), kPaneColour);
+    ASSERT_TRUE(display.SetFile(folder / "square.dav", running));
+    PictureSurface surface(100, 100, kPaneColour);
+    ASSERT_TRUE(display.Render(surface, {0, 0, 100, 100}, running));
+    // Both halves of the square show, in the first two colours of the table: the colour change steps on.
+    std::set<ColorRef> inks;
+    for (const std::uint32_t pixel : surface.GetPicture().Pixels())
+        inks.insert(MakeColorRef(static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)));
+    EXPECT_TRUE(inks.contains(kPaneColour)) << "the pane keeps its colour around the design";
+    EXPECT_TRUE(inks.contains(DefaultPreviewColors()[0])) << "the first object's thread";
+    EXPECT_TRUE(inks.contains(DefaultPreviewColors()[1])) << "the thread after the colour change";
+
+    EXPECT_TRUE(display.SetFile(folder / "square.dav", running)) << "the same file again is not read anew";
+    EXPECT_FALSE(display.SetFile(folder / "noise.dav", running));
+    EXPECT_FALSE(display.SetFile(folder / "missing.dav", running));
+    const AbortFlag aborted{1};
+    EXPECT_FALSE(display.SetFile(folder / "square.dav", aborted));
+    EXPECT_TRUE(prompts.Messages().empty()) << "a preview never tells the user anything";
+    SetCurrentPrompts(nullptr);
 }
 
 TEST(PreviewWorker, TheLastRequestWinsAndStopWaitsForTheThread)
@@ -294,6 +339,7 @@ TEST(NativePreview, OlderCompoundDesignsAndFormsBehindATrailer)
 } // namespace corvantia
 
 #include "document/Oru4Doc.h"
+#include "styles/PrjDefaults.h"
 
 namespace corvantia {
 namespace {
@@ -332,6 +378,20 @@ TEST(OpenDialog, AStitchFileThatTheDocumentReadsIsPreviewedByImport)
     }
     EXPECT_TRUE(prompts.Messages().empty());
     SetCurrentPrompts(nullptr);
+}
+
+using PreviewProgram = testing::DesignProgram;
+
+TEST_F(PreviewProgram, ThePaneTakesTheBackgroundOfTheProgramsPalette)
+{
+    ASSERT_TRUE(started);
+    constexpr std::int32_t kCream = 0x00D0F0FF;
+    app.m_defaults.m_pPrjDefaults->LogicalPalette.SetBackgroundColor(kCream);
+    CFileOpenDlg dialog("All|*.*|", true, nullptr, 0);
+    dialog.ClearPreview();
+    const QImage pane = dialog.Pane()->pixmap().toImage();
+    ASSERT_FALSE(pane.isNull());
+    EXPECT_EQ(pane.pixel(pane.width() / 2, pane.height() / 2) & 0xFFFFFF, 0xFFF0D0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/dialogs/FileDialogs.h"
 
+#include "app/dialogs/preview/Display.h"
 #include "app/dialogs/preview/PreviewWorker.h"
 
 #include "platform/host/Host.h"

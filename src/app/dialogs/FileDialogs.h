@@ -65,6 +65,7 @@ private:
     std::vector<std::string> m_accepted;
 };
 
+class CDisplayDav;
 class CPreviewWorker;
 
 /// The open dialog: the base dialog with a preview pane and the facts of the chosen design, the insert option
@@ -116,6 +117,10 @@ private:
     bool m_bInsertAsNewDesign = true;
     bool m_bStoredResolution = true;
     bool m_bShowPreview = true;
+    /// The pane's colour: the background of the program's palette.
+    QRgb m_paneBackground = 0xFFFFFFFF;
+    /// The renderer of condensed files, made on first use; it outlives the worker that draws with it.
+    std::unique_ptr<CDisplayDav> m_davRenderer;
     std::unique_ptr<CPreviewWorker> m_worker;
 };
 

@@ -1,9 +1,12 @@
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/preview/Display.h"
 #include "app/dialogs/preview/FilePreviews.h"
 #include "app/dialogs/preview/PreviewWorker.h"
+#include "app/frame/MainFrameInterface.h"
 #include "app/shell/FileDispatch.h"
 #include "document/DesignImage.h"
 #include "document/Oru4Doc.h"
+#include "platform/graphics/ColorRef.h"
 #include "platform/graphics/Picture.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -11,6 +14,7 @@
 #include "platform/settings/SettingsProfile.h"
 #include "platform/startup/FileSettings.h"
 #include "platform/units/Measurements.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -36,8 +40,22 @@ enum Fact { kDate, kVersion, kStitchCount, kWidth, kHeight, kFactCount };
 constexpr std::array<const char*, kFactCount> kFactLabels
     = {"File Date:", "ZIV Version:", "Stitch Count:", "Size X:", "Size Y:"};
 
-constexpr QRgb kPaneBackground = 0xFFFFFFFF;
+constexpr ColorRef kWindowColor = kWhite;
 constexpr int kImportPreviewSize = 96;
+
+/// The background of the palette of the program's project defaults; the window colour without them.
+ColorRef PaneBackground()
+{
+    const CMainFrameInterface* frame = GetMainFrameInterface();
+    const CPrjDefaults* defaults = frame ? frame->GetProjectDefaults() : nullptr;
+    return defaults ? static_cast<ColorRef>(defaults->LogicalPalette.GetColor(COru4Palette::BackgroundIndex))
+                    : kWindowColor;
+}
+
+QRgb ToQRgb(ColorRef colour)
+{
+    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
 
 /// Keeps the messages of a reader to itself for its life: previews never tell the user anything.
 class QuietPrompts {
@@ -97,6 +115,7 @@ bool IsPictureExtension(const std::string& extension)
 void CFileOpenDlg::BuildPreviewPanel()
 {
     m_bShowPreview = ReadFileSetting(CurrentHost().Profile(), FileSettings::kPreview) != 0;
+    m_paneBackground = ToQRgb(PaneBackground());
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +187,7 @@ void CFileOpenDlg::EnableInfoFields(bool enable)
 void CFileOpenDlg::ClearPreview()
 {
     QPixmap blank(m_pPane->contentsRect().size());
-    blank.fill(QColor::fromRgb(kPaneBackground));
+    blank.fill(QColor::fromRgb(m_paneBackground));
     m_pPane->setPixmap(blank);
     EnableInfoFields(false);
     for (QLineEdit* fact : m_facts)
@@ -206,10 +225,15 @@ void CFileOpenDlg::ShowPreview(const QString& path)
     if (action == OpenAction::ExpandedStitches) {
         if (!PreviewByImport(path) && !PreviewSidePicture(path))
             m_worker->Request(path.toStdString());
-    } else if (action == OpenAction::CondensedStitches || action == OpenAction::HomeFormat
-        || action == OpenAction::Tajima || action == OpenAction::Fdr || action == OpenAction::Fmc
-        || action == OpenAction::Zsk || action == OpenAction::ShcPattern) {
-        // Condensed and home-machine files have no renderer of their stitches in this program.
+    } else if (action == OpenAction::CondensedStitches) {
+        if (!PreviewByImport(path) && !PreviewSidePicture(path)) {
+            if (!m_davRenderer)
+                m_davRenderer = std::make_unique<CDisplayDav>(PaneBackground());
+            m_worker->Request(path.toStdString(), m_davRenderer.get());
+        }
+    } else if (action == OpenAction::HomeFormat || action == OpenAction::Tajima || action == OpenAction::Fdr
+        || action == OpenAction::Fmc || action == OpenAction::Zsk || action == OpenAction::ShcPattern) {
+        // Home-machine files have no renderer of their stitches in this program.
         if (!PreviewByImport(path))
             PreviewSidePicture(path);
     } else if (IsPictureExtension(extension)) {
@@ -284,7 +308,7 @@ bool CFileOpenDlg::DrawPicture(const QImage& picture)
 {
     const QSize client = m_pPane->contentsRect().size();
     QPixmap canvas(client);
-    canvas.fill(QColor::fromRgb(kPaneBackground));
+    canvas.fill(QColor::fromRgb(m_paneBackground));
     if (picture.isNull()) {
         m_pPane->setPixmap(canvas);
         return false;

@@ -971,6 +971,11 @@ int CMainFrame::GetDefaultHoopId() const
     return defaults ? defaults->HoopID : 0;
 }
 
+const CPrjDefaults* CMainFrame::GetProjectDefaults() const
+{
+    return m_app.m_defaults.m_pPrjDefaults.get();
+}
+
 std::filesystem::path CMainFrame::GetAutosaveFolder() const
 {
     return m_app.AutosaveFolder();

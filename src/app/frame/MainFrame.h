@@ -146,6 +146,7 @@ public:
     bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
     int GetDefaultHoopId() const override;
+    const CPrjDefaults* GetProjectDefaults() const override;
     std::filesystem::path GetAutosaveFolder() const override;
     int GetExportSubFormat() const override;
     void SetExportSubFormat(int subFormat) override;

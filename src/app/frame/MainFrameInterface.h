@@ -16,6 +16,7 @@ class COru4ViewInterface;
 class COru4Nav;
 class CSlowDrawDialogBar;
 class CHoopDatabase;
+class CPrjDefaults;
 class CLongProcessDlgInterface;
 
 /// The program's shell as every other part of the program reaches it, without knowing the window classes: the
@@ -62,6 +63,8 @@ public:
     virtual CHoopDatabase* GetHoopDatabase() { return nullptr; }
     /// The hoop of the application's project defaults, which a document without a hoop of its own takes.
     virtual int GetDefaultHoopId() const { return 0; }
+    /// The application's project defaults, which new designs start from; null without them.
+    virtual const CPrjDefaults* GetProjectDefaults() const { return nullptr; }
 
     /// The private folder of the auto-save files.
     virtual std::filesystem::path GetAutosaveFolder() const = 0;

@@ -1,5 +1,14 @@
 #include "app/dialogs/preview/Display.h"
 
+#include "colors/ColorInfo.h"
+#include "formats/dav/CondensedFile.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
+
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -221,6 +230,93 @@ bool CDisplayExp::DrawStitches(const AbortFlag& abort)
         }
         if (std::abs(x) > kCoordinateLimit || std::abs(y) > kCoordinateLimit)
             return false;
+    }
+    return true;
+}
+
+namespace {
+
+/// The style key of the objects that change the thread.
+constexpr std::string_view kColorChangeKey = "function.ColorChange";
+constexpr int kPreviewZoom = 100;
+
+} // namespace
+
+CDisplayDav::CDisplayDav(ColorRef background) : m_background(background), m_design(std::make_unique<CDesign>(0))
+{
+}
+
+CDisplayDav::~CDisplayDav() = default;
+
+bool CDisplayDav::HasObjects() const
+{
+    return !m_design->Children().empty();
+}
+
+bool CDisplayDav::SetFile(const std::filesystem::path& path, const AbortFlag& abort)
+{
+    if (!m_path.empty() && SamePathIgnoringCase(path, m_path))
+        return HasObjects();
+    m_path.clear();
+    m_design = std::make_unique<CDesign>(0);
+    // The bytes are read here, so that a file that cannot be opened shows nothing rather than a message from the
+    // preview's thread.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!ReadDavBytes(bytes, *m_design) || abort.load() == 1) {
+        m_design = std::make_unique<CDesign>(0);
+        return false;
+    }
+    m_path = path;
+    return HasObjects();
+}
+
+bool CDisplayDav::GetExtent(DisplayRect& rect, const AbortFlag& abort)
+{
+    rect = {kExtentStart, -kExtentStart, -kExtentStart, kExtentStart};
+    for (const auto& object : m_design->Children()) {
+        if (abort.load() == 1)
+            return false;
+        CRect2D bounds;
+        if (!object->GetBoundingRect(bounds, 0))
+            continue;
+        rect.left = std::min(rect.left, static_cast<int>(std::floor(std::min(bounds.left, bounds.right))));
+        rect.right = std::max(rect.right, static_cast<int>(std::ceil(std::max(bounds.left, bounds.right))));
+        rect.top = std::max(rect.top, static_cast<int>(std::ceil(std::max(bounds.top, bounds.bottom))));
+        rect.bottom = std::min(rect.bottom, static_cast<int>(std::floor(std::min(bounds.top, bounds.bottom))));
+    }
+    if (rect.right < rect.left || rect.top < rect.bottom)
+        return false;
+    if (rect.right == rect.left) {
+        --rect.left;
+        ++rect.right;
+    }
+    if (rect.top == rect.bottom) {
+        ++rect.top;
+        --rect.bottom;
+    }
+    return true;
+}
+
+bool CDisplayDav::DrawStitches(const AbortFlag& abort)
+{
+    COutlineDrawParams params(*m_surface, kPreviewZoom, m_colors);
+    params.Set3DMode(false);
+    std::size_t colour = 0;
+    for (const auto& object : m_design->Children()) {
+        if (abort.load() == 1)
+            return false;
+        CColorInfo thread;
+        thread.m_nColor = static_cast<std::int32_t>(m_colors[colour % m_colors.size()]);
+        object->SetColorInfo(&thread, 0);
+        // Every object shows its stitches and no wireframe, as new objects do.
+        object->m_bShowStitches = 1;
+        object->m_bShowWireframeLines = 0;
+        object->Draw(params);
+        if (object->GetStyleKey() == kColorChangeKey)
+            ++colour;
     }
     return true;
 }

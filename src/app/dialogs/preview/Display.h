@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace corvantia {
+
+class CDesign;
 
 /// Set to 1 to stop a preview drawing at its next record.
 using AbortFlag = std::atomic<int>;
@@ -65,6 +68,30 @@ protected:
 
     std::filesystem::path m_path;
     std::vector<signed char> m_records;
+    std::vector<ColorRef> m_colors = DefaultPreviewColors();
+};
+
+/// Draws condensed stitch files (".dav"): the file is read into design objects, and each draws itself in the
+/// colours of the preview table, a colour change stepping to the next.
+class CDisplayDav : public CDisplay {
+public:
+    /// The pane is cleared with the background colour given (that of the program's palette).
+    explicit CDisplayDav(ColorRef background);
+    ~CDisplayDav() override;
+
+    ColorRef GetBackgroundColor() const override { return m_background; }
+    bool SetFile(const std::filesystem::path& path, const AbortFlag& abort) override;
+
+protected:
+    bool DrawStitches(const AbortFlag& abort) override;
+    bool GetExtent(DisplayRect& rect, const AbortFlag& abort) override;
+
+private:
+    bool HasObjects() const;
+
+    ColorRef m_background;
+    std::filesystem::path m_path;
+    std::unique_ptr<CDesign> m_design;
     std::vector<ColorRef> m_colors = DefaultPreviewColors();
 };
 
