@@ -57,7 +57,7 @@ private:
 std::unique_ptr<CLetterSave> MakeFontLetter(const std::u16string& fontName, char16_t code)
 {
     FontLetter letter(Utf16ToUtf8(fontName), code);
-    CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, LetterFeed::kNone);
+    CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, LetterFeed::kNone);
     if (letter.m_objects.empty())
         return nullptr;
     auto save = std::make_unique<CLetterSave>();
