@@ -6,7 +6,9 @@
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
 #include "app/panels/classic/ScaleProp.h"
+#include "app/panels/classic/SinglelineProp.h"
 #include "app/panels/classic/StitchProp.h"
+#include "app/panels/classic/StitchPtProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 #include "objects/core/Outlines.h"
@@ -38,6 +40,9 @@ constexpr auto kCornersPage
     = static_cast<std::uint32_t>(CColumnProp::kPageId | CCornersProp::kPageId | CLockStitchProp::kPageId)
     | kPlacementPages;
 
+/// The single-line buttons add the single line page.
+constexpr auto kSinglelinePages = kCornersPage | static_cast<std::uint32_t>(CSinglelineProp::kPageId);
+
 /// Walks of every stitch type.
 constexpr std::uint32_t kRunKinds = 0x10020001u;
 /// The stitch and lock pages of walks.
@@ -54,9 +59,9 @@ constexpr std::array kToolPages{
     ToolPages{33487, kRunKinds, kStitchPage, 0},
     ToolPages{32800, kColumnKinds, kCornersPage, 0},
     ToolPages{32801, kColumnKinds, kCornersPage, 0},
-    ToolPages{32828, kColumnKinds, kCornersPage, 0},
-    ToolPages{32829, kColumnKinds, kCornersPage, 0},
-    ToolPages{32831, kColumnKinds, kCornersPage, 0},
+    ToolPages{32828, kColumnKinds, kSinglelinePages, 0},
+    ToolPages{32829, kColumnKinds, kSinglelinePages, 0},
+    ToolPages{32831, kColumnKinds, kSinglelinePages, 0},
     ToolPages{33084, kLetteringKind, kLetteringPage, 0},
 };
 
@@ -90,6 +95,8 @@ void RegisterClassicPages()
         RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
         RegisterClassicPage(CScaleProp::kPageId, [] { return std::make_unique<CScaleProp>(); });
         RegisterClassicPage(CColumnProp::kPageId, [] { return std::make_unique<CColumnProp>(); });
+        RegisterClassicPage(CSinglelineProp::kPageId, [] { return std::make_unique<CSinglelineProp>(); });
+        RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
     });
 }
 
