@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsProfile.h"
 
 #include <QLabel>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,14 @@ std::unique_ptr<CSizingTabCtrlBar> ThreePageBar()
 {
     testing::TestApplication();
     auto bar = std::make_unique<CSizingTabCtrlBar>("Project", 101, nullptr);
+    QPixmap square(16, 15);
+    square.fill(Qt::blue);
+    bar->SetImages({QIcon(square), QIcon()});
     for (const char* title : {"Project", "Stitches", "Navigator"})
         EXPECT_TRUE(bar->AddPage(title, 0, new QLabel(title)));
-    EXPECT_FALSE(bar->AddPage("Broken", -1, new QLabel("x")));
+    // An image index outside the bar's pictures is refused.
+    for (const int image : {-1, 2})
+        EXPECT_FALSE(bar->AddPage("Broken", image, new QLabel("x")));
     return bar;
 }
 

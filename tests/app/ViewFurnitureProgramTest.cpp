@@ -142,6 +142,17 @@ TEST_F(ViewFurnitureProgram, TheGridShowsAndPointsSnapToIt)
     Screenshot("furniture-2-snapped-walk.png");
 }
 
+TEST_F(ViewFurnitureProgram, TheProjectBarsTabsCarryTheirPictures)
+{
+    CSizingTabCtrlBar* bar = app.MainFrame()->DockBar(kProjectBarId);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->PageCount(), 3);
+    for (int page = 0; page < bar->PageCount(); ++page)
+        EXPECT_FALSE(bar->PageImage(page).pixmap(16, 15).isNull()) << page;
+    EXPECT_NE(bar->PageImage(0).cacheKey(), bar->PageImage(2).cacheKey()) << "each page has its own picture";
+    bar->grab().save(QString::fromStdString((fs::temp_directory_path() / "furniture-tab-pictures.png").string()));
+}
+
 TEST_F(ViewFurnitureProgram, TheNavigatorShowsTheVisibleAreaAndMovesTheView)
 {
     Digitize(InputKind::kWalk, {{200, 300}, {500, 250}, {700, 450}});

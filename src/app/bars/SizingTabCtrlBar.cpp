@@ -51,7 +51,7 @@ int CSizingTabCtrlBar::TabIndexOf(int page) const
 
 bool CSizingTabCtrlBar::AddPage(const QString& title, int image, QWidget* page, int position)
 {
-    if (image < 0 || !page)
+    if (image < 0 || image >= static_cast<int>(m_images.size()) || !page)
         return false;
     int tab = 0;
     const bool inserted = position >= 0 && position < PageCount();
@@ -65,7 +65,7 @@ bool CSizingTabCtrlBar::AddPage(const QString& title, int image, QWidget* page, 
         m_pages.push_back(Page{page, title, image, true});
     }
     m_pTabs->blockSignals(true);
-    m_pTabs->insertTab(tab, page, title);
+    m_pTabs->insertTab(tab, page, m_images[static_cast<std::size_t>(image)], title);
     if (!m_pCurrentPage) {
         m_pCurrentPage = page;
         m_currentTab = tab;
@@ -113,7 +113,7 @@ void CSizingTabCtrlBar::TogglePage(int page)
     Page& record = m_pages[page];
     m_pTabs->blockSignals(true);
     if (!record.visible) {
-        m_pTabs->insertTab(tab + 1, record.window, record.title);
+        m_pTabs->insertTab(tab + 1, record.window, m_images[static_cast<std::size_t>(record.image)], record.title);
         record.visible = true;
         m_currentTab = m_pTabs->indexOf(m_pCurrentPage);
     } else if (tab > 0 && tab < TabCount()) {
@@ -133,6 +133,11 @@ void CSizingTabCtrlBar::TogglePage(int page)
     }
     m_pTabs->setCurrentWidget(m_pCurrentPage);
     m_pTabs->blockSignals(false);
+}
+
+QIcon CSizingTabCtrlBar::PageImage(int page) const
+{
+    return page >= 0 && page < PageCount() ? m_images[static_cast<std::size_t>(m_pages[page].image)] : QIcon();
 }
 
 QWidget* CSizingTabCtrlBar::GetPage(int page) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -35,9 +36,15 @@ public:
     CSizingTabCtrlBar(const QString& title, int id, QWidget* parent);
     ~CSizingTabCtrlBar() override;
 
-    /// Adds a page; with a position from 0 to the page count - 1 it goes before that page, otherwise last. The
-    /// bar takes the window. False when the image index is negative.
+    /// The pictures that the tabs show, by image index; a bar without them takes no page.
+    void SetImages(std::vector<QIcon> images) { m_images = std::move(images); }
+
+    /// Adds a page whose tab shows the picture of the image index; with a position from 0 to the page count - 1
+    /// it goes before that page, otherwise last. The bar takes the window. False when the image index lies
+    /// outside the bar's pictures.
     bool AddPage(const QString& title, int image, QWidget* page, int position = -1);
+    /// The picture of a page's tab.
+    QIcon PageImage(int page) const;
 
     /// Makes the tab of index tab (counting shown pages only) the current one.
     void SelectPage(int tab);
@@ -79,6 +86,7 @@ private:
     void OnTabChanged(int tab);
 
     QTabWidget* m_pTabs = nullptr;
+    std::vector<QIcon> m_images;
     std::vector<Page> m_pages;
     int m_currentTab = 0;
     QWidget* m_pCurrentPage = nullptr;

@@ -23,9 +23,9 @@ QString DescriptionOf(std::string_view prompt)
     return QString::fromUtf8(prompt.substr(0, prompt.find('\n')));
 }
 
-/// Pictures of our own are named "corvantia:<name>" and ship as "icons/<name>.svg"; the others come from the
-/// desktop's icon theme.
 constexpr std::string_view kOwnIconPrefix = "corvantia:";
+
+} // namespace
 
 QIcon CommandIcon(std::string_view name)
 {
@@ -35,8 +35,6 @@ QIcon CommandIcon(std::string_view name)
         = ShippedDataRoot() / "icons" / (std::string(name.substr(kOwnIconPrefix.size())) + ".svg");
     return QIcon(QString::fromStdString(file.string()));
 }
-
-} // namespace
 
 CommandActions::CommandActions(QWidget* owner) : QObject(owner)
 {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string_view>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -44,6 +46,10 @@ public:
 private:
     std::map<int, QAction*> m_actions;
 };
+
+/// A picture by its name: "corvantia:<name>" is one of the program's own, shipped as "icons/<name>.svg"; any
+/// other name is looked up in the desktop's icon theme.
+QIcon CommandIcon(std::string_view name);
 
 /// Hides a menu while none of its entries is visible.
 void HideWhenEmpty(QMenu* menu);

@@ -237,9 +237,27 @@ QToolBar* CMainFrame::AddToolBar(
     return bar;
 }
 
+namespace {
+
+/// The pictures of the tabbed bars' pages, by the image indexes the pages name; the places between those that
+/// the pages use hold no picture.
+enum TabImage { kProjectTabImage = 0, kNavigatorTabImage = 1, kStitchesTabImage = 4 };
+
+std::vector<QIcon> TabImages()
+{
+    std::vector<QIcon> images(kStitchesTabImage + 1);
+    images[kProjectTabImage] = CommandIcon("corvantia:tab-project");
+    images[kNavigatorTabImage] = CommandIcon("corvantia:tab-navigator");
+    images[kStitchesTabImage] = CommandIcon("corvantia:tab-stitches");
+    return images;
+}
+
+} // namespace
+
 CSizingTabCtrlBar* CMainFrame::AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area)
 {
     auto* bar = new CSizingTabCtrlBar(title, id, this);
+    bar->SetImages(TabImages());
     addDockWidget(area, bar);
     m_dockBars[id] = bar;
     return bar;
@@ -256,13 +274,13 @@ void CMainFrame::CreateControlBars()
     const auto lookup = [this](int id) { return m_actions->Action(id); };
     CSizingTabCtrlBar* projectBar = AddTabbedBar(kProjectBarId, tr("Project"), Qt::RightDockWidgetArea);
     auto* treeFrame = new COru4TreeFrame(lookup);
-    projectBar->AddPage(tr("Project"), 0, treeFrame);
+    projectBar->AddPage(tr("Project"), kProjectTabImage, treeFrame);
     m_pTree = treeFrame->Tree();
     auto* projectStitches = new COru4Stitches();
     projectStitches->SetCommandLookup(lookup);
-    projectBar->AddPage(tr("Stitches"), 0, projectStitches);
+    projectBar->AddPage(tr("Stitches"), kStitchesTabImage, projectStitches);
     m_pNavigator = new COru4Nav;
-    projectBar->AddPage(tr(COru4Nav::kTitle), 0, m_pNavigator);
+    projectBar->AddPage(tr(COru4Nav::kTitle), kNavigatorTabImage, m_pNavigator);
     // The navigator moves and zooms the active design view.
     const auto activeView = [this] {
         auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
@@ -304,7 +322,8 @@ void CMainFrame::CreateControlBars()
     };
     for (COru4Stitches* list : {projectStitches, stitches, treeFrame->Stitches()})
         list->SetViewRepaint(repaintFirstView);
-    AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea)->AddPage(tr("Stitches"), 0, stitches);
+    AddTabbedBar(kStitchesBarId, tr("Stitches"), Qt::RightDockWidgetArea)
+        ->AddPage(tr("Stitches"), kStitchesTabImage, stitches);
     // A bar that comes into view shows the active design.
     for (const int id : {kProjectBarId, kStitchesBarId})
         connect(DockBar(id), &QDockWidget::visibilityChanged, this, [this, id](bool visible) {
