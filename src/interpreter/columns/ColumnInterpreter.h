@@ -206,8 +206,10 @@ private:
     // Output.
     OIOutputStruct* OutputCentreRun(
         OIOutputStruct* tail, const OutputWriter& out, int from, int to, int flag, const ColumnProcessor* processor);
+    /// The column's rails between two direction lines, entered at `start` and left at `end`. Both are copies: the
+    /// walk moves the column's last point, which callers hand in as the start.
     OIOutputStruct* OutputColumn(OIOutputStruct* tail, const OutputWriter& out, int curveOption, int from, int to,
-        const CDPoint& start, const CDPoint& end, const ColumnProcessor* processor);
+        CDPoint start, CDPoint end, const ColumnProcessor* processor);
 
     // Drawing and dragging.
     CDPoint MapPoint(const CDPoint& p, const OIDrawParams& params) const;

@@ -272,7 +272,7 @@ OIOutputStruct* CColumnInterpreter::OutputCentreRun(
 }
 
 OIOutputStruct* CColumnInterpreter::OutputColumn(OIOutputStruct* tail, const OutputWriter& out, int curveOption,
-    int from, int to, const CDPoint& start, const CDPoint& end, const ColumnProcessor* processor)
+    int from, int to, CDPoint start, CDPoint end, const ColumnProcessor* processor)
 {
     const int direction = to < from ? -1 : 1;
     const bool evenEnd = to % 2 == 0;

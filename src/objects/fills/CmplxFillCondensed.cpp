@@ -1,4 +1,5 @@
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/condensed/DavOutput.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
@@ -33,6 +34,17 @@ CPoint2D PositionOr(const DigitizePoint* point, const CPoint2D& fallback)
 
 int CCmplxFill::GetColumnOutline(CondensedList& list)
 {
+    // A fill sewn through its satin companion is written as the columns and runs the companion made.
+    if (HasActiveComplexSatin()) {
+        if (!m_pComplexSatin->IsBuilt())
+            GenerateStitches(1);
+        if (HasActiveComplexSatin()) {
+            int written = 0;
+            for (const std::unique_ptr<COutlines>& piece : m_pComplexSatin->Pieces())
+                written |= piece->GetColumnOutline(list);
+            return written;
+        }
+    }
     const std::vector<CCmplxFillOutline*> outlines = GetOutlines();
     corvantia::OutlinePoints points;
     // The first point of every outline is marked as an outline start while the block is written, and every

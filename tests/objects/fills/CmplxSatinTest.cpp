@@ -123,6 +123,29 @@ TEST(CmplxSatin, ABranchedFillSewsAsColumnsInsideItsOutline)
     RenderStitchArray("complex-satin-y", fill->Stitches());
 }
 
+TEST(CmplxSatin, ACombSewsItsTeethAsColumnsInsideItsOutline)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    std::vector<CPoint2D> comb{{0, 0}, {1000, 0}, {1000, 600}, {940, 600}};
+    for (int tooth = 3; tooth >= 0; --tooth) {
+        const double left = tooth * 235.0;
+        comb.insert(comb.end(), {{left + 235.0, 60}, {left + 60, 60}, {left + 60, 600}, {left, 600}});
+    }
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, comb);
+    // The three inner teeth, and the back with the two outer teeth.
+    EXPECT_EQ(CountOfType(*fill->GetComplexSatin(), ObjectTypeCode::kColumnMatched), 4);
+    ASSERT_GT(fill->Stitches().size(), 1000u);
+    EXPECT_LE(FarthestOutside(comb, fill->Stitches()), 3.0);
+    // The thread runs inside too: from one tooth to the next it goes along the back, never across the gaps.
+    StitchArray halfway;
+    const StitchArray& stitches = fill->Stitches();
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        halfway.emplace_back(0, (stitches[i - 1].GetPoint2D() + stitches[i].GetPoint2D()) * 0.5);
+    EXPECT_LE(FarthestOutside(comb, halfway), 3.0);
+    RenderStitchArray("complex-satin-comb", fill->Stitches());
+}
+
 TEST(CmplxSatin, ASmallFillIsInterpretedEnlargedAndBroughtBack)
 {
     RegisterDesignCoreClasses();
@@ -191,6 +214,20 @@ TEST(CmplxSatin, AStoredFillReloadsWithItsSatinAndStandsInADesignAsItsColumns)
     EXPECT_EQ(copy->GetComplexSatin()->Interpreter(), nullptr);
     copy->GenerateStitches(1);
     EXPECT_EQ(copy->GetComplexSatin()->Pieces().size(), pieces);
+}
+
+TEST(CmplxSatin, ItsCondensedFormIsThatOfItsPieces)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    CondensedList list;
+    EXPECT_GT(fill->GetColumnOutline(list), 0);
+    CondensedList pieces;
+    for (const auto& piece : fill->GetComplexSatin()->Pieces())
+        piece->GetColumnOutline(pieces);
+    EXPECT_EQ(list.size(), pieces.size());
+    EXPECT_FALSE(list.empty());
 }
 
 TEST(CmplxSatin, OlderVersionsStoreTheSatinInTheirLayout)
