@@ -209,9 +209,9 @@ ViewCursor COru4View::ChooseCursor(QPoint device)
 {
     const int mode = m_document.GetEditMode();
     if (m_nInputKind == InputKind::kOutlineTool) {
-        // The tool's prompt stands in the status bar until a line is being drawn, which gives prompts of its own.
-        if (!m_pCreate)
-            ShowSizeStatus(OutlineToolPrompt(), 1);
+        // A tool that has a prompt shows it until a line is being drawn, which gives prompts of its own.
+        if (const std::string prompt = OutlineToolPrompt(); !m_pCreate && !prompt.empty())
+            ShowSizeStatus(prompt, 1);
         return OutlineToolCursor().value_or(ViewCursor::Arrow);
     }
     if (m_bGraphicalZoom)
