@@ -7,6 +7,7 @@
 #include "app/panels/classic/PositionProp.h"
 #include "app/panels/classic/ScaleProp.h"
 #include "app/panels/classic/SinglelineProp.h"
+#include "app/panels/classic/StatusProp.h"
 #include "app/panels/classic/StitchProp.h"
 #include "app/panels/classic/StitchPtProp.h"
 #include "document/Oru4Doc.h"
@@ -33,8 +34,9 @@ struct ToolPages {
 
 /// "Column 1", "Column 2" and the three single-line buttons.
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
-/// The position and scale pages, which a set shows only on a selection.
-constexpr auto kPlacementPages = static_cast<std::uint32_t>(CPositionProp::kPageId | CScaleProp::kPageId);
+/// The position, scale and status pages, which a set shows only on a selection.
+constexpr auto kPlacementPages
+    = static_cast<std::uint32_t>(CPositionProp::kPageId | CScaleProp::kPageId | CStatusProp::kPageId);
 /// The column, corners and lock pages of columns.
 constexpr auto kCornersPage
     = static_cast<std::uint32_t>(CColumnProp::kPageId | CCornersProp::kPageId | CLockStitchProp::kPageId)
@@ -97,6 +99,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CColumnProp::kPageId, [] { return std::make_unique<CColumnProp>(); });
         RegisterClassicPage(CSinglelineProp::kPageId, [] { return std::make_unique<CSinglelineProp>(); });
         RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
+        RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
     });
 }
 
