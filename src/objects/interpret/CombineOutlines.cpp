@@ -431,9 +431,20 @@ bool CombineOutlines(const std::vector<COutlines*>& sources, std::vector<std::un
     const CPoint2D entry = EntryOf(sources.front());
     const CPoint2D exit = ExitOf(sources.back());
 
+    // A lettering goes as the objects of its letters, in the order they are sewn.
+    std::vector<COutlines*> expanded;
+    for (COutlines* source : sources) {
+        if (source->ObjectType() != ObjectTypeCode::kLettering) {
+            expanded.push_back(source);
+            continue;
+        }
+        OutlineList letters;
+        source->CollectObjects(letters);
+        expanded.insert(expanded.end(), letters.begin(), letters.end());
+    }
     std::vector<std::unique_ptr<COutlines>> temporary;
     std::vector<const COutlines*> cutters;
-    const std::vector<COutlines*> work = PrepareOutlines(sources, temporary, cutters, effective);
+    const std::vector<COutlines*> work = PrepareOutlines(expanded, temporary, cutters, effective);
     CombinationSender sender(interpreter, effective);
     for (COutlines* object : work) {
         const int type = object->ObjectType();
