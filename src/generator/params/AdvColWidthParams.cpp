@@ -101,7 +101,39 @@ std::unique_ptr<CAdvColWidthParams> LoadStoredPreset(int kind)
     }
 }
 
+std::string HexText(const std::vector<std::uint8_t>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0F]);
+    }
+    return text;
+}
+
 } // namespace
+
+bool CAdvColWidthParams::StorePreset(int kind) const
+{
+    if (kind <= 0)
+        return false;
+    std::vector<std::uint8_t> bytes;
+    try {
+        CMemFile file;
+        CArchive archive(&file, CArchive::store);
+        archive.WriteObject(this);
+        archive.Close();
+        bytes = file.Detach();
+    } catch (const std::exception&) {
+        return false;
+    }
+    SettingsProfile& profile = CurrentHost().Profile();
+    if (!profile.WriteInt(kStoredPresetSection, StoredSizeKey(kind), static_cast<int>(bytes.size())))
+        return false;
+    return profile.WriteString(kStoredPresetSection, StoredDataKey(kind), HexText(bytes));
+}
 
 CAdvColWidthParams::CAdvColWidthParams()
 {

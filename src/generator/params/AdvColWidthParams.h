@@ -58,6 +58,9 @@ public:
     /// any other kind the general one). With loadOverride, a table stored for a kind above 0 in the settings
     /// profile replaces the built-in one; a damaged stored table is ignored.
     void SetPreset(int kind, bool loadOverride = false);
+    /// Keeps the table in the settings profile as the one of a preset kind above 0, which `SetPreset` with
+    /// loadOverride then gives back; false when nothing was stored.
+    bool StorePreset(int kind) const;
 
     int m_nPreset = 0;
     int m_nLinkFlags = 0;
