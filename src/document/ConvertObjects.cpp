@@ -5,11 +5,13 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/VectorMath.h"
+#include "objects/columns/CmplxSatin.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
@@ -35,14 +37,48 @@ constexpr int kWireframeFinished = 4;
 constexpr const char* kComplexFillToColumnsUnavailable
     = "Complex fills cannot be changed into columns in this version of the program; they stay as they are.";
 
-class UnavailableComplexFillToColumns final : public IComplexFillToColumns {
+/// The fill's satin companion cuts it into columns: copies of the companion's columns are the results, made two-rail
+/// columns when those are asked for. A companion made only for this goes again.
+class SatinComplexFillToColumns final : public IComplexFillToColumns {
 public:
-    bool Available() const override { return false; }
-    std::vector<std::unique_ptr<COutlines>> Convert(COutlines&, int, const CPrjDefaults&) override { return {}; }
+    bool Available() const override { return true; }
+    std::vector<std::unique_ptr<COutlines>> Convert(
+        COutlines& source, int target, const CPrjDefaults& defaults) override
+    {
+        std::vector<std::unique_ptr<COutlines>> results;
+        auto* fill = dynamic_cast<CCmplxFill*>(&source);
+        if (!fill)
+            return results;
+        const bool hadSatin = fill->GetComplexSatin() != nullptr;
+        fill->UseComplexSatin(true, &defaults, hadSatin ? kKeepSatinKind : SatinKind::kColumns);
+        fill->GenerateStitches(kStitchGeneration);
+        if (const CCmplxSatin* satin = fill->GetComplexSatin())
+            for (const std::unique_ptr<COutlines>& piece : satin->Pieces()) {
+                const auto* column = dynamic_cast<const CColumn*>(piece.get());
+                if (!column)
+                    continue;
+                std::unique_ptr<COutlines> copy = target == ElementTarget::kColumn2
+                    ? std::unique_ptr<COutlines>(column->ConvertToColumn2(&defaults))
+                    : piece->Clone();
+                if (!copy)
+                    continue;
+                copy->CalcWireframeAt({}, kWireframeFinished);
+                copy->GenerateStitches(kStitchGeneration);
+                results.push_back(std::move(copy));
+            }
+        if (!hadSatin) {
+            fill->DropComplexSatin();
+            fill->GenerateStitches(kStitchGeneration);
+        }
+        return results;
+    }
+
+private:
+    static constexpr int kKeepSatinKind = -1;
 };
 
-UnavailableComplexFillToColumns g_unavailableComplexFillToColumns;
-IComplexFillToColumns* g_complexFillToColumns = &g_unavailableComplexFillToColumns;
+SatinComplexFillToColumns g_satinComplexFillToColumns;
+IComplexFillToColumns* g_complexFillToColumns = &g_satinComplexFillToColumns;
 
 /// An outline group that has stitches; one kept as vector art has none to cut into columns.
 COutlineGroup* StitchedGroup(COutlines& source)
@@ -413,7 +449,7 @@ IComplexFillToColumns& ComplexFillToColumns()
 
 void SetComplexFillToColumns(IComplexFillToColumns* route)
 {
-    g_complexFillToColumns = route ? route : &g_unavailableComplexFillToColumns;
+    g_complexFillToColumns = route ? route : &g_satinComplexFillToColumns;
 }
 
 } // namespace corvantia

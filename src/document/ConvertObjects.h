@@ -51,9 +51,9 @@ public:
         = 0;
 };
 
-/// The route in force; until a program installs its own, it is not available.
+/// The route in force: the fill's satin companion, unless a program installs its own.
 IComplexFillToColumns& ComplexFillToColumns();
-/// Installs the route (not owned); null puts back the one that is not available.
+/// Installs the route (not owned); null puts back the companion's.
 void SetComplexFillToColumns(IComplexFillToColumns* route);
 
 /// Turns the selected objects (all objects of the current design without a selection) into objects of the target

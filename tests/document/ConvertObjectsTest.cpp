@@ -6,6 +6,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
@@ -239,6 +240,37 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
         document.Selection() = {document.GetDesign(0)->GetChild(1)};
         document.DeleteSelection();
         document.SaveDesignImage(std::filesystem::path(folder) / "column-to-fill.png");
+    }
+}
+
+// A complex fill becomes the columns its satin companion cuts it into, of either kind.
+TEST(ChangeElementType, AComplexFillBecomesTheColumnsOfItsSatin)
+{
+    RegisterDocumentFixtures();
+    for (const int target : {ElementTarget::kColumn1, ElementTarget::kColumn2}) {
+        SCOPED_TRACE(target);
+        COru4Doc document;
+        const CPrjDefaults defaults;
+        auto fill = std::make_unique<CCmplxFill>(&defaults);
+        const std::vector<CPoint2D> y{
+            {-30, 0}, {30, 0}, {30, 300}, {250, 520}, {208, 562}, {0, 354}, {-208, 562}, {-250, 520}, {-30, 300}};
+        for (std::size_t i = 0; i < y.size(); ++i)
+            fill->AddManualPoint(
+                std::make_unique<DigitizePoint>(y[i], i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+        fill->SetEntryPoint({0, 0});
+        fill->SetExitPoint({229, 541});
+        fill->CalcWireframeAt({}, 4);
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(std::move(fill));
+        CDesign* inserted = document.InsertDesign(false, std::move(design));
+        document.Selection() = {inserted->GetChild(0)};
+        ConvertOptions replace;
+        ASSERT_EQ(ConvertSelectedObjects(document, target, replace), 1);
+        ASSERT_GE(inserted->GetChildCount(), 2);
+        for (const auto& child : inserted->Children()) {
+            EXPECT_EQ(child->ObjectType(), target);
+            EXPECT_FALSE(child->Stitches().empty());
+        }
     }
 }
 

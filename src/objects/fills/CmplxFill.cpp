@@ -218,6 +218,12 @@ void CCmplxFill::InvalidateComplexSatin()
     m_pComplexSatin->FreeInterpreter();
 }
 
+void CCmplxFill::DropComplexSatin()
+{
+    m_pComplexSatin.reset();
+    ValidateStitchType();
+}
+
 std::vector<std::unique_ptr<COutlines>> CCmplxFill::TakeComplexSatinObjects()
 {
     if (!HasActiveComplexSatin())

@@ -287,6 +287,8 @@ public:
     bool UseComplexSatin(bool create, const CPrjDefaults* defaults, int satinKind);
     /// Drops what the companion made, and its interpreter: the next generation builds it from the outline again.
     void InvalidateComplexSatin();
+    /// Removes the companion: the fill sews as a fill again.
+    void DropComplexSatin();
     /// The objects the active companion made, in the fill's colour, to stand in the fill's place in a design;
     /// empty when the companion is inactive or made nothing.
     std::vector<std::unique_ptr<COutlines>> TakeComplexSatinObjects();
