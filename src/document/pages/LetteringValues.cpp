@@ -232,6 +232,7 @@ void RegisterLetteringPageTexts()
         {kPerspective, "Perspective"},
         {kBridged, "Bridged"},
         {kUndoText, "Lettering properties"},
+        {kReplaceStyle, "Replace Existing Style?"},
     };
     AddTexts(kTexts);
 }

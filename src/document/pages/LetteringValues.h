@@ -25,6 +25,7 @@ inline constexpr int kCustom = 37037;
 inline constexpr int kPerspective = 37038;
 inline constexpr int kBridged = 37039;
 inline constexpr int kUndoText = 33431;
+inline constexpr int kReplaceStyle = 36025;
 } // namespace LetteringText
 
 /// Alphabet kinds as the lettering page and the alphabet box know them.

@@ -4,13 +4,17 @@
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/classic/LetteringProp.h"
+#include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "document/DocumentClasses.h"
 #include "document/UpdateHints.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "support/FixtureAlphabet.h"
+#include "support/TempFolder.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -175,6 +179,38 @@ TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMar
     EXPECT_EQ(lettering->GetText(), u"AB\u00ABC");
     EXPECT_EQ(lettering->CountLetters(true), 3);
     sheet->hide();
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(LetteringStylesDialog, ASavedStyleLoadsBackAndReplacingOneAsksFirst)
+{
+    TestApplication();
+    RegisterDocumentClasses();
+    TempFolder folder;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    CPrjDefaults defaults;
+    defaults.LetteringParams.Height = 300.0;
+    CLetteringStylesDlg dialog(defaults, nullptr, folder.Path());
+    dialog.NameBox().setEditText("Block");
+    ASSERT_TRUE(dialog.SaveStyle());
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(dialog.NameBox().count(), 1);
+
+    dialog.Defaults().LetteringParams.Height = 100.0;
+    EXPECT_TRUE(dialog.SaveStyle()) << "the default answer replaces the style";
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Replace Existing Style?");
+    dialog.Defaults().LetteringParams.Height = 50.0;
+    ASSERT_TRUE(dialog.LoadStyle());
+    EXPECT_EQ(dialog.Defaults().LetteringParams.Height, 100.0);
+    EXPECT_FALSE(dialog.LoadedLegacyStyle());
+    SetCurrentPrompts(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/panels/classic/LetteringProp.h"
 
+#include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
 #include "document/pages/PageContext.h"
 #include "lettering/letters/TrueTypeLetters.h"
@@ -273,12 +274,14 @@ QWidget* CLetteringProp::BuildButtonRow()
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     auto* spacing = new QPushButton("Spacing...", buttons);
+    auto* styles = new QPushButton("Styles...", buttons);
     auto* codeSheet = new QPushButton("Code Sheet...", buttons);
     auto* saveAsDefault = new QPushButton(kSaveAsDefaultText, buttons);
-    for (QPushButton* button : {spacing, codeSheet, saveAsDefault})
+    for (QPushButton* button : {spacing, styles, codeSheet, saveAsDefault})
         row->addWidget(button);
     row->addStretch();
     connect(spacing, &QPushButton::clicked, this, [this] { OpenSpacing(); });
+    connect(styles, &QPushButton::clicked, this, [this] { OpenStyles(); });
     connect(codeSheet, &QPushButton::clicked, this, [this] { OpenCodeSheet(); });
     connect(saveAsDefault, &QPushButton::clicked, this, [this] { OnSaveAsDefault(); });
     return buttons;
@@ -396,6 +399,48 @@ void CLetteringProp::OpenSpacing()
     m_values.autoKernSpace = edited.autoKernSpace;
     m_values.wordSpace = edited.wordSpace;
     m_values.useDefaultWordSpace = edited.useDefaultWordSpace;
+    SetModified();
+}
+
+std::vector<COru4PropertyPage*> CLetteringProp::StyledSiblings()
+{
+    std::vector<COru4PropertyPage*> siblings;
+    for (std::uint32_t id : {kColumnPageId, kLockStitchPageId})
+        if (COru4PropertyPage* page = FindSiblingPage(id, 0, true); page && dynamic_cast<CObjectPageCore*>(page))
+            siblings.push_back(page);
+    return siblings;
+}
+
+void CLetteringProp::OpenStyles()
+{
+    if (!UpdateData(true))
+        return;
+    // The style holds what the lettering page and its column and lock stitch pages show now.
+    CPrjDefaults shown = PageContext().defaults ? *PageContext().defaults : CPrjDefaults();
+    m_values.StoreToDefaults(shown);
+    const std::vector<COru4PropertyPage*> siblings = StyledSiblings();
+    for (COru4PropertyPage* page : siblings)
+        if (page->UpdateData(true))
+            dynamic_cast<CObjectPageCore*>(page)->StoreToDefaults(shown);
+    CLetteringStylesDlg dialog(shown, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A style carries no text: the page keeps its own.
+    const std::u16string text = m_values.GetText();
+    const bool locked = m_values.textLocked;
+    m_values.LoadFromDefaults(dialog.Defaults());
+    m_values.SetText(text);
+    m_values.textLocked = locked;
+    CPageContext& context = PageContext();
+    CPrjDefaults* contextDefaults = context.defaults;
+    context.defaults = &dialog.Defaults();
+    for (COru4PropertyPage* page : siblings) {
+        dynamic_cast<CObjectPageCore*>(page)->LoadFromDefaults();
+        page->UpdateData(false);
+        page->SetModified();
+    }
+    context.defaults = contextDefaults;
+    UpdateData(false);
     SetModified();
 }
 

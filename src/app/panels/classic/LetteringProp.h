@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -29,6 +30,9 @@ public:
     /// "Wireframe change".
     static constexpr int kApplyHint = 45303;
     static constexpr const char* kCaption = "Lettering";
+    /// The pages whose values a lettering style carries besides the lettering page's.
+    static constexpr std::uint32_t kColumnPageId = 16;
+    static constexpr std::uint32_t kLockStitchPageId = 0x2000000;
 
     CLetteringProp();
 
@@ -64,6 +68,9 @@ private:
     void ChangeBaseline();
     void ChangeHeight();
     void OpenSpacing();
+    void OpenStyles();
+    /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
+    std::vector<COru4PropertyPage*> StyledSiblings();
     void OpenCodeSheet();
 
     CLetteringValues m_values;
