@@ -26,6 +26,7 @@ struct SplicedFill {
     double rowDegrees;
     CPoint2D move;
     int underlay = CSGUnderlayParams::kNone;
+    bool trapunto = false;
 };
 
 struct Sewn {
@@ -44,6 +45,7 @@ Sewn Sew(const SplicedFill& fill)
         group.AddFillOutline(outline);
     group.m_dStitchAngle = 90.0 - fill.rowDegrees;
     group.Style().Params.PrimaryUnderlay.Type = fill.underlay;
+    group.Style().Params.MainFill.Trapunto = fill.trapunto ? 1 : 0;
     const fixtures::Polygon& outer = sewn.outlines.front();
     group.GetEntryPointPtr()->SetPoint(outer.front());
     group.GetExitPointPtr()->SetPoint(outer[outer.size() / 2]);
@@ -83,7 +85,8 @@ TEST(SplicedFillStray, RowsBesideAPointWhereTheOutlineCrossesItselfStayInside)
 // corner where the shape touches itself 13 mm back into the square. A chain of rows that only carried a joined
 // piece left its start's mark of a gap passed over, and the needle went from there to the route's end straight,
 // 18 mm across the triangle; a row start reached straight after such a mark left every later point of its piece
-// reached straight too (16 mm beside a hole that touches the border).
+// reached straight too (16 mm beside a hole that touches the border). Trapunto came back from a joined piece and
+// went to its next row along the splice in one stitch of 18 mm.
 TEST(SplicedFillStray, NoStitchWithinASplicedFillIsLongerThanAStep)
 {
     RegisterFillClasses();
@@ -93,6 +96,7 @@ TEST(SplicedFillStray, NoStitchWithinASplicedFillIsLongerThanAStep)
         {"bowtie-moved-rows-35", "self-crossing-bowtie", 35.0, {40, 80}},
         {"touching-corner-rows-50", "self-touching-corner", 50.0, {0, 0}},
         {"hole-on-border-moved-rows-5", "hole-touching-border", 5.0, {2, 3}},
+        {"bowtie-trapunto-rows-35", "self-crossing-bowtie", 35.0, {0, 0}, CSGUnderlayParams::kNone, true},
     };
     for (const SplicedFill& fill : fills) {
         SCOPED_TRACE(fill.name);

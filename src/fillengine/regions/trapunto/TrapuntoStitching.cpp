@@ -678,12 +678,17 @@ CVertex* CTrapuntoGraph::FollowJump(CVertex* start, CVertex* end)
         TravelRoundShape(*this, *join);
     if (inSteps)
         piece->m_enteredAtJoin = true;
+    // Each side's first point after the other's stitches is reached from the other's piece: a straight way over
+    // the two pieces, as along the splice between them, is sewn in steps rather than as one long stitch.
+    CFillGraph* const pieceBefore = std::exchange(target->previousPiece, this);
     target->Stitch(output, request, effects);
+    target->previousPiece = pieceBefore;
     if (inSteps)
         piece->m_enteredAtJoin = false;
     if (join)
         TravelRoundShape(*target, *join);
     lastPoint = {kUnset, kUnset};
+    previousPiece = target;
     if (!inSteps)
         return jump;
     // Back in this piece, the route goes on from the jump vertex.
