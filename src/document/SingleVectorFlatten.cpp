@@ -1,5 +1,6 @@
 #include "document/SingleVectorTool.h"
 
+#include "colors/ColorInfo.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -10,6 +11,7 @@
 #include "objects/vectors/VectorLine.h"
 #include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +137,12 @@ void CSingleVectorTool::ReplaceSelected(std::vector<std::unique_ptr<COutlines>> 
     document.SetCurrentDesign(outermost);
     auto step = replace ? std::make_unique<CActionDesign>(document, outermost) : nullptr;
     std::vector<COutlines*> placed;
+    // The pieces keep the stitching the conversion gave the object they replace: only its shape changes.
+    const CColorInfo colour = selected->GetColorInfoCopy();
     for (auto& result : results) {
+        result->Style() = selected->Style();
+        result->SetColorInfo(&colour, 0);
+        result->m_nTieIndex = selected->m_nTieIndex;
         result->m_pLinkedObject = nullptr;
         result->m_nVectWizardState = kResultMark;
         result->CalcWireframeAt({}, 4);

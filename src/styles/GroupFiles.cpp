@@ -1,3 +1,4 @@
+#include "styles/FabricStyleFiles.h"
 #include "styles/StyleDefaults.h"
 
 #include "archive/xml/XmlReadArchive.h"
@@ -217,6 +218,20 @@ void CStyleDefaults::ApplyBaseGroups()
 {
     for (const char* name : kBaseGroupsApplied)
         ApplyGroup(*this, name, false, true);
+}
+
+std::vector<std::string> FabricStyleNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::string extension = kFabricStyleExtension;
+    for (const auto& entry : std::filesystem::directory_iterator(FabricStylesFolder() / kFabricFolder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && file.size() > extension.size()
+            && file.compare(file.size() - extension.size(), extension.size(), extension) == 0)
+            names.push_back(file.substr(0, file.size() - extension.size()));
+    }
+    return names;
 }
 
 } // namespace corvantia

@@ -8,6 +8,7 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <cmath>
 #include <fstream>
@@ -157,11 +158,14 @@ TEST_F(SingleVectorTool, FlatteningCutsTheShapesAboveOutOfTheResult)
         CSingleVectorTool* tool = document.GetSingleVectorTool();
         ASSERT_NE(tool, nullptr);
         const std::size_t steps = document.UndoSteps().size();
+        const std::int32_t colour = document.Selection().front()->GetLastColorInfo().m_nColor;
         document.SingleVectorCommand("SingleVector.Flatten");
         ASSERT_NE(document.GetSingleVectorTool(), nullptr);
         ASSERT_EQ(document.Selection().size(), 1u);
         COutlines* piece = document.Selection().front();
         EXPECT_EQ(piece->m_nVectWizardState, CSingleVectorTool::kResultMark);
+        EXPECT_EQ(piece->GetLastColorInfo().m_nColor, colour) << "the piece sews as the result did";
+        EXPECT_NE(piece->Style().Params.AutoStitchType, 0);
         CRect2D bounds;
         piece->GetBoundingRect(bounds, 0);
         EXPECT_NEAR(std::min(bounds.left, bounds.right), 100.0, 1.0);
@@ -169,6 +173,34 @@ TEST_F(SingleVectorTool, FlatteningCutsTheShapesAboveOutOfTheResult)
         EXPECT_EQ(document.UndoSteps().size(), steps + 1);
         document.SingleVectorCommand("SingleVector.Finish");
         document.DeleteContents();
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Converting with Flatten cuts each fill by the shapes stacked above it before it becomes stitches: the lower
+// square keeps its uncovered part, the upper one stays whole.
+TEST_F(SingleVectorTool, ConvertingFlattenedLeavesOnlyWhatShows)
+{
+    Import(kOverlapping);
+    document.StartSingleVector(true, false, CSingleVectorTool::kAutomatic, false, true, 0.0);
+    CDesign* embroidery = Embroidery();
+    ASSERT_NE(embroidery, nullptr);
+    ASSERT_EQ(embroidery->GetChildCount(), 2);
+    const struct {
+        double left;
+        double right;
+    } expected[] = {{100.0, 300.0}, {300.0, 700.0}};
+    for (int i = 0; i < 2; ++i) {
+        CRect2D bounds;
+        embroidery->GetChild(i)->GetBoundingRect(bounds, 0);
+        EXPECT_NEAR(std::min(bounds.left, bounds.right), expected[i].left, 1.0) << i;
+        EXPECT_NEAR(std::max(bounds.left, bounds.right), expected[i].right, 1.0) << i;
+        EXPECT_GT(embroidery->GetChild(i)->GetStitchCount(), 0) << i;
     }
 }
 

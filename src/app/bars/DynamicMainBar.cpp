@@ -171,7 +171,7 @@ bool CarriesStitching(const COutlines& object)
 bool IsVectorArt(const COutlines& object)
 {
     if (const auto* group = dynamic_cast<const COutlineGroup*>(&object))
-        return group->m_InVectorList != 0;
+        return group->m_InVectorList != 0 || group->m_bVectorOrigin != 0;
     return object.IsVectorObject() != 0;
 }
 
@@ -268,6 +268,7 @@ void CDynamicMainBar::BuildStrips()
     fill->SetButtonOption(kPatternFillKey, kPatternListOption);
     fill->UpdateButtons();
     m_strips[kFillPropertiesStrip] = fill;
+    BuildVectorStrips();
 }
 
 CDynToolbar* CDynamicMainBar::Strip(const std::string& name) const
@@ -291,6 +292,7 @@ void CDynamicMainBar::BuildControls()
     BeginRow({}, {}, 0);
     AddCustomWindow(kAlignStrip, Strip(kAlignStrip), nullptr);
     AddCustomWindow(kCombineStrip, Strip(kCombineStrip), nullptr);
+    AddConversionTypeCombo();
     EndGroup();
     BuildWalkGroup();
     BuildParamsGroup();
@@ -374,6 +376,7 @@ void CDynamicMainBar::BuildVectorAndSplitGroups()
     AddColorSwatch("vector.BrushColor", "Brush:", kColorButtonWidth, kColorButtonHeight);
     AddColorSwatch("vector.PenColor", "Pen:", kColorButtonWidth, kColorButtonHeight);
     AddNumberEdit("vector.PenWidth", "Width:", {}, kWidth);
+    BuildVectorConversionControls();
     EndGroup();
     BeginRow("SplitParams", {}, 0);
     AddComboBox("split.OutlineType", "Outline Type:", 80, kDropHeight, false, true);
@@ -402,6 +405,19 @@ void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* do
 {
     if (m_openPopup)
         m_openPopup->Layout(manager, document);
+    // The single-vector tool, or selected vector art, shows the conversion controls whatever the store holds.
+    if (document) {
+        document->UpdateSingleVectorTool();
+        if (WantsVectorPanel(*document)) {
+            CDynamicPropertyBar::SetPropertyManager(manager, document);
+            ResetControlState();
+            if (!ShowSingleVectorTool())
+                ShowVectorConversion();
+            RefreshControl();
+            PlaceControls();
+            return;
+        }
+    }
     // Without a manager for a document the bar lets go of the old one and its controls stay as they were.
     if (document && !manager) {
         CDynamicPropertyBar::SetPropertyManager(nullptr, document);
@@ -504,6 +520,8 @@ void CDynamicMainBar::LoadFillButtons()
 
 int CDynamicMainBar::GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
 {
+    if (GetVectorItems(key, names, values))
+        return 1;
     if (key == kPartitionPatternKey) {
         NumberedItems(TopStitchingStyleNames(), names, values);
         return 1;
@@ -519,6 +537,8 @@ int CDynamicMainBar::GetComboItems(const std::string& key, std::vector<std::stri
 
 void CDynamicMainBar::OnValueChanged(const std::string& key)
 {
+    if (OnVectorValueChanged(key))
+        return;
     if (key == kPartitionPatternKey) {
         ApplyPartitionStyle();
         return;

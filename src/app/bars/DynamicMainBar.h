@@ -35,6 +35,23 @@ public:
     /// The strips shown while several objects are selected.
     static constexpr const char* kAlignStrip = "AlignToolbar";
     static constexpr const char* kCombineStrip = "CombineToolbar";
+    /// The single-vector conversion: its strips and the edit mode that waits for the next vector shape.
+    static constexpr const char* kAlignStrip2 = "AlignToolbar2";
+    static constexpr const char* kVectorSpliceStrip = "SingleVector.Splice.Tools";
+    static constexpr const char* kVectorDirectionStrip = "SingleVector.Direction.Tools";
+    static constexpr const char* kFabricStyleStrip = "SingleVectorFabricStyleToolbar";
+    static constexpr const char* kFabricStyleKey = "SingleVector.FabricStyle";
+    static constexpr int kNextVectorShapeMode = 6;
+
+    /// What the user chose for converting vector art, kept for the program run.
+    struct VectorConversionChoices {
+        int conversionType = -1;
+        bool manualComplexFill = false;
+        bool flatten = false;
+        double flattenOverlap = 5.0;
+        bool useVectorColour = false;
+    };
+    static VectorConversionChoices& ConversionChoices();
 
     /// The strips' command buttons run the actions' commands.
     CDynamicMainBar(const CommandActions& actions, QWidget* parent = nullptr);
@@ -70,6 +87,24 @@ private:
     void BuildVectorAndSplitGroups();
     void ShowKindGroups(int kind, bool digitizing);
     void ShowFillGroups();
+
+    // Vector art and the single-vector tool
+    void BuildVectorStrips();
+    void BuildVectorConversionControls();
+    void AddConversionTypeCombo();
+    /// Whether the bar shows the single-vector tool or the conversion panel for the document's state.
+    bool WantsVectorPanel(COru4Doc& document) const;
+    /// Shows the controls of the running single-vector tool; false when the document has none.
+    bool ShowSingleVectorTool();
+    /// Shows the conversion panel for selected vector art, or while the next shape is awaited.
+    bool ShowVectorConversion();
+    void ShowConversionType();
+    void ShowFabricStyleStrip();
+    void ShowConversionChoices();
+    /// Handles the keys of the single-vector conversion; false for any other key.
+    bool OnVectorValueChanged(const std::string& key);
+    void ChooseFabricStyle();
+    bool GetVectorItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) const;
 
     const CommandActions& m_actions;
     QFont m_boldFont;

@@ -316,6 +316,9 @@ public:
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
     /// dragged. True when taken.
     bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// While the next vector shape is awaited: selects what lies under the click and converts a fill made from
+    /// artwork there.
+    void ConvertVectorShapeAt(QPoint device, Qt::KeyboardModifiers modifiers);
     /// Shift with a band on the single selected object: the object selects its points inside the band (with
     /// Ctrl as well, its stitches). False when the band is too small to be one.
     bool SelectPointsInBand(COutlines* object, const QRect& band, bool stitchesOnly);

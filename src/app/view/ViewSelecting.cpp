@@ -1,9 +1,12 @@
 #include "app/view/Oru4View.h"
 
+#include "app/bars/DynamicMainBar.h"
+
 #include "app/view/CrosshairCursor.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
 #include "document/Oru4Doc.h"
+#include "document/SingleVectorTool.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/columns/Column.h"
@@ -14,6 +17,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
@@ -241,6 +245,10 @@ void COru4View::EditPress(QMouseEvent* event)
     }
     if (PictureButtonDown(device, modifiers, left))
         return;
+    if (m_document.GetEditMode() == CDynamicMainBar::kNextVectorShapeMode) {
+        ConvertVectorShapeAt(device, modifiers);
+        return;
+    }
     if (ctrl && !shift) {
         if (!EditPointsAt(device, modifiers))
             SelectAt(device, modifiers);
@@ -257,6 +265,20 @@ void COru4View::EditPress(QMouseEvent* event)
         return;
     }
     SelectAt(device, modifiers);
+}
+
+void COru4View::ConvertVectorShapeAt(QPoint device, Qt::KeyboardModifiers modifiers)
+{
+    // While the next vector shape is awaited, a click on a fill made from artwork converts it as a complex fill
+    // that stays under the single-vector tool.
+    SelectAt(device, modifiers);
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    const auto* shape = selection.empty() ? nullptr : dynamic_cast<const COutlineGroup*>(selection.front());
+    if (!shape || !shape->m_bVectorOrigin)
+        return;
+    m_document.StartSingleVector(true, CDynamicMainBar::ConversionChoices().useVectorColour,
+        CSingleVectorTool::kComplexFill, false, false, CSingleVectorTool::kKeepOverlap);
+    SelectionChanged();
 }
 
 bool COru4View::SelectPointsInBand(COutlines* object, const QRect& band, bool stitchesOnly)

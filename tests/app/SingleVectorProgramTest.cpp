@@ -1,0 +1,205 @@
+#include "DesignProgram.h"
+
+#include "app/bars/DynamicMainBar.h"
+#include "document/SingleVectorTool.h"
+#include "document/UpdateHints.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "platform/input/InputSource.h"
+#include "styles/PrjDefaults.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWalkBean = 105;
+
+/// The program with a drawing opened as a vector layer: two filled shapes and strokes 3 and 8 wide, a unit per
+/// user unit, the smallest single line 5 wide.
+class SingleVectorProgram : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1400, 900);
+        app.MainFrame()->show();
+        const fs::path path = home.Path() / "Drawing.svg";
+        std::ofstream(path) << "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                               "xmlns=\"http://www.w3.org/2000/svg\">"
+                               "<path fill=\"#3a6\" d=\"M100 100 h400 v300 h-400 z\"/>"
+                               "<path fill=\"none\" stroke=\"#a0a\" stroke-width=\"3\" d=\"M100 600 L700 650\"/>"
+                               "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/>"
+                               "<path fill=\"#c63\" d=\"M600 100 h300 v300 h-300 z\"/></svg>";
+        CShellDocument* opened = app.OpenDocumentFile(path.string());
+        ASSERT_NE(opened, nullptr);
+        design = static_cast<CDesignDocument*>(opened);
+        design->Window()->showMaximized();
+        Command(CommandId::ViewFitWindow)->trigger();
+        Doc().GetPrjDefaults().VectorOptions.MinSingleLineWidth = 5.0;
+        bar = app.MainFrame()->ContextBar();
+        ASSERT_NE(bar, nullptr);
+        QTest::qWait(50);
+    }
+
+    COru4Doc& Doc() { return design->Document(); }
+    CDesign& Layer() { return *Doc().GetDesign(0); }
+    CDesign* Embroidery()
+    {
+        for (const auto& made : Doc().Designs())
+            if (made->GetDesignType() != DesignType::Vector)
+                return made.get();
+        return nullptr;
+    }
+    void Select(std::vector<COutlines*> objects)
+    {
+        Doc().Selection() = std::move(objects);
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        QTest::qWait(30);
+    }
+    QWidget* Control(const char* key)
+    {
+        const CDynamicControls::Record* record = bar->FindControl(key);
+        return bar->Window(record->controlId ? record->controlId : record->labelId);
+    }
+    void Click(const char* key)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(Control(key));
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(button->isVisible()) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(30);
+    }
+    /// Chooses the item of that value in a list of the bar, filled with what the bar lists for it.
+    void Choose(const char* key, int value)
+    {
+        auto* combo = qobject_cast<QComboBox*>(Control(key));
+        ASSERT_NE(combo, nullptr);
+        std::vector<std::string> names;
+        std::vector<int> values;
+        bar->GetComboItems(key, names, values);
+        bar->SetComboItems(key, names, values);
+        const int index = combo->findData(value);
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QTest::qWait(30);
+    }
+    QPoint Device(const CPoint2D& point) const
+    {
+        double x = 0;
+        double y = 0;
+        design->View()->DeviceFromDesign(point, x, y);
+        return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    }
+    void Screenshot(const std::string& name)
+    {
+        const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+        if (!folder)
+            return;
+        design->View()->DrawAll();
+        QTest::qWait(50);
+        app.MainFrame()->grab().save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
+        Doc().SaveDesignImage(fs::path(folder) / (name + "-stitches.png"), 768);
+    }
+
+    CDesignDocument* design = nullptr;
+    CDynamicMainBar* bar = nullptr;
+};
+
+// The selected layer converts at once: each fill as its shape suggests, the narrow stroke a bean run, the wide one a
+// single line 8 wide; the results are selected, and no tool stays.
+TEST_F(SingleVectorProgram, ConvertTurnsTheSelectedLayerIntoStitchObjects)
+{
+    auto& shape = dynamic_cast<COutlineGroup&>(*Layer().GetChild(0));
+    const int suggested = shape.GetTieIndex(false);
+    Select({&Layer()});
+    Screenshot("single-vector-layer-selected");
+    const std::size_t steps = Doc().UndoSteps().size();
+    Click("SingleVector.ConvertToEmbroidery");
+
+    EXPECT_EQ(Doc().GetSingleVectorTool(), nullptr);
+    CDesign* embroidery = Embroidery();
+    ASSERT_NE(embroidery, nullptr);
+    ASSERT_EQ(embroidery->GetChildCount(), 4);
+    EXPECT_EQ(embroidery->GetChild(3)->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    auto* fill = dynamic_cast<COutlineGroup*>(embroidery->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetTieIndex(), suggested);
+    auto* bean = dynamic_cast<CWalk*>(embroidery->GetChild(1));
+    ASSERT_NE(bean, nullptr);
+    EXPECT_EQ(bean->GetWalkType(), kWalkBean);
+    auto* line = dynamic_cast<CSingleline*>(embroidery->GetChild(2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Doc().GetPrjDefaults().SinglelineWidth, 8);
+    EXPECT_EQ(Doc().Selection().size(), 4u);
+    EXPECT_EQ(Doc().UndoSteps().size(), steps + 1);
+    Screenshot("single-vector-converted");
+
+    Command(CommandId::EditUndo)->trigger();
+    QTest::qWait(30);
+    EXPECT_TRUE(Embroidery() == nullptr || Embroidery()->GetChildCount() == 0);
+}
+
+// One fill made a complex fill keeps the tool: the shape waits marked 1024, the result is marked 512 and the bar
+// shows the tool's buttons. Flatten, Next and a click on the shape, then Finish, act as the tool says.
+TEST_F(SingleVectorProgram, OneFillStaysUnderTheToolUntilFinish)
+{
+    COutlines* shape = Layer().GetChild(0);
+    Select({shape});
+    Choose("SingleVector.ConvertToEmbroideryType2", CSingleVectorTool::kComplexFill);
+    Click("SingleVector.ConvertToEmbroidery");
+
+    CSingleVectorTool* tool = Doc().GetSingleVectorTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(shape->m_nVectWizardState, CSingleVectorTool::kSourceMark);
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    EXPECT_EQ(Doc().Selection().front()->m_nVectWizardState, CSingleVectorTool::kResultMark);
+    QTest::qWait(30);
+    EXPECT_TRUE(Control("SingleVector.Next")->isVisible());
+    EXPECT_TRUE(Control("SingleVector.Finish")->isVisible());
+    Screenshot("single-vector-tool");
+
+    // Nothing covers the fill but strokes and a fill beside it, which cut nothing: one piece, as one undo step.
+    const std::size_t steps = Doc().UndoSteps().size();
+    Click("SingleVector.Flatten");
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    EXPECT_EQ(Doc().Selection().front()->m_nVectWizardState, CSingleVectorTool::kResultMark);
+    EXPECT_EQ(Doc().UndoSteps().size(), steps + 1);
+    ASSERT_NE(Doc().GetSingleVectorTool(), nullptr);
+
+    Click("SingleVector.Next");
+    EXPECT_EQ(Doc().GetSingleVectorTool(), nullptr);
+    EXPECT_TRUE(Doc().Selection().empty());
+    EXPECT_EQ(Doc().GetEditMode(), CDynamicMainBar::kNextVectorShapeMode);
+
+    // A click on another filled shape starts a fresh conversion of it as a complex fill.
+    const QPoint at = Device({750.0, 750.0});
+    ScriptedInputSource release;
+    release.Add({InputEventKind::LeftUp, double(at.x()), double(at.y()), 0, 0, 50});
+    design->View()->SetInputSource(&release);
+    QTest::mousePress(design->View()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(design->View()->viewport(), Qt::LeftButton, {}, at);
+    design->View()->SetInputSource(nullptr);
+    QTest::qWait(30);
+    ASSERT_NE(Doc().GetSingleVectorTool(), nullptr);
+    EXPECT_EQ(Embroidery()->GetChildCount(), 2);
+    Click("SingleVector.Finish");
+    EXPECT_EQ(Doc().GetSingleVectorTool(), nullptr);
+    for (const auto& child : Embroidery()->Children())
+        EXPECT_EQ(child->m_nVectWizardState, CSingleVectorTool::kNotInvolved);
+    Screenshot("single-vector-finished");
+}
+
+} // namespace
+} // namespace corvantia::testing
