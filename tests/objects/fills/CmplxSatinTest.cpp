@@ -337,6 +337,7 @@ TEST_F(SatinEditing, ALineDrawnAcrossAnArmBecomesADirectionLine)
     EXPECT_EQ(Processor().m_Columns.size(), before);
     EXPECT_FALSE(fill->Stitches().empty());
     EXPECT_NE(StitchPositions(*fill), stitches);
+    RenderStitchArray("complex-satin-y-direction-line", fill->Stitches());
 }
 
 TEST_F(SatinEditing, AJunctionIsInsertedAndDeletedWithRegeneration)
