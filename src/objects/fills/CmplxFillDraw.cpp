@@ -157,7 +157,7 @@ void CCmplxFill::DrawOwnWireframe(COutlineDrawParams& params, const CGeneralTran
             static_cast<int>(std::floor(p.y * zoom / 100.0 + 0.5))});
     }
     flush();
-    if (m_pFirstGuide || !m_pDirectionStart || !m_pDirectionEnd)
+    if (HasActiveComplexSatin() || m_pFirstGuide || !m_pDirectionStart || !m_pDirectionEnd)
         return;
     const auto placed = [&](CPoint2D p) {
         if (const CAffineTransformation* own = GetTransformation())

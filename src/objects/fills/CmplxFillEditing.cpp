@@ -503,6 +503,9 @@ void CCmplxFill::CollectManualPoints(std::vector<DigitizePoint*>& list) const
     for (DigitizePoint* point : {m_pExitPoint.get(), m_pEntryPoint.get()})
         if (point)
             list.push_back(point);
+    // A fill sewn as a satin has no stitch direction of its own to edit.
+    if (HasActiveComplexSatin())
+        return;
     if (!m_pFirstGuide) {
         for (DigitizePoint* point : {m_pDirectionStart, m_pDirectionEnd})
             if (point)

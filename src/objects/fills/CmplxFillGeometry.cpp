@@ -204,6 +204,8 @@ void CCmplxFill::GetAllPointLists(std::vector<DigitizePoint*>& list) const
     for (DigitizePoint* point : {m_pExitPoint.get(), m_pEntryPoint.get()})
         if (point)
             list.push_back(point);
+    if (HasActiveComplexSatin())
+        return;
     if (m_pFirstGuide) {
         for (const CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()})
             if (guide)

@@ -216,6 +216,24 @@ TEST(CmplxSatin, AStoredFillReloadsWithItsSatinAndStandsInADesignAsItsColumns)
     EXPECT_EQ(copy->GetComplexSatin()->Pieces().size(), pieces);
 }
 
+TEST(CmplxSatin, AFillSewnAsASatinOffersNoStitchDirectionToEdit)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    fill->SetSpecialPoint({0, 100}, CCmplxFill::kStageDirectionStart);
+    fill->SetSpecialPoint({0, 200}, CCmplxFill::kStageDirectionEnd);
+    ASSERT_NE(fill->GetDirectionStart(), nullptr);
+    const auto offered = [&] {
+        std::vector<DigitizePoint*> points;
+        fill->CollectManualPoints(points);
+        return std::find(points.begin(), points.end(), fill->GetDirectionStart()) != points.end();
+    };
+    EXPECT_FALSE(offered());
+    fill->DropComplexSatin();
+    EXPECT_TRUE(offered());
+}
+
 TEST(CmplxSatin, ItsCondensedFormIsThatOfItsPieces)
 {
     RegisterDesignCoreClasses();
