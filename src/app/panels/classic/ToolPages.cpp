@@ -1,5 +1,6 @@
 #include "app/panels/classic/ToolPages.h"
 
+#include "app/panels/classic/AlignProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/LetteringProp.h"
@@ -100,6 +101,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CSinglelineProp::kPageId, [] { return std::make_unique<CSinglelineProp>(); });
         RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
         RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
+        RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
     });
 }
 
