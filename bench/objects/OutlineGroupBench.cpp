@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +39,37 @@ void BM_GenerateOutlineGroupWithThreeHoles(benchmark::State& state)
     state.counters["stitches"] = static_cast<double>(group.Stitches().size());
 }
 BENCHMARK(BM_GenerateOutlineGroupWithThreeHoles)->Unit(benchmark::kMillisecond);
+
+/// The first generation of a new 150 x 100 mm fill with three holes and a straight direction line, which becomes
+/// direction records on the outlines, against a later generation from those records; the counter is the ratio.
+void BM_FirstGenerationOfANewFill(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration first{};
+    Clock::duration later{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        COutlineGroup group(nullptr);
+        group.AddFillOutline({{0, 0}, {1500, 0}, {1500, 1000}, {0, 1000}});
+        group.AddFillOutline(Circle(300, 500, 150, 48));
+        group.AddFillOutline(Circle(750, 500, 150, 48));
+        group.AddFillOutline(Circle(1200, 500, 150, 48));
+        group.AddDirectionLine({100, 100}, {400, 900});
+        group.CalcWireframeAt({}, 4);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        group.GenerateStitches(1);
+        first += Clock::now() - start;
+        benchmark::DoNotOptimize(group.Stitches().data());
+        state.PauseTiming();
+        const Clock::time_point again = Clock::now();
+        group.GenerateStitches(1);
+        later += Clock::now() - again;
+        state.ResumeTiming();
+    }
+    state.counters["first/later"] = std::chrono::duration<double>(first) / std::chrono::duration<double>(later);
+}
+BENCHMARK(BM_FirstGenerationOfANewFill)->Unit(benchmark::kMillisecond);
 
 /// A 100 x 60 mm fill with a tiled split of 40 x 30 mm repeated every 6 by 4 mm, unplaced (0), turned by 30
 /// degrees (1), or turned and stretched askew (2), generated from scratch each time.

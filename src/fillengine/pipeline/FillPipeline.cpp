@@ -5,6 +5,7 @@
 #include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/autodir/SkeletonProcessor.h"
 #include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphElements.h"
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/outline/DirectionClipping.h"
 #include "fillengine/regions/outline/OutlineRegion.h"
@@ -281,6 +282,28 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
 }
 
 } // namespace
+
+int LayOutFillGraphs(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
+{
+    const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
+    if (objects.size() == 1) {
+        objects.front().object->PrepareTopLayer(fill, request, effects, objects.front().region->customDensity.get());
+    } else {
+        // The top layers are joined across the splices as their pass joins them, which reaches their rows over.
+        for (const FillPass& plan : PlanPasses(objects, request->GetFillParams()->LineOptionC != 0))
+            if (plan.fill) {
+                FillGraphList collected = CollectFills(objects, plan.layer, fill, request, effects);
+                if (!collected.empty())
+                    ConnectFillGraphs(collected, splices, false, request->GetFillParams()->SpliceOverlap);
+            }
+    }
+    // Building mapped points of no graph's object through the chain, which keeps the object it selected last: the
+    // graphs' first mapping must select its own object and its density profile.
+    if (effects)
+        effects->currentSegmentIndex = kNoObjectKey;
+    return static_cast<int>(objects.size());
+}
 
 void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)

@@ -31,4 +31,10 @@ void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFi
 void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects);
 
+/// Builds every object's graphs and prepares their top layers as the pipeline does before routing them, and routes
+/// none: the graphs' rows stand where the stitches would follow them, and no stitch is written. Answers the number of
+/// stitch objects.
+int LayOutFillGraphs(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects);
+
 } // namespace corvantia

@@ -42,6 +42,11 @@ void CStitchFill::GenerateStitches(CSGFillInformation* request, CSGFillEffects* 
     RunFillPipeline(m_state->regions, m_state->spliceConnects, this, request, effects);
 }
 
+int CStitchFill::LayOutRows(CSGFillInformation* request, CSGFillEffects* effects)
+{
+    return LayOutFillGraphs(m_state->regions, m_state->spliceConnects, this, request, effects);
+}
+
 void CStitchFill::NoteTopLayerStart()
 {
     if (!m_state->topLayerStart)

@@ -68,7 +68,11 @@ public:
     /// Stitches the regions: the request's stitch filter limits every stitch written, then the fill pipeline runs.
     /// The request and the effect chain must be the ones the regions were evaluated with.
     void GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects);
-    /// The widest row of the regions' fills after GenerateStitches, the first region's on ties, with its start
+    /// Lays the regions' rows out as GenerateStitches would before routing them, and writes no stitch; the fill is
+    /// then only asked for its longest direction. The request and the effect chain are those of the evaluation.
+    /// Answers the number of stitch objects laid out.
+    int LayOutRows(CSGFillInformation* request, CSGFillEffects* effects);
+    /// The widest row of the regions' fills after GenerateStitches or LayOutRows, the first region's on ties, with its start
     /// and end in design space; 0 without regions or rows, the outputs then untouched.
     int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
 

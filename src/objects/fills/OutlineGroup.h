@@ -169,9 +169,11 @@ public:
 
     // Stitches
     void GenerateStitches(int mode) override;
-    /// One pass of the fill engine from the entry to the exit; appends to the stitch array. True when the pass
-    /// replaced the group's straight direction by records.
-    bool GenerateFillPass(CPoint2D entry, CPoint2D exit);
+    /// What a fill pass does: sew, or only lay the rows out to replace a lone straight direction by records.
+    enum class FillPassKind { kSew, kDirectionOnly };
+    /// One pass of the fill engine from the entry to the exit; a sewing pass appends to the stitch array, one for
+    /// the direction only appends nothing. True when the pass replaced the group's straight direction by records.
+    bool GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind kind = FillPassKind::kSew);
     /// Loads the pattern when it changed, lays its repeat frame out once, and keeps the frame scaled, turned to
     /// the fill's direction and its periods written back into the fill settings. Other fills have no frame.
     void PrepareDecorativeLevel();
@@ -561,7 +563,7 @@ private:
     std::uint32_t NewLinkValue() const;
     void GenerateAllPasses(int mode);
     /// The fill's passes, a blend's two or one; true when one of them replaced the straight direction.
-    bool RunFillPasses();
+    bool RunFillPasses(FillPassKind kind);
     /// Whether every outline, splice and direction line has finite coordinates within reach of a machine.
     bool HasStitchableGeometry() const;
     /// Gives the older complex fill a decorative or sequin fill's pattern settings, sequins and repeat frame.
@@ -586,6 +588,14 @@ private:
     void DrawDecorativeHandles(COutlineDrawParams& params, const DrawContext& context);
     void InitFromDefaults(const CPrjDefaults* defaults);
     int AddDirectionInput(CDirectionLines& lines, int& straight);
+    /// Whether the direction input is one straight line that records replace for good: a two-point line of the
+    /// direction list, or the stitch angle when no direction is given. A straight line assigned from another
+    /// object stays beside the records it gives, and is left to the sewing passes.
+    bool HasStraightDirectionToReplace() const;
+    /// Whether the engine chooses the stitch type or the underlays by the width it measures.
+    bool ChoosesByWidth() const;
+    /// Whether the fill is sewn as a blend of two colours along its density profile.
+    bool IsBlend();
     /// A record's end where the fill is sewn: under a placement an end on a fill outline is placed with it.
     CPoint2D PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const;
     /// A record's end beside the fill outlines, where they were digitised: under a placement an end on a splice

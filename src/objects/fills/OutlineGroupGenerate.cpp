@@ -130,16 +130,22 @@ void COutlineGroup::GenerateAllPasses(int)
     if (!HasStitchableSettings(Style().Params) || !std::isfinite(m_dStitchAngle))
         throw std::domain_error("its spacing, stitch length or angle is not usable");
     EnsureDefaultEntryExit();
-    // A straight direction replaced by records during the passes gave this generation's stitches, the records
-    // give every later one's; their angles agree only to rounding, and rows laid at either may route apart, so
-    // the fill is sewn once more from the records it now keeps.
-    if (RunFillPasses()) {
+    // A lone straight direction becomes records along the fill's widest row before anything is sewn, so that the
+    // first generation sews from the records, as every later one does; the rows are laid out for that without
+    // being routed. A blend's second colour starts from what its first chose by width, so there the records are
+    // left to the sewing passes. Should sewing replace a straight direction, the fill is sewn once more from the
+    // records it then keeps: their angle agrees with the line's only to rounding, and rows laid at either may
+    // route apart.
+    if (!(IsBlend() && ChoosesByWidth()))
+        RunFillPasses(FillPassKind::kDirectionOnly);
+    m_stitches.clear();
+    if (RunFillPasses(FillPassKind::kSew)) {
         m_stitches.clear();
-        RunFillPasses();
+        RunFillPasses(FillPassKind::kSew);
     }
 }
 
-bool COutlineGroup::RunFillPasses()
+bool COutlineGroup::RunFillPasses(FillPassKind kind)
 {
     CStyleEffectsParams& effects = *Style().GetEffectsParams();
     if (!effects.CustDens)
@@ -147,7 +153,7 @@ bool COutlineGroup::RunFillPasses()
     CSGCustDensParams& density = *effects.CustDens;
     if (!(density.CustomBlend && density.CustomDensity)) {
         m_extraColors.clear();
-        return GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint());
+        return GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint(), kind);
     }
     // A blend: the first colour with the density curve reversed, from the entry back to the entry, then a colour
     // change and the second colour without underlay, from the entry to the exit.
@@ -155,8 +161,9 @@ bool COutlineGroup::RunFillPasses()
         m_extraColors.push_back(m_colorInfo);
     const CSGCustDensParams kept = density;
     density.ReverseForBlend();
-    bool replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint());
-    m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
+    bool replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint(), kind);
+    if (kind == FillPassKind::kSew)
+        m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
     density = kept;
     CSGStitchParams& params = Style().Params;
     const int primary = params.PrimaryUnderlay.Type;
@@ -165,7 +172,7 @@ bool COutlineGroup::RunFillPasses()
     params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.AutoUnderlay = 0;
-    replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint()) || replaced;
+    replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint(), kind) || replaced;
     params.PrimaryUnderlay.Type = primary;
     params.SecondaryUnderlay.Type = secondary;
     params.AutoUnderlay = automatic;
@@ -277,10 +284,40 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
     return added;
 }
 
-bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
+bool COutlineGroup::ChoosesByWidth() const
+{
+    const CSGStitchParams& params = Style().Params;
+    return params.AutoStitchType != 0 || params.AutoUnderlay != 0;
+}
+
+bool COutlineGroup::IsBlend()
+{
+    const CSGCustDensParams* density = Style().GetEffectsParams()->CustDens.get();
+    return density && density->CustomBlend && density->CustomDensity;
+}
+
+bool COutlineGroup::HasStraightDirectionToReplace() const
+{
+    const auto isStraight = [](const COutlines* line) { return DirectionWireframe(*line).size() == 2; };
+    if (std::any_of(m_AuxDirectionLines.begin(), m_AuxDirectionLines.end(), isStraight))
+        return false;
+    int lines = static_cast<int>(m_AuxDirectionLines.size());
+    int straight = 0;
+    for (const auto& object : m_auxList)
+        if (const COutlines* line = DirectionLineOf(object.get())) {
+            ++lines;
+            straight += isStraight(line) ? 1 : 0;
+        }
+    return (lines == 0 && m_directionPoints.empty()) || straight == 1;
+}
+
+bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind kind)
 {
     const std::size_t base = m_stitches.size();
-    if (m_nEditingStitches == kKeepStitchesInPlace && !m_DecorativeObjects.empty()) {
+    const bool keptInPlace = m_nEditingStitches == kKeepStitchesInPlace && !m_DecorativeObjects.empty();
+    if (kind == FillPassKind::kDirectionOnly && (keptInPlace || !HasStraightDirectionToReplace()))
+        return false;
+    if (keptInPlace) {
         // The sequins and runs stay where the user placed them: they are sewn again as they stand.
         for (const auto& decorations : m_DecorativeObjects) {
             decorations->m_pSequin = m_pSequin.get();
@@ -335,6 +372,18 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit)
     if (fill && !fill->GetRefusals().empty())
         throw std::domain_error(fill->GetRefusals().front().reason);
     bool replaced = false;
+    if (fill && kind == FillPassKind::kDirectionOnly) {
+        // Several objects under choices by width are chosen for again as each is sewn, in sewing order: their
+        // direction is left to the sewing pass.
+        const int objects = fill->LayOutRows(&request, &effects);
+        if (objects == 1 || !ChoosesByWidth()) {
+            replaced = ReplaceStraightDirection(*fill);
+            // The records are sewn with what the engine chose for the line, as when the line itself was sewn.
+            if (replaced)
+                WriteBackEngineChoices(request);
+        }
+        fill.reset();
+    }
     if (fill) {
         fill->GenerateStitches(&request, &effects);
         // An area too thin to hold a row gives the engine's lone start point, which is no fill.
