@@ -112,6 +112,10 @@ public:
     /// The key's element, written or read by the archive's direction; false (and the value untouched) when absent.
     template <class T> bool Value(std::string_view key, T& value)
     {
+        if constexpr (IsPlainNumber<T>) {
+            if (!IsStoring())
+                return LoadNumber(key, value);
+        }
         if (!ObjectBegin(key))
             return false;
         Exchange(value);
@@ -158,6 +162,24 @@ public:
     }
 
 protected:
+    /// The numbers that an element holds as a value of its own type.
+    template <class T>
+    static constexpr bool IsPlainNumber = std::is_same_v<T, unsigned char> || std::is_same_v<T, char>
+        || std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, unsigned int>
+        || std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+    /// Loading: the key's element read as a number, as ObjectBegin, Read and ObjectEnd read it; false (and the value
+    /// untouched) when the element is absent, true when it is there even if it holds another type. An archive may
+    /// answer it in one step, without entering the element: the keys of a record are read one value at a time.
+    virtual bool LoadNumber(std::string_view key, unsigned char& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, char& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, short& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, unsigned short& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, unsigned int& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, int& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, float& value) { return LoadEntered(key, value); }
+    virtual bool LoadNumber(std::string_view key, double& value) { return LoadEntered(key, value); }
+
     /// The number of an object in this archive, given in the order objects are first met (1, 2, ...); `isNew` tells
     /// whether this is the first time.
     std::uint32_t NumberObject(const CXObject* object, bool& isNew);
@@ -165,6 +187,15 @@ protected:
     virtual std::size_t AvailableBinBytes() { return SIZE_MAX; }
 
 private:
+    template <class T> bool LoadEntered(std::string_view key, T& value)
+    {
+        if (!ObjectBegin(key))
+            return false;
+        Read(value);
+        ObjectEnd();
+        return true;
+    }
+
     bool m_bStoring;
     int m_nOptions = 0;
     const CPrjDefaults* m_pDefaults = nullptr;

@@ -424,11 +424,15 @@ struct CXBinReadArchive::State {
     /// The value bytes of the current node when it holds the type, else null.
     const std::uint8_t* ValueOf(std::uint16_t type, std::size_t size) const
     {
-        if (!current || current->type != type)
+        return current ? ValueOf(*current, type, size) : nullptr;
+    }
+
+    /// The value bytes of the node when it holds the type, else null.
+    const std::uint8_t* ValueOf(const CHTreeNode& node, std::uint16_t type, std::size_t size) const
+    {
+        if (node.type != type || node.value > bytes.size() || bytes.size() - node.value < size)
             return nullptr;
-        if (current->value > bytes.size() || bytes.size() - current->value < size)
-            return nullptr;
-        return bytes.data() + current->value;
+        return bytes.data() + node.value;
     }
 };
 
@@ -533,6 +537,60 @@ std::string CXBinReadArchive::NextElement()
         return false;
     s.current = child;
     return true;
+}
+
+// A record's values are read through here one key at a time: the lookup is ObjectBegin's, and the element is left
+// at once, as ObjectEnd leaves it.
+template <class T>
+[[gnu::flatten]] bool CXBinReadArchive::LoadKeyedNumber(std::string_view key, std::uint16_t type, T& value)
+{
+    State& s = *m_state;
+    if (!s.current)
+        return CXArchive::LoadNumber(key, value);
+    const std::uint16_t id = s.IdOf(key);
+    if (id == 0)
+        return false;
+    CHTreeNode* child = s.Lookup(*s.current, id);
+    if (!child)
+        return false;
+    s.lastLeft = child;
+    s.lastLeftIndex = child->memberIndex;
+    if (const std::uint8_t* data = s.ValueOf(*child, type, sizeof(T)))
+        std::memcpy(&value, data, sizeof(T));
+    return true;
+}
+
+bool CXBinReadArchive::LoadNumber(std::string_view key, unsigned char& value)
+{
+    return LoadKeyedNumber(key, BinType::UnsignedChar, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, char& value)
+{
+    return LoadKeyedNumber(key, BinType::Char, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, short& value)
+{
+    return LoadKeyedNumber(key, BinType::Short, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, unsigned short& value)
+{
+    return LoadKeyedNumber(key, BinType::UnsignedShort, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, unsigned int& value)
+{
+    return LoadKeyedNumber(key, BinType::UnsignedInt, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, int& value)
+{
+    return LoadKeyedNumber(key, BinType::Int, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, float& value)
+{
+    return LoadKeyedNumber(key, BinType::Float, value);
+}
+bool CXBinReadArchive::LoadNumber(std::string_view key, double& value)
+{
+    return LoadKeyedNumber(key, BinType::Double, value);
 }
 
 void CXBinReadArchive::ObjectEnd()

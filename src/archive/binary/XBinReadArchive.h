@@ -52,10 +52,19 @@ public:
 
 protected:
     std::size_t AvailableBinBytes() override;
+    bool LoadNumber(std::string_view key, unsigned char& value) override;
+    bool LoadNumber(std::string_view key, char& value) override;
+    bool LoadNumber(std::string_view key, short& value) override;
+    bool LoadNumber(std::string_view key, unsigned short& value) override;
+    bool LoadNumber(std::string_view key, unsigned int& value) override;
+    bool LoadNumber(std::string_view key, int& value) override;
+    bool LoadNumber(std::string_view key, float& value) override;
+    bool LoadNumber(std::string_view key, double& value) override;
 
 private:
     struct State;
     template <class T> bool ReadNumber(std::uint16_t type, T& value);
+    template <class T> bool LoadKeyedNumber(std::string_view key, std::uint16_t type, T& value);
     std::string NameOf(const CHTreeNode* node) const;
     std::unique_ptr<State> m_state;
     std::string m_error;
