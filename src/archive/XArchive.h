@@ -30,7 +30,7 @@ public:
     CXArchive(const CXArchive&) = delete;
     CXArchive& operator=(const CXArchive&) = delete;
 
-    virtual bool IsStoring() const { return m_bStoring; }
+    bool IsStoring() const { return m_bStoring; }
     bool IsLoading() const { return !IsStoring(); }
     virtual bool IsXML() const { return false; }
 
