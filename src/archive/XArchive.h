@@ -162,11 +162,11 @@ public:
     }
 
 protected:
+    template <class T, class... Types> static constexpr bool IsOneOf = (std::is_same_v<T, Types> || ...);
     /// The numbers that an element holds as a value of its own type.
     template <class T>
-    static constexpr bool IsPlainNumber = std::is_same_v<T, unsigned char> || std::is_same_v<T, char>
-        || std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, unsigned int>
-        || std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+    static constexpr bool IsPlainNumber
+        = IsOneOf<T, unsigned char, char, short, unsigned short, unsigned int, int, float, double>;
 
     /// Loading: the key's element read as a number, as ObjectBegin, Read and ObjectEnd read it; false (and the value
     /// untouched) when the element is absent, true when it is there even if it holds another type. An archive may

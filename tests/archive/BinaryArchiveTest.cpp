@@ -399,6 +399,20 @@ TEST(BinaryArchive, LookupsFollowDocumentOrderAndStartAgainWhenUsedUp)
     EXPECT_FALSE(reader.Value("Missing", absent));
     EXPECT_EQ(absent, 5);
     EXPECT_EQ(reader.GetCurrentChildrenCount(), 3);
+
+    // A value read by key leaves its element as ObjectEnd leaves it: one of another type is there and left as it
+    // was, and a walk of the children goes on after the value read last.
+    reader.ResetCurrIter();
+    EXPECT_TRUE(reader.Value("S", wrongType));
+    EXPECT_EQ(wrongType, 77);
+    reader.ResetCurrIter();
+    EXPECT_TRUE(reader.Value("K", v));
+    EXPECT_EQ(reader.NextElement(), "K");
+    EXPECT_TRUE(reader.Read(v));
+    EXPECT_EQ(v, 2);
+    reader.ObjectEnd();
+    EXPECT_EQ(reader.NextElement(), "S");
+    reader.ObjectEnd();
 }
 
 TEST(BinaryArchive, BlocksReportTheirSizeFirstAndRefuseSizesTheFileCannotHold)

@@ -72,8 +72,8 @@ public:
     /// then only asked for its longest direction. The request and the effect chain are those of the evaluation.
     /// Answers the number of stitch objects laid out.
     int LayOutRows(CSGFillInformation* request, CSGFillEffects* effects);
-    /// The widest row of the regions' fills after GenerateStitches or LayOutRows, the first region's on ties, with its start
-    /// and end in design space; 0 without regions or rows, the outputs then untouched.
+    /// The widest row of the regions' fills after GenerateStitches or LayOutRows, the first region's on ties, with its
+    /// start and end in design space; 0 without regions or rows, the outputs then untouched.
     int GetLongestDirection(double& x1, double& y1, double& x2, double& y2) const;
 
     /// The objects and splice lines of the request that the engine left unfilled, and why; the rest was filled
