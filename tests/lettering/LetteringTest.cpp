@@ -199,7 +199,9 @@ TEST_F(Letterings, StitchOrderFollowsTheOrderSettings)
     lettering->SetHorizontalStitchOrder(LetterOrder::RightToLeft);
     lettering->GenerateStitches(0);
     const std::vector<CLetter*> letters = Letters(*lettering);
-    EXPECT_EQ(lettering->GetLastChild(), letters[0]->GetObjects().back().get()) << "A is sewn last";
+    const CPoint2D last = lettering->Stitches().back().GetPoint2D();
+    EXPECT_EQ(last, letters[0]->GetObjects().back()->Stitches().back().GetPoint2D()) << "A is sewn last";
+    EXPECT_EQ(lettering->GetLastChild(), lettering.get()) << "what follows ties to the lettering's own stitches";
 }
 
 TEST_F(Letterings, TrimsAndTiesStandWhereTheThreadIsCut)
@@ -454,6 +456,29 @@ TEST_F(Letterings, TrueTypeLettersComeFromTheFontThroughTheInterpreter)
     EXPECT_LT(letters[0]->GetBasePoint().x, letters[1]->GetBasePoint().x);
     EXPECT_GT(lettering->Stitches().size(), 50u);
     Render(*lettering, "lettering-truetype.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, TheObjectAfterALetteringTiesOffTheLetteringsOwnStitches)
+{
+    const auto lettering = MakeLettering(u"AB");
+    lettering->m_nLockFlags = LockFlag::TieOff | LockFlag::TieIn;
+    auto walk = std::make_unique<CWalk>(&defaults);
+    for (const CPoint2D& p : {CPoint2D(2000, 0), CPoint2D(2300, 0)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->m_nLockFlags = LockFlag::TieOff | LockFlag::TieIn | LockFlag::AutoTrim;
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(0);
+    walk->UpdateTies(lettering.get(), 1);
+    EXPECT_FALSE(lettering->TieOffStitches().empty()) << "the lettering ties off before the jump";
+    StitchArray sewn;
+    lettering->AppendStitches(sewn);
+    EXPECT_EQ(sewn.size(), lettering->Stitches().size() + lettering->TieOffStitches().size());
 }
 
 } // namespace

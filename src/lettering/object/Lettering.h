@@ -45,6 +45,8 @@ public:
     static constexpr std::uint32_t CurrentSchema = 13;
     /// One kern step, as a fraction of the letter height.
     static constexpr double kKernStep = 0.05;
+    /// The edit flags of the design's stitch objects.
+    static constexpr int kStitchObjectEditFlags = 5;
 
     CLettering();
     /// A lettering with the defaults' lettering parameters, alphabet and stitch parameters; null: factory values.
@@ -144,6 +146,8 @@ public:
     int ObjectType() const override;
     std::string GetKindName() const override;
     int IsLetteringObject() const override;
+    /// A stitch object of the design: the document ties it in and off and trims before and after it.
+    int GetEditFlags() const override { return kStitchObjectEditFlags; }
     void CollectObjects(OutlineList& list) override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
@@ -156,7 +160,8 @@ public:
     void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// A click places the lettering's origin there: the input is complete.
     int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
-    /// The last object the lettering sews, for the ties and trims of the object after it.
+    /// What the ties and trims of the object after the lettering look at: the lettering itself, whose own
+    /// stitches carry its letters' and its tie-off; null before it has stitches.
     COutlines* GetLastChild() const override;
 
 private:

@@ -52,12 +52,7 @@ void CLettering::CollectObjects(OutlineList& list)
 
 COutlines* CLettering::GetLastChild() const
 {
-    COutlines* last = nullptr;
-    for (const auto& line : StitchLines())
-        for (CLetter* letter : line)
-            if (!letter->GetObjects().empty())
-                last = letter->GetObjects().back().get();
-    return last;
+    return m_stitches.empty() ? nullptr : const_cast<CLettering*>(this);
 }
 
 int CLettering::GetBoundingRect(CRect2D& rect, int flags)
