@@ -234,6 +234,25 @@ TEST(CmplxSatin, AFillSewnAsASatinOffersNoStitchDirectionToEdit)
     EXPECT_TRUE(offered());
 }
 
+TEST(CmplxSatin, ALetterSatinTakesItsPiecesFromTheLetterItsInterpreterHolds)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    CCmplxSatin satin(nullptr, &defaults);
+    satin.SetKind(SatinKind::kLetter);
+    auto interpreter = std::make_unique<interpreter::COIInterface>();
+    double height = 400.0;
+    ASSERT_EQ(interpreter->InitFont(
+                  "DejaVu Sans", u'L', 0, height, 0, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, nullptr, -1),
+        1);
+    satin.SetInterpreter(std::move(interpreter));
+    satin.Regenerate(CCmplxSatin::kRebuild);
+    EXPECT_GE(CountOfType(satin, ObjectTypeCode::kColumnMatched), 1);
+    // Without its interpreter the satin no longer knows the letter.
+    satin.FreeInterpreter();
+    EXPECT_EQ(satin.GetKind(), SatinKind::kLetterDropped);
+}
+
 TEST(CmplxSatin, ItsCondensedFormIsThatOfItsPieces)
 {
     RegisterDesignCoreClasses();
