@@ -1,5 +1,6 @@
 #include "DesignProgram.h"
 
+#include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicMainBar.h"
 #include "document/SingleVectorTool.h"
 #include "document/UpdateHints.h"
@@ -145,6 +146,27 @@ TEST_F(SingleVectorProgram, ConvertTurnsTheSelectedLayerIntoStitchObjects)
     EXPECT_EQ(Doc().Selection().size(), 4u);
     EXPECT_EQ(Doc().UndoSteps().size(), steps + 1);
     Screenshot("single-vector-converted");
+
+    // The two converted fills, selected in edit mode, combine from the context bar's strip as one undo step.
+    Doc().SetEditMode(1);
+    Select({embroidery->GetChild(0), embroidery->GetChild(3)});
+    QWidget* combine = bar->Strip(CDynamicMainBar::kCombineStrip);
+    ASSERT_NE(combine, nullptr);
+    ASSERT_TRUE(combine->isVisible());
+    QAction* union_ = Command(CommandId::CombineElements);
+    ASSERT_TRUE(union_->isEnabled());
+    const std::size_t beforeCombine = Doc().UndoSteps().size();
+    union_->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(Doc().UndoSteps().size(), beforeCombine + 1);
+    // The two squares lie apart: their union is the two areas again, each a fill of its own.
+    ASSERT_EQ(Doc().Selection().size(), 2u);
+    for (COutlines* combined : Doc().Selection())
+        EXPECT_EQ(combined->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    Screenshot("single-vector-combined");
+    Command(CommandId::EditUndo)->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(Embroidery()->GetChildCount(), 4);
 
     Command(CommandId::EditUndo)->trigger();
     QTest::qWait(30);
