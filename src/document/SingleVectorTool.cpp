@@ -253,7 +253,8 @@ void CSingleVectorTool::SetEmbroideryType(int requestedType)
         return;
     COru4Doc& document = *m_pDocument;
     const COutlines* first = document.Selection().front();
-    int current = first->ObjectType();
+    // A fill group counts as the complex fill it was made as, the way the context bar names it.
+    int current = first->ObjectType() == ObjectTypeCode::kOutlineGroup ? kComplexFill : first->ObjectType();
     if (const auto* walk = dynamic_cast<const CWalk*>(first); walk && walk->GetWalkType() == WalkTypeCode::kBean)
         current = kBeanRun;
     if (current == requestedType)

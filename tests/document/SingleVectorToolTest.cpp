@@ -206,3 +206,32 @@ TEST_F(SingleVectorTool, ConvertingFlattenedLeavesOnlyWhatShows)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Another type for the current result converts it in place; it stays the tool's result, and giving it the type it
+// already has changes nothing.
+TEST_F(SingleVectorTool, TheResultTakesAnotherType)
+{
+    CDesign& layer = Import(kDrawing);
+    document.Selection() = {layer.GetChild(0)};
+    document.StartSingleVector(true, false, CSingleVectorTool::kComplexFill, true, false, 0.0);
+    CSingleVectorTool* tool = document.GetSingleVectorTool();
+    ASSERT_NE(tool, nullptr);
+    const std::size_t steps = document.UndoSteps().size();
+    tool->SetEmbroideryType(CSingleVectorTool::kComplexFill);
+    EXPECT_EQ(document.UndoSteps().size(), steps);
+
+    tool->SetEmbroideryType(CSingleVectorTool::kBeanRun);
+    ASSERT_EQ(document.Selection().size(), 1u);
+    auto* run = dynamic_cast<CWalk*>(document.Selection().front());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetWalkType(), WalkKind::kBean);
+    EXPECT_EQ(run->m_nVectWizardState, CSingleVectorTool::kResultMark);
+    EXPECT_EQ(tool->FindCurrentObject(), run);
+    EXPECT_EQ(document.UndoSteps().size(), steps + 1);
+}
+
+} // namespace
+} // namespace corvantia::testing
