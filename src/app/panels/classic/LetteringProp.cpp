@@ -289,6 +289,8 @@ QWidget* CLetteringProp::BuildButtonRow()
 
 void CLetteringProp::FillAlphabetBox()
 {
+    // Alphabets added or changed since the last page are read afresh.
+    RefreshAlphabets();
     m_alphabet->clear();
     for (const AlphabetChoice& choice : ListAlphabets())
         m_alphabet->addItem(QString::fromStdString(choice.name), choice.type);
