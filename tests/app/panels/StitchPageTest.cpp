@@ -8,6 +8,7 @@
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 #include "objects/FakePatternLibrary.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -279,6 +280,39 @@ TEST_F(StitchPage, DeleteInTheOpenPatternListTakesThePatternOutOfTheLibrary)
     EXPECT_EQ(library.FindPattern("Rope", kDecorativeStitch), nullptr);
     ASSERT_NE(library.FindPattern("Bead", kDecorativeStitch), nullptr);
     EXPECT_EQ(list.count(), 1) << "the list is filled again from the library";
+}
+
+TEST_F(StitchPage, ASequinRunShowsItsShapeAndFeedAndKeepsWhatWasNotChanged)
+{
+    FakePatternLibrary library;
+    library.Add(kDecorativeStitch, "Bead", [] { return Zigzag(4, 10, 20); });
+    library.Add(PatternKind::kSequinShape, "Round", [] { return Zigzag(2, 10, 10); });
+    library.Add(PatternKind::kSequinShape, "Star", [] { return Zigzag(3, 10, 10); });
+    library.Add(PatternKind::kSequinPattern, "Drop", [] { return Zigzag(2, 20, 5); });
+    CWalk* walk = Add(Walk(30.0));
+    walk->SetWalkType(RunKind::kSequin);
+    CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
+    record.MarkSequin();
+    record.SequinShape = "Star";
+    record.SequinPattern = "Drop";
+    record.FeedDirection = 1;
+    record.SequinColor = 0x0000FF;
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    EXPECT_EQ(page.TypeList().currentText(), "Sequin");
+    EXPECT_EQ(page.SequinList().currentText(), "Star");
+    EXPECT_EQ(page.PatternList().currentText(), "Drop");
+    EXPECT_TRUE(page.SequinList().isVisible());
+    Screenshot(*prepared.sheet, "stitch-page-sequin");
+
+    Choose(page.SequinList(), "Round");
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(record.SequinShape, "Round");
+    EXPECT_EQ(record.SequinPattern, "Drop");
+    EXPECT_EQ(record.FeedDirection, 1);
+    EXPECT_EQ(record.SequinColor, 0x0000FF);
+    EXPECT_EQ(walk->GetWalkType(), RunKind::kSequin);
 }
 
 TEST_F(StitchPage, ASelectionWithoutRunsLeavesThePageOut)

@@ -33,7 +33,7 @@ namespace corvantia {
 
 namespace {
 
-constexpr int kPreviewWidth = 320;
+constexpr int kPreviewWidth = 300;
 constexpr int kPreviewHeight = 90;
 constexpr int kPreviewMargin = 6;
 /// Points (0.1 mm) a pixel of the preview stands for at the screen's nominal 96 dots an inch.
@@ -336,7 +336,9 @@ void CStitchProp::UpdateControls()
         if (!sequin)
             m_autoAdjust->addItem("Size", DecorationLayout::kSize);
         m_autoAdjust->addItem("None", DecorationLayout::kNone);
-        SelectData(*m_autoAdjust, m_values.autoAdjust);
+        // Sequins are never stretched: a sequin run set to Size is spaced, and shows so.
+        const bool spacedSequins = sequin && m_values.autoAdjust == DecorationLayout::kSize;
+        SelectData(*m_autoAdjust, spacedSequins ? DecorationLayout::kSpace : m_values.autoAdjust);
         if (m_pattern->count() == 0)
             FillPatternLists();
         if (!m_previewRun)
@@ -433,7 +435,7 @@ const std::vector<CExpandedPoint>& CStitchProp::PreviewStitches() const
 
 void CStitchProp::DrawPreview()
 {
-    QPixmap picture(m_preview->size());
+    QPixmap picture(m_preview->contentsRect().size());
     picture.fill(Qt::white);
     const std::vector<CExpandedPoint>& stitches = PreviewStitches();
     if (stitches.size() > 1) {
