@@ -4,6 +4,7 @@
 #include "interpreter/interface/OIInterface.h"
 #include "objects/columns/CmplxSatin.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
 #include "platform/host/Surface.h"
@@ -167,7 +168,8 @@ int CCmplxSatin::DrawCallback(int code, void* point, void* userData)
         return std::abs(pair[1].x - pair[0].x) <= half && std::abs(pair[1].y - pair[0].y) <= half ? 1 : 0;
     }
     Surface* surface = context->draw ? context->draw->m_pSurface : nullptr;
-    if (!surface)
+    CRenderer3d* renderer = context->draw ? context->draw->m_pRenderer : nullptr;
+    if (!surface && !renderer)
         return 0;
     if (code == kFlush)
         return 1;
@@ -184,7 +186,13 @@ int CCmplxSatin::DrawCallback(int code, void* point, void* userData)
         context->satin->DrawPointMarker(*context->draw, marker, selected ? 1 : 0, nullptr, nullptr);
         return 1;
     }
-    if (code == kMove) {
+    if (renderer) {
+        // The renderer takes design units, where the callback hands points of the view's zoom.
+        if (code != kMove)
+            renderer->DrawLine(*context->draw, CPoint2D(context->last.x / zoom, context->last.y / zoom),
+                CPoint2D(at.x / zoom, at.y / zoom), static_cast<std::int32_t>(LineColour(code)),
+                CRenderer3d::StippleNone, false);
+    } else if (code == kMove) {
         surface->MoveTo(ToSurface(at));
     } else {
         surface->SetPen(Pen{LineColour(code), 0, PenStyle::Solid});
@@ -218,8 +226,13 @@ void CCmplxSatin::DrawInterpreter(COutlineDrawParams& params)
     if (!m_pInterpreter)
         return;
     SatinCallbackContext record{this, &params, params.m_nZoom};
+    CRenderer3d* renderer = params.m_pRenderer;
+    if (renderer)
+        renderer->SetScale(100.0 / std::max(1, params.m_nZoom));
     m_pInterpreter->DrawObject(
         params.m_pSurface, &DrawCallback, &MapPointCallback, &record, params.m_nZoom, kWithJunctions, kWholeAnalysis);
+    if (renderer)
+        renderer->SetScale(1.0);
 }
 
 int CCmplxSatin::HitTest(EditContext* context, const CPoint2D& position, int flag, int action)

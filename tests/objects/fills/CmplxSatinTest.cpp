@@ -1,5 +1,6 @@
 #include "objects/columns/CmplxSatin.h"
 #include "../ArchiveHelpers.h"
+#include "../RecordingRenderer.h"
 #include "../ScriptedEditView.h"
 #include "FillChecks.h"
 #include "generator/params/ObjectTypeCodes.h"
@@ -10,6 +11,7 @@
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/interpret/ComplexSatinShape.h"
+#include "platform/graphics/PictureSurface.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "styles/PrjDefaults.h"
 
@@ -421,6 +423,32 @@ TEST_F(SatinEditing, AJunctionEndIsDraggedAndEscapeRestoresItExactly)
     EXPECT_EQ(fill->HitTestHandles(context, at, 0, 0, 0), EditResult::kWireframeChange);
     EXPECT_NE(ControlPoints(Satin()), kept);
     EXPECT_FALSE(fill->Stitches().empty());
+}
+
+TEST_F(SatinEditing, TheAnalysisIsDrawnOnTheViewOrThroughTheRenderer)
+{
+    // The outline, junction cuts and direction lines in the view's units, on a picture of the design.
+    PictureSurface surface(700, 700);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 350, 650});
+    COutlineDrawParams params(surface, 100, {});
+    Satin().DrawInterpreter(params);
+    int drawn = 0;
+    for (const std::uint32_t pixel : surface.GetPicture().Pixels())
+        drawn += pixel != surface.GetPicture().Pixels().front() ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        WritePng(surface.GetPicture(), std::string(folder) + "/complex-satin-analysis.png");
+
+    testing::CallRecorder renderer;
+    params.m_pRenderer = &renderer;
+    params.m_nZoom = 200;
+    Satin().DrawInterpreter(params);
+    ASSERT_FALSE(renderer.lines.empty());
+    // Lines reach the renderer in design units, whatever the zoom.
+    double highest = 0.0;
+    for (const auto& [from, to] : renderer.lines)
+        highest = std::max({highest, from.y, to.y});
+    EXPECT_NEAR(highest, 562.0, 2.0);
 }
 
 TEST_F(SatinEditing, WithoutAnInterpreterNothingIsEdited)
