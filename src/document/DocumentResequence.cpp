@@ -1,5 +1,8 @@
 #include "document/Oru4Doc.h"
 
+#include "artwork/colors/ColorReduction.h"
+#include "artwork/colors/InterpreterColourReducer.h"
+
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
@@ -7,6 +10,8 @@
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace corvantia {
 
@@ -16,7 +21,57 @@ namespace {
 constexpr double kDocumentTravelLimit = 15.0;
 constexpr int kWireframeFinished = 4;
 
+/// What tells whether sequencing changed a design: its objects in order, with their stitches' count and ends.
+std::vector<std::tuple<const COutlines*, std::size_t, CPoint2D, CPoint2D>> SequenceSignature(CDesign& design)
+{
+    std::vector<std::tuple<const COutlines*, std::size_t, CPoint2D, CPoint2D>> signature;
+    for (int i = 0; i < design.GetChildCount(); ++i) {
+        const COutlines* child = design.GetChild(i);
+        const auto& stitches = child->Stitches();
+        signature.emplace_back(child, stitches.size(), stitches.empty() ? CPoint2D() : stitches.front().GetPoint2D(),
+            stitches.empty() ? CPoint2D() : stitches.back().GetPoint2D());
+    }
+    return signature;
+}
+
 } // namespace
+
+int COru4Doc::DesignColourCount()
+{
+    CDesign* design = GetCurrentDesign();
+    if (!design)
+        return 0;
+    CColorReduction reduction;
+    reduction.CollectDesignColours(*design);
+    return reduction.GetColourCount();
+}
+
+bool COru4Doc::AutoSequence(int colours, bool minimiseJumps, bool entryExit, bool minimiseColourChanges,
+    bool travelWalks, double travelThreshold)
+{
+    CDesign* design = GetCurrentDesign();
+    if (!design)
+        return false;
+    const auto before = SequenceSignature(*design);
+    ClearSelection();
+    BeginUndoAction(ActionMode::Project);
+    bool reduced = false;
+    if (colours > 0) {
+        CColorReduction reduction;
+        reduction.CollectDesignColours(*design);
+        if (colours != reduction.GetColourCount()) {
+            reduction.SetTargetCount(colours);
+            CInterpreterColourReducer reducer;
+            reduced = reduction.ApplyReduction(*design, false, &reducer, &m_project.palette);
+        }
+    }
+    if (design->GetChildCount() >= 2)
+        ResequenceDesign(*design, minimiseJumps, entryExit, minimiseColourChanges, travelWalks, travelThreshold);
+    // The undo step is kept only when the design changed.
+    const bool changed = reduced || SequenceSignature(*design) != before;
+    EndUndoAction(!changed, ResequenceCommand, HintReplacedElements);
+    return changed;
+}
 
 bool COru4Doc::ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges)
 {
@@ -25,19 +80,27 @@ bool COru4Doc::ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimi
         return false;
     ClearSelection();
     BeginUndoAction(ActionMode::Project);
+    ResequenceDesign(*design, minimiseJumps, entryExit, minimiseColourChanges, true, kDocumentTravelLimit);
+    EndUndoAction(false, ResequenceCommand, HintReplacedElements);
+    return true;
+}
 
+void COru4Doc::ResequenceDesign(
+    CDesign& target, bool minimiseJumps, bool entryExit, bool minimiseColourChanges, bool travel, double travelLimit)
+{
+    CDesign* design = &target;
     CWFResequencer::ObjectList objects;
     while (design->GetChildCount() > 0)
         objects.push_back(design->TakeChild(design->GetChild(0)));
     ResequenceOptions options;
-    options.travelThroughObjects = true;
+    options.travelThroughObjects = travel;
     options.entryExitOnly = entryExit && !minimiseJumps;
     options.mergeColours = minimiseColourChanges;
     options.optimiseOrder = minimiseJumps;
     // Colours come from the project palette, which loses the entries of merged colour blocks.
     m_pDefaults->LogicalPalette = m_project.palette;
     options.palette = &m_project.palette;
-    options.travelLimit = kDocumentTravelLimit;
+    options.travelLimit = travelLimit;
     {
         CWFResequencer resequencer;
         resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, m_pDefaults.get(), options);
@@ -48,8 +111,6 @@ bool COru4Doc::ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimi
         object->GenerateStitches(1);
         design->AddChild(std::move(object));
     }
-    EndUndoAction(false, ResequenceCommand, HintReplacedElements);
-    return true;
 }
 
 bool COru4Doc::ComputeClosestEntryExit()

@@ -313,6 +313,14 @@ public:
     /// where overlaps allow. Trims and colour changes are made anew. False when the design holds fewer than two
     /// objects.
     bool ResequenceObjects(bool minimiseJumps, bool entryExit, bool minimiseColourChanges);
+    /// The number of thread colours of the current design, weighted by their use as the colour reduction counts.
+    int DesignColourCount();
+    /// Auto-Sequence... as the dialog asks it, in one undo step kept only when the design changed: the design's
+    /// colours reduced to `colours` when that is above 0 and differs from their count, then the objects
+    /// resequenced, with travel walks over other objects where `travelWalks` is set and they reach within
+    /// `travelThreshold`. Answers whether anything changed.
+    bool AutoSequence(int colours, bool minimiseJumps, bool entryExit, bool minimiseColourChanges, bool travelWalks,
+        double travelThreshold);
     /// Auto Compute Entry/Exit Points Closest Point (46373).
     static constexpr int EntryExitCommand = 46373;
     /// Moves the entry and exit points of the objects from the first to the last selected one, in the design that
@@ -542,6 +550,8 @@ protected:
     bool m_bKeepsUndo = true;
 
 private:
+    void ResequenceDesign(CDesign& design, bool minimiseJumps, bool entryExit, bool minimiseColourChanges, bool travel,
+        double travelLimit);
     /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.
     void AttachRestoredToGroups();
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);

@@ -1,8 +1,11 @@
+#include "colors/Oru4Palette.h"
 #include "document/DocumentFixtures.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Walk.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,47 @@ TEST(DocumentResequence, TheSelectionIsSewnFromTheStartToTheEndPoint)
     ASSERT_TRUE(document.ResequenceSelection({3 * kStep + 100, 50}, {-10, 50}, true, 20.0));
     EXPECT_EQ(Places(*held), (std::vector<int>{5, 3, 2, 1, 0}));
     EXPECT_EQ(document.Selection().size(), 4u);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+std::unique_ptr<CWalk> ColouredWalk(std::int32_t rgb, double y, double length = 500)
+{
+    auto walk = std::make_unique<CWalk>(nullptr);
+    walk->MainPoints().Append(CPoint2D(0, y), 2);
+    walk->MainPoints().Append(CPoint2D(length, y), 2);
+    CColorInfo colour;
+    colour.m_nColor = rgb;
+    walk->SetColorInfo(&colour, 0);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+TEST(DocumentResequence, AutoSequenceReducesTheColoursAskedForInTheSameUndoStep)
+{
+    constexpr std::int32_t kRed = 0x0000FF;
+    constexpr std::int32_t kBlue = 0xFF0000;
+    testing::RegisterDocumentFixtures();
+    COru4Doc document;
+    document.GetProjectPalette()->SetColor(0, kRed);
+    document.GetProjectPalette()->SetColor(1, kBlue);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(ColouredWalk(kRed, 0, 900));
+    design->AddChild(std::make_unique<CColorChange>());
+    design->AddChild(ColouredWalk(kBlue, 100));
+    document.InsertDesign(false, std::move(design));
+    ASSERT_EQ(document.DesignColourCount(), 2);
+    const int steps = document.GetUndoCount();
+
+    ASSERT_TRUE(document.AutoSequence(1, false, false, false, true, 20.0));
+    // One thread for both walks.
+    EXPECT_EQ(document.GetProjectPalette()->GetColor(0), document.GetProjectPalette()->GetColor(1));
     EXPECT_EQ(document.GetUndoCount(), steps + 1);
 }
 

@@ -1,5 +1,6 @@
 #include "app/view/ViewCommands.h"
 
+#include "app/dialogs/AutoSequenceDlg.h"
 #include "app/dialogs/ExpandedAnalyzerDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
@@ -372,9 +373,16 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
     actions.OnTriggered(CommandId::AutoSequence, [activeView] {
         COru4View* view = activeView();
         CMainFrameInterface* frame = GetMainFrameInterface();
-        if (view && frame)
-            view->Document().ResequenceObjects(
-                frame->GetMinimizeJumps(), frame->GetAutoEntryExit(), frame->GetMinimizeColorChanges());
+        if (!view || !frame)
+            return;
+        COru4Doc& document = view->Document();
+        const int colours = document.DesignColourCount();
+        CAutoSequenceDlg dialog(frame->Profile(), colours, view);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const int asked = dialog.NumberOfColors();
+        document.AutoSequence(asked != colours ? asked : 0, frame->GetMinimizeJumps(), frame->GetAutoEntryExit(),
+            frame->GetMinimizeColorChanges(), frame->GetGenerateWalks(), frame->GetGenWalkThreshold());
     });
     actions.OnTriggered(CommandId::ClosestEntryExit, [activeView] {
         if (COru4View* view = activeView())

@@ -10,4 +10,9 @@ int ReadFileSetting(const SettingsProfile& profile, const FileSetting& setting)
     return profile.GetInt(ProfileSection::kFile, setting.key, setting.defaultValue);
 }
 
+void WriteFileSetting(SettingsProfile& profile, const FileSetting& setting, int value)
+{
+    profile.WriteInt(ProfileSection::kFile, setting.key, value);
+}
+
 } // namespace corvantia

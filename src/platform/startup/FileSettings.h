@@ -39,5 +39,6 @@ class SettingsProfile;
 
 /// A "File" setting from the profile, or its default.
 int ReadFileSetting(const SettingsProfile& profile, const FileSetting& setting);
+void WriteFileSetting(SettingsProfile& profile, const FileSetting& setting, int value);
 
 } // namespace corvantia
