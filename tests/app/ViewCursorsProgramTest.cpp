@@ -1,6 +1,7 @@
 #include "DesignProgram.h"
 
 #include "app/view/ViewCursors.h"
+#include "document/UpdateHints.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 
@@ -125,6 +126,21 @@ TEST_F(ViewCursorsProgram, DigitizingShowsTheCursorOfThePreferences)
         }
         painter.end();
         sheet.scaled(sheet.size() * 2).save(QString("%1/view-cursors.png").arg(folder));
+    }
+}
+
+TEST_F(ViewCursorsProgram, TheViewsCommandsFollowASelectionThatTheDocumentChanges)
+{
+    COutlines* fill = Doc().Selection().front();
+    const CommandId fillTools[] = {CommandId::NormalDirection, CommandId::ModifyEndPoints, CommandId::CurvedSplice};
+    // The object tree, for one, changes the selection and tells the document's views.
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        Doc().Selection() = selected ? std::vector<COutlines*>{fill} : std::vector<COutlines*>{};
+        Doc().UpdateViews(nullptr, HintDesignChanged);
+        QTest::qWait(20);
+        for (const CommandId id : fillTools)
+            EXPECT_EQ(Command(id)->isEnabled(), selected) << static_cast<int>(id);
     }
 }
 

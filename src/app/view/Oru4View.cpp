@@ -138,9 +138,21 @@ COru4DocInterface* COru4View::GetDocument() const
 void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object)
 {
     ApplyHint(hint, object);
-    // Whatever the hint, the rulers and the prompt show the state it left.
+    // Whatever the hint, the rulers and the prompt show the state it left, and the commands follow the selection
+    // and the edit mode that the document may have changed, from the object tree for one.
     ShowPositionStatus(kRulerRedraw);
     ShowDigitizePrompt();
+    ScheduleInputStateUpdate();
+}
+
+void COru4View::ScheduleInputStateUpdate()
+{
+    if (std::exchange(m_bInputStateUpdatePending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_bInputStateUpdatePending = false;
+        InputStateChanged();
+    });
 }
 
 void COru4View::ApplyHint(int hint, COutlines* object)

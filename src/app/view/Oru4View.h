@@ -724,6 +724,9 @@ private:
     void ScheduleIdleDrawing();
     void ViewChanged();
     void InputStateChanged();
+    /// The document changed without the view: the commands' checks and enabling are brought up to date once the
+    /// changes of this turn of the event loop are through.
+    void ScheduleInputStateUpdate();
     /// Zooms so that a design rectangle, widened on each side by a share of its size, fills the window.
     void ZoomToDesignRect(const CRect2D& rect, int marginPercent);
     /// Shows the cursor position, and the segment from the last digitized point while an object is being
@@ -747,6 +750,7 @@ private:
 
     int m_nInputMode = 0x20000001;
     bool m_bInputBusy = false;
+    bool m_bInputStateUpdatePending = false;
     int m_nInputKind = 0;
     /// Which outline tool presses use while the input kind is the outline tool.
     int m_nToolStep = 0;
