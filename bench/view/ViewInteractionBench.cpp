@@ -1,5 +1,6 @@
 #include "app/frame/CommandActions.h"
 #include "app/view/Oru4View.h"
+#include "app/view/ViewCommands.h"
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -94,6 +95,26 @@ void BM_ContextMenuOnLargeDesign(benchmark::State& state)
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_ContextMenuOnLargeDesign)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The view's commands brought up to date, as they are once after every turn of changes to the document, on a
+/// design of 2,000 objects, all selected.
+void BM_ViewCommandStatesOnLargeDesign(benchmark::State& state)
+{
+    InteractionApplication();
+    COru4Doc document;
+    AddObjects(document, 2000);
+    QWidget owner;
+    CommandActions actions(&owner);
+    COru4View view(document);
+    view.resize(1280, 960);
+    document.SetEditMode(1);
+    for (const auto& child : document.GetDesign(0)->Children())
+        document.Selection().push_back(child.get());
+    const std::function<void()> update = ConnectViewCommands(actions, [&view] { return &view; });
+    for (auto _ : state)
+        update();
+}
+BENCHMARK(BM_ViewCommandStatesOnLargeDesign)->Unit(benchmark::kMillisecond);
 
 /// A background picture of 2,000 by 2,000 pixels behind 2,000 objects moved as a drag of its frame leaves it;
 /// the view draws the picture and the design again in idle steps, and the longest step is reported.
