@@ -244,6 +244,7 @@ TEST_F(ColumnPage, LockCopiesTheWidthPercentage)
 TEST(AutoDensityDialog, DensitiesStayInRangeAndMustFallWithTheWidth)
 {
     TestApplication();
+    RegisterDocumentClasses(); // the texts of its messages
     Messages messages;
     CAutoDensDialog dialog;
     double table[CAutoDensDialog::kRows];
