@@ -54,6 +54,8 @@ public:
     /// The points by which the needle goes from one row-frame point to another without leaving the fill: the
     /// end alone when the straight line stays inside.
     std::vector<CPoint2D> InsidePath(const CPoint2D& from, const CPoint2D& to) const;
+    /// The way from one point to another along the outline they both lie nearest to; empty when there is none.
+    std::vector<CPoint2D> AlongOutline(const CPoint2D& from, const CPoint2D& to) const;
     /// Whether the straight line between two row-frame points stays inside the fill.
     bool RunsInside(const CPoint2D& a, const CPoint2D& b) const;
 

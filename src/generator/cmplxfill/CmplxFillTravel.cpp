@@ -297,8 +297,52 @@ std::vector<CPoint2D> CCmplxFillGraph::InsidePath(const CPoint2D& from, const CP
         SimplifyInside(path);
     }
     KeepInside(path);
+    bool inside = true;
+    for (std::size_t i = 1; i < path.size() && inside; ++i)
+        inside = RunsInside(path[i - 1], path[i]);
+    if (!inside)
+        if (std::vector<CPoint2D> along = AlongOutline(from, to); !along.empty())
+            path = std::move(along);
     path.erase(path.begin());
     return path;
+}
+
+std::vector<CPoint2D> CCmplxFillGraph::AlongOutline(const CPoint2D& from, const CPoint2D& to) const
+{
+    // Where no way through the rows is found (a ray of a star thinner than its rows), the needle follows the
+    // outline that both points lie nearest to, the shorter way round.
+    int contourFrom = -1;
+    int segmentFrom = 0;
+    double fractionFrom = 0.0;
+    const CPoint2D a = m_set->NearestPoint(from, contourFrom, segmentFrom, fractionFrom, false, nullptr);
+    int contourTo = -1;
+    int segmentTo = 0;
+    double fractionTo = 0.0;
+    const CPoint2D b = m_set->NearestPoint(to, contourTo, segmentTo, fractionTo, false, nullptr);
+    if (contourFrom < 0 || contourFrom != contourTo || !RunsInside(from, a) || !RunsInside(b, to))
+        return {};
+    const std::vector<CPoint2D>& v = m_set->Contours()[static_cast<std::size_t>(contourFrom)].points;
+    const int ring = static_cast<int>(v.size()) - 1; // the last point repeats the first
+    if (ring < 3)
+        return {};
+    std::vector<CPoint2D> forward{from, a};
+    std::vector<CPoint2D> backward{from, a};
+    // Segment k runs from vertex k - 1 to vertex k.
+    for (int k = segmentFrom; k != segmentTo; k = k % ring + 1)
+        forward.push_back(v[static_cast<std::size_t>(k % ring)]);
+    for (int k = segmentFrom - 1; k != segmentTo - 1; k = (k - 1 + ring) % ring)
+        backward.push_back(v[static_cast<std::size_t>(k)]);
+    for (std::vector<CPoint2D>* way : {&forward, &backward}) {
+        way->push_back(b);
+        way->push_back(to);
+    }
+    const auto length = [](const std::vector<CPoint2D>& way) {
+        double sum = 0.0;
+        for (std::size_t i = 1; i < way.size(); ++i)
+            sum += way[i].Distance(way[i - 1]);
+        return sum;
+    };
+    return length(forward) <= length(backward) ? forward : backward;
 }
 
 void CCmplxFillGraph::SimplifyInside(std::vector<CPoint2D>& path) const
