@@ -9,6 +9,7 @@
 #include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/RuntimeClass.h"
+#include "styles/SpecialEffects.h"
 
 namespace corvantia {
 
@@ -19,10 +20,22 @@ template <class T> std::unique_ptr<COutlines> MakeWith(const CPrjDefaults* defau
     return std::make_unique<T>(defaults);
 }
 
+/// A custom density curve is smoothed as a run through its control points smooths its path.
+std::vector<DigitizePt> RunThrough(const std::vector<DigitizePt>& planePoints)
+{
+    constexpr int kEndMark = 4;
+    CWalk walk;
+    for (const DigitizePt& point : planePoints)
+        walk.m_mainPoints.Append(point.GetPoint(), point.GetType());
+    walk.CalcWireframeAt({}, kEndMark);
+    return walk.m_outlinePts0;
+}
+
 } // namespace
 
 void RegisterRunClasses()
 {
+    SetEffectCurveBuilder(&RunThrough);
     RegisterRunTexts();
     RegisterRunConversions();
     RegisterRunPropertyExchanges();

@@ -1,7 +1,9 @@
 #include "app/panels/classic/ColumnProp.h"
 
+#include "app/panels/classic/AccordionProp.h"
 #include "app/panels/classic/ColumnDialogs.h"
 #include "app/panels/classic/PageControls.h"
+#include "app/panels/classic/PropertyPages.h"
 #include "document/pages/PageContext.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/Outlines.h"
@@ -41,6 +43,9 @@ constexpr TypeEntry kUnderlays[] = {{"Double ZigZag", UnderlayType::kDoubleZigza
     {"Center Walk", UnderlayType::kCentreWalk}, {"Edge Walk", UnderlayType::kEdgeWalk},
     {"(No Underlay)", ColumnUnderlay::kNone}};
 constexpr const char* kEffectsOnText = "Effects On";
+constexpr const char* kEffectsCaption = "Column Effects";
+/// The effects page set of columns, not the distortion of complex fills.
+constexpr std::uint32_t kOrdinaryEffects = 0x80000000u;
 constexpr const char* kDensityText = "Density:";
 constexpr const char* kCustomDensityText = "Custom Density";
 /// Shows every number, 0 included: a 0 means "not given" and is never stored.
@@ -140,6 +145,9 @@ void CColumnProp::BuildStitchRows(QVBoxLayout& layout)
     top->addWidget(m_type, 1);
     m_effectsLabel = new QLabel(this);
     top->addWidget(m_effectsLabel);
+    m_effectsButton = new QPushButton("Effects", this);
+    top->addWidget(m_effectsButton);
+    connect(m_effectsButton, &QPushButton::clicked, this, [this] { OnEffects(); });
     layout.addLayout(top);
     connect(m_type, &QComboBox::activated, this, [this](int index) { OnTypeChosen(index); });
 
@@ -522,6 +530,29 @@ void CColumnProp::OnTypeChosen(int index)
     ApplyTypeRules(previous);
     UpdateLabels();
     SetModified();
+}
+
+void CColumnProp::OnEffects()
+{
+    if (!UpdateData(true))
+        return;
+    const CPageContext& context = PageContext();
+    ClassicPageSet set;
+    set.caption = kEffectsCaption;
+    set.parent = this;
+    set.pagesLow = static_cast<std::uint32_t>(CAccordionProp::kPageId);
+    set.pagesHigh = kOrdinaryEffects;
+    set.mode = context.mode;
+    set.document = context.document;
+    set.defaults = context.defaults;
+    PushPageContext();
+    BuildPropertyPages(set);
+    PopPageContext();
+    // The effects changed what the page shows: it loads again.
+    m_values = CColumnValues{};
+    ClearActivated();
+    OnSetActive();
+    UpdateLabels();
 }
 
 void CColumnProp::OnEditAutoDensity()

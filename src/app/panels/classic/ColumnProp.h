@@ -50,6 +50,7 @@ public:
     QPushButton& AutoDensityButton() const { return *m_autoDensityTable; }
     QLabel& EffectsLabel() const { return *m_effectsLabel; }
     QLabel& DensityLabel() const { return *m_densityLabel; }
+    QPushButton& EffectsButton() const { return *m_effectsButton; }
 
 private:
     struct UnderlayControls {
@@ -71,6 +72,8 @@ private:
     void UpdateUnderlayControls(bool primary);
     void UpdateLabels();
     void OnTypeChosen(int index);
+    /// Opens the effects pages of the columns and loads again afterwards.
+    void OnEffects();
     void OnEditAutoDensity();
     void OnEditShortStitches();
     void LimitSequence();
@@ -108,6 +111,7 @@ private:
     QLineEdit* m_maximumLength = nullptr;
     QLineEdit* m_minimumStitchLength = nullptr;
     QLabel* m_effectsLabel = nullptr;
+    QPushButton* m_effectsButton = nullptr;
 };
 
 } // namespace corvantia

@@ -1,5 +1,6 @@
 #include "app/panels/classic/ToolPages.h"
 
+#include "app/panels/classic/AccordionProp.h"
 #include "app/panels/classic/AlignProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
@@ -102,6 +103,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
         RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
         RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
+        RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
     });
 }
 
