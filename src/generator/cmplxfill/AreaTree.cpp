@@ -178,9 +178,10 @@ std::vector<CPoint2D> CAreaNode::Shifts(double x, double right, double y) const
     // Lattice coordinates of the corners of the bounds against both ends of the stretch give the copies that
     // can reach it.
     double lowJ = 1e300, highJ = -1e300, lowI = 1e300, highI = -1e300;
+    const Box bounds = m_treeAngle != 0.0 ? RotateRectBounds(m_bounds, m_treeAngle) : m_bounds;
     for (double px : {x, right})
-        for (double bx : {static_cast<double>(m_bounds.left), static_cast<double>(m_bounds.right)})
-            for (double by : {static_cast<double>(m_bounds.bottom), static_cast<double>(m_bounds.top)}) {
+        for (double bx : {static_cast<double>(bounds.left), static_cast<double>(bounds.right)})
+            for (double by : {static_cast<double>(bounds.bottom), static_cast<double>(bounds.top)}) {
                 const double dx = px - bx;
                 const double dy = y - by;
                 const double j = (dx * v.y - dy * v.x) / det;
@@ -204,6 +205,54 @@ std::vector<CPoint2D> CAreaNode::Shifts(double x, double right, double y) const
     return shifts;
 }
 
+CAreaNode::Box CAreaNode::RotateRectBounds(const Box& box, double angle)
+{
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (double x : {static_cast<double>(box.left), static_cast<double>(box.right)})
+        for (double y : {static_cast<double>(box.bottom), static_cast<double>(box.top)}) {
+            const CPoint2D p = CPoint2D(x, y).Rotate(angle);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    return {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), static_cast<int>(std::ceil(maxX)),
+        static_cast<int>(std::ceil(maxY))};
+}
+
+void CAreaNode::SetTreeAngle(double angle)
+{
+    const double change = angle - m_treeAngle;
+    m_lattice[0] = m_lattice[0].Rotate(change);
+    m_lattice[1] = m_lattice[1].Rotate(change);
+    m_treeAngle = angle;
+    for (const std::unique_ptr<CAreaNode>& child : m_children)
+        child->SetTreeAngle(angle);
+}
+
+CAreaNode::Box CAreaNode::BoxOf(std::size_t k) const
+{
+    return m_treeAngle != 0.0 ? RotateRectBounds(m_boxes[k], m_treeAngle) : m_boxes[k];
+}
+
+std::vector<std::pair<CPoint2D, CPoint2D>> CAreaNode::SegmentsNear(std::size_t k, double y) const
+{
+    std::vector<std::pair<CPoint2D, CPoint2D>> segments;
+    const std::vector<CPoint2D>& points = m_outlines[k];
+    if (m_treeAngle != 0.0) {
+        // A turned tree gives up the bands: every segment is looked at, turned.
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            segments.emplace_back(points[i].Rotate(m_treeAngle), points[i + 1].Rotate(m_treeAngle));
+        return segments;
+    }
+    const int band = static_cast<int>(std::floor((y - m_bounds.bottom) / kBandHeight));
+    if (band < 0 || static_cast<std::size_t>(band) >= m_bands[k].size())
+        return segments;
+    for (std::size_t i : m_bands[k][static_cast<std::size_t>(band)])
+        segments.emplace_back(points[i], points[i + 1]);
+    return segments;
+}
+
 bool CAreaNode::ContainsPoint(double x, double y) const
 {
     if (Kind() == OutlineType::kParent && !m_root)
@@ -212,15 +261,11 @@ bool CAreaNode::ContainsPoint(double x, double y) const
     int total = 0;
     for (const CPoint2D& shift : Shifts(x, right, y)) {
         for (std::size_t k = 0; k < m_outlines.size(); ++k) {
-            if (!Holds(m_boxes[k], x - shift.x, y - shift.y))
+            if (!Holds(BoxOf(k), x - shift.x, y - shift.y))
                 continue;
-            const int band = static_cast<int>(std::floor((y - shift.y - m_bounds.bottom) / kBandHeight));
-            if (band < 0 || static_cast<std::size_t>(band) >= m_bands[k].size())
-                continue;
-            const std::vector<CPoint2D>& points = m_outlines[k];
-            for (std::size_t i : m_bands[k][static_cast<std::size_t>(band)]) {
+            for (const auto& [p, q] : SegmentsNear(k, y - shift.y)) {
                 double crossX = 0.0;
-                total += EdgeCrossing(x, y, points[i], points[i + 1], crossX, shift.x, shift.y);
+                total += EdgeCrossing(x, y, p, q, crossX, shift.x, shift.y);
             }
         }
         if (total % 2 != 0)
@@ -235,17 +280,13 @@ void CAreaNode::CollectCrossings(double a, double b, double y, std::vector<doubl
     const double hi = std::max(a, b);
     for (const CPoint2D& shift : Shifts(lo, hi, y))
         for (std::size_t k = 0; k < m_outlines.size(); ++k) {
-            const Box& box = m_boxes[k];
+            const Box box = BoxOf(k);
             if (y - shift.y < box.bottom || y - shift.y > box.top || hi - shift.x < box.left
                 || lo - shift.x > box.right)
                 continue;
-            const int band = static_cast<int>(std::floor((y - shift.y - m_bounds.bottom) / kBandHeight));
-            if (band < 0 || static_cast<std::size_t>(band) >= m_bands[k].size())
-                continue;
-            const std::vector<CPoint2D>& points = m_outlines[k];
-            for (std::size_t i : m_bands[k][static_cast<std::size_t>(band)]) {
+            for (const auto& [p, q] : SegmentsNear(k, y - shift.y)) {
                 double crossX = 0.0;
-                if (EdgeCrossing(lo, y, points[i], points[i + 1], crossX, shift.x, shift.y) == 0)
+                if (EdgeCrossing(lo, y, p, q, crossX, shift.x, shift.y) == 0)
                     continue;
                 if (Kind() == OutlineType::kSplit
                     && !(lo < crossX && crossX < hi
@@ -398,6 +439,21 @@ void MarkLine(CAreaNode& node, AreaPieces& pieces, double a, double b, double y,
     }
     for (const std::unique_ptr<CAreaNode>& child : node.Children())
         MarkLine(*child, pieces, a, b, y, owner);
+}
+
+void CrossLine(
+    CAreaNode& root, std::vector<CPoint2D>& out, AreaPieces& pieces, const CPoint2D& from, const CPoint2D& to)
+{
+    // The tree is looked at turned so that the line runs level.
+    const double t = from == to ? 0.0 : -std::atan2(to.y - from.y, to.x - from.x);
+    root.SetTreeAngle(t);
+    const CPoint2D a = from.Rotate(t);
+    const CPoint2D b = to.Rotate(t);
+    root.SetClosed(true);
+    MarkLine(root, pieces, a.x, b.x, b.y, &root);
+    for (const AreaPiece& piece : pieces)
+        out.push_back(CPoint2D(piece.x, a.y).Rotate(-t));
+    root.SetTreeAngle(0.0);
 }
 
 } // namespace corvantia

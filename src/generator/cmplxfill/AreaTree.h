@@ -4,6 +4,7 @@
 
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
@@ -44,6 +45,13 @@ public:
     CAreaNode* Parent() const { return m_parent; }
     bool IsClosed() const { return m_closed; }
     const std::vector<std::unique_ptr<CAreaNode>>& Children() const { return m_children; }
+    /// Looks at the tree turned by `angle` about the origin, without moving its points: the lattice vectors turn
+    /// by the change of angle.
+    void SetTreeAngle(double angle);
+    double TreeAngle() const { return m_treeAngle; }
+    void SetClosed(bool closed) { m_closed = closed; }
+    /// The whole-unit bounds of the box turned by `angle` about the origin.
+    static Box RotateRectBounds(const Box& box, double angle);
     /// The x range of the current line, the containment test of kind 3.
     void SetLineRange(double a, double b)
     {
@@ -54,6 +62,10 @@ public:
 private:
     void AddOutline(const CFillOutlineParams& record);
     void BuildBands();
+    /// The box of outline k as the tree is looked at.
+    Box BoxOf(std::size_t k) const;
+    /// The segments of outline k that can meet the line at height y.
+    std::vector<std::pair<CPoint2D, CPoint2D>> SegmentsNear(std::size_t k, double y) const;
     /// The lattice shifts whose copies can meet the stretch from x to `right` at height y.
     std::vector<CPoint2D> Shifts(double x, double right, double y) const;
 
@@ -68,6 +80,7 @@ private:
     std::vector<std::unique_ptr<CAreaNode>> m_children;
     Box m_bounds;
     CPoint2D m_lattice[2];
+    double m_treeAngle = 0.0;
     double m_lineLow = 0.0;
     double m_lineHigh = 0.0;
     std::vector<std::vector<CPoint2D>> m_outlines;
@@ -87,5 +100,9 @@ using AreaPieces = std::list<AreaPiece>;
 /// Builds or refines the pieces of the line from a to b at height y for the node and its subtree: each stretch
 /// belongs to the innermost area with a stitcher that holds it.
 void MarkLine(CAreaNode& node, AreaPieces& pieces, double a, double b, double y, CAreaNode* owner);
+/// Where a line from one design point to another crosses the area borders: the crossings as points in `out`
+/// and the pieces of the line in `pieces`, each stretch given to the innermost area with a stitcher.
+void CrossLine(
+    CAreaNode& root, std::vector<CPoint2D>& out, AreaPieces& pieces, const CPoint2D& from, const CPoint2D& to);
 
 } // namespace corvantia

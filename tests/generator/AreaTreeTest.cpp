@@ -1,0 +1,75 @@
+// The tree of parameter areas: where a line crosses their borders, and which area holds each stretch.
+
+#include "generator/cmplxfill/AreaTree.h"
+#include "generator/core/GeneratorContext.h"
+#include "generator/params/FillOutlineParams.h"
+#include "generator/params/StitchParam.h"
+#include "stitches/points/DigitizePoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvantia {
+namespace {
+
+std::vector<DigitizePt> Square(double x0, double y0, double side)
+{
+    std::vector<DigitizePt> points;
+    for (const CPoint2D& p : {CPoint2D(x0, y0), CPoint2D(x0 + side, y0), CPoint2D(x0 + side, y0 + side),
+             CPoint2D(x0, y0 + side), CPoint2D(x0, y0)})
+        points.emplace_back(p, 2);
+    return points;
+}
+
+TEST(AreaTree, ALineIsCutAtTheBordersOfTheAreaInsideItWhateverItsDirection)
+{
+    CStitchParam record;
+    CGeneratorContext context(record);
+    const std::vector<DigitizePt> outer = Square(0, 0, 100);
+    const std::vector<DigitizePt> inner = Square(40, 40, 20);
+    CFillOutlineParams root;
+    root.m_nOutlineType = OutlineType::kFill;
+    root.m_pOutlinePoints = &outer;
+    CFillOutlineParams area;
+    area.m_nOutlineType = OutlineType::kFill;
+    area.m_pOutlinePoints = &inner;
+    root.m_children.push_back(&area);
+    std::unique_ptr<CAreaNode> tree = CAreaNode::Build(context, root, true);
+    tree->RotateTree(0.0);
+    ASSERT_EQ(tree->Children().size(), 1u);
+    const CAreaNode* child = tree->Children().front().get();
+    EXPECT_TRUE(child->ContainsPoint(50, 50));
+    EXPECT_FALSE(child->ContainsPoint(30, 50));
+
+    struct Case {
+        CPoint2D from;
+        CPoint2D to;
+        std::vector<CPoint2D> crossings;
+    };
+    const Case cases[] = {
+        {{0, 50}, {100, 50}, {{0, 50}, {40, 50}, {60, 50}, {100, 50}}},
+        {{100, 50}, {0, 50}, {{100, 50}, {60, 50}, {40, 50}, {0, 50}}},
+        {{0, 0}, {100, 100}, {{0, 0}, {40, 40}, {60, 60}, {100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        std::vector<CPoint2D> out;
+        AreaPieces pieces;
+        CrossLine(*tree, out, pieces, c.from, c.to);
+        ASSERT_EQ(out.size(), c.crossings.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i].x, c.crossings[i].x, 1e-6);
+            EXPECT_NEAR(out[i].y, c.crossings[i].y, 1e-6);
+        }
+        // The stretch in the middle belongs to the inner area, the others to the root.
+        auto piece = pieces.begin();
+        EXPECT_EQ(piece->area, tree.get());
+        EXPECT_EQ((++piece)->area, child);
+        EXPECT_TRUE(piece->entering);
+        EXPECT_EQ(tree->TreeAngle(), 0.0);
+    }
+}
+
+} // namespace
+} // namespace corvantia
