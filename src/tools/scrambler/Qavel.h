@@ -10,11 +10,7 @@ extern "C" {
 #endif
 
 /* Results of both copies. */
-enum {
-    QAVEL_DONE = 0,
-    QAVEL_SOURCE_NOT_OPENED = 1,
-    QAVEL_DESTINATION_NOT_CREATED = 2
-};
+enum { QAVEL_DONE = 0, QAVEL_SOURCE_NOT_OPENED = 1, QAVEL_DESTINATION_NOT_CREATED = 2 };
 
 /* The packed key: bits 0 and 1 hold the rotation (0 to 3 bit positions), bits 2 to 9 the first mask and bits 10
    to 17 the second; the byte mask is the first XOR the second, and bits 18 to 31 are ignored. */

@@ -11,7 +11,7 @@ using ByteTable = std::array<std::uint8_t, 256>;
 /// The scrambler's key, unpacked from the caller's 32-bit value at the start of each copy.
 struct ScrambleKey {
     std::uint8_t rotation = 0; ///< 0 to 3 bit positions
-    std::uint8_t mask = 0;     ///< the first mask XOR the second
+    std::uint8_t mask = 0; ///< the first mask XOR the second
 
     static ScrambleKey Unpack(std::int32_t packed);
 
