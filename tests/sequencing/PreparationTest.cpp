@@ -150,6 +150,8 @@ TEST(TravelThrough, AFillIsCrossedRoundItsHoleInsideTheFill)
             EXPECT_FALSE(p.x > 101 && p.x < 199 && p.y > 101 && p.y < 199) << p.x << ", " << p.y;
             EXPECT_TRUE(p.x >= -1 && p.x <= 301 && p.y >= -1 && p.y <= 301) << p.x << ", " << p.y;
         }
+    // The resequencer also asks without project defaults, for the zigzag of its travel.
+    EXPECT_NE(r.CreateTravelThrough(unit, {20, 150}, {280, 150}, nullptr, true), nullptr);
 }
 
 } // namespace
