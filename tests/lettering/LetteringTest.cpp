@@ -1,6 +1,8 @@
 #include "lettering/LetteringFixture.h"
 
 #include "lettering/AlpFixture.h"
+#include "lettering/alphabets/AlphabetConvert.h"
+#include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/object/LetteringProperties.h"
 #include "properties/store/PropManagerBase.h"
 
@@ -479,6 +481,50 @@ TEST_F(Letterings, TheObjectAfterALetteringTiesOffTheLetteringsOwnStitches)
     StitchArray sewn;
     lettering->AppendStitches(sewn);
     EXPECT_EQ(sewn.size(), lettering->Stitches().size() + lettering->TieOffStitches().size());
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST_F(Letterings, AlphabetsConvertIntoNewFilesButNeverOverThemselves)
+{
+    using R = AlpRecord;
+    AlpFixture oldest;
+    oldest.letters = {{R::Move(1, 0, 0), R::Move(1, 300, 1000), R::Move(1, 300, -1000)}, {},
+        {R::Move(1, 0, 0), R::Move(1, 0, 1000), R::Move(1, 400, 0)}};
+    const std::vector<std::uint8_t> image = oldest.Bytes();
+    const AlpMemoryFile file{"A1.alp", image.data(), image.size()};
+    ClearAlpAlphabetMap();
+    FillAlpAlphabetMap(nullptr, {&file, 1});
+
+    CAlphabetIdentifier block;
+    block.AlphabetType = CAlphabetMap::oldestType;
+    ASSERT_TRUE(ConvertAlphabet(block, "Converted", *map));
+    CAlphabetOFA converted(map.get());
+    CAlphabetIdentifier made;
+    made.AlphabetName = "Converted";
+    made.AlphabetType = CAlphabetMap::ofaType;
+    ASSERT_TRUE(converted.OpenByIdentifier(made, true));
+    EXPECT_EQ(converted.GetCodes(), (std::vector<std::uint16_t>{'A', 'C'})) << "B has no stitches";
+    ASSERT_TRUE(converted.GetLetter('C'));
+    EXPECT_EQ(converted.GetCurrentLetter()->GetObjects().size(), 1u);
+    ClearAlpAlphabetMap();
+
+    ASSERT_TRUE(ConvertAlphabet(FixtureAlphabet(), "Copy", *map));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Copy.ofa"));
+    const auto fixtureBytes = std::filesystem::file_size(folder / "Fixture.ofa");
+    EXPECT_FALSE(ConvertAlphabet(FixtureAlphabet(), "fixture", *map)) << "never over the source";
+    EXPECT_FALSE(ConvertAlphabet(FixtureAlphabet(), "   ", *map));
+    EXPECT_EQ(std::filesystem::file_size(folder / "Fixture.ofa"), fixtureBytes);
+
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    ASSERT_TRUE(ConvertAlphabet(font, "Sans", *map));
+    EXPECT_EQ(map->GetAlphabets(CAlphabetMap::mappedType), std::vector<std::string>{"Sans"});
 }
 
 } // namespace

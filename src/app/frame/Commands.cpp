@@ -111,6 +111,8 @@ constexpr std::array kCommands = {
     CommandEntry{ViewStatusBar, "Show or hide the status bar\nStatus Bar", "Status &Bar", None, A::Available, true},
     CommandEntry{ToolsAccelerators, "Change the keyboard shortcuts of the commands\nAccelerator Editor",
         "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
+    CommandEntry{ToolsConvertAlphabets, "Make a new alphabet from an alphabet or a font\nConvert Alphabets",
+        "&Convert Alphabets...", None, A::Available},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView,

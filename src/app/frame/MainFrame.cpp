@@ -1,4 +1,5 @@
 #include "app/frame/MainFrame.h"
+#include "app/dialogs/AlphabetConvertDlg.h"
 
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
@@ -7,6 +8,7 @@
 #include "app/bars/SizingTabCtrlBar.h"
 #include "app/bars/SlowDrawDialogBar.h"
 #include "app/bars/ToolBarCustomizeDlg.h"
+#include "app/dialogs/AlphabetConvertDlg.h"
 #include "app/dialogs/DiskOptionsDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
@@ -212,7 +214,7 @@ void CMainFrame::CreateMenus()
             Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    m_actions->Fill(tools, {Id(ToolsAccelerators)});
+    m_actions->Fill(tools, {Id(ToolsAccelerators), Id(ToolsConvertAlphabets)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -414,6 +416,10 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
     m_actions->OnTriggered(HelpTopics, [this] { ShowHelpTopics(); });
     m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
+    m_actions->OnTriggered(ToolsConvertAlphabets, [this] {
+        CAlphabetConvert dialog(this);
+        dialog.exec();
+    });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));

@@ -1,10 +1,12 @@
 #include "lettering/alphabets/AlphabetOFA.h"
 
+#include "lettering/alp/AlpAlphabetMap.h"
 #include "lettering/container/OfaFile.h"
 #include "lettering/fonts/FontCharacterCodes.h"
 #include "lettering/letters/LetterPayload.h"
 #include "lettering/letters/LetterSave.h"
 #include "lettering/letters/TrueTypeLetters.h"
+#include "lettering/object/AlpLetters.h"
 #include "objects/core/Outlines.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
@@ -31,6 +33,10 @@ constexpr std::size_t ZeroedOffsets[] = {84, 86};
 constexpr std::size_t ZeroedWordOffsets[] = {168, 172};
 constexpr int TypeMask = 0xFFFF;
 constexpr int TrueTypeLikeType = 11;
+/// The header of an oldest-form letter file: the number of letters and the first character, high byte first.
+constexpr std::size_t OldestHeaderBytes = 92;
+constexpr std::size_t OldestCountOffset = 84;
+constexpr std::size_t OldestFirstCodeOffset = 86;
 
 void PutU16(std::uint8_t* at, std::uint16_t value)
 {
@@ -106,9 +112,7 @@ bool CAlphabetOFA::Load(const std::string& name, int type, bool readOnly)
     m_readOnly = readOnly;
     switch (type & TypeMask) {
     case CAlphabetMap::oldestType:
-        // Letters of the oldest form are built by laying each one out as lettering, which this program does not
-        // do yet: such an alphabet does not open.
-        return false;
+        return LoadOldestLetters();
     case CAlphabetMap::trueTypeType:
     case TrueTypeLikeType:
         m_kind = trueTypeKind;
@@ -146,6 +150,37 @@ bool CAlphabetOFA::Load(const std::string& name, int type, bool readOnly)
         RefreshLetterList();
         m_kind = ofaKind;
     }
+    return true;
+}
+
+bool CAlphabetOFA::LoadOldestLetters()
+{
+    const WaitCursor wait;
+    const std::string name = PadAlphabetName(m_name);
+    AlpMapEntry entry;
+    if (!LookupAlpAlphabet(name, entry))
+        return false;
+    const AlpBytes bytes = entry.data ? AlpBytes(entry.data, entry.size) : AlpBytes::FromFile(entry.path);
+    if (bytes.Size() < OldestHeaderBytes)
+        return false;
+    const int count = bytes.Big16(OldestCountOffset);
+    const int first = bytes.Big16(OldestFirstCodeOffset);
+    m_codes.clear();
+    m_prebuiltLetters.clear();
+    // Each character of the range is made as lettering makes it; a character without outlines is left out, the
+    // space kept.
+    for (int i = 0; i < count; ++i) {
+        const int code = first + i;
+        if (code > 0xFF)
+            break;
+        std::unique_ptr<CLetterSave> letter = ReadAlpLetter(name, static_cast<char16_t>(code));
+        if (!letter && code != ' ')
+            continue;
+        m_codes.push_back(static_cast<std::uint16_t>(code));
+        m_prebuiltLetters.push_back(letter ? std::move(letter) : std::make_unique<CLetterSave>());
+    }
+    SetCodeRange(m_codes);
+    m_kind = oldestKind;
     return true;
 }
 
@@ -220,7 +255,8 @@ CLetterSave* CAlphabetOFA::GetLetter(
     std::uint16_t code, bool bold, bool italic, bool third, const CPrjDefaults* defaults)
 {
     if (m_kind == oldestKind) {
-        const int index = code - m_firstCode;
+        // The list holds only the letters the alphabet has, so a code is found by its place in the list.
+        const int index = IndexOfLetter(code);
         if (index < 0 || index >= static_cast<int>(m_prebuiltLetters.size()))
             throw std::invalid_argument("no such letter");
         return m_prebuiltLetters[static_cast<std::size_t>(index)].get();

@@ -102,6 +102,8 @@ private:
     bool RewriteStorage();
     void SetCodeRange(const std::vector<std::uint16_t>& codes);
     void UseFontCodes(const std::string& fontName);
+    /// The letters of an oldest-form alphabet that the ALP alphabet map lists, made once and kept.
+    bool LoadOldestLetters();
 
     CAlphabetMap* m_map;
     OpenedAlphabet m_opened;
