@@ -19,9 +19,4 @@ std::unique_ptr<FontSlot> MakeFontInterpreter()
     return std::make_unique<CVelbrim>();
 }
 
-std::unique_ptr<ImageSlot> MakeImageInterpreter()
-{
-    return nullptr;
-}
-
 } // namespace corvantia::interpreter

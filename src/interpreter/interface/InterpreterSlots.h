@@ -95,16 +95,8 @@ public:
     static const CRuntimeClass classRecord;
 };
 
-/// The picture interpreter.
-class ImageSlot {
-public:
-    virtual ~ImageSlot() = default;
-    virtual OIOutputStruct* WriteControlPoints(OIOutputStruct* tail, int bezierMode) = 0;
-};
-
 /// The interpreters the library holds; null for one that is not part of it.
 std::unique_ptr<ComplexSatinSlot> MakeComplexSatinInterpreter();
 std::unique_ptr<FontSlot> MakeFontInterpreter();
-std::unique_ptr<ImageSlot> MakeImageInterpreter();
 
 } // namespace corvantia::interpreter

@@ -5,7 +5,9 @@
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/picture/ImageInterpreter.h"
 #include "interpreter/picture/ReducedImage.h"
+#include "platform/graphics/Picture.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
@@ -14,6 +16,14 @@ namespace corvantia::interpreter {
 int COIInterface::m_nVersion = kLatestArchiveVersion;
 
 namespace {
+
+/// The colour sensitivity a picture is reduced with until the user chooses another.
+constexpr int kDefaultSensitivity = -50;
+/// The rectangle a filtered picture is reduced in, and the strong reduction of preset 2.
+constexpr IntRect kFilterRect{0, 0, 1000, 1000};
+constexpr int kStrongFilterPreset = 2;
+constexpr int kStrongFilterColours = -75;
+constexpr int kStrongFilterLevel = 25;
 
 /// A design length in points, or back, truncated toward zero as the interface's integer answers are.
 int TruncatedToDesign(double points)
@@ -47,6 +57,63 @@ void COIInterface::DropImageAndFont()
 {
     m_pImage.reset();
     m_pFont.reset();
+}
+
+int COIInterface::InitImage(const std::string& path, IntRect rect, std::string& editedPath, int& vectorOutput, int,
+    const Picture* bitmap, const IntPoint* seed, const std::vector<IntPoint>* polygon, int allowVector)
+{
+    OIImageParams& image = *m_pImageParams;
+    OITraceParams& trace = *m_pTraceParams;
+    image.rect = rect.Normalized();
+    image.path = path;
+    image.bitmap = bitmap;
+    m_rectBounds = image.rect;
+    DropImageAndFont();
+    m_pImage = std::make_unique<CImageInterpreter>();
+    if (allowVector == 0) {
+        vectorOutput = 0;
+        image.bVectorOutput = 0;
+    }
+    if (seed) {
+        image.bIncludeBackground = 1;
+        trace.dOverlap = 0.0;
+    }
+    if (image.nColors == OIImageParams::kUnsetColors)
+        image.nColors = kDefaultSensitivity;
+    CImageInterpreter::RunOptions preview;
+    preview.preview = true;
+    preview.seed = seed;
+    preview.polygon = polygon;
+    preview.vectorResult = &vectorOutput;
+    preview.editedPath = &editedPath;
+    int result = m_pImage->Run(image, trace, preview);
+    if (result != 0) {
+        CImageInterpreter::RunOptions full = preview;
+        full.preview = false;
+        full.reduce = false;
+        result = m_pImage->Run(image, trace, full);
+        vectorOutput = image.bVectorOutput;
+    }
+    // The caller's pixels are lent for the call alone.
+    image.bitmap = nullptr;
+    return result;
+}
+
+std::unique_ptr<Picture> COIInterface::FilterImage(const Picture& bitmap, int preset)
+{
+    OIImageParams& image = *m_pImageParams;
+    image.rect = kFilterRect;
+    m_rectBounds = kFilterRect;
+    image.bitmap = &bitmap;
+    if (preset == kStrongFilterPreset) {
+        image.nColors = kStrongFilterColours;
+        image.nFilterLevel = kStrongFilterLevel;
+    }
+    DropImageAndFont();
+    m_pImage = std::make_unique<CImageInterpreter>();
+    std::unique_ptr<Picture> filtered = m_pImage->Filter(image, *m_pTraceParams);
+    image.bitmap = nullptr;
+    return filtered;
 }
 
 int COIInterface::InitFont(const std::string& faceName, unsigned short character, int glyphIndex, double& height,

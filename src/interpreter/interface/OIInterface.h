@@ -10,16 +10,17 @@
 namespace corvantia {
 class CArchive;
 class CPoint2D;
+class Picture;
 class Surface;
 struct IntPoint;
 } // namespace corvantia
 
 namespace corvantia::interpreter {
 
+class CImageInterpreter;
 class ComplexSatinSlot;
 class OIDragInput;
 class FontSlot;
-class ImageSlot;
 struct OIOutputStruct;
 
 /// Design units (0.1 mm) per point (1/72 inch), and back: the interface converts at its boundary with these.
@@ -43,6 +44,23 @@ public:
     virtual ~COIInterface();
     COIInterface(const COIInterface&) = delete;
     COIInterface& operator=(const COIInterface&) = delete;
+
+    // Pictures.
+
+    /// Traces a picture, from the bitmap when one is given, else from the file, into the rectangle (design units):
+    /// reduces its colours, lets the user adjust the options when `showDialog` is set and a dialog is installed,
+    /// then traces one region set per colour for GetControlPoints. A seed point (design units) traces only the
+    /// connected area of its colour; a polygon traces only what lies inside it. `vectorOutput` receives whether
+    /// the user chose vector output (always 0 unless `allowVector`). 0 when the picture cannot be loaded.
+    int InitImage(const std::string& path, IntRect rect, std::string& editedPath, int& vectorOutput, int showDialog,
+        const Picture* bitmap, const IntPoint* seed, const std::vector<IntPoint>* polygon, int allowVector);
+    /// The picture reduced for showing in a 1000 x 1000 rectangle, its background cut away; preset 2 asks for a
+    /// strong reduction. Null when the picture is empty.
+    std::unique_ptr<Picture> FilterImage(const Picture& bitmap, int preset);
+    /// The picture interpreter, or null.
+    CImageInterpreter* ImageInterpreter() const { return m_pImage.get(); }
+    OITraceParams& TraceParams() { return *m_pTraceParams; }
+    OIImageParams& ImageParams() { return *m_pImageParams; }
 
     // Letters.
     int InitFont(const std::string& faceName, unsigned short character, int glyphIndex, double& height, int unused,
@@ -112,7 +130,7 @@ private:
     /// Empties the picture and font slots, which exclude each other.
     void DropImageAndFont();
 
-    std::unique_ptr<ImageSlot> m_pImage;
+    std::unique_ptr<CImageInterpreter> m_pImage;
     std::unique_ptr<FontSlot> m_pFont;
     IntRect m_rectBounds;
     std::unique_ptr<OITraceParams> m_pTraceParams;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace corvantia {
+class Picture;
+}
+
 namespace corvantia::interpreter {
 
 class OIDragInput;
@@ -37,6 +41,8 @@ struct OIImageParams {
     int bLaunchEditor = 0;
     int bIncludeBackground = 0;
     int bVectorOutput = 1;
+    /// The picture given as pixels instead of a file; borrowed.
+    const Picture* bitmap = nullptr;
 };
 
 /// The callbacks through which the interpreter draws into the caller's view. `point` is a `CPoint2D` in device

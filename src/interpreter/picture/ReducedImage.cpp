@@ -1,5 +1,8 @@
 #include "interpreter/picture/ReducedImage.h"
 
+#include "interpreter/picture/PixelPolygon.h"
+#include "platform/graphics/Picture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -175,6 +178,24 @@ void CReducedImage::Clear()
     m_pRoot.reset();
     m_nLeafCount = 0;
     m_nBackgroundIndex = -1;
+    m_SewingOrder.clear();
+    m_Positions.clear();
+}
+
+void CReducedImage::AddPixel(int red, int green, int blue)
+{
+    if (!m_pRoot)
+        m_pRoot = std::make_unique<OctreeNode>();
+    AddToTree(*m_pRoot, red, green, blue, 0, kTreeLevels, 1);
+}
+
+std::vector<std::pair<int, std::uint64_t>> CReducedImage::LeafWeights() const
+{
+    std::vector<std::pair<int, std::uint64_t>> weights;
+    weights.reserve(m_leaves.size());
+    for (const OctreeNode* leaf : m_leaves)
+        weights.emplace_back(leaf->paletteIndex, leaf->count);
+    return weights;
 }
 
 void CReducedImage::AddToTree(

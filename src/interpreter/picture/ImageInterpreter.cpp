@@ -1,0 +1,225 @@
+#include "interpreter/picture/ImageInterpreter.h"
+
+#include "geometry/points/Point2D.h"
+#include "interpreter/interface/OIOutput.h"
+#include "interpreter/outline/DPoint.h"
+#include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/picture/PixelPolygon.h"
+#include "interpreter/processor/OutlineProcessor.h"
+#include "platform/graphics/Picture.h"
+#include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvantia::interpreter {
+
+namespace {
+
+/// Tolerances of the two simplifications, in pixel sizes.
+constexpr double kFineTolerance = 0.05;
+constexpr double kVectorTolerance = 0.25;
+constexpr double kStitchTolerance = 0.5;
+constexpr double kLongestChord = 5.0;
+/// The colour setting and filter level of the pass over an edited copy.
+constexpr int kAutomaticColours = -1;
+
+/// What the region filter reads of the reduced picture.
+class TracedLayers final : public PixelLayerSource {
+public:
+    TracedLayers(const CReducedImage& image, int pictureHeight) : m_image(image), m_height(pictureHeight) { }
+    int GridWidth() const override { return m_image.GridWidth(); }
+    int GridHeight() const override { return m_image.GridHeight(); }
+    int PictureHeight() const override { return m_height; }
+    int GetPixelLayer(int column, int row) const override
+    {
+        int overlap = 0;
+        return m_image.GetPixelLayer(column, row, CReducedImage::kTopLayer, overlap);
+    }
+
+private:
+    const CReducedImage& m_image;
+    int m_height;
+};
+
+/// The size of one pixel of the working picture in design units, at least 1.
+double PixelSize(const IntRect& rect, int width, int height)
+{
+    const double across = width > 0 ? static_cast<double>(rect.right - rect.left) / width : 0.0;
+    const double down = height > 0 ? static_cast<double>((rect.bottom - rect.top) / height) : 0.0;
+    return std::max({across, down, 1.0});
+}
+
+} // namespace
+
+CImageInterpreter::CImageInterpreter() = default;
+CImageInterpreter::~CImageInterpreter() = default;
+
+void CImageInterpreter::ClearOutlines()
+{
+    m_Processors.clear();
+}
+
+int CImageInterpreter::BackgroundMode() const
+{
+    return m_ImageParams.bIncludeBackground != 0 ? CReducedImage::kIncludeBackground : CReducedImage::kFindBackground;
+}
+
+bool CImageInterpreter::LoadAndPrepare(const OIImageParams& image, const OITraceParams& trace)
+{
+    m_TraceParams = trace;
+    m_strPath = image.path;
+    m_ImageParams = image;
+    m_ImageParams.rect = image.rect.Normalized();
+    const IntRect& rect = m_ImageParams.rect;
+    if (rect.right == rect.left || rect.bottom == rect.top)
+        return false;
+    return m_Image.Load(image.path, rect, image.bitmap) != 0;
+}
+
+void CImageInterpreter::ScaleToLimit()
+{
+    int width = 0, height = 0;
+    m_Image.GetSize(width, height);
+    const double pixels = static_cast<double>(width) * height;
+    const double factor = pixels > 0.0 ? std::min(1.0, std::sqrt(kLargestPicture / pixels)) : 1.0;
+    m_Image.Resize(factor);
+}
+
+void CImageInterpreter::SetDesignRect()
+{
+    const IntRect& rect = m_ImageParams.rect;
+    m_rcDesign = IntRect{0, 0, rect.right - rect.left, rect.bottom - rect.top}.Normalized();
+}
+
+PixelPoint CImageInterpreter::ToPixel(const IntPoint& point) const
+{
+    int width = 0, height = 0;
+    m_Image.GetSize(width, height);
+    const IntRect& rect = m_ImageParams.rect;
+    return {TruncateToInt(static_cast<double>(point.x - rect.left) / (rect.right - rect.left) * width),
+        TruncateToInt(static_cast<double>(point.y - rect.top) / (rect.bottom - rect.top) * height)};
+}
+
+int CImageInterpreter::Run(const OIImageParams& image, const OITraceParams& trace, const RunOptions& options)
+{
+    if (!LoadAndPrepare(image, trace))
+        return 0;
+    const WaitCursor wait;
+    m_Image.SetOverlap(TruncateToInt(m_TraceParams.dOverlap));
+    if (options.vectorResult)
+        *options.vectorResult = m_ImageParams.bVectorOutput;
+    if (!options.edited) {
+        ScaleToLimit();
+        SetDesignRect();
+        if (options.polygon && !options.polygon->empty()) {
+            std::vector<PixelPoint> corners;
+            for (const IntPoint& point : *options.polygon)
+                corners.push_back(ToPixel(point));
+            m_Image.SetClipRegion(std::make_unique<PixelPolygon>(std::move(corners)));
+        }
+        if (options.seed)
+            m_Image.SetSeed(ToPixel(*options.seed));
+        ClearOutlines();
+        m_Image.Prefilter(m_ImageParams.nFilterLevel);
+        if (options.reduce)
+            m_Image.BuildGrid(
+                m_ImageParams.nColors, BackgroundMode(), m_ImageParams.nFilterLevel, m_TraceParams.nFilterQuotient, 1);
+        m_Image.SetSeed(std::nullopt);
+        if (options.preview) {
+            m_nColours = m_Image.GetColorCount();
+            return 1;
+        }
+        m_Image.ModeFilter(m_ImageParams.nFilterLevel);
+    } else {
+        SetDesignRect();
+        ClearOutlines();
+        m_Image.BuildGrid(kAutomaticColours, BackgroundMode(), 0, m_TraceParams.nFilterQuotient, 1);
+    }
+    Trace();
+    for (int colour = 0; colour < static_cast<int>(m_Processors.size()); ++colour)
+        PrepareProcessor(colour);
+    return 1;
+}
+
+void CImageInterpreter::Trace()
+{
+    SetDesignRect();
+    m_nColours = m_Image.GetColorCount();
+    m_Image.GetSize(m_nWidth, m_nHeight);
+    AllocateGrids();
+    m_Image.ComputeOverlap(m_rcDesign.left, m_rcDesign.top, m_rcDesign.right, m_rcDesign.bottom);
+    FillCells();
+    ClearOutlines();
+    for (int colour = 0; colour < m_nColours; ++colour)
+        m_Processors.push_back(std::make_unique<COutlineProcessor>());
+    for (int colour = 0; colour < m_nColours; ++colour) {
+        MarkEdges(colour);
+        TraceColour(colour);
+    }
+    FreeGrids();
+}
+
+void CImageInterpreter::PrepareProcessor(int colour)
+{
+    COutlineProcessor& processor = *m_Processors[static_cast<std::size_t>(colour)];
+    COutlinePoints& outlines = processor.m_Outline;
+    const IntRect& rect = m_ImageParams.rect;
+    const double pixel = PixelSize(rect, m_nWidth, m_nHeight);
+    const TracedLayers layers(m_Image, m_nHeight);
+    outlines.MapToDesign(IntRect{0, 0, m_nWidth, m_nHeight}, rect);
+    outlines.RemoveSmallRegions(m_TraceParams, layers, colour, 0);
+    outlines.Simplify(0, pixel * kFineTolerance, std::numeric_limits<double>::max(), 0);
+    const double tolerance = m_ImageParams.bVectorOutput != 0 ? kVectorTolerance : kStitchTolerance;
+    outlines.Simplify(0, pixel * tolerance, pixel * kLongestChord, 1);
+    outlines.RemoveSmallRegions(m_TraceParams, layers, colour, 1);
+    processor.m_nSourceKind = COutlineProcessor::kPictureSource;
+    if (outlines.GetOutlineCount() == 0)
+        return;
+    if (processor.FindJunctions(m_ImageParams.nVectorMode, 0, nullptr) != 0)
+        processor.BuildColumns(0, &m_TraceParams, 0, nullptr);
+}
+
+std::unique_ptr<Picture> CImageInterpreter::Filter(const OIImageParams& image, const OITraceParams& trace)
+{
+    if (!LoadAndPrepare(image, trace))
+        return nullptr;
+    m_Image.SetOverlap(TruncateToInt(m_TraceParams.dOverlap));
+    ScaleToLimit();
+    SetDesignRect();
+    ClearOutlines();
+    m_Image.Prefilter(m_ImageParams.nFilterLevel);
+    m_Image.BuildGrid(
+        m_ImageParams.nColors, BackgroundMode(), m_ImageParams.nFilterLevel, m_TraceParams.nFilterQuotient, 0);
+    return m_Image.ToBitmap();
+}
+
+OIOutputStruct* CImageInterpreter::WriteControlPoints(OIOutputStruct* head, int bezierMode)
+{
+    OIOutputStruct* tail = head;
+    for (int colour = 0; colour < static_cast<int>(m_Processors.size()); ++colour) {
+        COutlineProcessor& processor = *m_Processors[static_cast<std::size_t>(colour)];
+        if (processor.m_Outline.GetOutlineCount() == 0)
+            continue;
+        processor.ResetUnbuiltGroups(0);
+        processor.FindJunctions(COutlineProcessor::kKeepTypes, 1, nullptr);
+        processor.BuildColumns(1, nullptr, 0, nullptr);
+        processor.BuildComplexFills(-1, 0);
+        if (processor.m_Columns.empty() && processor.m_ComplexFills.empty())
+            continue;
+        OIOutputStruct* header = AppendOutputNode(tail, static_cast<double>(m_Image.GetColor(colour)),
+            static_cast<double>(m_Image.GetColor(-1)), OIKind::kColorStart);
+        OIOutputStruct* end = processor.BuildControlPoints(header, 0, 0, CDPoint(), CDPoint(), 1.0, bezierMode);
+        if (end == header) {
+            delete header;
+            tail->next = nullptr;
+            continue;
+        }
+        tail = end;
+    }
+    return tail;
+}
+
+} // namespace corvantia::interpreter
