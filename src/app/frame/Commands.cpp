@@ -109,6 +109,8 @@ constexpr std::array kCommands = {
     CommandEntry{
         ViewStitchesBar, "Show or hide the stitches view\nStitches View", "S&titches View", None, A::Available, true},
     CommandEntry{ViewStatusBar, "Show or hide the status bar\nStatus Bar", "Status &Bar", None, A::Available, true},
+    CommandEntry{
+        ToolsOptions, "Change the program's options\nOptions", "&Options...", None, A::Available, false, "configure"},
     CommandEntry{ToolsAccelerators, "Change the keyboard shortcuts of the commands\nAccelerator Editor",
         "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
     CommandEntry{ToolsConvertAlphabets, "Make a new alphabet from an alphabet or a font\nConvert Alphabets",

@@ -9,6 +9,7 @@ namespace corvantia {
 /// command by its number, so the numbers are part of the user's files.
 enum class CommandId : int {
     ToolsAccelerators = 342,
+    ToolsOptions = 32772,
     ToolsConvertAlphabets = 33548,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,

@@ -16,6 +16,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/ToolBarButtons.h"
 #include "app/panels/PaletteDialogBar.h"
+#include "app/panels/options/OptionSheet.h"
 #include "app/panels/stitches/Oru4Stitches.h"
 #include "app/panels/tree/Oru4Tree.h"
 #include "app/panels/tree/Oru4TreeFrame.h"
@@ -101,6 +102,9 @@ constexpr std::string_view kBarState = "General";
 /// The key of a tool bar's buttons is this prefix and the bar's control number.
 constexpr std::string_view kToolBarButtonsKey = "TB";
 constexpr std::string_view kAutosaveEnable = "AutosaveEnable";
+/// The hints that make a design's views show their values again in new display units.
+constexpr int kUnitsChangedHint = 45018;
+constexpr int kDisplayValuesHint = 45611;
 constexpr int kNoValue = -1;
 constexpr int kDrawSliceMs = 40;
 constexpr int kModalIdle = 1;
@@ -214,7 +218,7 @@ void CMainFrame::CreateMenus()
             Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    m_actions->Fill(tools, {Id(ToolsAccelerators), Id(ToolsConvertAlphabets)});
+    m_actions->Fill(tools, {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -415,6 +419,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(WindowCloseAll, [this] { m_mdiArea->closeAllSubWindows(); });
     m_actions->OnTriggered(AppAbout, [this] { ShowAbout(); });
     m_actions->OnTriggered(HelpTopics, [this] { ShowHelpTopics(); });
+    m_actions->OnTriggered(ToolsOptions, [this] { ShowOptions(); });
     m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
     m_actions->OnTriggered(ToolsConvertAlphabets, [this] {
         CAlphabetConvert dialog(this);
@@ -536,6 +541,32 @@ bool CMainFrame::InstallAcceleratorTable(const AccelTable& table)
         action->setText(QString::fromStdString(AppendAccelName(menuText, id, table)));
     }
     return true;
+}
+
+void CMainFrame::ShowOptions()
+{
+    OptionEffects effects;
+    effects.autosaveChanged = [](bool on) {
+        if (COru4App* app = COru4App::Instance())
+            app->SetAutosaveEnabled(on);
+    };
+    effects.actualSizeZoomChanged = [this](int zoom) {
+        for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+            if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->View())
+                frame->View()->SetActualSizeZoom(zoom);
+    };
+    effects.unitsChanged = [this] {
+        if (auto* view = dynamic_cast<COru4View*>(GetActiveDesignView())) {
+            view->Document().UpdateViews(kUnitsChangedHint, nullptr);
+            view->Document().UpdateViews(kDisplayValuesHint, nullptr);
+        }
+    };
+    effects.viewOptionsChanged = [this] {
+        if (auto* view = dynamic_cast<COru4View*>(GetActiveDesignView()))
+            view->Redraw();
+    };
+    COptionSheet sheet(COptionSheet::kCaption, this, 0, std::move(effects));
+    sheet.exec();
 }
 
 void CMainFrame::ShowAcceleratorEditor()

@@ -70,6 +70,8 @@ public:
     CControllerConversation& Controller() { return m_controller; }
     CAcceleratorManager& Accelerators() { return m_accelerators; }
 
+    /// Tools/Options: the options sheet; its pages store into the profile and the open views.
+    void ShowOptions();
     /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
     void ShowAcceleratorEditor();
 

@@ -20,6 +20,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
@@ -460,6 +461,8 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     if (!m_area)
         return nullptr;
     auto* view = new COru4View(*document);
+    view->SetActualSizeZoom(
+        CurrentHost().Profile().GetInt(ProfileSection::kOptions, "ActualSizeZoom", COru4View::kDefaultActualSizeZoom));
     view->SetInputStateSink([this] {
         if (m_updateViewCommands)
             m_updateViewCommands();

@@ -1,0 +1,235 @@
+#include "app/panels/options/OptionSheet.h"
+
+#include "app/AppTesting.h"
+#include "app/panels/options/AutoSaveProp.h"
+#include "app/panels/options/EditProp.h"
+#include "app/panels/options/MeasurementProp.h"
+#include "document/pages/PageExchange.h"
+#include "platform/host/Prompts.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/units/Measurements.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+using ProfileSection::kOptions;
+
+class OptionSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        RegisterPageTexts();
+        SetCurrentPrompts(&prompts);
+        CurrentHost().Units().Load(CurrentHost().Profile(), MeasurementSystem::Metric);
+    }
+    void TearDown() override { SetCurrentPrompts(nullptr); }
+
+    std::unique_ptr<COptionSheet> Open(int page)
+    {
+        auto sheet = std::make_unique<COptionSheet>(COptionSheet::kCaption, nullptr, page, effects);
+        sheet->show();
+        QTest::qWait(10);
+        return sheet;
+    }
+    template <typename Page> Page& Shown(COptionSheet& sheet) { return *dynamic_cast<Page*>(sheet.ActivePage()); }
+    static void Type(QLineEdit& edit, const QString& text)
+    {
+        edit.selectAll();
+        QTest::keyClicks(&edit, text);
+    }
+    static void Press(QDialogButtonBox::StandardButton which, COptionSheet& sheet)
+    {
+        sheet.findChild<QDialogButtonBox*>()->button(which)->click();
+        QTest::qWait(5);
+    }
+    int Option(std::string_view key) const { return CurrentHost().Profile().GetInt(kOptions, key, -99); }
+    std::string LastMessage() const
+    {
+        const auto messages = prompts.Messages();
+        return messages.empty() ? std::string() : messages.back().text;
+    }
+
+    TestHome home;
+    RecordingPrompts prompts;
+    OptionEffects effects;
+};
+
+TEST_F(OptionSheet, HoldsTheOptionPagesAndOpensOnTheChosenOne)
+{
+    auto sheet = Open(1);
+    EXPECT_EQ(sheet->windowTitle(), "Options");
+    ASSERT_EQ(sheet->PageCount(), 3);
+    const char* captions[] = {"File Options", "Measurement Units", "Preferences"};
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(sheet->Tabs().tabText(index), captions[index]);
+    EXPECT_EQ(sheet->Tabs().currentIndex(), 1);
+    EXPECT_FALSE(sheet->Page(0)->IsInitialized());
+    EXPECT_TRUE(sheet->Page(1)->IsInitialized());
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
+}
+
+TEST_F(OptionSheet, FileOptionsOfAFreshProfile)
+{
+    auto sheet = Open(0);
+    auto& page = Shown<CAutoSaveProp>(*sheet);
+    EXPECT_FALSE(page.AutosaveBox().isChecked());
+    EXPECT_EQ(page.IntervalEdit().text(), "3");
+    EXPECT_FALSE(page.IntervalEdit().isEnabled());
+    EXPECT_EQ(page.ZoomEdit().text(), "100");
+    EXPECT_EQ(page.JumpsEdit().text(), "3");
+    EXPECT_EQ(page.DpiEdit().text(), "254");
+    EXPECT_EQ(page.OpenFileAtList().currentText(), "Actual Size");
+}
+
+TEST_F(OptionSheet, FileOptionsStoreOnOkAndReachTheProgram)
+{
+    bool autosave = false;
+    int zoom = 0;
+    effects.autosaveChanged = [&](bool on) { autosave = on; };
+    effects.actualSizeZoomChanged = [&](int value) { zoom = value; };
+    auto sheet = Open(0);
+    auto& page = Shown<CAutoSaveProp>(*sheet);
+    QTest::mouseClick(&page.AutosaveBox(), Qt::LeftButton);
+    EXPECT_TRUE(page.IntervalEdit().isEnabled());
+    EXPECT_TRUE(sheet->ApplyButton()->isEnabled());
+    Type(page.IntervalEdit(), "10");
+    Type(page.ZoomEdit(), "150");
+    page.OpenFileAtList().setCurrentIndex(CAutoSaveProp::kFillScreen);
+    Press(QDialogButtonBox::Ok, *sheet);
+
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(Option("AutosaveEnable"), 1);
+    EXPECT_EQ(Option("AutosaveInterval"), 10);
+    EXPECT_EQ(Option("OpenFileAt"), 2);
+    EXPECT_EQ(Option("ActualSizeZoom"), 150);
+    EXPECT_EQ(CurrentHost().Profile().GetInt(ProfileSection::kFile, "Use Stored Resolution", -1), 1);
+    EXPECT_TRUE(autosave);
+    EXPECT_EQ(zoom, 150);
+}
+
+TEST_F(OptionSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNothing)
+{
+    struct Case {
+        const char* text;
+        bool dpi;
+        const char* message;
+    };
+    const Case cases[]
+        = {{"0", false, "Enter a number between 1 and 60."}, {"61", false, "Enter a number between 1 and 60."},
+            {"12a", false, "Enter a valid number"}, {"100001", true, "Enter a number between 1 and 100000."}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        auto sheet = Open(0);
+        auto& page = Shown<CAutoSaveProp>(*sheet);
+        QTest::mouseClick(&page.AutosaveBox(), Qt::LeftButton);
+        Type(test.dpi ? page.DpiEdit() : page.IntervalEdit(), test.text);
+        Press(QDialogButtonBox::Ok, *sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(LastMessage(), test.message);
+        EXPECT_FALSE(CurrentHost().Profile().HasKey(kOptions, "AutosaveEnable"));
+        // Nor may another tab be shown while the value is wrong.
+        sheet->Tabs().setCurrentIndex(2);
+        EXPECT_EQ(sheet->Tabs().currentIndex(), 0);
+    }
+}
+
+TEST_F(OptionSheet, CancelKeepsTheUnits)
+{
+    int changes = 0;
+    effects.unitsChanged = [&] { ++changes; };
+    const PointUnits before = CurrentHost().Units().GetUnits(PV_DENSITY);
+    auto sheet = Open(1);
+    auto& page = Shown<CMeasurementProp>(*sheet);
+    EXPECT_TRUE(page.Button(PV_DENSITY, before).isChecked());
+    QTest::mouseClick(&page.Button(PV_DENSITY, PU_INCHES), Qt::LeftButton);
+    Press(QDialogButtonBox::Cancel, *sheet);
+    EXPECT_EQ(CurrentHost().Units().GetUnits(PV_DENSITY), before);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(OptionSheet, ApplyStoresTheChosenUnitAndTellsTheViews)
+{
+    int changes = 0;
+    effects.unitsChanged = [&] { ++changes; };
+    auto sheet = Open(1);
+    auto& page = Shown<CMeasurementProp>(*sheet);
+    EXPECT_TRUE(page.Button(PV_HOOPS, PU_POINTS).isHidden());
+    EXPECT_TRUE(page.Button(PV_HOOPS, PU_MM).isHidden());
+    EXPECT_FALSE(page.Button(PV_HOOPS, PU_CM).isHidden());
+    EXPECT_TRUE(page.Button(PV_PATTERN_FILL_SIZE, PU_CM).isHidden());
+    QTest::mouseClick(&page.Button(PV_RULER, PU_INCHES), Qt::LeftButton);
+    sheet->ApplyButton()->click();
+    EXPECT_EQ(CurrentHost().Units().GetUnits(PV_RULER), PU_INCHES);
+    CMeasurements stored;
+    stored.Load(CurrentHost().Profile(), MeasurementSystem::Metric);
+    EXPECT_EQ(stored.GetUnits(PV_RULER), PU_INCHES);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled());
+    // A second Apply without a change stores nothing more.
+    sheet->ApplyButton()->click();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(OptionSheet, PreferencesWithoutStoredValues)
+{
+    CurrentHost().Profile().WriteInt(kOptions, "Digitizing_Cursor", 9);
+    auto sheet = Open(2);
+    auto& page = Shown<CEditProp>(*sheet);
+    EXPECT_EQ(page.PointSizeSlider().value(), 12);
+    EXPECT_EQ(page.PointSizeSlider().minimum(), 9);
+    EXPECT_EQ(page.PointSizeSlider().maximum(), 18);
+    EXPECT_EQ(page.AngleEdit().text(), "15");
+    EXPECT_TRUE(page.AutoScrollBox().isChecked());
+    EXPECT_EQ(page.SpeedEdit().text(), "7");
+    EXPECT_EQ(page.Cursors().checkedId(), CEditProp::kArrow);
+}
+
+TEST_F(OptionSheet, PreferencesStoreTheAngleInThousandths)
+{
+    int redraws = 0;
+    effects.viewOptionsChanged = [&] { ++redraws; };
+    auto sheet = Open(2);
+    auto& page = Shown<CEditProp>(*sheet);
+    Type(page.AngleEdit(), "7.5");
+    QTest::mouseClick(page.Cursors().button(CEditProp::kLargeEyeCrosshair), Qt::LeftButton);
+    page.PointSizeSlider().triggerAction(QSlider::SliderPageStepAdd);
+    QTest::mouseClick(&page.AutoScrollBox(), Qt::LeftButton);
+    Press(QDialogButtonBox::Ok, *sheet);
+    EXPECT_EQ(Option("ConstraintLinex1000"), 7500);
+    EXPECT_EQ(Option("Digitizing_Cursor"), CEditProp::kLargeEyeCrosshair);
+    EXPECT_EQ(Option("AutoScroll"), 0);
+    EXPECT_GT(Option("PointSize"), 12);
+    EXPECT_EQ(redraws, 1);
+
+    auto again = Open(2);
+    EXPECT_EQ(Shown<CEditProp>(*again).AngleEdit().text(), "7.5");
+}
+
+TEST_F(OptionSheet, PreferencesRefuseASpeedOutOfRange)
+{
+    auto sheet = Open(2);
+    auto& page = Shown<CEditProp>(*sheet);
+    Type(page.SpeedEdit(), "101");
+    Press(QDialogButtonBox::Ok, *sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(LastMessage(), "Enter a number between 1 and 100.");
+    EXPECT_FALSE(CurrentHost().Profile().HasKey(kOptions, "AutoScrollSpeed"));
+}
+
+} // namespace
+} // namespace corvantia::testing
