@@ -303,6 +303,29 @@ void CObjectPageCore::ReplaceConvertedObjects(CDesign& parent, const std::vector
     }
 }
 
+namespace {
+
+bool AnyHolds(const std::vector<COutlines*>& objects, const std::function<bool(const COutlines&)>& test)
+{
+    return std::any_of(objects.begin(), objects.end(), [&test](COutlines* object) {
+        if (!object)
+            return false;
+        if (const auto* design = dynamic_cast<const CDesign*>(object))
+            return AnyHolds(ChildrenOf(*design), test);
+        return test(*object);
+    });
+}
+
+} // namespace
+
+bool CObjectPageCore::ContextHolds(const std::function<bool(const COutlines&)>& test)
+{
+    const CPageContext& context = PageContext();
+    if (context.mode != PageMode::kWholeDesign && context.mode != PageMode::kSelection)
+        return true;
+    return context.hasObjects && AnyHolds(context.objects, test);
+}
+
 void CObjectPageCore::MergeCheckState(int& state, int value)
 {
     if (state != 2 && state != value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace corvantia {
@@ -67,6 +68,9 @@ public:
     bool GetContextRect(CRect2D& rect) const;
     /// Every object of the list that also stands in `converted` gives way to its run equivalent, if it has one.
     static void ReplaceConvertedObjects(CDesign& parent, const std::vector<COutlines*>& converted);
+    /// Whether the page context's objects, with the members of the groups among them, hold one that passes
+    /// the test; always true outside the whole-design and selection modes.
+    static bool ContextHolds(const std::function<bool(const COutlines&)>& test);
     /// Folds a further object's check value into a state: a difference makes it indeterminate (2).
     static void MergeCheckState(int& state, int value);
 

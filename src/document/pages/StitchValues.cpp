@@ -71,6 +71,11 @@ CWalk* CStitchValues::EditedRun(COutlines& object)
     return object.ObjectType() == ObjectTypeCode::kWalk ? dynamic_cast<CWalk*>(&object) : nullptr;
 }
 
+bool CStitchValues::EditsObject(const COutlines& object)
+{
+    return object.ObjectType() == ObjectTypeCode::kWalk && dynamic_cast<const CWalk*>(&object) != nullptr;
+}
+
 void CStitchValues::TakeRun(CWalk& run)
 {
     const CStitchParam& p = run.m_stitchParam;

@@ -42,6 +42,7 @@ public:
 
     /// The run that the page edits for an object, or null for an object it leaves alone.
     static CWalk* EditedRun(COutlines& object);
+    static bool EditsObject(const COutlines& object);
 
     void LoadFromDefaults(const CPrjDefaults& defaults);
     /// The first run sets the values, later ones merge; false for an object the page leaves alone.

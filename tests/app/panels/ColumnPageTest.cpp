@@ -241,6 +241,22 @@ TEST_F(ColumnPage, LockCopiesTheWidthPercentage)
     EXPECT_EQ(column->m_stitchParam.m_dYPullComp, 120.0);
 }
 
+TEST_F(ColumnPage, AGroupOfColumnsInTheSelectionIsEdited)
+{
+    auto group = std::make_unique<CDesign>(0);
+    auto column = Column(4.0);
+    CColumn1* member = column.get();
+    group->AddChild(std::move(column));
+    COutlines* grouped = group.get();
+    design->AddChild(std::move(group));
+    document.Selection() = {grouped};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    ASSERT_EQ(prepared.pages.size(), 1u) << "the page edits the columns inside the group";
+    Page(prepared).ShortStitchCheck().click();
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(member->m_stitchParam.m_bShortStitch, 1);
+}
+
 TEST(AutoDensityDialog, DensitiesStayInRangeAndMustFallWithTheWidth)
 {
     TestApplication();

@@ -290,13 +290,8 @@ CCornersProp* CColumnProp::CornersPage(bool load)
 
 bool CColumnProp::IsPageSkipped() const
 {
-    if (CObjectPageCore::IsPageSkipped())
-        return true;
-    const CPageContext& context = PageContext();
-    if (context.mode != PageMode::kWholeDesign && context.mode != PageMode::kSelection)
-        return false;
-    return std::none_of(context.objects.begin(), context.objects.end(),
-        [](const COutlines* object) { return object && CColumnValues::IsEditedColumn(*object); });
+    return CObjectPageCore::IsPageSkipped()
+        || !ContextHolds([](const COutlines& object) { return CColumnValues::IsEditedColumn(object); });
 }
 
 void CColumnProp::LoadFromDefaults()

@@ -154,14 +154,9 @@ QAbstractButton& CLockStitchProp::ChoiceButton(int choice) const
 
 bool CLockStitchProp::IsPageSkipped() const
 {
-    if (CObjectPageCore::IsPageSkipped())
-        return true;
-    const CPageContext& context = PageContext();
-    if (context.mode != PageMode::kWholeDesign && context.mode != PageMode::kSelection)
-        return false;
-    // Left out when nothing selected sews, or every selected object is locked.
-    return std::none_of(context.objects.begin(), context.objects.end(), [](const COutlines* object) {
-        return object && (object->ObjectType() & ObjectTypeCode::kStitchFamily) && !object->IsLocked();
+    // Left out when nothing selected is such an object, or every one is locked.
+    return CObjectPageCore::IsPageSkipped() || !ContextHolds([](const COutlines& object) {
+        return (object.ObjectType() & ObjectTypeCode::kStitchFamily) && !object.IsLocked();
     });
 }
 

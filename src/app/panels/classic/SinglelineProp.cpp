@@ -83,13 +83,9 @@ CSinglelineProp::CSinglelineProp() : COru4VisualObjPropPage(kPageId, kCaption)
 
 bool CSinglelineProp::IsPageSkipped() const
 {
-    if (CObjectPageCore::IsPageSkipped())
-        return true;
-    const CPageContext& context = PageContext();
-    if (context.mode != PageMode::kWholeDesign && context.mode != PageMode::kSelection)
-        return false;
-    return std::none_of(context.objects.begin(), context.objects.end(), [](const COutlines* object) {
-        return object && object->ObjectType() == ObjectTypeCode::kSingleLineColumn && !object->IsLocked();
+    // Left out when nothing selected is such an object, or every one is locked.
+    return CObjectPageCore::IsPageSkipped() || !ContextHolds([](const COutlines& object) {
+        return object.ObjectType() == ObjectTypeCode::kSingleLineColumn && !object.IsLocked();
     });
 }
 

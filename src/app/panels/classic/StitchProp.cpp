@@ -73,23 +73,6 @@ QString Units(int kind)
     return QString::fromStdString(CurrentHost().Units().GetUnitsText(kind));
 }
 
-bool HoldsRun(const std::vector<COutlines*>& objects)
-{
-    return std::any_of(objects.begin(), objects.end(), [](COutlines* object) {
-        if (!object)
-            return false;
-        if (CStitchValues::EditedRun(*object))
-            return true;
-        auto* design = dynamic_cast<CDesign*>(object);
-        if (!design)
-            return false;
-        std::vector<COutlines*> children;
-        for (const auto& child : design->Children())
-            children.push_back(child.get());
-        return HoldsRun(children);
-    });
-}
-
 void SelectData(QComboBox& list, int value)
 {
     list.setCurrentIndex(list.findData(value));
@@ -219,12 +202,8 @@ void CStitchProp::BuildPatternGroup(QVBoxLayout& layout)
 
 bool CStitchProp::IsPageSkipped() const
 {
-    if (CObjectPageCore::IsPageSkipped())
-        return true;
-    const CPageContext& context = PageContext();
-    if (context.mode != PageMode::kWholeDesign && context.mode != PageMode::kSelection)
-        return false;
-    return !context.hasObjects || !HoldsRun(context.objects);
+    return CObjectPageCore::IsPageSkipped()
+        || !ContextHolds([](const COutlines& object) { return CStitchValues::EditsObject(object); });
 }
 
 bool CStitchProp::OnSetActive()
