@@ -1,0 +1,93 @@
+#ifndef CORVANTIA_TOOLS_BLOCKCONVERTER_ANALYSIS_STITCHANALYSER_H
+#define CORVANTIA_TOOLS_BLOCKCONVERTER_ANALYSIS_STITCHANALYSER_H
+
+/* The working object of one stitch analysis: the cleaned stitch list, the blocks found so far with their outline
+   areas, and the measures that the recognisers and builders hand to each other while a block is being built. */
+
+#include "tools/blockconverter/areas/AreaMerging.h"
+#include "tools/blockconverter/records/AnalysedBlock.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvantia::kestrol {
+
+/// One block found by the analysis with its outline (an outline polygon, then holes).
+struct AreaEntry {
+    std::int32_t index = -1;
+    std::unique_ptr<AnalysedBlock> block;
+    PolygonList outline;
+};
+
+/// Mark bits of a working point.
+inline constexpr std::uint8_t kShortStitchMark = 2;
+
+/// A working point of a recognised piece, on the 16-bit grid, with the index of the stitch it came from.
+struct RunPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint16_t spare = 0;
+    std::uint8_t mark = 0;
+    std::uint8_t spare2 = 0;
+    std::int32_t stitchIndex = 0;
+};
+
+using RunPointList = std::vector<RunPoint>;
+
+struct PendingPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+using PendingRun = std::vector<PendingPoint>;
+
+bool IsPlainStitch(const StitchPoint& stitch);
+bool IsStitchOrJump(const StitchPoint& stitch);
+bool IsJump(const StitchPoint& stitch);
+
+/// Euclidean distance of two stitches, in double precision.
+double StitchDistance(const StitchPoint& a, const StitchPoint& b);
+
+class StitchAnalyser {
+public:
+    /// Drops back-and-forth pairs of long stitches and plain stitches on the previous kept one, then every jump.
+    /// 0, with the list as it was, when it holds fewer than two stitches.
+    int CleanStitchList();
+
+    /// Makes a single-stitch block with the function code and appends its entry.
+    void AddFunctionBlock(float x, float y, std::uint8_t code);
+    /// Hands a finished block (and its outline) to a new entry at the end of `entries`.
+    void AppendEntry(std::unique_ptr<AnalysedBlock> block, PolygonList outline = {});
+
+    /// Recognises a run of plain stitches from `start`; 1 with its last index in `end` and its points in `points`.
+    int FindRun(int start, int& end, RunPointList& points) const;
+    /// Makes a run block of the first `count` points with the measured spacing as stitch length.
+    int BuildRunBlock(const RunPointList& points, int count);
+
+    /// Drops the points lying within `keyPointTolerance` of the line through their neighbours and marks the
+    /// corners of those kept; the positions of the kept points go to `indices`. Returns their number.
+    int SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices) const;
+
+    /// Checks of a back-and-forth row piece.
+    static int RowEndBad(const RunPointList& points, int at);
+    static void TrimAtCorner(RunPointList& points, int& end);
+    static int PointsOnFirstRow(const RunPointList& points);
+    static int PointsOnFirstRowShort(const RunPointList& points);
+    int LastStitchBends(int e) const;
+
+    PointList stitches;
+    std::int32_t keyPointTolerance = 3;
+    std::vector<std::unique_ptr<AreaEntry>> entries;
+    float spacing = 5.0f;
+    FloatPoint entryPoint;
+    FloatPoint exitPoint;
+    Rung direction;
+    std::int32_t cycleCount = 0;
+    double spikeAngle = 30.0;
+    std::int32_t rowStitchLength = 25;
+};
+
+} // namespace corvantia::kestrol
+
+#endif
