@@ -6,6 +6,8 @@
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/picture/ImageInterpreter.h"
+#include "interpreter/picture/ImageOptions.h"
+#include "interpreter/picture/PictureDesktop.h"
 #include "interpreter/picture/ReducedImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/numbers/Rounding.h"
@@ -59,8 +61,8 @@ void COIInterface::DropImageAndFont()
     m_pFont.reset();
 }
 
-int COIInterface::InitImage(const std::string& path, IntRect rect, std::string& editedPath, int& vectorOutput, int,
-    const Picture* bitmap, const IntPoint* seed, const std::vector<IntPoint>* polygon, int allowVector)
+int COIInterface::InitImage(const std::string& path, IntRect rect, std::string& editedPath, int& vectorOutput,
+    int showDialog, const Picture* bitmap, const IntPoint* seed, const std::vector<IntPoint>* polygon, int allowVector)
 {
     OIImageParams& image = *m_pImageParams;
     OITraceParams& trace = *m_pTraceParams;
@@ -78,8 +80,11 @@ int COIInterface::InitImage(const std::string& path, IntRect rect, std::string& 
         image.bIncludeBackground = 1;
         trace.dOverlap = 0.0;
     }
+    CImageOptions options(*m_pImage, image, trace, allowVector != 0);
     if (image.nColors == OIImageParams::kUnsetColors)
         image.nColors = kDefaultSensitivity;
+    options.Load();
+    options.SetTraceArea(seed, polygon);
     CImageInterpreter::RunOptions preview;
     preview.preview = true;
     preview.seed = seed;
@@ -87,11 +92,12 @@ int COIInterface::InitImage(const std::string& path, IntRect rect, std::string& 
     preview.vectorResult = &vectorOutput;
     preview.editedPath = &editedPath;
     int result = m_pImage->Run(image, trace, preview);
-    if (result != 0) {
-        CImageInterpreter::RunOptions full = preview;
-        full.preview = false;
-        full.reduce = false;
-        result = m_pImage->Run(image, trace, full);
+    options.m_nColourCount = m_pImage->ColourCount();
+    options.FillColourWindow();
+    if (result != 0 && showDialog != 0 && !CurrentPictureDesktop().ShowImageOptions(options))
+        result = 0;
+    else if (result != 0) {
+        result = options.Store(editedPath);
         vectorOutput = image.bVectorOutput;
     }
     // The caller's pixels are lent for the call alone.

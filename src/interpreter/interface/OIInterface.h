@@ -52,6 +52,7 @@ public:
     /// then traces one region set per colour for GetControlPoints. A seed point (design units) traces only the
     /// connected area of its colour; a polygon traces only what lies inside it. `vectorOutput` receives whether
     /// the user chose vector output (always 0 unless `allowVector`). 0 when the picture cannot be loaded.
+    /// On Cancel the answer is 0 and the records keep the choices of the last preview.
     int InitImage(const std::string& path, IntRect rect, std::string& editedPath, int& vectorOutput, int showDialog,
         const Picture* bitmap, const IntPoint* seed, const std::vector<IntPoint>* polygon, int allowVector);
     /// The picture reduced for showing in a 1000 x 1000 rectangle, its background cut away; preset 2 asks for a

@@ -201,6 +201,33 @@ void CReducedImage::OrderColors()
         m_Positions[static_cast<std::size_t>(m_SewingOrder[p])] = static_cast<int>(p);
 }
 
+void CReducedImage::SetOrderFromColours(const std::vector<unsigned long>& colours)
+{
+    const int n = GetColorCount();
+    if (static_cast<int>(colours.size()) != n)
+        return;
+    std::vector<int> order;
+    std::vector<bool> named(static_cast<std::size_t>(n), false);
+    for (const unsigned long colour : colours) {
+        const auto found = std::find(m_palette.begin(), m_palette.end(), static_cast<std::uint32_t>(colour));
+        if (found == m_palette.end())
+            return;
+        int number = static_cast<int>(found - m_palette.begin());
+        if (number == m_nBackgroundIndex)
+            return;
+        if (m_nBackgroundIndex >= 0 && number > m_nBackgroundIndex)
+            --number;
+        if (number >= n || named[static_cast<std::size_t>(number)])
+            return;
+        named[static_cast<std::size_t>(number)] = true;
+        order.push_back(number);
+    }
+    m_SewingOrder = order;
+    m_Positions.assign(static_cast<std::size_t>(n), -1);
+    for (std::size_t p = 0; p < m_SewingOrder.size(); ++p)
+        m_Positions[static_cast<std::size_t>(m_SewingOrder[p])] = static_cast<int>(p);
+}
+
 int CReducedImage::PositionOf(int colourNumber) const
 {
     if (colourNumber < 0 || colourNumber >= static_cast<int>(m_Positions.size()))

@@ -1,11 +1,14 @@
 #include "interpreter/picture/ImageInterpreter.h"
 
 #include "geometry/points/Point2D.h"
+#include "interpreter/interface/InterpreterApp.h"
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
+#include "interpreter/picture/PictureDesktop.h"
 #include "interpreter/picture/PixelPolygon.h"
 #include "interpreter/processor/OutlineProcessor.h"
+#include "platform/files/UserFolders.h"
 #include "platform/graphics/Picture.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Rounding.h"
@@ -23,6 +26,8 @@ constexpr double kFineTolerance = 0.05;
 constexpr double kVectorTolerance = 0.25;
 constexpr double kStitchTolerance = 0.5;
 constexpr double kLongestChord = 5.0;
+/// The folder of the copies the bitmap editor is given.
+constexpr const char* kEditedFolder = "EditedImages";
 /// The colour setting and filter level of the pass over an edited copy.
 constexpr int kAutomaticColours = -1;
 
@@ -103,7 +108,7 @@ PixelPoint CImageInterpreter::ToPixel(const IntPoint& point) const
         TruncateToInt(static_cast<double>(point.y - rect.top) / (rect.bottom - rect.top) * height)};
 }
 
-int CImageInterpreter::Run(const OIImageParams& image, const OITraceParams& trace, const RunOptions& options)
+int CImageInterpreter::Run(OIImageParams& image, const OITraceParams& trace, const RunOptions& options)
 {
     if (!LoadAndPrepare(image, trace))
         return 0;
@@ -138,6 +143,9 @@ int CImageInterpreter::Run(const OIImageParams& image, const OITraceParams& trac
         ClearOutlines();
         m_Image.BuildGrid(kAutomaticColours, BackgroundMode(), 0, m_TraceParams.nFilterQuotient, 1);
     }
+    int edited = 0;
+    if (m_ImageParams.bLaunchEditor != 0 && EditExternally(image, trace, options, edited))
+        return edited;
     Trace();
     for (int colour = 0; colour < static_cast<int>(m_Processors.size()); ++colour)
         PrepareProcessor(colour);
@@ -180,6 +188,50 @@ void CImageInterpreter::PrepareProcessor(int colour)
         return;
     if (processor.FindJunctions(m_ImageParams.nVectorMode, 0, nullptr) != 0)
         processor.BuildColumns(0, &m_TraceParams, 0, nullptr);
+}
+
+bool CImageInterpreter::MakeEditedPath(std::string& path)
+{
+    if (path.find(kEditedFolder) != std::string::npos)
+        return true;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string name = path.substr(slash + 1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::filesystem::path folder = UserDataFolder() / kEditedFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    path = (folder / (name.substr(0, dot) + ".bmp")).string();
+    return true;
+}
+
+bool CImageInterpreter::EditExternally(
+    OIImageParams& image, const OITraceParams& trace, const RunOptions& options, int& result)
+{
+    std::string edited = m_ImageParams.path;
+    if (!MakeEditedPath(edited))
+        return false;
+    m_Image.SaveBitmap(edited);
+    if (!CurrentPictureDesktop().OpenInEditor(edited))
+        return false;
+    const std::string done = CInterpreterApp::Instance().Text(InterpreterText::kEditBitmapDone);
+    CurrentPrompts().Ask({done, PromptButtons::Ok, PromptIcon::None, 0, done});
+    // The record names the copy from now on, so that the next run loads what the user edited.
+    image.path = edited;
+    image.bLaunchEditor = 0;
+    image.bitmap = nullptr;
+    RunOptions again;
+    again.edited = true;
+    again.vectorResult = options.vectorResult;
+    result = Run(image, trace, again);
+    if (options.editedPath)
+        *options.editedPath = edited;
+    image.bLaunchEditor = 1;
+    m_ImageParams.bLaunchEditor = 1;
+    return true;
 }
 
 std::unique_ptr<Picture> CImageInterpreter::Filter(const OIImageParams& image, const OITraceParams& trace)

@@ -53,7 +53,13 @@ public:
     CImageInterpreter& operator=(const CImageInterpreter&) = delete;
 
     /// 0 when the picture cannot be loaded or its rectangle has no extent, else 1.
-    int Run(const OIImageParams& image, const OITraceParams& trace, const RunOptions& options);
+    /// A full run with "Launch Image Editor" set first lets the user edit the reduced picture in the desktop's
+    /// bitmap editor and traces the edited copy, which the record then names.
+    int Run(OIImageParams& image, const OITraceParams& trace, const RunOptions& options);
+    /// The path of the copy of a picture that the bitmap editor is given, in the user's "EditedImages" folder,
+    /// which it creates; a path there already stays as it is. False for a path without folder or a file name
+    /// without a dot.
+    static bool MakeEditedPath(std::string& path);
     /// The picture reduced for showing, its background cut away at both ends of every row; null when the picture
     /// cannot be loaded.
     std::unique_ptr<Picture> Filter(const OIImageParams& image, const OITraceParams& trace);
@@ -90,6 +96,8 @@ private:
     void SetDesignRect();
     PixelPoint ToPixel(const IntPoint& point) const;
     void Trace();
+    /// Lets the user edit the reduced picture and traces the copy; false when no editor could be started.
+    bool EditExternally(OIImageParams& image, const OITraceParams& trace, const RunOptions& options, int& result);
     void PrepareProcessor(int colour);
 
     // Tracing along the cracks between cells.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,9 @@ public:
     int GridHeight() const { return m_nGridHeight; }
     /// The grid as a picture, each cell's value as a colour and cells without one transparent; null without a grid.
     std::unique_ptr<Picture> ToBitmap() const;
+    /// Writes the grid, frame included, as a 24-bit BMP file of the reduced colours, cells without colour in the
+    /// background colour (white without one); false without a grid or when the file cannot be written.
+    bool SaveBitmap(const std::filesystem::path& path) const;
 
     // Colour order and layers.
 
@@ -116,6 +120,9 @@ public:
     void OrderColors();
     /// position -> colour number.
     const std::vector<int>& SewingOrder() const { return m_SewingOrder; }
+    /// Sews the colours in the order of the list, each found by its palette colour; an order that does not name
+    /// every colour once leaves the order as it was.
+    void SetOrderFromColours(const std::vector<unsigned long>& colours);
     /// Fills the layer masks for the design rectangle that the picture covers (design units).
     void ComputeOverlap(int left, int top, int right, int bottom);
     /// For a cell of the grid and a sewing position: the position when the cell is of that colour, or of a later

@@ -1,10 +1,12 @@
 // The grid of colour numbers a reduced picture is traced from.
 #include "interpreter/picture/ReducedImage.h"
 
+#include "platform/files/UserFolders.h"
 #include "platform/graphics/Picture.h"
 
 #include <algorithm>
 #include <deque>
+#include <string>
 
 namespace corvantia::interpreter {
 
@@ -239,6 +241,60 @@ std::unique_ptr<Picture> CReducedImage::ToBitmap() const
                 picture->SetPixel(column, row, ArgbOf(static_cast<ColorRef>(value & 0xFFFFFF)));
         }
     return picture;
+}
+
+namespace {
+
+constexpr int kBmpFileHeader = 14;
+constexpr int kBmpInfoHeader = 40;
+constexpr int kBmpBitsPerPixel = 24;
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+bool CReducedImage::SaveBitmap(const std::filesystem::path& path) const
+{
+    if (m_Grid.empty())
+        return false;
+    const unsigned long background = GetColor(-1) == kNoColour ? 0xFFFFFF : GetColor(-1);
+    const auto rowBytes = static_cast<std::uint32_t>((m_nGridWidth * 3 + 3) / 4 * 4);
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(m_nGridHeight);
+    std::string bytes;
+    bytes.reserve(kBmpFileHeader + kBmpInfoHeader + imageBytes);
+    bytes += "BM";
+    PutLittleEndian(bytes, kBmpFileHeader + kBmpInfoHeader + imageBytes, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, kBmpFileHeader + kBmpInfoHeader, 4);
+    PutLittleEndian(bytes, kBmpInfoHeader, 4);
+    PutLittleEndian(bytes, static_cast<std::uint32_t>(m_nGridWidth), 4);
+    PutLittleEndian(bytes, static_cast<std::uint32_t>(m_nGridHeight), 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, kBmpBitsPerPixel, 2);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, imageBytes, 4);
+    // 72 dots per inch, in dots per metre.
+    PutLittleEndian(bytes, 2835, 4);
+    PutLittleEndian(bytes, 2835, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 0, 4);
+    const auto palette = static_cast<int>(m_palette.size());
+    for (int row = m_nGridHeight - 1; row >= 0; --row) {
+        for (int column = 0; column < m_nGridWidth; ++column) {
+            const int index = PaletteIndexOf(static_cast<int>(CellValue(column, row)));
+            const unsigned long colour
+                = index >= 0 && index < palette ? m_palette[static_cast<std::size_t>(index)] : background;
+            bytes.push_back(static_cast<char>((colour >> 16) & 0xFF));
+            bytes.push_back(static_cast<char>((colour >> 8) & 0xFF));
+            bytes.push_back(static_cast<char>(colour & 0xFF));
+        }
+        bytes.append(rowBytes - static_cast<std::uint32_t>(m_nGridWidth) * 3, '\0');
+    }
+    return WriteFileAtomically(path, bytes).empty();
 }
 
 } // namespace corvantia::interpreter
