@@ -3,7 +3,9 @@
 #include "app/AppTesting.h"
 #include "app/panels/options/AutoSaveProp.h"
 #include "app/panels/options/EditProp.h"
+#include "app/panels/options/FileAssocDlg.h"
 #include "app/panels/options/MeasurementProp.h"
+#include "app/shell/FileAssociations.h"
 #include "document/pages/PageExchange.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
@@ -20,6 +22,9 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -73,9 +78,9 @@ TEST_F(OptionSheet, HoldsTheOptionPagesAndOpensOnTheChosenOne)
 {
     auto sheet = Open(1);
     EXPECT_EQ(sheet->windowTitle(), "Options");
-    ASSERT_EQ(sheet->PageCount(), 3);
-    const char* captions[] = {"File Options", "Measurement Units", "Preferences"};
-    for (int index = 0; index < 3; ++index)
+    ASSERT_EQ(sheet->PageCount(), 4);
+    const char* captions[] = {"File Options", "Measurement Units", "Preferences", "File Associations"};
+    for (int index = 0; index < 4; ++index)
         EXPECT_EQ(sheet->Tabs().tabText(index), captions[index]);
     EXPECT_EQ(sheet->Tabs().currentIndex(), 1);
     EXPECT_FALSE(sheet->Page(0)->IsInitialized());
@@ -229,6 +234,77 @@ TEST_F(OptionSheet, PreferencesRefuseASpeedOutOfRange)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(LastMessage(), "Enter a number between 1 and 100.");
     EXPECT_FALSE(CurrentHost().Profile().HasKey(kOptions, "AutoScrollSpeed"));
+}
+
+int TypeIndex(const char* extension)
+{
+    const auto types = AssociableTypes();
+    for (std::size_t index = 0; index < types.size(); ++index)
+        if (std::string_view(types[index].extension) == extension)
+            return static_cast<int>(index);
+    return -1;
+}
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(OptionSheet, FileAssociationsReadAndWriteTheDesktopDefaults)
+{
+    const std::filesystem::path list = CDesktopDefaults::File();
+    std::filesystem::create_directories(list.parent_path());
+    std::ofstream(list) << "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+                           "application/x-embroidery-dst=other.desktop;\n"
+                           "application/x-embroidery-hus=other.desktop;\n"
+                           "application/x-embroidery-pes=corvantia.desktop;\n";
+    auto sheet = Open(3);
+    auto& page = Shown<CFileAssocDlg>(*sheet);
+    EXPECT_TRUE(page.Box(TypeIndex(".pes"))->isChecked());
+    EXPECT_FALSE(page.Box(TypeIndex(".dst"))->isChecked());
+    EXPECT_EQ(page.Box(TypeIndex(".shc")), nullptr);
+    EXPECT_EQ(page.Box(TypeIndex(".dst"))->text(), "(*.dst) Tajima File");
+
+    page.Box(TypeIndex(".dst"))->click();
+    page.Box(TypeIndex(".jef"))->click();
+    page.Box(TypeIndex(".pes"))->click();
+    EXPECT_TRUE(sheet->ApplyButton()->isEnabled());
+    Press(QDialogButtonBox::Ok, *sheet);
+
+    EXPECT_EQ(ReadAll(list),
+        "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+        "application/x-embroidery-dst=corvantia.desktop;other.desktop;\n"
+        "application/x-embroidery-hus=other.desktop;\n"
+        "application/x-corvantia-project=corvantia.desktop;\n"
+        "application/x-embroidery-jef=corvantia.desktop;\n");
+    EXPECT_EQ(Option("FileAssociation"), 1);
+
+    // Read back, the page shows what it stored; Remove All gives the types back without touching the others'.
+    auto again = Open(3);
+    auto& reopened = Shown<CFileAssocDlg>(*again);
+    EXPECT_TRUE(reopened.Box(TypeIndex(".dst"))->isChecked());
+    EXPECT_TRUE(reopened.Box(TypeIndex(".jef"))->isChecked());
+    EXPECT_FALSE(reopened.Box(TypeIndex(".pes"))->isChecked());
+    reopened.RemoveAllButton().click();
+    again->ApplyButton()->click();
+    EXPECT_EQ(ReadAll(list),
+        "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+        "application/x-embroidery-dst=other.desktop;\n"
+        "application/x-embroidery-hus=other.desktop;\n"
+        "application/x-corvantia-project=corvantia.desktop;\n");
+}
+
+TEST_F(OptionSheet, AddAllMakesTheProgramOpenEveryStitchType)
+{
+    auto sheet = Open(3);
+    Shown<CFileAssocDlg>(*sheet).AddAllButton().click();
+    Press(QDialogButtonBox::Ok, *sheet);
+    const CDesktopDefaults defaults;
+    for (const AssociableType& type : AssociableTypes())
+        EXPECT_TRUE(defaults.IsProgramDefault(type.mimeType)) << type.extension;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/panels/options/AutoSaveProp.h"
 #include "app/panels/options/EditProp.h"
+#include "app/panels/options/FileAssocDlg.h"
 #include "app/panels/options/MeasurementProp.h"
 
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@ COptionSheet::COptionSheet(const std::string& caption, QWidget* parent, int sele
     AddPage(std::make_unique<CAutoSaveProp>(m_effects));
     AddPage(std::make_unique<CMeasurementProp>(m_effects));
     AddPage(std::make_unique<CEditProp>(m_effects));
+    AddPage(std::make_unique<CFileAssocDlg>());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanging(index); });
 }
 

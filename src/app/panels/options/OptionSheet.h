@@ -13,8 +13,8 @@ class QTabWidget;
 
 namespace corvantia {
 
-/// The program options on one sheet: file options, measurement units and editing preferences. Each page loads
-/// from the application when first shown; OK and Apply store every page shown so far, Cancel none.
+/// The program options on one sheet: file options, measurement units, editing preferences and file associations.
+/// Each page loads from the application when first shown; OK and Apply store every page shown so far, Cancel none.
 class COptionSheet : public QDialog {
 public:
     static constexpr const char* kCaption = "Options";
