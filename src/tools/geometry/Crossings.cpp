@@ -82,13 +82,19 @@ int SegmentsCross(IntPoint a, IntPoint b, IntPoint c, IntPoint d, IntPoint* cros
 
 int PointInPolygon(std::span<const IntPoint> points, int edgeCount, IntPoint p, const IntBox& box, bool useBox)
 {
+    return PointInPolygonWithRay(points, edgeCount, p, box, useBox, kRayEnd);
+}
+
+int PointInPolygonWithRay(
+    std::span<const IntPoint> points, int edgeCount, IntPoint p, const IntBox& box, bool useBox, double rayEndX)
+{
     if (useBox && (p.x < box.left || p.x > box.right || p.y > box.top || p.y < box.bottom))
         return 0;
     if (edgeCount < 1 || points.size() < std::size_t(edgeCount) + 1)
         return 0;
     const std::size_t last = std::size_t(edgeCount); // index of the closing point
     const PlanePoint from = ToPlane(p);
-    const PlanePoint rayEnd{kRayEnd, from.y};
+    const PlanePoint rayEnd{rayEndX, from.y};
     int count = 0;
     for (std::size_t i = 0; i < last; ++i) {
         const IntPoint first = points[i];

@@ -103,6 +103,9 @@ int SegmentsCross(IntPoint a, IntPoint b, IntPoint c, IntPoint d, IntPoint* cros
 /// 1 when p lies inside the closed outline of `edgeCount` edges; `points` holds edgeCount + 1 points, the last
 /// equal to the first. With `useBox`, a point outside `box` is outside at once.
 int PointInPolygon(std::span<const IntPoint> points, int edgeCount, IntPoint p, const IntBox& box, bool useBox);
+/// The same test with the horizontal ray from p running left to x = rayEndX.
+int PointInPolygonWithRay(
+    std::span<const IntPoint> points, int edgeCount, IntPoint p, const IntBox& box, bool useBox, double rayEndX);
 
 /// The angle between the segments p1p2 and p3p4 as the stitch tools measure it: a half turn for two segments of
 /// one direction, 0 for opposite ones.
