@@ -261,21 +261,32 @@ TEST(ComplexFill, EachRegionStitcherCoversTheAreaAndStaysInside)
     const Stitcher stitchers[]
         = {{"grid", 207}, {"profile", 208}, {"pattern", 106}, {"decorative", 209}, {"sequin", 213}};
     const std::vector<Polygon> ring{Circle({0, 0}, 200), Circle({0, 0}, 90)};
+    const Polygon comb = fixtures::StressShape("comb-7").outlines.front();
     std::vector<std::size_t> counts;
-    for (const Stitcher& stitcher : stitchers) {
-        SCOPED_TRACE(stitcher.name);
-        ComplexFill fill(ring);
-        fill.record.m_nStitchKind = stitcher.subtype;
-        fill.record.m_dLegacyEdgeWidth = 60.0; // the profile tile
-        fill.record.m_dValue8 = 60.0;
-        const std::vector<CPoint2D> stitches = fill.Generate();
-        ASSERT_GT(stitches.size(), 100u);
-        const double allowedGap = fill.record.m_dDensity + 5.0;
-        EXPECT_LE(fixtures::WidestGap(ring, stitches, allowedGap), allowedGap);
-        EXPECT_LE(fixtures::MeasureStraying(ring, stitches).farthest, 1.0);
-        counts.push_back(stitches.size());
-        fixtures::Render(std::string("complex-stitcher-") + stitcher.name, ring, stitches);
-    }
+    for (const Stitcher& stitcher : stitchers)
+        for (bool underlays : {false, true}) {
+            SCOPED_TRACE(std::string(stitcher.name) + (underlays ? " with underlays" : ""));
+            const std::vector<Polygon> outlines = underlays ? std::vector<Polygon>{comb} : ring;
+            ComplexFill fill(outlines, underlays ? 30.0 : 0.0);
+            fill.record.m_nStitchKind = stitcher.subtype;
+            fill.record.m_dLegacyEdgeWidth = 60.0; // the profile tile
+            fill.record.m_dValue8 = 60.0;
+            if (underlays) {
+                // The underlays sew plain rows, whatever the fill's own stitcher (decorative fills have none).
+                fill.record.m_nUnderlay1Type = UnderlayType::kZigzag;
+                fill.record.m_nUnderlay2Type = UnderlayType::kEdgeWalk;
+                fill.record.m_dMinLineStitchLength = 2.0;
+            }
+            const std::vector<CPoint2D> stitches = fill.Generate();
+            ASSERT_GT(stitches.size(), 100u);
+            const double allowedGap = fill.record.m_dDensity + 5.0;
+            EXPECT_LE(fixtures::WidestGap(outlines, stitches, allowedGap), allowedGap);
+            EXPECT_LE(fixtures::MeasureStraying(outlines, stitches).farthest, 1.0);
+            if (!underlays) {
+                counts.push_back(stitches.size());
+                fixtures::Render(std::string("complex-stitcher-") + stitcher.name, outlines, stitches);
+            }
+        }
     EXPECT_NE(counts[0], counts[1]);
 }
 

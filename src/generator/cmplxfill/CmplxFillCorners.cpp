@@ -372,8 +372,9 @@ void CCmplxFillGraph::PrepareRouteGraph()
         if (!edge.path.empty())
             edge.weight = std::max(PathLength(edge.path), kLightestEdge);
     }
+    // Only the pattern layer itself sews across a closing gap; an underlay's plain rows would leave the fill.
     const int subtype = Record().m_nStitchKind;
-    if (subtype == kPatternSubtype || subtype == kDecorativeSubtype)
+    if (m_kind == 0 && (subtype == kPatternSubtype || subtype == kDecorativeSubtype))
         MergePatternRows();
     m_routeGraph.ConnectComponents();
 }

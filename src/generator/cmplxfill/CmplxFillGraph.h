@@ -100,6 +100,7 @@ public:
     bool IsUnderlay() const { return m_kind != 0; }
     bool IsDecorative() const { return m_decorative != 0; }
     bool IsLinkedEnds() const { return m_linkedEnds; }
+    bool HasSplitChildren() const { return m_splitChildren; }
     bool FromOverlapSweep() const { return m_fallback != 0; }
     void SetLeadInSwitch(int on) { m_leadInSwitch = on; }
     void SetFirstRegionSwitch(int on) { m_firstRegionSwitch = on; }

@@ -21,6 +21,7 @@ constexpr double kTravelDivision = 0.3333333333333333;
 constexpr int kSequinSubtype = 213;
 constexpr int kDecorativeSubtype = 209;
 constexpr int kProfileSubtype = 208;
+constexpr int kPatternSubtype = 106;
 constexpr int kNoUnderlay = -1;
 
 bool IsDecorative(const CStitchParam& record)
@@ -169,7 +170,9 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
     first.SetTravelGraph(travelGraph(), underlayDivisor);
     if (second)
         second->SetTravelGraph(travelGraph(), underlayDivisor);
-    if (record.m_nStitchKind == kProfileSubtype)
+    // The underlays sew plain rows in their own row frame: a stitcher of the main fill's kind (profile tile,
+    // pattern copies, nested areas), which knows the main fill's frame, gives way to a grid stitcher.
+    if (record.m_nStitchKind == kProfileSubtype || record.m_nStitchKind == kPatternSubtype || main.HasSplitChildren())
         first.UseGridStitcher();
 
     firstSet->SetExitPoint(Between(*mainSet, *firstSet, main.MainStart()));
