@@ -69,6 +69,43 @@ public:
     /// corners of those kept; the positions of the kept points go to `indices`. Returns their number.
     int SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices) const;
 
+    /// Detectors of satin zigzags and of back-and-forth row pieces starting at `start`: 1 with the last stitch in
+    /// `end` and the piece's points (every stitch of a zigzag, the turning points of rows) in `points`.
+    int DetectZigzagRun(int start, int& end, RunPointList& points) const;
+    int DetectRowRun(int start, int& end, RunPointList& points);
+    int NextRowVertex(int& index, RunPointList& points, int& retries) const;
+    int SpreadTurnEnd(int index) const;
+    int IsBentRow(int first, int last) const;
+    int RowStartShapeOk(const RunPointList& points) const;
+    int RowEndShapeOk(const RunPointList& points) const;
+    int HasStraightVertices(const RunPointList& points) const;
+    void RowStitchLength(int first, int last);
+    /// The last stitch of the straight stretch from `start`; every seventh call in a row on one-stitch stretches
+    /// gives `start` - 1.
+    int StraightStretchEnd(int start, int count);
+    int EndTurnsDiffer(int first, int last) const;
+
+    /// Measures and marks of a recognised piece.
+    void ExtendColumnEnds(RunPointList& points) const;
+    void ZigzagSpacing(const RunPointList& points);
+    void MeanStitchLength(const RunPointList& points);
+    int MarkShortStitches(RunPointList& points) const;
+    void MarkChainEnds(AnalysedBlock& block) const;
+    void MarkColumnCorners(AnalysedBlock& block) const;
+    void RemoveSpikes(Polygon& polygon) const;
+    void RemoveSpikePoints(RunPointList& points) const;
+    void RemoveSpikeStitchPoints(PointList& points, int n) const;
+    static int FindIndex(const std::vector<int>& values, int count, int value, int& index);
+
+    /// Builders of fill and column blocks from zigzags and row pieces.
+    static int RowsParallel(const RunPointList& points);
+    int MakeFillBlock(RunPointList& points);
+    int BuildFillBlock(const RunPointList& points, int n, const std::vector<int>& indices, int k);
+    int BuildColumnBlock(const RunPointList& points, int n, const std::vector<int>& listA, int countA,
+        const std::vector<int>& listB, int countB, int marked, int split);
+    int MakeRunBlock(RunPointList& points);
+    int MakeColumnBlock(RunPointList& points, int shortStitches, int split);
+
     /// Checks of a back-and-forth row piece.
     static int RowEndBad(const RunPointList& points, int at);
     static void TrimAtCorner(RunPointList& points, int& end);
@@ -86,6 +123,11 @@ public:
     std::int32_t cycleCount = 0;
     double spikeAngle = 30.0;
     std::int32_t rowStitchLength = 25;
+    /// The count of one-stitch stretches that `StraightStretchEnd` has met in a row, counted down from 7.
+    int straightStretchCountdown = 7;
+
+private:
+    RunPoint PointOfStitch(int index) const;
 };
 
 } // namespace corvantia::kestrol
