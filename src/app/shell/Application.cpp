@@ -26,6 +26,7 @@
 #include "app/shell/SplashWnd.h"
 #include "app/ui/QtClipboard.h"
 #include "app/ui/QtImageDesktop.h"
+#include "app/ui/QtPictureDesktop.h"
 #include "app/ui/WindowPrompts.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -146,6 +147,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
     SetCurrentHost(m_host.get());
     static CQtImageDesktop imageDesktop;
     SetCurrentImageDesktop(&imageDesktop);
+    static CQtPictureDesktop pictureDesktop;
+    interpreter::SetCurrentPictureDesktop(&pictureDesktop);
     m_startPrompts = std::make_unique<WindowPrompts>();
     SetCurrentPrompts(m_startPrompts.get());
 
