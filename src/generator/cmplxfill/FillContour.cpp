@@ -324,6 +324,39 @@ void CFillContour::ClipBelow(double y)
     points = std::move(kept);
 }
 
+namespace {
+
+/// The signed crossing of the ray from p towards +x with the edge a-b.
+int EdgeRayCrossing(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, bool& onEdge)
+{
+    if (a.y == b.y || (a.x <= p.x && b.x <= p.x))
+        return 0;
+    if ((a.y < p.y && b.y < p.y) || (a.y > p.y && b.y > p.y))
+        return 0;
+    const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (std::fabs(x - p.x) < 1e-8) {
+        onEdge = true;
+        return 0;
+    }
+    if (p.x > x)
+        return 0;
+    if (a.y < p.y)
+        return 1;
+    if (b.y < p.y)
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+int CFillContour::RayCrossings(const CPoint2D& p, bool& onEdge, const std::vector<std::uint32_t>& edges) const
+{
+    int sum = 0;
+    for (std::uint32_t i : edges)
+        sum += EdgeRayCrossing(p, points[i - 1], points[i], onEdge);
+    return sum;
+}
+
 int CFillContour::RayCrossings(const CPoint2D& p, bool& onEdge) const
 {
     int sum = 0;

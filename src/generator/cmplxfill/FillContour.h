@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace corvantia {
@@ -32,6 +33,8 @@ public:
     void ClipBelow(double y);
     /// The sum of signed crossings of the ray from `point` towards +x; `onEdge` is set when it lies on an edge.
     int RayCrossings(const CPoint2D& point, bool& onEdge) const;
+    /// The same over the listed edges only (edge i runs from point i - 1 to point i).
+    int RayCrossings(const CPoint2D& point, bool& onEdge, const std::vector<std::uint32_t>& edges) const;
     void UpdateExtremes();
 
     std::vector<CPoint2D> points;

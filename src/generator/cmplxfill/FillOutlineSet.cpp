@@ -12,6 +12,10 @@ namespace corvantia {
 
 namespace {
 
+/// The inside test looks at the edges of bands this high around a point.
+constexpr double kEdgeBandHeight = 10.0;
+constexpr double kMostEdgeBands = 1e6;
+
 /// Points of this type and above are marks, not outline points.
 constexpr int kFirstMarkType = 100;
 /// A turn flatter than this, in degrees, is a needle spike and its point goes.
@@ -201,6 +205,7 @@ void CFillOutlineSet::BuildRows()
         m_rowStep = half;
     }
     ComputeExtremes();
+    BuildEdgeBands();
     const double rowCount = std::floor(m_top.y / m_rowStep) - std::ceil(m_bottom.y / m_rowStep) + 1.0;
     if (!(rowCount > 0.0) || rowCount > kMostScanRows) {
         m_events.clear();
@@ -315,15 +320,49 @@ CPoint2D CFillOutlineSet::NearestPoint(
     return best;
 }
 
+void CFillOutlineSet::BuildEdgeBands()
+{
+    m_edgeBands.clear();
+    m_clockwise.clear();
+    if (!(m_bottom.y <= m_top.y) || !std::isfinite(m_top.y - m_bottom.y)
+        || (m_top.y - m_bottom.y) / kEdgeBandHeight > kMostEdgeBands)
+        return;
+    m_bandBase = m_bottom.y;
+    const std::size_t bands = static_cast<std::size_t>((m_top.y - m_bottom.y) / kEdgeBandHeight) + 1;
+    for (const CFillContour& contour : m_contours) {
+        std::vector<std::vector<std::uint32_t>> lists(bands);
+        for (std::size_t i = 1; i < contour.points.size(); ++i) {
+            const double low = std::min(contour.points[i - 1].y, contour.points[i].y);
+            const double high = std::max(contour.points[i - 1].y, contour.points[i].y);
+            const std::size_t first = static_cast<std::size_t>(std::max(0.0, (low - m_bandBase) / kEdgeBandHeight));
+            const std::size_t last
+                = std::min(bands - 1, static_cast<std::size_t>(std::max(0.0, (high - m_bandBase) / kEdgeBandHeight)));
+            for (std::size_t band = first; band <= last; ++band)
+                lists[band].push_back(static_cast<std::uint32_t>(i));
+        }
+        m_edgeBands.push_back(std::move(lists));
+        m_clockwise.push_back(contour.IsClockwise() ? 1 : 0);
+    }
+}
+
 bool CFillOutlineSet::Contains(const CPoint2D& p) const
 {
     int total = 0;
+    const bool banded = m_edgeBands.size() == m_contours.size() && !m_contours.empty();
     for (std::size_t c = 0; c < m_contours.size(); ++c) {
         bool onEdge = false;
-        int sum = m_contours[c].RayCrossings(p, onEdge);
+        int sum = 0;
+        if (banded) {
+            const double at = std::floor((p.y - m_bandBase) / kEdgeBandHeight);
+            if (at < 0.0 || at >= static_cast<double>(m_edgeBands[c].size()))
+                continue;
+            sum = m_contours[c].RayCrossings(p, onEdge, m_edgeBands[c][static_cast<std::size_t>(at)]);
+        } else {
+            sum = m_contours[c].RayCrossings(p, onEdge);
+        }
         if (onEdge)
             return true;
-        const bool clockwise = m_contours[c].IsClockwise();
+        const bool clockwise = banded ? m_clockwise[c] != 0 : m_contours[c].IsClockwise();
         if ((c == 0 && clockwise) || (c != 0 && !clockwise))
             sum = -sum;
         total += sum;

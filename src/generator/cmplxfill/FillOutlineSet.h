@@ -3,6 +3,7 @@
 #include "generator/cmplxfill/FillContour.h"
 #include "geometry/points/Point2D.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace corvantia {
@@ -77,6 +78,8 @@ public:
 
 private:
     void LoadContours();
+    /// Lists each contour's edges by bands of rows, so that the inside test looks only at the edges near a point.
+    void BuildEdgeBands();
     void ComputeExtremes();
     void CollectEvents();
 
@@ -100,6 +103,10 @@ private:
     CPoint2D m_right;
     CPoint2D m_left;
     int m_halfRowCount = 0;
+    /// Per contour and band, the edges whose heights reach into the band; empty until the rows are built.
+    std::vector<std::vector<std::vector<std::uint32_t>>> m_edgeBands;
+    std::vector<char> m_clockwise;
+    double m_bandBase = 0.0;
 };
 
 } // namespace corvantia
