@@ -3,6 +3,8 @@
 #include "tools/density/DensityPass.h"
 #include "tools/density/RunDetection.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +47,7 @@ std::int32_t MeasureRunSpacing(const StitchList& list, std::int32_t i, std::int3
         sides[side] = at;
         side ^= 1;
     }
-    return static_cast<std::int32_t>(std::trunc((sums[0] + sums[1]) / steps + 0.5));
+    return TruncateToInt((sums[0] + sums[1]) / steps + 0.5);
 }
 
 std::int32_t AutoDensityPercentage(
@@ -55,12 +57,12 @@ std::int32_t AutoDensityPercentage(
     if (ratio >= kFurthestRatio || ratio <= 1.0 / kFurthestRatio || std::fabs(ratio - 1.0) < kSameSpacing)
         return 0;
     if (ratio > 1.0) {
-        const auto t = static_cast<std::int32_t>(std::trunc((ratio - 1.0) * 100.0));
+        const std::int32_t t = TruncateToInt((ratio - 1.0) * 100.0);
         const std::int32_t w = 101 - t / 2;
         // The denser resamplers work with 52 to 99; 100 and 101 would add no stitch.
         return w >= kDensestPercentage && w <= kLightestDenserPercentage ? w : 0;
     }
-    const auto w = static_cast<std::int32_t>(std::trunc((ratio - 1.0) * 200.0));
+    const std::int32_t w = TruncateToInt((ratio - 1.0) * 200.0);
     return w >= kSparsestPercentage && w <= kLightestSparserPercentage ? w : 0;
 }
 

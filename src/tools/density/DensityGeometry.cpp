@@ -1,5 +1,7 @@
 #include "tools/density/DensityGeometry.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +24,7 @@ double PositiveAtan2(double dy, double dx)
 
 std::int32_t RoundCoordinate(double value)
 {
-    return static_cast<std::int32_t>(std::floor(value + 0.5));
+    return RoundToInt(value);
 }
 
 double AngleBetweenSegments(FloatPoint p1, FloatPoint p2, FloatPoint p3, FloatPoint p4)
@@ -77,8 +79,8 @@ int StepTowards(std::int32_t& x, std::int32_t& y, std::int32_t tx, std::int32_t 
     const double share = length / d;
     const double nx = x - share * (double(x) - tx) + 0.5;
     const double ny = y - share * (double(y) - ty) + 0.5;
-    x = static_cast<std::int32_t>(std::trunc(nx));
-    y = static_cast<std::int32_t>(std::trunc(ny));
+    x = TruncateToInt(nx);
+    y = TruncateToInt(ny);
     return 1;
 }
 

@@ -3,9 +3,12 @@
 #include "tools/density/Resampling.h"
 #include "tools/density/RunDetection.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace corvantia::tools::density {
 
@@ -24,8 +27,8 @@ std::int32_t WorkingPercentage(std::int32_t density)
 std::int32_t TargetCount(std::int32_t half, std::int32_t w)
 {
     if (w > 0)
-        return static_cast<std::int32_t>(std::trunc(half * 100.0 / w));
-    return static_cast<std::int32_t>(std::trunc(half * 100.0 / (100 - w) + 0.5));
+        return TruncateToInt(half * 100.0 / w);
+    return TruncateToInt(half * 100.0 / (100 - w) + 0.5);
 }
 
 void RunDensityPass(const StitchList& list, RunsSought sought, const RunPercentage& percentage, StitchOutput& out)
@@ -77,6 +80,8 @@ void RunDensityPass(const StitchList& list, RunsSought sought, const RunPercenta
 FlatStitch* HandOver(const StitchOutput& out, std::int32_t* count)
 {
     const std::size_t records = out.Count();
+    if (records > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        return nullptr;
     // One byte at least, so that an empty result is still an array the caller can free.
     auto* result = static_cast<FlatStitch*>(std::malloc(records == 0 ? 1 : records * sizeof(FlatStitch)));
     if (!result)

@@ -2,6 +2,7 @@
 
 #include "tools/geometry/PlaneGeometry.h"
 
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Object.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ private:
     static Point Stored(double x, double y)
     {
         if constexpr (std::is_integral_v<decltype(Point::x)>)
-            return {static_cast<std::int32_t>(std::trunc(x)), static_cast<std::int32_t>(std::trunc(y))};
+            return {TruncateToInt(x), TruncateToInt(y)};
         else
             return {x, y};
     }

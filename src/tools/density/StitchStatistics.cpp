@@ -3,6 +3,8 @@
 #include "tools/blockconverter/records/StitchCodes.h"
 #include "tools/density/RunDetection.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <cmath>
 #include <mutex>
 
@@ -132,7 +134,7 @@ void StitchStatistics(const FlatStitch* records, std::int32_t n, ColourUsage* us
         if (usage[c].stitchCount > 0)
             usage[c].threadLength += kThreadPerColour;
     std::lock_guard lock(settingsLock);
-    lastTime = static_cast<std::int32_t>(tally.Time());
+    lastTime = TruncateToInt(tally.Time());
 }
 
 int GetStitchStatistics(
