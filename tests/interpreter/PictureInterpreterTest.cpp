@@ -353,3 +353,61 @@ TEST(ColourTracing, DropsTheSmallestContoursAndKeepsHolesThatCount)
 
 } // namespace
 } // namespace corvantia::interpreter
+
+namespace corvantia::interpreter {
+namespace {
+
+/// A reduced picture with every colour traced, the background among them.
+void ReduceWithBackground(CReducedImage& image, const Picture& picture, int overlap, int designWidth)
+{
+    image.SetPicture(picture);
+    image.SetOverlap(overlap);
+    image.BuildGrid(OIImageParams::kUnsetColors, CReducedImage::kIncludeBackground, 0, 0, 1);
+    image.ComputeOverlap(0, 0, designWidth, designWidth * picture.Height() / picture.Width());
+}
+
+TEST(ColourOrder, AColourInsideAnotherSewsAfterItAndNeighboursLargestFirst)
+{
+    CReducedImage image;
+    ReduceWithBackground(image, DiscsOnWhite(100, 100, {{50, 50, 20, kRed}}), 5, 100);
+    ASSERT_EQ(image.GetColorCount(), 2);
+    EXPECT_TRUE(IsNear(static_cast<ColorRef>(image.GetColor(0)), kWhite));
+    EXPECT_TRUE(IsNear(static_cast<ColorRef>(image.GetColor(1)), kRed));
+
+    CReducedImage sideBySide;
+    Picture halves(100, 50, ArgbOf(kBlue));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x)
+            halves.SetPixel(x, y, ArgbOf(kRed));
+    ReduceWithBackground(sideBySide, halves, 5, 100);
+    ASSERT_EQ(sideBySide.GetColorCount(), 2);
+    EXPECT_TRUE(IsNear(static_cast<ColorRef>(sideBySide.GetColor(0)), kRed)) << "the larger first";
+}
+
+TEST(ColourOrder, AnEarlierColourReachesUnderTheEdgeOfALaterOne)
+{
+    CReducedImage image;
+    // 5 design units over 100 across 104 grid columns reach 5 cells.
+    ReduceWithBackground(image, DiscsOnWhite(100, 100, {{50, 50, 20, kRed}}), 5, 100);
+    const int row = 50 + CReducedImage::kFrame;
+    const auto column = [](int x) { return x + CReducedImage::kFrame; };
+    struct Case {
+        int x;
+        int position;
+        int layer;
+        int overlap;
+    };
+    for (const Case& c : {Case{30, 0, 0, 1}, Case{35, 0, 0, 1}, Case{36, 0, -1, 0}, Case{66, 0, 0, 1}, Case{65, 0, -1, 0}, Case{50, 0, -1, 0},
+             Case{50, 1, 1, 0}, Case{50, CReducedImage::kTopLayer, 1, 0}, Case{5, 0, 0, 0}, Case{5, 1, -1, 0}}) {
+        SCOPED_TRACE(c.x);
+        int overlap = -1;
+        EXPECT_EQ(image.GetPixelLayer(column(c.x), row, c.position, overlap), c.layer);
+        EXPECT_EQ(overlap, c.overlap);
+    }
+    int overlap = 0;
+    EXPECT_EQ(image.GetPixelLayer(-1, row, 0, overlap), -1);
+    EXPECT_EQ(image.GetPixelLayer(0, row, CReducedImage::kTopLayer, overlap), -1);
+}
+
+} // namespace
+} // namespace corvantia::interpreter

@@ -72,7 +72,34 @@ int CImageInterpreter::BackgroundMode() const
     return m_ImageParams.bIncludeBackground != 0 ? CReducedImage::kIncludeBackground : CReducedImage::kFindBackground;
 }
 
-bool CImageInterpreter::LoadAndPrepare(const OIImageParams& image, const OITraceParams& trace)
+namespace {
+
+std::filesystem::file_time_type LastWritten(const std::string& path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    return error ? std::filesystem::file_time_type::min() : written;
+}
+
+} // namespace
+
+bool CImageInterpreter::WorkingPicture::Holds(const OIImageParams& image) const
+{
+    if (!picture || image.bitmap != bitmap || image.path != path)
+        return false;
+    return bitmap ? bitmap->Revision() == revision : LastWritten(path) == written;
+}
+
+void CImageInterpreter::WorkingPicture::Keep(const OIImageParams& image, const Picture& scaled)
+{
+    path = image.path;
+    bitmap = image.bitmap;
+    revision = bitmap ? bitmap->Revision() : 0;
+    written = bitmap ? std::filesystem::file_time_type::min() : LastWritten(path);
+    picture = std::make_unique<Picture>(scaled);
+}
+
+bool CImageInterpreter::LoadAndPrepare(const OIImageParams& image, const OITraceParams& trace, bool scaled)
 {
     m_TraceParams = trace;
     m_strPath = image.path;
@@ -81,7 +108,17 @@ bool CImageInterpreter::LoadAndPrepare(const OIImageParams& image, const OITrace
     const IntRect& rect = m_ImageParams.rect;
     if (rect.right == rect.left || rect.bottom == rect.top)
         return false;
-    return m_Image.Load(image.path, rect, image.bitmap) != 0;
+    if (scaled && m_working.Holds(image)) {
+        m_Image.SetPicture(*m_working.picture);
+        return true;
+    }
+    if (m_Image.Load(image.path, rect, image.bitmap) == 0)
+        return false;
+    if (scaled) {
+        ScaleToLimit();
+        m_working.Keep(image, *m_Image.GetPicture());
+    }
+    return true;
 }
 
 void CImageInterpreter::ScaleToLimit()
@@ -110,14 +147,13 @@ PixelPoint CImageInterpreter::ToPixel(const IntPoint& point) const
 
 int CImageInterpreter::Run(OIImageParams& image, const OITraceParams& trace, const RunOptions& options)
 {
-    if (!LoadAndPrepare(image, trace))
+    if (!LoadAndPrepare(image, trace, !options.edited))
         return 0;
     const WaitCursor wait;
     m_Image.SetOverlap(TruncateToInt(m_TraceParams.dOverlap));
     if (options.vectorResult)
         *options.vectorResult = m_ImageParams.bVectorOutput;
     if (!options.edited) {
-        ScaleToLimit();
         SetDesignRect();
         if (options.polygon && !options.polygon->empty()) {
             std::vector<PixelPoint> corners;
@@ -236,10 +272,9 @@ bool CImageInterpreter::EditExternally(
 
 std::unique_ptr<Picture> CImageInterpreter::Filter(const OIImageParams& image, const OITraceParams& trace)
 {
-    if (!LoadAndPrepare(image, trace))
+    if (!LoadAndPrepare(image, trace, true))
         return nullptr;
     m_Image.SetOverlap(TruncateToInt(m_TraceParams.dOverlap));
-    ScaleToLimit();
     SetDesignRect();
     ClearOutlines();
     m_Image.Prefilter(m_ImageParams.nFilterLevel);

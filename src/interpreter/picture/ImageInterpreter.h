@@ -5,6 +5,7 @@
 #include "interpreter/picture/ReducedImage.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +91,22 @@ private:
         int d = 0;
     };
 
-    bool LoadAndPrepare(const OIImageParams& image, const OITraceParams& trace);
+    /// The working picture of the last run, kept so that the run after a preview need not decode and scale the
+    /// same picture again.
+    struct WorkingPicture {
+        std::string path;
+        const Picture* bitmap = nullptr;
+        std::uint64_t revision = 0;
+        std::filesystem::file_time_type written;
+        std::unique_ptr<Picture> picture;
+
+        bool Holds(const OIImageParams& image) const;
+        void Keep(const OIImageParams& image, const Picture& scaled);
+    };
+
+    /// Loads the picture, scaled to the working size with `scaled`; false when it cannot be loaded or the
+    /// rectangle has no extent.
+    bool LoadAndPrepare(const OIImageParams& image, const OITraceParams& trace, bool scaled);
     int BackgroundMode() const;
     void ScaleToLimit();
     void SetDesignRect();
@@ -124,6 +140,7 @@ private:
     OITraceParams m_TraceParams;
     std::string m_strPath;
     OIImageParams m_ImageParams;
+    WorkingPicture m_working;
 };
 
 } // namespace corvantia::interpreter

@@ -69,6 +69,10 @@ public:
     /// do not load. Transparent pixels are taken as lying on white. Non-zero when a picture is held.
     int Load(const std::string& path, const IntRect& rect, const Picture* bitmap);
     bool HasPicture() const { return m_pPicture != nullptr; }
+    /// The picture held, or null.
+    const Picture* GetPicture() const { return m_pPicture.get(); }
+    /// Holds a copy of a picture already loaded and prepared.
+    void SetPicture(const Picture& picture);
     /// The picture's width and height in pixels; 0 and 0 without one.
     void GetSize(int& width, int& height) const;
     /// Resamples the picture to (width x factor + 1, height x factor + 1) pixels, truncated.

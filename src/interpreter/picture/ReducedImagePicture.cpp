@@ -44,10 +44,12 @@ void FlattenOnWhite(Picture& picture)
     }
 }
 
+constexpr int kLargestWindow = 7;
+
 int WindowOfLevel(int level)
 {
     if (level >= kHighFilterLevel)
-        return 7;
+        return kLargestWindow;
     if (level >= kMediumFilterLevel)
         return 5;
     return 3;
@@ -55,33 +57,59 @@ int WindowOfLevel(int level)
 
 /// Every channel's median over a square window, cut at the picture's edges. Unlike a mean it keeps edges sharp,
 /// so that the outlines of drawn artwork gain no bands of blended colours to trace, while specks and noise go.
+/// The median of nine values by a fixed network of exchanges.
+std::uint8_t MedianOfNine(std::array<std::uint8_t, kLargestWindow * kLargestWindow>& p)
+{
+    const auto sort = [&p](int a, int b) {
+        if (p[static_cast<std::size_t>(a)] > p[static_cast<std::size_t>(b)])
+            std::swap(p[static_cast<std::size_t>(a)], p[static_cast<std::size_t>(b)]);
+    };
+    sort(1, 2), sort(4, 5), sort(7, 8), sort(0, 1), sort(3, 4), sort(6, 7), sort(1, 2), sort(4, 5), sort(7, 8);
+    sort(0, 3), sort(5, 8), sort(4, 7), sort(3, 6), sort(1, 4), sort(2, 5), sort(4, 7), sort(4, 2), sort(6, 4);
+    sort(4, 2);
+    return p[4];
+}
+
 Picture MedianSmoothed(const Picture& source, int size)
 {
     const int half = size / 2;
-    Picture target(source.Width(), source.Height());
-    std::array<std::vector<std::uint8_t>, 3> channels;
-    for (auto& channel : channels)
-        channel.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    for (int y = 0; y < source.Height(); ++y)
-        for (int x = 0; x < source.Width(); ++x) {
-            for (auto& channel : channels)
-                channel.clear();
-            for (int wy = std::max(0, y - half); wy <= std::min(source.Height() - 1, y + half); ++wy)
-                for (int wx = std::max(0, x - half); wx <= std::min(source.Width() - 1, x + half); ++wx) {
-                    const std::uint32_t p = source.Pixel(wx, wy);
-                    channels[0].push_back(static_cast<std::uint8_t>(p >> 16));
-                    channels[1].push_back(static_cast<std::uint8_t>(p >> 8));
-                    channels[2].push_back(static_cast<std::uint8_t>(p));
+    const int width = source.Width();
+    const int height = source.Height();
+    Picture target(width, height);
+    const std::vector<std::uint32_t>& pixels = source.Pixels();
+    std::vector<std::uint32_t>& out = target.Pixels();
+    std::array<std::array<std::uint8_t, kLargestWindow * kLargestWindow>, 3> channels{};
+    for (int y = 0; y < height; ++y) {
+        const int top = std::max(0, y - half);
+        const int bottom = std::min(height - 1, y + half);
+        for (int x = 0; x < width; ++x) {
+            const int left = std::max(0, x - half);
+            const int right = std::min(width - 1, x + half);
+            std::size_t n = 0;
+            for (int wy = top; wy <= bottom; ++wy) {
+                const std::uint32_t* row
+                    = pixels.data() + static_cast<std::size_t>(wy) * static_cast<std::size_t>(width);
+                for (int wx = left; wx <= right; ++wx, ++n) {
+                    const std::uint32_t p = row[wx];
+                    channels[0][n] = static_cast<std::uint8_t>(p >> 16);
+                    channels[1][n] = static_cast<std::uint8_t>(p >> 8);
+                    channels[2][n] = static_cast<std::uint8_t>(p);
                 }
+            }
             std::uint32_t pixel = 0xff000000u;
             for (int c = 0; c < 3; ++c) {
                 auto& values = channels[static_cast<std::size_t>(c)];
-                const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-                std::nth_element(values.begin(), middle, values.end());
+                if (n == 9) {
+                    pixel |= static_cast<std::uint32_t>(MedianOfNine(values)) << (16 - 8 * c);
+                    continue;
+                }
+                const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+                std::nth_element(values.begin(), middle, values.begin() + static_cast<std::ptrdiff_t>(n));
                 pixel |= static_cast<std::uint32_t>(*middle) << (16 - 8 * c);
             }
-            target.SetPixel(x, y, pixel);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = pixel;
         }
+    }
     return target;
 }
 
@@ -115,6 +143,11 @@ int CReducedImage::Load(const std::string& path, const IntRect&, const Picture* 
         FlattenOnWhite(*m_pPicture);
     m_path = path;
     return m_pPicture ? 1 : 0;
+}
+
+void CReducedImage::SetPicture(const Picture& picture)
+{
+    m_pPicture = std::make_unique<Picture>(picture);
 }
 
 void CReducedImage::GetSize(int& width, int& height) const
