@@ -397,8 +397,9 @@ TEST(ColourOrder, AnEarlierColourReachesUnderTheEdgeOfALaterOne)
         int layer;
         int overlap;
     };
-    for (const Case& c : {Case{30, 0, 0, 1}, Case{35, 0, 0, 1}, Case{36, 0, -1, 0}, Case{66, 0, 0, 1}, Case{65, 0, -1, 0}, Case{50, 0, -1, 0},
-             Case{50, 1, 1, 0}, Case{50, CReducedImage::kTopLayer, 1, 0}, Case{5, 0, 0, 0}, Case{5, 1, -1, 0}}) {
+    for (const Case& c : {Case{30, 0, 0, 1}, Case{35, 0, 0, 1}, Case{36, 0, -1, 0}, Case{66, 0, 0, 1},
+             Case{65, 0, -1, 0}, Case{50, 0, -1, 0}, Case{50, 1, 1, 0}, Case{50, CReducedImage::kTopLayer, 1, 0},
+             Case{5, 0, 0, 0}, Case{5, 1, -1, 0}}) {
         SCOPED_TRACE(c.x);
         int overlap = -1;
         EXPECT_EQ(image.GetPixelLayer(column(c.x), row, c.position, overlap), c.layer);
