@@ -23,6 +23,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/DigitizingTablet.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
@@ -58,6 +59,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -149,6 +151,8 @@ CMainFrame::CMainFrame(COru4App& app)
     SettingsProfile& profile = Profile();
     if (!profile.HasKey(ProfileSection::kOptions, kAutosaveEnable))
         profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, 1);
+    if (profile.GetInt(ProfileSection::kDigitizingTablet, "Present", 0) != 0)
+        QTimer::singleShot(0, this, [this] { CreateTablet(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             m_nIdleState = 0;
@@ -561,12 +565,34 @@ void CMainFrame::ShowOptions()
             view->Document().UpdateViews(kDisplayValuesHint, nullptr);
         }
     };
+    effects.tabletChanged = [this](bool present) {
+        DeleteTablet();
+        if (present)
+            CreateTablet();
+    };
     effects.viewOptionsChanged = [this] {
         if (auto* view = dynamic_cast<COru4View*>(GetActiveDesignView()))
             view->Redraw();
     };
     COptionSheet sheet(COptionSheet::kCaption, this, 0, std::move(effects));
     sheet.exec();
+}
+
+void CMainFrame::DeleteTablet()
+{
+    m_tablet.reset();
+}
+
+bool CMainFrame::CreateTablet()
+{
+    if (m_tablet)
+        return m_tablet->IsConnected();
+    m_tablet = std::make_unique<CDigitizingTablet>();
+    if (m_tablet->IsConnected())
+        return true;
+    CurrentPrompts().Ask(PromptMessage{
+        CDigitizingTablet::kFailedText, PromptButtons::Ok, PromptIcon::Warning, 0, CDigitizingTablet::kCaption});
+    return false;
 }
 
 void CMainFrame::ShowAcceleratorEditor()

@@ -23,6 +23,7 @@ class QLabel;
 namespace corvantia {
 
 class COru4App;
+class CDigitizingTablet;
 class CDynamicStatusBar;
 class CDynamicInputBar;
 class CDynamicMainBar;
@@ -72,6 +73,11 @@ public:
 
     /// Tools/Options: the options sheet; its pages store into the profile and the open views.
     void ShowOptions();
+    /// Connects the digitizing tablet when none is held; false, after telling the user, when no tablet answers
+    /// (the unconnected tablet is kept until the options are applied again).
+    bool CreateTablet();
+    void DeleteTablet();
+    CDigitizingTablet* Tablet() const { return m_tablet.get(); }
     /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
     void ShowAcceleratorEditor();
 
@@ -199,6 +205,7 @@ private:
     COru4App& m_app;
     std::unique_ptr<WindowPrompts> m_prompts;
     std::unique_ptr<CWindowDiskOptions> m_diskOptions;
+    std::unique_ptr<CDigitizingTablet> m_tablet;
     CAcceleratorManager m_accelerators;
     CommandActions* m_actions = nullptr;
     QMdiArea* m_mdiArea = nullptr;

@@ -5,6 +5,8 @@
 #include "app/panels/options/EditProp.h"
 #include "app/panels/options/FileAssocDlg.h"
 #include "app/panels/options/MeasurementProp.h"
+#include "app/panels/options/TabletDialog.h"
+#include "app/shell/DigitizingTablet.h"
 #include "app/shell/FileAssociations.h"
 #include "document/pages/PageExchange.h"
 #include "platform/host/Prompts.h"
@@ -32,6 +34,8 @@ namespace corvantia::testing {
 namespace {
 
 using ProfileSection::kOptions;
+
+enum SheetPage { kFileOptions, kUnits, kTablet, kPreferences, kAssociations };
 
 class OptionSheet : public ::testing::Test {
 protected:
@@ -78,9 +82,10 @@ TEST_F(OptionSheet, HoldsTheOptionPagesAndOpensOnTheChosenOne)
 {
     auto sheet = Open(1);
     EXPECT_EQ(sheet->windowTitle(), "Options");
-    ASSERT_EQ(sheet->PageCount(), 4);
-    const char* captions[] = {"File Options", "Measurement Units", "Preferences", "File Associations"};
-    for (int index = 0; index < 4; ++index)
+    ASSERT_EQ(sheet->PageCount(), 5);
+    const char* captions[]
+        = {"File Options", "Measurement Units", "Digitizing Properties", "Preferences", "File Associations"};
+    for (int index = 0; index < 5; ++index)
         EXPECT_EQ(sheet->Tabs().tabText(index), captions[index]);
     EXPECT_EQ(sheet->Tabs().currentIndex(), 1);
     EXPECT_FALSE(sheet->Page(0)->IsInitialized());
@@ -148,7 +153,7 @@ TEST_F(OptionSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNothing)
         EXPECT_EQ(LastMessage(), test.message);
         EXPECT_FALSE(CurrentHost().Profile().HasKey(kOptions, "AutosaveEnable"));
         // Nor may another tab be shown while the value is wrong.
-        sheet->Tabs().setCurrentIndex(2);
+        sheet->Tabs().setCurrentIndex(kPreferences);
         EXPECT_EQ(sheet->Tabs().currentIndex(), 0);
     }
 }
@@ -193,7 +198,7 @@ TEST_F(OptionSheet, ApplyStoresTheChosenUnitAndTellsTheViews)
 TEST_F(OptionSheet, PreferencesWithoutStoredValues)
 {
     CurrentHost().Profile().WriteInt(kOptions, "Digitizing_Cursor", 9);
-    auto sheet = Open(2);
+    auto sheet = Open(kPreferences);
     auto& page = Shown<CEditProp>(*sheet);
     EXPECT_EQ(page.PointSizeSlider().value(), 12);
     EXPECT_EQ(page.PointSizeSlider().minimum(), 9);
@@ -208,7 +213,7 @@ TEST_F(OptionSheet, PreferencesStoreTheAngleInThousandths)
 {
     int redraws = 0;
     effects.viewOptionsChanged = [&] { ++redraws; };
-    auto sheet = Open(2);
+    auto sheet = Open(kPreferences);
     auto& page = Shown<CEditProp>(*sheet);
     Type(page.AngleEdit(), "7.5");
     QTest::mouseClick(page.Cursors().button(CEditProp::kLargeEyeCrosshair), Qt::LeftButton);
@@ -221,13 +226,13 @@ TEST_F(OptionSheet, PreferencesStoreTheAngleInThousandths)
     EXPECT_GT(Option("PointSize"), 12);
     EXPECT_EQ(redraws, 1);
 
-    auto again = Open(2);
+    auto again = Open(kPreferences);
     EXPECT_EQ(Shown<CEditProp>(*again).AngleEdit().text(), "7.5");
 }
 
 TEST_F(OptionSheet, PreferencesRefuseASpeedOutOfRange)
 {
-    auto sheet = Open(2);
+    auto sheet = Open(kPreferences);
     auto& page = Shown<CEditProp>(*sheet);
     Type(page.SpeedEdit(), "101");
     Press(QDialogButtonBox::Ok, *sheet);
@@ -261,7 +266,7 @@ TEST_F(OptionSheet, FileAssociationsReadAndWriteTheDesktopDefaults)
                            "application/x-embroidery-dst=other.desktop;\n"
                            "application/x-embroidery-hus=other.desktop;\n"
                            "application/x-embroidery-pes=corvantia.desktop;\n";
-    auto sheet = Open(3);
+    auto sheet = Open(kAssociations);
     auto& page = Shown<CFileAssocDlg>(*sheet);
     EXPECT_TRUE(page.Box(TypeIndex(".pes"))->isChecked());
     EXPECT_FALSE(page.Box(TypeIndex(".dst"))->isChecked());
@@ -283,7 +288,7 @@ TEST_F(OptionSheet, FileAssociationsReadAndWriteTheDesktopDefaults)
     EXPECT_EQ(Option("FileAssociation"), 1);
 
     // Read back, the page shows what it stored; Remove All gives the types back without touching the others'.
-    auto again = Open(3);
+    auto again = Open(kAssociations);
     auto& reopened = Shown<CFileAssocDlg>(*again);
     EXPECT_TRUE(reopened.Box(TypeIndex(".dst"))->isChecked());
     EXPECT_TRUE(reopened.Box(TypeIndex(".jef"))->isChecked());
@@ -299,12 +304,71 @@ TEST_F(OptionSheet, FileAssociationsReadAndWriteTheDesktopDefaults)
 
 TEST_F(OptionSheet, AddAllMakesTheProgramOpenEveryStitchType)
 {
-    auto sheet = Open(3);
+    auto sheet = Open(kAssociations);
     Shown<CFileAssocDlg>(*sheet).AddAllButton().click();
     Press(QDialogButtonBox::Ok, *sheet);
     const CDesktopDefaults defaults;
     for (const AssociableType& type : AssociableTypes())
         EXPECT_TRUE(defaults.IsProgramDefault(type.mimeType)) << type.extension;
+}
+
+TEST_F(OptionSheet, TabletSettingsOfAFreshProfile)
+{
+    auto sheet = Open(kTablet);
+    auto& page = Shown<CTabletDialog>(*sheet);
+    EXPECT_FALSE(page.PresentBox().isChecked());
+    EXPECT_TRUE(page.SoundBox().isChecked());
+    EXPECT_EQ(page.PortList().currentText(), "2");
+    EXPECT_EQ(page.ScaleEdit().text(), "1.00");
+    const char* functions[] = {"Straight", "Enter", "Curve", "Move Menu"};
+    for (int button = 0; button < CTabletDialog::kPuckButtons; ++button)
+        EXPECT_EQ(page.ButtonList(button).currentText(), functions[button]);
+    EXPECT_FALSE(page.PortList().isEnabled());
+    page.PresentBox().click();
+    EXPECT_TRUE(page.PortList().isEnabled());
+    EXPECT_TRUE(page.ButtonList(3).isEnabled());
+}
+
+TEST_F(OptionSheet, ApplyingTheTabletSettingsConnectsAgain)
+{
+    std::vector<bool> connections;
+    effects.tabletChanged = [&](bool present) { connections.push_back(present); };
+    auto sheet = Open(kTablet);
+    auto& page = Shown<CTabletDialog>(*sheet);
+    page.PresentBox().click();
+    page.PortList().setCurrentIndex(3);
+    page.ButtonList(1).setCurrentIndex(4);
+    Type(page.ScaleEdit(), "1.25");
+    sheet->ApplyButton()->click();
+    const SettingsProfile& profile = CurrentHost().Profile();
+    EXPECT_EQ(profile.GetInt(ProfileSection::kDigitizingTablet, "Present", 0), 1);
+    EXPECT_EQ(profile.GetInt(ProfileSection::kDigitizingTablet, "Port", 0), 4);
+    EXPECT_EQ(profile.GetString(ProfileSection::kDigitizingTablet, "Scale", ""), "1.25");
+    EXPECT_EQ(profile.GetInt("Digitizing\\Tablet\\Puck", "Button2", 0), 5);
+    page.PresentBox().click();
+    sheet->ApplyButton()->click();
+    EXPECT_EQ(connections, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OptionSheet, ATabletConnectsOnTheStoredPort)
+{
+    struct ScriptedTablet final : CTablet {
+        explicit ScriptedTablet(std::vector<int>& ports) : ports(ports) { }
+        bool Connect(int port) override
+        {
+            ports.push_back(port);
+            return port == 4;
+        }
+        std::vector<int>& ports;
+    };
+    EXPECT_FALSE(CDigitizingTablet().IsConnected());
+    std::vector<int> ports;
+    SetTabletFactory([&] { return std::make_unique<ScriptedTablet>(ports); });
+    EXPECT_FALSE(CDigitizingTablet().IsConnected());
+    CurrentHost().Profile().WriteInt(ProfileSection::kDigitizingTablet, "Port", 4);
+    EXPECT_TRUE(CDigitizingTablet().IsConnected());
+    SetTabletFactory(nullptr);
+    EXPECT_EQ(ports, (std::vector<int>{CDigitizingTablet::kDefaultPort, 4}));
 }
 
 } // namespace

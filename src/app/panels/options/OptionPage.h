@@ -19,6 +19,8 @@ struct OptionEffects {
     std::function<void()> unitsChanged;
     /// The point markers or the digitizing cursor changed: the active design view draws itself again.
     std::function<void()> viewOptionsChanged;
+    /// The tablet settings were applied: the tablet connection is made again, or ended when none is present.
+    std::function<void(bool)> tabletChanged;
 };
 
 /// A page of the options sheet. It loads its values when its tab is first shown and stores them into the

@@ -4,6 +4,7 @@
 #include "app/panels/options/EditProp.h"
 #include "app/panels/options/FileAssocDlg.h"
 #include "app/panels/options/MeasurementProp.h"
+#include "app/panels/options/TabletDialog.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -17,6 +18,8 @@ COptionSheet::COptionSheet(const std::string& caption, QWidget* parent, int sele
 {
     setWindowTitle(QString::fromStdString(caption));
     m_tabs = new QTabWidget(this);
+    // Every page's tab stays in sight: the sheet grows to hold them.
+    m_tabs->setUsesScrollButtons(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_apply = buttons->addButton(kApplyText, QDialogButtonBox::ApplyRole);
     m_apply->setEnabled(false);
@@ -29,6 +32,7 @@ COptionSheet::COptionSheet(const std::string& caption, QWidget* parent, int sele
 
     AddPage(std::make_unique<CAutoSaveProp>(m_effects));
     AddPage(std::make_unique<CMeasurementProp>(m_effects));
+    AddPage(std::make_unique<CTabletDialog>(m_effects));
     AddPage(std::make_unique<CEditProp>(m_effects));
     AddPage(std::make_unique<CFileAssocDlg>());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanging(index); });

@@ -13,7 +13,8 @@ class QTabWidget;
 
 namespace corvantia {
 
-/// The program options on one sheet: file options, measurement units, editing preferences and file associations.
+/// The program options on one sheet: file options, measurement units, the digitizing tablet, editing preferences
+/// and file associations.
 /// Each page loads from the application when first shown; OK and Apply store every page shown so far, Cancel none.
 class COptionSheet : public QDialog {
 public:
