@@ -106,6 +106,42 @@ public:
     int MakeRunBlock(RunPointList& points);
     int MakeColumnBlock(RunPointList& points, int shortStitches, int split);
 
+    /// Joins of neighbouring pieces; each returns 1 when it merged (the caller deletes the emptied entry).
+    static int IsBarrierCode(std::uint8_t code);
+    static int IsJoinable(const AnalysedBlock& block);
+    int JoinRuns(AreaEntry& later, AreaEntry& earlier) const;
+    static void RunStart(IntPoint& point, const AnalysedBlock& block);
+    static void RunEnd(IntPoint& point, const AnalysedBlock& block);
+    void SimplifyJoinedRun(BlockGeometry& geometry) const;
+    int JoinColumns(AreaEntry* later, AreaEntry* earlier) const;
+    void RebuildColumnOutline(AreaEntry& later, AreaEntry& earlier, int flag) const;
+    int MergeFills(AreaEntry* earlier, AreaEntry* later) const;
+    void RebuildFillGeometry(AreaEntry& entry) const;
+    static int FindStitch(float x, float y, const PointList& list);
+    static int HasBadContour(const PolygonList& polygons, bool holeTest);
+    static int CountCrossings(const Polygon& polygon);
+    static int ContainsPolygon(const Polygon& container, const Polygon& candidate, int tolerance);
+    int JoinColumnsReversed(AreaEntry& first, AreaEntry& second) const;
+    int MergeFillOutlines(AreaEntry& first, AreaEntry& second) const;
+    static int ExchangeMiddles(Polygon& p, Polygon& q);
+    static int ReplaceEndByMiddle(Polygon& p, const Polygon& q);
+
+    /// The merging passes: fills and columns absorb the earlier pieces under them, then neighbours join.
+    void AbsorbPass();
+    int JoinPass();
+    int CoversBlock(const AreaEntry& receiver, const AreaEntry& candidate) const;
+    static void BlockOutline(const AreaEntry& entry, Polygon& points);
+    static void GrowOutline(Polygon& points);
+    static int IsSimpleRun(const AnalysedBlock& block);
+    static int LegEnd(const PointList& points, int start, int last);
+    int StitchLegEnd(int start, int last) const;
+    static int IsShortColumn(const AnalysedBlock& block);
+
+    /// The whole analysis: clean-up, the walk over the stitches, the merging cycles; the blocks go to `blocks` in
+    /// order. 0 when there was nothing to analyse.
+    int Analyse(std::vector<std::unique_ptr<AnalysedBlock>>& blocks);
+    void FlushPendingRun(PendingRun& pending);
+
     /// Checks of a back-and-forth row piece.
     static int RowEndBad(const RunPointList& points, int at);
     static void TrimAtCorner(RunPointList& points, int& end);
