@@ -271,6 +271,13 @@ TEST(PictureInterpreter, ASeedTracesOnlyTheConnectedAreaOfItsColour)
     EXPECT_GT(left, 1000.0);
     EXPECT_LT(right, 2000.0);
     FreeOutputList(list);
+
+    COIInterface outside;
+    const IntPoint offPicture{5000, 500};
+    EXPECT_EQ(outside.InitImage("", {0, 0, 3000, 1000}, edited, vector, 0, &picture, &offPicture, nullptr, 0), 1);
+    list = outside.GetControlPoints(nullptr, 0);
+    EXPECT_EQ(list->next, nullptr) << "a seed off the picture traces nothing";
+    FreeOutputList(list);
 }
 
 TEST(PictureInterpreter, FilteringReducesStronglyForPresetTwoAndTracesNothing)

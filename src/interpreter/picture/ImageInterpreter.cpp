@@ -105,6 +105,8 @@ bool CImageInterpreter::LoadAndPrepare(const OIImageParams& image, const OITrace
     m_strPath = image.path;
     m_ImageParams = image;
     m_ImageParams.rect = image.rect.Normalized();
+    // The caller's pixels are read here and not kept.
+    m_ImageParams.bitmap = nullptr;
     const IntRect& rect = m_ImageParams.rect;
     if (rect.right == rect.left || rect.bottom == rect.top)
         return false;
