@@ -151,7 +151,7 @@ int StitchAnalyser::JoinRuns(AreaEntry& laterEntry, AreaEntry& earlierEntry) con
     if (later.kind == AnalysedBlock::kRun) {
         const PointList& from = later.geometry->points;
         std::size_t k0 = 0;
-        if (!from.empty() && Distance({RoundHalfUp(from[0].x), RoundHalfUp(from[0].y)}, e) < kRepeatedStitch)
+        if (!from.empty() && std::hypot(double(from[0].x) - e.x, double(from[0].y) - e.y) < kRepeatedStitch)
             k0 = 1;
         for (std::size_t k = k0; k < from.size(); ++k) {
             StitchPoint point = from[k];
