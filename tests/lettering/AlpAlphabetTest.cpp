@@ -1,6 +1,7 @@
 #include "lettering/AlpFixture.h"
 #include "lettering/alp/AlpAlphabetMap.h"
 #include "lettering/alp/AlpLetterReader.h"
+#include "lettering/alp/AlpTieRemoval.h"
 #include "lettering/letters/AlphabetKeys.h"
 #include "support/TempFolder.h"
 
@@ -306,3 +307,70 @@ TEST(AlphabetKeys, KeyCharsAndLetterCasesFollowTheirTables)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia::testing {
+namespace {
+
+TEST(AlpTieRemoval, StitchesCloserThanTheThresholdAtTheStartGoAndTheFileIsMarked)
+{
+    using R = AlpRecord;
+    struct Case {
+        int third;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{120, 4u}, Case{210, 7u}}) {
+        SCOPED_TRACE(c.third);
+        AlpFixture alphabet;
+        alphabet.letters = {{R::Move(1, 0, 0), R::Move(1, c.third / 2, 0), R::Move(1, c.third - c.third / 2, 0),
+            R::Move(1, 400 - c.third, 0), R::Move(1, 400, 0), R::Move(1, 400, 0), R::Move(1, 400, 0)}};
+        CAlphabetFile file;
+        ASSERT_TRUE(file.Read(alphabet.Bytes()));
+        ASSERT_EQ(file.Letters().size(), 1u);
+        EXPECT_FALSE(file.IsProcessed());
+        file.MarkProcessed();
+        file.ProcessLetters();
+        EXPECT_EQ(file.Letters()[0].points.size(), c.kept);
+
+        CAlphabetFile again;
+        ASSERT_TRUE(again.Read(file.Bytes()));
+        EXPECT_TRUE(again.IsProcessed());
+        EXPECT_EQ(again.Header()[89] & 0x04, 0x04) << "six-byte index entries";
+        ASSERT_EQ(again.Letters().size(), 1u);
+        EXPECT_EQ(again.Letters()[0].code, 'A');
+        ASSERT_FALSE(again.Letters()[0].condensed.empty());
+        EXPECT_EQ(again.Letters()[0].condensed.back(), file.Letters()[0].work.back()) << "the last stitch stays put";
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(AlpTieRemoval, ARunBacksUpOnceAndARestoreBringsTheFilesBack)
+{
+    using R = AlpRecord;
+    TempFolder folder;
+    AlpFixture alphabet;
+    alphabet.letters = {{R::Move(1, 0, 0), R::Move(1, 10, 0), R::Move(1, 10, 0), R::Move(1, 400, 0), R::Move(1, 400, 0),
+        R::Move(1, 400, 0), R::Move(1, 400, 0)}};
+    const std::vector<std::uint8_t> original = alphabet.Bytes();
+    std::ofstream(folder / "A1.alp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+    std::ofstream(folder / "notes.txt") << "x";
+
+    ASSERT_EQ(FilesWithTies(folder.Path()).size(), 1u);
+    ASSERT_TRUE(RemoveTiesFromFile(folder / "A1.alp"));
+    EXPECT_TRUE(FilesWithTies(folder.Path()).empty()) << "a processed file is not listed again";
+    ASSERT_EQ(BackedUpFiles(folder.Path()).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(folder / "BAK" / "A1.alp"), original.size());
+
+    ASSERT_TRUE(RestoreBackedUpFile(BackedUpFiles(folder.Path())[0], folder.Path()));
+    EXPECT_EQ(std::filesystem::file_size(folder / "A1.alp"), original.size());
+    EXPECT_EQ(FilesWithTies(folder.Path()).size(), 1u) << "the restored file has its ties again";
+    EXPECT_TRUE(std::filesystem::exists(folder / "BAK" / "A1.alp")) << "the backup stays";
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,5 +1,7 @@
 #include "app/dialogs/AlphabetConvertDlg.h"
 
+#include "app/dialogs/AlphabetToolsDlg.h"
+
 #include "lettering/alp/AlpAlphabetMap.h"
 #include "lettering/alphabets/AlphabetConvert.h"
 #include "lettering/alphabets/AlphabetFiles.h"
@@ -12,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +38,12 @@ CAlphabetConvert::CAlphabetConvert(QWidget* parent, std::filesystem::path folder
     m_target = new QComboBox(this);
     m_name = new QLineEdit(this);
     auto* convert = new QPushButton("Convert...", this);
+    auto* removeTies = new QPushButton("Remove Ties...", this);
+    connect(removeTies, &QPushButton::clicked, this, [this] {
+        CAlpConvert run(this, m_folder);
+        run.exec();
+        FillSources();
+    });
     auto* form = new QFormLayout;
     form->addRow("Alphabet:", m_source);
     form->addRow("Convert To:", m_target);
@@ -47,6 +56,9 @@ CAlphabetConvert::CAlphabetConvert(QWidget* parent, std::filesystem::path folder
     connect(m_source, &QComboBox::currentIndexChanged, this, [this] { SourceChanged(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(
+        new QLabel("This  will remove digitized lock stitches from all installed (.alp) alphabets.", this));
+    layout->addWidget(removeTies, 0, Qt::AlignLeft);
     layout->addWidget(buttons);
     FillSources();
 }

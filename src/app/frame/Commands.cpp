@@ -115,6 +115,8 @@ constexpr std::array kCommands = {
         "&Accelerator Editor...", None, A::Available, false, "configure-shortcuts"},
     CommandEntry{ToolsConvertAlphabets, "Make a new alphabet from an alphabet or a font\nConvert Alphabets",
         "&Convert Alphabets...", None, A::Available},
+    CommandEntry{ToolsRestoreAlphabets, "Put back the alphabets kept before their ties were removed\nRestore Alphabets",
+        "&Restore Alphabets...", None, A::Available},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView,

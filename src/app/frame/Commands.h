@@ -11,6 +11,7 @@ enum class CommandId : int {
     ToolsAccelerators = 342,
     ToolsOptions = 32772,
     ToolsConvertAlphabets = 33548,
+    ToolsRestoreAlphabets = 33566,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,
     ViewInputBar = 32822,

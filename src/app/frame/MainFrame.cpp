@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 #include "app/dialogs/AlphabetConvertDlg.h"
+#include "app/dialogs/AlphabetToolsDlg.h"
 
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
@@ -222,7 +223,8 @@ void CMainFrame::CreateMenus()
             Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    m_actions->Fill(tools, {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets)});
+    m_actions->Fill(
+        tools, {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -427,6 +429,10 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(ToolsAccelerators, [this] { ShowAcceleratorEditor(); });
     m_actions->OnTriggered(ToolsConvertAlphabets, [this] {
         CAlphabetConvert dialog(this);
+        dialog.exec();
+    });
+    m_actions->OnTriggered(ToolsRestoreAlphabets, [this] {
+        CAlphabetRestore dialog(this, AlphabetToolsFolder());
         dialog.exec();
     });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });

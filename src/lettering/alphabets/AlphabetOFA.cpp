@@ -605,7 +605,10 @@ void CAlphabetOFA::NoteLetterChange(std::uint16_t code)
 
 void RegisterAlphabetTexts()
 {
-    static constexpr TextEntry Texts[] = {{LetterExistsTextId, "Letter already exists in this alphabet."}};
+    static constexpr TextEntry Texts[] = {{LetterExistsTextId, "Letter already exists in this alphabet."},
+        {36312, "Alphabet conversion complete."}, {36313, "There are no alphabets that can be converted."},
+        {36323, "There are no alphabets to restore."}, {36324, "Alphabet Restore complete."},
+        {36377, "Unhandled non-xy: %d, %d, %d"}, {36378, "Unhandled opcode %d"}};
     AddTexts(Texts);
 }
 

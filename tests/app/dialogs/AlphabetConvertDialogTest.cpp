@@ -1,12 +1,18 @@
 #include "app/AppTesting.h"
 #include "app/dialogs/AlphabetConvertDlg.h"
+#include "app/dialogs/AlphabetToolsDlg.h"
 #include "document/DocumentClasses.h"
+#include "lettering/AlpFixture.h"
+#include "lettering/alp/AlpTieRemoval.h"
+#include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 #include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +45,43 @@ TEST(AlphabetConvertDialog, AnAlphabetBecomesANewFileOfItsFormUnderANewName)
     ASSERT_GE(font, 0);
     sources.setCurrentIndex(font);
     EXPECT_EQ(dialog.TargetBox().currentText(), ".ttm");
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(AlphabetToolsDialogs, TiesGoFromEveryLetterFileAndTheBackupsComeBack)
+{
+    TestApplication();
+    RegisterDocumentClasses();
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    TempFolder folder;
+    EXPECT_EQ(CAlphabetRestore(nullptr, folder.Path()).exec(), QDialog::Rejected);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "There are no alphabets to restore.");
+
+    using R = AlpRecord;
+    AlpFixture alphabet;
+    alphabet.letters = {{R::Move(1, 0, 0), R::Move(1, 10, 0), R::Move(1, 10, 0), R::Move(1, 400, 0), R::Move(1, 400, 0),
+        R::Move(1, 400, 0)}};
+    const std::vector<std::uint8_t> bytes = alphabet.Bytes();
+    std::ofstream(folder / "A1.alp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(CAlpConvert(nullptr, folder.Path()).exec(), QDialog::Accepted);
+    EXPECT_EQ(prompts.Messages().back().text, "Alphabet conversion complete.");
+    EXPECT_TRUE(FilesWithTies(folder.Path()).empty());
+    EXPECT_EQ(CAlpConvert(nullptr, folder.Path()).exec(), QDialog::Rejected);
+    EXPECT_EQ(prompts.Messages().back().text, "There are no alphabets that can be converted.");
+
+    CAlphabetRestore restore(nullptr, folder.Path());
+    restore.RestoreNow();
+    EXPECT_EQ(prompts.Messages().back().text, "Alphabet Restore complete.");
+    EXPECT_EQ(FilesWithTies(folder.Path()).size(), 1u);
+    SetCurrentPrompts(nullptr);
 }
 
 } // namespace
