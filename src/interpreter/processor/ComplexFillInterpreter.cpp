@@ -110,7 +110,7 @@ void CComplexFillInterpreter::ComputeArcLengths()
 void CComplexFillInterpreter::ChooseFillAngle()
 {
     int counters[kDirections] = {};
-    for (int k = 0; k < ContourCount(); ++k) {
+    for (int k = 0; k < ControlListCount(); ++k) {
         const int flag
             = static_cast<std::size_t>(k) < m_ContourFlags.size() ? m_ContourFlags[static_cast<std::size_t>(k)] : 0;
         // The turns are measured on the filled side: a clockwise outer contour (orientation 1) and a
@@ -155,7 +155,7 @@ OIOutputStruct* CComplexFillInterpreter::WriteControlPoints(
     };
     tail = AppendOutputNode(tail, kMarker, kMarker, OIKind::kOutlineStart);
     bool handles = false;
-    for (int k = 0; k < ContourCount(); ++k)
+    for (int k = 0; k < ControlListCount(); ++k)
         for (const CDPoint* p : ControlList(k))
             handles = handles || p->m_nCorner == CDPoint::kCurveHandle;
     for (std::size_t i = 0; i < m_OuterControl.size(); ++i) {

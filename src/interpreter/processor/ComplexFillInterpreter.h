@@ -59,6 +59,8 @@ public:
     const std::vector<CDPoint*>& ContourPoints(int k) const;
     std::vector<CDPoint*>& ControlList(int k);
     int ContourCount() const { return 1 + static_cast<int>(m_Holes.size()); }
+    /// The prepared control lists: as many as the contours once prepared, fewer in a region read back unprepared.
+    int ControlListCount() const { return 1 + static_cast<int>(m_HoleControl.size()); }
 
     int FindRunEnd(int start, int contour, double tolerance) const;
     void ComputeArcLengths();
