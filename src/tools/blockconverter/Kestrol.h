@@ -2,24 +2,14 @@
 #define CORVANTIA_TOOLS_BLOCKCONVERTER_KESTROL_H
 
 /* The block converter's exports: a flat stitch list in, editable blocks out (machine functions, runs, fill areas
-   with their outline, holes and stitch direction, satin columns). No exception leaves these functions. */
+   with their outline, holes and stitch direction, satin columns). The converter reads the low byte of a
+   record's code: 0 and 125 are stitches, 1 and 126 jumps, anything else a machine function. No exception leaves
+   these functions. */
+
+#include "tools/geometry/FlatStitch.h"
 
 #include <cstdint>
 #include <vector>
-
-extern "C" {
-
-#pragma pack(push, 1)
-/// One record of a flat stitch list: 10 bytes, little-endian, back to back. The converter reads the low byte
-/// of `code`: 0 and 125 are stitches, 1 and 126 jumps, anything else a machine function.
-struct FlatStitch {
-    std::int16_t code;
-    float x;
-    float y;
-};
-#pragma pack(pop)
-static_assert(sizeof(FlatStitch) == 10);
-}
 
 struct BlockPoint {
     std::int32_t x = 0;
