@@ -253,3 +253,55 @@ TEST(StitchAnalyser, FunctionBlocksKeepTheirStitch)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnalysisDriver, PendingRunsSplitAtStitchesLongerThan300)
+{
+    struct Case {
+        const char* what;
+        PendingRun pending;
+        std::vector<std::uint16_t> kinds;
+    };
+    const Case cases[]{
+        {"300.0 stays", {{0, 0}, {300, 0}, {300, 40}}, {AnalysedBlock::kRun}},
+        {"301 splits", {{0, 0}, {301, 0}, {301, 40}}, {AnalysedBlock::kSingle, AnalysedBlock::kRun}},
+        {"a lone stitch between long ones", {{0, 0}, {40, 0}, {400, 0}, {800, 0}, {840, 0}},
+            {AnalysedBlock::kRun, AnalysedBlock::kSingle, AnalysedBlock::kRun}},
+        {"one point", {{5, 5}}, {AnalysedBlock::kSingle}},
+    };
+    for (const Case& c : cases) {
+        StitchAnalyser analyser;
+        PendingRun pending = c.pending;
+        analyser.FlushPendingRun(pending);
+        EXPECT_TRUE(pending.empty());
+        std::vector<std::uint16_t> kinds;
+        for (const auto& entry : analyser.entries)
+            kinds.push_back(entry->block->kind);
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+    }
+    StitchAnalyser analyser;
+    PendingRun pending{{0, 0}, {40, 0}, {40, 30}};
+    analyser.FlushPendingRun(pending);
+    EXPECT_EQ(analyser.entries[0]->block->params->Length(), 43.0f) << "the longest stitch plus 3";
+    EXPECT_EQ(analyser.entries[0]->block->geometry->points[1].flag, kCornerMark);
+}
+
+TEST(AnalysisDriver, TheLastStitchOfARunIsNotRepeatedInTheNext)
+{
+    StitchAnalyser analyser;
+    analyser.stitches = Line(8, 20);
+    analyser.stitches.push_back(S(140, 100));
+    analyser.stitches.push_back(S(140, 200));
+    std::vector<std::unique_ptr<AnalysedBlock>> blocks;
+    ASSERT_EQ(analyser.Analyse(blocks), 1);
+    int points = 0;
+    for (const auto& block : blocks)
+        if (block->geometry)
+            points += int(block->geometry->points.size());
+    EXPECT_EQ(points, 4) << "two runs of two points: the stitch ending the first does not start the second";
+    StitchAnalyser empty;
+    EXPECT_EQ(empty.Analyse(blocks), 0);
+}
+
+} // namespace
