@@ -61,6 +61,17 @@ enum AddressColumn : int {
 };
 enum CountryColumn : int { kCountryId, kCountryName };
 
+/// The columns of the order and order item tables, in table order.
+enum OrderColumn : int { kOrderId, kOrderName, kOrderContact, kOrderPrice, kOrderDate, kOrderFlag };
+enum OrderItemColumn : int {
+    kOrderItemId,
+    kOrderItemDesign,
+    kOrderItemOrder,
+    kOrderItemQuantity,
+    kOrderItemNotes,
+    kOrderItemName,
+};
+
 std::unique_ptr<CDRecordCursor> NewDesignCursor(SqlDatabase& database);
 std::unique_ptr<CDRecordCursor> NewFolderCursor(SqlDatabase& database);
 std::unique_ptr<CDRecordCursor> NewOrderItemCursor(SqlDatabase& database);

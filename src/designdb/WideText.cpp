@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace corvantia {
@@ -12,6 +13,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 /// Days from 30 December 1899 to 1 January 1970.
 constexpr double kOleDateOfUnixEpoch = 25569.0;
+/// Room for a date and time in any locale's short forms.
+constexpr size_t kDateTextRoom = 128;
 
 } // namespace
 
@@ -43,6 +46,17 @@ double OleDateFromTime(std::int64_t seconds)
     localtime_r(&time, &local);
     const std::int64_t wallClock = seconds + local.tm_gmtoff;
     return kOleDateOfUnixEpoch + static_cast<double>(wallClock) / kSecondsPerDay;
+}
+
+std::string OleDateText(double date)
+{
+    // The date holds local wall-clock time, so it is broken down as if it were UTC.
+    const auto seconds = static_cast<std::time_t>(std::llround((date - kOleDateOfUnixEpoch) * kSecondsPerDay));
+    std::tm wallClock{};
+    gmtime_r(&seconds, &wallClock);
+    char text[kDateTextRoom];
+    const size_t length = std::strftime(text, sizeof text, "%x %X", &wallClock);
+    return std::string(text, length);
 }
 
 std::int64_t FileChangeSeconds(const std::filesystem::path& path)

@@ -21,6 +21,9 @@ bool CopyWide(const std::string& text, char16_t* buffer, int length);
 /// Days since 30 December 1899 in local time, the database's dates, from seconds since 1 January 1970.
 double OleDateFromTime(std::int64_t seconds);
 
+/// The date as the lists hand it out: the locale's date, one blank, the locale's time.
+std::string OleDateText(double date);
+
 /// Seconds since 1 January 1970 of the file's last change; -1 when the file system cannot tell.
 std::int64_t FileChangeSeconds(const std::filesystem::path& path);
 
