@@ -151,7 +151,12 @@ public:
     bool CanZoomOut() const { return CViewMapping::kMinZoom < m_mapping.Zoom(); }
     bool CanActualSize() const { return m_mapping.Zoom() != m_nActualSizeZoom; }
     bool CanPreviousView() const { return m_nPrevZoom != m_mapping.Zoom(); }
-    void SetActualSizeZoom(int zoom) { m_nActualSizeZoom = zoom; }
+    /// The zoom that Actual Size shows; the commands learn whether it would change the view.
+    void SetActualSizeZoom(int zoom)
+    {
+        m_nActualSizeZoom = zoom;
+        InputStateChanged();
+    }
     /// Scrolls a design point to the middle of the window, as far as the scroll range allows.
     void CentreOn(const CPoint2D& point);
     /// Zooms so that the design rectangle fills the window.
