@@ -194,6 +194,25 @@ TEST(ConvertToBlocks, GeneratedWalkColumnAndFill)
         const auto types = out.Types();
         EXPECT_NE(std::find(types.begin(), types.end(), c.type), types.end()) << c.name;
     }
+
+    // The three one after another, with a colour change between the satin and the fill.
+    std::vector<FlatStitch> design = FromExpanded(walk.stitches);
+    for (const FlatStitch& s : FromExpanded(satin.stitches))
+        design.push_back(s);
+    design.push_back(Flat(design.back().x, design.back().y, 9));
+    for (const FlatStitch& s : FromExpanded(fill.stitches))
+        design.push_back(s);
+    Converted out;
+    ASSERT_EQ(out.Convert(design), 1);
+    RenderBlocks(design, out.blocks, "kestrol-design.png");
+    std::vector<int> kinds;
+    for (int type : out.Types())
+        if (type != 1 && (kinds.empty() || kinds.back() != type))
+            kinds.push_back(type);
+    EXPECT_EQ(kinds, (std::vector<int>{3, 4, 2})) << "run, column, fill in sewing order";
+    const auto colour = std::find_if(
+        out.blocks.begin(), out.blocks.end(), [](const CVarnoBlock* b) { return b->type == 1 && b->function == 9; });
+    EXPECT_NE(colour, out.blocks.end());
 }
 
 } // namespace
