@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace corvantia {
 namespace {
@@ -84,6 +85,32 @@ TEST(ParallelObjects, OnlyAutomaticDirectionWithSeveralObjectsGoesParallel)
     const int processors = AvailableProcessors();
     EXPECT_EQ(ParallelWorkersFor(&chain, 5), processors > 1 ? processors : 0);
     EXPECT_EQ(ParallelWorkersFor(&chain, 1), 0);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(WorkerPool, WorkNestedInATaskRunsOnItsThreadAndEveryTaskRunsOnce)
+{
+    constexpr int kOuter = 8;
+    constexpr int kInner = 50;
+    std::vector<std::atomic<int>> runs(kOuter * kInner);
+    std::atomic<int> strayThreads{0};
+    WorkerPool::Run(kOuter, 4, [&](int outer) {
+        const bool onWorker = WorkerPool::OnWorkerThread();
+        const std::thread::id here = std::this_thread::get_id();
+        WorkerPool::Run(kInner, 4, [&](int inner) {
+            if (onWorker && std::this_thread::get_id() != here)
+                ++strayThreads;
+            ++runs[static_cast<std::size_t>(outer * kInner + inner)];
+        });
+    });
+    EXPECT_EQ(strayThreads.load(), 0) << "work nested on a worker thread stays on it";
+    for (const std::atomic<int>& count : runs)
+        EXPECT_EQ(count.load(), 1);
 }
 
 } // namespace

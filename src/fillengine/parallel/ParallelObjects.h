@@ -1,10 +1,10 @@
 #pragma once
 
-#include <exception>
+#include "fillengine/parallel/WorkerPool.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace corvantia {
@@ -22,51 +22,25 @@ std::vector<int> DearestFirst(const std::vector<std::size_t>& costs);
 /// otherwise 0, and the objects are evaluated on the caller's thread.
 int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount);
 
-/// Builds one result per object on `workers` joinable threads. Each worker takes the next object index under one
-/// lock, builds outside it, and stores the result in that object's slot under the lock again; the results come back
-/// in object order whatever order they finished in. The builder gets the lock for the few shared writes it makes.
-/// When a build throws, no further object is begun, and the first exception thrown is thrown again on the caller's
-/// thread once every worker has stopped: an exception must not leave a worker thread, which would end the program.
-/// `startOrder`, when given, holds every index once and names the order in which the objects are begun: the
-/// largest first, a large object begun last does not keep the rest waiting.
+/// Builds one result per object on up to `workers` threads of the shared worker pool, the caller's among them.
+/// Each object is built outside the lock, and its result stored in that object's slot under it; the results come
+/// back in object order whatever order they finished in. The builder gets the lock for the few shared writes it
+/// makes. When a build throws, no further object is begun, and the first exception thrown is thrown again on the
+/// caller's thread once every worker has stopped. `startOrder`, when given, holds every index once and names the
+/// order in which the objects are begun: the largest first, a large object begun last does not keep the rest
+/// waiting.
 template <class Result>
 std::vector<std::unique_ptr<Result>> BuildInParallel(int count, int workers,
     const std::function<std::unique_ptr<Result>(int, std::mutex&)>& build, const std::vector<int>& startOrder = {})
 {
     std::vector<std::unique_ptr<Result>> slots(static_cast<std::size_t>(count));
     std::mutex lock;
-    int next = 0;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            for (;;) {
-                int index;
-                {
-                    std::lock_guard guard(lock);
-                    if (next >= count)
-                        return;
-                    index = startOrder.empty() ? next : startOrder[static_cast<std::size_t>(next)];
-                    ++next;
-                }
-                std::unique_ptr<Result> result = build(index, lock);
-                std::lock_guard guard(lock);
-                slots[static_cast<std::size_t>(index)] = std::move(result);
-            }
-        } catch (...) {
-            std::lock_guard guard(lock);
-            if (!failure)
-                failure = std::current_exception();
-            next = count;
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    WorkerPool::Run(count, workers, [&](int begun) {
+        const int index = startOrder.empty() ? begun : startOrder[static_cast<std::size_t>(begun)];
+        std::unique_ptr<Result> result = build(index, lock);
+        const std::lock_guard guard(lock);
+        slots[static_cast<std::size_t>(index)] = std::move(result);
+    });
     return slots;
 }
 

@@ -537,6 +537,9 @@ public:
     // Sewing sequence: stitch generation, trims, ties and the stitch output of one object
     /// Regenerates the object's stitches through the object stitch generator, while generation is on.
     virtual void GenerateStitches(int mode);
+    /// Whether GenerateStitches reads and writes this object alone, so that it may run on a worker thread beside
+    /// the generation of other such objects; its messages then go to the prompts of that thread.
+    virtual bool GeneratesAlone() const { return false; }
     /// Whether a trim is needed between the previous object and this one; marks the tie requests it implies.
     virtual int InsertTrim(COutlines* previous);
     /// Rebuilds this object's tie-in and the previous object's tie-off as their connection asks.

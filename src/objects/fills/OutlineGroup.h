@@ -169,6 +169,7 @@ public:
 
     // Stitches
     void GenerateStitches(int mode) override;
+    bool GeneratesAlone() const override;
     /// What a fill pass does: sew, or only lay the rows out to replace a lone straight direction by records.
     enum class FillPassKind { kSew, kDirectionOnly };
     /// One pass of the fill engine from the entry to the exit; a sewing pass appends to the stitch array, one for

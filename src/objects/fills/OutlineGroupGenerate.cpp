@@ -109,6 +109,20 @@ void COutlineGroup::GenerateStitches(int mode)
     }
 }
 
+bool COutlineGroup::GeneratesAlone() const
+{
+    // Decorative and sequin fills take their patterns from the shared library, and a fill along direction lines
+    // assigned from other objects reads those objects.
+    const auto patterned = [](const CSGFillParams& fill) {
+        return fill.StitchType == CSGFillParams::kDecorative || fill.StitchType == CSGFillParams::kSequin;
+    };
+    const CSGStitchParams& params = Style().Params;
+    if (patterned(params.MainFill)
+        || (params.AutoStitchType && (patterned(params.AutoFill1) || patterned(params.AutoFill2))))
+        return false;
+    return m_AuxDirectionLines.empty() && m_DecorativeObjects.empty() && !m_pSequin && !GetLinkedObject();
+}
+
 void COutlineGroup::GenerateAllPasses(int)
 {
     m_nStitchState = 0;

@@ -7,6 +7,7 @@ namespace corvantia {
 namespace {
 
 std::atomic<Prompts*> g_prompts{nullptr};
+thread_local Prompts* t_threadPrompts = nullptr;
 
 Prompts& DefaultPrompts()
 {
@@ -164,6 +165,8 @@ void RecordingPrompts::Clear()
 
 Prompts& CurrentPrompts()
 {
+    if (t_threadPrompts)
+        return *t_threadPrompts;
     Prompts* prompts = g_prompts.load(std::memory_order_acquire);
     return prompts ? *prompts : DefaultPrompts();
 }
@@ -171,6 +174,16 @@ Prompts& CurrentPrompts()
 void SetCurrentPrompts(Prompts* prompts)
 {
     g_prompts.store(prompts, std::memory_order_release);
+}
+
+ThreadPromptsScope::ThreadPromptsScope(Prompts& prompts) : m_previous(t_threadPrompts)
+{
+    t_threadPrompts = &prompts;
+}
+
+ThreadPromptsScope::~ThreadPromptsScope()
+{
+    t_threadPrompts = m_previous;
 }
 
 } // namespace corvantia

@@ -142,6 +142,19 @@ Prompts& CurrentPrompts();
 /// Installs prompts that the caller keeps alive; null brings back the recording default.
 void SetCurrentPrompts(Prompts* prompts);
 
+/// While it lives, CurrentPrompts() on the thread that made it answers the given prompts, which the caller keeps
+/// alive: work run on a worker thread keeps its messages for the thread that asked for the work.
+class ThreadPromptsScope {
+public:
+    explicit ThreadPromptsScope(Prompts& prompts);
+    ~ThreadPromptsScope();
+    ThreadPromptsScope(const ThreadPromptsScope&) = delete;
+    ThreadPromptsScope& operator=(const ThreadPromptsScope&) = delete;
+
+private:
+    Prompts* m_previous;
+};
+
 /// Shows the wait cursor for the life of the object.
 class WaitCursor {
 public:

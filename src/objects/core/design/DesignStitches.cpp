@@ -1,10 +1,14 @@
 #include "objects/core/design/Design.h"
 
+#include "fillengine/parallel/ParallelObjects.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/functions/MachineFunctions.h"
+#include "platform/host/Prompts.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace corvantia {
 
@@ -40,15 +44,48 @@ std::unique_ptr<CTrim> MakeAutomaticTrim(const COutlines& previous)
     return trim;
 }
 
+/// Generates the objects together on the shared worker pool, each with prompts of its own, and then gives what
+/// they said to the prompts in force, in object order; false, generating none, for fewer than two objects or when
+/// the process may run on one processor only.
+bool GenerateTogether(const std::vector<COutlines*>& objects, int mode)
+{
+    const int workers = objects.size() > 1 ? AvailableProcessors() : 1;
+    if (workers <= 1)
+        return false;
+    std::vector<RecordingPrompts> said(objects.size());
+    WorkerPool::Run(static_cast<int>(objects.size()), workers, [&](int index) {
+        const ThreadPromptsScope prompts(said[static_cast<std::size_t>(index)]);
+        objects[static_cast<std::size_t>(index)]->GenerateStitches(mode);
+    });
+    for (const RecordingPrompts& prompts : said)
+        for (const PromptMessage& message : prompts.Messages())
+            CurrentPrompts().Ask(message);
+    return true;
+}
+
 } // namespace
 
 void CDesign::GenerateStitches(int mode)
 {
     // Stitches edited one by one are the object's own until its outline is edited again.
     constexpr int kStitchesEditedByHand = 1;
+    const auto due = [](const COutlines& object) {
+        return object.GetEditingStitches() != kStitchesEditedByHand || object.Stitches().empty();
+    };
+    std::vector<COutlines*> alone;
+    std::vector<COutlines*> rest;
     for (auto& child : m_children)
-        if (child->GetEditingStitches() != kStitchesEditedByHand || child->Stitches().empty())
-            child->GenerateStitches(mode);
+        if (due(*child))
+            (child->GeneratesAlone() ? alone : rest).push_back(child.get());
+    // Objects that generate alone do so together; the rest follow one by one, in order, as they may read others.
+    if (GenerateTogether(alone, mode)) {
+        for (COutlines* object : rest)
+            object->GenerateStitches(mode);
+    } else {
+        for (auto& child : m_children)
+            if (due(*child))
+                child->GenerateStitches(mode);
+    }
     for (auto& copy : m_repeatList) {
         copy->SetBaseDesign(this);
         copy->GenerateStitches(mode);

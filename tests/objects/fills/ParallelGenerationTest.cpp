@@ -1,0 +1,129 @@
+#include "fillengine/parallel/ParallelObjects.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+constexpr int kFills = 200;
+
+std::vector<CPoint2D> Ring(double cx, double cy, double r, int n)
+{
+    std::vector<CPoint2D> points;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * std::numbers::pi * k / n;
+        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return points;
+}
+
+/// Fills of 20 mm or so in rows: squares, rings of 24 to 60 points, a round hole in every third, a straight
+/// direction line that becomes records in every fifth, and in every fiftieth a spacing no fill can be sewn with.
+std::unique_ptr<CDesign> TwoHundredFills()
+{
+    auto design = std::make_unique<CDesign>(0);
+    for (int i = 0; i < kFills; ++i) {
+        auto fill = std::make_unique<COutlineGroup>(nullptr);
+        const double x = 260.0 * (i % 20);
+        const double y = 260.0 * (i / 20);
+        if (i % 2 == 0)
+            fill->AddFillOutline({{x, y}, {x + 200, y}, {x + 200, y + 200}, {x, y + 200}});
+        else
+            fill->AddFillOutline(Ring(x + 100, y + 100, 100, 24 + i % 37));
+        if (i % 3 == 0)
+            fill->AddFillOutline(Ring(x + 100, y + 100, 40, 18));
+        if (i % 5 == 0)
+            fill->AddDirectionLine({x, y + 30}, {x + 170, y + 200});
+        if (i % 50 == 7)
+            fill->Style().Params.MainFill.Density = 0.0;
+        fill->CalcWireframeAt({}, 4);
+        design->AddChild(std::move(fill));
+    }
+    // An object that does not generate alone is generated after the others, on the caller's thread.
+    auto walk = std::make_unique<CWalk>();
+    design->AddChild(std::move(walk));
+    return design;
+}
+
+/// Every stitch's position and function of every object, and each fill's direction records, bit for bit.
+std::vector<std::uint64_t> Record(const CDesign& design)
+{
+    std::vector<std::uint64_t> words;
+    for (const auto& child : design.Children()) {
+        words.push_back(child->Stitches().size());
+        for (const CExpandedPoint& stitch : child->Stitches()) {
+            words.push_back(std::bit_cast<std::uint64_t>(stitch.GetPoint2D().x));
+            words.push_back(std::bit_cast<std::uint64_t>(stitch.GetPoint2D().y));
+            words.push_back(static_cast<std::uint64_t>(stitch.GetFunctionCode()));
+        }
+        if (const auto* fill = dynamic_cast<const COutlineGroup*>(child.get()))
+            words.push_back(fill->m_directionPoints.size());
+    }
+    return words;
+}
+
+struct Generated {
+    std::vector<std::uint64_t> record;
+    std::vector<std::string> messages;
+};
+
+/// Generates the design with the process held to its first processor, or on every processor it may use.
+Generated Generate(bool oneProcessor)
+{
+    auto design = TwoHundredFills();
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    sched_getaffinity(0, sizeof mask, &mask);
+    if (oneProcessor) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &mask)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    design->GenerateStitches(1);
+    sched_setaffinity(0, sizeof mask, &mask);
+    SetCurrentPrompts(nullptr);
+    Generated out{Record(*design), {}};
+    for (const PromptMessage& message : prompts.Messages())
+        out.messages.push_back(message.text);
+    return out;
+}
+
+TEST(ParallelGeneration, TwoHundredFillsGiveOnManyThreadsWhatTheyGiveOnOne)
+{
+    if (AvailableProcessors() < 2)
+        GTEST_SKIP() << "one processor: the fills are generated one by one";
+    RegisterFillClasses();
+    const Generated one = Generate(true);
+    ASSERT_EQ(one.messages.size(), 4u) << "the fills that cannot be sewn say so";
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const Generated many = Generate(false);
+        EXPECT_EQ(many.messages, one.messages);
+        ASSERT_EQ(many.record.size(), one.record.size());
+        EXPECT_TRUE(many.record == one.record);
+    }
+}
+
+} // namespace
+} // namespace corvantia
