@@ -147,10 +147,7 @@ int StitchAnalyser::MakeRunBlock(RunPointList& points)
     try {
         std::vector<int> indices;
         MeanStitchLength(points);
-        const std::int32_t tolerance = keyPointTolerance;
-        keyPointTolerance = kRunTolerance;
-        const int kept = SelectKeyPoints(points, int(points.size()), indices);
-        keyPointTolerance = tolerance;
+        const int kept = SelectKeyPoints(points, int(points.size()), indices, kRunTolerance);
         if (kept == 2) {
             RunPointList ends{points[std::size_t(indices[0])], points[std::size_t(indices[1])]};
             ends[0].mark = ends[1].mark = kCornerMark;

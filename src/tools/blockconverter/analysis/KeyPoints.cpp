@@ -25,7 +25,8 @@ tools::PlanePoint PlaneOf(const RunPoint& p)
 
 } // namespace
 
-int StitchAnalyser::SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices) const
+int StitchAnalyser::SelectKeyPoints(
+    RunPointList& points, int n, std::vector<int>& indices, std::int32_t tolerance) const
 {
     if (n <= 2 || std::size_t(n) > points.size())
         return 0;
@@ -43,7 +44,7 @@ int StitchAnalyser::SelectKeyPoints(RunPointList& points, int n, std::vector<int
         const std::size_t size = w.size();
         for (std::size_t j = 1; j + 1 < size; ++j) {
             const double d = tools::PointLineDistance(IntOf(w[j]), IntOf(w[j - 1]), IntOf(w[j + 1]));
-            if (d < keyPointTolerance) {
+            if (d < tolerance) {
                 drop[j] = true;
                 removed = true;
                 ++j;

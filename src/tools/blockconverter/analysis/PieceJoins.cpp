@@ -187,10 +187,8 @@ void StitchAnalyser::SimplifyJoinedRun(BlockGeometry& g) const
         p.stitchIndex = std::int32_t(i);
         points.push_back(p);
     }
-    StitchAnalyser joined;
-    joined.keyPointTolerance = kJoinedRunTolerance;
     std::vector<int> indices;
-    if (joined.SelectKeyPoints(points, int(points.size()), indices) != 2)
+    if (SelectKeyPoints(points, int(points.size()), indices, kJoinedRunTolerance) != 2)
         return;
     PointList ends{g.points[std::size_t(indices[0])], g.points[std::size_t(indices[1])]};
     for (StitchPoint& p : ends)

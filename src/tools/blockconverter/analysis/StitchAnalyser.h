@@ -67,7 +67,12 @@ public:
 
     /// Drops the points lying within `keyPointTolerance` of the line through their neighbours and marks the
     /// corners of those kept; the positions of the kept points go to `indices`. Returns their number.
-    int SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices) const;
+    int SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices) const
+    {
+        return SelectKeyPoints(points, n, indices, keyPointTolerance);
+    }
+    /// The same with a tolerance of the caller's.
+    int SelectKeyPoints(RunPointList& points, int n, std::vector<int>& indices, std::int32_t tolerance) const;
 
     /// Detectors of satin zigzags and of back-and-forth row pieces starting at `start`: 1 with the last stitch in
     /// `end` and the piece's points (every stitch of a zigzag, the turning points of rows) in `points`.
