@@ -88,6 +88,47 @@ public:
     std::uint8_t GetVersion();
     void ConvertToCurrent();
 
+    // The object reader: one record at a time into the state below and the work area's lists.
+
+    static constexpr std::int32_t kObjectHeadSize = 68;
+    static constexpr std::int32_t kParamsSize = 158;
+    static constexpr std::int32_t kObjectMarker = 123456789;
+    /// Ends a group of points in a list; the outline list knows a second one.
+    static constexpr std::int16_t kGroupEnd = -30000;
+    static constexpr std::int16_t kOutlineGroupEnd = -31000;
+
+    /// Reads a 68-byte object head and maps its stored type; 0 for a short read or a wrong marker.
+    int ReadObjectHead(std::array<std::uint8_t, 68>& head);
+    int ReadSingleStitch();
+    /// Reads the parameter record and the lists of `objectType`, then tidies the parameters; 0 for a short read,
+    /// a list that would not fit its place in the work area, or a type without a layout.
+    int ReadObject();
+    /// Reads the record at the position and leaves the position after it.
+    int ReadNextRecord();
+    /// The stitch range of the record at the position, which stays.
+    int PeekStitchRange(std::int32_t& first, std::int32_t& last);
+    int ReadPairs(std::span<std::int16_t> list, std::int32_t n);
+    int ReadBytes(std::span<std::uint8_t> list, std::int32_t n);
+    int ReadShorts(std::span<std::int16_t> list, std::int32_t n);
+    void ClampParams();
+    void CloseFlagGroups(std::int32_t n, std::int16_t type);
+
+    /// A 16-bit value of the parameter record.
+    std::int16_t Param(std::size_t offset) const;
+    void SetParam(std::size_t offset, std::int16_t value);
+    float ParamFloat(std::size_t offset) const;
+    void SetParamFloat(std::size_t offset, float value);
+
+    std::int16_t objectType = 0;
+    std::int16_t kindNumber = 0;
+    std::int16_t stitchX = 0;
+    std::int16_t stitchY = 0;
+    std::int16_t stitchCode = 0;
+    std::int16_t stitchFlag = 0;
+    std::array<std::uint8_t, 158> params{};
+    std::int16_t storedType = 0;
+    std::int32_t hasObject = 0;
+
     /// The work area's lists, at their fixed places.
     std::span<std::int16_t> FurtherList() { return Shorts(0, 30030); }
     std::span<std::int16_t> ExtraList() { return Shorts(60060, 20020); }
@@ -101,6 +142,13 @@ public:
 
 private:
     bool Grow();
+    int ReadColumnLists(std::int32_t n);
+    int ReadRunLists(std::int32_t n);
+    int ReadFillLists(std::int32_t n);
+    int ReadCurveLists(std::int32_t n);
+    int ReadOutlineLists(std::int32_t n);
+    int ReadOptionalExtra();
+    void TakeEndsAsKeyPoints(std::int32_t n);
     /// True when every record from the first runs whole to the end of the data.
     bool RecordsWhole();
     std::span<std::int16_t> Shorts(std::size_t offset, std::size_t count)
