@@ -2,6 +2,7 @@
 
 #include "designdb/BrakkaMessages.h"
 #include "designdb/DDatabase.h"
+#include "designdb/DesignFiles.h"
 #include "designdb/DesignInfo.h"
 #include "designdb/DesignTables.h"
 #include "designdb/WideText.h"
@@ -52,37 +53,6 @@ struct DesignFacts {
     double lastUpdate = 0.0;
     SqlBlob picture;
 };
-
-struct PathParts {
-    std::string extension;
-    std::string title;
-};
-
-/// The extension follows the last full stop; the title lies between the last separator before it and it.
-PathParts SplitPath(const std::string& path)
-{
-    PathParts parts;
-    const size_t stop = path.rfind('.');
-    if (stop == std::string::npos)
-        return parts;
-    parts.extension = path.substr(stop + 1);
-    const size_t separator = path.find_last_of("/\\", stop);
-    if (separator != std::string::npos)
-        parts.title = path.substr(separator + 1, stop - separator - 1);
-    return parts;
-}
-
-std::string FirstCharacters(const std::string& text, size_t count)
-{
-    const std::u16string wide = Utf8ToUtf16(text);
-    return wide.size() <= count ? text : Utf16ToUtf8(std::u16string_view(wide).substr(0, count));
-}
-
-double FileDate(const fs::path& path)
-{
-    const std::int64_t seconds = FileChangeSeconds(path);
-    return seconds < 0 ? 0.0 : OleDateFromTime(seconds);
-}
 
 DesignFacts GraphicFacts(const fs::path& file, const std::string& title)
 {

@@ -78,6 +78,7 @@ void CDRecordCursor::Load() const
     if (!m_database.Query(sql, {Id()}, rows))
         throw CDaoException{m_database.LastError()};
     // A row that went since the cursor opened reads as its defaults.
+    m_rowGone = rows.empty();
     m_row = rows.empty() ? std::vector<SqlValue>(m_columns.size(), std::int64_t{0}) : std::move(rows.front().values);
     m_loaded = m_current;
 }
@@ -130,6 +131,12 @@ SqlBlob CDRecordCursor::TakeBlob(int column)
 {
     auto* bytes = std::get_if<SqlBlob>(&Current(column));
     return bytes ? std::move(*bytes) : SqlBlob();
+}
+
+bool CDRecordCursor::IsDeleted() const
+{
+    Load();
+    return m_rowGone;
 }
 
 std::int64_t CDRecordCursor::Id() const

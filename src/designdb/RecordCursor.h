@@ -48,6 +48,8 @@ public:
     SqlBlob Blob(int column) const;
     /// Hands the current row's bytes over; the cursor keeps an empty value in their place.
     SqlBlob TakeBlob(int column);
+    /// Whether the current row went from the table since the cursor opened; throws like the reads.
+    bool IsDeleted() const;
     /// The current row's identifier.
     std::int64_t Id() const;
 
@@ -77,6 +79,7 @@ private:
     /// The values of the row at m_loaded, read on demand.
     mutable std::vector<SqlValue> m_row;
     mutable std::ptrdiff_t m_loaded = -1;
+    mutable bool m_rowGone = false;
     std::ptrdiff_t m_current = 0;
     bool m_open = false;
     std::string m_lastError;
