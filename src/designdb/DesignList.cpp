@@ -4,6 +4,7 @@
 #include "designdb/DDatabase.h"
 #include "designdb/DesignFiles.h"
 #include "designdb/DesignInfo.h"
+#include "designdb/DesignSync.h"
 #include "designdb/DesignTables.h"
 #include "designdb/WideText.h"
 #include "platform/serial/TextCodec.h"
@@ -319,6 +320,23 @@ bool CDDesignList::ChangeFolder(long id, long folder)
         if (design->IsEOF())
             return false;
         Check(design->Update({{kDesignFolder, std::int64_t{folder}}}), *design);
+        return true;
+    });
+}
+
+bool CDDesignList::EditDesignProperties(long id, const char16_t* idName)
+{
+    if (!m_cursor)
+        return false;
+    const CDDesignSync::Status refreshed = CDDesignSync::UpdateDesign(id);
+    if (refreshed != CDDesignSync::Current && refreshed != CDDesignSync::Changed)
+        return false;
+    return Guarded(kMessageDesignProperties, false, [&] {
+        auto design = NewDesignCursor(*m_database);
+        OpenOn(*design, Condition("DESIGN_ID"), {std::int64_t{id}});
+        if (design->IsEOF())
+            return false;
+        Check(design->Update({{kDesignIdName, FromWide(idName)}}), *design);
         return true;
     });
 }

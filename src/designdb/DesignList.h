@@ -75,6 +75,9 @@ public:
     /// True when no order item names the design; false when one does or the question failed.
     bool IfChildrenOrderItemExists(long id);
     bool ChangeFolder(long id, long folder);
+    /// Brings the design's entry up to date from its file, then gives it the identifying text; false, with the
+    /// text unchanged, when the file is missing or cannot be read.
+    bool EditDesignProperties(long id, const char16_t* idName);
     bool EditDesignPath(long id, const char16_t* path);
 
     /// 1 when the extension (without its full stop, in any case) is that of a picture file, else 0.

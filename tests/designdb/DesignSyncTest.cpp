@@ -162,6 +162,28 @@ TEST_F(DesignSyncTest, APictureRowIsJudgedAndRewrittenByThePicturesSize)
     EXPECT_TRUE(m_prompts.Messages().empty());
 }
 
+TEST_F(DesignSyncTest, AnIdentifyingTextIsGivenOnlyAfterTheEntryIsBroughtUpToDate)
+{
+    const fs::path file = WriteDesign("rose.dst");
+    const long rose = File(file);
+    const auto idName = [] {
+        std::vector<SqlRow> rows;
+        EXPECT_TRUE(CDDatabase::Shared()->Sql().Query("SELECT DESIGN_ID, DESIGNIDNAME FROM DDESIGN", {}, rows));
+        const auto* text = std::get_if<std::string>(&rows.front().values.front());
+        return text ? *text : std::string("(null)");
+    };
+    EXPECT_EQ(idName(), "(null)");
+    WriteDesign("rose.dst", 500.0);
+    EXPECT_TRUE(m_list.EditDesignProperties(rose, u"R-100"));
+    EXPECT_EQ(idName(), "R-100");
+    EXPECT_EQ(std::get<std::int64_t>(Rows()[0].values[1]), 500);
+
+    fs::remove(file);
+    EXPECT_FALSE(m_list.EditDesignProperties(rose, u"R-200"));
+    EXPECT_EQ(idName(), "R-100");
+    EXPECT_FALSE(m_list.EditDesignProperties(rose + 1, u"R-300"));
+}
+
 TEST_F(DesignSyncTest, WithoutADatabaseNothingIsJudged)
 {
     ShutDownBrakka();
