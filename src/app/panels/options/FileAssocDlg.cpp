@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 #include <string_view>
 
 namespace corvantia {
@@ -29,10 +29,12 @@ constexpr int kBoxesPerColumn = 10;
 constexpr std::string_view kShownOrder[] = {".dav", ".exp", ".dst", ".fdr", ".fmc", ".zsk", ".pes", ".pec", ".sew",
     ".pcs", ".pcm", ".csd", ".hus", ".xxx", ".oef", ".jef", ".emd", ".shv", ".gnc", ".vip"};
 
-int ShownPlace(std::string_view extension)
+/// The index of the type of an extension in `AssociableTypes`.
+std::size_t TypeIndex(std::span<const AssociableType> types, std::string_view extension)
 {
-    const auto* found = std::find(std::begin(kShownOrder), std::end(kShownOrder), extension);
-    return static_cast<int>(found - std::begin(kShownOrder));
+    const auto found = std::find_if(
+        types.begin(), types.end(), [extension](const AssociableType& type) { return type.extension == extension; });
+    return static_cast<std::size_t>(found - types.begin());
 }
 
 } // namespace
@@ -43,18 +45,19 @@ CFileAssocDlg::CFileAssocDlg() : COptionPage(kCaption)
     m_bAssociate.assign(types.size(), false);
     auto* group = new QGroupBox(" File Types ", this);
     auto* grid = new QGridLayout(group);
-    for (std::size_t index = 0; index < types.size(); ++index) {
-        QCheckBox* box = nullptr;
-        if (types[index].label) {
-            box = new QCheckBox(types[index].label, group);
-            const int place = ShownPlace(types[index].extension);
-            grid->addWidget(box, place % kBoxesPerColumn, place / kBoxesPerColumn);
-            connect(box, &QCheckBox::clicked, this, [this] {
-                UpdateData(true);
-                SetModified();
-            });
-        }
-        m_boxes.push_back(box);
+    m_boxes.assign(types.size(), nullptr);
+    // Made in the order they are shown, so that the Tab key goes down the columns.
+    int place = 0;
+    for (std::string_view extension : kShownOrder) {
+        const std::size_t index = TypeIndex(types, extension);
+        auto* box = new QCheckBox(types[index].label, group);
+        grid->addWidget(box, place % kBoxesPerColumn, place / kBoxesPerColumn);
+        ++place;
+        connect(box, &QCheckBox::clicked, this, [this] {
+            UpdateData(true);
+            SetModified();
+        });
+        m_boxes[index] = box;
     }
     m_addAll = new QPushButton("&Add All", this);
     m_removeAll = new QPushButton("&Remove All", this);
