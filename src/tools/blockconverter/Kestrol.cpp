@@ -1,5 +1,6 @@
 #include "tools/blockconverter/Kestrol.h"
 
+#include "platform/numbers/Rounding.h"
 #include "tools/blockconverter/design/RefDesign.h"
 
 #include <bit>
@@ -16,10 +17,7 @@ constexpr float kFunctionSpacing = 5.0f;
 
 std::int32_t Rounded(float v)
 {
-    const double r = std::floor(double(v) + 0.5);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        return 0;
-    return std::int32_t(r);
+    return corvantia::RoundToInt(v);
 }
 
 void AddPoint(CVarnoBlock& out, float x, float y, std::int32_t flag)
@@ -40,7 +38,7 @@ bool FillBlock(CVarnoBlock& out, const AnalysedBlock& block)
         out.flags = block.params->UnderlayFlags() >> 1;
         const std::int16_t kind = block.params->StitchKind();
         out.stitchLength = kind == StitchParams::kFill || kind == StitchParams::kSplitColumn
-            ? std::int32_t(std::trunc(block.params->Length()))
+            ? corvantia::TruncateToInt(block.params->Length())
             : 0;
     }
     out.function = 0;

@@ -1,6 +1,8 @@
 // Crossings of lines and segments, and the inside test of an integer outline.
 #include "tools/geometry/PlaneGeometry.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <cmath>
 
 namespace corvantia::tools {
@@ -12,12 +14,12 @@ constexpr double kRayEnd = -32000.0;
 
 IntPoint RoundedPoint(PlanePoint p)
 {
-    return {std::int32_t(std::floor(p.x + 0.5)), std::int32_t(std::floor(p.y + 0.5))};
+    return {RoundToInt(p.x), RoundToInt(p.y)};
 }
 
 IntPoint TruncatedPoint(PlanePoint p)
 {
-    return {std::int32_t(p.x), std::int32_t(p.y)};
+    return {TruncateToInt(p.x), TruncateToInt(p.y)};
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Fill, column and run blocks from the pieces the recognisers found.
 #include "tools/blockconverter/analysis/StitchAnalyser.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -101,7 +103,7 @@ int StitchAnalyser::BuildFillBlock(const RunPointList& points, int n, const std:
     MarkChainEnds(*block);
     Polygon outline;
     for (const StitchPoint& p : g.points)
-        outline.push_back({std::int32_t(std::floor(p.x + 0.5)), std::int32_t(std::floor(p.y + 0.5))});
+        outline.push_back({RoundToInt(p.x), RoundToInt(p.y)});
     outline.push_back(outline.front());
     AppendEntry(std::move(block), PolygonList{std::move(outline)});
     return 1;

@@ -2,6 +2,8 @@
 // column or one fill area are joined.
 #include "tools/blockconverter/analysis/StitchAnalyser.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include <cmath>
 #include <exception>
 
@@ -20,7 +22,7 @@ constexpr std::int16_t kCoversRun = 4;
 
 int RoundHalfUp(float v)
 {
-    return int(std::floor(double(v) + 0.5));
+    return RoundToInt(v);
 }
 
 bool IsBarrier(const AnalysedBlock& block)

@@ -1,6 +1,8 @@
 // Detectors of satin zigzags and of back-and-forth row pieces at any position of the stitch list.
 #include "tools/blockconverter/analysis/StitchAnalyser.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include "tools/blockconverter/records/Rounding.h"
 
 #include <algorithm>
@@ -294,7 +296,7 @@ void StitchAnalyser::RowStitchLength(int first, int last)
     double sum = 0.0;
     for (int k = first; k + 1 <= last - 1; ++k)
         sum += StitchDistance(stitches[std::size_t(k)], stitches[std::size_t(k + 1)]);
-    const auto length = std::int32_t(std::floor(sum / double(last - first) + 0.5));
+    const std::int32_t length = RoundToInt(sum / double(last - first));
     rowStitchLength = std::max(length, kShortestRowStitch);
 }
 

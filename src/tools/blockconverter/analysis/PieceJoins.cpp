@@ -1,6 +1,8 @@
 // Joins of neighbouring runs, columns and fill pieces, and the outline tests the merging passes rest on.
 #include "tools/blockconverter/analysis/StitchAnalyser.h"
 
+#include "platform/numbers/Rounding.h"
+
 #include "tools/blockconverter/records/Rounding.h"
 #include "tools/blockconverter/records/StitchCodes.h"
 
@@ -31,7 +33,7 @@ constexpr int kHoleTolerance = 1000;
 
 int RoundHalfUp(float v)
 {
-    return int(std::floor(double(v) + 0.5));
+    return RoundToInt(v);
 }
 
 double Distance(IntPoint a, IntPoint b)
@@ -182,8 +184,8 @@ void StitchAnalyser::SimplifyJoinedRun(BlockGeometry& g) const
     RunPointList points;
     for (std::size_t i = 0; i < g.points.size(); ++i) {
         RunPoint p;
-        p.x = std::int16_t(g.points[i].x);
-        p.y = std::int16_t(g.points[i].y);
+        p.x = std::int16_t(TruncateToInt(g.points[i].x));
+        p.y = std::int16_t(TruncateToInt(g.points[i].y));
         p.stitchIndex = std::int32_t(i);
         points.push_back(p);
     }
@@ -299,7 +301,7 @@ int StitchAnalyser::MergeFills(AreaEntry* earlierEntry, AreaEntry* laterEntry) c
             point.flag = known[std::size_t(found)].flag;
             point.spare = known[std::size_t(found)].spare;
         }
-        outline.push_back({std::int32_t(point.x), std::int32_t(point.y)});
+        outline.push_back({TruncateToInt(point.x), TruncateToInt(point.y)});
     }
     if (laterEntry->outline.empty())
         laterEntry->outline.emplace_back();
