@@ -310,9 +310,12 @@ bool AnyHolds(const std::vector<COutlines*>& objects, const std::function<bool(c
     return std::any_of(objects.begin(), objects.end(), [&test](COutlines* object) {
         if (!object)
             return false;
+        // A fill holds its outlines as a group does, yet it is one object that a page may edit.
+        if (test(*object))
+            return true;
         if (const auto* design = dynamic_cast<const CDesign*>(object))
             return AnyHolds(ChildrenOf(*design), test);
-        return test(*object);
+        return false;
     });
 }
 

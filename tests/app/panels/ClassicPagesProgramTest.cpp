@@ -3,12 +3,15 @@
 #include "app/frame/Commands.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/StitchProp.h"
 #include "document/pages/PageContext.h"
 #include "objects/columns/Column.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
+#include "styles/StyleDefaults.h"
 
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -35,6 +38,16 @@ protected:
         const QPoint centre = button.rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button.mapToGlobal(centre));
         QApplication::sendEvent(&button, &event);
+    }
+    /// Shows the sheet's fill page and answers it; null when the sheet has none.
+    static CFillProp* ShowFillPage(COru4PropertySheet& sheet)
+    {
+        for (int index = 0; index < sheet.PageCount(); ++index)
+            if (dynamic_cast<CFillProp*>(sheet.Page(index))) {
+                sheet.SetActivePage(index);
+                return static_cast<CFillProp*>(sheet.ActivePage());
+            }
+        return nullptr;
     }
     static void Shot(QWidget& widget, const char* name)
     {
@@ -89,6 +102,66 @@ TEST_F(ClassicPagesProgram, ARightClickOnTheWalkToolEditsTheSelectedWalkOnTheSti
     Doc().Undo();
     EXPECT_EQ(First<CWalk>()->GetWalkType(), RunKind::kNormal);
     EXPECT_EQ(First<CWalk>()->Stitches().size(), normalStitches);
+}
+
+TEST_F(ClassicPagesProgram, ARightClickOnTheFillToolChangesTheSelectedFillsStandardFillInOneStep)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    DigitizeFill();
+    Command(CommandId::EditMode)->trigger();
+    COutlineGroup* fill = First<COutlineGroup>();
+    ASSERT_NE(fill, nullptr);
+    Doc().Selection() = {fill};
+    const int stitches = fill->GetStitchCount();
+    const int steps = Doc().GetUndoCount();
+    QToolButton* button = VisibleButton(CommandId::InsertComplexFill);
+    ASSERT_NE(button, nullptr);
+
+    // Cancel first: nothing changes.
+    QTimer::singleShot(50, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        CFillProp* page = ShowFillPage(*sheet);
+        if (!page)
+            sheet->reject();
+        ASSERT_NE(page, nullptr);
+        page->DensityEdit().setText("1");
+        emit page->DensityEdit().textEdited("1");
+        sheet->reject();
+    });
+    RightClick(*button);
+    Command(CommandId::EditMode)->trigger();
+    fill = First<COutlineGroup>();
+    EXPECT_EQ(fill->GetStitchCount(), stitches);
+    EXPECT_EQ(Doc().GetUndoCount(), steps);
+
+    Doc().Selection() = {fill};
+    QString shownType;
+    QTimer::singleShot(50, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        CFillProp* page = ShowFillPage(*sheet);
+        if (!page)
+            sheet->reject();
+        ASSERT_NE(page, nullptr);
+        shownType = page->StitchTypeList().currentText();
+        QComboBox& fills = page->FillList();
+        fills.setCurrentIndex(fills.findText("5) Fill 5"));
+        emit fills.activated(fills.currentIndex());
+        QTest::qWait(20);
+        Shot(*sheet, "classic-fill-sheet.png");
+        sheet->accept();
+    });
+    RightClick(*button);
+    EXPECT_EQ(shownType, "Standard");
+    fill = First<COutlineGroup>();
+    EXPECT_EQ(fill->Style().Params.MainFill.NumPartLine, 5);
+    EXPECT_DOUBLE_EQ(fill->Style().Params.MainFill.Density, 3.0);
+    EXPECT_NE(fill->GetStitchCount(), stitches);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    QTest::qWait(50);
+    Shot(*view, "classic-fill-view.png");
 }
 
 TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedColumns)

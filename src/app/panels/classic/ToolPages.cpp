@@ -4,6 +4,7 @@
 #include "app/panels/classic/AlignProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
@@ -14,6 +15,7 @@
 #include "app/panels/classic/StitchPtProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 
 #include <algorithm>
@@ -56,6 +58,10 @@ constexpr auto kStitchPage
 constexpr std::uint32_t kLetteringKind = 0x10000100u;
 constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPageId | CPositionProp::kPageId);
 
+/// Fill areas: the complex fills of the older model and the fills that replace them.
+constexpr std::uint32_t kFillKinds = 0x10000010u;
+constexpr auto kFillPages = static_cast<std::uint32_t>(CFillProp::kPageId) | kPlacementPages;
+
 constexpr std::array kToolPages{
     ToolPages{32799, kRunKinds, kStitchPage, 0},
     ToolPages{32879, kRunKinds, kStitchPage, 0},
@@ -67,6 +73,9 @@ constexpr std::array kToolPages{
     ToolPages{32829, kColumnKinds, kSinglelinePages, 0},
     ToolPages{32831, kColumnKinds, kSinglelinePages, 0},
     ToolPages{33084, kLetteringKind, kLetteringPage, 0},
+    ToolPages{32803, kFillKinds, kFillPages, 0},
+    ToolPages{46403, kFillKinds, kFillPages, 0},
+    ToolPages{46404, kFillKinds, kFillPages, 0},
 };
 
 constexpr const char* kCaption = "Properties";
@@ -82,6 +91,9 @@ bool HoldsKind(const std::vector<COutlines*>& selection, std::uint32_t mask)
 {
     return std::any_of(selection.begin(), selection.end(), [mask](const COutlines* object) {
         const auto code = static_cast<std::uint32_t>(object ? object->ObjectType() : 0);
+        // A fill keeps its outlines as a group does, yet it is the fill the fill tools make.
+        if (code == static_cast<std::uint32_t>(ObjectTypeCode::kOutlineGroup) && object->IsStitchObject())
+            return (mask & kFillKinds & 0xEFFFFFFFu) != 0;
         return (code & 0x10000000u) && (code & mask & 0xEFFFFFFFu);
     });
 }
@@ -104,6 +116,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
         RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
         RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
+        RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
     });
 }
 
