@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -145,6 +146,60 @@ TEST(DocumentResequence, AutoSequenceReducesTheColoursAskedForInTheSameUndoStep)
     // One thread for both walks.
     EXPECT_EQ(document.GetProjectPalette()->GetColor(0), document.GetProjectPalette()->GetColor(1));
     EXPECT_EQ(document.GetUndoCount(), steps + 1);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+double Jumps(const CDesign& design)
+{
+    double total = 0.0;
+    const ChildList& children = design.Children();
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        const IntPoint a = children[i - 1]->GetLastStitchPoint();
+        const IntPoint b = children[i]->GetFirstStitchPoint();
+        total += std::hypot(double(a.x - b.x), double(a.y - b.y));
+    }
+    return total;
+}
+
+TEST(DocumentResequence, ARowOfTenSquaresKeepsItsShortestOrderWhenResequencedAgainSavedAndReopened)
+{
+    testing::RegisterDocumentFixtures();
+    RegisterFillClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    const std::vector<int> scrambled{7, 2, 9, 0, 5, 3, 8, 1, 6, 4};
+    for (int place : scrambled)
+        design->AddChild(Square(place));
+    document.InsertDesign(false, std::move(design));
+
+    ASSERT_TRUE(document.ResequenceObjects(true, false, false));
+    const std::vector<int> order = Places(*document.GetDesign(0));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) || std::is_sorted(order.rbegin(), order.rend()))
+        << ::testing::PrintToString(order);
+    const double gap = kStep - 100.0;
+    EXPECT_NEAR(Jumps(*document.GetDesign(0)), 9 * gap, 1.0);
+
+    ASSERT_TRUE(document.ResequenceObjects(true, false, false));
+    EXPECT_EQ(Places(*document.GetDesign(0)), order);
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(Places(*document.GetDesign(0)), scrambled);
+    document.Redo();
+
+    testing::ScratchFolder folder("resequence");
+    const auto path = folder.Path() / "Row.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    for (const auto& child : reopened.GetDesign(0)->Children())
+        child->GenerateStitches(1);
+    EXPECT_EQ(Places(*reopened.GetDesign(0)), order);
+    EXPECT_NEAR(Jumps(*reopened.GetDesign(0)), 9 * gap, 1.0);
 }
 
 } // namespace
