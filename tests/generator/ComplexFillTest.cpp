@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -162,6 +163,29 @@ TEST(ComplexFill, UnderlayEndsWhereTheMainFillBegins)
     // The underlay is sewn first; the main fill follows, and the step between them is one ordinary stitch.
     EXPECT_LE(fixtures::LongestStitch(all), layered.record.m_nValue7 + 1e-6);
     EXPECT_LT(all.back().Distance(main.back()), 40.0);
+}
+
+TEST(ComplexFill, UnderlayRowsAreSewnAtTheUnderlayStitchLength)
+{
+    ComplexFill plain({Rectangle(0, 0, 400, 300)});
+    plain.record.m_dStitchLength = 60.0;
+    const std::size_t mainCount = plain.Generate().size();
+    for (double length : {20.0, 30.0}) {
+        SCOPED_TRACE(length);
+        ComplexFill layered({Rectangle(0, 0, 400, 300)});
+        layered.record.m_dStitchLength = 60.0;
+        layered.record.m_nUnderlay1Type = UnderlayType::kZigzag;
+        layered.record.m_underlay1[CStitchParam::kUnderlayStitchLength] = length;
+        const std::vector<CPoint2D> all = layered.Generate();
+        ASSERT_GT(all.size(), mainCount);
+        // Along its rows the underlay steps at its own length, however long the fill's stitches are.
+        std::vector<double> steps;
+        for (std::size_t i = 1; i < all.size() - mainCount; ++i)
+            steps.push_back(all[i].Distance(all[i - 1]));
+        ASSERT_GT(steps.size(), 20u);
+        std::sort(steps.begin(), steps.end());
+        EXPECT_NEAR(steps[steps.size() * 3 / 4], length, 1.0);
+    }
 }
 
 TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)

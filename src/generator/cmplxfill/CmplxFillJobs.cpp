@@ -56,9 +56,13 @@ void CCmplxFillGraph::CreateStitcher()
 
 void CCmplxFillGraph::ResetStitcher()
 {
+    // An underlay sews at its own stitch length. The grid is laid out at that length, and because preparing
+    // normalises the fill's own stitch length, the underlay's is given again once the stitcher is prepared.
     if (IsUnderlay())
         m_stitcher->SetStitchLength(m_underlayStitchLength);
     m_stitcher->Prepare();
+    if (IsUnderlay())
+        m_stitcher->SetStitchLength(m_underlayStitchLength);
     m_stitcher->SetRowSpacing(m_halfSpacing);
     m_stitcher->SetOrigin({0.0, 0.0});
     m_stitcher->SetRowAngle(m_set->RowAngle());
