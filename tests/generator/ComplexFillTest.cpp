@@ -188,6 +188,23 @@ TEST(ComplexFill, UnderlayRowsAreSewnAtTheUnderlayStitchLength)
     }
 }
 
+TEST(ComplexFill, SingleRowsWithASplitLengthAreCutAtIt)
+{
+    ComplexFill fill({Rectangle(0, 0, 400, 300)});
+    fill.record.m_nStitchKind = 210;
+    fill.record.m_dStitchLength = 40.0;
+    fill.record.m_bUseSatinValue2 = 1;
+    fill.record.m_dSatinValue2 = 70.0;
+    const std::vector<CPoint2D> stitches = fill.Generate();
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        if (std::fabs(stitches[i].y - stitches[i - 1].y) < 0.01)
+            steps.push_back(stitches[i].Distance(stitches[i - 1]));
+    ASSERT_GT(steps.size(), 100u);
+    std::sort(steps.begin(), steps.end());
+    EXPECT_NEAR(steps[steps.size() * 3 / 4], 70.0, 1.0);
+}
+
 TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)
 {
     ComplexFill fill({Rectangle(0, 0, 300, 300), Rectangle(100, 100, 200, 200)});

@@ -84,7 +84,8 @@ CGridRegionStitcher::CGridRegionStitcher(CGeneratorContext& context, const CFill
     m_spacingValue = kGridSpacingValue;
     if (m_mode == kSingleRowMode && SplitLengthMode(context)) {
         m_mode = kSplitLengthMode;
-        SetStitchLength(area ? area->m_dSatinValue : context.Record().m_dSatinValue2);
+        m_splitLength = area ? area->m_dSatinValue : context.Record().m_dSatinValue2;
+        SetStitchLength(m_splitLength);
         m_referenceScale = kSplitReferenceScale;
         m_rowsPerCycleCode = kSplitRowsCode;
         m_patternAngle = kPi * 0.5;
@@ -97,6 +98,9 @@ int CGridRegionStitcher::Prepare()
     if (m_mode == kSingleRowMode)
         m_rowsPerCycleCode = 1;
     PrepareGrid(5.0, 175.0, Splitter().ScaledStitchLength(), m_rowAngle);
+    // Preparing normalises the fill's own stitch length; split-length rows keep being cut at theirs.
+    if (m_mode == kSplitLengthMode)
+        NormaliseStitchLength(m_splitLength);
     return 1;
 }
 

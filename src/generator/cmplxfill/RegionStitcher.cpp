@@ -68,10 +68,7 @@ void CRegionStitcher::PrepareGrid(double lowestDegrees, double highestDegrees, d
             break;
         }
 
-    CStitchSplitter& splitter = Splitter();
-    double length = splitter.ScaledLength(splitter.StitchLength(), splitter.LengthFactorA());
-    length = std::min(length, splitter.GetMaxLength() - kBelowLongest);
-    splitter.SetScaledStitchLength(length);
+    NormaliseStitchLength(Splitter().StitchLength());
 
     const double low = lowestDegrees * kDegreesToRadians;
     const double high = highestDegrees * kDegreesToRadians;
@@ -100,6 +97,13 @@ void CRegionStitcher::PrepareGrid(double lowestDegrees, double highestDegrees, d
         m_lines[static_cast<std::size_t>(k)]
             = {CPoint2D(previous[0].x + shift, previous[0].y), CPoint2D(previous[1].x + shift, previous[1].y)};
     }
+}
+
+void CRegionStitcher::NormaliseStitchLength(double length)
+{
+    CStitchSplitter& splitter = Splitter();
+    const double scaled = splitter.ScaledLength(length, splitter.LengthFactorA());
+    splitter.SetScaledStitchLength(std::min(scaled, splitter.GetMaxLength() - kBelowLongest));
 }
 
 double CRegionStitcher::XOnLineAtY(int line, double y) const

@@ -72,6 +72,8 @@ public:
 protected:
     /// The preparation shared by the kinds: the offset cycle, the stitch length, the angle band and the lines.
     void PrepareGrid(double lowestAngleDegrees, double highestAngleDegrees, double repeat, double originAngle);
+    /// Gives the splitter a stitch length in whole units, scaled by its first factor and kept below its longest.
+    void NormaliseStitchLength(double length);
     /// The x of reference line `line` at height y.
     double XOnLineAtY(int line, double y) const;
     /// The first position of the penetration grid at or after x on row y, positions `step` apart along a row.
@@ -122,6 +124,8 @@ public:
 
 private:
     double StepLength() const;
+    /// The length at which split-length rows are cut, 0 in the other modes.
+    double m_splitLength = 0.0;
     /// Subtype 213's edge rows: single stitches between the outermost ends of the region near the row.
     GenStatus StitchEdgeRow(double y, double x1, double x2, const CFillRegion& region, int rowIndex);
 };
