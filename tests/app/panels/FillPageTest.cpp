@@ -1,4 +1,5 @@
 #include "app/panels/classic/FillProp.h"
+#include "app/panels/classic/FillSaveDlg.h"
 
 #include "app/AppTesting.h"
 #include "app/panels/classic/PropertyPages.h"
@@ -9,12 +10,16 @@
 #include "fillengine/params/StitchParams.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +71,12 @@ protected:
         RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
         design = document.InsertDesign(false, std::make_unique<CDesign>(0));
     }
-    void TearDown() override { ResetPageContext(); }
+    void TearDown() override
+    {
+        ResetPageContext();
+        // The user's fills stay in the profile; each test starts without any.
+        CurrentHost().Profile().RemoveKey("User Fills", "Count");
+    }
 
     COutlineGroup* Add(std::unique_ptr<COutlineGroup> fill)
     {
@@ -167,6 +177,100 @@ TEST_F(FillPage, ASequenceWithoutPartitionsIsRefused)
     Type(page.PartitionsEdit(), "0");
     Type(page.SequenceEdit(), "1");
     EXPECT_TRUE(page.SequenceEdit().text().isEmpty());
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+CStandardFill Values(int partitions, const std::string& sequence)
+{
+    CStandardFill values;
+    values.density = 3.5;
+    values.stitchLength = 45;
+    values.lineAngle = 60.0;
+    values.partitions = partitions;
+    values.sequence = sequence;
+    return values;
+}
+
+TEST(StandardFillLibrary, RecordsKeepTheirFieldsAtTheirPlaces)
+{
+    CStandardFill fill = Values(3, "021");
+    fill.number = 25;
+    fill.name = "25) Wave";
+    const CStandardFillLibrary::Record record = CStandardFillLibrary::Encode(fill);
+    EXPECT_EQ(record[0], 25);
+    EXPECT_EQ(record[4], '2');
+    EXPECT_EQ(record[5], 0) << "names are UTF-16";
+    EXPECT_EQ(record[72], 3);
+    EXPECT_EQ(record[76], '0');
+    const CStandardFill back = CStandardFillLibrary::Decode(record);
+    EXPECT_EQ(back.name, "25) Wave");
+    EXPECT_EQ(back.sequence, "021");
+    EXPECT_DOUBLE_EQ(back.density, 3.5);
+    EXPECT_EQ(back.stitchLength, 45);
+}
+
+TEST(StandardFillLibrary, UserFillsAreOrderedReplacedByNumberAndSurviveARestart)
+{
+    SettingsProfile profile;
+    CStandardFillLibrary library;
+    library.Load(profile, 127);
+    EXPECT_EQ(library.ProposedNumber(), 19);
+    EXPECT_EQ(library.SaveFill(30, "Thirty", Values(2, "01")), 16);
+    EXPECT_EQ(library.SaveFill(20, "A name much longer than the room", Values(3, "012")), 16);
+    EXPECT_EQ(library.SaveFill(30, "Again", Values(4, "0123")), 17);
+    ASSERT_EQ(library.Entries().size(), 18u);
+    EXPECT_EQ(library.Entries()[16].name, "20) A name much long");
+    EXPECT_EQ(library.Entries()[16].name.size(), CStandardFillLibrary::kNameRoom);
+    EXPECT_EQ(library.Entries()[17].name, "30) Again");
+    EXPECT_EQ(library.ProposedNumber(), 31);
+    EXPECT_FALSE(library.Remove(3)) << "a built-in fill stays";
+    ASSERT_TRUE(library.Save(profile));
+
+    CStandardFillLibrary restarted;
+    restarted.Load(profile, 127);
+    ASSERT_EQ(restarted.Entries().size(), 18u);
+    EXPECT_EQ(restarted.Entries()[17].sequence, "0123");
+    ASSERT_TRUE(restarted.Remove(16));
+    restarted.Save(profile);
+    CStandardFillLibrary again;
+    again.Load(profile, 127);
+    ASSERT_EQ(again.Entries().size(), 17u);
+    EXPECT_EQ(again.Entries()[16].number, 30);
+
+    profile.WriteString("User Fills", "16", "broken");
+    again.Load(profile, 127);
+    EXPECT_EQ(again.Entries().size(), 16u) << "an unreadable record drops itself and what follows";
+}
+
+TEST_F(FillPage, SaveFillRefusesNumbersBelowNineteenAndShowsTheSavedFill)
+{
+    COutlineGroup* fill = Add(Square(4.0));
+    document.Selection() = {fill};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CFillProp& page = Page(prepared);
+    bool refused = false;
+    QTimer::singleShot(20, [&] {
+        auto* dialog = dynamic_cast<CFillSave*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->NumberEdit().text(), "19");
+        EXPECT_EQ(dialog->NameEdit().text(), "New Fill");
+        dialog->NumberEdit().setText("18");
+        dialog->accept();
+        refused = dialog->isVisible();
+        dialog->NumberEdit().setText("40");
+        dialog->NameEdit().setText("Mine");
+        dialog->accept();
+    });
+    page.OnSaveFill();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(page.FillList().count(), 17);
+    EXPECT_EQ(page.FillList().currentText(), "40) Mine");
+    EXPECT_TRUE(page.Library().IsModified());
 }
 
 } // namespace

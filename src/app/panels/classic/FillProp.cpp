@@ -1,5 +1,6 @@
 #include "app/panels/classic/FillProp.h"
 
+#include "app/panels/classic/FillSaveDlg.h"
 #include "app/panels/classic/PageControls.h"
 #include "document/pages/PageContext.h"
 #include "objects/core/ObjectTypes.h"
@@ -108,6 +109,9 @@ CFillProp::CFillProp() : COru4VisualObjPropPage(kPageId, kCaption)
     standard->addRow("# Partitions:", WithUnits(m_standardRows, m_partitions, QString()));
     standard->addRow("Part. Seq.:", WithUnits(m_standardRows, m_sequence, QString()));
     standard->addRow("Line Angle:", WithUnits(m_standardRows, m_lineAngle, QString::fromUtf8("°")));
+    m_saveFill = new QPushButton("Save Fill...", m_standardRows);
+    standard->addRow(m_saveFill);
+    connect(m_saveFill, &QPushButton::clicked, this, [this] { OnSaveFill(); });
     form->addRow(m_standardRows);
     connect(m_partitions, &QLineEdit::textEdited, this, [this] {
         LimitSequence();
@@ -161,6 +165,11 @@ CFillProp::CFillProp() : COru4VisualObjPropPage(kPageId, kCaption)
     auto* saveAsDefault = new QPushButton(kSaveAsDefaultText, this);
     connect(saveAsDefault, &QPushButton::clicked, this, [this] { OnSaveAsDefault(); });
     layout->addWidget(saveAsDefault, 0, Qt::AlignLeft);
+}
+
+CFillProp::~CFillProp()
+{
+    m_library.Save(CurrentHost().Profile());
 }
 
 QWidget* CFillProp::BuildUnderlay(const char* title, UnderlayControls& controls, CFillValues::Underlay& values)
@@ -275,18 +284,19 @@ void CFillProp::SelectFillType()
 
 void CFillProp::RefillStandardFills()
 {
-    if (m_standardFills.empty())
-        m_standardFills = BuiltInStandardFills(kDefaultMaxStitchLength);
+    if (!m_library.IsLoaded())
+        m_library.Load(CurrentHost().Profile(), kDefaultMaxStitchLength);
+    const std::vector<CStandardFill>& fills = m_library.Entries();
     const QSignalBlocker quiet(m_fillList);
     m_fillList->clear();
-    for (const CStandardFill& fill : m_standardFills)
+    for (const CStandardFill& fill : fills)
         m_fillList->addItem(QString::fromStdString(fill.name));
     const auto& units = CurrentHost().Units();
     const double density = m_values.density == 0.0 ? 0.0 : units.ToPoints(PV_DENSITY, m_values.density);
     const double length = m_values.stitchLength == 0.0 ? 0.0 : units.ToPoints(PV_STITCH_LEN, m_values.stitchLength);
     int chosen = BestStandardFill(
-        m_standardFills, density, std::trunc(length), m_values.lineAngle, m_values.partitions, m_values.SequenceText());
-    if (m_values.chosenEntry >= 0 && m_values.chosenEntry < static_cast<int>(m_standardFills.size()))
+        fills, density, std::trunc(length), m_values.lineAngle, m_values.partitions, m_values.SequenceText());
+    if (m_values.chosenEntry >= 0 && m_values.chosenEntry < static_cast<int>(fills.size()))
         chosen = m_values.chosenEntry;
     m_fillList->setCurrentIndex(chosen);
 }
@@ -315,10 +325,10 @@ void CFillProp::OnStitchTypeChanged()
 
 void CFillProp::OnFillChosen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_standardFills.size()))
+    if (index < 0 || index >= static_cast<int>(m_library.Entries().size()))
         return;
     UpdateData(true);
-    const CStandardFill& fill = m_standardFills[static_cast<std::size_t>(index)];
+    const CStandardFill& fill = m_library.Entries()[static_cast<std::size_t>(index)];
     const auto& units = CurrentHost().Units();
     m_values.chosenEntry = index;
     m_values.density = units.FromPoints(PV_DENSITY, fill.density, nullptr, false);
@@ -327,6 +337,25 @@ void CFillProp::OnFillChosen(int index)
     m_values.partitions = fill.partitions;
     m_values.SetSequenceText(fill.sequence);
     SetModified();
+    UpdateData(false);
+}
+
+void CFillProp::OnSaveFill()
+{
+    if (!UpdateData(true))
+        return;
+    CFillSave dialog(m_library, m_values.chosenEntry, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto& units = CurrentHost().Units();
+    CStandardFill values;
+    values.density = m_values.density == 0.0 ? 0.0 : units.ToPoints(PV_DENSITY, m_values.density);
+    values.stitchLength = static_cast<int>(
+        std::trunc(m_values.stitchLength == 0.0 ? 0.0 : units.ToPoints(PV_STITCH_LEN, m_values.stitchLength)));
+    values.lineAngle = m_values.lineAngle;
+    values.partitions = m_values.partitions;
+    values.sequence = m_values.SequenceText();
+    m_values.chosenEntry = m_library.SaveFill(dialog.Number(), dialog.Name(), values);
     UpdateData(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/panels/classic/ClassicPage.h"
 #include "document/pages/FillValues.h"
+#include "document/pages/StandardFillLibrary.h"
 
 #include <vector>
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace corvantia {
 
@@ -27,6 +29,8 @@ public:
     static constexpr const char* kCaption = "Fill";
 
     CFillProp();
+    /// Keeps the user's fills in the profile when they changed.
+    ~CFillProp() override;
 
     bool IsPageSkipped() const override;
     void LoadFromDefaults() override;
@@ -48,6 +52,10 @@ public:
     QLineEdit& LineAngleEdit() const { return *m_lineAngle; }
     QComboBox& UnderlayList(bool primary) const { return primary ? *m_primary.type : *m_secondary.type; }
     CClassicCheckBox& TrapuntoBox() const { return *m_trapunto; }
+    QPushButton& SaveFillButton() const { return *m_saveFill; }
+    const CStandardFillLibrary& Library() const { return m_library; }
+    /// "Save Fill...": asks for a number and name and keeps the page's values as a fill of the user's own.
+    void OnSaveFill();
 
 private:
     struct UnderlayControls {
@@ -72,7 +80,8 @@ private:
     void LimitSequence();
 
     CFillValues m_values;
-    std::vector<CStandardFill> m_standardFills;
+    CStandardFillLibrary m_library;
+    QPushButton* m_saveFill = nullptr;
     QComboBox* m_stitchType = nullptr;
     QComboBox* m_fillList = nullptr;
     QLabel* m_fillListLabel = nullptr;
