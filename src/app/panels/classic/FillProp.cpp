@@ -244,10 +244,12 @@ void CFillProp::StoreToObject(COutlines& object)
 
 void CFillProp::LoadFromList(const std::vector<COutlines*>& list, int& pass)
 {
-    // A fill is one object to the page, though it holds its outlines as a group does.
+    // A fill is one object to the page, though it holds its outlines as a group does; the designs of the list
+    // are searched for fills, and any other object is passed over.
     for (COutlines* object : list) {
         if (!FillOf(object)) {
-            CObjectPageCore::LoadFromList({object}, pass);
+            if (object && object->ObjectType() == ObjectTypeCode::kDesign)
+                CObjectPageCore::LoadFromList({object}, pass);
             continue;
         }
         LoadFromObject(object, pass);
@@ -263,17 +265,9 @@ void CFillProp::StoreToList(const std::vector<COutlines*>& list)
     for (COutlines* object : list) {
         if (COutlineGroup* fill = FillOf(object))
             StoreToObject(*fill);
-        else
+        else if (object && object->ObjectType() == ObjectTypeCode::kDesign)
             CObjectPageCore::StoreToList({object});
     }
-}
-
-bool CFillProp::OnSetActive()
-{
-    m_loading = true;
-    const bool active = COru4VisualObjPropPage::OnSetActive();
-    m_loading = false;
-    return active;
 }
 
 void CFillProp::SelectFillType()

@@ -40,7 +40,6 @@ public:
     void LoadFromList(const std::vector<COutlines*>& list, int& pass) override;
     void StoreToList(const std::vector<COutlines*>& list) override;
     bool UpdateData(bool save) override;
-    bool OnSetActive() override;
 
     const CFillValues& Values() const { return m_values; }
     QComboBox& StitchTypeList() const { return *m_stitchType; }
@@ -103,7 +102,6 @@ private:
     UnderlayControls m_primary;
     UnderlayControls m_secondary;
     int m_shownType = CFillValues::kNoType;
-    bool m_loading = false;
 };
 
 } // namespace corvantia
