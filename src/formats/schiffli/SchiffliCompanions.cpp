@@ -1,0 +1,136 @@
+#include "formats/schiffli/SchiffliCompanions.h"
+
+#include "platform/files/ReplacementFile.h"
+#include "platform/serial/Archive.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace corvantia::schiffli {
+namespace {
+
+constexpr std::size_t kCountSize = 2;
+constexpr int kBitsPerByte = 8;
+constexpr const char* kLineEnd = "\r\n";
+
+/// The machine's own lines at the head of every comment file, from line 1.
+constexpr std::array kFixedCommentLines{"IDS-8859-1", "Repetition start", "Repetition end", "Winding",
+    "Embroidery program end", "Station", "Repeat", "Needle", "Design start", "Design end"};
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeNeedlePatterns(const std::vector<const CNeedlePattern*>& palettePatterns)
+{
+    std::vector<std::uint8_t> bytes(kNeedleFileHeaderSize, 0);
+    for (const CNeedlePattern* pattern : palettePatterns) {
+        if (!pattern)
+            continue;
+        const std::size_t start = bytes.size();
+        bytes.resize(start + kNeedleRecordSize, 0);
+        const int length = pattern->GetLength();
+        bytes[start] = static_cast<std::uint8_t>((length >> 8) & 0xFF);
+        bytes[start + 1] = static_cast<std::uint8_t>(length & 0xFF);
+        const int positions = std::min(length, kMaxNeedlePositions);
+        for (int p = 0; p < positions; ++p) {
+            if (pattern->IsNeedleSet(p))
+                bytes[start + kCountSize + p / kBitsPerByte] |= static_cast<std::uint8_t>(1u << (p % kBitsPerByte));
+        }
+    }
+    return bytes;
+}
+
+std::vector<DecodedNeedlePattern> DecodeNeedlePatterns(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<DecodedNeedlePattern> patterns;
+    int index = 0;
+    for (std::size_t start = kNeedleFileHeaderSize; start + kNeedleRecordSize <= bytes.size();
+         start += kNeedleRecordSize, ++index) {
+        const int length = (bytes[start] << 8) | bytes[start + 1];
+        if (length == 0)
+            continue;
+        DecodedNeedlePattern decoded;
+        decoded.paletteIndex = index;
+        decoded.pattern.SetLength(length);
+        decoded.pattern.SetNeedle(0, 0);
+        const int positions = std::min(length, kMaxNeedlePositions);
+        for (int p = 0; p < positions; ++p) {
+            if (bytes[start + kCountSize + p / kBitsPerByte] & (1u << (p % kBitsPerByte)))
+                decoded.pattern.SetNeedle(p, 1);
+        }
+        patterns.push_back(std::move(decoded));
+    }
+    return patterns;
+}
+
+std::vector<std::string> DefaultCommentLines()
+{
+    std::vector<std::string> lines(kFixedCommentLines.begin(), kFixedCommentLines.end());
+    lines.resize(kCommentLineOffset, "Reserved by Belrod");
+    lines.resize(kCommentLineCount, "Empty");
+    return lines;
+}
+
+bool SetCommentText(std::vector<std::string>& lines, int number, const std::string& text)
+{
+    const int line = number + kCommentLineOffset;
+    if (line < 1 || line > static_cast<int>(lines.size()))
+        return false;
+    lines[static_cast<std::size_t>(line - 1)] = text.substr(0, kMaxCommentText);
+    return true;
+}
+
+std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, const char* extension)
+{
+    std::filesystem::path companion = machineFile;
+    companion.replace_extension(extension);
+    return companion;
+}
+
+bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    CReplacementFile file(path);
+    if (!file.Open())
+        return false;
+    try {
+        file.Write(bytes.data(), bytes.size());
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return file.Commit();
+}
+
+std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.insert(bytes.end(), kLineEnd, kLineEnd + 2);
+    }
+    return bytes;
+}
+
+std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line)
+{
+    std::ifstream in(commentFile, std::ios::binary);
+    if (!in || line < 1)
+        return std::nullopt;
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+        if (n == line) {
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsValidName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stemLength = dot == std::string::npos ? name.size() : dot;
+    return stemLength <= 8;
+}
+
+} // namespace corvantia::schiffli

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "colors/NeedlePattern.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+/// The companion files that a schiffli machine file keeps beside it under its own base name: the needle-pattern
+/// file ".npf", which tells the machine which positions of the needle bar carry each thread colour, and the
+/// comment file ".cmn", whose lines hold the texts of the design's comments.
+namespace schiffli {
+
+/// The zero bytes that open a needle-pattern file, and the size of each pattern record after them.
+inline constexpr std::size_t kNeedleFileHeaderSize = 128;
+inline constexpr std::size_t kNeedleRecordSize = 128;
+/// A record holds a two-byte position count and one bit for each of at most this many positions.
+inline constexpr int kMaxNeedlePositions = 1008;
+
+/// The comment file has exactly this many lines; comment number n of a design sits on line n + kCommentLineOffset.
+inline constexpr int kCommentLineCount = 256;
+inline constexpr int kCommentLineOffset = 30;
+inline constexpr std::size_t kMaxCommentText = 68;
+
+/// The bytes of a needle-pattern file for the palette's patterns in palette order; an entry without a pattern
+/// (null) gets no record. Positions beyond the record's bitmap are left out.
+std::vector<std::uint8_t> EncodeNeedlePatterns(const std::vector<const CNeedlePattern*>& palettePatterns);
+
+/// One pattern read from a needle-pattern file, for the palette entry of its record's place in the file.
+struct DecodedNeedlePattern {
+    int paletteIndex = 0;
+    CNeedlePattern pattern;
+};
+
+/// The patterns of a needle-pattern file: each record of non-zero length gives its palette entry a pattern of
+/// that length, needle 1 at every set bit. A file cut short keeps the records that are whole.
+std::vector<DecodedNeedlePattern> DecodeNeedlePatterns(const std::vector<std::uint8_t>& bytes);
+
+/// The 256 lines of a comment file before any comment of the design is put in: the file's character set, the
+/// names of the machine's own comments, the lines kept by the machine maker and "Empty" for the rest.
+std::vector<std::string> DefaultCommentLines();
+
+/// Puts the text of comment number n, cut to 68 characters, on its line. False, with the lines unchanged, when
+/// that line lies outside the file.
+bool SetCommentText(std::vector<std::string>& lines, int number, const std::string& text);
+
+/// The companion path of a machine file: its path before the last "." with the given extension.
+std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, const char* extension);
+
+/// Writes a file whole through a temporary beside it, so that a failure leaves an older file as it was. False
+/// when the file cannot be written.
+bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+/// The comment lines as the file holds them, each ended by "\r\n".
+std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines);
+
+/// Line n (from 1) of a comment file without its line end; nothing when the file or the line is missing.
+std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line);
+
+/// Whether a machine file name suits the machine: the part before its last "." has at most 8 characters.
+bool IsValidName(const std::string& name);
+
+} // namespace schiffli
+} // namespace corvantia
