@@ -37,6 +37,7 @@ void CRefDesign::Clear()
             block->Clear();
     m_blocks.clear();
     m_rawStitches.clear();
+    m_frames.clear();
 }
 
 void CRefDesign::ReportProgress(double value) const

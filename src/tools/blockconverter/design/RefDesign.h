@@ -27,6 +27,48 @@ struct ColourEntry {
 
 inline constexpr int kColourTableSize = 20;
 
+/// One frame of a design file. The container does not interpret frames: it keeps, copies, reads and writes them.
+/// `n` counts the used entries of `pointsA`, `pointsB` and `texts`, `m` those of the 1000-entry arrays and `k`
+/// those of `entries10`; the tenth `extension` value is the length of `data`.
+struct FrameRecord {
+    static constexpr int kPoints = 100;
+    static constexpr int kCells = 1000;
+    static constexpr int kEntries = 100;
+    static constexpr int kTexts = 100;
+    static constexpr int kTextBytes = 100;
+    static constexpr int kEntryBytes = 10;
+    static constexpr int kExtensions = 10;
+    static constexpr int kDataBytes = 4096;
+
+    std::int16_t n = 0;
+    std::int16_t m = 0;
+    std::int16_t value4 = 0;
+    std::array<std::int16_t, kPoints> pointsA{};
+    std::array<std::int16_t, kPoints> pointsB{};
+    std::array<std::int16_t, 5> values5{};
+    std::array<std::array<std::uint8_t, kEntryBytes>, kEntries> entries10{};
+    std::int16_t k = 0;
+    std::array<std::uint8_t, 18> block18{};
+    std::array<std::uint8_t, kCells> bytesA{};
+    std::array<std::uint8_t, kCells> bytesB{};
+    std::array<std::int16_t, kCells> shorts{};
+    std::array<std::int32_t, kCells> longsA{};
+    std::array<std::int32_t, kCells> longsB{};
+    std::array<std::int32_t, kCells> longsC{};
+    std::array<std::int32_t, kCells> longsD{};
+    std::uint8_t byte1 = 0;
+    std::array<std::uint8_t, 10> block10{};
+    std::array<std::uint8_t, 1740> block1740{};
+    std::array<std::array<std::uint8_t, kTextBytes>, kTexts> texts{};
+    std::array<std::uint8_t, 256> block256A{};
+    std::array<std::uint8_t, 100> block100{};
+    std::array<std::uint8_t, 256> block256B{};
+    std::array<std::int32_t, kExtensions> extension{};
+    std::array<std::uint8_t, kDataBytes> data{};
+
+    bool operator==(const FrameRecord&) const = default;
+};
+
 class CRefDesign {
 public:
     static constexpr const char* kSignature = "Strovane Design";
@@ -88,11 +130,21 @@ public:
     void NormaliseLastBlock();
     int AdvanceColour(int code, int index) const;
 
+    /// Writes the design as a REF file; 1 when the file was written. The reserved value is kept and not used.
+    int SaveRef(const std::string& path, int writeStitchFile, int reserved, int writeFrames, int writeSummaryAndColours,
+        int blockOption);
+    /// Replaces the design by the REF file's; 1 on success, 0 with the design partly filled when a section is
+    /// missing or damaged.
+    int LoadRef(const std::string& path);
+
     /// Turns the raw stitches into blocks through the stitch analysis; the analysis's result.
     int RunConversion();
 
     std::vector<std::unique_ptr<AnalysedBlock>>& Blocks() { return m_blocks; }
     PointList& RawStitches() { return m_rawStitches; }
+    /// The frames of section 1004; frames are large, so each is held on its own.
+    std::vector<std::unique_ptr<FrameRecord>>& Frames() { return m_frames; }
+    const std::vector<std::unique_ptr<FrameRecord>>& Frames() const { return m_frames; }
 
     std::int32_t StitchesInvalid = 0;
     std::string signature = kSignature;
@@ -119,6 +171,7 @@ private:
 
     std::vector<std::unique_ptr<AnalysedBlock>> m_blocks;
     PointList m_rawStitches;
+    std::vector<std::unique_ptr<FrameRecord>> m_frames;
     std::function<void(double)> m_progress;
 };
 
