@@ -1,4 +1,5 @@
 #include "lettering/object/Letter.h"
+#include "lettering/object/OldLetter.h"
 
 #include "lettering/letters/LetterSave.h"
 #include "lettering/object/LetterBounds.h"
@@ -25,6 +26,16 @@ bool IsControlCharacter(char16_t code)
 
 CLetter::CLetter() = default;
 CLetter::~CLetter() = default;
+
+void CLetter::SetOldLetter(std::unique_ptr<COldLetter> letter)
+{
+    m_oldLetter = std::move(letter);
+}
+
+std::unique_ptr<COldLetter> CLetter::TakeOldLetter()
+{
+    return std::move(m_oldLetter);
+}
 
 int CLetter::ObjectType() const
 {

@@ -12,6 +12,7 @@ namespace corvantia {
 
 class CLettering;
 class CLetterSave;
+class COldLetter;
 
 /// Characters of a lettering's text that hold no letter: they break lines, change colour, cut the thread or move
 /// the next letter.
@@ -51,6 +52,10 @@ public:
 
     char16_t GetChar() const { return m_code; }
     void SetCode(char16_t code) { m_code = code; }
+    /// The letter of an older lettering that this letter was read as or made from; owned.
+    COldLetter* GetOldLetter() const { return m_oldLetter.get(); }
+    void SetOldLetter(std::unique_ptr<COldLetter> letter);
+    std::unique_ptr<COldLetter> TakeOldLetter();
     bool IsControl() const { return IsControlCharacter(m_code); }
     const CAlphabetIdentifier& GetAlphabet() const { return m_alphabet; }
     void SetAlphabet(const CAlphabetIdentifier& alphabet) { m_alphabet = alphabet; }
@@ -134,6 +139,7 @@ private:
     int m_nColorStep = 0;
     int m_bTrimBefore = 0;
     int m_nMonogramPlace = -1;
+    std::unique_ptr<COldLetter> m_oldLetter;
 };
 
 } // namespace corvantia

@@ -5,6 +5,7 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "lettering/object/LetteringProperties.h"
+#include "lettering/object/OldLetter.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
@@ -19,6 +20,8 @@ namespace {
 /// The smallest stored letter: its code, an empty alphabet name, the alphabet's numbers and its fixed values.
 constexpr std::size_t kSmallestLetterBytes = 16;
 constexpr const char* kRecordElement = "Record";
+/// The letter layouts of older letterings.
+constexpr std::uint32_t kOlderLetterSchemas[] = {1, 2};
 
 template <class T> void Exchange(CArchive& ar, T& value)
 {
@@ -108,6 +111,14 @@ const CRuntimeClass* CLetter::GetRuntimeClass() const
 
 void CLetter::Serialize(CArchive& ar)
 {
+    // The older layouts hold nothing but the letter of an older lettering.
+    const std::uint32_t schema = ar.GetObjectSchema();
+    if (ar.IsLoading() && (schema == kOlderLetterSchemas[0] || schema == kOlderLetterSchemas[1])) {
+        auto letter = std::make_unique<COldLetter>();
+        letter->SerializeRecord(ar, schema);
+        m_oldLetter = std::move(letter);
+        return;
+    }
     RequireSchema(ar, CurrentSchema, "letter");
     std::uint16_t code = m_code;
     Exchange(ar, code);
@@ -198,6 +209,8 @@ void RegisterLetteringClasses()
     RegisterLetterClasses();
     RegisterRuntimeClass(CLettering::classRecord);
     RegisterRuntimeClass(CLetter::classRecord);
+    RegisterRuntimeClass(CLtr::classRecord);
+    RegisterRuntimeClass(COldLetter::classRecord);
     RegisterObjectKind("Lettering", &MakeLettering);
     RegisterObjectKind("Letter", &MakeLetter);
     RegisterLetteringPropertyExchange();
