@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,12 @@ public:
     /// Replaces the design by the REF file's; 1 on success, 0 with the design partly filled when a section is
     /// missing or damaged.
     int LoadRef(const std::string& path);
+    /// LoadRef of a REF file image held in memory.
+    int LoadRefImage(std::span<const std::uint8_t> bytes);
+    /// Loads the numbered design that the file name of `path` gives in decimal: entry of the font pack
+    /// "hfont.pak" in the path's folder, or without a pack the path itself, or for numbers above 255 the file
+    /// named by the number in hexadecimal with the extension "ref", which `path` then names. 1 when loaded.
+    int LoadRefFromPack(std::string& path);
 
     /// Turns the raw stitches into blocks through the stitch analysis; the analysis's result.
     int RunConversion();

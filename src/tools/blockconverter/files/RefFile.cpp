@@ -471,16 +471,23 @@ int CRefDesign::LoadRef(const std::string& path)
     Clear();
     StitchesInvalid = 0;
     const auto bytes = ReadWholeFile(path);
-    if (!bytes || bytes->size() < kHeadBytes)
+    if (!bytes)
         return 0;
-    if (!IsRefSignature(*bytes))
+    return LoadRefImage(*bytes);
+}
+
+int CRefDesign::LoadRefImage(std::span<const std::uint8_t> bytes)
+{
+    Clear();
+    StitchesInvalid = 0;
+    if (bytes.size() < kHeadBytes || !IsRefSignature(bytes))
         return 0; // object design files are not read here yet
-    if (HeadVersion(*bytes) > kVersion) {
+    if (HeadVersion(bytes) > kVersion) {
         CurrentPrompts().Tell(kWrongRefVersion, PromptIcon::Warning);
         return 0;
     }
     try {
-        ByteReader reader(std::span<const std::uint8_t>(*bytes).subspan(kHeadBytes));
+        ByteReader reader(bytes.subspan(kHeadBytes));
         if (!ReadSections(reader, *this))
             return 0;
     } catch (const ReadError&) {
