@@ -1,0 +1,166 @@
+#include "formats/schiffli/SchiffliFile.h"
+
+#include "formats/save/ExpandedFileSave.h"
+#include "formats/schiffli/SchiffliCompanions.h"
+#include "formats/schiffli/SchiffliStitchData.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/functions/Borer.h"
+#include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "objects/functions/Markers.h"
+#include "platform/host/Prompts.h"
+
+#include <cmath>
+
+namespace corvantia {
+
+struct CBelrodSHCFile::WriteState {
+    schiffli::StitchDataEncoder encoder;
+    std::vector<std::string> comments = schiffli::DefaultCommentLines();
+    std::vector<COutlines*> pending;
+    const CNeedlePattern* currentPattern = nullptr;
+    bool patternWritten = false;
+    bool commentOutsideFile = false;
+};
+
+namespace {
+
+void TellOpenError(const std::filesystem::path& path)
+{
+    CurrentPrompts().Tell("Error opening file " + path.string(), PromptIcon::Error);
+}
+
+bool SamePattern(const CNeedlePattern* a, const CNeedlePattern* b)
+{
+    return a && b && *a == *b;
+}
+
+/// Objects that the machine file has no record for.
+bool IsPassedOver(int type)
+{
+    using namespace ObjectTypeCode;
+    switch (type) {
+    case kColorChange:
+    case kSequin:
+    case kVectorUnit:
+    case kReturnOrigin:
+    case kVectorFill:
+    case kVectorLine:
+    case kVectorLettering:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CBelrodSHCFile::FindPatternIndex(const CNeedlePattern& pattern) const
+{
+    for (std::size_t n = 0; n < m_palette.size(); ++n) {
+        if (SamePattern(m_palette[n].GetNeedlePattern(), &pattern))
+            return static_cast<int>(n) + 1;
+    }
+    return 0;
+}
+
+void CBelrodSHCFile::EncodeRun(WriteState& state, bool notFirst)
+{
+    std::vector<CExpandedPoint> points;
+    if (!state.pending.empty()) {
+        CExpandedFileSave saver;
+        saver.CollectObjects(state.pending, points, 1, StitchFilter::Off);
+        state.pending.clear();
+    }
+    state.encoder.EncodeRun(points, notFirst);
+}
+
+void CBelrodSHCFile::WriteObject(COutlines& object, WriteState& state)
+{
+    const CNeedlePattern* pattern = object.GetNeedlePattern(0);
+    if (!state.patternWritten || (pattern && !SamePattern(pattern, state.currentPattern))) {
+        EncodeRun(state, state.patternWritten);
+        if (pattern) {
+            if (const int index = FindPatternIndex(*pattern)) {
+                state.encoder.PatternChange(index, pattern->GetFirstUsedPosition() + 1);
+                state.currentPattern = pattern;
+                state.patternWritten = true;
+            }
+        }
+    }
+
+    using namespace ObjectTypeCode;
+    const int type = object.ObjectType();
+    if (const auto* borer = dynamic_cast<const CBorer*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.Borer(borer->GetCenter().x, borer->GetCenter().y, borer->GetWidth());
+    } else if (const auto* stop = dynamic_cast<const CStop*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.Stop(stop->GetValue());
+    } else if (const auto* pragma = dynamic_cast<const CPragma*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.Pragma(pragma->GetValue());
+    } else if (const auto* feed = dynamic_cast<const CThreadFeed*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.ThreadFeed(feed->GetValue());
+    } else if (const auto* speed = dynamic_cast<const CSpeed*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.Speed(speed->GetSpeed());
+    } else if (type == kTrim) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.MarkTrim();
+    } else if (const auto* comment = dynamic_cast<const CComment*>(&object)) {
+        EncodeRun(state, state.patternWritten);
+        state.encoder.Comment(comment->GetCode(), comment->GetArgument());
+        if (!schiffli::SetCommentText(state.comments, comment->GetCode(), comment->GetText()))
+            state.commentOutsideFile = true;
+    } else if (type == kLettering) {
+        OutlineList letters;
+        object.CollectObjects(letters);
+        for (COutlines* letterObject : letters) {
+            if (letterObject->ObjectType() != kTrim)
+                state.pending.push_back(letterObject);
+        }
+    } else if (!IsPassedOver(type) && object.HasEditFlags()) {
+        state.pending.push_back(&object);
+    }
+}
+
+bool CBelrodSHCFile::WriteDesign(const std::vector<CDesign*>& designs, const std::filesystem::path& path)
+{
+    std::vector<const CNeedlePattern*> patterns;
+    for (const CColorInfo& colour : m_palette)
+        patterns.push_back(colour.GetNeedlePattern());
+    const std::vector<std::uint8_t> needleData = schiffli::EncodeNeedlePatterns(patterns);
+
+    WriteState state;
+    for (CDesign* design : designs) {
+        for (int i = 0; i < design->GetChildCount(); ++i)
+            WriteObject(*design->GetChild(i), state);
+        EncodeRun(state, state.patternWritten);
+    }
+    state.encoder.Trailer();
+    if (state.commentOutsideFile) {
+        CurrentPrompts().Tell("A comment number lies beyond the comment file: " + path.string(), PromptIcon::Error);
+        return false;
+    }
+
+    const std::filesystem::path needleFile = schiffli::CompanionPath(path, ".npf");
+    if (!schiffli::WriteWholeFile(needleFile, needleData)) {
+        TellOpenError(needleFile);
+        return false;
+    }
+    const std::filesystem::path commentFile = schiffli::CompanionPath(path, ".cmn");
+    if (!schiffli::WriteWholeFile(commentFile, schiffli::CommentFileBytes(state.comments))) {
+        TellOpenError(commentFile);
+        return false;
+    }
+    if (!schiffli::OptimizeStitchData(path, state.encoder.Data(), needleData)) {
+        TellOpenError(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,117 @@
+#include "formats/schiffli/SchiffliFile.h"
+
+#include "formats/schiffli/SchiffliCompanions.h"
+#include "formats/schiffli/SchiffliStitchData.h"
+#include "objects/DesignFixtures.h"
+#include "objects/core/design/Design.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "objects/functions/Markers.h"
+#include "platform/host/Prompts.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kBlue = 0xFF0000;
+
+CColorInfo PatternColour(std::int32_t rgb, std::initializer_list<int> needles)
+{
+    CColorInfo colour = testing::Colour(rgb);
+    CNeedlePattern pattern;
+    pattern.SetLength(8);
+    pattern.SetNeedle(0, 0);
+    for (int p : needles)
+        pattern.SetNeedle(p, 1);
+    colour.SetNeedlePattern(&pattern);
+    return colour;
+}
+
+std::unique_ptr<COutlines> InColour(std::unique_ptr<COutlines> object, const CColorInfo& colour)
+{
+    object->SetColorInfo(&colour, 0);
+    return object;
+}
+
+Bytes ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The pattern-change records of a machine file: (palette index, first used position plus one).
+std::vector<std::pair<int, int>> PatternChanges(const Bytes& machineFile)
+{
+    std::vector<std::pair<int, int>> changes;
+    for (std::size_t at = 0; at + schiffli::kMachineRecordSize <= machineFile.size();
+         at += schiffli::kMachineRecordSize) {
+        if (machineFile[at] == 0xFE)
+            changes.emplace_back((machineFile[at + 1] << 8) | machineFile[at + 2], machineFile[at + 4]);
+    }
+    return changes;
+}
+
+class SchiffliFile : public ::testing::Test {
+protected:
+    void SetUp() override { testing::RegisterFixtures(); }
+    testing::TempFolder folder;
+    RecordingPrompts prompts;
+    ThreadPromptsScope scope{prompts};
+};
+
+TEST_F(SchiffliFile, ObjectsOfOnePatternShareARunAndEachPatternChangeIsWrittenOnce)
+{
+    const CColorInfo red = PatternColour(kRed, {2, 5});
+    const CColorInfo blue = PatternColour(kBlue, {3});
+    CDesign design;
+    design.AddChild(InColour(testing::Stitched(kRed, {{0, 0}, {30, 0}}), red));
+    design.AddChild(InColour(testing::Stitched(kRed, {{30, 30}, {60, 30}}), red));
+    auto comment = std::make_unique<CComment>();
+    comment->SetCode(3);
+    comment->SetText("Check the bore size");
+    design.AddChild(std::move(comment));
+    design.AddChild(InColour(testing::Stitched(kBlue, {{60, 60}, {90, 60}}), blue));
+
+    const auto path = folder / "DESIGN.PAT";
+    CBelrodSHCFile file({red, testing::Colour(0x00FF00), blue});
+    ASSERT_TRUE(file.WriteDesign({&design}, path));
+
+    EXPECT_EQ(PatternChanges(ReadBytes(path)), (std::vector<std::pair<int, int>>{{1, 3}, {3, 4}}));
+    const Bytes needles = ReadBytes(folder / "DESIGN.npf");
+    EXPECT_EQ(needles.size(), schiffli::kNeedleFileHeaderSize + 2 * schiffli::kNeedleRecordSize);
+    EXPECT_EQ(schiffli::ReadCommentLine(folder / "DESIGN.cmn", 33), "Check the bore size");
+    EXPECT_EQ(schiffli::ReadCommentLine(folder / "DESIGN.cmn", 256), "Empty");
+}
+
+TEST_F(SchiffliFile, ADesignWithoutPatternsHasNoPatternChange)
+{
+    CDesign design;
+    design.AddChild(testing::Stitched(kRed, {{0, 0}, {30, 0}}));
+    const auto path = folder / "PLAIN.PAT";
+    ASSERT_TRUE(CBelrodSHCFile({testing::Colour(kRed)}).WriteDesign({&design}, path));
+    EXPECT_EQ(ReadBytes(folder / "PLAIN.npf"), Bytes(schiffli::kNeedleFileHeaderSize, 0));
+    const Bytes machineFile = ReadBytes(path);
+    EXPECT_TRUE(PatternChanges(machineFile).empty());
+    ASSERT_GE(machineFile.size(), 5u);
+    EXPECT_EQ(Bytes(machineFile.begin(), machineFile.begin() + 5), (Bytes{0xFF, 0xFF, 0x00, 0xA7, 0xE5}));
+}
+
+TEST_F(SchiffliFile, AMachineFileThatCannotBeWrittenIsAFailure)
+{
+    CDesign design;
+    design.AddChild(testing::Stitched(kRed, {{0, 0}, {30, 0}}));
+    const auto path = folder / "BUSY.PAT";
+    std::filesystem::create_directories(path / "inside");
+    EXPECT_FALSE(CBelrodSHCFile({}).WriteDesign({&design}, path));
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_NE(prompts.Messages().back().text.find("Error opening file"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvantia
