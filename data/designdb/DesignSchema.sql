@@ -136,3 +136,63 @@ INSERT OR IGNORE INTO DCOUNTRY (COUNTRY_ID, COUNTRY) VALUES
     (56, 'United Kingdom'),
     (57, 'United States'),
     (58, 'Vietnam');
+
+-- The catalogue of what lookups may use: their tables and fields, with descriptions, the control that shows
+-- each field, and whether the user is offered it.
+CREATE TABLE IF NOT EXISTS DDATABASE_TABLES (
+    TABLE_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TABLE_NAME TEXT NOT NULL DEFAULT '',
+    TABLE_DESC TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS DDATABASE_FIELDS (
+    FIELD_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TABLE_ID INTEGER NOT NULL DEFAULT 0,
+    FIELD_NAME TEXT NOT NULL DEFAULT '',
+    FIELD_DESC TEXT NOT NULL DEFAULT '',
+    CONTROL_NAME TEXT NOT NULL DEFAULT '',
+    VISIBLE INTEGER NOT NULL DEFAULT 0,
+    NEEDED INTEGER NOT NULL DEFAULT 0
+);
+
+INSERT OR IGNORE INTO DDATABASE_TABLES (TABLE_ID, TABLE_NAME, TABLE_DESC) VALUES
+    (1, 'DCONTACT', 'Customer'),
+    (2, 'DADDRESS', 'Address'),
+    (3, 'DORDER', 'Order'),
+    (4, 'DORDER_ITEM', 'Order item'),
+    (5, 'DDESIGN', 'Design');
+
+INSERT OR IGNORE INTO DDATABASE_FIELDS (FIELD_ID, TABLE_ID, FIELD_NAME, FIELD_DESC, CONTROL_NAME, VISIBLE, NEEDED) VALUES
+    (1, 1, 'CONTACT_ID', 'Customer number', 'ContactId', 0, 1),
+    (2, 1, 'FIRSTNAME', 'First name', 'FirstName', 1, 0),
+    (3, 1, 'LASTNAME', 'Last name', 'LastName', 1, 1),
+    (4, 1, 'COMPANYNAME', 'Company', 'CompanyName', 1, 0),
+    (5, 1, 'EMAIL', 'E-mail', 'Email', 1, 0),
+    (6, 1, 'PHONE', 'Phone', 'Phone', 1, 0),
+    (7, 1, 'FAX', 'Fax', 'Fax', 1, 0),
+    (8, 1, 'NOTES', 'Customer notes', 'ContactNotes', 1, 0),
+    (9, 2, 'CONTACT_ID', 'Customer number', 'AddressContactId', 0, 1),
+    (10, 2, 'STREET', 'Street', 'Street', 1, 0),
+    (11, 2, 'CITY', 'City', 'City', 1, 0),
+    (12, 2, 'STATE', 'State', 'State', 1, 0),
+    (13, 2, 'ZIP', 'Postal code', 'Zip', 1, 0),
+    (14, 2, 'COUNTRY', 'Country', 'Country', 1, 0),
+    (15, 3, 'ORDER_ID', 'Order number', 'OrderId', 0, 1),
+    (16, 3, 'CONTACT_ID', 'Customer number', 'OrderContactId', 0, 1),
+    (17, 3, 'ORDERNAME', 'Order name', 'OrderName', 1, 1),
+    (18, 3, 'PRICE', 'Price', 'Price', 1, 0),
+    (19, 3, 'DATE', 'Order date', 'OrderDate', 1, 0),
+    (20, 4, 'ORDER_ID', 'Order number', 'ItemOrderId', 0, 1),
+    (21, 4, 'DESIGN_ID', 'Design number', 'ItemDesignId', 0, 1),
+    (22, 4, 'ITEM_NAME', 'Item name', 'ItemName', 1, 0),
+    (23, 4, 'QUANTITY', 'Quantity', 'Quantity', 1, 0),
+    (24, 4, 'NOTES', 'Item notes', 'ItemNotes', 1, 0),
+    (25, 5, 'DESIGN_ID', 'Design number', 'DesignId', 0, 1),
+    (26, 5, 'NAME', 'Design name', 'DesignName', 1, 1),
+    (27, 5, 'FILE_PATH', 'Design file', 'FilePath', 1, 0),
+    (28, 5, 'NOTES', 'Design notes', 'DesignNotes', 1, 0),
+    (29, 5, 'STITCH_COUNT', 'Stitches', 'StitchCount', 1, 0),
+    (30, 5, 'COLOR_COUNT', 'Colours', 'ColorCount', 1, 0),
+    (31, 5, 'WIDTH', 'Width', 'Width', 1, 0),
+    (32, 5, 'HEIGHT', 'Height', 'Height', 1, 0),
+    (33, 5, 'LAST_UPDATE', 'Last changed', 'LastUpdate', 1, 0);

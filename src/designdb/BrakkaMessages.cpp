@@ -62,6 +62,8 @@ constexpr std::pair<int, const char*> kTexts[] = {
     {kMessageOrderProperties, "The order's details can not be read."},
     {kMessageEditOrder, "The order could not be changed."},
     {kMessageDeleteOrder, "The order could not be deleted."},
+    {kMessageRunLookup, "The lookup can not be run."},
+    {kMessageLookupRow, "The next row of the lookup can not be read."},
     {kMessageFolderPicture, "The folder's picture can not be made from the design file."},
     {kMessageDesignUnreadable, "The design file can not be read."},
     {kMessageDesignAlreadyFiled, "The design is already filed in this folder."},

@@ -60,6 +60,8 @@ enum BrakkaMessage : int {
     kMessageOrderProperties = 53,
     kMessageEditOrder = 54,
     kMessageDeleteOrder = 55,
+    kMessageRunLookup = 56,
+    kMessageLookupRow = 58,
     kMessageFolderPicture = 60,
     kMessageDesignUnreadable = 61,
     kMessageDesignAlreadyFiled = 62,

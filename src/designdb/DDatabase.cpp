@@ -1,6 +1,8 @@
 #include "designdb/DDatabase.h"
 
 #include "designdb/BrakkaMessages.h"
+#include "designdb/DatabaseCatalog.h"
+#include "designdb/LookupManager.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/host/Host.h"
 #include "platform/serial/TextCodec.h"
@@ -122,6 +124,8 @@ bool CDDatabase::Open(Host& host, std::string& error)
 
 void ShutDownBrakka()
 {
+    DLookupManager::Shutdown();
+    DDatabaseCatalog::Release();
     SharedSlot().reset();
 }
 
