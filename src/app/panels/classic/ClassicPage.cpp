@@ -10,7 +10,7 @@ namespace corvantia {
 
 namespace {
 
-CPrjDefaults*& ApplicationPageDefaults()
+CPrjDefaults*& ApplicationDefaultsRecord()
 {
     static CPrjDefaults* defaults = nullptr;
     return defaults;
@@ -20,7 +20,12 @@ CPrjDefaults*& ApplicationPageDefaults()
 
 void SetApplicationPageDefaults(CPrjDefaults* defaults)
 {
-    ApplicationPageDefaults() = defaults;
+    ApplicationDefaultsRecord() = defaults;
+}
+
+CPrjDefaults* ApplicationPageDefaults()
+{
+    return ApplicationDefaultsRecord();
 }
 
 COru4PropertyPage::COru4PropertyPage(std::uint64_t pageId, const std::string& caption) : m_caption(caption)

@@ -97,5 +97,6 @@ public:
 
 /// The defaults record that Save As Default writes besides the document's; the program sets it.
 void SetApplicationPageDefaults(CPrjDefaults* defaults);
+CPrjDefaults* ApplicationPageDefaults();
 
 } // namespace corvantia

@@ -5,6 +5,7 @@
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/FillProp.h"
+#include "app/panels/classic/GridProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
@@ -117,6 +118,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
         RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
         RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
+        RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
     });
 }
 
