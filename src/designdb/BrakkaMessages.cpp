@@ -63,6 +63,7 @@ constexpr std::pair<int, const char*> kTexts[] = {
     {kMessageEditOrder, "The order could not be changed."},
     {kMessageDeleteOrder, "The order could not be deleted."},
     {kMessageRunLookup, "The lookup can not be run."},
+    {kMessageStoreLookup, "The lookup could not be kept."},
     {kMessageLookupRow, "The next row of the lookup can not be read."},
     {kMessageFolderPicture, "The folder's picture can not be made from the design file."},
     {kMessageDesignUnreadable, "The design file can not be read."},

@@ -61,6 +61,7 @@ enum BrakkaMessage : int {
     kMessageEditOrder = 54,
     kMessageDeleteOrder = 55,
     kMessageRunLookup = 56,
+    kMessageStoreLookup = 57,
     kMessageLookupRow = 58,
     kMessageFolderPicture = 60,
     kMessageDesignUnreadable = 61,

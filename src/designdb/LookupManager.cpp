@@ -1,9 +1,8 @@
-#include "designdb/LookupManager.h"
+#include "designdb/LookupManagerImpl.h"
 
 #include "designdb/BrakkaMessages.h"
 #include "designdb/DDatabase.h"
 #include "designdb/DatabaseCatalog.h"
-#include "designdb/LookupQuery.h"
 #include "designdb/WideText.h"
 #include "platform/serial/TextCodec.h"
 
@@ -47,34 +46,16 @@ std::string ExecutedText(const DLookupStatement& statement)
     return select + statement.text.substr(statement.text.find(" FROM "));
 }
 
-class DLookupManagerImpl final : public DLookupManager {
-public:
-    DLookupManagerImpl()
-    {
-        CDDatabase* shared = CDDatabase::Shared();
-        if (!shared || !shared->EnsureOpen())
-            return;
-        m_database = &shared->Sql();
-        m_root = MakeLookupGraph(DDatabaseCatalog::GetInstance());
-    }
+} // namespace
 
-    bool ExecuteLookup(const DLookupColumn* columns, std::int32_t columnCount, const DLookupCondition* conditions,
-        std::int32_t conditionCount) override;
-    bool GetNextRow(std::vector<std::u16string>& values, std::vector<std::vector<SqlValue>>& keyValues,
-        std::vector<std::u16string>& keyTables, bool& atEnd) override;
-    bool GetAvailableFields(std::vector<DAvailableField>& fields) override;
-
-private:
-    const SqlValue& GetColumnValue(const DColumnName& column) const;
-    std::u16string ValueText(const DColumnName& column) const;
-
-    SqlDatabase* m_database = nullptr;
-    std::unique_ptr<DTableNode> m_root;
-    DLookupStatement m_statement;
-    std::vector<SqlRow> m_rows;
-    size_t m_next = 0;
-    bool m_open = false;
-};
+DLookupManagerImpl::DLookupManagerImpl()
+{
+    CDDatabase* shared = CDDatabase::Shared();
+    if (!shared || !shared->EnsureOpen())
+        return;
+    m_database = &shared->Sql();
+    m_root = MakeLookupGraph(DDatabaseCatalog::GetInstance());
+}
 
 bool DLookupManagerImpl::ExecuteLookup(const DLookupColumn* columns, std::int32_t columnCount,
     const DLookupCondition* conditions, std::int32_t conditionCount)
@@ -180,8 +161,6 @@ bool DLookupManagerImpl::GetAvailableFields(std::vector<DAvailableField>& fields
                     Utf8ToUtf16(field.description), Utf8ToUtf16(field.controlName)});
     return true;
 }
-
-} // namespace
 
 DLookupManager* DLookupManager::GetInstance()
 {

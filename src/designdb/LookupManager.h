@@ -54,6 +54,25 @@ public:
     /// The fields offered to the user, tables by name and fields by name within each.
     virtual bool GetAvailableFields(std::vector<DAvailableField>& fields) = 0;
 
+    /// Keeps a lookup under a name and a date (days since 30 December 1899); true when it is stored whole.
+    virtual bool AddLookup(const char16_t* name, double date, const DLookupColumn* columns, std::int32_t columnCount,
+        const DLookupCondition* conditions, std::int32_t conditionCount)
+        = 0;
+    /// Starts the list of stored lookups again from the first; true when it can be read.
+    virtual bool GetFirstLookup() = 0;
+    /// Describes the next stored lookup that has a described column and condition: its id, name and date, the
+    /// descriptions of its columns and its conditions as description="value". False at the end of the list.
+    virtual bool GetNextLookup(std::int32_t& id, std::u16string& name, double& date,
+        std::vector<std::u16string>& fieldDescriptions, std::vector<std::u16string>& conditions)
+        = 0;
+    /// Reads a stored lookup and runs it, its rows then coming from GetNextRow; false when it has no row or no
+    /// described column.
+    virtual bool OpenLookup(std::int32_t id, std::u16string& name, std::vector<std::u16string>& fieldNames,
+        std::vector<std::u16string>& fieldDescriptions)
+        = 0;
+    /// Deletes a stored lookup with its columns and conditions; false when there is none of that id.
+    virtual bool DeleteLookup(std::int32_t id) = 0;
+
     /// The single instance; null until the first GetInstance.
     static DLookupManager* manager;
 };

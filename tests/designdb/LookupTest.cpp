@@ -219,3 +219,81 @@ TEST_F(LookupTest, ACatalogueFieldThatIsNoColumnIsReportedAndKeepsWhatWasRead)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+class StoredLookupTest : public LookupTest {
+protected:
+    struct Listed {
+        std::int32_t id;
+        std::u16string name;
+        std::vector<std::u16string> fields;
+        std::vector<std::u16string> conditions;
+    };
+
+    std::vector<Listed> List()
+    {
+        DLookupManager* manager = DLookupManager::GetInstance();
+        EXPECT_TRUE(manager->GetFirstLookup());
+        std::vector<Listed> listed;
+        Listed next;
+        double date = 0.0;
+        while (manager->GetNextLookup(next.id, next.name, date, next.fields, next.conditions))
+            listed.push_back(next);
+        return listed;
+    }
+};
+
+TEST_F(StoredLookupTest, AStoredLookupIsListedOpenedAndRun)
+{
+    DLookupManager* manager = DLookupManager::GetInstance();
+    const DLookupColumn columns[] = {{u"DCONTACT", u"LASTNAME"}, {u"DORDER", u"ORDERNAME"}};
+    const DLookupCondition smith{u"DCONTACT", u"LASTNAME", u"Smith"};
+    ASSERT_TRUE(manager->AddLookup(u"Nothing", 39000.0, columns, 0, nullptr, 0));
+    ASSERT_TRUE(manager->AddLookup(u"Smith's orders", 39478.0, columns, 2, &smith, 1));
+
+    const auto listed = List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, u"Smith's orders");
+    EXPECT_EQ(listed[0].fields, (std::vector<std::u16string>{u"Last name", u"Order name"}));
+    EXPECT_EQ(listed[0].conditions, (std::vector<std::u16string>{u"Last name=\"Smith\""}));
+
+    std::u16string name;
+    std::vector<std::u16string> names, descriptions;
+    ASSERT_TRUE(manager->OpenLookup(listed[0].id, name, names, descriptions));
+    EXPECT_EQ(name, u"Smith's orders");
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"LASTNAME", u"ORDERNAME"}));
+    std::vector<std::u16string> values, tables;
+    std::vector<std::vector<SqlValue>> keys;
+    bool atEnd = true;
+    ASSERT_TRUE(manager->GetNextRow(values, keys, tables, atEnd));
+    ASSERT_FALSE(atEnd);
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"Smith", u"Caps"}));
+
+    EXPECT_FALSE(manager->OpenLookup(listed[0].id - 1, name, names, descriptions));
+    EXPECT_TRUE(manager->DeleteLookup(listed[0].id));
+    EXPECT_FALSE(manager->DeleteLookup(listed[0].id));
+    EXPECT_TRUE(List().empty());
+    std::vector<SqlRow> left;
+    ASSERT_TRUE(CDDatabase::Shared()->Sql().Query("SELECT LOOKUP_ID FROM DLOOKUP_FIELDS", {}, left));
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(m_prompts.Messages().empty());
+}
+
+TEST_F(StoredLookupTest, UndescribedLookupsArePassedOverAndTheRestStillListed)
+{
+    DLookupManager* manager = DLookupManager::GetInstance();
+    const DLookupColumn name{u"DDESIGN", u"NAME"};
+    const DLookupColumn unknown{u"DDESIGN", u"BMP_VIEW"};
+    const DLookupCondition rose{u"DDESIGN", u"NAME", u"Rose"};
+    ASSERT_TRUE(manager->AddLookup(u"No conditions", 0.0, &name, 1, nullptr, 0));
+    ASSERT_TRUE(manager->AddLookup(u"Unknown column", 0.0, &unknown, 1, &rose, 1));
+    ASSERT_TRUE(manager->AddLookup(u"Roses", 0.0, &name, 1, &rose, 1));
+    const auto listed = List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, u"Roses");
+}
+
+} // namespace
+} // namespace corvantia::testing
