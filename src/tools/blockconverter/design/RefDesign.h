@@ -16,6 +16,8 @@
 
 namespace corvantia::kestrol {
 
+class CObjectRecordFile;
+
 struct ColourEntry {
     std::array<char, 10> code{};
     std::array<char, 20> text{};
@@ -137,6 +139,13 @@ public:
     /// Replaces the design by the REF file's; 1 on success, 0 with the design partly filled when a section is
     /// missing or damaged.
     int LoadRef(const std::string& path);
+    /// Builds the design from an object design file and the stitches of its stitch file; 1 on success. A missing
+    /// or mismatching stitch file leaves the blocks without stitches and sets `StitchesInvalid`.
+    int LoadForeign(const std::string& path);
+    /// One block per record of the file, from its first record on; 0 only when there is no first record.
+    int BuildBlocksFromObjects(CObjectRecordFile& file);
+    /// Appends the raw stitches first .. last to the block when both lie within them.
+    void CopyStitchRange(AnalysedBlock& block, std::int32_t first, std::int32_t last) const;
     /// LoadRef of a REF file image held in memory.
     int LoadRefImage(std::span<const std::uint8_t> bytes);
     /// Loads the numbered design that the file name of `path` gives in decimal: entry of the font pack

@@ -473,6 +473,8 @@ int CRefDesign::LoadRef(const std::string& path)
     const auto bytes = ReadWholeFile(path);
     if (!bytes)
         return 0;
+    if (bytes->size() < kHeadBytes || !IsRefSignature(*bytes))
+        return LoadForeign(path);
     return LoadRefImage(*bytes);
 }
 
@@ -481,7 +483,7 @@ int CRefDesign::LoadRefImage(std::span<const std::uint8_t> bytes)
     Clear();
     StitchesInvalid = 0;
     if (bytes.size() < kHeadBytes || !IsRefSignature(bytes))
-        return 0; // object design files are not read here yet
+        return 0;
     if (HeadVersion(bytes) > kVersion) {
         CurrentPrompts().Tell(kWrongRefVersion, PromptIcon::Warning);
         return 0;
