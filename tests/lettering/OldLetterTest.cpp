@@ -1,4 +1,6 @@
 #include "lettering/object/OldLetter.h"
+#include "generator/params/LetterParams.h"
+#include "generator/params/StitchParam.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectBaseClasses.h"
@@ -203,6 +205,102 @@ TEST_F(OlderLetters, ALetterOfTheOldestLayoutIsTheOlderLetterAlone)
     RecordBytes unknown;
     unknown.Class("CLetter", 3);
     EXPECT_THROW(read.reset(ReadObject(unknown.bytes)), CArchiveException);
+}
+
+/// The start of a lettering record of the older layouts, up to its character records: the class, the base
+/// object's part, the letter parameters and the stitch parameters, each with its schema word.
+RecordBytes OlderLetteringHead(std::uint16_t schema, const std::string& alphabet)
+{
+    RecordBytes record;
+    record.Class("CLettering", schema);
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        CLettering base;
+        const std::uint32_t baseSchema = store.StoreSchemaOf(COutlines::classRecord);
+        store << baseSchema;
+        store.SetObjectSchema(baseSchema);
+        base.COutlines::Serialize(store);
+
+        CLetterParam params;
+        params.m_strText = alphabet;
+        const std::uint32_t paramSchema = store.StoreSchemaOf(CLetterParam::classRecord);
+        store << paramSchema;
+        store.SetObjectSchema(paramSchema);
+        params.Serialize(store);
+
+        CStitchParam stitches;
+        const std::uint32_t stitchSchema = store.StoreSchemaOf(CStitchParam::classRecord);
+        store << stitchSchema;
+        store.SetObjectSchema(stitchSchema);
+        stitches.Serialize(store);
+        store.Flush();
+    }
+    const std::vector<std::uint8_t> bytes = file.Detach();
+    record.bytes.insert(record.bytes.end(), bytes.begin(), bytes.end());
+    return record;
+}
+
+/// A schema-1 lettering: one character record for each character of the text, and `letters` letters without
+/// objects in each letter array, their variants numbering them. Tags count on from the lettering's class (1)
+/// and the lettering (2).
+std::vector<std::uint8_t> OldestLettering(const std::string& text, std::size_t letters)
+{
+    const std::size_t records = text.size();
+    RecordBytes record = OlderLetteringHead(1, "BLOCK");
+    std::uint32_t next = 3;
+    record.Put<std::uint16_t>(static_cast<std::uint16_t>(records));
+    std::uint32_t recordClass = 0;
+    for (std::size_t i = 0; i < records; ++i) {
+        if (i == 0) {
+            recordClass = next++;
+            record.Class("CLtr", 1);
+        } else {
+            record.Put<std::uint16_t>(static_cast<std::uint16_t>(0x8000 | recordClass));
+        }
+        ++next;
+        record.Put<std::uint32_t>(1).Put<std::uint8_t>(static_cast<std::uint8_t>(text[i])).Null().Null();
+        record.Put<std::uint32_t>(0).Doubles({0, 100, 254, 1, 1, 100.0 * i, 0, 0, 0});
+    }
+    std::uint32_t letterClass = 0;
+    for (int array = 0; array < 2; ++array) {
+        record.Put<std::uint16_t>(static_cast<std::uint16_t>(letters));
+        for (std::size_t i = 0; i < letters; ++i) {
+            if (letterClass == 0) {
+                letterClass = next++;
+                record.Class("CLetter", 1);
+            } else {
+                record.Put<std::uint16_t>(static_cast<std::uint16_t>(0x8000 | letterClass));
+            }
+            ++next;
+            record.Put<std::uint16_t>(0).Put<std::uint32_t>(static_cast<std::uint32_t>(i));
+        }
+    }
+    record.Put<std::uint8_t>(static_cast<std::uint8_t>(text.size()));
+    record.bytes.insert(record.bytes.end(), text.begin(), text.end());
+    record.Doubles({1.0, 0.0, 254.0, 1.0, 1.0, 0.0, 0.0, 0.0});
+    record.Null();
+    return record.bytes;
+}
+
+TEST_F(OlderLetters, AnOldestLetteringLinksEachCharacterRecordToItsLetters)
+{
+    std::unique_ptr<CObject> read(ReadObject(OldestLettering("ABC", 3)));
+    auto* lettering = dynamic_cast<CLettering*>(read.get());
+    ASSERT_NE(lettering, nullptr);
+    std::vector<CLetter*> letters;
+    lettering->GetLetters(letters);
+    ASSERT_EQ(letters.size(), 3u);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_EQ(letters[i]->GetChar(), u"ABC"[i]);
+        ASSERT_NE(letters[i]->GetOldLetter(), nullptr) << "letter " << i << " keeps its unbent older letter";
+        EXPECT_EQ(letters[i]->GetOldLetter()->GetVariant(), i) << "the unbent letter of the same index";
+    }
+    EXPECT_EQ(lettering->GetText(), u"ABC");
+    EXPECT_EQ(letters[0]->GetAlphabet().AlphabetName, "BLOCK           ") << "the name is padded to 16";
+
+    EXPECT_THROW(read.reset(ReadObject(OldestLettering("ABCD", 3))), CArchiveException)
+        << "four records, three letters";
 }
 
 } // namespace

@@ -56,6 +56,13 @@ void CLetter::SetOutlines(const CLetterSave& outlines)
         object->Transform(m_placement, 0);
 }
 
+void CLetter::AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects)
+{
+    m_objects = std::move(objects);
+    m_placement = CAffineTransformation();
+    MeasureLetterBox();
+}
+
 void CLetter::MeasureLetterBox()
 {
     const LetterBounds bounds = MeasureOutlines(m_objects);

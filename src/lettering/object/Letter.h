@@ -73,6 +73,8 @@ public:
     bool HasOutlines() const { return !m_objects.empty(); }
     /// Hands the placed objects out; the letter is left without outlines.
     std::vector<std::unique_ptr<COutlines>> ReleaseObjects();
+    /// Takes objects that are already placed in the design, as a letter of an older lettering holds them.
+    void AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects);
 
     /// The letter's box in its own space (x from left to right, y from the baseline up); empty without outlines.
     const CRect2D& GetLetterBox() const { return m_letterBox; }

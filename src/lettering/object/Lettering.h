@@ -13,6 +13,7 @@
 namespace corvantia {
 
 class CLetter;
+class COldLettering;
 class CPrjDefaults;
 
 /// Orders in which a lettering sews its letters: along a line, and from line to line.
@@ -43,6 +44,8 @@ inline constexpr int ClosestPoint = 2;
 class CLettering : public COutlines {
 public:
     static constexpr std::uint32_t CurrentSchema = 13;
+    /// Schemas below this hold a lettering of the older layout.
+    static constexpr std::uint32_t kFirstCurrentLayoutSchema = 7;
     /// One kern step, as a fraction of the letter height.
     static constexpr double kKernStep = 0.05;
     /// The edit flags of the design's stitch objects.
@@ -186,6 +189,9 @@ private:
     std::vector<std::vector<CLetter*>> StitchLines() const;
     void CollectStitches();
     void SerializeLetters(CArchive& ar);
+    /// Reads a lettering record of the older layouts and makes its letters this lettering's.
+    void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
+    void TakeOlderLettering(COldLettering& older);
 
     std::vector<std::unique_ptr<CLetter>> m_letterList;
     CLetteringParams m_params;

@@ -165,6 +165,10 @@ const CRuntimeClass* CLettering::GetRuntimeClass() const
 
 void CLettering::Serialize(CArchive& ar)
 {
+    if (ar.IsLoading() && ar.GetObjectSchema() < kFirstCurrentLayoutSchema) {
+        ReadOlderLettering(ar, ar.GetObjectSchema());
+        return;
+    }
     RequireSchema(ar, CurrentSchema, "lettering");
     SerializeOutlinesBase(ar, *this, CurrentSchema);
     SerializeEmbedded(ar, m_params, CLetteringParams::CurrentSchema);
