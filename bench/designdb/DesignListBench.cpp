@@ -1,12 +1,11 @@
 // Listing one folder of the design database, as the open dialog does: every design with its preview.
 
+#include "designdb/BenchHome.h"
 #include "designdb/DDatabase.h"
 #include "designdb/DesignList.h"
 #include "designdb/PackedDib.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/graphics/Picture.h"
-#include "platform/host/Prompts.h"
-#include "platform/host/WindowlessHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,38 +17,10 @@
 namespace corvantia {
 namespace {
 
-namespace fs = std::filesystem;
+using bench::BenchHome;
 
 constexpr int kFolder = 1;
 constexpr int kBuffer = 260;
-
-class BenchHome {
-public:
-    BenchHome()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvantia-bench-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
-        m_host = std::make_unique<WindowlessHost>(
-            m_folder / "config", fs::path(CORVANTIA_TEST_DATA) / ".." / ".." / "data", m_folder / "data");
-        SetCurrentHost(m_host.get());
-        SetCurrentPrompts(&m_prompts);
-        StartBrakka();
-    }
-    ~BenchHome()
-    {
-        ShutDownBrakka();
-        StartBrakka();
-        SetCurrentPrompts(nullptr);
-        SetCurrentHost(nullptr);
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-private:
-    fs::path m_folder;
-    std::unique_ptr<WindowlessHost> m_host;
-    RecordingPrompts m_prompts;
-};
 
 /// Files designs with previews of the catalogue's size straight into the table.
 void FillFolder(int designs)
