@@ -6,6 +6,7 @@
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/GridProp.h"
+#include "app/panels/classic/GridSnapProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
@@ -119,6 +120,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
         RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
         RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
+        RegisterClassicPage(CGridSnapProp::kPageId, [] { return std::make_unique<CGridSnapProp>(); });
     });
 }
 
