@@ -10,6 +10,8 @@
 #include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PngFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -213,13 +215,12 @@ TEST(ImageOptions, TheDialogsColourOrderIsTheSewingOrderAndCancelTracesNothing)
 /// Points the user's data folder at a fresh folder for the test's lifetime.
 class TemporaryDataHome {
 public:
-    TemporaryDataHome() : m_folder(std::filesystem::temp_directory_path() / "corvantia-picture-editing")
+    TemporaryDataHome()
     {
-        std::filesystem::remove_all(m_folder);
         const char* old = std::getenv("XDG_DATA_HOME");
         if (old)
             m_old = old;
-        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
     }
     ~TemporaryDataHome()
     {
@@ -227,12 +228,11 @@ public:
             unsetenv("XDG_DATA_HOME");
         else
             setenv("XDG_DATA_HOME", m_old.c_str(), 1);
-        std::filesystem::remove_all(m_folder);
     }
-    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
 
 private:
-    std::filesystem::path m_folder;
+    testing::TempFolder m_folder;
     std::string m_old;
 };
 
