@@ -15,6 +15,7 @@
 #include "app/panels/classic/StatusProp.h"
 #include "app/panels/classic/StitchProp.h"
 #include "app/panels/classic/StitchPtProp.h"
+#include "app/panels/classic/ViewProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 #include "objects/core/ObjectTypes.h"
@@ -121,6 +122,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
         RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
         RegisterClassicPage(CGridSnapProp::kPageId, [] { return std::make_unique<CGridSnapProp>(); });
+        RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
     });
 }
 
