@@ -52,6 +52,7 @@ void COldLettering::ReadRecord(CArchive& ar, std::uint32_t schema)
     ReadLetters(ar, schema, m_letters);
     ReadLetters(ar, schema, m_unbentLetters);
     m_readWrappers.clear();
+    ForgetUnlistedLetters();
     ReadPlacement(ar, schema);
     if (schema == 1)
         LinkOldestRecords();
@@ -123,6 +124,19 @@ void COldLettering::ReadPlacement(CArchive& ar, std::uint32_t schema)
         // The interpreter's record is of its own making and cannot be stepped over.
         if (trueType != 0)
             Damaged(CArchiveException::badSchema, "older lettering: TrueType letters of this layout are not read");
+    }
+}
+
+void COldLettering::ForgetUnlistedLetters()
+{
+    const auto listed = [](const std::vector<std::unique_ptr<COldLetter>>& letters, const COldLetter* letter) {
+        return std::any_of(letters.begin(), letters.end(), [letter](const auto& held) { return held.get() == letter; });
+    };
+    for (const auto& record : m_records) {
+        if (!listed(m_letters, record->m_pPlaced))
+            record->m_pPlaced = nullptr;
+        if (!listed(m_unbentLetters, record->m_pUnbent))
+            record->m_pUnbent = nullptr;
     }
 }
 

@@ -53,6 +53,8 @@ private:
     void ReadRecords(CArchive& ar, std::uint32_t schema);
     void ReadLetters(CArchive& ar, std::uint32_t schema, std::vector<std::unique_ptr<COldLetter>>& letters);
     void ReadPlacement(CArchive& ar, std::uint32_t schema);
+    /// A record may name a letter that neither array lists; that letter is gone with its wrapper.
+    void ForgetUnlistedLetters();
     void LinkOldestRecords();
     void FinishReading(std::uint32_t schema);
 
