@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -211,6 +212,37 @@ TEST(ForeignDesign, ArcFormsOfRunsWithACircle)
             EXPECT_NEAR(g.points[i].y, c.points[i].y, 1e-5) << c.stitchKind << " point " << i;
         }
     }
+}
+
+TEST(ForeignDesign, ColumnsBecomeRungsWithMarksAndWidths)
+{
+    ForeignFiles files;
+    Bytes file = Header();
+    const Bytes lists = Join({Values({0, 0, 10, 0, -30000, 0, 20, 0}), // outline: groups of two and one
+        Values({0, 5, 10, 5, 0, 0, 20, 5}), // second rail
+        Values({7, 8}), // further, one point
+        Bytes{0x11, 0, 0, 0}, Bytes{0, 3, 0, 0}, // flags of both rails
+        Values({25, 30, 0, 40}), // widths
+        Bytes{0}, // further flags
+        Values({1, 2, 3, 4, 0, 0, 0, 0})}); // key points
+    AddObject(file, 9, 4, 0, 0, {{0, 7}, {12, 5}, {16, 0}}, lists);
+    WriteAll(files.path, file);
+    CRefDesign design;
+    ASSERT_EQ(design.LoadRef(files.path), 1);
+    ASSERT_EQ(design.GetBlockCount(), 1);
+    const AnalysedBlock& column = *design.GetBlock(0);
+    ASSERT_EQ(column.kind, AnalysedBlock::kColumn);
+    EXPECT_EQ(column.params->StitchKind(), 1) << "a satin stitch kind becomes 1";
+    EXPECT_EQ(column.params->Options() & 0x120, 0x120);
+    const BlockGeometry& g = *column.geometry;
+    EXPECT_EQ(g.rungCount, (SizeList{2, 1}));
+    ASSERT_EQ(g.rungs.size(), 3u);
+    EXPECT_EQ(g.rungs[0].leftMark, 1);
+    EXPECT_EQ(g.rungs[1].rightMark, 1);
+    EXPECT_EQ(g.rungs[1].rightY, 5.0f);
+    EXPECT_EQ(std::bit_cast<float>(g.rungs[2].spare), 4.0f);
+    EXPECT_EQ(g.innerSizes, (SizeList{1}));
+    EXPECT_TRUE(g.listB.empty()) << "no extra list without its flag";
 }
 
 TEST(ForeignDesign, AHeaderAloneOrAnUnknownFileGivesNothing)
