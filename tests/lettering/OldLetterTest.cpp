@@ -3,6 +3,7 @@
 #include "generator/params/StitchParam.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
+#include "lettering/object/OldLettering.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
@@ -209,21 +210,26 @@ TEST_F(OlderLetters, ALetterOfTheOldestLayoutIsTheOlderLetterAlone)
 
 /// The start of a lettering record of the older layouts, up to its character records: the class, the base
 /// object's part, the letter parameters and the stitch parameters, each with its schema word.
-RecordBytes OlderLetteringHead(std::uint16_t schema, const std::string& alphabet)
+RecordBytes OlderLetteringHead(
+    std::uint16_t schema, const std::string& alphabet, int baseline = 2, bool withObject = true)
 {
     RecordBytes record;
-    record.Class("CLettering", schema);
+    if (withObject)
+        record.Class("CLettering", schema);
     CMemFile file;
     {
         CArchive store(&file, CArchive::store);
-        CLettering base;
-        const std::uint32_t baseSchema = store.StoreSchemaOf(COutlines::classRecord);
-        store << baseSchema;
-        store.SetObjectSchema(baseSchema);
-        base.COutlines::Serialize(store);
+        if (withObject) {
+            CLettering base;
+            const std::uint32_t baseSchema = store.StoreSchemaOf(COutlines::classRecord);
+            store << baseSchema;
+            store.SetObjectSchema(baseSchema);
+            base.COutlines::Serialize(store);
+        }
 
         CLetterParam params;
         params.m_strText = alphabet;
+        params.m_nBaselineKind = baseline;
         const std::uint32_t paramSchema = store.StoreSchemaOf(CLetterParam::classRecord);
         store << paramSchema;
         store.SetObjectSchema(paramSchema);
@@ -301,6 +307,33 @@ TEST_F(OlderLetters, AnOldestLetteringLinksEachCharacterRecordToItsLetters)
 
     EXPECT_THROW(read.reset(ReadObject(OldestLettering("ABCD", 3))), CArchiveException)
         << "four records, three letters";
+}
+
+TEST_F(OlderLetters, AnArcLetteringOfTheOlderLayoutsFindsItsCentreAndTheNewerKeepTheStoredOne)
+{
+    for (const std::uint16_t schema : {4, 5}) {
+        RecordBytes record = OlderLetteringHead(schema, "SCRIPT", 3, false);
+        record.Put<std::uint16_t>(0).Put<std::uint16_t>(0).Put<std::uint16_t>(0).Put<std::uint8_t>(0);
+        // stored B, stored A, height, scales, start point (1000, 500), rotation
+        record.Doubles({1.0, 0.0, 254.0, 1.0, 2.0, 1000.0, 500.0, 0.0});
+        record.Put<std::int32_t>(0).Put<std::int32_t>(10).Put<std::int32_t>(20).Put<std::int32_t>(0).Null();
+        if (schema == 5)
+            record.Doubles({7.0, 8.0});
+        CMemFile file(record.bytes);
+        CArchive load(&file, CArchive::load);
+        COldLettering older;
+        older.ReadRecord(load, schema);
+        if (schema == 4) {
+            // start − (radius 762 / vertical scale 2) × (cos, sin) of the start angle π/2
+            EXPECT_NEAR(older.m_arcCentre.x, 1000.0, 1e-6);
+            EXPECT_NEAR(older.m_arcCentre.y, 500.0 - 381.0, 1e-6);
+        } else {
+            EXPECT_EQ(older.m_arcCentre, CPoint2D(7.0, 8.0));
+        }
+        EXPECT_EQ(older.m_letterParam.m_strText, "SCRIPT          ");
+        EXPECT_EQ(older.m_envelopeBox[2], 20);
+        EXPECT_TRUE(older.m_records.empty());
+    }
 }
 
 } // namespace
