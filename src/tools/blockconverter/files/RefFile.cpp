@@ -3,6 +3,7 @@
 
 #include "tools/blockconverter/files/RefFile.h"
 
+#include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
 #include "platform/io/ByteReader.h"
 #include "tools/blockconverter/design/RefDesign.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -223,14 +225,16 @@ std::vector<std::uint8_t> FrameBody(const CRefDesign& design)
     return sink.Take();
 }
 
+/// Writes the whole file through a temporary one, so that a failed save leaves an earlier file whole. A folder
+/// that does not exist is not made.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
+    const std::filesystem::path target(path);
+    std::error_code error;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    if (!std::filesystem::is_directory(folder, error))
         return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
+    return WriteFileAtomically(target, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}).empty();
 }
 
 // ---- reading

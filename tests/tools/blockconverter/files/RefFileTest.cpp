@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -144,6 +145,12 @@ TEST(RefFile, OptionsOffLeaveSummaryColoursAndFramesEmpty)
     EXPECT_EQ(back.ColourTableValue, 0);
     RefInfo info;
     EXPECT_EQ(ReadRefInfo(path, info), 0) << "no summary to read";
+
+    std::vector<double> progress;
+    design.SetProgressCallback([&](double v) { progress.push_back(v); });
+    EXPECT_EQ(design.SaveRef((folder / "missing" / "plain.ref").string(), 0, 0, 0, 0, 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_TRUE(std::find(progress.begin(), progress.end(), 1.0) == progress.end());
 }
 
 TEST(RefFile, BlocksWithoutStitchesMarkTheStitchesInvalid)
