@@ -12,10 +12,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -147,6 +150,28 @@ TEST_F(GridPageProgram, SpacingOutsideItsRangeKeepsThePageOpenUnapplied)
         EXPECT_EQ(prompts.messages.front(), "Enter a number between 0.1 and 10000.");
         EXPECT_EQ(Doc().GetPrjDefaults().Grid.m_bShowGrid, 0) << text;
     }
+}
+
+TEST_F(GridPageProgram, ARightClickOnTheGridButtonOpensTheGridPagesWithoutTogglingTheGrid)
+{
+    QToolButton* button = nullptr;
+    for (auto* each : app.MainFrame()->findChildren<QToolButton*>())
+        if (each->defaultAction() == Command(CommandId::ViewShowGrid))
+            button = each;
+    ASSERT_NE(button, nullptr);
+    QStringList captions;
+    QTimer::singleShot(50, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        for (int i = 0; i < sheet->PageCount(); ++i)
+            captions << QString::fromStdString(sheet->Page(i)->Caption());
+        sheet->reject();
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, button->rect().center());
+    QApplication::sendEvent(button, &rightClick);
+    EXPECT_EQ(captions, QStringList({"Grid", "Snap To Grid"}));
+    EXPECT_EQ(Doc().GetPrjDefaults().Grid.m_bShowGrid, 0);
 }
 
 } // namespace

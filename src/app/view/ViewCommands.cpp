@@ -248,6 +248,12 @@ private:
         COru4View* view = m_activeView();
         if (!button || !button->defaultAction() || !view)
             return false;
+        if (const int shown = CommandOf(button->defaultAction()); IsPagesOnlyButton(shown)) {
+            button->setDown(true);
+            OpenToolPages(shown, view->Document(), button->window());
+            button->setDown(false);
+            return true;
+        }
         const int id = view->RightClickCommand(CommandOf(button->defaultAction()));
         QAction* action = id ? m_actions.Action(static_cast<CommandId>(id)) : nullptr;
         if (!action || !action->isEnabled())
@@ -258,6 +264,13 @@ private:
         action->trigger();
         button->setDown(false);
         return true;
+    }
+
+    /// The display buttons whose right-click opens their settings pages without running their command.
+    static bool IsPagesOnlyButton(int commandId)
+    {
+        return commandId == static_cast<int>(CommandId::ViewShowGrid)
+            || commandId == static_cast<int>(CommandId::ViewDesignOrigin);
     }
 
     int CommandOf(const QAction* action) const

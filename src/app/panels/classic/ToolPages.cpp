@@ -65,6 +65,10 @@ constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPage
 constexpr std::uint32_t kFillKinds = 0x10000010u;
 constexpr auto kFillPages = static_cast<std::uint32_t>(CFillProp::kPageId) | kPlacementPages;
 
+/// The grid and origin buttons: the grid of the project, and snapping what is selected to it.
+constexpr std::uint32_t kEveryObjectKind = 0x1FFFFFFFu;
+constexpr auto kGridPages = static_cast<std::uint32_t>(CGridProp::kPageId | CGridSnapProp::kPageId);
+
 constexpr std::array kToolPages{
     ToolPages{32799, kRunKinds, kStitchPage, 0},
     ToolPages{32879, kRunKinds, kStitchPage, 0},
@@ -79,6 +83,8 @@ constexpr std::array kToolPages{
     ToolPages{32803, kFillKinds, kFillPages, 0},
     ToolPages{46403, kFillKinds, kFillPages, 0},
     ToolPages{46404, kFillKinds, kFillPages, 0},
+    ToolPages{32777, kEveryObjectKind, kGridPages, 0},
+    ToolPages{32778, kEveryObjectKind, kGridPages, 0},
 };
 
 constexpr const char* kCaption = "Properties";
