@@ -7,6 +7,7 @@
 #include "formats/disks/fmc/FmcDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
 #include "formats/save/ExpandedFileSave.h"
+#include "formats/schiffli/SchiffliFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
@@ -14,6 +15,7 @@
 #include "platform/host/Prompts.h"
 #include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,6 +132,20 @@ bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
     NumberColorSequence();
     return WriteThroughDisk(
         disk, m_project.designs, OutputSettings(), path, m_pPrompts ? *m_pPrompts : CurrentPrompts());
+}
+
+bool COru4Doc::WriteSchiffliFile(const std::filesystem::path& path)
+{
+    Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
+    if (IsReadOnlyFile(path)) {
+        prompts.Tell(ReadOnlyFileText(path), PromptIcon::Error);
+        return false;
+    }
+    NumberColorSequence();
+    UpdateColorTable();
+    const std::vector<CColorInfo> palette(ColorTable().begin(), ColorTable().end());
+    const ThreadPromptsScope scope(prompts);
+    return CBelrodSHCFile(palette).WriteDesign(DesignList(), path);
 }
 
 bool COru4Doc::WriteShadowFile(const std::filesystem::path& designFile, bool force)

@@ -290,6 +290,8 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
         return WriteDstFile(path);
     if (extension == ".svg" || extension == ".svgz")
         return SaveVectorFile(path);
+    if (extension == ".pat")
+        return WriteSchiffliFile(path);
     // Condensed and disk-format files get their shadow file beside them for the file manager.
     bool written = false;
     if (extension == ".dav")

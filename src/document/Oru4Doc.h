@@ -515,6 +515,9 @@ public:
     bool WriteFdrFile(const std::filesystem::path& path);
     bool WriteFmcFile(const std::filesystem::path& path);
     bool WriteZskFile(const std::filesystem::path& path);
+    /// Writes a schiffli machine file with its needle-pattern and comment files, in the colours of the colour
+    /// table; a failed write is shown to the user and leaves an older file whole.
+    bool WriteSchiffliFile(const std::filesystem::path& path);
     /// Writes the shadow file beside a design file (DesignCounters.h): its statistics and picture, for the file
     /// manager. Without force only while "Options"/"WriteShadowFiles" is on (as it is by default). False when
     /// nothing was written.

@@ -113,6 +113,22 @@ TEST(MachineExport, StitchFormatsReadBackWithTheSameStitchesAndColourChanges)
     }
 }
 
+TEST(MachineExport, ASchiffliFileIsWrittenWithItsNeedlePatternAndCommentFiles)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    document.InsertDesign(false, StitchedDesign());
+    ASSERT_TRUE(document.ExportDesignFile(folder / "ROSE.PAT"));
+    for (const char* name : {"ROSE.PAT", "ROSE.npf", "ROSE.cmn"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    std::ifstream in(folder / "ROSE.PAT", std::ios::binary);
+    const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+    // Header, the stitches of both runs, the trailer.
+    EXPECT_GT(bytes.size(), 5u * (3 + 49 + 6));
+    EXPECT_EQ(bytes.size() % 5, 0u);
+}
+
 TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
 {
     RegisterDocumentFixtures();
