@@ -14,7 +14,8 @@ namespace {
 TEST(ParallelObjects, ResultsComeBackInObjectOrderOnePerObject)
 {
     EXPECT_GE(AvailableProcessors(), 1);
-    for (auto [count, workers] : {std::pair{2, 8}, std::pair{37, 4}, std::pair{1, 1}, std::pair{0, 3}}) {
+    for (const auto& [objects, workers] : {std::pair{2, 8}, std::pair{37, 4}, std::pair{1, 1}, std::pair{0, 3}}) {
+        const int count = objects;
         SCOPED_TRACE(count);
         std::atomic<int> built{0};
         std::set<std::thread::id> threadsSeen;

@@ -303,7 +303,7 @@ TEST(ColumnDirectionPointsTest, ALineDrawnAcrossAPointPairColumnKeepsThePairsItD
         ASSERT_FALSE(column.HasDirectionPoints());
 
         testing::ScriptedEditView view;
-        view.script.Add({InputEventKind::LeftUp, static_cast<int>(c.release.x), static_cast<int>(-c.release.y)});
+        view.script.Add({InputEventKind::LeftUp, std::trunc(c.release.x), std::trunc(-c.release.y)});
         std::vector<DigitizePoint*> selection;
         EditContext context{view, selection};
         context.editMode = EditMode::kStitchDirection;
