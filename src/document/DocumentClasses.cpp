@@ -26,6 +26,7 @@ void RegisterDocumentClasses()
     RegisterCustomFactoryClass();
     RegisterObjectSequencer();
     RegisterPageTexts();
+    RegisterFindTexts();
     RegisterLetteringClasses();
     RegisterAlphabetTexts();
     RegisterLetteringPageTexts();

@@ -122,6 +122,17 @@ public:
     COutlines* GetPreviousObject(const COutlines* object) const override;
     /// Whether any design holds an expanded-stitch object.
     bool HasExpStitch() const;
+    // Finding
+    /// Goes to a stitch: with `fromTop` the one numbered `number` over all designs, counted from 1 (0 is the
+    /// first); otherwise the one after (`forward`) or before the current stitch. The stitch becomes the current
+    /// one, its object the selection, and the views bring it into sight (`HintObjectFound`). With none there the
+    /// user is told "Finished searching project." and false comes back.
+    bool GotoStitch(int number, bool fromTop, bool forward);
+    /// The same over the jump stitches alone.
+    bool GotoJumpStitch(int number, bool fromTop, bool forward);
+    /// The same over the objects of one type code, in sewing order through nested designs, stepping from the
+    /// first selected object.
+    bool GotoObject(int typeCode, int number, bool fromTop, bool forward);
     /// Selects every object of every design; the whole project counts as selected until the selection changes.
     void SelectAll();
     bool IsProjectSelected() const { return m_bProjectSelected && !m_selection.empty(); }
@@ -577,6 +588,13 @@ private:
     void ForgetRemovedTrims(const RemovedTrims& removed);
     /// Empties the selection lists, keeping the insertion point; with hints the views are told.
     bool ClearSelectionLists(bool sendHints);
+    /// Goes to the stitch that `wanted` accepts, as GotoStitch does over all stitches.
+    bool GotoStitchWhere(
+        int number, bool fromTop, bool forward, const std::function<bool(const CExpandedPoint&)>& wanted);
+    /// Tells the user that a search found nothing; false.
+    bool ReportNothingFound();
+    /// Makes the found object the selection in edit mode and the stitch, when there is one, the current stitch.
+    void ShowFound(COutlines* object, CExpandedPoint* stitch);
 
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;

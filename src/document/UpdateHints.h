@@ -59,6 +59,9 @@ enum UpdateHint : int {
     HintStitchesSelected = 45400,
     /// The selection of points or stitches was emptied: the current stitch is none.
     HintPointsDeselected = 45401,
+    /// A search made the object the selection, and its current stitch when it looked for stitches: the views
+    /// bring it into sight.
+    HintObjectFound = 45402,
 };
 
 } // namespace corvantia

@@ -76,6 +76,8 @@ constexpr std::array kCommands = {
         "&Edit Graphic...", None, A::NeedsDocument},
     CommandEntry{EditSelectAll, "Select every element of the design\nSelect All", "Select &All", Ctrl('A'),
         A::NeedsDocument, false, "edit-select-all"},
+    CommandEntry{EditFind, "Go to a stitch, jump stitch or element of the design\nFind", "&Find...", None,
+        A::NeedsDocument, false, "edit-find"},
     CommandEntry{ViewStandardBar, "Show or hide the standard tool bar\nStandard Toolbar", "&Standard Toolbar", None,
         A::Available, true},
     CommandEntry{

@@ -18,6 +18,7 @@ enum class CommandId : int {
     ViewMiniPaletteBar = 32870,
     EditDelete = 33016,
     EditSelectAll = 33528,
+    EditFind = 33542,
     EditProperties = 33063,
     ChangeColor = 46425,
     ChangeElementType = 33539,

@@ -6,6 +6,7 @@
 #include "app/bars/PropertyBarLink.h"
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/GotoDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
@@ -499,6 +500,9 @@ void COru4App::InstallDesignDocuments()
                 input->Refresh();
         });
     m_mainFrame->Actions().Action(CommandId::ChangeElementType)->setEnabled(CanChangeElementType(*documents));
+    m_mainFrame->Actions().OnTriggered(
+        CommandId::EditFind, [this, designs = documents.get()] { ShowFindWindow(*designs, m_mainFrame.get()); });
+    m_mainFrame->Actions().Action(CommandId::EditFind)->setVisible(true);
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });

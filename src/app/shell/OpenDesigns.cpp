@@ -113,6 +113,8 @@ CDesignDocument::CDesignDocument(std::unique_ptr<COru4Doc> document, QMdiSubWind
 CDesignDocument::~CDesignDocument()
 {
     m_document->RemoveObserver(this);
+    // The find window searches the document: it must not outlive it.
+    delete m_findWindow.data();
     if (m_window)
         CurrentHost().Profile().WriteInt(kChildFrameSection, kMaximisedKey, m_window->isMaximized() ? 1 : 0);
     // The view refers to the document, so the window goes first.

@@ -3,6 +3,7 @@
 #include "app/shell/DesignDocuments.h"
 #include "document/DocumentObserver.h"
 
+#include <QDialog>
 #include <QPointer>
 
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
     /// The window title: the file name, or "Untitled", with a mark while the design has unsaved changes.
     void RefreshTitle();
 
+    /// The design's find window while the document keeps one; it goes with the document.
+    QPointer<QDialog>& FindWindow() { return m_findWindow; }
+
     // CShellDocument
     COru4DocInterface* DocumentInterface() override;
     bool IsModified() const override;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<COru4Doc> m_document;
     QPointer<QMdiSubWindow> m_window;
     QPointer<COru4View> m_view;
+    QPointer<QDialog> m_findWindow;
     std::function<void()> m_onClose;
     std::function<void()> m_onChange;
     friend class CDesignDocuments;

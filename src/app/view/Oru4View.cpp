@@ -192,6 +192,9 @@ void COru4View::ApplyHint(int hint, COutlines* object)
     case HintPointsDeselected:
         OnCurrentStitchCleared();
         return;
+    case HintObjectFound:
+        ShowFoundObject(object);
+        return;
     case HintDocumentOpened:
     case HintFileImported:
         OnDesignOpened();

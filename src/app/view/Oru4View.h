@@ -619,6 +619,9 @@ private:
     void OnCurrentStitchMoved(COutlines* object);
     /// The current stitch was cleared: its marker goes and its highlight area is redrawn.
     void OnCurrentStitchCleared();
+    /// A search selected the object, and made one of its stitches current when it looked for stitches: the
+    /// selection and the marker follow, and the stitch, else the object, comes into sight.
+    void ShowFoundObject(COutlines* object);
     /// Brings the current-stitch marker to the document's current stitch, taking it off a stitch that no longer
     /// is the current one.
     void SyncStitchMarker();

@@ -42,6 +42,8 @@ bool BelongsTo(COutlines& object, const CExpandedPoint* stitch)
 constexpr int kMarkerReach = 52;
 /// The point markers and pens of an object's marks reach this many pixels beyond its bounds.
 constexpr int kMarksMargin = 18;
+/// How far round a found stitch, in design units, the view keeps in sight.
+constexpr double kFoundStitchMargin = 20;
 
 /// The highlight of a single current stitch reaches this many pixels beyond it on each side.
 constexpr int kStitchHighlightReach = 52;
@@ -200,6 +202,21 @@ void COru4View::OnCurrentStitchMoved(COutlines* object)
     if (object)
         if (const QRect marks = ObjectDeviceRect(object); !marks.isEmpty())
             viewport()->update(marks.adjusted(-kMarksMargin, -kMarksMargin, kMarksMargin, kMarksMargin));
+}
+
+void COru4View::ShowFoundObject(COutlines* object)
+{
+    m_selectedPoints.clear();
+    OnCurrentStitchMoved(object);
+    SelectionChanged();
+    const std::vector<CExpandedPoint*>& current = m_document.CurrentStitches();
+    if (!current.empty()) {
+        const CPoint2D at = current.front()->GetPoint2D();
+        EnsureVisible(CRect2D(at.x - kFoundStitchMargin, at.x + kFoundStitchMargin, at.y + kFoundStitchMargin,
+            at.y - kFoundStitchMargin));
+    } else if (object) {
+        InvalidateObject(object, ObjectChange::Changed, true);
+    }
 }
 
 void COru4View::OnCurrentStitchCleared()
