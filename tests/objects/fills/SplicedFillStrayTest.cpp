@@ -79,6 +79,25 @@ TEST(SplicedFillStray, RowsBesideAPointWhereTheOutlineCrossesItselfStayInside)
     }
 }
 
+// The splice along the rows at 65 degrees leaves the star through the side of a spike just above the notch beside
+// it, and the overlap moved the point where a zigzag underlay goes into the piece beyond past that end, into the
+// notch. The needle went there from one spike and on to the next row in the next spike straight across the notch
+// (2.51 outside, 2.74 moved), and came back the same way (1.64): neither piece's outline met that stitch twice.
+TEST(SplicedFillStray, AZigzagUnderlayGoesIntoThePieceBeyondTheSpliceWhereThePiecesMeet)
+{
+    RegisterFillClasses();
+    const SplicedFill fills[] = {
+        {"zigzag-star-30-rows-65", "star-30", 65.0, {0, 0}, CSGUnderlayParams::kZigZag},
+        {"zigzag-star-30-moved-rows-65", "star-30", 65.0, {2, 3}, CSGUnderlayParams::kZigZag},
+    };
+    for (const SplicedFill& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        const Sewn sewn = Sew(fill);
+        ASSERT_GT(sewn.stitches.size(), 200u);
+        EXPECT_LE(fixtures::FarthestOutside(sewn.outlines, sewn.stitches), 1.0);
+    }
+}
+
 // Long straight stitches inside a spliced fill, each of which a machine file sews as a jump over the fill. Both
 // pieces of the bow-tie sew a row along the splice; back at the crossing point after the first, the needle went
 // to the second piece's first point at the far end in one straight stitch of 15 mm along the splice, and from a

@@ -176,6 +176,9 @@ public:
     /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
     /// it; none where the graph does not know the shape's outline.
     std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
+    /// The point of this piece's outline on a splice nearest to `p` that lies on `other`'s piece too, where the two
+    /// pieces meet; none where the graphs do not know their outlines or the pieces do not meet.
+    std::optional<CPoint2D> NearestMeetingPoint(CFillGraph& other, const CPoint2D& p);
     /// The region whose outline the stitches keep within: the strips' source where the regions are strips mapped
     /// onto it, else `shape`; null where the graph does not know it.
     COutlineRegion* ShapeRegion() const;

@@ -285,6 +285,25 @@ std::optional<CPoint2D> CFillGraph::NearestShapePoint(const CPoint2D& p)
     return foot;
 }
 
+std::optional<CPoint2D> CFillGraph::NearestMeetingPoint(CFillGraph& other, const CPoint2D& p)
+{
+    const CRegionOutlineIndex* index = ShapeIndex();
+    if (!index || index->Empty())
+        return std::nullopt;
+    std::optional<CPoint2D> nearest;
+    for (std::size_t o = 0; o < m_shapeOnSplice.size(); ++o) {
+        const std::vector<CPoint2D>& ring = index->Outline(static_cast<int>(o));
+        for (std::size_t i = 0; i < m_shapeOnSplice[o].size(); ++i) {
+            const CPoint2D& q = ring[i];
+            if (!m_shapeOnSplice[o][i] || (nearest && nearest->Distance(p) <= q.Distance(p)))
+                continue;
+            if (const auto there = other.NearestShapePoint(q); there && there->Distance(q) <= kEndOnOutline)
+                nearest = q;
+        }
+    }
+    return nearest;
+}
+
 bool CFillGraph::StraightWithinShape(const CPoint2D& from, const CPoint2D& to)
 {
     const CRegionOutlineIndex* index = ShapeIndex();

@@ -186,6 +186,9 @@ private:
     std::optional<CGraphPoint> SharedJoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
     /// The point of a connection through which the needle enters the joined graph and comes back.
     CPoint2D JoinPoint(const ConnectGraphRegion& connection, CFillGraph& other, int key);
+    /// Where an underlay's join point lies over neither this piece nor `other`, the nearest point where the two
+    /// pieces meet on the splice, through which the needle goes there and back instead; none otherwise.
+    std::optional<CPoint2D> MeetingPointBeside(CFillGraph& other, const CPoint2D& joinAt);
     /// Travels from the last stitch to the design point `to` round the shape's bends, a travel length apart at
     /// most, and stitches `to`.
     void TravelWithinShape(const CPoint2D& to);

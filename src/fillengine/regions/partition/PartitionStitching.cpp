@@ -1079,6 +1079,20 @@ CPoint2D CPartitionGraph::JoinPoint(const ConnectGraphRegion& connection, CFillG
     return SharedJoinPoint(connection, other, key).value_or(connection.here);
 }
 
+std::optional<CPoint2D> CPartitionGraph::MeetingPointBeside(CFillGraph& other, const CPoint2D& joinAt)
+{
+    // A join that the overlap moved past the end of the splice, where the outline leaves it, can lie over neither
+    // piece: in the notch beside a spike that the splice cuts near its foot. The way to the joined piece and back
+    // then goes through the nearest point where the two pieces meet on the splice, not over the bare fabric.
+    const auto near = [&joinAt](CFillGraph& piece, double reach) {
+        const std::optional<CPoint2D> nearest = piece.NearestShapePoint(joinAt);
+        return !nearest || nearest->Distance(joinAt) <= reach;
+    };
+    if (near(*this, 0.0) || near(other, kJoinPastShape))
+        return std::nullopt;
+    return NearestMeetingPoint(other, joinAt);
+}
+
 std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CPoint2D& to)
 {
     // A join point lies as far past the splice as the overlap moves it. Seen from there, a way that runs along the
@@ -1215,14 +1229,18 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
             ? underlayType != kBareGraphType
             : needleInPiece && EntersAcrossBareFabric(c, *other, state.designPosition, hereKey);
         const CPoint2D join = throughJoin ? JoinPoint(c, *other, hereKey) : CPoint2D();
-        if (throughJoin) {
+        const CPoint2D joinAt = throughJoin ? MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr) : CPoint2D();
+        const std::optional<CPoint2D> meeting
+            = throughJoin && underlay ? MeetingPointBeside(*other, joinAt) : std::nullopt;
+        if (meeting) {
+            TravelWithinShape(*meeting);
+        } else if (throughJoin) {
             // The way there is taken round this graph's bends, as the way back is round the joined graph's: a
             // join point at a corner of the shape would otherwise be reached straight across the corner beside it.
             // A join that the overlap moved across a splice lies past this piece's outline, over the joined piece;
             // the way there goes round the bends to the outline's point nearest to it, and on over the splice.
             // The join can lie far from the needle, as at the foot of a comb's tooth seen from the middle of the
             // base: the way there is travel, in steps no longer than the travel length.
-            const CPoint2D joinAt = MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr);
             if (const auto onShape = NearestShapePoint(joinAt); onShape && onShape->Distance(joinAt) > kJoinPastShape)
                 TravelWithinShape(*onShape);
             TravelWithinShape(joinAt);
@@ -1246,9 +1264,15 @@ void CPartitionGraph::HandleConnections(StitchState& state, const std::vector<Co
         other->Stitch(output, request, effects);
         other->previousPiece = pieceBefore;
         lastPoint = {kUnset, kUnset};
-        if (throughJoin) {
+        if (meeting) {
+            // The rows after it go on as from the join, from the point where the needle came back.
+            other->WriteWayTo(*meeting);
+            lastPoint = join;
+            lastObjectKey = hereKey;
+            m_onFromJoin = true;
+        } else if (throughJoin) {
             // The way back starts in the joined graph's piece, round its own bends.
-            other->WriteWayTo(MapPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr));
+            other->WriteWayTo(joinAt);
             EmitPoint(join, hereKey, hereKey, kUnset, kUnset, nullptr, 0, 0, 0.0);
             m_onFromJoin = true;
         } else {
