@@ -267,8 +267,9 @@ TEST(OutlineEditClick, HandlesThatCtrlAndTheRightButtonTakeOffASegmentLeaveTheSe
     EXPECT_TRUE(context.selection.empty());
 }
 
-TEST(OutlineEditClick, DraggingAPointOfHandEditedStitchesAsksFirstAndOnlyTheNextDragMovesIt)
+void DragAskingFirst()
 {
+    CurrentHost().Profile().WriteInt("Settings", "ShowEditWarning", 0);
     RecordingPrompts prompts;
     SetCurrentPrompts(&prompts);
     PressedWalk pressed;
@@ -292,7 +293,9 @@ TEST(OutlineEditClick, DraggingAPointOfHandEditedStitchesAsksFirstAndOnlyTheNext
     SetCurrentPrompts(nullptr);
 }
 
-TEST(OutlineEditClick, WithTheEditWarningOffAPointOfHandEditedStitchesIsDraggedAtOnce)
+// The warning's setting lives in the user's profile, which test processes running side by side share: both cases
+// run in one test so that neither sees the other's setting.
+void DragWithTheEditWarningOff()
 {
     RecordingPrompts prompts;
     SetCurrentPrompts(&prompts);
@@ -307,6 +310,12 @@ TEST(OutlineEditClick, WithTheEditWarningOffAPointOfHandEditedStitchesIsDraggedA
     EXPECT_EQ(pressed.walk.GetEditingStitches(), 0);
     CurrentHost().Profile().WriteInt("Settings", "ShowEditWarning", 0);
     SetCurrentPrompts(nullptr);
+}
+
+TEST(OutlineEditClick, APointOfHandEditedStitchesIsDraggedAfterTheEditWarningOrAtOnceWithoutIt)
+{
+    DragAskingFirst();
+    DragWithTheEditWarningOff();
 }
 
 } // namespace
