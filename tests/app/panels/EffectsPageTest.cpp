@@ -1,3 +1,4 @@
+#include "PageMessages.h"
 #include "app/panels/classic/AccordionProp.h"
 
 #include "app/AppTesting.h"
@@ -47,25 +48,6 @@ std::unique_ptr<CColumn1> Column(int curveType)
     column->GenerateStitches(1);
     return column;
 }
-
-class Messages final : public Prompts {
-public:
-    Messages() { SetCurrentPrompts(this); }
-    ~Messages() override { SetCurrentPrompts(nullptr); }
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        told.push_back(message.text);
-        return DefaultAnswer(message);
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-    std::vector<std::string> told;
-};
 
 class EffectsPage : public ::testing::Test {
 protected:
