@@ -41,6 +41,7 @@ public:
     /// The size of the image without padding or enhancement block; 0 when not loaded.
     int GetPlainSize() const;
     void SetGroupMark(std::uint8_t mark, std::uint8_t number);
+    void SetHoopCode(int code) { m_header.hoopCode = code; }
     bool SetExtents(int left, int top, int right, int bottom);
     bool ResizeStitches(int units);
 
@@ -97,6 +98,7 @@ public:
     bool SetColorValue(int i, int value);
     bool HasColorValues() const;
     int UsedRecords() const { return m_usedRecords; }
+    int StitchUnits() const { return static_cast<int>(m_header.stitchUnits); }
 
     void LoadThreadRecords(std::span<const std::uint8_t> block);
     void LoadColorValues(std::span<const std::uint8_t> block);
@@ -105,14 +107,21 @@ public:
     int WritePart(std::uint8_t* buffer, int capacity) const;
     bool LoadPart(const std::uint8_t* data, int size);
 
-    /// Splitting at a stitch unit for the two-area hoop belongs to the hoop library, which is not available here:
-    /// the split always fails and the design keeps no parts.
-    bool SplitForTwoAreaHoop(int splitUnit);
+    /// The stitch units from fromUnit up to toUnit as a part of their own, whose origin is (startX, startY) of
+    /// this design (y downward): it starts with a move to where they begin, carries the colours they sew and ends
+    /// at the last colour change or move before toUnit. Used for the two halves of the two-area hoop.
+    bool ExtractPart(int fromUnit, int toUnit, int startX, int startY, CJefDesignEx& part) const;
+    /// The next piece from *position of at most maxUnits stitch units and maxColours colours, cut at a colour
+    /// change or a move; *position becomes the unit at which the following piece starts.
+    bool ExtractPiece(int maxUnits, int maxColours, int* position, int startX, int startY, CJefDesignEx& piece) const;
 
 protected:
     /// The used records in colour order, 44 bytes each, at out.
     void WriteRecords(std::uint8_t* out) const;
     void ApplyRecord(const std::uint8_t* record);
+    /// Makes part the image of the given stitch data with colours first.. of this design, and loads it.
+    bool LoadCut(std::vector<std::uint8_t> data, int firstColor, int colors, int hoopCode, bool withValues,
+        CJefDesignEx& part) const;
 
     std::vector<JefThreadRecord> m_records;
     int m_usedRecords = 0;
@@ -132,6 +141,10 @@ public:
     int GetSize() const;
     int Write(std::uint8_t* buffer, int capacity) const;
     std::vector<std::uint8_t> WriteImage() const;
+
+    /// Cuts a design of the two-area hoop at splitUnit into its upper and lower 200 mm areas, each of which must
+    /// fit the 200 mm hoop; on failure the design keeps no parts.
+    bool SplitForTwoAreaHoop(int splitUnit);
 
     const CJefDesignEx& UpperPart() const { return m_upper; }
     const CJefDesignEx& LowerPart() const { return m_lower; }

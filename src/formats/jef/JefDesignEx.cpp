@@ -237,9 +237,4 @@ bool CJefDesignEx::LoadPart(const std::uint8_t* data, int size)
     return true;
 }
 
-bool CJefDesignEx::SplitForTwoAreaHoop(int splitUnit)
-{
-    return false;
-}
-
 } // namespace corvantia
