@@ -1,0 +1,69 @@
+#include "sewing/link/ui/MachineUi.h"
+
+#include "sewing/link/ui/DriverSearchDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <atomic>
+
+namespace corvantia::sewing {
+
+namespace {
+
+QMessageBox::Icon IconOf(MachineIcon icon)
+{
+    switch (icon) {
+    case MachineIcon::Stop:
+        return QMessageBox::Critical;
+    case MachineIcon::Warning:
+        return QMessageBox::Warning;
+    case MachineIcon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+/// Message boxes on top of the caller's window; nothing is shown without a window or an application.
+class QtMachineUi final : public MachineUi {
+public:
+    int Message(void* window, const MachineMessage& message) override
+    {
+        if (!window || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return kAnswerOk;
+        QMessageBox box(IconOf(message.icon), QString::fromLatin1(message.caption.c_str()),
+            QString::fromLatin1(message.text.c_str()),
+            message.buttons == MachineButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+            static_cast<QWidget*>(window));
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? kAnswerYes : answer == QMessageBox::No ? kAnswerNo : kAnswerOk;
+    }
+
+    void SearchDriver(void* window) override;
+};
+
+void QtMachineUi::SearchDriver(void* window)
+{
+    RunDriverSearch(static_cast<QWidget*>(window));
+}
+
+QtMachineUi g_qtUi;
+std::atomic<MachineUi*> g_ui{nullptr};
+
+} // namespace
+
+MachineUi& CurrentMachineUi()
+{
+    MachineUi* ui = g_ui.load();
+    return ui ? *ui : g_qtUi;
+}
+
+void InstallMachineUi(MachineUi* ui)
+{
+    g_ui.store(ui);
+}
+
+} // namespace corvantia::sewing
