@@ -3,6 +3,7 @@
 #include "lettering/letters/LetterSave.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
+#include "lettering/object/OldLettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/TextCodec.h"
 #include "styles/PrjDefaults.h"

@@ -163,6 +163,10 @@ public:
     void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// A click places the lettering's origin there: the input is complete.
     int BeginCreateAt(CEditView& view, COru4ViewInterface* viewInterface, const CPoint2D& position, int mode) override;
+    /// The older lettering of layout `schema` (4 to 6) that stands for this one in a save for an older version:
+    /// its letters' objects in stitch order, one character record for each character of the text.
+    std::unique_ptr<COldLettering> MakeOlderLettering(std::uint32_t schema);
+
     /// What the ties and trims of the object after the lettering look at: the lettering itself, whose own
     /// stitches carry its letters' and its tie-off; null before it has stitches.
     COutlines* GetLastChild() const override;
@@ -192,6 +196,8 @@ private:
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
     void TakeOlderLettering(COldLettering& older);
+    /// Writes the lettering as a lettering record of the older layout `schema`, made from its letters.
+    void WriteOlderLettering(CArchive& ar, std::uint32_t schema);
 
     std::vector<std::unique_ptr<CLetter>> m_letterList;
     CLetteringParams m_params;
@@ -200,6 +206,8 @@ private:
     CAffineTransformation m_placement;
     bool m_layoutLocked = false;
     bool m_layoutPending = false;
+    /// The older lettering last written in this lettering's place.
+    std::unique_ptr<COldLettering> m_olderCompanion;
 };
 
 /// Makes the lettering and letter classes known to the class archive and to keyed archives. Called once at

@@ -22,6 +22,12 @@ constexpr std::size_t kSmallestLetterBytes = 16;
 constexpr const char* kRecordElement = "Record";
 /// The letter layouts of older letterings.
 constexpr std::uint32_t kOlderLetterSchemas[] = {1, 2};
+/// The layouts written for the seven older versions: the four oldest keep letterings in the older layout, whose
+/// letters are letter records of layout 2 that hold nothing but the older letter.
+constexpr std::uint16_t kLetteringDownRevSchemas[] = {4, 4, 6, 6, 13, 13, 13};
+constexpr std::uint16_t kLetterDownRevSchemas[] = {2, 2, 2, 2, 14, 14, 14};
+static_assert(kLetteringDownRevSchemas[6] == CLettering::CurrentSchema);
+static_assert(kLetterDownRevSchemas[6] == CLetter::CurrentSchema);
 
 template <class T> void Exchange(CArchive& ar, T& value)
 {
@@ -101,8 +107,8 @@ std::unique_ptr<COutlines> MakeLetter(const CPrjDefaults*)
 
 } // namespace
 
-const CRuntimeClass CLetter::classRecord{
-    "CLetter", VersionableSchema | CurrentSchema, &CreateInstance<CLetter>, &COutlines::classRecord};
+const CRuntimeClass CLetter::classRecord{"CLetter", VersionableSchema | CurrentSchema, &CreateInstance<CLetter>,
+    &COutlines::classRecord, kLetterDownRevSchemas};
 
 const CRuntimeClass* CLetter::GetRuntimeClass() const
 {
@@ -112,8 +118,14 @@ const CRuntimeClass* CLetter::GetRuntimeClass() const
 void CLetter::Serialize(CArchive& ar)
 {
     // The older layouts hold nothing but the letter of an older lettering.
-    const std::uint32_t schema = ar.GetObjectSchema();
-    if (ar.IsLoading() && (schema == kOlderLetterSchemas[0] || schema == kOlderLetterSchemas[1])) {
+    const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(classRecord) : ar.GetObjectSchema();
+    if (schema == kOlderLetterSchemas[0] || schema == kOlderLetterSchemas[1]) {
+        if (ar.IsStoring()) {
+            if (!m_oldLetter)
+                throw CArchiveException(CArchiveException::badIndex, "letter: no older letter to store");
+            m_oldLetter->SerializeRecord(ar, schema);
+            return;
+        }
         auto letter = std::make_unique<COldLetter>();
         letter->SerializeRecord(ar, schema);
         m_oldLetter = std::move(letter);
@@ -155,8 +167,8 @@ bool CLetter::Serialize(CXArchive& ar)
     return SerializeAsRecord(ar, *this);
 }
 
-const CRuntimeClass CLettering::classRecord{
-    "CLettering", VersionableSchema | CurrentSchema, &CreateInstance<CLettering>, &COutlines::classRecord};
+const CRuntimeClass CLettering::classRecord{"CLettering", VersionableSchema | CurrentSchema,
+    &CreateInstance<CLettering>, &COutlines::classRecord, kLetteringDownRevSchemas};
 
 const CRuntimeClass* CLettering::GetRuntimeClass() const
 {
@@ -167,6 +179,10 @@ void CLettering::Serialize(CArchive& ar)
 {
     if (ar.IsLoading() && ar.GetObjectSchema() < kFirstCurrentLayoutSchema) {
         ReadOlderLettering(ar, ar.GetObjectSchema());
+        return;
+    }
+    if (ar.IsStoring() && ar.StoreSchemaOf(classRecord) < kFirstCurrentLayoutSchema) {
+        WriteOlderLettering(ar, ar.StoreSchemaOf(classRecord));
         return;
     }
     RequireSchema(ar, CurrentSchema, "lettering");

@@ -5,6 +5,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/TextCodec.h"
+#include "styles/LetteringParams.h"
 
 #include <algorithm>
 
@@ -13,6 +14,22 @@ namespace corvantia {
 namespace {
 
 constexpr char16_t kCarriageReturn = u'\r';
+
+/// The stitch parameters an older lettering hands its letters: those of the first column, single-line column
+/// or complex fill among the letters' objects, else the lettering's own.
+const CStitchParam& BaseStitchParams(const CLettering& lettering)
+{
+    std::vector<CLetter*> letters;
+    lettering.GetLetters(letters);
+    for (const CLetter* letter : letters)
+        for (const auto& object : letter->GetObjects()) {
+            const int type = object->ObjectType();
+            if (IsTwoRailColumnType(type) || type == ObjectTypeCode::kSingleLineColumn
+                || type == ObjectTypeCode::kComplexFill)
+                return object->StitchParam();
+        }
+    return lettering.StitchParam();
+}
 
 /// Takes the letter out of the list it is held in; null when the list does not hold it.
 std::unique_ptr<COldLetter> TakeFrom(std::vector<std::unique_ptr<COldLetter>>& letters, const COldLetter* letter)
@@ -38,6 +55,44 @@ void CLettering::ReadOlderLettering(CArchive& ar, std::uint32_t schema)
     older.ReadRecord(ar, schema);
     TakeOlderLettering(older);
     ar.SetObjectSchema(schema);
+}
+
+void CLettering::WriteOlderLettering(CArchive& ar, std::uint32_t schema)
+{
+    const std::uint32_t baseSchema = ar.StoreSchemaOf(COutlines::classRecord);
+    ar << baseSchema;
+    ar.SetObjectSchema(baseSchema);
+    COutlines::Serialize(ar);
+    m_olderCompanion = MakeOlderLettering(schema);
+    m_olderCompanion->WriteRecord(ar, schema);
+    ar.SetObjectSchema(schema);
+}
+
+std::unique_ptr<COldLettering> CLettering::MakeOlderLettering(std::uint32_t schema)
+{
+    SyncParams();
+    auto older = std::make_unique<COldLettering>();
+    ConvertLetteringParams(m_params, older->m_letterParam);
+    older->m_stitchParam.CopyParams(BaseStitchParams(*this));
+    const double rotation = m_placement.GetRotation();
+    if (m_params.BaselineType == BaselineKind::Arc) {
+        older->m_rotation = older->m_letterParam.m_dBaselineAngle;
+        CPoint2D centre = m_baseline.GetArcCentre();
+        m_placement.TransformPoint(centre);
+        older->m_arcCentre = centre;
+    } else {
+        older->m_rotation = rotation;
+    }
+    older->m_pSource = this;
+
+    const std::u16string text = GetText(true);
+    older->m_text = Utf16ToUtf8(text);
+    older->MakeRecords(0, text);
+    older->Rebuild(schema, -rotation);
+    older->ApplyLetteringToLetters();
+    if (rotation != 0)
+        older->Rotate(rotation);
+    return older;
 }
 
 void CLettering::TakeOlderLettering(COldLettering& older)

@@ -2,9 +2,11 @@
 
 #include "lettering/object/Letter.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Connector.h"
 #include "platform/serial/Archive.h"
+#include "platform/serial/RuntimeClass.h"
 
 #include <algorithm>
 #include <array>
@@ -164,9 +166,7 @@ void COldLetter::SerializeRecord(CArchive& ar, std::uint32_t schema)
         BadLayout(CArchiveException::badSchema, "older letter: unknown stored layout");
 
     if (ar.IsStoring()) {
-        ar.WriteCount(m_objects.size());
-        for (const auto& object : m_objects)
-            ar.WriteObject(object.get());
+        WriteObjects(ar);
         ar << m_variant;
         ar.WriteObject(m_pRecord);
         return;
@@ -191,6 +191,55 @@ void COldLetter::SerializeRecord(CArchive& ar, std::uint32_t schema)
         ar.SetObjectSchema(schema);
         m_pRecord = dynamic_cast<CLtr*>(record);
     }
+}
+
+void COldLetter::WriteObjects(CArchive& ar)
+{
+    // An object of a class that the older version does not know goes in the older form that stands for it, when
+    // it has one, and is left out when it has none.
+    m_storedForms.clear();
+    std::vector<const COutlines*> written;
+    for (const auto& object : m_objects) {
+        if (ar.StoreSchemaOf(*object->GetRuntimeClass()) != UnsavableSchema) {
+            written.push_back(object.get());
+            continue;
+        }
+        std::unique_ptr<COutlines> older = object->ConvertToLegacyFill();
+        if (!older || ar.StoreSchemaOf(*older->GetRuntimeClass()) == UnsavableSchema)
+            continue;
+        written.push_back(older.get());
+        m_storedForms.push_back(std::move(older));
+    }
+    ar.WriteCount(written.size());
+    for (const COutlines* object : written)
+        ar.WriteObject(object);
+}
+
+void COldLetter::ApplyLettering(const CStitchParam& params, const CStitchParam* fillSource)
+{
+    for (const auto& object : m_objects) {
+        const int type = object->ObjectType();
+        CStitchParam& own = object->StitchParam();
+        if (fillSource) {
+            if (type == ObjectTypeCode::kComplexFill) {
+                own.CopyParams(*fillSource);
+                own.m_nObjectType = type;
+            }
+            continue;
+        }
+        if (type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kManual) {
+            own.m_dStitchLength = params.m_dStitchLength;
+        } else if (IsTwoRailColumnType(type)) {
+            own.CopyParams(params);
+            own.m_nObjectType = type;
+        }
+    }
+}
+
+void COldLetter::RecalcWireframe()
+{
+    for (const auto& object : m_objects)
+        object->CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
 }
 
 bool COldLetter::GetBoundingRect(CRect2D& rect)

@@ -77,9 +77,18 @@ public:
     bool GetBoundingRect(CRect2D& rect);
     void Move(double dx, double dy);
     int CountColorChanges() const;
+    /// Gives the objects the lettering's stitch parameters: walks and manual stitches its stitch length, columns
+    /// all of them; with `fillSource` only complex fills take the parameters, those of that object.
+    void ApplyLettering(const CStitchParam& params, const CStitchParam* fillSource = nullptr);
+    /// Every object recomputes its wireframe where it stands.
+    void RecalcWireframe();
 
 private:
+    void WriteObjects(CArchive& ar);
+
     std::vector<std::unique_ptr<COutlines>> m_objects;
+    /// The older forms written in place of objects that the older version does not know.
+    std::vector<std::unique_ptr<COutlines>> m_storedForms;
     std::uint32_t m_variant = 0;
     CLtr* m_pRecord = nullptr;
     /// A record read inside this letter that no lettering owns.

@@ -22,6 +22,16 @@ constexpr int kArcBaseline = 3;
 constexpr int kArcAroundStart = 4;
 constexpr std::size_t kAlphabetNameLength = CAlphabetIdentifier::kNameLength;
 
+template <class Record> void WriteEmbedded(CArchive& ar, Record& record, std::uint32_t outer)
+{
+    const std::uint32_t schema = ar.StoreSchemaOf(Record::classRecord);
+    ar << schema;
+    ar.SetObjectSchema(schema);
+    if (schema != kNoFieldsSchema)
+        record.Serialize(ar);
+    ar.SetObjectSchema(outer);
+}
+
 template <class Record> void ReadEmbedded(CArchive& ar, Record& record, std::uint32_t outer)
 {
     const auto schema = ar.ReadValue<std::uint32_t>();
@@ -57,6 +67,55 @@ void COldLettering::ReadRecord(CArchive& ar, std::uint32_t schema)
     if (schema == 1)
         LinkOldestRecords();
     FinishReading(schema);
+}
+
+void COldLettering::WriteRecord(CArchive& ar, std::uint32_t schema)
+{
+    if (schema < kFirstWrittenSchema || schema > kLastSchema)
+        Damaged(CArchiveException::badIndex, "older lettering: this layout is not written");
+    ar.SetObjectSchema(schema);
+    WriteEmbedded(ar, m_letterParam, schema);
+    WriteEmbedded(ar, m_stitchParam, schema);
+    ar.WriteCount(m_records.size());
+    for (const auto& record : m_records)
+        ar.WriteObject(record.get());
+    WriteLetters(ar, m_letters);
+    WriteLetters(ar, m_unbentLetters);
+    WritePlacement(ar, schema);
+}
+
+void COldLettering::WriteLetters(CArchive& ar, std::vector<std::unique_ptr<COldLetter>>& letters)
+{
+    // Each letter goes inside a letter record of the older layout, which holds nothing else; the records are
+    // kept while the lettering lives, so that no other object is stored under their address meanwhile.
+    const std::size_t first = m_letterWrappers.size();
+    for (auto& letter : letters) {
+        auto wrapper = std::make_unique<CLetter>();
+        wrapper->SetOldLetter(std::move(letter));
+        m_letterWrappers.push_back(std::move(wrapper));
+    }
+    ar.WriteCount(letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        ar.WriteObject(m_letterWrappers[first + i].get());
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        letters[i] = m_letterWrappers[first + i]->TakeOldLetter();
+}
+
+void COldLettering::WritePlacement(CArchive& ar, std::uint32_t schema)
+{
+    ar << m_text;
+    for (double value :
+        {m_storedB, m_storedA, m_height, m_horizontalScale, m_verticalScale, m_start.x, m_start.y, m_rotation})
+        ar << value;
+    for (std::int32_t side : m_envelopeBox)
+        ar << side;
+    ar.WriteObject(m_envelope.get());
+    ar.SetObjectSchema(schema);
+    if (schema >= 5)
+        ar << m_arcCentre.x << m_arcCentre.y;
+    // The interpreter of TrueType letters is never written.
+    if (schema == 6)
+        ar << std::uint32_t{0};
 }
 
 void COldLettering::ReadRecords(CArchive& ar, std::uint32_t schema)
@@ -138,6 +197,17 @@ void COldLettering::ForgetUnlistedLetters()
         if (!listed(m_unbentLetters, record->m_pUnbent))
             record->m_pUnbent = nullptr;
     }
+    // A record that names no letter itself is named by the letters that show it.
+    const auto owned = [this](const CLtr* record) {
+        return std::any_of(
+            m_records.begin(), m_records.end(), [record](const auto& held) { return held.get() == record; });
+    };
+    for (const auto& letter : m_letters)
+        if (CLtr* record = letter->GetRecord(); record && owned(record) && !record->m_pPlaced)
+            record->m_pPlaced = letter.get();
+    for (const auto& letter : m_unbentLetters)
+        if (CLtr* record = letter->GetRecord(); record && owned(record) && !record->m_pUnbent)
+            record->m_pUnbent = letter.get();
 }
 
 void COldLettering::LinkOldestRecords()
