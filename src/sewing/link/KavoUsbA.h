@@ -39,8 +39,21 @@ int SearchConnectMachine(MachineConnectionEntry* machines, int count, void* wind
 int SetCurrentDeviceLinkName(const char* linkName);
 int GetCurrentDeviceLinkName(char* linkName);
 int SetMachine(int id);
+/* The window gets an event of type MachineDeviceChangeEventType() when machines arrive or go. */
+void* RegisterMachineDeviceNotification(void* window);
+void UnregisterMachineDeviceNotification(void* notification);
+int MachineDeviceChangeEventType(void);
 int CommunicationLock(void);
 void CommunicationUnlock(void);
+
+/* Transfers under a progress dialog; each answers the number of files done before the dialog closed. */
+int SendData(const MachineFileEntry* files, int count, int memory, const char* machineFolder, void* window);
+int SendMachineFiles(const MachineFileEntry* files, int count, int memory, const char* machineFolder, void* window);
+int ReceiveMachineFiles(const MachineFileEntry* files, int count, int memory, const char* pcFolder, void* window);
+int DeleteMachineFiles(const MachineFileEntry* files, int count, int memory, void* window);
+int GetMachineFileList(int memory, const char* machineFolder, uint8_t** listing, void* window);
+int RenameFile(int memory, MachineFileEntry* file, void* window);
+void SearchUSBDriver(void* window);
 
 /* Silent file operations on the current machine. cancel, where taken, is a cancel event from CreateCancelEvent. */
 int SelectMachineFile(const char* machinePath, int memory, void* window);

@@ -163,6 +163,8 @@ private:
     void Note(const std::string& line) const;
     std::optional<ScriptLine> TakeScripted(std::uint32_t code, int kind);
     fs::path MemoryFolder(int memory) const { return m_folder / ("memory" + std::to_string(memory)); }
+    /// The machine keeps the folder it was last set to in each memory.
+    fs::path CurrentFolderFile(int memory) const { return m_folder / ("current" + std::to_string(memory)); }
     /// The file a machine path names in a memory, found by its name and slot; empty when there is none.
     std::optional<fs::path> Resolve(int memory, const std::string& text, bool mustExist) const;
     std::vector<std::uint8_t> Listing(int memory) const;
@@ -180,7 +182,6 @@ private:
     std::vector<std::uint8_t> m_incoming;
     std::string m_name;
     std::string m_newName;
-    std::string m_currentFolder[kMemories + 2] = {"\\", "\\", "\\", "\\", "\\"};
     std::vector<std::uint8_t> m_outgoing;
     std::size_t m_outgoingAt = 0;
 };
@@ -254,7 +255,8 @@ std::optional<fs::path> SimulatedMachine::Resolve(int memory, const std::string&
 std::vector<std::uint8_t> SimulatedMachine::Listing(int memory) const
 {
     std::vector<std::uint8_t> listing(4, 0);
-    const std::optional<fs::path> folder = Resolve(memory, m_currentFolder[memory], false);
+    const fs::path current = CurrentFolderFile(memory);
+    const std::optional<fs::path> folder = Resolve(memory, fs::exists(current) ? ReadText(current) : "\\", false);
     std::vector<std::pair<int, std::string>> entries;
     std::error_code error;
     if (folder)
@@ -448,7 +450,7 @@ void SimulatedMachine::Finish()
         m_name.assign(reinterpret_cast<const char*>(m_incoming.data()),
             strnlen(reinterpret_cast<const char*>(m_incoming.data()), m_incoming.size()));
         if (m_namedCode == kSetFolder && m_memory >= 1 && m_memory <= kMemories && ParseMachinePath(m_name))
-            m_currentFolder[m_memory] = m_name;
+            std::ofstream(CurrentFolderFile(m_memory), std::ios::trunc) << m_name;
         return;
     }
     const std::string text(reinterpret_cast<const char*>(m_incoming.data()),

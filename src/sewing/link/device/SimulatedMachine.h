@@ -12,6 +12,7 @@ namespace corvantia::sewing {
 /// - "identity": the lines "id=<number>" and "name=<machine name>";
 /// - "memory1", "memory2", "memory3": the built-in memory, the ATA card and the USB memory, whose sub-folders are
 ///   the machine's folders; a design in slot n is the file "<nnn>=<name>", any other file keeps its name;
+/// - "current1" to "current3": the folder each memory was last set to;
 /// - "ready": the machine path of the design that is ready to sew, if any; "changed": present when the machine's
 ///   data changed; "sewing": the three sewing-state values;
 /// - "script": replies to give in place of the machine's own, one line each, "<code> <state> [reason=<r>]

@@ -325,16 +325,17 @@ int MachinePort::SendPadded(int memory, const std::string& machinePath, std::spa
         return status;
     }
     padded = {};
-    // The machine stores the design at its own pace; the user may stop waiting for one that never finishes.
+    // The machine stores the design at its own pace; the user may stop waiting while it stays busy.
     for (;;) {
         MachinePause(kCommandPause);
-        if (Cancelled())
-            return kStatusCancelled;
         const int state = QueryState(kQuerySendDone, 0);
         if (state < 0)
             return state;
-        if (state == kReplyBusy)
+        if (state == kReplyBusy) {
+            if (Cancelled())
+                return kStatusCancelled;
             continue;
+        }
         return state == kReplyFailed ? kStatusSendFailed : kStatusOk;
     }
 }
@@ -378,13 +379,14 @@ int MachinePort::DeleteOnMachine(int memory, const std::string& machinePath, int
     }
     for (;;) {
         MachinePause(kCommandPause);
-        if (Cancelled())
-            return kStatusCancelled;
         const int state = QueryState(kQueryDeleteDone, 0);
         if (state < 0)
             return state;
-        if (state == kReplyBusy)
+        if (state == kReplyBusy) {
+            if (Cancelled())
+                return kStatusCancelled;
             continue;
+        }
         if (state == kReplyFailed) {
             SetDetail(detail, kDetailNotDeleted);
             return kStatusRefused;

@@ -26,6 +26,18 @@ QMessageBox::Icon IconOf(MachineIcon icon)
     }
 }
 
+QMessageBox::StandardButtons ButtonsOf(MachineButtons buttons)
+{
+    switch (buttons) {
+    case MachineButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MachineButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
 /// Message boxes on top of the caller's window; nothing is shown without a window or an application.
 class QtMachineUi final : public MachineUi {
 public:
@@ -34,12 +46,21 @@ public:
         if (!window || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return kAnswerOk;
         QMessageBox box(IconOf(message.icon), QString::fromLatin1(message.caption.c_str()),
-            QString::fromLatin1(message.text.c_str()),
-            message.buttons == MachineButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-            static_cast<QWidget*>(window));
+            QString::fromLatin1(message.text.c_str()), ButtonsOf(message.buttons), static_cast<QWidget*>(window));
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         const int answer = box.exec();
-        return answer == QMessageBox::Yes ? kAnswerYes : answer == QMessageBox::No ? kAnswerNo : kAnswerOk;
+        switch (answer) {
+        case QMessageBox::Yes:
+            return kAnswerYes;
+        case QMessageBox::No:
+            return kAnswerNo;
+        case QMessageBox::Retry:
+            return kAnswerRetry;
+        case QMessageBox::Cancel:
+            return kAnswerCancel;
+        default:
+            return kAnswerOk;
+        }
     }
 
     void SearchDriver(void* window) override;

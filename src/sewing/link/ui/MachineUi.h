@@ -5,11 +5,12 @@
 namespace corvantia::sewing {
 
 enum class MachineIcon { Stop, Warning, Information, Question };
-enum class MachineButtons { Ok, YesNo };
+enum class MachineButtons { Ok, YesNo, RetryCancel };
 
 /// Answers of a message box.
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerRetry = 4;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
@@ -26,7 +27,7 @@ class MachineUi {
 public:
     virtual ~MachineUi() = default;
 
-    /// Shows a message over the window, which is a QWidget, and answers kAnswerOk, kAnswerYes or kAnswerNo.
+    /// Shows a message over the window, which is a QWidget, and answers the button taken.
     virtual int Message(void* window, const MachineMessage& message) = 0;
     /// Opens the driver search over the window.
     virtual void SearchDriver(void* window) = 0;
