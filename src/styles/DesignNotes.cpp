@@ -1,7 +1,7 @@
 #include "styles/DesignNotes.h"
 
+#include "generator/params/CrossStitchParams.h"
 #include "platform/serial/Archive.h"
-#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/FabricStyle.h"
 #include "styles/Grid.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "colors/Oru4Palette.h"
+#include "generator/params/CrossStitchParams.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/LetterParams.h"
 #include "generator/params/StitchParam.h"
 #include "platform/serial/Object.h"
-#include "styles/CrossStitchParams.h"
 #include "styles/Grid.h"
 #include "styles/LetteringParams.h"
 #include "styles/SpecialEffects.h"

@@ -1,5 +1,5 @@
+#include "generator/params/CrossStitchParams.h"
 #include "generator/params/ObjectTypeCodes.h"
-#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/EmbeddedRecord.h"
 #include "styles/StyleDefaults.h"

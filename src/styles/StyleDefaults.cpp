@@ -1,7 +1,7 @@
 #include "styles/StyleDefaults.h"
 
+#include "generator/params/CrossStitchParams.h"
 #include "properties/store/PropManagerBase.h"
-#include "styles/CrossStitchParams.h"
 #include "styles/DecorativeParams.h"
 #include "styles/ScaleParams.h"
 #include "styles/StyleGroupNames.h"

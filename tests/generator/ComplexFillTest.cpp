@@ -501,10 +501,5 @@ TEST(ComplexFill, TheTravelFlagSewsOnlyTheWayFromEntryToExitRoundTheHoles)
     EXPECT_LT(length, 800.0);
 }
 
-TEST(ComplexFill, IsAvailable)
-{
-    EXPECT_TRUE(IsGeneratorAvailable(ObjectTypeCode::kComplexFill));
-}
-
 } // namespace
 } // namespace corvantia

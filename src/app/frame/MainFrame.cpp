@@ -983,6 +983,11 @@ void CMainFrame::EndProgress()
     m_prompts->EndProgress();
 }
 
+void CMainFrame::SetProgressStatus(const std::string& text)
+{
+    m_prompts->SetProgressStatus(text);
+}
+
 void CMainFrame::BeginWait()
 {
     m_prompts->BeginWait();

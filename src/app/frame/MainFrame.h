@@ -133,6 +133,7 @@ public:
     void BeginProgress(const std::string& title) override;
     bool Progress(long long done, long long total) override;
     void EndProgress() override;
+    void SetProgressStatus(const std::string& text) override;
     void BeginWait() override;
     void EndWait() override;
     void Beep() override;

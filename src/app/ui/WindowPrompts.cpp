@@ -127,6 +127,12 @@ bool WindowPrompts::Progress(long long done, long long total)
     return !m_progress->IsCancelled();
 }
 
+void WindowPrompts::SetProgressStatus(const std::string& text)
+{
+    if (m_progress)
+        m_progress->SetText(text);
+}
+
 void WindowPrompts::EndProgress()
 {
     if (m_progress)

@@ -26,6 +26,7 @@ public:
     void BeginProgress(const std::string& title) override;
     bool Progress(long long done, long long total) override;
     void EndProgress() override;
+    void SetProgressStatus(const std::string& text) override;
     void BeginWait() override;
     void EndWait() override;
     /// The program has no sound player of its own: its sounds and tones come out as the desktop's beep.

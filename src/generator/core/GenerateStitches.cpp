@@ -5,6 +5,7 @@
 #include "generator/columns/SatinColumnGenerator.h"
 #include "generator/core/GeneratorContext.h"
 #include "generator/core/WalkOrdering.h"
+#include "generator/cross/CrossGridGenerator.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
@@ -119,12 +120,19 @@ void GenerateColumn(CGeneratorContext& context)
     }
 }
 
-} // namespace
-
-bool IsGeneratorAvailable(int objectType)
+/// Gridded cross stitch is sewn colour by colour over planned walks, a chain of cell centres cell after cell.
+GenStatus GenerateCrossStitch(CGeneratorContext& context)
 {
-    return objectType != ObjectTypeCode::kCrossStitchWalk;
+    const CCrossStitchParams* params = context.Record().m_pCrossStitchParams;
+    if (params && params->Cells) {
+        CCrossGridGenerator generator(context);
+        return generator.Generate();
+    }
+    CCrossWalkGenerator generator(context);
+    return generator.Generate();
 }
+
+} // namespace
 
 std::uint16_t GenerateStitches(CStitchParam* record)
 {
@@ -157,8 +165,9 @@ std::uint16_t GenerateStitches(CStitchParam* record)
     } else if (type == ObjectTypeCode::kBorer) {
         CBorerGenerator generator(context);
         generator.Generate();
+    } else if (type == ObjectTypeCode::kCrossStitchWalk) {
+        return GenerateCrossStitch(context);
     }
-    // Cross stitch has no generator in this library yet: it produces nothing.
     return 0;
 }
 

@@ -62,6 +62,9 @@ public:
 
     virtual void EndProgress() = 0;
 
+    /// The line under the progress window's title that says which stage the task is in.
+    virtual void SetProgressStatus(const std::string& text) { (void)text; }
+
     /// The wait cursor, shown while the count of begun waits is positive.
     virtual void BeginWait() = 0;
     virtual void EndWait() = 0;

@@ -1,4 +1,4 @@
-#include "styles/CrossStitchParams.h"
+#include "generator/params/CrossStitchParams.h"
 
 #include "platform/serial/Archive.h"
 

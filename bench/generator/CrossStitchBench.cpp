@@ -1,0 +1,50 @@
+#include "generator/GenerateStitches.h"
+#include "generator/params/CrossStitchParams.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "generator/params/StitchParam.h"
+#include "stitches/expanded/ExpandedPoint.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+/// A 200 x 200-cell picture of eight colours in rings and wedges, as a converted photograph gives them, sewn
+/// with the default thickness of two passes per leg.
+void BM_CrossStitchGrid200x200EightColours(benchmark::State& state)
+{
+    constexpr int kSize = 200;
+    CCrossStitchParams::CellGrid grid(kSize, std::vector<CCrossStitchParams::Cell>(kSize));
+    for (int column = 0; column < kSize; ++column)
+        for (int row = 0; row < kSize; ++row) {
+            const double dx = column - kSize / 2.0;
+            const double dy = row - kSize / 2.0;
+            const int ring = static_cast<int>(std::hypot(dx, dy) / 30.0);
+            const int wedge = std::atan2(dy, dx) > 0 ? 1 : 0;
+            const int colour = 1 + (ring * 2 + wedge) % 8;
+            grid[column][row] = {{0, 8, colour}, {1, 8, colour}, {2, 8, colour}, {3, 8, colour}};
+        }
+    CCrossStitchParams params;
+    params.Cells = &grid;
+    params.ColorTotal = 8;
+    const CPoint2D entry(0, 0);
+    const CPoint2D exit(kSize * 20.0, kSize * 20.0);
+    std::vector<CExpandedPoint> stitches;
+    CStitchParam record(ObjectTypeCode::kCrossStitchWalk);
+    record.m_pStitches = &stitches;
+    record.m_pCrossStitchParams = &params;
+    record.m_pEntryPoint = &entry;
+    record.m_pExitPoint = &exit;
+    for (auto _ : state) {
+        GenerateStitches(&record);
+        benchmark::DoNotOptimize(stitches.data());
+    }
+    state.counters["stitches"] = static_cast<double>(stitches.size());
+}
+BENCHMARK(BM_CrossStitchGrid200x200EightColours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace corvantia
