@@ -5,6 +5,10 @@
 #include "sewing/link/protocol/MachinePort.h"
 #include "sewing/link/ui/MachineUi.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +17,46 @@
 #include <vector>
 
 namespace corvantia::sewing {
+
+/// The one application object of the test program, on a screen of its own.
+inline QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "test_sewing";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+/// The visible top-level window of that name, or null.
+inline QWidget* OpenWindow(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+/// Counts the tests, so that a press still waiting from an earlier test does nothing.
+inline int g_testGeneration = 0;
+
+/// Presses the named button of the named window once it is open; tries again for a while until it is.
+inline void PressWhenOpen(const char* dialog, const char* button, int delayMs = 50, int tries = 100)
+{
+    const int generation = g_testGeneration;
+    QTimer::singleShot(delayMs, [dialog, button, tries, generation] {
+        if (generation != g_testGeneration)
+            return;
+        if (QWidget* window = OpenWindow(dialog))
+            if (auto* b = window->findChild<QPushButton*>(button)) {
+                b->click();
+                return;
+            }
+        if (tries > 0)
+            PressWhenOpen(dialog, button, 50, tries - 1);
+    });
+}
 
 /// Counts the protocol's pauses instead of waiting them.
 struct PauseCounter {
@@ -56,6 +100,7 @@ protected:
         SetMachineSleeper(&PauseCounter::Sleep);
         InstallMachineUi(&ui);
         SetCurrentLinkName({});
+        ++g_testGeneration;
     }
     void TearDown() override
     {

@@ -21,16 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "test_sewing";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 struct RecordingView final : TransferView {
     std::vector<int> progress;
     std::vector<std::string> counters;
@@ -68,17 +58,6 @@ MachineFileEntry Entry(const std::string& name, int slot, const std::vector<std:
         entry.image = image->data();
     }
     return entry;
-}
-
-/// Presses the named button of the dialog that is open at the moment, once it is.
-void PressWhenOpen(const char* dialog, const char* button, int delayMs = 50)
-{
-    QTimer::singleShot(delayMs, [dialog, button] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == dialog && window->isVisible())
-                if (auto* b = window->findChild<QPushButton*>(button))
-                    b->click();
-    });
 }
 
 class TransferTest : public SimulatedMachineTest {

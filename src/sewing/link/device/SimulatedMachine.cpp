@@ -225,8 +225,17 @@ std::optional<ScriptLine> SimulatedMachine::TakeScripted(std::uint32_t code, int
     return taken;
 }
 
-std::optional<fs::path> SimulatedMachine::Resolve(int memory, const std::string& text, bool mustExist) const
+std::optional<fs::path> SimulatedMachine::Resolve(int memory, const std::string& given, bool mustExist) const
 {
+    // A name without a leading backslash lies in the memory's current folder.
+    std::string text = given;
+    if (!text.empty() && text[0] != '\\' && memory >= 1 && memory <= kMemories) {
+        const fs::path current = CurrentFolderFile(memory);
+        std::string folder = fs::exists(current) ? ReadText(current) : "\\";
+        if (folder.empty() || folder.back() != '\\')
+            folder += '\\';
+        text = folder + text;
+    }
     const std::optional<MachinePath> path = ParseMachinePath(text);
     if (!path || memory < 1 || memory > kMemories)
         return std::nullopt;
