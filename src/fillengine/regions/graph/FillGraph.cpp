@@ -85,6 +85,11 @@ bool CFillGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
 {
     if (edge->kind != kRowEdge)
         return false;
+    if (m_rowIndex) {
+        if (m_rowIndex->contains(edge))
+            key = reinterpret_cast<StitchEdgeKey>(edge);
+        return true;
+    }
     for (const auto& region : m_regions) {
         const auto& rows = region->rowEdges;
         if (std::find(rows.begin(), rows.end(), edge) != rows.end()) {
@@ -93,6 +98,18 @@ bool CFillGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
         }
     }
     return true;
+}
+
+void CFillGraph::IndexRows()
+{
+    m_rowIndex.emplace();
+    for (const auto& region : m_regions)
+        m_rowIndex->insert(region->rowEdges.begin(), region->rowEdges.end());
+}
+
+void CFillGraph::DropRowIndex()
+{
+    m_rowIndex.reset();
 }
 
 void CFillGraph::SetObjectIndex(int index)

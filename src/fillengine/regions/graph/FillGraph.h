@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace corvantia {
@@ -82,6 +83,10 @@ public:
     virtual int GetEdgePriority(CVertex* vertex, CEdge* edge) { return 0; }
     /// Whether the edge must be sewn; `key` names the set of alternatives it belongs to.
     virtual bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key);
+    /// Indexes the regions' rows, which must then stay as they are until `DropRowIndex`: a route is laid over
+    /// a graph that only gains edges of its own kinds, and asks of every edge whether it is a row many times.
+    void IndexRows();
+    void DropRowIndex();
     /// Turns a route into stitches; the base graph has nothing to sew.
     virtual void StitchSequence(std::list<StitchEdgeStruct>& sequence) { }
     /// Joins this graph across splices as a pass of its own.
@@ -305,6 +310,7 @@ protected:
     /// For each point of each outline of the shape index, whether it lies on a splice, where the shape is one
     /// piece of a cut fill and the next piece lies beyond.
     std::vector<std::vector<bool>> m_shapeOnSplice;
+    std::optional<std::unordered_set<const CEdge*>> m_rowIndex;
 
 private:
     const CRegionOutlineIndex* ShapeIndex();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace corvantia {
@@ -78,17 +79,30 @@ void CPartitionGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillReq
         UpdateEdgeWeight(e.get());
 }
 
-int CPartitionGraph::IndexOf(const CGraphRegion* region) const
-{
-    for (std::size_t i = 0; i < m_regions.size(); ++i)
-        if (m_regions[i].get() == region)
-            return static_cast<int>(i);
-    throw std::invalid_argument("region is not in the graph");
-}
+/// Which ends of each region of the graph a cut has taken in.
+struct CPartitionGraph::CutVisits {
+    explicit CutVisits(const std::vector<std::unique_ptr<CGraphRegion>>& regions)
+    {
+        places.reserve(regions.size());
+        for (const auto& r : regions)
+            places.emplace(r.get(), places.size());
+        bits.assign(regions.size(), 0);
+    }
+    unsigned& Of(const CGraphRegion* region)
+    {
+        const auto found = places.find(region);
+        if (found == places.end())
+            throw std::invalid_argument("region is not in the graph");
+        return bits[found->second];
+    }
 
-void CPartitionGraph::CollectBottom(CGraphRegion* r, std::vector<CVertex*>& cut, std::vector<unsigned>& visits)
+    std::unordered_map<const CGraphRegion*, std::size_t> places;
+    std::vector<unsigned> bits;
+};
+
+void CPartitionGraph::CollectBottom(CGraphRegion* r, std::vector<CVertex*>& cut, CutVisits& visits)
 {
-    unsigned& bits = visits[static_cast<std::size_t>(IndexOf(r))];
+    unsigned& bits = visits.Of(r);
     if (bits & kBottomVisited)
         return;
     bits |= kBottomVisited;
@@ -101,9 +115,9 @@ void CPartitionGraph::CollectBottom(CGraphRegion* r, std::vector<CVertex*>& cut,
         CollectTop(below, cut, visits);
 }
 
-void CPartitionGraph::CollectTop(CGraphRegion* r, std::vector<CVertex*>& cut, std::vector<unsigned>& visits)
+void CPartitionGraph::CollectTop(CGraphRegion* r, std::vector<CVertex*>& cut, CutVisits& visits)
 {
-    unsigned& bits = visits[static_cast<std::size_t>(IndexOf(r))];
+    unsigned& bits = visits.Of(r);
     if (bits & kTopVisited)
         return;
     bits |= kTopVisited;
@@ -118,7 +132,7 @@ void CPartitionGraph::CollectTop(CGraphRegion* r, std::vector<CVertex*>& cut, st
 
 void CPartitionGraph::AddCutEdges()
 {
-    std::vector<unsigned> visits(m_regions.size(), 0);
+    CutVisits visits(m_regions);
     auto chain = [this](std::vector<CVertex*>& cut) {
         // Ordered along the cut, so that the chain joining its vertices is the shortest.
         std::stable_sort(
@@ -129,12 +143,12 @@ void CPartitionGraph::AddCutEdges()
     };
     for (std::size_t i = 0; i < m_regions.size(); ++i) {
         CGraphRegion* r = m_regions[i].get();
-        if (!(visits[i] & kBottomVisited)) {
+        if (!(visits.bits[i] & kBottomVisited)) {
             std::vector<CVertex*> cut;
             CollectBottom(r, cut, visits);
             chain(cut);
         }
-        if (!(visits[i] & kTopVisited)) {
+        if (!(visits.bits[i] & kTopVisited)) {
             std::vector<CVertex*> cut;
             CollectTop(r, cut, visits);
             chain(cut);

@@ -204,9 +204,9 @@ private:
     bool EntersAcrossBareFabric(const ConnectGraphRegion& connection, CFillGraph& other, const CPoint2D& from, int key);
     void HandleConnections(StitchState& state, const std::vector<ConnectGraphRegion>& connections, double x,
         double level, int key, bool selectPoint);
-    void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
-    void CollectTop(CGraphRegion* region, std::vector<CVertex*>& cut, std::vector<unsigned>& visits);
-    int IndexOf(const CGraphRegion* region) const;
+    struct CutVisits;
+    void CollectBottom(CGraphRegion* region, std::vector<CVertex*>& cut, CutVisits& visits);
+    void CollectTop(CGraphRegion* region, std::vector<CVertex*>& cut, CutVisits& visits);
 
     /// The needle has come back from a joined graph to the join point: its way on to the next point is travel
     /// within this graph's piece.

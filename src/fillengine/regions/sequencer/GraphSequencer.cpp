@@ -28,6 +28,18 @@ constexpr double kReverseSumMargin = 1e-6;
 /// Tag of an odd vertex already placed in its tree's pairing order.
 constexpr int kPlacedInOrder = 1000;
 
+/// Keeps the graph's rows indexed while a route is laid over it.
+class RowIndexScope {
+public:
+    explicit RowIndexScope(CFillGraph& graph) : m_graph(graph) { m_graph.IndexRows(); }
+    ~RowIndexScope() { m_graph.DropRowIndex(); }
+    RowIndexScope(const RowIndexScope&) = delete;
+    RowIndexScope& operator=(const RowIndexScope&) = delete;
+
+private:
+    CFillGraph& m_graph;
+};
+
 } // namespace
 
 CGraphSequencer::~CGraphSequencer() = default;
@@ -58,6 +70,7 @@ void CGraphSequencer::Sequence(CFillGraph* graph, const CPoint2D* startPoint, co
     }
     if (!startVertex || !endVertex)
         throw std::invalid_argument("sequencer without end vertices");
+    const RowIndexScope rows(*graph);
     Reset();
     ConnectComponents(startVertex);
     PairOddVertices();
@@ -313,12 +326,15 @@ std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
         return NearestPairOneByOne(group, remaining, placeOfOther);
     // The pair is the group's earliest vertex at that distance from a target, with its earliest such target.
     // Only a vertex about that far from a target, measured from the target's side, can be one: a path's sum taken
-    // from its other end differs from its own by far less than the margin.
+    // from its other end differs from its own by far less than the margin. Its path runs over vertices no farther
+    // from the group than the target, all of which the search from the group settled, so the search from the
+    // target keeps to those.
     const int label = group.front()->mark;
     const double reach = nearest.distance * (1.0 + kReverseSumMargin);
     std::vector<CVertex*> candidates;
     for (const CVertex* target : nearest.targets)
-        for (CVertex* v : m_paths.WithinReach(*target, reach, [label](const CVertex& w) { return w.mark == label; }))
+        for (CVertex* v :
+            m_paths.WithinReachOfLastSearch(*target, reach, [label](const CVertex& w) { return w.mark == label; }))
             candidates.push_back(v);
     for (CVertex* v : group) {
         if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())

@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvantia {
 
@@ -15,6 +16,18 @@ const CGSHeapNode& AsNode(const CFibHeapNode& node)
 
 /// How many distances the rows may keep, by graph vertex.
 constexpr std::size_t kKeptDistancesPerVertex = 16;
+
+/// A search between two vertices keeps to the blocks on the way between them while those hold at most this share
+/// of the graph's vertices; past it, searches that keep what they settled cost less over many questions.
+constexpr std::size_t kWayShareOfGraph = 4;
+
+/// A weight below this share of the sum of every weight could vanish in the rounding of a long sum (`2^-40`).
+const double kLeastWeightShare = std::ldexp(1.0, -40);
+
+/// Rounding moves a sum along a path by less than this share of the sum of every weight for each vertex of the
+/// graph (`2^-45`, sixteen times what the sums of a detour from either end, and carried on from any sum, can
+/// differ by).
+const double kRoundingShare = std::ldexp(1.0, -45);
 
 /// Orders the distances of a row by vertex index.
 struct ByIndex {
@@ -65,6 +78,28 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     m_keptDistances = 0;
     IndexEdges();
     m_stopEarly = StopsEarlyExactly();
+    AllowSearchesAlongWays();
+}
+
+void CShortestPaths::AllowSearchesAlongWays()
+{
+    const std::size_t count = m_graph->Vertices().size();
+    double total = 0.0;
+    double least = kFar;
+    for (const double w : m_adjacency.weight) {
+        total += w;
+        least = std::min(least, w);
+    }
+    m_fenced.alongWays = m_stopEarly && total < kFar && least > total * kLeastWeightShare;
+    m_fenced.blocksBuilt = false;
+    m_fenced.slack = total * static_cast<double>(count) * kRoundingShare;
+    m_fenced.fence.assign(count, 0);
+    m_fenced.fenceStamp = 0;
+    m_fenced.settled.assign(count, 0);
+    m_fenced.reached.assign(count, 0);
+    m_fenced.distance.assign(count, kFar);
+    m_fenced.run = 0;
+    m_fenced.answering.reset();
 }
 
 void CShortestPaths::IndexEdges()
@@ -100,6 +135,10 @@ void CShortestPaths::IndexAddedEdges()
         const CEdge& e = *edges[i];
         const auto first = static_cast<std::size_t>(e.first->index);
         const auto second = static_cast<std::size_t>(e.second->index);
+        if (m_fenced.alongWays && !IsLongerThanItsDetour(first, second, e.weight)) {
+            m_fenced.alongWays = false;
+            m_fenced.answering.reset();
+        }
         m_adjacency.added[first].emplace_back(second, e.weight);
         m_adjacency.added[second].emplace_back(first, e.weight);
         if (!(e.weight >= 0.0))
@@ -237,11 +276,105 @@ void CShortestPaths::KeepRow(std::size_t source, bool whole)
     row.whole = whole;
 }
 
+bool CShortestPaths::IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight)
+{
+    // Through such an edge no path can be as short as along the way beside it, whichever end it starts from and
+    // whatever sum it carries there.
+    const auto& vertices = m_graph->Vertices();
+    std::optional<double> detour = Settled(*vertices[a], *vertices[b]);
+    if (!detour)
+        detour = SearchAlongWay(a, b);
+    return detour && *detour < kFar && weight > 2.0 * *detour + m_fenced.slack;
+}
+
+std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
+{
+    if (!m_fenced.blocksBuilt) {
+        m_fenced.blocks.Build(m_adjacency.start, m_adjacency.far);
+        m_fenced.blocksBuilt = true;
+    }
+    const long count = m_fenced.blocks.MarkWay(a, b, ++m_fenced.fenceStamp, m_fenced.fence);
+    if (static_cast<std::size_t>(std::max(count, 0L)) > m_fenced.fence.size() / kWayShareOfGraph)
+        return std::nullopt;
+    return count;
+}
+
+std::optional<double> CShortestPaths::DistanceAlongWay(std::size_t source, std::size_t target)
+{
+    if (!m_fenced.alongWays)
+        return std::nullopt;
+    IndexAddedEdges();
+    if (!m_fenced.alongWays)
+        return std::nullopt;
+    return SearchAlongWay(source, target);
+}
+
+std::optional<double> CShortestPaths::SearchAlongWay(std::size_t source, std::size_t target)
+{
+    const std::optional<long> fenced = FenceWay(source, target);
+    if (!fenced)
+        return std::nullopt;
+    if (*fenced < 0)
+        return kFar;
+    double distance = kFar;
+    SearchInsideFence(
+        source, [&](double) { return distance < kFar; },
+        [&](std::size_t v, double key) {
+            if (v == target)
+                distance = key;
+        });
+    m_fenced.answering = source;
+    return distance;
+}
+
+template <class Stop, class OnSettled>
+void CShortestPaths::SearchInsideFence(std::size_t source, Stop stop, OnSettled onSettled)
+{
+    // The sums, and so the distances, do not depend on which of equal keys leaves the heap first, so a plain
+    // heap serves.
+    Fenced& f = m_fenced;
+    const int run = ++f.run;
+    f.answering.reset();
+    f.heap.clear();
+    const auto later = [](const auto& x, const auto& y) { return x.first > y.first; };
+    const auto reach = [&f, run, later](std::size_t far, double key) {
+        if (f.fence[far] != f.fenceStamp || f.settled[far] == run)
+            return;
+        if (f.reached[far] == run && !(key < f.distance[far]))
+            return;
+        f.reached[far] = run;
+        f.distance[far] = key;
+        f.heap.emplace_back(key, far);
+        std::push_heap(f.heap.begin(), f.heap.end(), later);
+    };
+    f.fence[source] = f.fenceStamp;
+    reach(source, 0.0);
+    while (!f.heap.empty()) {
+        const auto [key, v] = f.heap.front();
+        if (f.settled[v] != run && stop(key))
+            break;
+        std::pop_heap(f.heap.begin(), f.heap.end(), later);
+        f.heap.pop_back();
+        if (f.settled[v] == run)
+            continue;
+        f.settled[v] = run;
+        onSettled(v, key);
+        for (std::size_t k = m_adjacency.start[v]; k < m_adjacency.start[v + 1]; ++k)
+            reach(m_adjacency.far[k], key + m_adjacency.weight[k]);
+        for (const auto& [far, weight] : m_adjacency.added[v])
+            reach(far, key + weight);
+    }
+}
+
 std::optional<double> CShortestPaths::Settled(const CVertex& a, const CVertex& b) const
 {
     if (&a == &b)
         return 0.0;
-    const Row& row = m_rows[static_cast<std::size_t>(a.index)];
+    const auto source = static_cast<std::size_t>(a.index);
+    const auto target = static_cast<std::size_t>(b.index);
+    if (m_fenced.answering == source && m_fenced.settled[target] == m_fenced.run)
+        return m_fenced.distance[target];
+    const Row& row = m_rows[source];
     const auto found
         = std::lower_bound(row.byIndex.begin(), row.byIndex.end(), std::make_pair(b.index, 0.0), ByIndex());
     if (found != row.byIndex.end() && found->first == b.index)
@@ -255,6 +388,9 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
 {
     if (const std::optional<double> known = Settled(a, b))
         return *known;
+    if (const std::optional<double> alongWay
+        = DistanceAlongWay(static_cast<std::size_t>(a.index), static_cast<std::size_t>(b.index)))
+        return *alongWay;
     // Searching farther settles at least twice what the last search did, so that a source asked about many
     // vertices in turn costs what its farthest one costs.
     const std::size_t atLeast = 2 * m_rows[static_cast<std::size_t>(a.index)].byIndex.size();
@@ -315,14 +451,17 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
     return nearest;
 }
 
-std::vector<CVertex*> CShortestPaths::WithinReach(
+std::vector<CVertex*> CShortestPaths::WithinReachOfLastSearch(
     const CVertex& source, double reach, const std::function<bool(const CVertex&)>& isWanted)
 {
+    const int stamp = ++m_fenced.fenceStamp;
+    for (const auto& [v, key] : m_settledNow)
+        m_fenced.fence[static_cast<std::size_t>(v)] = stamp;
     std::vector<CVertex*> wanted;
-    Search(
-        static_cast<std::size_t>(source.index), [&](double key) { return key > reach; },
-        [&](std::size_t v, double key) {
-            if (key <= reach && isWanted(*m_nodes[v].vertex))
+    SearchInsideFence(
+        static_cast<std::size_t>(source.index), [reach](double key) { return key > reach; },
+        [&](std::size_t v, double) {
+            if (isWanted(*m_nodes[v].vertex))
                 wanted.push_back(m_nodes[v].vertex);
         });
     return wanted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/regions/sequencer/GraphBlocks.h"
 #include "geometry/heap/FibHeap.h"
 
 #include <cstddef>
@@ -32,6 +33,12 @@ public:
 /// order of distance and stops once the question asked is answered; what it settled is kept, so a distance is
 /// searched for once, and a question about a farther vertex searches again, farther.
 ///
+/// A distance between two vertices is searched for over the blocks of the graph on the way between them alone
+/// (`CGraphBlocks`) when those hold few of its vertices, as no shorter path can leave them; that needs every
+/// weight to stand clear of the rounding of the longest sum. An edge gained later leaves the blocks as they are
+/// while it is longer than the way beside it by more than rounding can make up; one that is not sends every
+/// search over the whole graph again.
+///
 /// Every answer is the one a search over the whole graph gives, bit for bit. A vertex is settled with the least
 /// sum of weights along a path from the source, added up from the source, whichever of equal keys leaves the heap
 /// first, and a search that stops has settled every vertex as near as the last one it settled. That holds when
@@ -49,7 +56,8 @@ public:
     double Distance(const CVertex& a, const CVertex& b);
 
     /// The distance from a to b when a search from a has settled b or shown that it cannot be reached; none when
-    /// b lies farther from a than every vertex settled so far.
+    /// b lies farther from a than every vertex settled so far. After `Distance`(a, b), every vertex nearer to a
+    /// than b over the way between them is settled.
     std::optional<double> Settled(const CVertex& a, const CVertex& b) const;
 
     struct Nearest {
@@ -71,8 +79,9 @@ public:
     NearestToAny NearestTargetOfAny(
         const std::vector<CVertex*>& sources, const std::function<int(const CVertex&)>& place);
 
-    /// The vertices that `isWanted` accepts among those no farther than `reach` from the source.
-    std::vector<CVertex*> WithinReach(
+    /// The vertices that `isWanted` accepts among those no farther than `reach` from the source over paths that
+    /// keep to the vertices the last `NearestTargetOfAny` settled.
+    std::vector<CVertex*> WithinReachOfLastSearch(
         const CVertex& source, double reach, const std::function<bool(const CVertex&)>& isWanted);
 
     /// Whether searches stop once answered; when not, every search covers the whole graph.
@@ -100,6 +109,18 @@ private:
     bool EdgesIndexed() const;
     bool StopsEarlyExactly() const;
     void KeepRow(std::size_t source, bool whole);
+    void AllowSearchesAlongWays();
+    bool IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight);
+    /// Stamps the vertices of the blocks between the two and answers how many there are, -1 when no path joins
+    /// them, or none when they are too many for a search over them to pay.
+    std::optional<long> FenceWay(std::size_t a, std::size_t b);
+    /// The distance from source to target over the vertices on the way between them, or none when those are
+    /// too many for it to pay.
+    std::optional<double> DistanceAlongWay(std::size_t source, std::size_t target);
+    std::optional<double> SearchAlongWay(std::size_t source, std::size_t target);
+    /// Settles vertices inside the fence from the source in order of distance until `stop(key)` holds for the
+    /// next key, telling `onSettled(index, key)` of each.
+    template <class Stop, class OnSettled> void SearchInsideFence(std::size_t source, Stop stop, OnSettled onSettled);
 
     const CFillGraph* m_graph = nullptr;
     bool m_stopEarly = false;
@@ -122,6 +143,25 @@ private:
     std::vector<Row> m_rows; ///< by source index
     std::size_t m_keptDistances = 0; ///< in every row together
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
+
+    /// Searches that keep inside a fence of stamped vertices: the blocks on the way between two vertices, or what
+    /// the last search from several sources settled.
+    struct Fenced {
+        bool alongWays = false; ///< weights and added edges leave searches along the ways between blocks exact
+        bool blocksBuilt = false;
+        CGraphBlocks blocks;
+        double slack = 0.0; ///< how much longer than its detour an added edge must be to be left out of the blocks
+        std::vector<int> fence; ///< by vertex index, the stamp of the last fence it lay inside
+        int fenceStamp = 0;
+        int run = 0;
+        std::vector<int> settled; ///< by vertex index, the run that settled it
+        std::vector<int> reached;
+        std::vector<double> distance;
+        std::vector<std::pair<double, std::size_t>> heap;
+        /// The source whose settled distances `Settled` may answer: those of the last search along a way.
+        std::optional<std::size_t> answering;
+    };
+    Fenced m_fenced;
 };
 
 } // namespace corvantia

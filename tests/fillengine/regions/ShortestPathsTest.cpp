@@ -1,0 +1,173 @@
+#include "fillengine/regions/sequencer/ShortestPaths.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/sequencer/GraphBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+/// The program's own 15-bit generator, so that the graphs repeat everywhere.
+class Draw {
+public:
+    explicit Draw(std::uint32_t seed) : m_state(seed) { }
+    double Unit()
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<double>((m_state >> 16) & 0x7fff) / 32767.0;
+    }
+    std::size_t Below(std::size_t n)
+    {
+        return std::min(n - 1, static_cast<std::size_t>(Unit() * static_cast<double>(n)));
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+class PlainGraph : public CFillGraph {
+public:
+    explicit PlainGraph(std::size_t vertices)
+    {
+        for (std::size_t i = 0; i < vertices; ++i)
+            NewVertex({static_cast<double>(i), 0.0}, kNoObjectKey)->index = static_cast<int>(i);
+    }
+    CVertex* At(std::size_t i) const { return Vertices()[i].get(); }
+    CEdge* Join(std::size_t a, std::size_t b, double weight) { return NewEdge(At(a), At(b), kCutEdge, weight); }
+};
+
+/// A chain of beads: a random tree whose vertices are joined here and there by a few more edges, so that the
+/// graph holds blocks of one edge and small rings, with weights spread over four orders of magnitude.
+void AddBeads(PlainGraph& graph, std::uint32_t seed)
+{
+    Draw draw(seed);
+    const std::size_t count = graph.Vertices().size();
+    const auto weight = [&draw] { return 0.01 + draw.Unit() * draw.Unit() * 100.0; };
+    for (std::size_t i = 1; i < count; ++i)
+        graph.Join(i, i - 1 - draw.Below(std::min<std::size_t>(i, 4)), weight());
+    for (std::size_t k = 0; k < count / 8; ++k) {
+        const std::size_t a = draw.Below(count);
+        graph.Join(a, std::min(count - 1, a + 1 + draw.Below(3)), weight());
+    }
+}
+
+/// Dijkstra over the whole graph, with sums taken from the source.
+std::vector<double> AllDistances(const PlainGraph& graph, std::size_t source)
+{
+    std::vector<double> distance(graph.Vertices().size(), CShortestPaths::kFar);
+    using Entry = std::pair<double, const CVertex*>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
+    std::vector<bool> settled(distance.size(), false);
+    distance[source] = 0.0;
+    heap.emplace(0.0, graph.At(source));
+    while (!heap.empty()) {
+        const auto [key, v] = heap.top();
+        heap.pop();
+        if (settled[static_cast<std::size_t>(v->index)])
+            continue;
+        settled[static_cast<std::size_t>(v->index)] = true;
+        for (const CEdge* e : v->incidentEdges) {
+            const CVertex* far = e->Other(v);
+            const double candidate = key + e->weight;
+            if (candidate < distance[static_cast<std::size_t>(far->index)]) {
+                distance[static_cast<std::size_t>(far->index)] = candidate;
+                heap.emplace(candidate, far);
+            }
+        }
+    }
+    return distance;
+}
+
+/// Asks for the distances between random pairs of the first `count` vertices.
+void ExpectDistancesOfAWholeSearch(
+    CShortestPaths& paths, const PlainGraph& graph, std::uint32_t seed, int pairs, std::size_t count)
+{
+    Draw draw(seed);
+    for (int k = 0; k < pairs; ++k) {
+        const std::size_t a = draw.Below(count);
+        const std::size_t b = draw.Below(count);
+        SCOPED_TRACE(testing::Message() << a << " to " << b);
+        EXPECT_EQ(paths.Distance(*graph.At(a), *graph.At(b)), AllDistances(graph, a)[b]);
+    }
+}
+
+} // namespace
+
+TEST(GraphBlocks, TheWayBetweenTwoVerticesHoldsTheBlocksEveryPathCrosses)
+{
+    // Two rings, 0-1-2 and 3-4-5-6, joined by the bridge 2-3, a spur 6-7, and a vertex 8 of its own.
+    PlainGraph graph(9);
+    const std::vector<std::pair<std::size_t, std::size_t>> edges{
+        {0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 3}, {6, 7}};
+    for (const auto& [a, b] : edges)
+        graph.Join(a, b, 1.0);
+    std::vector<std::size_t> start{0};
+    std::vector<std::size_t> far;
+    for (const auto& v : graph.Vertices()) {
+        for (const CEdge* e : v->incidentEdges)
+            far.push_back(static_cast<std::size_t>(e->Other(v.get())->index));
+        start.push_back(far.size());
+    }
+    CGraphBlocks blocks;
+    blocks.Build(start, far);
+    EXPECT_EQ(blocks.BlockCount(), 4u);
+
+    struct Case {
+        std::size_t a;
+        std::size_t b;
+        long count;
+        std::vector<std::size_t> marked;
+    };
+    int stamp = 0;
+    for (const Case& c : {Case{0, 7, 3 + 2 + 4 + 2, {0, 1, 2, 3, 4, 5, 6, 7}}, Case{1, 0, 3, {0, 1, 2}},
+             Case{4, 5, 4, {3, 4, 5, 6}}, Case{3, 2, 2, {2, 3}}, Case{7, 8, -1, {}}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
+        std::vector<int> stamps(9, 0);
+        EXPECT_EQ(blocks.MarkWay(c.a, c.b, ++stamp, stamps), c.count);
+        std::vector<std::size_t> marked;
+        for (std::size_t v = 0; v < stamps.size(); ++v)
+            if (stamps[v] == stamp)
+                marked.push_back(v);
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
+TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        PlainGraph graph(600);
+        AddBeads(graph, seed);
+        CShortestPaths paths;
+        paths.Reset(graph);
+        ExpectDistancesOfAWholeSearch(paths, graph, seed * 31, 300, 600);
+    }
+}
+
+TEST(ShortestPaths, EdgesGainedLaterJoinTheSearchesThatStartAfter)
+{
+    PlainGraph graph(400);
+    AddBeads(graph, 9);
+    CShortestPaths paths;
+    paths.Reset(graph);
+    ExpectDistancesOfAWholeSearch(paths, graph, 5, 50, 390);
+
+    // An edge far longer than the way beside it changes no distance.
+    const double between = paths.Distance(*graph.At(10), *graph.At(300));
+    graph.Join(10, 300, 1000.0 * between + 10.0);
+    ExpectDistancesOfAWholeSearch(paths, graph, 6, 50, 390);
+
+    // A short cut does, for the searches from sources not asked about before.
+    graph.Join(20, 390, 0.5);
+    Draw draw(7);
+    for (int k = 0; k < 50; ++k) {
+        const std::size_t b = draw.Below(400);
+        EXPECT_EQ(paths.Distance(*graph.At(399), *graph.At(b)), AllDistances(graph, 399)[b]);
+    }
+}
+
+} // namespace corvantia
