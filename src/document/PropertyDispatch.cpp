@@ -14,6 +14,8 @@
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchProperties.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "objects/vectors/VectorObject.h"
 #include "objects/vectors/VectorProperties.h"
 #include "properties/store/PropManagerBase.h"
@@ -43,6 +45,10 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
     }
     if (auto* applique = dynamic_cast<CApplique*>(&object)) {
         ApplyAppliqueProperties(manager, applique, &defaults);
+        return true;
+    }
+    if (auto* cross = dynamic_cast<CCrossStitchWalk*>(&object)) {
+        ApplyCrossStitchProperties(manager, cross, &defaults);
         return true;
     }
     if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {

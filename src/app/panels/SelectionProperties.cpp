@@ -15,6 +15,8 @@
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchProperties.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "objects/vectors/VectorObject.h"
 #include "objects/vectors/VectorProperties.h"
 #include "properties/store/PropManagerBase.h"
@@ -38,6 +40,8 @@ bool ExchangeKindDefaults(CPropManagerBase& manager, COutlines& object, CPrjDefa
         ApplySplitProperties(manager, nullptr, &defaults);
     else if (dynamic_cast<CApplique*>(&object))
         ApplyAppliqueProperties(manager, nullptr, &defaults);
+    else if (dynamic_cast<CCrossStitchWalk*>(&object))
+        ApplyCrossStitchProperties(manager, nullptr, &defaults);
     else if (dynamic_cast<CVectorObject*>(&object))
         ExchangeVectorStyleProperties(manager, nullptr, &defaults);
     else if (dynamic_cast<CWalk*>(&object))

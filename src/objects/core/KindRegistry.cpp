@@ -20,6 +20,7 @@
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
 #include "objects/runs/RunClasses.h"
+#include "objects/special/SpecialClasses.h"
 #include "objects/vectors/VectorClasses.h"
 
 #include <map>
@@ -113,6 +114,7 @@ void RegisterDesignCoreClasses()
     RegisterBorerPropertyExchange();
     RegisterColumnClasses();
     RegisterRunClasses();
+    RegisterSpecialClasses();
     RegisterFillClasses();
     RegisterVectorClasses();
     interpreter::RegisterInterpreterClasses();

@@ -5,8 +5,7 @@ namespace corvantia {
 class COutlines;
 
 /// The cells of cross-stitch objects as the view and the savers reach them: a cross-stitch object computes its
-/// cells' stitches only when asked, and whoever needs them to match its cells asks for that first. This program
-/// has no cross-stitch object yet, so `CrossStitchCells` finds no object with cells waiting and computes none.
+/// cells' stitches only when asked, and whoever needs them to match its cells asks for that first.
 class ICrossStitchCells {
 public:
     virtual ~ICrossStitchCells() = default;
@@ -17,7 +16,9 @@ public:
     virtual bool GenerateCells(COutlines& object) = 0;
 };
 
-/// The cross-stitch cells this program has: none.
+/// The cross-stitch cells in force: none until the cross-stitch objects register theirs.
 ICrossStitchCells& CrossStitchCells();
+/// Installs the cells of the cross-stitch objects, which live as long as the program.
+void SetCrossStitchCells(ICrossStitchCells* cells);
 
 } // namespace corvantia

@@ -1,0 +1,244 @@
+#include "geometry/points/Rect2D.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/special/CrossStitchWalk.h"
+#include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kShearTolerance = 0.00001;
+constexpr ColorRef kGridColour = 0xC0C0C0;
+constexpr ColorRef kSelectionColour = 0x000000;
+
+int CellIndex(double value, double size)
+{
+    return static_cast<int>(std::floor((value - size / 2) / size + 0.5));
+}
+
+/// Whether the shape covers two columns or two rows of cells, which the grid lines then leave undivided.
+bool SpansTwoColumns(int shape)
+{
+    return shape == CrossShape::kWideCross || shape == CrossShape::kBigCross;
+}
+
+bool SpansTwoRows(int shape)
+{
+    return shape == CrossShape::kTallCross || shape == CrossShape::kBigCross;
+}
+
+ColorRef ColourOf(CCrossStitchWalk& object, int number)
+{
+    const CColorInfo* info = number <= 1 ? object.GetColorInfo(0) : object.GetColorInfo(number - 1);
+    return static_cast<ColorRef>(info ? info->m_nColor : 0);
+}
+
+} // namespace
+
+int CCrossStitchWalk::Draw(COutlineDrawParams& params)
+{
+    if (m_bHidden || !params.m_pSurface)
+        return 1;
+    Surface& surface = *params.m_pSurface;
+    const RasterMode previousMode = surface.SetRasterMode(RasterMode::Copy);
+    const Pen previousPen = surface.CurrentPen();
+    const double scale = params.m_nZoom / 100.0;
+    const auto device = [scale](const CPoint2D& p) {
+        return SurfacePoint{RoundToInt(p.x * scale), RoundToInt(p.y * scale)};
+    };
+    const auto line = [&](const CPoint2D& a, const CPoint2D& b) {
+        surface.MoveTo(device(a));
+        surface.LineTo(device(b));
+    };
+    const auto gridPoint = [this](double column, double row) {
+        CPoint2D p((m_range.firstColumn + column) * m_params.XGridDimensions,
+            (m_range.firstRow + row) * m_params.YGridDimensions);
+        m_gridTransformation.TransformPoint(p);
+        return p;
+    };
+
+    if (params.m_nSelected && params.m_bMarkerFlag1 && !m_cells.empty()) {
+        const int shape = Tool() ? Tool()->Shape() : m_params.ShapeType;
+        surface.SetPen(Pen{kGridColour, 1, PenStyle::Solid});
+        const int columns = ColumnCount();
+        const int rows = RowCount();
+        for (int c = 0; c <= columns; ++c)
+            if (!SpansTwoColumns(shape) || c % 2 == 0)
+                line(gridPoint(c, 0), gridPoint(c, rows));
+        for (int r = 0; r <= rows; ++r)
+            if (!SpansTwoRows(shape) || r % 2 == 0)
+                line(gridPoint(0, r), gridPoint(columns, r));
+        if (HasSelection()) {
+            surface.SetPen(Pen{kSelectionColour, 1, PenStyle::Dot});
+            const CPoint2D corners[] = {gridPoint(m_selection.firstColumn, m_selection.firstRow),
+                gridPoint(m_selection.lastColumn + 1, m_selection.firstRow),
+                gridPoint(m_selection.lastColumn + 1, m_selection.lastRow + 1),
+                gridPoint(m_selection.firstColumn, m_selection.lastRow + 1)};
+            for (int i = 0; i < 4; ++i)
+                line(corners[i], corners[(i + 1) % 4]);
+        }
+    }
+    int result = 1;
+    if (m_bStitchesValid) {
+        result = COutlines::Draw(params);
+    } else {
+        int penColour = -1;
+        for (int c = 0; c < ColumnCount(); ++c)
+            for (int r = 0; r < static_cast<int>(m_cells[c].size()); ++r)
+                for (const Leg& leg : m_cells[c][r]) {
+                    if (leg.Color == 0)
+                        continue;
+                    if (leg.Color != penColour) {
+                        penColour = leg.Color;
+                        surface.SetPen(Pen{ColourOf(*this, leg.Color), 1, PenStyle::Solid});
+                    }
+                    line(CellCodePosition(c, r, leg.Start), CellCodePosition(c, r, leg.End));
+                }
+    }
+    surface.SetPen(previousPen);
+    surface.SetRasterMode(previousMode);
+    return result;
+}
+
+int CCrossStitchWalk::GetBoundingRect(CRect2D& rect, int flags)
+{
+    if (m_cells.empty() || !m_stitches.empty())
+        return CVectorObject::GetBoundingRect(rect, flags);
+    CPoint2D corners[] = {{m_range.firstColumn * m_params.XGridDimensions, m_range.firstRow * m_params.YGridDimensions},
+        {(m_range.lastColumn + 1) * m_params.XGridDimensions, m_range.firstRow * m_params.YGridDimensions},
+        {(m_range.lastColumn + 1) * m_params.XGridDimensions, (m_range.lastRow + 1) * m_params.YGridDimensions},
+        {m_range.firstColumn * m_params.XGridDimensions, (m_range.lastRow + 1) * m_params.YGridDimensions}};
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_gridTransformation.TransformPoint(corners[i]);
+        left = i == 0 ? corners[i].x : std::min(left, corners[i].x);
+        right = i == 0 ? corners[i].x : std::max(right, corners[i].x);
+        bottom = i == 0 ? corners[i].y : std::min(bottom, corners[i].y);
+        top = i == 0 ? corners[i].y : std::max(top, corners[i].y);
+    }
+    rect = CRect2D(std::trunc(left), std::trunc(right), std::trunc(top), std::trunc(bottom));
+    if (flags & 1) {
+        constexpr double kMargin = 10.0;
+        rect = CRect2D(rect.left - kMargin, rect.right + kMargin, rect.top + kMargin, rect.bottom - kMargin);
+    }
+    return 1;
+}
+
+int CCrossStitchWalk::HitTestPoint(const CPoint2D& position)
+{
+    if (m_cells.empty() || !m_stitches.empty()) {
+        if (CVectorObject::HitTestPoint(position))
+            return 1;
+        return IsClosed() && IsPointInside(position, GetFillRule()) ? 1 : 0;
+    }
+    CPoint2D p = position;
+    if (!m_gridTransformation.IsIdentity())
+        m_gridTransformation.InverseTransform(p);
+    int column = 0;
+    int row = 0;
+    CellOf(p, column, row);
+    return InGrid(column, row) && !m_cells[column][row].empty() ? 1 : 0;
+}
+
+int CCrossStitchWalk::HitTestVector(COru4DocInterface*, std::vector<DigitizePoint*>&, const CRect2D& rect)
+{
+    if (m_cells.empty())
+        return 0;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    CellOf(CPoint2D(rect.left, rect.bottom), c0, r0);
+    CellOf(CPoint2D(rect.right, rect.top), c1, r1);
+    const int lastColumn = ColumnCount() - 1;
+    const int lastRow = RowCount() - 1;
+    m_selection = {std::clamp(std::min(c0, c1), 0, lastColumn), std::clamp(std::min(r0, r1), 0, lastRow),
+        std::clamp(std::max(c0, c1), 0, lastColumn), std::clamp(std::max(r0, r1), 0, lastRow)};
+    return CrossEdit::kSelectionChanged;
+}
+
+void CCrossStitchWalk::CalcWireframeAt(const CPoint2D& position, int kind)
+{
+    constexpr int kAppendCorner = 2;
+    constexpr int kAppendCurve = 3;
+    if (kind == kAppendCorner || kind == kAppendCurve)
+        m_mainPoints.Append(SnapPoint(position), static_cast<short>(kind));
+    if (!m_pTransformation)
+        CVectorObject::CalcWireframeAt(position, 4);
+}
+
+void CCrossStitchWalk::ResizeForRange(const CellRange& range)
+{
+    // Each painted cell keeps its absolute column and row; cells outside the new range are dropped.
+    CellGrid resized(std::max(0, range.lastColumn - range.firstColumn + 1),
+        std::vector<Cell>(std::max(0, range.lastRow - range.firstRow + 1)));
+    for (int c = 0; c < ColumnCount(); ++c)
+        for (int r = 0; r < static_cast<int>(m_cells[c].size()); ++r) {
+            const int nc = c + m_range.firstColumn - range.firstColumn;
+            const int nr = r + m_range.firstRow - range.firstRow;
+            if (nc >= 0 && nc < static_cast<int>(resized.size()) && nr >= 0
+                && nr < static_cast<int>(resized[nc].size()))
+                resized[nc][nr] = std::move(m_cells[c][r]);
+        }
+    m_cells = std::move(resized);
+    m_range = range;
+    SetOrigin();
+}
+
+void CCrossStitchWalk::Transform(const CGeneralTransformation& transformation, int pointsOnly)
+{
+    ClearSelection();
+    const double w = m_params.XGridDimensions;
+    const double h = m_params.YGridDimensions;
+    for (DigitizePoint* point : m_mainPoints)
+        transformation.TransformDigitizePoint(*point);
+    if (!m_pTransformation)
+        SnapPoints();
+    CPoint2D first(m_range.firstColumn * w, m_range.firstRow * h);
+    CPoint2D last(m_range.lastColumn * w, m_range.lastRow * h);
+    const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation);
+    const auto rangeOf = [w, h](const CPoint2D& a, const CPoint2D& b) {
+        const int c0 = CellIndex(a.x, w), c1 = CellIndex(b.x, w);
+        const int r0 = CellIndex(a.y, h), r1 = CellIndex(b.y, h);
+        return CellRange{std::min(c0, c1), std::min(r0, r1), std::max(c0, c1), std::max(r0, r1)};
+    };
+    if (affine && affine->IsPureTranslation()) {
+        transformation.TransformPoint(first);
+        transformation.TransformPoint(last);
+        const CellRange moved = rangeOf(first, last);
+        const CAffineTransformation cellOffset = [&] {
+            CAffineTransformation offset;
+            offset.Translate((moved.firstColumn - m_range.firstColumn) * w, (moved.firstRow - m_range.firstRow) * h);
+            return offset;
+        }();
+        m_range = moved;
+        SetOrigin();
+        TransformParts(cellOffset);
+    } else if (affine && !m_cells.empty() && m_gridTransformation.IsAxisAligned() && affine->IsAxisAligned()
+        && !(Tool() && Tool()->AltHeld())) {
+        transformation.TransformPoint(first);
+        transformation.TransformPoint(last);
+        if (!m_gridTransformation.IsIdentity()) {
+            m_gridTransformation.InverseTransform(first);
+            m_gridTransformation.InverseTransform(last);
+        }
+        ResizeForRange(rangeOf(first, last));
+        InvalidateStitches();
+    } else if (affine) {
+        if (!m_cells.empty())
+            m_gridTransformation = affine->Multiply(m_gridTransformation);
+        m_generatedPositions.clear();
+        InvalidateStitches();
+    } else {
+        TransformParts(transformation);
+    }
+    (void)kShearTolerance;
+    (void)pointsOnly;
+    transformation.TransformDigitizePoint(m_entryPoint);
+    transformation.TransformDigitizePoint(m_exitPoint);
+    SetBoundsValid(0);
+    CVectorObject::CalcWireframeAt({}, 4);
+}
+
+} // namespace corvantia
