@@ -27,6 +27,7 @@
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/startup/FileSettings.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -327,6 +328,40 @@ bool COru4Doc::ImportPictureFile(const std::filesystem::path& path)
     picture->ApplyResolution(picture->UsesHeaderResolution());
     SelectPicture(AddPicture(std::move(picture)));
     UpdateViews(nullptr, HintFileImported);
+    return true;
+}
+
+bool COru4Doc::ImportPictureArtwork(CImage* picture, bool replace)
+{
+    if (!picture)
+        picture = !m_selectedPictures.empty() ? m_selectedPictures.front()
+            : m_project.pictures.empty()      ? nullptr
+                                              : m_project.pictures.front().get();
+    const auto held = std::find_if(m_project.pictures.begin(), m_project.pictures.end(),
+        [picture](const std::unique_ptr<CImage>& p) { return p.get() == picture; });
+    if (held == m_project.pictures.end())
+        return false;
+    const WaitCursor wait;
+    ClearSelection();
+    auto design = std::make_unique<CVectorDesign>();
+    const PictureImport result = ImportMetafilePicture(*picture, *design, GetNewObjectDefaults());
+    if (result == PictureImport::BitmapPicture)
+        UpdateViews(nullptr, HintPictureChanged);
+    if (result != PictureImport::Objects)
+        return false;
+    auto action = std::make_unique<CActionImage>(*this, picture);
+    InsertDesign(false, std::move(design));
+    if (replace) {
+        std::erase(m_selectedPictures, picture);
+        m_project.pictures.erase(held);
+    }
+    Commit(std::move(action), HintPicturesReplaced, 0);
+    const SettingsProfile& profile = CurrentHost().Profile();
+    if (ReadFileSetting(profile, FileSettings::kAutoSequence) != 0) {
+        const bool minimiseJumps = ReadFileSetting(profile, FileSettings::kMinimizeJumps) != 0;
+        const bool entryExit = !minimiseJumps && ReadFileSetting(profile, FileSettings::kAutoEntryExit) != 0;
+        ResequenceObjects(minimiseJumps, entryExit, ReadFileSetting(profile, FileSettings::kMinimizeColorChanges) != 0);
+    }
     return true;
 }
 

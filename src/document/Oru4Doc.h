@@ -489,6 +489,10 @@ public:
     /// Reads a picture file as a new background picture, shown and scaled to its resolution. A picture that cannot
     /// be read offers the user another file; false when none was loaded.
     bool ImportPictureFile(const std::filesystem::path& path);
+    /// Plays the artwork of a vector picture (the given one, else the first selected, else the first) into a new
+    /// vector design, in one undo step; with `replace` the picture goes in the same step. A picture of bitmaps
+    /// alone becomes a bitmap picture and nothing else happens. True when vector objects were made.
+    bool ImportPictureArtwork(CImage* picture, bool replace);
     /// Reads vector artwork (".svg", ".svgz") as a new vector layer; false, changing nothing, when the file cannot
     /// be read or draws nothing.
     bool ImportVectorFile(const std::filesystem::path& path, bool record = true);

@@ -19,6 +19,8 @@ enum UpdateHint : int {
     /// The point where the design starts, as the views mark it, moved; the views redraw where its marker was and
     /// where it is now.
     HintStartPointMoved = 45012,
+    /// The pictures changed as a whole, such as a picture that gave way to the artwork it held.
+    HintPicturesReplaced = 45101,
     /// A background picture was moved, scaled or otherwise changed in place.
     HintPictureChanged = 45102,
     /// A picture joined the selected pictures, the selected pictures were let go, or another picture took

@@ -41,7 +41,7 @@ std::vector<BackgroundPicture> CViewBackground::Pictures() const
 {
     std::vector<BackgroundPicture> shown;
     for (const auto& image : m_document.Pictures()) {
-        const Picture* pixels = image->GetBitmap();
+        const Picture* pixels = image->GetDisplayPicture();
         if (!image->IsShown() || !pixels || pixels->IsEmpty())
             continue;
         BackgroundPicture picture;

@@ -1,6 +1,9 @@
 #include "artwork/picture/Image.h"
 
 #include "archive/XArchive.h"
+#include "artwork/metafile/EmfPlayer.h"
+#include "artwork/picture/MetafileRaster.h"
+#include "artwork/vector/VectorConversion.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/PictureFiles.h"
@@ -74,11 +77,35 @@ const CRuntimeClass* CImage::GetRuntimeClass() const
 void CImage::SetBitmap(Picture picture, double dpiX, double dpiY, int bitsPerPixel)
 {
     m_picture = std::move(picture);
+    m_metafile.clear();
     m_encoded.clear();
     m_kind = m_picture.IsEmpty() ? ImageKind::None : ImageKind::Bitmap;
     m_dpiX = dpiX > 0 ? dpiX : DefaultDpi;
     m_dpiY = dpiY > 0 ? dpiY : DefaultDpi;
     m_nBitsPerPixel = bitsPerPixel;
+}
+
+void CImage::SetMetafile(std::vector<std::uint8_t> metafile)
+{
+    const MetafileRaster raster = RenderMetafile(metafile);
+    m_bNoVectorRecords = CountVectorRecords(metafile) == 0;
+    m_metafile = std::move(metafile);
+    m_picture = raster.picture;
+    m_encoded.clear();
+    m_kind = m_picture.IsEmpty() ? ImageKind::None : ImageKind::Metafile;
+    m_dpiX = raster.dpiX;
+    m_dpiY = raster.dpiY;
+    m_nBitsPerPixel = 32;
+}
+
+void CImage::ConvertMetafileToBitmap()
+{
+    if (m_kind != ImageKind::Metafile)
+        return;
+    m_metafile.clear();
+    m_encoded.clear();
+    m_bNoVectorRecords = false;
+    m_kind = ImageKind::Bitmap;
 }
 
 void CImage::CreateBlank(int width, int height, bool indexed)
@@ -362,9 +389,10 @@ bool CImage::SaveToStream()
 {
     // Every raster picture is kept as PNG, whatever file it came from: the design file then holds its pixels
     // exactly, and readers tell the encoding from the bytes themselves.
-    if (!m_encoded.empty() || m_kind != ImageKind::Bitmap)
+    if (!m_encoded.empty() || m_kind == ImageKind::None)
         return false;
-    m_encoded = EncodePng(m_picture, m_dpiX, m_dpiY);
+    // A metafile is kept as itself, so that its artwork can be played again.
+    m_encoded = m_kind == ImageKind::Metafile ? m_metafile : EncodePng(m_picture, m_dpiX, m_dpiY);
     return !m_encoded.empty();
 }
 
@@ -388,6 +416,11 @@ void CImage::SerializeImageData(CArchive& ar)
 
 void CImage::TakeEncodedPicture()
 {
+    if (ReadEmfHeader(m_encoded)) {
+        std::vector<std::uint8_t> bytes = m_encoded;
+        SetMetafile(std::move(bytes));
+        return;
+    }
     std::optional<DecodedPicture> decoded = ReadPictureBytes(m_encoded);
     if (!decoded || decoded->picture.IsEmpty())
         return;

@@ -52,6 +52,14 @@ public:
     /// Replaces the picture by an empty one: 8 bits per pixel indexed, or 32 bits with alpha.
     void CreateBlank(int width, int height, bool indexed);
     const Picture* GetBitmap() const { return m_kind == ImageKind::Bitmap ? &m_picture : nullptr; }
+    /// Takes an enhanced metafile: the picture measures its frame, and shows the pixels it draws.
+    void SetMetafile(std::vector<std::uint8_t> metafile);
+    /// The enhanced metafile of a metafile picture; empty for any other.
+    const std::vector<std::uint8_t>& GetMetafile() const { return m_metafile; }
+    /// A metafile that draws pictures only becomes the bitmap it draws, of the same size.
+    void ConvertMetafileToBitmap();
+    /// What the picture shows: the bitmap, or the pixels a metafile draws; none without a picture.
+    const Picture* GetDisplayPicture() const { return m_kind == ImageKind::None ? nullptr : &m_picture; }
     /// The encoded bytes kept inside the design file when the picture is stored internally.
     const std::vector<std::uint8_t>& GetEncodedBytes() const { return m_encoded; }
     void SetEncodedBytes(std::vector<std::uint8_t> bytes) { m_encoded = std::move(bytes); }
@@ -172,6 +180,7 @@ private:
     double m_dpiY = DefaultDpi;
     int m_nBitsPerPixel = 32;
     std::vector<std::uint8_t> m_encoded;
+    std::vector<std::uint8_t> m_metafile;
     std::unique_ptr<CVectorDesign> m_vectorList;
     CAffineTransformation m_modifiedTransformation;
     bool m_bNoVectorRecords = false;

@@ -1,4 +1,5 @@
 #include "artwork/picture/Image.h"
+#include "artwork/picture/MetafilePicture.h"
 
 #include "artwork/picture/ImageDesktop.h"
 #include "platform/files/UserFolders.h"
@@ -65,7 +66,7 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 }
 
 /// The kinds of files that take a reader this program does not have: graphic import filters, which fail
-/// quietly, and metafiles and Illustrator files, whose pictures need a metafile player.
+/// quietly, and metafiles and Illustrator files, which have readers of their own.
 bool IsFilterFormat(const std::string& extension)
 {
     return extension == "cdr" || extension == "eps" || extension == "dxf";
@@ -98,6 +99,16 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
         else if (!IsFilterFormat(extension) && !IsMetafileFormat(extension))
             decoded = DecodePictureFile(m_pathName);
         m_bKeepTransformation = false;
+        if (!bytes && (extension == "emf" || extension == "wmf")) {
+            // Only enhanced metafiles have a player; a Windows metafile fails as an unreadable picture.
+            if (auto metafile = LoadMetafilePicture(m_pathName);
+                metafile && metafile->format == MetafilePicture::Format::Enhanced)
+                SetMetafile(std::move(metafile->records));
+            if (HasImage()) {
+                m_bShow = true;
+                return true;
+            }
+        }
         if (decoded) {
             SetBitmap(std::move(decoded->picture), decoded->dpiX, decoded->dpiY);
             m_bShow = true;

@@ -55,6 +55,37 @@ void ImportedPath::UniteBounds(CRect2D& rect, bool& empty) const
     }
 }
 
+std::vector<std::vector<CPoint2D>> ImportedPath::Polylines() const
+{
+    std::vector<std::vector<CPoint2D>> lines;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ContourPoint& point = points[i];
+        if (lines.empty() || IsPartStartKind(point.kind))
+            lines.emplace_back();
+        const ContourPoint* previous = lines.back().empty() ? nullptr : &points[i - 1];
+        if (previous && (previous->out || point.in)) {
+            const CubicBezier cubic{previous->position, previous->out.value_or(previous->position),
+                point.in.value_or(point.position), point.position};
+            for (int step = 1; step < kBoundsSteps; ++step)
+                lines.back().push_back(CubicPointAt(cubic, static_cast<double>(step) / kBoundsSteps));
+        }
+        lines.back().push_back(point.position);
+    }
+    return lines;
+}
+
+void FoldControlPoints(ImportedPath& path)
+{
+    if (std::none_of(path.points.begin(), path.points.end(),
+            [](const ContourPoint& p) { return p.kind == PointKind::BezierHandle; }))
+        return;
+    std::vector<ContourPoint> flat = std::move(path.points);
+    path.points.clear();
+    ImportedPathBuilder builder(path);
+    for (const ContourPoint& point : flat)
+        builder.Add(point.position, point.kind);
+}
+
 void ImportedPathBuilder::Retarget(ImportedPath& path)
 {
     m_path = &path;

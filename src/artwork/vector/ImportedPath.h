@@ -39,6 +39,8 @@ struct ImportedPath {
     bool IsFill() const { return kind == Kind::Fill; }
     /// Moves every point and handle through the transformation.
     void Transform(const CGeneralTransformation& transformation);
+    /// Each contour (a line's sub-paths, a fill's parts) as a polyline, its curves followed in short steps.
+    std::vector<std::vector<CPoint2D>> Polylines() const;
     /// Widens the rectangle (y growing downward, left <= right, top <= bottom) to hold the path's curves; `empty`
     /// says whether the rectangle held nothing yet and is cleared once it does.
     void UniteBounds(CRect2D& rect, bool& empty) const;
@@ -47,6 +49,10 @@ struct ImportedPath {
 /// Collects the points of one path as a reader sends them: corners and curve ends, with the control points of
 /// a cubic between them as points of their own (the Bezier handle kind) that become the handles of the points
 /// on either side.
+/// Turns control points kept as points of their own (the Bezier handle kind) into the handles of the points on
+/// either side, as `ImportedPathBuilder` collects them.
+void FoldControlPoints(ImportedPath& path);
+
 class ImportedPathBuilder {
 public:
     explicit ImportedPathBuilder(ImportedPath& path) : m_path(&path) { }

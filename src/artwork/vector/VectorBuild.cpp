@@ -295,6 +295,8 @@ void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines
     double offsetX, double offsetY, const CAffineTransformation* transformation, const CPrjDefaults& defaults)
 {
     std::erase_if(m_paths, [](const std::unique_ptr<ImportedPath>& path) { return !HasFinitePoints(*path); });
+    for (const auto& path : m_paths)
+        FoldControlPoints(*path);
     MergeTouchingPieces(m_paths);
     // Paths that cannot make an object go first.
     std::erase_if(m_paths, [](const std::unique_ptr<ImportedPath>& path) {

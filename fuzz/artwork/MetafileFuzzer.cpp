@@ -1,0 +1,27 @@
+#include "artwork/picture/MetafileRaster.h"
+#include "artwork/vector/VectorConversion.h"
+#include "styles/PrjDefaults.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+/// Plays any bytes as an enhanced metafile: into vector objects, counted, and drawn as a picture.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace corvantia;
+    static const CPrjDefaults defaults;
+    const std::span<const std::uint8_t> bytes(data, size);
+    CVectorConversion conversion;
+    conversion.PlayMetafile(bytes, {-500, 500, -300, 300});
+    conversion.MergeRetracedOutlines();
+    conversion.TidyPlayedObjects();
+    std::vector<std::unique_ptr<COutlines>> objects;
+    const auto frame = conversion.Frame();
+    conversion.BuildVectorObjects(objects, frame.scale, frame.origin.x, frame.origin.y, nullptr, defaults);
+    CountVectorRecords(bytes);
+    RenderMetafile(bytes);
+    return 0;
+}
