@@ -41,6 +41,37 @@ CGraphRegion* NearestNeighbour(
     return best;
 }
 
+/// The index of the chain point at or below y, the first when y lies below every point, found from the cursor's
+/// index by steps that double: as the chain ascends, the point a walk from the cursor stops at.
+int ChainIndexAt(const std::vector<CGraphPoint>& chain, int cursor, double y)
+{
+    const int last = static_cast<int>(chain.size()) - 1;
+    const auto at = [&chain](int i) { return chain[static_cast<std::size_t>(i)].y; };
+    const auto below = [y](const CGraphPoint& p) { return y < p.y; };
+    int low = cursor;
+    int high = cursor + 1;
+    if (cursor > 0 && y < at(cursor)) {
+        // The point lies in [low, high) with y below the point at high.
+        high = cursor;
+        for (int step = 1; low > 0 && y < at(low); step *= 2) {
+            high = low;
+            low = std::max(0, cursor - step);
+        }
+    } else if (cursor < last && y >= at(cursor + 1)) {
+        // The point lies in [low, high) with y at or above the point at low.
+        low = cursor + 1;
+        for (int step = 2; cursor + step <= last && y >= at(cursor + step); step *= 2)
+            low = cursor + step;
+        high = std::min(last + 1, low + (low - cursor) + 1);
+    } else {
+        return cursor;
+    }
+    const auto first = chain.begin() + low;
+    const auto end = chain.begin() + high;
+    const auto above = std::upper_bound(first, end, y, [&below](double, const CGraphPoint& p) { return below(p); });
+    return std::max(0, low + static_cast<int>(above - first) - 1);
+}
+
 } // namespace
 
 CGraphRegion::~CGraphRegion() = default;
@@ -63,11 +94,7 @@ CPoint2D CGraphRegion::ChainPointAt(const std::vector<CGraphPoint>& chain, int& 
     if (chain.empty())
         throw std::out_of_range("graph region chain is empty");
     const int last = static_cast<int>(chain.size()) - 1;
-    cursor = std::clamp(cursor, 0, last);
-    while (cursor > 0 && y < chain[static_cast<std::size_t>(cursor)].y)
-        --cursor;
-    while (cursor < last && y >= chain[static_cast<std::size_t>(cursor) + 1].y)
-        ++cursor;
+    cursor = ChainIndexAt(chain, std::clamp(cursor, 0, last), y);
     const CGraphPoint& a = chain[static_cast<std::size_t>(cursor)];
     if (key)
         *key = a.objectKey;
