@@ -60,6 +60,8 @@ constexpr std::array kCommands = {
         A::NeedsDocument, false, "document-properties"},
     CommandEntry{ChangeColor, "Edit the colour of the selected elements\nChange Color", "Change Color...", None,
         A::NeedsDocument},
+    CommandEntry{
+        ProjectProperties, "Edit the settings of the whole project\nProject", "Project...", None, A::NeedsDocument},
     CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",
         "Change &Element Type...", None, A::Available, false, "corvantia:change-element-type"},
     CommandEntry{SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None,

@@ -21,6 +21,7 @@ enum class CommandId : int {
     EditFind = 33542,
     EditProperties = 33063,
     ChangeColor = 46425,
+    ProjectProperties = 46426,
     ChangeElementType = 33539,
     SplitElement = 33474,
     PictureSaveAs = 33492,

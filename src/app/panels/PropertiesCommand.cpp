@@ -3,6 +3,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/shell/OpenDesigns.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -95,6 +96,10 @@ void CPropertiesCommand::ShowSheet()
     CDesignDocument* active = m_documents.ActiveDesign();
     if (!active)
         return;
+    if (std::optional<ClassicPageSet> pages = PropertiesPageSet(active->Document())) {
+        OpenPageSet(static_cast<int>(CommandId::EditProperties), std::move(*pages), m_mainWindow);
+        return;
+    }
     if (!m_sheet) {
         m_sheet = new CObjectPropertiesDlg(m_mainWindow);
         m_sheet->setModal(false);

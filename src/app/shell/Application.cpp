@@ -13,6 +13,7 @@
 #include "app/panels/PaletteBarLink.h"
 #include "app/panels/PropertiesCommand.h"
 #include "app/panels/SelectionProperties.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/EditCommands.h"
 #include "app/shell/ElementCommands.h"
@@ -503,6 +504,12 @@ void COru4App::InstallDesignDocuments()
     m_mainFrame->Actions().OnTriggered(
         CommandId::EditFind, [this, designs = documents.get()] { ShowFindWindow(*designs, m_mainFrame.get()); });
     m_mainFrame->Actions().Action(CommandId::EditFind)->setVisible(true);
+    m_mainFrame->Actions().OnTriggered(CommandId::ProjectProperties, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign())
+            OpenPageSet(
+                static_cast<int>(CommandId::ProjectProperties), ProjectPageSet(active->Document()), m_mainFrame.get());
+    });
+    m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });

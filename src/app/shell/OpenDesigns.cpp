@@ -17,6 +17,7 @@
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/pages/ProjectValues.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -418,7 +419,9 @@ std::unique_ptr<COru4Doc> CDesignDocuments::MakeDocument() const
 CShellDocument* CDesignDocuments::NewDocument()
 {
     // A new document holds no design yet: the first object or imported file brings one.
-    return AddWindow(MakeDocument());
+    std::unique_ptr<COru4Doc> document = MakeDocument();
+    CProjectValues::LoadNewDocumentSettings(CurrentHost().Profile(), document->GetPrjDefaults());
+    return AddWindow(std::move(document));
 }
 
 CShellDocument* CDesignDocuments::OpenAppliqueOutlines(const COru4Doc& source)

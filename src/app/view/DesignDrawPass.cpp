@@ -191,8 +191,8 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
     if (continuing && m_objectBlock >= 0 && params.m_nColorIndex != m_objectBlock)
         params.AdvanceIndex(m_objectBlock - params.m_nColorIndex);
 
-    // A design shown in several copies draws as one element.
-    if (!design->RepeatCopies().empty()) {
+    // A design shown in several copies draws as one element; without its repeat preview it shows itself alone.
+    if (design->ShowsRepeatCopies()) {
         params.m_nStitchBudget = 0;
         design->DrawDesign(params);
         m_finishedStitches += design->GetStitchCount();

@@ -60,7 +60,7 @@ bool COru4View::IsDrawnOverEverything(int index)
     CColorBlockWalk walk(PaletteSize());
     bool reached = false;
     for (const auto& design : m_document.Designs()) {
-        if (!design->RepeatCopies().empty())
+        if (design->ShowsRepeatCopies())
             return false;
         for (int i = 0; i < design->GetChildCount(); ++i) {
             COutlines* object = design->GetChild(i);

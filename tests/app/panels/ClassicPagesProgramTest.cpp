@@ -211,7 +211,7 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     const QPoint centre = button->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &event);
-    EXPECT_EQ(tabs, 6) << "column, corners, lock, position, scale and status";
+    EXPECT_EQ(tabs, 8) << "column, corners, lock, view, position, scale, status and align";
     EXPECT_EQ(density, "0") << "the densities differ";
     EXPECT_EQ(miter, Qt::PartiallyChecked) << "one column mitred, one not";
     EXPECT_EQ(static_cast<CColumn*>(columns[1])->m_nCornerFlags, 0x2) << "cancel changes nothing";

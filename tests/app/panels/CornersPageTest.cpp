@@ -247,19 +247,18 @@ TEST_F(CornersPage, AColumnToolOpensTheCornersOfTheSelectedColumnsElseOfTheDefau
     // The sheet runs modally: it is read and closed from the event loop.
     std::string caption;
     bool mitred = false;
-    QTimer::singleShot(
-        0, [&] {
-            auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
-            ASSERT_NE(sheet, nullptr);
-            ASSERT_EQ(sheet->PageCount(), 6)
-                << "the column, corners, lock stitches, position, scale and status of the selection";
-            sheet->SetActivePage(1);
-            auto& page = static_cast<CCornersProp&>(*sheet->ActivePage());
-            caption = page.Caption();
-            mitred = page.MiterCheck(false).checkState() == Qt::Checked;
-            page.MiterCheck(false).click();
-            sheet->accept();
-        });
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->PageCount(), 8) << "the column, corners, lock stitches, view, position, scale, status "
+                                            "and align pages of the selection";
+        sheet->SetActivePage(1);
+        auto& page = static_cast<CCornersProp&>(*sheet->ActivePage());
+        caption = page.Caption();
+        mitred = page.MiterCheck(false).checkState() == Qt::Checked;
+        page.MiterCheck(false).click();
+        sheet->accept();
+    });
     ASSERT_TRUE(OpenToolPages(kColumn1Button, document, nullptr));
     EXPECT_EQ(caption, CCornersProp::kCaption);
     EXPECT_TRUE(mitred);

@@ -45,4 +45,20 @@ bool ExchangeNumber(QLineEdit& edit, bool save, float& value, float mixed)
     return true;
 }
 
+bool ExchangeWholeNumber(QLineEdit& edit, bool save, int& value)
+{
+    if (!save) {
+        edit.setText(QString::fromStdString(FormatIntOrMixed(value)));
+        return true;
+    }
+    const auto number = ParseIntOrMixed(edit.text().trimmed().toStdString());
+    if (!number) {
+        CurrentPrompts().Tell(LookupText(PageText::kValidNumber), PromptIcon::Warning);
+        PrepareEdit(edit);
+        return false;
+    }
+    value = *number;
+    return true;
+}
+
 } // namespace corvantia

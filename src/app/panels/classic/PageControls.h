@@ -11,6 +11,8 @@ namespace corvantia {
 /// takes the focus.
 bool ExchangeNumber(QLineEdit& edit, bool save, double& value, double mixed);
 bool ExchangeNumber(QLineEdit& edit, bool save, float& value, float mixed);
+/// The same for a whole number, blank for the mixed marker of whole numbers.
+bool ExchangeWholeNumber(QLineEdit& edit, bool save, int& value);
 /// Gives the edit the focus with its text selected, for a value that failed its check.
 void PrepareEdit(QLineEdit& edit);
 

@@ -4,12 +4,14 @@
 #include "app/panels/classic/AlignProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/DsgnGeneralProp.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/GridProp.h"
 #include "app/panels/classic/GridSnapProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/PositionProp.h"
+#include "app/panels/classic/PrjGeneralProp.h"
 #include "app/panels/classic/ScaleProp.h"
 #include "app/panels/classic/SinglelineProp.h"
 #include "app/panels/classic/StatusProp.h"
@@ -41,9 +43,12 @@ struct ToolPages {
 
 /// "Column 1", "Column 2" and the three single-line buttons.
 constexpr std::uint32_t kColumnKinds = 0x1000000Eu;
-/// The position, scale and status pages, which a set shows only on a selection.
-constexpr auto kPlacementPages
-    = static_cast<std::uint32_t>(CPositionProp::kPageId | CScaleProp::kPageId | CStatusProp::kPageId);
+/// The view page, which shows the display aids of the objects or of the defaults, and the position, scale and
+/// status pages, which a set shows only on a selection.
+constexpr auto kPlacementPages = static_cast<std::uint32_t>(
+    CViewProp::kPageId | CPositionProp::kPageId | CScaleProp::kPageId | CStatusProp::kPageId);
+/// Aligning and spacing belong to a set on the selection only: the defaults have nothing to align.
+constexpr auto kSelectionPages = static_cast<std::uint32_t>(CAlignProp::kPageId);
 /// The column, corners and lock pages of columns.
 constexpr auto kCornersPage
     = static_cast<std::uint32_t>(CColumnProp::kPageId | CCornersProp::kPageId | CLockStitchProp::kPageId)
@@ -88,6 +93,29 @@ constexpr std::array kToolPages{
 };
 
 constexpr const char* kCaption = "Properties";
+constexpr const char* kProjectCaption = "Project";
+
+/// The pages of selected designs: their name and repeats, their display aids, placement and figures.
+constexpr auto kDesignPages = static_cast<std::uint32_t>(CDsgnGeneralProp::kPageId) | kPlacementPages | kSelectionPages;
+/// The pages of the whole project.
+constexpr auto kProjectPages
+    = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CGridProp::kPageId | CViewProp::kPageId);
+
+/// The document's edit mode in which single points and stitches are edited.
+constexpr int kPointEditMode = 1;
+
+bool HoldsPage(const ClassicPageSet& set, std::uint64_t pageId)
+{
+    return (set.pagesLow & static_cast<std::uint32_t>(pageId)) != 0
+        || (set.pagesHigh & static_cast<std::uint32_t>(pageId >> 32)) != 0;
+}
+
+/// The user edits one stitch of the one selected object: the stitch point page has a stitch to show.
+bool EditsOneStitch(COru4Doc& document)
+{
+    return document.GetEditMode() == kPointEditMode && document.Selection().size() == 1
+        && document.SelectedStitches().size() == 1 && document.CurrentStitches().size() == 1;
+}
 
 /// The page each tool's set ended on, where it opens next time.
 std::map<int, std::uint64_t>& LastPages()
@@ -129,6 +157,8 @@ void RegisterClassicPages()
         RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
         RegisterClassicPage(CGridSnapProp::kPageId, [] { return std::make_unique<CGridSnapProp>(); });
         RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
+        RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
+        RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
     });
 }
 
@@ -143,6 +173,8 @@ std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document)
     set.pagesLow = tool->pagesLow;
     set.pagesHigh = tool->pagesHigh;
     set.mode = HoldsKind(document.Selection(), tool->objectMask) ? PageMode::kSelection : PageMode::kDefaults;
+    if (set.mode == PageMode::kSelection && (set.pagesLow & kPlacementPages) != 0)
+        set.pagesLow |= kSelectionPages;
     set.document = &document;
     const auto last = LastPages().find(commandId);
     set.startPageId = last == LastPages().end() ? 0 : last->second;
@@ -154,11 +186,52 @@ bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent)
     std::optional<ClassicPageSet> set = ToolPageSet(commandId, document);
     if (!set)
         return false;
-    RegisterClassicPages();
-    set->parent = parent;
-    if (const std::uint64_t shown = BuildPropertyPages(*set))
-        LastPages()[commandId] = shown;
+    OpenPageSet(commandId, std::move(*set), parent);
     return true;
+}
+
+std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document)
+{
+    const std::vector<COutlines*>& selection = document.Selection();
+    if (selection.empty())
+        return std::nullopt;
+    ClassicPageSet set;
+    set.caption = kCaption;
+    set.document = &document;
+    if (EditsOneStitch(document)) {
+        set.pagesLow = static_cast<std::uint32_t>(CStitchPtProp::kPageId);
+        set.mode = PageMode::kSelectionByPage;
+    } else if (std::all_of(selection.begin(), selection.end(),
+                   [](const COutlines* object) { return object && object->ObjectType() == ObjectTypeCode::kDesign; })) {
+        set.pagesLow = kDesignPages;
+        set.mode = PageMode::kSelection;
+        set.startPageId = CDsgnGeneralProp::kPageId;
+    } else {
+        return std::nullopt;
+    }
+    return set;
+}
+
+ClassicPageSet ProjectPageSet(COru4Doc& document)
+{
+    ClassicPageSet set;
+    set.caption = kProjectCaption;
+    set.pagesLow = kProjectPages;
+    set.mode = PageMode::kAllDesigns;
+    set.document = &document;
+    return set;
+}
+
+void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent)
+{
+    RegisterClassicPages();
+    set.parent = parent;
+    // A command opens where its last set ended, when this set holds that page too.
+    const auto last = LastPages().find(commandId);
+    if (last != LastPages().end() && HoldsPage(set, last->second))
+        set.startPageId = last->second;
+    if (const std::uint64_t shown = BuildPropertyPages(set))
+        LastPages()[commandId] = shown;
 }
 
 } // namespace corvantia

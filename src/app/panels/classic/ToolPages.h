@@ -21,4 +21,16 @@ std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document);
 /// false when the button has no pages.
 bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent);
 
+/// The classic pages that Properties opens in place of the object properties sheet: the stitch point page while
+/// the user edits one stitch of the one selected object, and the design pages when only designs are selected.
+/// Nothing otherwise.
+std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document);
+
+/// The pages of the whole project ("Project..."): the project settings, the grid and the display aids of every
+/// design's objects.
+ClassicPageSet ProjectPageSet(COru4Doc& document);
+
+/// Runs a page set, starting on the page where the last set of that command ended when it holds that page.
+void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent);
+
 } // namespace corvantia

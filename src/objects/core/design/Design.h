@@ -84,6 +84,8 @@ public:
     CRepeatParams& RepeatParams() { return m_repeat; }
     const CRepeatParams& RepeatParams() const { return m_repeat; }
     const std::vector<std::unique_ptr<CLinkedDesign>>& RepeatCopies() const { return m_repeatList; }
+    /// The design draws as its copies: it has some, and its repeat preview is on.
+    bool ShowsRepeatCopies() const { return !m_repeatList.empty() && m_repeat.counted != 0; }
     DigitizePoint& RepeatOrigin() { return m_repeatOrigin; }
     DigitizePoint& RowPoint() { return m_rowPoint; }
     DigitizePoint& ColumnPoint() { return m_columnPoint; }

@@ -65,7 +65,7 @@ bool PassesObjectFilter(const COutlineDrawParams& params, const COutlines* child
 
 int CDesign::Draw(COutlineDrawParams& params)
 {
-    if (!m_repeatList.empty() && m_bDrawingGuard) {
+    if (ShowsRepeatCopies() && m_bDrawingGuard) {
         m_bDrawingGuard = 0;
         for (auto& copy : m_repeatList) {
             copy->SetBaseDesign(this);
@@ -82,7 +82,7 @@ int CDesign::Draw(COutlineDrawParams& params)
 
 int CDesign::DrawDesign(COutlineDrawParams& params)
 {
-    if (!m_repeatList.empty() && m_bDrawingGuard) {
+    if (ShowsRepeatCopies() && m_bDrawingGuard) {
         OpenDesign open(params, this, params.GetDecorationFlag() != 0);
         m_bDrawingGuard = 0;
         const int firstCopy = params.m_bFirstCopy;
@@ -149,7 +149,8 @@ int CLinkedDesign::Draw(COutlineDrawParams& params)
 {
     if (!m_pBase)
         return 0;
-    PlacedBy placed(params, m_pBase->m_transformation);
+    // Each copy draws at its own place in the repeat, as it does when the whole design is drawn.
+    PlacedBy placed(params, m_placement);
     m_pBase->Draw(params);
     return 1;
 }
