@@ -9,7 +9,7 @@
 #include <deque>
 #include <limits>
 #include <new>
-#include <set>
+#include <vector>
 
 namespace corvantia {
 
@@ -47,10 +47,12 @@ struct HalfEdge {
     Site* vertex = nullptr;
     double ystar = 0.0;
     std::uint64_t eventNumber = 0; ///< the order in which circle events were queued
+    std::size_t queuePlace = kNotQueued; ///< the place in the event queue's heap
+    static constexpr std::size_t kNotQueued = std::numeric_limits<std::size_t>::max();
 };
 
 /// About what one queued event takes, for the report of a failed allocation.
-constexpr std::size_t kEventNodeBytes = 5 * sizeof(void*);
+constexpr std::size_t kEventNodeBytes = sizeof(void*);
 
 /// The order of circle events: lowest first, then leftmost, and of equal ones the one queued last. A coordinate that
 /// is not a number counts as beyond every other, so that the order stays one order whatever the sites.
@@ -65,6 +67,78 @@ struct EventOrder {
             return Key(a->vertex->coord.x) < Key(b->vertex->coord.x);
         return a->eventNumber > b->eventNumber;
     }
+};
+
+/// The circle events waiting: a binary heap in `EventOrder`, which orders every two events one way, so that they
+/// leave in one order whatever the heap's shape. Each half edge knows its place, so that it is taken out at once.
+class EventQueue {
+public:
+    bool empty() const { return m_heap.empty(); }
+    std::size_t size() const { return m_heap.size(); }
+    HalfEdge* Lowest() const { return m_heap.front(); }
+
+    void Insert(HalfEdge* h)
+    {
+        h->queuePlace = m_heap.size();
+        m_heap.push_back(h);
+        Raise(h->queuePlace);
+    }
+
+    void Remove(HalfEdge* h)
+    {
+        const std::size_t place = h->queuePlace;
+        if (place == HalfEdge::kNotQueued)
+            return;
+        h->queuePlace = HalfEdge::kNotQueued;
+        HalfEdge* last = m_heap.back();
+        m_heap.pop_back();
+        if (place == m_heap.size())
+            return;
+        Put(place, last);
+        Raise(place);
+        Lower(last->queuePlace);
+    }
+
+private:
+    void Put(std::size_t place, HalfEdge* h)
+    {
+        m_heap[place] = h;
+        h->queuePlace = place;
+    }
+
+    void Raise(std::size_t place)
+    {
+        HalfEdge* h = m_heap[place];
+        while (place > 0) {
+            const std::size_t parent = (place - 1) / 2;
+            if (!m_before(h, m_heap[parent]))
+                break;
+            Put(place, m_heap[parent]);
+            place = parent;
+        }
+        Put(place, h);
+    }
+
+    void Lower(std::size_t place)
+    {
+        HalfEdge* h = m_heap[place];
+        const std::size_t count = m_heap.size();
+        while (true) {
+            std::size_t child = 2 * place + 1;
+            if (child >= count)
+                break;
+            if (child + 1 < count && m_before(m_heap[child + 1], m_heap[child]))
+                ++child;
+            if (!m_before(m_heap[child], h))
+                break;
+            Put(place, m_heap[child]);
+            place = child;
+        }
+        Put(place, h);
+    }
+
+    std::vector<HalfEdge*> m_heap;
+    EventOrder m_before;
 };
 
 double Distance(const Site& s, const Site& t)
@@ -313,29 +387,27 @@ private:
         h->vertex = v;
         h->ystar = v->coord.y + offset;
         h->eventNumber = ++m_eventsQueued;
-        m_events.insert(h);
+        m_events.Insert(h);
     }
 
     void QueueDelete(HalfEdge* h)
     {
         if (!h->vertex)
             return;
-        const auto found = m_events.find(h);
-        if (found != m_events.end() && *found == h)
-            m_events.erase(found);
+        m_events.Remove(h);
         h->vertex = nullptr;
     }
 
     Point LowestEvent() const
     {
-        const HalfEdge* h = *m_events.begin();
+        const HalfEdge* h = m_events.Lowest();
         return {h->vertex->coord.x, h->ystar};
     }
 
     HalfEdge* ExtractLowest()
     {
-        HalfEdge* h = *m_events.begin();
-        m_events.erase(m_events.begin());
+        HalfEdge* h = m_events.Lowest();
+        m_events.Remove(h);
         return h;
     }
 
@@ -394,7 +466,7 @@ private:
     double m_xmin = 0.0, m_xmax = 0.0, m_ymin = 0.0, m_ymax = 0.0, m_dx = 1.0, m_dy = 1.0;
     std::vector<HalfEdge*> m_hash;
     /// The circle events waiting, in the order they are met. A half edge is queued at most once.
-    std::set<HalfEdge*, EventOrder> m_events;
+    EventQueue m_events;
     std::uint64_t m_eventsQueued = 0;
     HalfEdge* m_leftEnd = nullptr;
     HalfEdge* m_rightEnd = nullptr;
