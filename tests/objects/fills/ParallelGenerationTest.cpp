@@ -59,6 +59,55 @@ std::unique_ptr<CDesign> TwoHundredFills()
     return design;
 }
 
+/// Sets the fill to the kind of stitching `kind` names, one of `kKinds`: each stitch type, trapunto, each underlay
+/// pair, the type chosen by width, the underlays chosen by width, and automatic density with short stitches.
+constexpr int kKinds = 13;
+void SetKind(CSGStitchParams& params, int kind)
+{
+    static constexpr int kTypes[] = {CSGFillParams::kFill, CSGFillParams::kSatin, CSGFillParams::kZigZag,
+        CSGFillParams::kEStitch, CSGFillParams::kEdgeFill, CSGFillParams::kTackle};
+    CSGFillParams& fill = params.MainFill;
+    if (kind < static_cast<int>(std::size(kTypes))) {
+        fill.StitchType = kTypes[kind];
+        return;
+    }
+    switch (kind) {
+    case 6:
+        fill.Trapunto = 1;
+        fill.TraceTrapuntoBorder = 1;
+        break;
+    case 7:
+        params.PrimaryUnderlay.Type = CSGUnderlayParams::kZigZag;
+        params.SecondaryUnderlay.Type = CSGUnderlayParams::kCenterWalk;
+        break;
+    case 8:
+        params.PrimaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+        params.SecondaryUnderlay.Type = CSGUnderlayParams::kDoubleZigZag;
+        break;
+    case 9:
+        params.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        break;
+    case 10:
+        params.AutoStitchType = 1;
+        params.AutoFill1.StitchType = CSGFillParams::kSatin;
+        params.AutoFill2.StitchType = CSGFillParams::kFill;
+        params.AutoStitchTypeThreshold = 150.0;
+        break;
+    case 11:
+        params.AutoUnderlay = 1;
+        for (std::size_t band = 0; band < params.AutoPrimaryUnderlays.size(); ++band) {
+            params.AutoPrimaryUnderlays[band].Type
+                = static_cast<int>(band % 2) == 0 ? CSGUnderlayParams::kEdgeWalk : CSGUnderlayParams::kZigZag;
+            params.AutoSecondaryUnderlays[band].Type = CSGUnderlayParams::kCenterWalk;
+        }
+        break;
+    default:
+        fill.AutoDensity = 1;
+        fill.ShortStitch = 1;
+        break;
+    }
+}
+
 /// Every stitch's position and function of every object, and each fill's direction records, bit for bit.
 std::vector<std::uint64_t> Record(const CDesign& design)
 {
@@ -76,15 +125,40 @@ std::vector<std::uint64_t> Record(const CDesign& design)
     return words;
 }
 
+/// Fills of every kind that generates alone, a few of each: squares and rings with holes and direction lines.
+std::unique_ptr<CDesign> FillsOfEveryKind()
+{
+    auto design = std::make_unique<CDesign>(0);
+    for (int i = 0; i < 4 * kKinds; ++i) {
+        auto fill = std::make_unique<COutlineGroup>(nullptr);
+        const double x = 300.0 * (i % kKinds);
+        const double y = 300.0 * (i / kKinds);
+        if (i / kKinds % 2 == 0)
+            fill->AddFillOutline({{x, y}, {x + 240, y}, {x + 240, y + 160}, {x, y + 160}});
+        else
+            fill->AddFillOutline(Ring(x + 110, y + 110, 110, 30 + i % 17));
+        if (i / kKinds == 1)
+            fill->AddFillOutline(Ring(x + 110, y + 110, 45, 20));
+        if (i / kKinds == 2)
+            fill->AddDirectionLine({x, y + 20}, {x + 200, y + 150});
+        SetKind(fill->Style().Params, i % kKinds);
+        fill->CalcWireframeAt({}, 4);
+        EXPECT_TRUE(fill->GeneratesAlone());
+        design->AddChild(std::move(fill));
+    }
+    return design;
+}
+
 struct Generated {
     std::vector<std::uint64_t> record;
     std::vector<std::string> messages;
+    std::vector<std::size_t> stitchCounts;
 };
 
 /// Generates the design with the process held to its first processor, or on every processor it may use.
-Generated Generate(bool oneProcessor)
+Generated Generate(bool oneProcessor, std::unique_ptr<CDesign> (*make)() = TwoHundredFills)
 {
-    auto design = TwoHundredFills();
+    auto design = make();
     RecordingPrompts prompts;
     SetCurrentPrompts(&prompts);
     cpu_set_t mask;
@@ -106,6 +180,8 @@ Generated Generate(bool oneProcessor)
     Generated out{Record(*design), {}};
     for (const PromptMessage& message : prompts.Messages())
         out.messages.push_back(message.text);
+    for (const auto& child : design->Children())
+        out.stitchCounts.push_back(child->Stitches().size());
     return out;
 }
 
@@ -119,6 +195,24 @@ TEST(ParallelGeneration, TwoHundredFillsGiveOnManyThreadsWhatTheyGiveOnOne)
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         const Generated many = Generate(false);
+        EXPECT_EQ(many.messages, one.messages);
+        ASSERT_EQ(many.record.size(), one.record.size());
+        EXPECT_TRUE(many.record == one.record);
+    }
+}
+
+TEST(ParallelGeneration, FillsOfEveryKindGiveOnManyThreadsWhatTheyGiveOnOne)
+{
+    if (AvailableProcessors() < 2)
+        GTEST_SKIP() << "one processor: the fills are generated one by one";
+    RegisterFillClasses();
+    const Generated one = Generate(true, FillsOfEveryKind);
+    EXPECT_TRUE(one.messages.empty());
+    for (std::size_t i = 0; i < one.stitchCounts.size(); ++i)
+        EXPECT_GT(one.stitchCounts[i], 0u) << "kind " << i % kKinds;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const Generated many = Generate(false, FillsOfEveryKind);
         EXPECT_EQ(many.messages, one.messages);
         ASSERT_EQ(many.record.size(), one.record.size());
         EXPECT_TRUE(many.record == one.record);
