@@ -1,5 +1,6 @@
 #include "artwork/picture/MetafileRaster.h"
 #include "artwork/vector/VectorConversion.h"
+#include "objects/core/Outlines.h"
 #include "styles/PrjDefaults.h"
 
 #include <cstddef>

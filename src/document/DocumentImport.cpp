@@ -1,6 +1,7 @@
 #include "document/Oru4Doc.h"
 
 #include "artwork/picture/Image.h"
+#include "artwork/vector/IllustratorImport.h"
 #include "artwork/vector/SvgExport.h"
 #include "artwork/vector/VectorConversion.h"
 
@@ -313,7 +314,9 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
 bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
 {
     auto design = std::make_unique<CVectorDesign>();
-    if (!ImportSvgFile(path, *design, GetNewObjectDefaults()) || design->GetChildCount() == 0)
+    const bool read = IsIllustratorFile(path) ? ImportIllustratorArtwork(path, *design, GetNewObjectDefaults())
+                                              : ImportSvgFile(path, *design, GetNewObjectDefaults());
+    if (!read || design->GetChildCount() == 0)
         return false;
     InsertDesign(record, std::move(design));
     UpdateViews(nullptr, HintFileImported);

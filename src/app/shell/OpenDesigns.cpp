@@ -1,5 +1,7 @@
 #include "app/shell/OpenDesigns.h"
 
+#include "artwork/vector/IllustratorImport.h"
+
 #include "app/bars/DynamicScaleBar.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
@@ -13,6 +15,7 @@
 #include "app/view/Oru4View.h"
 #include "app/view/SlowRedrawCommands.h"
 #include "app/view/ViewCommands.h"
+#include "artwork/vector/IllustratorImport.h"
 #include "document/AppliqueOutlines.h"
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
@@ -56,13 +59,13 @@ constexpr const char* kSaveFilter
 constexpr const char* kNativeExtension = ".ziv";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 
-/// Whether the path names an SVG drawing, compressed or not.
+/// Whether the path names vector artwork: an SVG drawing, compressed or not, or Illustrator or EPS artwork.
 bool IsVectorArtworkFile(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".svg" || extension == ".svgz";
+    return extension == ".svg" || extension == ".svgz" || IsIllustratorFile(path);
 }
 /// The initial size of a design window in the design area.
 constexpr int kWindowWidth = 640;

@@ -165,7 +165,7 @@ bool CDecompressData::DecompressGZ(const void* data, std::size_t count, GzipMemb
     return true;
 }
 
-std::vector<std::uint8_t> CDecompressData::Decompress2(const void* source, std::size_t count)
+std::vector<std::uint8_t> CDecompressData::Decompress2(const void* source, std::size_t count, std::size_t limit)
 {
     std::vector<std::uint8_t> out;
     z_stream stream{};
@@ -185,11 +185,13 @@ std::vector<std::uint8_t> CDecompressData::Decompress2(const void* source, std::
             stream.next_out = output.data();
             stream.avail_out = static_cast<uInt>(output.size());
             const int status = inflate(&stream, Z_SYNC_FLUSH);
-            out.insert(out.end(), output.begin(), output.end() - stream.avail_out);
-            if (status == Z_STREAM_ERROR)
+            const std::size_t produced = output.size() - stream.avail_out;
+            out.insert(out.end(), output.begin(),
+                output.begin() + static_cast<std::ptrdiff_t>(std::min(produced, limit - out.size())));
+            if (status == Z_STREAM_ERROR || out.size() >= limit)
                 break;
         } while (stream.avail_out == 0);
-        if (length < InputPiece)
+        if (length < InputPiece || out.size() >= limit)
             break;
     }
     inflateEnd(&stream);

@@ -53,8 +53,10 @@ public:
         std::uint32_t expectedCrc, bool gzip);
     /// Parses a gzip member header and trailer without inflating; false when the bytes are too short to hold one.
     static bool DecompressGZ(const void* bytes, std::size_t count, GzipMember& member);
-    /// Inflates a zlib stream piece by piece into a growing buffer: whatever could be inflated.
-    static std::vector<std::uint8_t> Decompress2(const void* source, std::size_t count);
+    /// Inflates a zlib stream piece by piece into a growing buffer: whatever could be inflated, at most `limit`
+    /// bytes.
+    static std::vector<std::uint8_t> Decompress2(
+        const void* source, std::size_t count, std::size_t limit = static_cast<std::size_t>(-1));
 };
 
 } // namespace corvantia

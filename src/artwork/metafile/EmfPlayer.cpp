@@ -238,7 +238,7 @@ CPoint2D EmfDeviceState::DeviceToTarget(const CPoint2D& device) const
 {
     const double hx = device.x * m_header.deviceMillimetresX * kHundredthsPerMillimetre / m_header.devicePixelsX;
     const double hy = device.y * m_header.deviceMillimetresY * kHundredthsPerMillimetre / m_header.devicePixelsY;
-    const auto span = [](int from, int to) { return to != from ? static_cast<double>(to - from) : 1.0; };
+    const auto span = [](int from, int to) { return to != from ? static_cast<double>(to) - from : 1.0; };
     return {
         m_target.left + (hx - m_header.frameLeft) * m_target.Width() / span(m_header.frameLeft, m_header.frameRight),
         m_target.top + (hy - m_header.frameTop) * m_target.Height() / span(m_header.frameTop, m_header.frameBottom)};

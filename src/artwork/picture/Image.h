@@ -165,6 +165,8 @@ public:
 
 private:
     void ApplyOrientationAlways(int code);
+    /// Draws an Illustrator file into the metafile of the picture.
+    void LoadIllustratorPicture();
     /// The size at design units without scale, halved with truncation toward zero.
     void HalfSize(int& halfWidth, int& halfHeight) const;
     void TransformArtwork(const CAffineTransformation& transformation);

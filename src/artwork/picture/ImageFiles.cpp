@@ -1,5 +1,7 @@
 #include "artwork/picture/Image.h"
 #include "artwork/picture/MetafilePicture.h"
+#include "artwork/vector/IllustratorImport.h"
+#include "artwork/vector/VectorConversion.h"
 
 #include "artwork/picture/ImageDesktop.h"
 #include "platform/files/UserFolders.h"
@@ -79,6 +81,19 @@ bool IsMetafileFormat(const std::string& extension)
 
 } // namespace
 
+void CImage::LoadIllustratorPicture()
+{
+    const auto file = ReadBytes(m_pathName);
+    if (!file)
+        return;
+    CVectorConversion context;
+    IllustratorReadOptions options;
+    options.metafileMode = true;
+    std::vector<std::uint8_t> metafile;
+    if (ReadIllustratorFile(context, *file, options, nullptr, &metafile) == kIllustratorRead)
+        SetMetafile(std::move(metafile));
+}
+
 bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string* title, bool noRetry,
     const std::vector<std::uint8_t>* bytes, bool allowRetry)
 {
@@ -104,6 +119,10 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
             if (auto metafile = LoadMetafilePicture(m_pathName);
                 metafile && metafile->format == MetafilePicture::Format::Enhanced)
                 SetMetafile(std::move(metafile->records));
+        } else if (!bytes && extension.ends_with("ai")) {
+            LoadIllustratorPicture();
+        }
+        if (!bytes && IsMetafileFormat(extension)) {
             if (HasImage()) {
                 m_bShow = true;
                 return true;

@@ -129,13 +129,20 @@ long long DrawStretchedBitmap(Picture& picture, const EmfRecord& record, const E
     const int x1 = std::min(picture.Width(), CeilToInt(std::max(a.x, b.x)));
     const int y0 = std::max(0, FloorToInt(std::min(a.y, b.y)));
     const int y1 = std::min(picture.Height(), CeilToInt(std::max(a.y, b.y)));
-    for (int y = y0; y < y1; ++y)
+    // The source column of every destination column, worked out once for all rows.
+    std::vector<std::int64_t> columns;
+    for (int x = x0; x < x1; ++x)
+        columns.push_back(RoundToInt64(std::floor(xSrc + (x + 0.5 - a.x) / width * cxSrc)));
+    for (int y = y0; y < y1; ++y) {
+        const std::int64_t sy = RoundToInt64(std::floor(ySrc + (y + 0.5 - a.y) / height * cySrc));
+        if (sy < 0 || sy >= source.Height())
+            continue;
         for (int x = x0; x < x1; ++x) {
-            const auto sx = static_cast<std::int64_t>(std::floor(xSrc + (x + 0.5 - a.x) / width * cxSrc));
-            const auto sy = static_cast<std::int64_t>(std::floor(ySrc + (y + 0.5 - a.y) / height * cySrc));
-            if (sx >= 0 && sy >= 0 && sx < source.Width() && sy < source.Height())
+            const std::int64_t sx = columns[static_cast<std::size_t>(x - x0)];
+            if (sx >= 0 && sx < source.Width())
                 picture.SetPixel(x, y, source.Pixel(sx, sy));
         }
+    }
     return static_cast<long long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
 }
 
@@ -209,10 +216,9 @@ MetafileRaster RenderMetafile(std::span<const std::uint8_t> metafile)
     raster.dpiY = kDesignUnitsPerInch * pixelsY / height;
     const CRect2D target{0, static_cast<double>(pixelsX), 0, static_cast<double>(pixelsY)};
 
-    PictureSurface surface(pixelsX, pixelsY);
-    Picture bitmaps(pixelsX, pixelsY);
     // Each bitmap costs its pixels on the raster: a file of many huge ones stops being drawn after a few.
     long long budget = kBitmapPasses * static_cast<long long>(pixelsX) * pixelsY;
+    Picture bitmaps(pixelsX, pixelsY);
     PlayEnhancedMetafile(metafile, target, [&](const EmfRecord& record, const EmfDeviceState& state) {
         if (record.type != EmfRecordType::StretchDiBits || budget <= 0)
             return;
@@ -222,7 +228,7 @@ MetafileRaster RenderMetafile(std::span<const std::uint8_t> metafile)
             // A bitmap that cannot be read is left out; the rest of the picture still shows.
         }
     });
-    surface.DrawPicture(bitmaps, {0, 0, pixelsX, pixelsY});
+    PictureSurface surface(std::move(bitmaps));
     CVectorConversion conversion;
     conversion.PlayMetafile(metafile, target);
     DrawPaths(surface, conversion);

@@ -77,6 +77,10 @@ PictureSurface::PictureSurface(int width, int height, ColorRef background)
 {
 }
 
+PictureSurface::PictureSurface(Picture picture) : m_picture(std::move(picture)), m_touched(m_picture.Pixels().size(), 0)
+{
+}
+
 RasterMode PictureSurface::SetRasterMode(RasterMode mode)
 {
     const RasterMode old = m_mode;

@@ -13,6 +13,8 @@ namespace corvantia {
 class PictureSurface final : public Surface {
 public:
     PictureSurface(int width, int height, ColorRef background = kWhite);
+    /// Draws on over the pixels of a picture.
+    explicit PictureSurface(Picture picture);
 
     const Picture& GetPicture() const { return m_picture; }
 
