@@ -92,11 +92,43 @@ void CAutoBorderParams::Serialize(CArchive& ar)
         SerializeEmbedded(ar, *BorderDefaults);
 }
 
+void CTrueTypeParams::Merge(const CTrueTypeParams& other)
+{
+    if (Overlap != other.Overlap)
+        Overlap = kMixedOverlap;
+    if (StitchType != other.StitchType)
+        StitchType = kMixedChoice;
+    if (Serif != other.Serif)
+        Serif = kMixedChoice;
+}
+
+void CTrueTypeParams::TakeSetValues(const CTrueTypeParams& other)
+{
+    if (other.Overlap != kMixedOverlap)
+        Overlap = other.Overlap;
+    if (other.StitchType != kMixedChoice)
+        StitchType = other.StitchType;
+    if (other.Serif != kMixedChoice)
+        Serif = other.Serif;
+}
+
+void CTrueTypeParams::Serialize(CArchive& ar)
+{
+    RequireSchema(ar, CurrentSchema, "TrueType parameters");
+    ExchangeFields(ar, Overlap, StitchType, Serif);
+}
+
 void CLetterParams2::Serialize(CArchive& ar)
 {
-    RequireSchema(ar, CurrentSchema, "letter parameters");
+    const std::uint32_t schema = ar.IsStoring() ? CurrentSchema : ar.GetObjectSchema();
+    if (schema != CurrentSchema && schema != kTrueTypeSince - 1)
+        throw CArchiveException(CArchiveException::badSchema, "letter parameters: unknown stored layout");
     Alphabet.Serialize(ar);
     SerializeEmbedded(ar, AutoBorders, CAutoBorderParams::CurrentSchema);
+    if (schema >= kTrueTypeSince)
+        SerializeEmbedded(ar, TrueTypeParams, CTrueTypeParams::CurrentSchema);
+    else
+        TrueTypeParams = CTrueTypeParams();
 }
 
 void CLetteringParams::Serialize(CArchive& ar)

@@ -81,13 +81,41 @@ public:
     void Serialize(CArchive& ar);
 };
 
-/// Per-letter parameters: the alphabet and the automatic borders.
+/// How letters of TrueType fonts are made stitches: how far the columns of a glyph overlap where they join, whether
+/// the glyph is sewn as satin columns or as fills, and whether the font is evaluated as one with serifs.
+class CTrueTypeParams {
+public:
+    enum StitchType { kSatin = 0, kFill = 1 };
+    enum FontEvaluation { kNonSerif = 0, kSerif = 1 };
+    /// Marks of a value that differs among several letterings.
+    static constexpr double kMixedOverlap = DBL_MAX;
+    static constexpr int kMixedChoice = -2;
+
+    /// Internal points.
+    double Overlap = 10.0;
+    std::int32_t StitchType = kSatin;
+    std::int32_t Serif = kNonSerif;
+
+    /// The values that differ from the other record's become mixed.
+    void Merge(const CTrueTypeParams& other);
+    /// Takes the other record's values that are not mixed.
+    void TakeSetValues(const CTrueTypeParams& other);
+    friend bool operator==(const CTrueTypeParams&, const CTrueTypeParams&) = default;
+
+    static constexpr int CurrentSchema = 2;
+    void Serialize(CArchive& ar);
+};
+
+/// Per-letter parameters: the alphabet, the automatic borders and the TrueType parameters.
 class CLetterParams2 {
 public:
     CAlphabetIdentifier Alphabet;
     CAutoBorderParams AutoBorders;
+    CTrueTypeParams TrueTypeParams;
 
-    static constexpr int CurrentSchema = 3;
+    static constexpr int CurrentSchema = 4;
+    /// Records of this schema and later carry the TrueType parameters.
+    static constexpr int kTrueTypeSince = 4;
     void Serialize(CArchive& ar);
 };
 

@@ -243,6 +243,8 @@ CPrjDefaults& CPrjDefaults::operator=(const CPrjDefaults& other)
     Effects = other.Effects;
     FillEffects = other.FillEffects;
     LetteringParams = other.LetteringParams;
+    // The lettering parameters' own copy leaves the TrueType parameters out; the defaults keep them whole.
+    LetteringParams.LetterParams.TrueTypeParams = other.LetteringParams.LetterParams.TrueTypeParams;
     FillOutlineParams.CopyFrom(other.FillOutlineParams);
     CrossStitchParams = other.CrossStitchParams;
     DefaultStyle = other.DefaultStyle;

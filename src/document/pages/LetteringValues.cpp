@@ -1,5 +1,8 @@
 #include "document/pages/LetteringValues.h"
 
+#include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/pages/PageContext.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Lettering.h"
 #include "platform/text/StringTable.h"
@@ -75,6 +78,7 @@ void CLetteringValues::LoadFromDefaults(const CPrjDefaults& defaults)
     monogram = p.ModeEnabled;
     fabricType = p.FabricType;
     sizeRange = p.SizeRange;
+    trueType = p.LetterParams.TrueTypeParams;
     textLocked = true;
     m_text.clear();
     loaded = true;
@@ -116,6 +120,10 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
     Merge(monogram, static_cast<int>(p.ModeEnabled), kMixedCheck, merge);
     Merge(fabricType, static_cast<int>(p.FabricType), kMixedFabric, merge);
     Merge(sizeRange, static_cast<int>(p.SizeRange), kMixedChoice, merge);
+    if (merge)
+        trueType.Merge(lettering.GetTrueTypeParams());
+    else
+        trueType = lettering.GetTrueTypeParams();
     const std::u16string text = lettering.GetText(true);
     if (!merge) {
         m_text = text;
@@ -172,6 +180,7 @@ void CLetteringValues::StoreToDefaults(CPrjDefaults& defaults) const
         p.FabricType = fabricType;
     if (sizeRange >= 0)
         p.SizeRange = sizeRange;
+    p.LetterParams.TrueTypeParams.TakeSetValues(trueType);
 }
 
 void CLetteringValues::StoreToObject(CLettering& lettering) const
@@ -207,11 +216,29 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     lettering.Params().ModeEnabled = p.ModeEnabled;
     lettering.Params().FabricType = p.FabricType;
     lettering.Params().SizeRange = p.SizeRange;
+    // The letters are made again below, under these values.
+    lettering.Params().LetterParams.TrueTypeParams.TakeSetValues(trueType);
     if (!textLocked && !m_textMixed)
         lettering.SetText(m_text);
     lettering.LockLayout(false);
     lettering.RebuildLetters();
     lettering.GenerateStitches(1);
+}
+
+void StoreTrueTypeDefaults(const CTrueTypeParams& params, CPrjDefaults* applicationDefaults)
+{
+    CPageContext& context = PageContext();
+    if (!context.document)
+        return;
+    COru4Doc& document = *context.document;
+    auto action = std::make_unique<CActionPrjDefaults>(document, applicationDefaults);
+    for (CPrjDefaults* defaults : {applicationDefaults, context.defaults})
+        if (defaults)
+            defaults->LetteringParams.LetterParams.TrueTypeParams.TakeSetValues(params);
+    action->Commit(0);
+    document.AddUndoAction(std::move(action));
+    document.SetModifiedFlag(true);
+    context.saveApplicationDefaults = context.saveApplicationDefaults || applicationDefaults != nullptr;
 }
 
 void RegisterLetteringPageTexts()
@@ -233,6 +260,8 @@ void RegisterLetteringPageTexts()
         {kBridged, "Bridged"},
         {kUndoText, "Lettering properties"},
         {kReplaceStyle, "Replace Existing Style?"},
+        {kNonSerif, "Non-Serif"},
+        {kSerif, "Serif"},
     };
     AddTexts(kTexts);
 }

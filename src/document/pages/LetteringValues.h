@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/pages/PageExchange.h"
+#include "styles/LetteringParams.h"
 
 #include <string>
 
@@ -26,6 +27,8 @@ inline constexpr int kPerspective = 37038;
 inline constexpr int kBridged = 37039;
 inline constexpr int kUndoText = 33431;
 inline constexpr int kReplaceStyle = 36025;
+inline constexpr int kNonSerif = 37070;
+inline constexpr int kSerif = 37071;
 } // namespace LetteringText
 
 /// Alphabet kinds as the lettering page and the alphabet box know them.
@@ -99,12 +102,18 @@ public:
     int monogram = 0;
     int fabricType = -1;
     int sizeRange = -1;
+    /// How TrueType letters are made; values that differ among letterings are mixed.
+    CTrueTypeParams trueType;
     bool loaded = false;
 
 private:
     std::u16string m_text;
     bool m_textMixed = false;
 };
+
+/// Puts the TrueType parameters into the defaults of the page set (and the application's, when given) as one
+/// step the user can undo; values that are mixed are left as they were.
+void StoreTrueTypeDefaults(const CTrueTypeParams& params, CPrjDefaults* applicationDefaults);
 
 /// Makes the lettering page's texts known. Called once at start-up.
 void RegisterLetteringPageTexts();

@@ -1,6 +1,7 @@
 #include "lettering/letters/TrueTypeLetters.h"
 
 #include "lettering/letters/LetterSave.h"
+#include "styles/LetteringParams.h"
 
 #include <atomic>
 
@@ -22,10 +23,16 @@ bool HasTrueTypeLetterMaker()
     return g_maker.load() != nullptr;
 }
 
-std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code)
+std::unique_ptr<CLetterSave> MakeTrueTypeLetter(
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params)
 {
     const TrueTypeLetterMaker maker = g_maker.load();
-    return maker ? maker(fontName, code) : nullptr;
+    return maker ? maker(fontName, code, params) : nullptr;
+}
+
+std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code)
+{
+    return MakeTrueTypeLetter(fontName, code, CTrueTypeParams());
 }
 
 } // namespace corvantia

@@ -6,6 +6,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/interpret/TrueTypeLetter.h"
 #include "platform/serial/TextCodec.h"
+#include "styles/LetteringParams.h"
 
 #include <vector>
 
@@ -21,7 +22,10 @@ constexpr std::uint32_t kTrueTypeKind = 1;
 /// The letter that the interpreter reads a glyph for: the font, the character and the size, nothing edited.
 class FontLetter final : public ITrueTypeLetter {
 public:
-    FontLetter(std::string font, char16_t code) : m_font(std::move(font)), m_code(code) { }
+    FontLetter(std::string font, char16_t code, const CTrueTypeParams& params)
+        : m_font(std::move(font)), m_code(code), m_trueType{params.Overlap, params.StitchType, params.Serif}
+    {
+    }
 
     std::uint32_t KindWord() const override { return kTrueTypeKind; }
     std::string FontName() const override { return m_font; }
@@ -29,7 +33,7 @@ public:
     bool OwnGlyph(unsigned short&, int&) const override { return false; }
     void SetOwnGlyph(unsigned short, int) override { }
     double PlacementHeight() const override { return kMadeHeight; }
-    TrueTypeLetterParams TrueTypeParams() const override { return {}; }
+    TrueTypeLetterParams TrueTypeParams() const override { return m_trueType; }
     const CStitchParam& LetterStitchParams() const override { return m_params; }
     void SetHeightValue(double) override { }
     int BezierMode() const override { return 0; }
@@ -49,14 +53,16 @@ public:
 private:
     std::string m_font;
     char16_t m_code;
+    TrueTypeLetterParams m_trueType;
     CStitchParam m_params;
 };
 
 } // namespace
 
-std::unique_ptr<CLetterSave> MakeFontLetter(const std::u16string& fontName, char16_t code)
+std::unique_ptr<CLetterSave> MakeFontLetter(
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params)
 {
-    FontLetter letter(Utf16ToUtf8(fontName), code);
+    FontLetter letter(Utf16ToUtf8(fontName), code, params);
     CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, LetterFeed::kNone);
     if (letter.m_objects.empty())
         return nullptr;

@@ -63,9 +63,10 @@ bool IsOldestKind(int kind)
 /// The alphabets of the user's folder when it has any, else those the program ships.
 class FolderLetterSource : public ILetterSource {
 public:
-    std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) override
+    std::unique_ptr<CLetterSave> FetchLetter(
+        const CAlphabetIdentifier& alphabet, char16_t code, const CTrueTypeParams& trueType) override
     {
-        return SourceFor(alphabet).FetchLetter(alphabet, code);
+        return SourceFor(alphabet).FetchLetter(alphabet, code, trueType);
     }
     double CapitalHeight(const CAlphabetIdentifier& alphabet) override
     {
@@ -151,7 +152,8 @@ CAlphabetLetterSource::OpenAlphabet* CAlphabetLetterSource::Open(const CAlphabet
     return result;
 }
 
-std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(const CAlphabetIdentifier& identifier, char16_t code)
+std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(
+    const CAlphabetIdentifier& identifier, char16_t code, const CTrueTypeParams& trueType)
 {
     if (IsOldestKind(identifier.Kind()))
         return ReadAlpLetter(PadAlphabetName(identifier.AlphabetName), code);
@@ -164,7 +166,7 @@ std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(const CAlphabetI
     if (alphabet.GetKind() == CAlphabetOFA::trueTypeKind) {
         if (auto stored = CopyOf(alphabet.GetLetter(code, bold, italic)))
             return stored;
-        return MakeTrueTypeLetter(Utf8ToUtf16(alphabet.GetName()), code);
+        return MakeTrueTypeLetter(Utf8ToUtf16(alphabet.GetName()), code, trueType);
     }
     if (!alphabet.HasLetter(code))
         return nullptr;
@@ -182,7 +184,7 @@ double CAlphabetLetterSource::CapitalHeight(const CAlphabetIdentifier& identifie
         return *open->capitalHeight;
     double height = 0.0;
     for (char16_t capital : kHeightCapitals) {
-        if (const auto letter = FetchLetter(identifier, capital))
+        if (const auto letter = FetchLetter(identifier, capital, CTrueTypeParams()))
             height = TopOf(*letter);
         if (height > 0.0)
             break;
@@ -191,7 +193,7 @@ double CAlphabetLetterSource::CapitalHeight(const CAlphabetIdentifier& identifie
     if (height <= 0.0) {
         const std::vector<std::uint16_t> codes = open->alphabet.GetCodes();
         for (std::uint16_t code : codes)
-            if (const auto letter = FetchLetter(identifier, code))
+            if (const auto letter = FetchLetter(identifier, code, CTrueTypeParams()))
                 height = std::max(height, TopOf(*letter));
     }
     open->capitalHeight = std::isfinite(height) ? height : 0.0;

@@ -13,6 +13,7 @@ class CAlphabetIdentifier;
 class CAlphabetMap;
 class CAlphabetOFA;
 class CLetterSave;
+class CTrueTypeParams;
 
 /// Where lettering takes the outlines of its letters from. The program installs one over its alphabet map; a
 /// program without one reads the alphabets of the user's and the shipped alphabet folders.
@@ -20,8 +21,11 @@ class ILetterSource {
 public:
     virtual ~ILetterSource() = default;
     /// A copy of the letter as the alphabet stores it, drawn about its origin with the baseline at y = 0; null
-    /// when the alphabet cannot be opened or has no such letter.
-    virtual std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) = 0;
+    /// when the alphabet cannot be opened or has no such letter. A letter that a font makes is made under the
+    /// TrueType parameters.
+    virtual std::unique_ptr<CLetterSave> FetchLetter(
+        const CAlphabetIdentifier& alphabet, char16_t code, const CTrueTypeParams& trueType)
+        = 0;
     /// The height of the alphabet's capitals above the baseline, in the alphabet's own units; 0 when the alphabet
     /// cannot be opened or holds no letter with height.
     virtual double CapitalHeight(const CAlphabetIdentifier& alphabet) = 0;
@@ -37,7 +41,8 @@ public:
     explicit CAlphabetLetterSource(CAlphabetMap& map);
     ~CAlphabetLetterSource() override;
 
-    std::unique_ptr<CLetterSave> FetchLetter(const CAlphabetIdentifier& alphabet, char16_t code) override;
+    std::unique_ptr<CLetterSave> FetchLetter(
+        const CAlphabetIdentifier& alphabet, char16_t code, const CTrueTypeParams& trueType) override;
     double CapitalHeight(const CAlphabetIdentifier& alphabet) override;
     bool CanUse(const CAlphabetIdentifier& alphabet) override;
     /// Closes the open alphabets, so that changed files are read again.

@@ -1,5 +1,6 @@
 #include "lettering/object/Lettering.h"
 
+#include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/letters/LetterSave.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
@@ -13,6 +14,16 @@
 #include <algorithm>
 
 namespace corvantia {
+
+namespace {
+
+/// Alphabets whose letters a font makes: fonts, and TrueType-mapped alphabets for the letters they do not store.
+bool IsFontAlphabet(const CAlphabetIdentifier& alphabet)
+{
+    return alphabet.Kind() == CAlphabetMap::trueTypeType || alphabet.Kind() == CAlphabetMap::mappedType;
+}
+
+} // namespace
 
 CLettering::CLettering() : CLettering(nullptr)
 {
@@ -29,6 +40,8 @@ void CLettering::TakeDefaults(const CPrjDefaults* defaults)
 {
     if (defaults) {
         m_params = defaults->LetteringParams;
+        // The lettering parameters' own copy leaves the TrueType parameters out.
+        m_params.LetterParams.TrueTypeParams = defaults->LetteringParams.LetterParams.TrueTypeParams;
         m_stitchParam.CopyParams(defaults->LetterStitchParams);
     }
     m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
@@ -131,8 +144,9 @@ std::unique_ptr<CLetter> CLettering::MakeLetter(char16_t code) const
 void CLettering::FetchOutlines(CLetter& letter) const
 {
     const bool stitched = !letter.IsControl() && letter.GetChar() != LetterControl::Space;
-    std::unique_ptr<CLetterSave> outlines
-        = stitched ? CurrentLetterSource().FetchLetter(letter.GetAlphabet(), letter.GetChar()) : nullptr;
+    std::unique_ptr<CLetterSave> outlines = stitched ? CurrentLetterSource().FetchLetter(letter.GetAlphabet(),
+                                                letter.GetChar(), m_params.LetterParams.TrueTypeParams)
+                                                     : nullptr;
     if (!outlines)
         outlines = std::make_unique<CLetterSave>();
     letter.SetOutlines(*outlines);
@@ -406,6 +420,21 @@ void CLettering::SetWordSpace(double percent)
 void CLettering::SetUseDefaultWordSpace(bool useDefault)
 {
     m_params.UseDefaultWordSpace = useDefault ? 1 : 0;
+    NoteLayoutChange();
+}
+
+void CLettering::SetTrueTypeParams(const CTrueTypeParams& params)
+{
+    CTrueTypeParams& own = m_params.LetterParams.TrueTypeParams;
+    CTrueTypeParams changed = own;
+    changed.TakeSetValues(params);
+    if (changed == own)
+        return;
+    own = changed;
+    // Letters that a font makes are made again under the new values.
+    for (auto& letter : m_letterList)
+        if (IsFontAlphabet(letter->GetAlphabet()))
+            FetchOutlines(*letter);
     NoteLayoutChange();
 }
 

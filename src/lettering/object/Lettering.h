@@ -118,6 +118,9 @@ public:
     void SetWordSpace(double percent);
     void SetUseDefaultWordSpace(bool useDefault);
     void SetMonogramMode(bool on);
+    /// The values of the TrueType parameters that are not mixed; letters made by a font are made again.
+    void SetTrueTypeParams(const CTrueTypeParams& params);
+    const CTrueTypeParams& GetTrueTypeParams() const { return m_params.LetterParams.TrueTypeParams; }
     /// The height or density of the monogram's first (0), middle (1) or last (2) letter; other indexes do nothing.
     void SetMonogramHeight(int index, double height);
     void SetMonogramDensity(int index, double density);

@@ -6,10 +6,12 @@
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/TrueTypeParamDlg.h"
 #include "document/DocumentClasses.h"
 #include "document/UpdateHints.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -17,11 +19,14 @@
 #include "support/TempFolder.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +216,72 @@ TEST(LetteringStylesDialog, ASavedStyleLoadsBackAndReplacingOneAsksFirst)
     EXPECT_EQ(dialog.Defaults().LetteringParams.Height, 100.0);
     EXPECT_FALSE(dialog.LoadedLegacyStyle());
     SetCurrentPrompts(nullptr);
+}
+
+void ClickSaveAsDefault(CTrueTypeParamDlg& dialog)
+{
+    for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons())
+        if (button->text() == "Save As Default")
+            button->click();
+}
+
+/// Works the "True Type" dialog that the lettering page opens from its button, then closes it.
+void WorkTrueTypeDialog(CLetteringProp& page, const std::function<void(CTrueTypeParamDlg&)>& work)
+{
+    QTimer::singleShot(100, [&work] {
+        auto* dialog = dynamic_cast<CTrueTypeParamDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        work(*dialog);
+    });
+    page.TrueTypeButton().click();
+}
+
+TEST_F(LetteringPageProgram, TheTrueTypeDialogSetsHowFontLettersAreSewnAndSavesThemAsDefaults)
+{
+    const CTrueTypeParams before = Doc().GetPrjDefaults().LetteringParams.LetterParams.TrueTypeParams;
+    bool buttonShown = false;
+    CTrueTypeParams afterCancel;
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        QComboBox& alphabets = page->AlphabetBox();
+        const int font = alphabets.findText("DejaVu Sans");
+        ASSERT_GE(font, 0);
+        alphabets.setCurrentIndex(font);
+        emit alphabets.activated(font);
+        buttonShown = page->TrueTypeButton().isVisible();
+        QTest::keyClicks(&page->TextEdit(), "H");
+        WorkTrueTypeDialog(*page, [](CTrueTypeParamDlg& dialog) {
+            ClickSaveAsDefault(dialog);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        afterCancel = Doc().GetPrjDefaults().LetteringParams.LetterParams.TrueTypeParams;
+        WorkTrueTypeDialog(*page, [](CTrueTypeParamDlg& dialog) {
+            EXPECT_EQ(dialog.OverlapEdit().text(), "10");
+            dialog.StitchTypeBox().setCurrentIndex(CTrueTypeParams::kFill);
+            ClickSaveAsDefault(dialog);
+            Save(dialog, "truetype-dialog.png");
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(600);
+    EXPECT_TRUE(buttonShown) << "the button shows for a font";
+    EXPECT_EQ(afterCancel, before) << "Save As Default and then Cancel change nothing";
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetTrueTypeParams().StitchType, CTrueTypeParams::kFill);
+    for (const CLetter* letter : std::vector<CLetter*>{[&] {
+             std::vector<CLetter*> letters;
+             lettering->GetLetters(letters);
+             return letters;
+         }()})
+        for (const auto& object : letter->GetObjects())
+            EXPECT_NE(object->ObjectType(), ObjectTypeCode::kColumnMatched) << "the glyph is sewn as fills";
+    EXPECT_EQ(Doc().GetPrjDefaults().LetteringParams.LetterParams.TrueTypeParams.StitchType, CTrueTypeParams::kFill);
+    Save(*view, "truetype-lettering-view.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
+#include "app/panels/classic/TrueTypeParamDlg.h"
 #include "document/pages/PageContext.h"
 #include "lettering/letters/TrueTypeLetters.h"
 #include "lettering/object/Letter.h"
@@ -169,6 +170,9 @@ QWidget* CLetteringProp::BuildTextGroup()
         alphabetRow->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this] { SetModified(); });
     }
+    m_trueType = new QPushButton("True Type...", group);
+    alphabetRow->addWidget(m_trueType);
+    connect(m_trueType, &QPushButton::clicked, this, [this] { OpenTrueType(); });
     layout->addLayout(alphabetRow);
     connect(m_alphabet, &QComboBox::activated, this, [this] { ChooseAlphabet(); });
     FillAlphabetBox();
@@ -319,6 +323,7 @@ void CLetteringProp::ShowAlphabetKind()
     const bool trueType = IsTrueTypeType(m_values.alphabetKind);
     m_bold->setVisible(trueType);
     m_italic->setVisible(trueType);
+    m_trueType->setVisible(trueType);
     m_bold->setChecked(m_values.bold);
     m_italic->setChecked(m_values.italic);
     m_alphabet->setEnabled(m_values.alphabetKind != PageAlphabetKind::kFixed);
@@ -383,6 +388,20 @@ void CLetteringProp::InsertSpecialCharacter(char16_t code)
     cursor.insertText(QString(QChar(code)));
     m_text->setTextCursor(cursor);
     m_text->setFocus();
+    SetModified();
+}
+
+void CLetteringProp::OpenTrueType()
+{
+    if (!UpdateData(true))
+        return;
+    CTrueTypeParamDlg dialog(this);
+    dialog.SetParams(m_values.trueType);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_values.trueType = dialog.GetParams();
+    if (dialog.SaveAsDefault())
+        StoreTrueTypeDefaults(m_values.trueType, ApplicationPageDefaults());
     SetModified();
 }
 

@@ -49,6 +49,7 @@ public:
     QPlainTextEdit& TextEdit() const { return *m_text; }
     QComboBox& AlphabetBox() const { return *m_alphabet; }
     QComboBox& BaselineBox() const { return *m_baseline; }
+    QPushButton& TrueTypeButton() const { return *m_trueType; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
     void InsertSpecialCharacter(char16_t code);
 
@@ -68,6 +69,7 @@ private:
     void ChangeBaseline();
     void ChangeHeight();
     void OpenSpacing();
+    void OpenTrueType();
     void OpenStyles();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
     std::vector<COru4PropertyPage*> StyledSiblings();
@@ -78,6 +80,7 @@ private:
     QComboBox* m_alphabet = nullptr;
     QToolButton* m_bold = nullptr;
     QToolButton* m_italic = nullptr;
+    QPushButton* m_trueType = nullptr;
     QLineEdit* m_height = nullptr;
     QLineEdit* m_width = nullptr;
     QLineEdit* m_slant = nullptr;
