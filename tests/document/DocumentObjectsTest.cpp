@@ -162,8 +162,13 @@ TEST(DocumentObjects, AfterAnEditEveryObjectIsTiedToTheOneSewnBeforeIt)
         + b->TieOffStitches().size();
     EXPECT_EQ(sewn(), plain + ties) << "the ties are sewn";
 
+    // Undoing puts back copies of the designs as they stood before the edit, with their connections worked out
+    // again for them: the second object, no longer edited, is not tied to the first.
     document.Undo();
-    EXPECT_FALSE(b->TieInStitches().empty()) << "undoing keeps the connections up to date";
+    ASSERT_EQ(document.GetDesignCount(), 2);
+    COutlines* restored = document.GetDesign(1)->GetChild(0);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->TieInStitches().empty());
 }
 
 TEST(DocumentObjects, ProjectColoursAndTheProjectSize)
