@@ -1,6 +1,7 @@
 #include "document/Oru4Doc.h"
 
 #include "artwork/picture/Image.h"
+#include "artwork/vector/CmxReader.h"
 #include "artwork/vector/IllustratorImport.h"
 #include "artwork/vector/SvgExport.h"
 #include "artwork/vector/VectorConversion.h"
@@ -314,8 +315,13 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
 bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
 {
     auto design = std::make_unique<CVectorDesign>();
-    const bool read = IsIllustratorFile(path) ? ImportIllustratorArtwork(path, *design, GetNewObjectDefaults())
-                                              : ImportSvgFile(path, *design, GetNewObjectDefaults());
+    bool read = false;
+    if (IsIllustratorFile(path))
+        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults());
+    else if (LowerExtension(path) == ".cmx")
+        read = ImportCmx(path, *design, GetNewObjectDefaults());
+    else
+        read = ImportSvgFile(path, *design, GetNewObjectDefaults());
     if (!read || design->GetChildCount() == 0)
         return false;
     InsertDesign(record, std::move(design));

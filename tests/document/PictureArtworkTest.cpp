@@ -4,7 +4,11 @@
 #include "artwork/picture/Image.h"
 #include "objects/core/design/Design.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace corvantia::testing {
 namespace {
@@ -56,6 +60,30 @@ TEST(PictureArtwork, PictureOfBitmapsAloneStaysAPicture)
     ASSERT_EQ(document.Pictures().size(), 1u);
     EXPECT_NE(held->GetBitmap(), nullptr);
     EXPECT_EQ(document.GetUndoCount(), 0);
+}
+
+TEST(PictureArtwork, IllustratorFilesImportAsAVectorDesign)
+{
+    RegisterDocumentFixtures();
+    const TempFolder folder;
+    const std::string artwork = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: Adobe Illustrator(R) 8.0\r\n"
+                                "%%BoundingBox: 0 0 100 100\r\n%%BeginSetup\r\n%%EndSetup\r\n"
+                                "0 0 0 1 k\r\n10 10 m\r\n90 10 L\r\n90 90 L\r\nf\r\n%%EOF\r\n";
+    for (const char* name : {"art.ai", "art.eps"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder / name, std::ios::binary) << artwork;
+        COru4Doc document;
+        const std::size_t designs = document.Designs().size();
+        ASSERT_TRUE(document.ImportVectorFile(folder / name, true));
+        ASSERT_EQ(document.Designs().size(), designs + 1);
+        EXPECT_EQ(document.Designs().back()->GetChildCount(), 1);
+    }
+    // EPS of another program is not Illustrator artwork.
+    std::string other = artwork;
+    other.replace(other.find("Adobe Illustrator(R) 8.0"), 24, "Another Program");
+    std::ofstream(folder / "other.eps", std::ios::binary) << other;
+    COru4Doc document;
+    EXPECT_FALSE(document.ImportVectorFile(folder / "other.eps", true));
 }
 
 } // namespace

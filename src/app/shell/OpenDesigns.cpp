@@ -59,13 +59,14 @@ constexpr const char* kSaveFilter
 constexpr const char* kNativeExtension = ".ziv";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 
-/// Whether the path names vector artwork: an SVG drawing, compressed or not, or Illustrator or EPS artwork.
+/// Whether the path names vector artwork: an SVG drawing, compressed or not, Illustrator or EPS artwork, or a
+/// CMX drawing.
 bool IsVectorArtworkFile(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".svg" || extension == ".svgz" || IsIllustratorFile(path);
+    return extension == ".svg" || extension == ".svgz" || extension == ".cmx" || IsIllustratorFile(path);
 }
 /// The initial size of a design window in the design area.
 constexpr int kWindowWidth = 640;
