@@ -62,6 +62,8 @@ constexpr std::array kCommands = {
         A::NeedsDocument},
     CommandEntry{
         ProjectProperties, "Edit the settings of the whole project\nProject", "Project...", None, A::NeedsDocument},
+    CommandEntry{StepAndRepeat, "Lay out copies of the design in a grid that fits the hoop\nStep and Repeat",
+        "Step and &Repeat...", None, A::NeedsDocument},
     CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",
         "Change &Element Type...", None, A::Available, false, "corvantia:change-element-type"},
     CommandEntry{SplitElement, "Split the element at the selected point\nSplit Element", "Split Element", None,

@@ -22,6 +22,7 @@ enum class CommandId : int {
     EditProperties = 33063,
     ChangeColor = 46425,
     ProjectProperties = 46426,
+    StepAndRepeat = 46480,
     ChangeElementType = 33539,
     SplitElement = 33474,
     PictureSaveAs = 33492,

@@ -7,6 +7,7 @@
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/GotoDlg.h"
+#include "app/dialogs/StepAndRepeatDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
@@ -510,6 +511,15 @@ void COru4App::InstallDesignDocuments()
                 static_cast<int>(CommandId::ProjectProperties), ProjectPageSet(active->Document()), m_mainFrame.get());
     });
     m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
+    m_mainFrame->Actions().OnTriggered(CommandId::StepAndRepeat, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            COru4Doc& document = active->Document();
+            CStepAndRepeatDlg dialog(document, active->View(),
+                CStepAndRepeat::HoopField(document, m_mainFrame->GetHoopDatabase()), m_mainFrame.get());
+            dialog.exec();
+        }
+    });
+    m_mainFrame->Actions().Action(CommandId::StepAndRepeat)->setVisible(true);
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });

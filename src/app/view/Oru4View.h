@@ -3,6 +3,7 @@
 #include "app/view/InputKinds.h"
 #include "app/view/ViewMapping.h"
 #include "document/DocumentObserver.h"
+#include "document/StepAndRepeat.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
@@ -138,6 +139,9 @@ public:
     void CenterSelection();
     /// Draws the whole view again from the design.
     void Redraw();
+    /// Shows where the copies of a step and repeat will lie, as the paths of their stitches; none removes them.
+    void SetStepRepeatPreview(const std::optional<StepRepeatLayout>& layout);
+    const std::optional<StepRepeatLayout>& StepRepeatPreview() const { return m_stepRepeatPreview; }
     void PreviousView();
     /// Graphical Zoom In: arms (or disarms) the next left press to draw the rectangle to zoom to.
     void ToggleGraphicalZoom();
@@ -610,6 +614,7 @@ private:
     void DrawStitchMarker(QPainter& painter) const;
     /// The inverted outline of the one selected object while it has several current stitches or marked ones.
     void DrawCurrentStitchesOutline(QPainter& painter);
+    void DrawStepRepeatPreview(QPainter& painter);
     /// The marker of the design's start point; the view remembers where it showed it.
     void DrawStartMarker(QPainter& painter);
     /// The start point moved while objects are input: where its marker was and where it is now are redrawn.
@@ -885,6 +890,7 @@ private:
     std::function<void(const std::string&, int)> m_statusSink;
     std::function<void()> m_viewChanged;
     std::function<void()> m_propertiesSink;
+    std::optional<StepRepeatLayout> m_stepRepeatPreview;
     std::function<bool(bool)> m_treeSync;
     std::function<void()> m_inputStateChanged;
 };

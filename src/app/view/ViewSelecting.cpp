@@ -702,6 +702,7 @@ void COru4View::DrawEditFeedback(QPainter& painter)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
     const bool editing = m_document.GetEditMode() != kEditModeInput && !selection.empty() && !m_pCreate;
+    DrawStepRepeatPreview(painter);
     if (m_document.GetEditMode() != kEditModeInput && !m_pCreate)
         DrawPictureTracker(painter);
     if (editing) {

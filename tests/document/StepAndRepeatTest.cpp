@@ -1,0 +1,101 @@
+#include "DocumentFixtures.h"
+
+#include "document/StepAndRepeat.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
+#include "platform/units/Measurements.h"
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+/// A document of one design, a walk round three sides of a square of 100 by 100 points.
+class StepAndRepeat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        auto design = std::make_unique<CDesign>(0);
+        auto square = std::make_unique<CWalk>();
+        for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(100, 0), CPoint2D(100, 100), CPoint2D(0, 100)})
+            square->m_mainPoints.Append(p, PointKind::Corner);
+        square->CalcWireframeAt({}, 4);
+        square->GenerateStitches(1);
+        design->AddChild(std::move(square));
+        document.InsertDesign(false, std::move(design));
+    }
+
+    /// Where each design of the document lies, by its first stitch, in document order.
+    std::vector<IntPoint> Places() const
+    {
+        std::vector<IntPoint> places;
+        for (const auto& design : document.Designs())
+            places.push_back(design->GetChild(0)->GetFirstStitchPoint());
+        return places;
+    }
+
+    COru4Doc document;
+};
+
+TEST_F(StepAndRepeat, ThreeByTwoSnakesFromTheSourceInTheFirstCellAsOneUndoStep)
+{
+    CStepAndRepeat repeat(document);
+    repeat.Prepare(std::nullopt);
+    EXPECT_FALSE(repeat.hoopCentre) << "no hoop: the grid is not centred";
+    repeat.columns = 3;
+    repeat.rows = 2;
+    repeat.columnSpace = repeat.rowSpace = CurrentHost().Units().FromPoints(PV_DESIGN_SIZE, 20.0, nullptr, false);
+    const StepRepeatLayout layout = repeat.BuildLayout();
+    EXPECT_DOUBLE_EQ(layout.columnPitch, 120.0) << "gaps between copies";
+    const int steps = document.GetUndoCount();
+    repeat.Apply(layout);
+
+    // Row 1 left to right one pitch below the source; row 2 right to left where the source was.
+    EXPECT_EQ(Places(), (std::vector<IntPoint>{{0, -120}, {120, -120}, {240, -120}, {240, 0}, {120, 0}, {0, 0}}));
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    document.Undo();
+    EXPECT_EQ(Places(), (std::vector<IntPoint>{{0, 0}}));
+}
+
+TEST_F(StepAndRepeat, ALastRowCountLeavesTheRestOfThatRowEmpty)
+{
+    StepRepeatLayout layout;
+    layout.columns = 4;
+    layout.rows = 3;
+    layout.lastRowCount = 2;
+    layout.columnPitch = layout.rowPitch = 100;
+    int last = 0;
+    for (int column = 1; column <= 4; ++column)
+        last += layout.CopyOffset(3, column) ? 1 : 0;
+    EXPECT_EQ(last, 2);
+    CStepAndRepeat(document).Apply(layout);
+    EXPECT_EQ(document.GetDesignCount(), 10);
+
+    CStepAndRepeat(document).ApplyLayout(1, 1, 0, 100, 100);
+    EXPECT_EQ(document.GetDesignCount(), 10) << "one copy is no repeat";
+}
+
+TEST_F(StepAndRepeat, TheHoopFitPrefersMoreCopiesInOneColumnToTwoInARow)
+{
+    CStepAndRepeat repeat(document);
+    repeat.Prepare(std::nullopt);
+    repeat.columnSpace = repeat.rowSpace = 0;
+    // Around the centre (0, 0): two copies fit in a row, three in a column, two columns never take a second row.
+    StepRepeatField field{
+        -1000, 1000, 1000, -1000, [](int x, int y) { return x >= -100 && y <= 150 && !(x <= -100 && y > 50); }};
+    repeat.FitToHoop(field);
+    EXPECT_EQ(repeat.columns, 1);
+    EXPECT_EQ(repeat.rows, 3);
+    ASSERT_TRUE(repeat.hoopCentre);
+    EXPECT_EQ(*repeat.hoopCentre, (IntPoint{0, 0}));
+
+    // The grid is centred on the hoop: one copy wide, three high.
+    const StepRepeatLayout layout = repeat.BuildLayout();
+    EXPECT_EQ(layout.offsetX, -50);
+    EXPECT_EQ(layout.offsetY, 50);
+}
+
+} // namespace
+} // namespace corvantia::testing
