@@ -10,6 +10,9 @@ namespace corvantia {
 
 namespace {
 
+/// A site of a Delaunay triangulation has six neighbours on average; its list of links is made that large at once.
+constexpr std::size_t kLinksOfASite = 6;
+
 double Snap(double v)
 {
     return std::floor(v * 10000.0 + 0.5) / 10000.0;
@@ -28,6 +31,7 @@ void CVornoiDiagram::AddSite(CDPoint* point)
 {
     point->x = Snap(point->x);
     point->y = Snap(point->y);
+    point->links.reserve(point->links.size() + kLinksOfASite);
     if (m_sites.size() == m_sites.capacity())
         m_sites.reserve(m_sites.size() + kSiteBlock);
     m_sites.push_back(point);
