@@ -5,6 +5,7 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/shell/OpenDesigns.h"
+#include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 
@@ -96,7 +97,9 @@ void CPropertiesCommand::ShowSheet()
     CDesignDocument* active = m_documents.ActiveDesign();
     if (!active)
         return;
-    if (std::optional<ClassicPageSet> pages = PropertiesPageSet(active->Document())) {
+    COru4View* view = active->View();
+    DigitizePoint* point = view && view->SelectedPoints().size() == 1 ? view->SelectedPoints().front() : nullptr;
+    if (std::optional<ClassicPageSet> pages = PropertiesPageSet(active->Document(), point)) {
         OpenPageSet(static_cast<int>(CommandId::EditProperties), std::move(*pages), m_mainWindow);
         return;
     }

@@ -10,6 +10,7 @@ class CDesign;
 class COru4Doc;
 class COutlines;
 class CPrjDefaults;
+class DigitizePoint;
 struct CRect2D;
 
 /// What a set of classic parameter pages edits.
@@ -49,6 +50,8 @@ struct CPageContext {
     const std::vector<COutlines*>* givenList = nullptr;
     /// Modes 3 to 5: the objects the pages work on.
     std::vector<COutlines*> objects;
+    /// Mode 5: the one digitised point selected in the view, or null.
+    DigitizePoint* selectedPoint = nullptr;
     /// Mode 2: some design has a child; modes 3 to 5: the object list is not empty.
     bool hasObjects = false;
     /// The page last activated, where the set opens next time.

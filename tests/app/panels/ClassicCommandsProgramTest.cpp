@@ -1,6 +1,7 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/classic/DigitizePtProp.h"
 #include "app/panels/classic/DsgnGeneralProp.h"
 #include "app/panels/classic/GridProp.h"
 #include "app/panels/classic/PrjGeneralProp.h"
@@ -10,13 +11,17 @@
 #include "document/UpdateHints.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
 #include "platform/units/Measurements.h"
+#include "stitches/points/DigitizePointList.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +102,51 @@ TEST_F(ClassicCommandsProgram, PropertiesOnOneEditedStitchOpensTheStitchPointPag
     object = Doc().GetCurrentDesign()->GetChild(0);
     EXPECT_EQ(object->Stitches()[3].GetPoint().x, 77);
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+}
+
+TEST_F(ClassicCommandsProgram, PropertiesOnOneSelectedPointMovesItByNumberAndUndoes)
+{
+    if (!Doc().GetCurrentDesign())
+        Doc().InsertDesign(false);
+    auto made = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(300, 200), CPoint2D(600, 0)})
+        made->MainPoints().Append(p, PointKind::Corner);
+    made->CalcWireframeAt({}, 4);
+    made->GenerateStitches(1);
+    COutlines* walk = made.get();
+    Doc().GetCurrentDesign()->AddChild(std::move(made));
+    Select({walk});
+    Command(CommandId::EditMode)->trigger();
+    const int steps = Doc().GetUndoCount();
+
+    view->SelectedPoints() = {walk->MainPoints()[0]};
+    bool choiceShown = true;
+    ASSERT_TRUE(WithSheet(CommandId::EditProperties, [&](COru4PropertySheet& sheet) {
+        auto* page = dynamic_cast<CDigitizePtProp*>(sheet.ActivePage());
+        ASSERT_NE(page, nullptr);
+        choiceShown = page->KindButton(WireframePointEdit::kStraight).isVisible();
+    }));
+    EXPECT_FALSE(choiceShown) << "the first point of a walk has no bend to choose";
+
+    view->SelectedPoints() = {walk->MainPoints()[1]};
+    QString shownX;
+    ASSERT_TRUE(WithSheet(CommandId::EditProperties, [&](COru4PropertySheet& sheet) {
+        auto* page = dynamic_cast<CDigitizePtProp*>(sheet.ActivePage());
+        ASSERT_NE(page, nullptr);
+        shownX = page->XEdit().text();
+        Type(page->YEdit(), "350");
+        page->KindButton(WireframePointEdit::kCurve).click();
+        Shot(sheet, "classic-wireframe-point.png");
+        QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(shownX, "300");
+    walk = Doc().GetCurrentDesign()->GetChild(0);
+    EXPECT_EQ(walk->MainPoints()[1]->GetPoint().y, 350);
+    EXPECT_EQ(walk->MainPoints()[1]->GetType(), PointKind::Curve);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    view->SelectedPoints().clear();
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(Doc().GetCurrentDesign()->GetChild(0)->MainPoints()[1]->GetPoint().y, 200);
 }
 
 TEST_F(ClassicCommandsProgram, ASelectedGroupRepeatsDownFromTheDesignPageAndUndoes)

@@ -15,6 +15,7 @@ class COru4PropertyPage;
 class COru4PropertySheet;
 class COutlines;
 class CPrjDefaults;
+class DigitizePoint;
 
 /// Makes one classic page.
 using ClassicPageFactory = std::function<std::unique_ptr<COru4PropertyPage>()>;
@@ -34,6 +35,8 @@ struct ClassicPageSet {
     /// The defaults edited, or null for the document's own.
     CPrjDefaults* defaults = nullptr;
     COutlines* givenObject = nullptr;
+    /// The one digitised point selected in the view, which the wireframe point page edits.
+    DigitizePoint* selectedPoint = nullptr;
     /// The page shown first: where the set ended last time.
     std::uint64_t startPageId = 0;
 };

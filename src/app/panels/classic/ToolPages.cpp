@@ -4,6 +4,7 @@
 #include "app/panels/classic/AlignProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
+#include "app/panels/classic/DigitizePtProp.h"
 #include "app/panels/classic/DsgnGeneralProp.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/GridProp.h"
@@ -159,6 +160,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
         RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
         RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
+        RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
     });
 }
 
@@ -190,7 +192,7 @@ bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent)
     return true;
 }
 
-std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document)
+std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoint* selectedPoint)
 {
     const std::vector<COutlines*>& selection = document.Selection();
     if (selection.empty())
@@ -201,6 +203,10 @@ std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document)
     if (EditsOneStitch(document)) {
         set.pagesLow = static_cast<std::uint32_t>(CStitchPtProp::kPageId);
         set.mode = PageMode::kSelectionByPage;
+    } else if (selectedPoint && selection.size() == 1 && document.GetEditMode() == kPointEditMode) {
+        set.pagesLow = static_cast<std::uint32_t>(CDigitizePtProp::kPageId);
+        set.mode = PageMode::kSelectionByPage;
+        set.selectedPoint = selectedPoint;
     } else if (std::all_of(selection.begin(), selection.end(),
                    [](const COutlines* object) { return object && object->ObjectType() == ObjectTypeCode::kDesign; })) {
         set.pagesLow = kDesignPages;

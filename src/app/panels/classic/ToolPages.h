@@ -9,6 +9,7 @@ class QWidget;
 namespace corvantia {
 
 class COru4Doc;
+class DigitizePoint;
 
 /// Makes every classic page known to the page-set builder; more calls do nothing.
 void RegisterClassicPages();
@@ -22,9 +23,9 @@ std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document);
 bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent);
 
 /// The classic pages that Properties opens in place of the object properties sheet: the stitch point page while
-/// the user edits one stitch of the one selected object, and the design pages when only designs are selected.
-/// Nothing otherwise.
-std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document);
+/// the user edits one stitch of the one selected object, the wireframe point page while one point of it is
+/// selected, and the design pages when only designs are selected. Nothing otherwise.
+std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoint* selectedPoint = nullptr);
 
 /// The pages of the whole project ("Project..."): the project settings, the grid and the display aids of every
 /// design's objects.
