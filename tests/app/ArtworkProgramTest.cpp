@@ -1,5 +1,7 @@
 #include "DesignProgram.h"
 
+#include "artwork/metafile/EmfFormat.h"
+#include "artwork/metafile/EmfWriter.h"
 #include "artwork/picture/Image.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/graphics/Picture.h"
@@ -84,6 +86,63 @@ TEST_F(DesignProgram, APictureOpensAsABackgroundPicture)
     design.Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, design, "artwork-picture-opened.png");
+}
+
+// Illustrator artwork opens as a vector layer too, in its paints.
+TEST_F(DesignProgram, IllustratorArtworkOpensAsAVectorLayer)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    const fs::path path = home.Path() / "Artwork.ai";
+    std::ofstream(path, std::ios::binary)
+        << "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: Adobe Illustrator(R) 8.0\r\n%%BoundingBox: 0 0 300 200\r\n"
+           "%%BeginSetup\r\n%%EndSetup\r\n0.8 0.1 0.6 0 k\r\n20 20 m\r\n280 20 L\r\n280 180 L\r\n20 180 L\r\nf\r\n"
+           "0 0 0 1 K\r\n4 w\r\n20 100 m\r\n100 200 200 0 280 100 c\r\nS\r\n%%EOF\r\n";
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    auto& design = *static_cast<CDesignDocument*>(opened);
+    ASSERT_EQ(design.Document().GetDesignCount(), 1);
+    const CDesign& layer = *design.Document().GetDesign(0);
+    EXPECT_EQ(layer.GetDesignType(), DesignType::Vector);
+    ASSERT_EQ(layer.GetChildCount(), 2);
+    EXPECT_EQ(layer.GetChild(1)->ObjectType(), ObjectTypeCode::kVectorLine);
+    EXPECT_TRUE(prompts.messages.empty());
+    design.Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, design, "artwork-illustrator-opened.png");
+}
+
+// An enhanced metafile opens as a background picture that shows what the metafile draws.
+TEST_F(DesignProgram, AMetafileOpensAsAPictureOfItsDrawing)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    EmfWriter writer;
+    writer.CreateBrush(1, EmfStyle::BrushSolid, MakeColorRef(40, 160, 90));
+    writer.Select(1);
+    writer.Poly(EmfRecordType::Polygon, std::vector<CPoint2D>{{0, 0}, {600, 0}, {600, 400}, {0, 400}});
+    writer.CreateBrush(2, EmfStyle::BrushSolid, MakeColorRef(230, 200, 40));
+    writer.Select(2);
+    writer.Box(EmfRecordType::Ellipse, 100, 50, 500, 350);
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    const fs::path path = home.Path() / "Drawing.emf";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    auto& design = *static_cast<CDesignDocument*>(opened);
+    ASSERT_EQ(design.Document().Pictures().size(), 1u);
+    const CImage& picture = *design.Document().Pictures().front();
+    EXPECT_TRUE(picture.IsShown());
+    EXPECT_TRUE(picture.IsVectorImage());
+    const Picture* pixels = picture.GetDisplayPicture();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->Pixel(pixels->Width() / 2, pixels->Height() / 2), ArgbOf(MakeColorRef(230, 200, 40)));
+    design.Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, design, "artwork-metafile-opened.png");
 }
 
 } // namespace

@@ -340,7 +340,8 @@ Picture CImage::DrawnPixels() const
 
 void CImage::Draw(Surface& surface, int zoomPercent, const CRect2D* target, int mode) const
 {
-    if (m_kind != ImageKind::Bitmap)
+    // A metafile shows the pixels it draws.
+    if (m_kind == ImageKind::None)
         return;
     int w = 0, h = 0;
     GetImageSize(w, h, DesignUnitsPerCm, nullptr, false);
@@ -493,6 +494,8 @@ bool CImage::Serialize(CXArchive& ar)
         return true;
     }
     // The artwork of a vector picture goes with it, so that a keyed file can be edited without the picture file.
+    if (IsVectorImage() && !m_vectorList)
+        BuildVectorList();
     if (!IsVectorImage() || !m_vectorList)
         return true;
     std::string modified;

@@ -136,6 +136,9 @@ public:
     void SetTransformation(const CAffineTransformation& transformation) { m_transformation = transformation; }
     CVectorDesign* GetVectorList() const { return m_vectorList.get(); }
     void SetVectorList(std::unique_ptr<CVectorDesign> list);
+    /// For a picture of an Illustrator or EPS file: its artwork read again as vector objects, placed as the
+    /// picture's modified transformation says; an empty list when the file cannot be read.
+    void BuildVectorList();
 
     // Geometric edits: each also moves the vector artwork, when there is any.
     void Move(int dx, int dy);

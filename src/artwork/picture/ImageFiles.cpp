@@ -2,6 +2,7 @@
 #include "artwork/picture/MetafilePicture.h"
 #include "artwork/vector/IllustratorImport.h"
 #include "artwork/vector/VectorConversion.h"
+#include "objects/core/design/Design.h"
 
 #include "artwork/picture/ImageDesktop.h"
 #include "platform/files/UserFolders.h"
@@ -92,6 +93,27 @@ void CImage::LoadIllustratorPicture()
     std::vector<std::uint8_t> metafile;
     if (ReadIllustratorFile(context, *file, options, nullptr, &metafile) == kIllustratorRead)
         SetMetafile(std::move(metafile));
+}
+
+void CImage::BuildVectorList()
+{
+    const std::string extension = Lower(std::filesystem::path(m_pathName).extension().string());
+    if (extension != ".ai" && extension != ".eps")
+        return;
+    m_vectorList = std::make_unique<CVectorDesign>();
+    const auto file = ReadBytes(m_pathName);
+    if (!file)
+        return;
+    CVectorConversion context;
+    IllustratorReadOptions options;
+    options.eps = extension == ".eps";
+    std::vector<std::unique_ptr<COutlines>> objects;
+    ReadIllustratorFile(context, *file, options, &objects, nullptr);
+    for (auto& object : objects) {
+        if (!m_modifiedTransformation.IsIdentity())
+            object->Transform(m_modifiedTransformation, 0);
+        m_vectorList->AddChild(std::move(object));
+    }
 }
 
 bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string* title, bool noRetry,

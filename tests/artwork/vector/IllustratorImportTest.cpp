@@ -1,15 +1,19 @@
 #include "artwork/vector/IllustratorImport.h"
 #include "artwork/metafile/EmfPlayer.h"
+#include "artwork/picture/Image.h"
 #include "artwork/picture/MetafileRaster.h"
 #include "artwork/vector/VectorConversion.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
 #include "objects/vectors/VectorObject.h"
 #include "styles/PrjDefaults.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace corvantia {
@@ -180,6 +184,23 @@ TEST(IllustratorImport, MetafileModeDrawsThePaintedPaths)
     EXPECT_NEAR(raster.picture.Width() * 254.0 / raster.dpiX, 170 * kPoint, 4.0);
     const Picture& p = raster.picture;
     EXPECT_EQ(p.Pixel(5, p.Height() - 5), 0xff000000u);
+}
+
+TEST(IllustratorImport, IllustratorFileLoadsAsAVectorPictureWithItsArtwork)
+{
+    const testing::TempFolder folder;
+    const auto path = folder / "art.ai";
+    std::ofstream(path, std::ios::binary) << Artwork("0 0 0 1 k\r\n" + kSquare + "f\r\n");
+    CImage picture;
+    ASSERT_TRUE(picture.LoadImageFile(&path, nullptr, true));
+    EXPECT_TRUE(picture.IsVectorImage());
+    int width = 0, height = 0;
+    picture.GetImageSize(width, height, CImage::DesignUnitsPerCm, nullptr, false);
+    EXPECT_NEAR(width, 90 * kPoint, 2.0);
+    EXPECT_NEAR(height, 80 * kPoint, 2.0);
+    picture.BuildVectorList();
+    ASSERT_NE(picture.GetVectorList(), nullptr);
+    EXPECT_EQ(picture.GetVectorList()->GetChildCount(), 1);
 }
 
 } // namespace
