@@ -117,6 +117,19 @@ CStandardFill CStandardFillLibrary::Decode(const Record& record)
     return fill;
 }
 
+std::string CStandardFillLibrary::RecordText(const CStandardFill& fill)
+{
+    return ToHex(Encode(fill));
+}
+
+std::optional<CStandardFill> CStandardFillLibrary::FromRecordText(const std::string& text)
+{
+    const std::optional<Record> record = FromHex(text);
+    if (!record)
+        return std::nullopt;
+    return Decode(*record);
+}
+
 void CStandardFillLibrary::Load(const SettingsProfile& profile, int maxStitchLength)
 {
     m_entries = BuiltInStandardFills(maxStitchLength);

@@ -28,6 +28,9 @@ public:
     /// The record of an entry, byte for byte as the profile keeps it; and the entry of a record.
     static Record Encode(const CStandardFill& fill);
     static CStandardFill Decode(const Record& record);
+    /// A record as the profile keeps it, as text; and the entry of such a text, nothing when it is no record.
+    static std::string RecordText(const CStandardFill& fill);
+    static std::optional<CStandardFill> FromRecordText(const std::string& text);
 
     /// The built-in entries, then the user's from the profile; a record that cannot be read drops it and every
     /// one after it.

@@ -17,6 +17,7 @@
 #include "app/panels/classic/SinglelineProp.h"
 #include "app/panels/classic/StatusProp.h"
 #include "app/panels/classic/StitchProp.h"
+#include "app/panels/classic/StitchProperties.h"
 #include "app/panels/classic/StitchPtProp.h"
 #include "app/panels/classic/ViewProp.h"
 #include "document/Oru4Doc.h"
@@ -161,6 +162,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
         RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
         RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
+        RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
     });
 }
 
