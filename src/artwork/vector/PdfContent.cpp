@@ -408,10 +408,11 @@ void CPdfReader::CentreOutput()
     }
     if (empty)
         return;
-    const long long cx = (RoundToInt64(bounds.left) + RoundToInt64(bounds.right)) / 2;
-    const long long cy = (RoundToInt64(bounds.top) + RoundToInt64(bounds.bottom)) / 2;
+    // The centre in whole units, halved toward zero; worked in doubles, which hold any bounds.
+    const auto centre
+        = [](double a, double b) { return std::trunc((std::floor(a + 0.5) + std::floor(b + 0.5)) / 2.0); };
     CAffineTransformation move;
-    move.Translate(static_cast<double>(-cx), static_cast<double>(-cy));
+    move.Translate(-centre(bounds.left, bounds.right), -centre(bounds.top, bounds.bottom));
     for (const auto& path : m_output)
         path->Transform(move);
 }
