@@ -56,9 +56,10 @@ CPrjGeneralProp::CPrjGeneralProp() : COru4PropertyPage(kPageId, kCaption)
     auto* settingsGrid = new QGridLayout(settings);
     addRow(settingsGrid, 0, "Maximum Stitch Length:", m_maxStitch, PV_STITCH_LEN);
     addRow(settingsGrid, 1, "Connector Stitch Length:", m_connector, PV_STITCH_LEN);
-    m_returnToOrigin = new QCheckBox("Return To Origin:", settings);
-    m_returnToOrigin->setLayoutDirection(Qt::RightToLeft);
-    settingsGrid->addWidget(m_returnToOrigin, 2, 0, 1, 2, Qt::AlignLeft);
+    // The box stands right of its text, in the column of the edits.
+    m_returnToOrigin = new QCheckBox(settings);
+    settingsGrid->addWidget(new QLabel("Return To Origin:", settings), 2, 0);
+    settingsGrid->addWidget(m_returnToOrigin, 2, 1);
     connect(m_returnToOrigin, &QCheckBox::clicked, this, modified);
     layout->addWidget(settings);
 
