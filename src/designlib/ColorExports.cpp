@@ -237,7 +237,7 @@ ThreadColor GetSequinColor(void* handle, int run)
         if (index >= static_cast<int>(runs.size()))
             return kNoRun;
         const SequinMember& first = runs[index].front();
-        const int colour = SequinRecord(*first.object)->SequinColor;
+        const int colour = SequinRecord(*first.object)->m_nSequinColor;
         if (colour != -1)
             return ToThreadColor(colour);
         return ToThreadColor(document->Project().palette.GetColor(first.paletteIndex));
@@ -256,7 +256,7 @@ int SetSequinColor(void* handle, int run, ThreadColor* colour)
             if (run >= 0 && i != run)
                 continue;
             for (const SequinMember& member : runs[i]) {
-                SequinRecord(*member.object)->SequinColor = FromThreadColor(*colour);
+                SequinRecord(*member.object)->m_nSequinColor = FromThreadColor(*colour);
                 ++changed;
             }
         }

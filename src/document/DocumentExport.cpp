@@ -1,6 +1,8 @@
 #include "document/Oru4Doc.h"
 
 #include "document/DesignCounters.h"
+#include "document/DesignImage.h"
+#include "document/NativeDesignFile.h"
 #include "document/ReadOnlyFiles.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/fdr/FdrDisk.h"
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 namespace corvantia {
 
@@ -160,8 +164,16 @@ bool COru4Doc::WriteShadowFile(const std::filesystem::path& designFile, bool for
 
 bool COru4Doc::WriteIconData(const std::filesystem::path& designFile)
 {
-    if (IsPresentNativeLayout(designFile))
-        return SaveToPath(designFile, true);
+    if (IsPresentNativeLayout(designFile)) {
+        std::ifstream in(designFile, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> updated
+            = ReplaceDesignIcon(bytes, RenderDesignThumbnail(m_project.designs, m_project.palette));
+        if (!updated.empty())
+            return WriteFileAtomically(
+                designFile, std::string_view(reinterpret_cast<const char*>(updated.data()), updated.size()))
+                .empty();
+    }
     return WriteShadowFile(designFile, true);
 }
 

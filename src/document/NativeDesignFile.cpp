@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace corvantia {
 
@@ -53,22 +54,30 @@ NativeProject& NativeProject::operator=(NativeProject&&) noexcept = default;
 namespace {
 
 /// Layout of the project chunk and of the older object stream; the second adds the selection groups, the third
-/// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use.
-constexpr std::uint32_t ProjectSchema = 4;
+/// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
+/// the fifth holds decorative parameter records in their class schema's layout.
+constexpr std::uint32_t ProjectSchema = 5;
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
+constexpr std::uint32_t DecorativeRecordsSinceProjectSchema = 5;
 constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
 constexpr const char* DefaultStyleElement = "DefaultStyle";
 /// Version number at the head of the older object stream; its text follows at offset 12.
 constexpr std::uint32_t ObjectStreamVersion = 25;
+constexpr std::uint8_t CurrentVersionBytes[4] = {ObjectStreamVersion, 0, 0, 0};
 constexpr std::size_t ObjectStreamTextOffset = 12;
+/// The older object streams read: versions 4 to 9 and from 16 on keep the version text at offset 12.
+constexpr std::uint32_t OldestObjectStreamVersion = 1;
+constexpr std::uint32_t FirstTextVersion = 4;
+constexpr std::uint32_t LastEarlyTextVersion = 9;
+constexpr std::uint32_t FirstLateTextVersion = 16;
 /// The oldest program version, which reads designs as one flat list of stitch runs.
 constexpr int OldestVersionIndex = 0;
-/// Header of the compound file's status stream.
-constexpr std::uint8_t StatusHeader[4] = {4, 0, 0, 0};
+/// The mark that opens the compound file's status and picture streams.
+constexpr std::uint8_t StreamMark[4] = {4, 0, 0, 0};
 /// Bytes of one stitch of the "exp " chunk: x and y as doubles, the function and the attribute.
 constexpr std::size_t StitchBytes = 24;
 
@@ -131,6 +140,8 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::uniqu
     const auto schema = chunk.ReadValue<std::uint32_t>();
     if (schema < 1 || schema > ProjectSchema)
         throw CArchiveException(CArchiveException::badSchema, "native file: unknown project layout");
+    if (schema < DecorativeRecordsSinceProjectSchema)
+        chunk.SetLayoutRevision(CArchive::kFirstLayoutRevision);
     std::int32_t width = 0, height = 0;
     chunk >> width >> height >> project.originX >> project.originY;
     project.width = width;
@@ -159,8 +170,8 @@ std::vector<ILibraryPattern*> PatternsSewnBy(COutlines& object)
             patterns.push_back(pattern);
     };
     auto addSequin = [&add](const CDecorativeParams& record) {
-        add(record.SequinPattern, CustomType::kSequinPattern);
-        add(record.SequinShape, CustomType::kSequinShape);
+        add(record.m_strSequinPattern, CustomType::kSequinPattern);
+        add(record.m_strSequinShape, CustomType::kSequinShape);
     };
     if (auto* walk = dynamic_cast<CWalk*>(&object)) {
         if (ILibraryPattern* pattern = walk->GetPattern())
@@ -172,7 +183,7 @@ std::vector<ILibraryPattern*> PatternsSewnBy(COutlines& object)
     if (dynamic_cast<COutlineGroup*>(&object)) {
         const int stitchType = object.Style().Params.MainFill.StitchType;
         if (stitchType == CSGFillParams::kDecorative)
-            add(object.Style().GetFillDecorativeParams()->DecorativePattern, DecorativeStitchType);
+            add(object.Style().GetFillDecorativeParams()->m_strDecorativePattern, DecorativeStitchType);
         else if (stitchType == CSGFillParams::kSequin)
             addSequin(*object.Style().GetFillSequinParams());
         return patterns;
@@ -180,15 +191,15 @@ std::vector<ILibraryPattern*> PatternsSewnBy(COutlines& object)
     const CDecorativeParams* record = object.m_pDecorativeParams.get();
     if (!record)
         return patterns;
-    if (record->Mode == CDecorativeParams::kSequinMode) {
+    if (record->m_nKind == CDecorativeParams::kSequinKind) {
         if (dynamic_cast<CColumn*>(&object))
             addSequin(*object.Style().GetFillSequinParams());
-        if (record->SequinPatternId)
-            add(record->SequinPatternId->m_strName, CustomType::kSequinPattern);
-        if (record->SequinId)
-            add(record->SequinId->m_strName, CustomType::kSequinShape);
-    } else if (record->PatternId) {
-        add(record->PatternId->m_strName, DecorativeStitchType);
+        if (record->m_pPatternId2)
+            add(record->m_pPatternId2->m_strName, CustomType::kSequinPattern);
+        if (record->m_pPatternId1)
+            add(record->m_pPatternId1->m_strName, CustomType::kSequinShape);
+    } else if (record->m_pPatternId3) {
+        add(record->m_pPatternId3->m_strName, DecorativeStitchType);
     }
     return patterns;
 }
@@ -274,24 +285,33 @@ std::vector<std::uint8_t> OlderObjectStream(const std::vector<std::unique_ptr<CD
     return file.Detach();
 }
 
+/// Whether the older object stream of that version holds the writing program's version text at its offset 12.
+bool HoldsVersionText(std::uint32_t version)
+{
+    return (version >= FirstTextVersion && version <= LastEarlyTextVersion)
+        || (version >= FirstLateTextVersion && version <= ObjectStreamVersion);
+}
+
 bool ReadOlderObjectStream(const std::vector<std::uint8_t>& stream, NativeProject& project)
 {
     CMemFile file(stream);
     CArchive ar(&file, CArchive::load);
     const auto version = ar.ReadValue<std::uint32_t>();
-    if (version != ObjectStreamVersion)
+    if (version < OldestObjectStreamVersion || version > ObjectStreamVersion)
         return false;
     std::uint8_t skip[ObjectStreamTextOffset - 4];
     ar.ReadExact(skip, sizeof skip);
-    const auto textLength = ar.ReadValue<std::uint8_t>();
-    std::vector<char> text(textLength);
-    ar.ReadExact(text.data(), text.size());
+    // The designs follow the header; the versions between keep no text there.
+    if (HoldsVersionText(version)) {
+        std::string text;
+        ar >> text;
+    }
     ReadDesigns(ar, project.designs);
     return true;
 }
 
 void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status,
-    const CPrjDefaults* defaults)
+    const std::vector<std::uint8_t>& thumbnail, const CPrjDefaults* defaults)
 {
     CArchive ar(&file, CArchive::store);
     ar.SetDownRevIndex(downRevIndex);
@@ -299,7 +319,7 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
         CRiffListArchive form(&ar, NativeFile::FormType, true);
         form.SetDownRevIndex(downRevIndex);
         WriteVersionChunk(form);
-        if (const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette); !thumbnail.empty()) {
+        if (!thumbnail.empty()) {
             CRiffChunkArchive chunk(form, "thmb");
             chunk.Write(thumbnail.data(), thumbnail.size());
         }
@@ -422,16 +442,56 @@ void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project
     WriteColorChunk(form, project);
 }
 
-void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs)
+std::vector<std::uint8_t> MarkedStream(const std::vector<std::uint8_t>& content)
 {
-    const auto status = DesignStatusRecord(designs);
-    std::vector<std::uint8_t> statusStream(std::begin(StatusHeader), std::end(StatusHeader));
-    statusStream.insert(statusStream.end(), status.begin(), status.end());
-    const auto bytes = WriteCompoundFile(
-        {{NativeFile::ObjectStream, OlderObjectStream(designs)}, {NativeFile::StatusStream, std::move(statusStream)}});
+    std::vector<std::uint8_t> stream(std::begin(StreamMark), std::end(StreamMark));
+    stream.insert(stream.end(), content.begin(), content.end());
+    return stream;
+}
+
+void WriteOldLayoutDesign(
+    CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs, const std::vector<std::uint8_t>& picture)
+{
+    CompoundStreams streams{{NativeFile::ObjectStream, OlderObjectStream(designs)},
+        {NativeFile::StatusStream, MarkedStream(DesignStatusRecord(designs))}};
+    if (!picture.empty())
+        streams[NativeFile::IconStream] = MarkedStream(picture);
+    const auto bytes = WriteCompoundFile(streams);
     if (bytes.empty())
         throw CArchiveException(CArchiveException::genericException, "the older design layout cannot be written");
     file.Write(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> ReplaceDesignIcon(
+    const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& picture)
+{
+    std::uint32_t formOffset = 0;
+    try {
+        CMemFile file(bytes);
+        if (!CheckNativeTrailer(file))
+            return {};
+        formOffset = static_cast<std::uint32_t>(file.GetPosition());
+    } catch (const std::exception&) {
+        return {};
+    }
+    const auto form = bytes.begin() + formOffset;
+    std::optional<CompoundStreams> streams = ReadCompoundFile(std::vector<std::uint8_t>(bytes.begin(), form));
+    const auto object = streams ? streams->find(NativeFile::ObjectStream) : CompoundStreams::iterator();
+    if (!streams || object == streams->end() || object->second.size() < sizeof ObjectStreamVersion
+        || !std::equal(std::begin(CurrentVersionBytes), std::end(CurrentVersionBytes), object->second.begin()))
+        return {};
+    (*streams)[NativeFile::IconStream] = MarkedStream(picture);
+    const std::vector<std::uint8_t> compound = WriteCompoundFile(*streams);
+    if (compound.empty())
+        return {};
+    CMemFile out;
+    out.Write(compound.data(), compound.size());
+    const auto newOffset = static_cast<std::uint32_t>(out.GetLength());
+    // The form runs up to the trailer chunk, which is written again for the form's new place.
+    const std::size_t trailerBytes = 8 + NativeTrailer::DataBytes;
+    out.Write(&*form, bytes.size() - formOffset - trailerBytes);
+    WriteDesignTrailer(out, newOffset);
+    return out.Detach();
 }
 
 std::vector<std::uint8_t> DesignStatusRecord(const std::vector<std::unique_ptr<CDesign>>& designs)
@@ -443,11 +503,12 @@ std::vector<std::uint8_t> WriteNativeDesignFile(
     const NativeProject& project, int downRevIndex, const CPrjDefaults* defaults)
 {
     const auto status = DesignStatusRecord(project.designs);
+    const auto thumbnail = RenderDesignThumbnail(project.designs, project.palette);
     CMemFile file;
-    WriteOldLayoutDesign(file, project.designs);
+    WriteOldLayoutDesign(file, project.designs, thumbnail);
     const auto formOffset = static_cast<std::uint32_t>(file.GetLength());
     file.Seek(formOffset);
-    WriteForm(file, project, downRevIndex, status, defaults);
+    WriteForm(file, project, downRevIndex, status, thumbnail, defaults);
     file.Seek(file.GetLength());
     WriteDesignTrailer(file, formOffset);
     return file.Detach();

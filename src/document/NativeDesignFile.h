@@ -64,6 +64,8 @@ inline constexpr const char* VersionText = "9.00";
 /// The older compound file's streams, which hold the design as plain stitch runs for older programs.
 inline constexpr const char* ObjectStream = "OruIV Object";
 inline constexpr const char* StatusStream = "Design Status";
+/// The picture of the design for file managers and open dialogs: a four-byte mark, then the picture.
+inline constexpr const char* IconStream = "Design Icon";
 /// Bytes of the design statistics record.
 inline constexpr int StatusRecordBytes = 126;
 } // namespace NativeFile
@@ -97,8 +99,14 @@ void ExchangeStitchAndColorChunks(CRiffListArchive& form, NativeProject& project
 /// The picture list "imgs" of a form, one chunk "img " a picture. Loading appends the pictures read.
 void ExchangePictures(CRiffListArchive& form, NativeProject& project);
 /// Writes, at the file's position, the compound file of the older layout: the designs flattened to plain stitch
-/// runs for the oldest program version, and their statistics.
-void WriteOldLayoutDesign(CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs);
+/// runs for the oldest program version, their statistics and, when one is given, their picture.
+void WriteOldLayoutDesign(
+    CFile& file, const std::vector<std::unique_ptr<CDesign>>& designs, const std::vector<std::uint8_t>& picture = {});
+/// A native file of the present layout with its compound part's picture replaced by the given one (a PNG) and
+/// everything else as it was; empty when the bytes are no such file or their compound part holds no object
+/// stream of the present version.
+std::vector<std::uint8_t> ReplaceDesignIcon(
+    const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& picture);
 
 /// The conversion pass over designs just read or about to be stored as a pattern: the complex fills of the older
 /// object model are replaced by the outline groups that stand for them now, made with the given project defaults,

@@ -282,36 +282,36 @@ void ExchangeDecorativeParams(
     manager.SetSection(section);
     const DecorationLists& lists = CurrentDecorationLists();
     if (sequin) {
-        if (params.SequinPattern.empty())
-            params.SequinPattern = "Center";
-        if (params.SequinShape.empty())
-            params.SequinShape = "5mm Sequin";
-        manager.ExchangeEnumText("SequinPattern", &params.SequinPattern, lists.sequinPattern);
-        manager.ExchangeEnumText("SequinShape", &params.SequinShape, lists.sequinShape);
-        manager.ExchangeInt("SequinColor", &params.SequinColor);
+        if (params.m_strSequinPattern.empty())
+            params.m_strSequinPattern = "Center";
+        if (params.m_strSequinShape.empty())
+            params.m_strSequinShape = "5mm Sequin";
+        manager.ExchangeEnumText("SequinPattern", &params.m_strSequinPattern, lists.sequinPattern);
+        manager.ExchangeEnumText("SequinShape", &params.m_strSequinShape, lists.sequinShape);
+        manager.ExchangeInt("SequinColor", &params.m_nSequinColor);
     } else {
-        if (params.DecorativePattern.empty())
-            params.DecorativePattern = "Bead";
-        manager.ExchangeEnumText("DecorativePattern", &params.DecorativePattern, lists.decorative);
+        if (params.m_strDecorativePattern.empty())
+            params.m_strDecorativePattern = "Bead";
+        manager.ExchangeEnumText("DecorativePattern", &params.m_strDecorativePattern, lists.decorative);
     }
     if (fill)
-        manager.ExchangeEnum("StitchMode", &params.StitchMode, StitchModeList());
-    manager.ExchangeDouble("DecWidth", &params.DecWidth);
-    manager.ExchangeDouble("DecHeight", &params.DecHeight);
+        manager.ExchangeEnum("StitchMode", &params.m_nSubType, StitchModeList());
+    manager.ExchangeDouble("DecWidth", &params.m_dTargetX);
+    manager.ExchangeDouble("DecHeight", &params.m_dTargetY);
     if (sequin)
-        manager.ExchangeEnum("SeqAutoAdjust", &params.AutoAdjust, SequinAdjustList());
+        manager.ExchangeEnum("SeqAutoAdjust", &params.m_nAutoAdjust, SequinAdjustList());
     else if (!fill)
-        manager.ExchangeEnum("AutoAdjust", &params.AutoAdjust, WalkAdjustList());
-    manager.ExchangeInt("Spacing", &params.Spacing);
+        manager.ExchangeEnum("AutoAdjust", &params.m_nAutoAdjust, WalkAdjustList());
+    manager.ExchangeInt("Spacing", &params.m_nScalePercent);
     if (fill)
-        manager.ExchangeDouble("VerticalSpacing", &params.VerticalSpacing);
+        manager.ExchangeDouble("VerticalSpacing", &params.m_dHeightPercent);
     if (!sequin)
         return;
-    manager.ExchangeEnum("FeedDirection", &params.FeedDirection, FeedDirectionList());
-    const int stored = params.SequinCompensation;
+    manager.ExchangeEnum("FeedDirection", &params.m_nFeedDirection, FeedDirectionList());
+    const int stored = params.m_nSequinCompensation;
     int compensation = stored == INT_MAX ? INT_MAX : (stored != 0 ? 1 : 0);
     manager.ExchangeInt("SequinCompensation", &compensation);
-    params.SequinCompensation = compensation == INT_MAX ? INT_MAX : (compensation != 0 ? kSequinCompensationOn : 0);
+    params.m_nSequinCompensation = compensation == INT_MAX ? INT_MAX : (compensation != 0 ? kSequinCompensationOn : 0);
 }
 
 } // namespace corvantia

@@ -540,8 +540,8 @@ bool CPrjDefaults::SetFillPatternType(const FillPatternRequest& request)
         const bool switches
             = request.mode == FillPatternRequest::kFillSwitch || request.mode == FillPatternRequest::kColumnSwitch;
         if (switches)
-            DecorativeParams->EffectsOn = DecorativeParams->EffectsOn ? 0 : 1;
-        if (DecorativeParams->EffectsOn == 0 || request.mode == FillPatternRequest::kPlain)
+            DecorativeParams->m_nDeco1 = DecorativeParams->m_nDeco1 ? 0 : 1;
+        if (DecorativeParams->m_nDeco1 == 0 || request.mode == FillPatternRequest::kPlain)
             return true;
         if (request.page) {
             const int previous = FillPatternType;
@@ -579,7 +579,7 @@ void CPrjDefaults::SyncStyle(bool toStyle)
         return;
     }
     if (ICustomLibrary* library = GetCustomLibrary())
-        library->SetSequinSelection(DefaultStyle.GetWalkSequinParams()->Mode);
+        library->SetSequinSelection(DefaultStyle.GetWalkSequinParams()->m_nKind);
     LogicalPalette.SetCurrentColorInfo(DefaultStyle.Color);
     FunctionWidth = functions.Width;
     ProjectWidth = workspace.WorkspaceWidth;

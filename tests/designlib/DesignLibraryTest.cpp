@@ -281,7 +281,7 @@ std::unique_ptr<COutlines> SequinStitches(std::int32_t thread, std::int32_t sequ
     auto object = Stitches(thread, {{0, 0}, {10, 0}});
     CDecorativeParams record;
     record.MarkSequin();
-    record.SequinColor = sequin;
+    record.m_nSequinColor = sequin;
     object->Style().SetWalkSequinParams(&record);
     return object;
 }

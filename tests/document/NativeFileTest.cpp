@@ -278,6 +278,39 @@ TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)
         EXPECT_EQ(dynamic_cast<const CDesign*>(child.get()), nullptr) << "no groups in the flat list";
 }
 
+TEST(NativeFile, ReadsTheObjectStreamsOfEarlierVersionsWithAndWithoutTheirVersionText)
+{
+    const auto bytes = WriteNativeDesignFile(SampleProject());
+    const auto formOffset = At<std::uint32_t>(bytes, bytes.size() - 4);
+    const auto streams = ReadCompoundFile(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + formOffset));
+    ASSERT_TRUE(streams);
+    const std::vector<std::uint8_t>& current = streams->at(NativeFile::ObjectStream);
+    ASSERT_EQ(At<std::uint32_t>(current, 0), 25u);
+    const std::size_t textLength = current.at(12);
+    const std::vector<std::uint8_t> designs(current.begin() + 13 + static_cast<long>(textLength), current.end());
+    const std::vector<std::uint8_t> narrowText{4, '3', '.', '1', '0'};
+    const std::vector<std::uint8_t> wideText{0xFF, 0xFE, 0xFF, 2, '7', 0, '!', 0};
+    struct Case {
+        std::uint32_t version;
+        std::vector<std::uint8_t> text;
+        bool read;
+    };
+    for (const Case& c :
+        {Case{4, narrowText, true}, Case{9, wideText, true}, Case{16, narrowText, true}, Case{24, wideText, true},
+            Case{2, {}, true}, Case{12, {}, true}, Case{0, {}, false}, Case{26, narrowText, false}}) {
+        SCOPED_TRACE(c.version);
+        std::vector<std::uint8_t> stream(12, 0);
+        std::memcpy(stream.data(), &c.version, sizeof c.version);
+        stream.insert(stream.end(), c.text.begin(), c.text.end());
+        stream.insert(stream.end(), designs.begin(), designs.end());
+        CompoundStreams older = *streams;
+        older[NativeFile::ObjectStream] = stream;
+        NativeProject read;
+        EXPECT_EQ(ReadNativeDesignFile(WriteCompoundFile(older), read), c.read);
+        EXPECT_EQ(read.designs.size(), c.read ? 2u : 0u);
+    }
+}
+
 TEST(NativeFile, SavesForEachOlderVersion)
 {
     const NativeProject project = SampleProject();

@@ -15,6 +15,8 @@
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 #include "platform/text/StringTable.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/PointKinds.h"
@@ -29,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace corvantia::testing {
@@ -151,7 +155,7 @@ TEST_F(RunPatternLibrary, LibraryPatternIsLaidAlongThePathAndTheDesignKeepsIt)
     EXPECT_EQ(walk->GetPattern(), pattern);
     ASSERT_NE(walk->m_pPatternId, nullptr);
     EXPECT_EQ(walk->m_pPatternId->m_strName, "Zigzag");
-    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->DecorativePattern, "Zigzag");
+    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "Zigzag");
     EXPECT_NEAR(walk->m_decorative.layout.patternWidth, 58.0, 1e-6) << "the motif's extent less the margin";
     // Copies of a 60-unit motif along 600 units of path, each as tall as the motif.
     ASSERT_GT(walk->Stitches().size(), 40u);
@@ -224,7 +228,7 @@ TEST_F(RunPatternLibrary, ADesignBringsItsStitchIntoALibraryThatLacksIt)
         auto* opened = dynamic_cast<CWalk*>(reopened.GetDesign(0)->Children().at(0).get());
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->GetPattern(), imported) << "the walk finds the stitch under the name it was made with";
-        EXPECT_EQ(opened->Style().GetWalkDecorativeParams()->DecorativePattern, "Zigzag");
+        EXPECT_EQ(opened->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "Zigzag");
         opened->GenerateStitches(1);
         ASSERT_EQ(opened->Stitches().size(), saved.size());
         for (std::size_t i = 0; i < saved.size(); ++i)
@@ -258,12 +262,12 @@ std::unique_ptr<COutlineGroup> PatternedFill(int stitchType)
     auto group = std::make_unique<COutlineGroup>(nullptr);
     group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
     group->Style().Params.MainFill.StitchType = stitchType;
-    group->Style().GetFillDecorativeParams()->DecorativePattern = "Zigzag";
+    group->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
     CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-    sequin.SequinPattern = "Cup";
-    sequin.SequinShape = "Square";
+    sequin.m_strSequinPattern = "Cup";
+    sequin.m_strSequinShape = "Square";
     if (stitchType == CSGFillParams::kSequin)
-        sequin.Mode = CDecorativeParams::kSequinMode;
+        sequin.m_nKind = CDecorativeParams::kSequinKind;
     group->CalcWireframeAt({}, 4);
     return group;
 }
@@ -468,7 +472,7 @@ TEST_F(RunPatternLibrary, NameThatTheLibraryLacksKeepsTheCarriedPattern)
     const std::size_t before = walk->Stitches().size();
     const double height = Span(StitchBounds(*walk));
     ASSERT_GT(before, 0u);
-    walk->Style().GetWalkDecorativeParams()->DecorativePattern = "Elsewhere";
+    walk->Style().GetWalkDecorativeParams()->m_strDecorativePattern = "Elsewhere";
     walk->GenerateStitches(1);
     walk->GenerateStitches(1);
     EXPECT_EQ(walk->Stitches().size(), before);
@@ -484,8 +488,8 @@ TEST_F(RunPatternLibrary, SequinRunSetsTheLibrarySequinAlongItsPath)
     ASSERT_NE(shape, nullptr);
     ASSERT_TRUE(walk->SetPattern(pattern, false, shape));
     const CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
-    EXPECT_EQ(record.SequinPattern, "Cup");
-    EXPECT_EQ(record.SequinShape, "Square");
+    EXPECT_EQ(record.m_strSequinPattern, "Cup");
+    EXPECT_EQ(record.m_strSequinShape, "Square");
     EXPECT_EQ(walk->m_pPatternId, nullptr) << "a sequin run keeps its identities in the sequin record";
 
     walk->GenerateStitches(1);
@@ -510,7 +514,7 @@ TEST_F(RunPatternLibrary, SequinRunSetsTheLibrarySequinAlongItsPath)
     std::printf("picture: %s\n", picture.c_str());
 
     // A name the library lacks leaves a new, empty sequin object and no stitches.
-    walk->Style().GetWalkSequinParams()->SequinShape = "Missing";
+    walk->Style().GetWalkSequinParams()->m_strSequinShape = "Missing";
     walk->GenerateStitches(1);
     ASSERT_NE(walk->GetSequinObject(), nullptr);
     EXPECT_TRUE(walk->GetSequinObject()->PatternObjects().empty());
@@ -550,6 +554,112 @@ TEST_F(RunPatternLibrary, SequinRunKeepsItsSequinThroughTheDesignFile)
     for (std::size_t i = 0; i < saved.size(); ++i) {
         EXPECT_EQ(opened->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
         EXPECT_NEAR(opened->Stitches()[i].GetPoint2D().Distance(saved[i].GetPoint2D()), 0.0, 1e-6) << i;
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A decorative run, a decorative fill and a sequin fill, as the design file of the earlier record layout holds
+/// them.
+std::unique_ptr<CDesign> DecoratedDesign(CCustomFactory& library)
+{
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = RunThrough(WalkKind::kDecorative, {{0, 0}, {400, 0}, {400, 200}});
+    walk->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true);
+    design->AddChild(std::move(walk));
+    design->AddChild(PatternedFill(CSGFillParams::kDecorative));
+    design->AddChild(PatternedFill(CSGFillParams::kSequin));
+    for (const auto& child : design->Children())
+        child->GenerateStitches(1);
+    return design;
+}
+
+const std::filesystem::path kEarlierLayoutDesign
+    = std::filesystem::path(CORVANTIA_TEST_DATA) / "document" / "earlier-decorative-records.ziv";
+
+TEST_F(RunPatternLibrary, ADesignOfTheEarlierRecordLayoutOpensWithItsRecordsAndSewsAsSaved)
+{
+    RecordingPrompts prompts;
+    COru4Doc opened(&prompts);
+    ASSERT_EQ(opened.OnOpenDocument(kEarlierLayoutDesign), OpenResult::Opened);
+    const ChildList& objects = opened.GetDesign(0)->Children();
+    ASSERT_EQ(objects.size(), 3u);
+    const CDecorativeParams& run = *objects[0]->Style().GetWalkDecorativeParams();
+    EXPECT_EQ(run.m_strDecorativePattern, "Zigzag");
+    EXPECT_EQ(run.m_nScalePercent, 0) << "the value stored, not the record's default";
+    EXPECT_EQ(run.m_nSequinColor, 0);
+    EXPECT_EQ(objects[1]->Style().GetFillDecorativeParams()->m_strDecorativePattern, "Zigzag");
+    const CDecorativeParams& sequin = *objects[2]->Style().GetFillSequinParams();
+    EXPECT_EQ(sequin.m_strSequinPattern, "Cup");
+    EXPECT_EQ(sequin.m_strSequinShape, "Square");
+    EXPECT_EQ(sequin.m_nKind, CDecorativeParams::kSequinKind);
+    EXPECT_EQ(sequin.m_nAutoAdjust, 1);
+    for (const auto& object : objects) {
+        const StitchArray saved = object->Stitches();
+        ASSERT_GT(saved.size(), 50u);
+        object->GenerateStitches(1);
+        ASSERT_EQ(object->Stitches().size(), saved.size()) << object->GetKindName();
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            ASSERT_EQ(object->Stitches()[i].GetPoint2D().Distance(saved[i].GetPoint2D()), 0.0) << i;
+    }
+}
+
+/// The objects of the document's first design, each as the class archive writes it.
+std::vector<std::vector<std::uint8_t>> ObjectBytes(const COru4Doc& document)
+{
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const auto& object : document.GetDesign(0)->Children()) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(object.get());
+            ar.Flush();
+        }
+        bytes.push_back(file.Detach());
+    }
+    return bytes;
+}
+
+TEST_F(RunPatternLibrary, DecoratedDesignsSaveReopenAndSaveAgainToTheSameBytes)
+{
+    ScratchFolder files("decorative-records");
+    RecordingPrompts prompts;
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "earlier layout" : "made here");
+        COru4Doc first(&prompts);
+        if (earlier) {
+            ASSERT_EQ(first.OnOpenDocument(kEarlierLayoutDesign), OpenResult::Opened);
+        } else {
+            first.InsertDesign(false, DecoratedDesign(library));
+        }
+        const auto once = files.Path() / "Once.ziv";
+        const auto twice = files.Path() / "Twice.ziv";
+        const auto thrice = files.Path() / "Thrice.ziv";
+        ASSERT_TRUE(first.SaveDesignFile(once));
+        COru4Doc second(&prompts);
+        ASSERT_EQ(second.OnOpenDocument(once), OpenResult::Opened);
+        EXPECT_EQ(ObjectBytes(second), ObjectBytes(first));
+        ASSERT_TRUE(second.SaveDesignFile(twice));
+        COru4Doc third(&prompts);
+        ASSERT_EQ(third.OnOpenDocument(twice), OpenResult::Opened);
+        ASSERT_TRUE(third.SaveDesignFile(thrice));
+        EXPECT_EQ(FileBytes(twice), FileBytes(thrice));
+        if (earlier)
+            EXPECT_EQ(FileBytes(once), FileBytes(twice));
+        const ChildList& objects = third.GetDesign(0)->Children();
+        ASSERT_EQ(objects.size(), 3u);
+        EXPECT_EQ(objects[0]->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "Zigzag");
+        EXPECT_EQ(objects[2]->Style().GetFillSequinParams()->m_strSequinShape, "Square");
     }
 }
 

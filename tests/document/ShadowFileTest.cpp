@@ -2,6 +2,8 @@
 
 #include "document/DesignCounters.h"
 #include "document/NativeDesignFile.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "nativefile/CompoundFile.h"
 #include "objects/runs/Walk.h"
 #include "platform/settings/SettingsProfile.h"
 #include "stitches/points/PointKinds.h"
@@ -102,6 +104,57 @@ TEST(ShadowFile, DiskFormatFilesGetTheirStatisticsAndPictureBesideThem)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "design.zpf"));
     COru4Doc reopened;
     EXPECT_TRUE(reopened.LoadDesignFile(native));
+}
+
+/// The streams of the compound part in front of a native file's form.
+CompoundStreams CompoundPart(const std::vector<std::uint8_t>& file)
+{
+    const auto formOffset = static_cast<std::size_t>(Int32At(file, file.size() - 4));
+    return ReadCompoundFile(std::vector<std::uint8_t>(file.begin(), file.begin() + formOffset))
+        .value_or(CompoundStreams{});
+}
+
+std::vector<std::uint8_t> FormOf(const std::vector<std::uint8_t>& file)
+{
+    const auto formOffset = static_cast<std::size_t>(Int32At(file, file.size() - 4));
+    return std::vector<std::uint8_t>(file.begin() + formOffset, file.end() - 4);
+}
+
+TEST(ShadowFile, TheNativeFileCarriesItsPictureAndIconDataRenewsThatAlone)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("design-icon");
+    CurrentHostScope host(folder.Path());
+    COru4Doc document;
+    document.InsertDesign(false, TwoWalks());
+    const auto native = folder.Path() / "design.ziv";
+    ASSERT_TRUE(document.SaveToPath(native, true));
+    const std::vector<std::uint8_t> saved = Bytes(native);
+    const CompoundStreams streams = CompoundPart(saved);
+    ASSERT_TRUE(streams.count(NativeFile::IconStream));
+    const std::vector<std::uint8_t>& icon = streams.at(NativeFile::IconStream);
+    ASSERT_GT(icon.size(), 8u);
+    EXPECT_EQ(std::vector<std::uint8_t>(icon.begin(), icon.begin() + 4), (std::vector<std::uint8_t>{4, 0, 0, 0}));
+    EXPECT_EQ(std::string(icon.begin() + 4, icon.begin() + 8), "\x89PNG");
+
+    // The document shows more than the file holds: only the picture follows it.
+    auto beside = TwoWalks();
+    CAffineTransformation away;
+    away.Translate(800.0, 300.0);
+    beside->Transform(away, 0);
+    document.InsertDesign(false, std::move(beside));
+    ASSERT_TRUE(document.WriteIconData(native));
+    const std::vector<std::uint8_t> renewed = Bytes(native);
+    EXPECT_NE(CompoundPart(renewed).at(NativeFile::IconStream), icon);
+    EXPECT_EQ(CompoundPart(renewed).at(NativeFile::ObjectStream), streams.at(NativeFile::ObjectStream));
+    EXPECT_EQ(FormOf(renewed), FormOf(saved));
+    COru4Doc reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(native));
+    EXPECT_EQ(reopened.GetDesignCount(), 1);
+
+    // Bytes that are no native file of the present layout get no picture.
+    EXPECT_TRUE(ReplaceDesignIcon({}, {1, 2, 3}).empty());
+    EXPECT_TRUE(ReplaceDesignIcon(FormOf(saved), {1, 2, 3}).empty());
 }
 
 TEST(ShadowFile, TheNativeStatisticsRecordHoldsTheSmallestThenTheLargestCoordinates)

@@ -290,8 +290,8 @@ TEST(StyleRecord, FillKindsTravelBetweenObjectAndStyleNumbering)
 TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
 {
     CStyleDefaults style;
-    style.GetFillDecorativeParams()->DecorativePattern = "Leaves";
-    style.GetFillSequinParams()->SequinShape = "Round";
+    style.GetFillDecorativeParams()->m_strDecorativePattern = "Leaves";
+    style.GetFillSequinParams()->m_strSequinShape = "Round";
     struct Case {
         int styleType;
         int layout;
@@ -310,8 +310,8 @@ TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
         column.GetParamsRecord(style, column.ObjectType(), 0, 0);
         EXPECT_EQ(column.StitchParam().m_nStitchKind, c.kind);
         ASSERT_NE(column.GetDecorativeParams(), nullptr);
-        EXPECT_EQ(column.GetDecorativeParams()->DecorativePattern, c.pattern);
-        EXPECT_EQ(column.GetDecorativeParams()->SequinShape, c.shape);
+        EXPECT_EQ(column.GetDecorativeParams()->m_strDecorativePattern, c.pattern);
+        EXPECT_EQ(column.GetDecorativeParams()->m_strSequinShape, c.shape);
         // A plain type leaves the column without decorative parameters.
         style.Params.MainFill.StitchType = 0;
         column.GetParamsRecord(style, column.ObjectType(), 0, 0);

@@ -193,7 +193,7 @@ TEST(TieStitches, ASequinEndSewsTheStitchAfterTheLastDropAgainBeforeTheTieOff)
         walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{45, 0});
         walk->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D{60, 10});
         walk->CreateDecorativeParams(nullptr, nullptr);
-        walk->GetDecorativeParams()->Mode = CDecorativeParams::kSequinMode;
+        walk->GetDecorativeParams()->m_nKind = CDecorativeParams::kSequinKind;
         walk->m_tieOff.Style = style;
         walk->GenerateTie(0);
         return walk;

@@ -126,7 +126,7 @@ TEST_F(PrjDefaultsArchive, CurrentRecordWithDecorativeWalkComesBackWhole)
     const CCustomID pattern = Id("Leaf", 4);
     ASSERT_TRUE(stored.SetWalkType(WalkTypeCode::kDecorative, &pattern, nullptr));
     ASSERT_TRUE(stored.DecorativeParams);
-    stored.DecorativeParams->DecWidth = 80.0;
+    stored.DecorativeParams->m_dTargetX = 80.0;
 
     CMemFile file;
     {
@@ -145,7 +145,7 @@ TEST_F(PrjDefaultsArchive, CurrentRecordWithDecorativeWalkComesBackWhole)
     ASSERT_TRUE(loaded->WalkPatternId);
     EXPECT_EQ(*loaded->WalkPatternId, pattern);
     ASSERT_TRUE(loaded->DecorativeParams);
-    EXPECT_EQ(loaded->DecorativeParams->DecWidth, 80.0);
+    EXPECT_EQ(loaded->DecorativeParams->m_dTargetX, 80.0);
     EXPECT_EQ(loaded->LegacyValues, stored.LegacyValues);
     EXPECT_EQ(loaded->Grid.m_dSpaceX, 123.5);
     EXPECT_EQ(loaded->Grid.m_nSubdivisions, 4);

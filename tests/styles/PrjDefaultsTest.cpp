@@ -230,7 +230,7 @@ TEST(PrjDefaults, AssignmentCopiesWhatTheSetSharesAndKeepsTheRest)
     source.DefaultStyle.Params.MainFill.Density = 7.0;
     source.DefaultStyle.GetTieParams()->AutoTie = 1;
     source.DecorativeParams = std::make_unique<CDecorativeParams>();
-    source.DecorativeParams->AutoAdjust = 1;
+    source.DecorativeParams->m_nAutoAdjust = 1;
     source.CrossStitchParams.XGridDimensions = 25.0;
     source.CrossStitchParams.StitchingMode = 1;
 
@@ -246,7 +246,7 @@ TEST(PrjDefaults, AssignmentCopiesWhatTheSetSharesAndKeepsTheRest)
     EXPECT_EQ(target.DefaultStyle.GetTieParams()->AutoTie, 1);
     ASSERT_TRUE(target.DecorativeParams);
     EXPECT_NE(target.DecorativeParams.get(), source.DecorativeParams.get());
-    EXPECT_EQ(target.DecorativeParams->AutoAdjust, 1);
+    EXPECT_EQ(target.DecorativeParams->m_nAutoAdjust, 1);
     EXPECT_EQ(target.CrossStitchParams.XGridDimensions, 25.0);
     EXPECT_EQ(target.CrossStitchParams.StitchingMode, 3) << "the record's own copy rule holds";
     // Members a set keeps as its own.
@@ -298,7 +298,7 @@ TEST_F(PrjDefaultsWithLibrary, KnownWalkPatternsSurviveAssignment)
     library.sequins = {pattern, sequin};
     EXPECT_TRUE(sequinWalk.SetWalkType(108, &pattern, &sequin));
     ASSERT_TRUE(sequinWalk.WalkSequinId);
-    EXPECT_EQ(*sequinWalk.DecorativeParams->SequinId, sequin);
+    EXPECT_EQ(*sequinWalk.DecorativeParams->m_pPatternId1, sequin);
 }
 
 TEST_F(PrjDefaultsWithLibrary, EnsureDecorativeWalkTakesTheFirstPattern)

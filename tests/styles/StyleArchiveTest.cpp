@@ -56,8 +56,8 @@ void FillEverySlot(CStyleDefaults& style)
     style.GetLetteringParams()->GroupNames.AvailableNames = {"Ann", "Bo"};
     style.GetTextValueParams()->CommentText = "stop";
     style.GetCapMiterParams();
-    style.GetWalkDecorativeParams()->DecWidth = 70.0;
-    style.GetFillSequinParams()->SequinColor = 4;
+    style.GetWalkDecorativeParams()->m_dTargetX = 70.0;
+    style.GetFillSequinParams()->m_nSequinColor = 4;
     style.GetStitchLineParams();
     style.GetCrossStitchParams()->Thickness = 3;
     style.GetEffectsParams();
@@ -95,9 +95,9 @@ TEST_F(StyleArchive, EverythingFormKeepsEverySlot)
     EXPECT_EQ(loaded.GetLetteringParams()->GroupNames.AvailableNames, (std::vector<std::string>{"Ann", "Bo"}));
     EXPECT_EQ(loaded.GetTextValueParams()->CommentText, "stop");
     ASSERT_TRUE(loaded.HasWalkDecorativeParams());
-    EXPECT_EQ(loaded.GetWalkDecorativeParams()->DecWidth, 70.0);
+    EXPECT_EQ(loaded.GetWalkDecorativeParams()->m_dTargetX, 70.0);
     EXPECT_FALSE(loaded.HasWalkSequinParams());
-    EXPECT_EQ(loaded.GetFillSequinParams()->SequinColor, 4);
+    EXPECT_EQ(loaded.GetFillSequinParams()->m_nSequinColor, 4);
     EXPECT_EQ(loaded.GetAppliqueParams()->GraphicsPath, "felt.png");
     ASSERT_TRUE(loaded.HasCrossStitchParams());
     EXPECT_EQ(loaded.GetCrossStitchParams()->Thickness, 3);

@@ -33,7 +33,7 @@ TEST(StyleDefaults, SubRecordsAppearOnFirstUse)
 TEST(StyleDefaults, CopyKeepsSubRecordsAndSubStylesTheSourceLacks)
 {
     CStyleDefaults target;
-    target.GetWalkDecorativeParams()->AutoAdjust = 1;
+    target.GetWalkDecorativeParams()->m_nAutoAdjust = 1;
     target.GetScaleParams()->WidthPercent = 50.0;
     target.GetCrossStitchParams()->Thickness = 3;
     target.SubStyles.emplace("Fill.Satin", std::make_unique<CStyleDefaults>());
@@ -45,7 +45,7 @@ TEST(StyleDefaults, CopyKeepsSubRecordsAndSubStylesTheSourceLacks)
     source.GetScaleParams()->WidthPercent = 80.0;
     source.GetWorkspaceParams()->Grid.m_dSpaceX = 75.0;
     target = source;
-    EXPECT_EQ(target.GetWalkDecorativeParams()->AutoAdjust, 1);
+    EXPECT_EQ(target.GetWalkDecorativeParams()->m_nAutoAdjust, 1);
     EXPECT_EQ(target.GetCrossStitchParams()->Thickness, 3);
     EXPECT_EQ(target.GetWorkspaceParams()->Grid.m_dSpaceX, 75.0) << "the workspace copies its grid";
     EXPECT_EQ(target.GetViewParams()->ShowStitches, 0);

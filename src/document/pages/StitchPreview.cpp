@@ -78,14 +78,14 @@ bool CStitchPreview::Refresh(CStitchValues& values, bool resetSpacing)
     CDecorativeParams& record = sequin ? *run.Style().GetWalkSequinParams() : *run.Style().GetWalkDecorativeParams();
     if (sequin)
         record.MarkSequin();
-    record.FeedDirection = kPreviewFeedDirection;
-    record.SequinCompensation = 0;
+    record.m_nFeedDirection = kPreviewFeedDirection;
+    record.m_nSequinCompensation = 0;
     if (values.spacing > 0)
-        record.Spacing = values.spacing;
+        record.m_nScalePercent = values.spacing;
     if (values.autoAdjust != CStitchValues::kMixedAutoAdjust)
-        record.AutoAdjust = values.autoAdjust;
-    record.DecWidth = values.widthPercent;
-    record.DecHeight = values.heightPercent;
+        record.m_nAutoAdjust = values.autoAdjust;
+    record.m_dTargetX = values.widthPercent;
+    record.m_dTargetY = values.heightPercent;
     run.m_patternWidthPercent = values.widthPercent;
     run.m_patternHeightPercent = values.heightPercent;
     run.m_decorative.patternCurrent = 0;

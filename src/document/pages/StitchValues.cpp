@@ -96,27 +96,27 @@ void CStitchValues::TakeRun(CWalk& run)
         return;
     }
     const CDecorativeParams& record = PatternRecord(run, type);
-    autoAdjust = record.AutoAdjust;
-    spacing = record.Spacing > 0 ? record.Spacing : static_cast<int>(kFullPercent);
+    autoAdjust = record.m_nAutoAdjust;
+    spacing = record.m_nScalePercent > 0 ? record.m_nScalePercent : static_cast<int>(kFullPercent);
     if (type == RunKind::kDecorative) {
-        decorativePattern = InLibrary(record.DecorativePattern, PatternKind::kDecorativeStitch);
+        decorativePattern = InLibrary(record.m_strDecorativePattern, PatternKind::kDecorativeStitch);
         found &= ~(FoundPattern::kSequinShape | FoundPattern::kSequinPattern);
         if (decorativePattern.empty())
             found &= ~FoundPattern::kDecorative;
         return;
     }
-    sequinShape = InLibrary(record.SequinShape, PatternKind::kSequinShape);
-    sequinPattern = InLibrary(record.SequinPattern, PatternKind::kSequinPattern);
+    sequinShape = InLibrary(record.m_strSequinShape, PatternKind::kSequinShape);
+    sequinPattern = InLibrary(record.m_strSequinPattern, PatternKind::kSequinPattern);
     found &= ~FoundPattern::kDecorative;
     if (sequinShape.empty())
         found &= ~FoundPattern::kSequinShape;
     if (sequinPattern.empty())
         found &= ~FoundPattern::kSequinPattern;
-    sequinCompensation = record.SequinCompensation != 0 ? 1 : 0;
-    feedDirection = record.FeedDirection;
-    sequinColor = record.SequinColor;
-    widthPercent = record.DecWidth;
-    heightPercent = record.DecHeight;
+    sequinCompensation = record.m_nSequinCompensation != 0 ? 1 : 0;
+    feedDirection = record.m_nFeedDirection;
+    sequinColor = record.m_nSequinColor;
+    widthPercent = record.m_dTargetX;
+    heightPercent = record.m_dTargetY;
 }
 
 void CStitchValues::MergeRun(CWalk& run)
@@ -180,21 +180,22 @@ void CStitchValues::LoadFromDefaults(const CPrjDefaults& defaults)
     found = FoundPattern::kAll;
     if (IsPatternKind() && defaults.DecorativeParams) {
         const CDecorativeParams& record = *defaults.DecorativeParams;
-        autoAdjust = record.AutoAdjust;
-        spacing = record.Spacing > 0 ? record.Spacing : static_cast<int>(kFullPercent);
-        sequinColor = record.SequinColor;
-        feedDirection = record.FeedDirection;
-        sequinCompensation = record.SequinCompensation != 0 ? 1 : 0;
+        autoAdjust = record.m_nAutoAdjust;
+        spacing = record.m_nScalePercent > 0 ? record.m_nScalePercent : static_cast<int>(kFullPercent);
+        sequinColor = record.m_nSequinColor;
+        feedDirection = record.m_nFeedDirection;
+        sequinCompensation = record.m_nSequinCompensation != 0 ? 1 : 0;
         if (type == RunKind::kSequin) {
-            widthPercent = record.DecWidth;
-            heightPercent = record.DecHeight;
+            widthPercent = record.m_dTargetX;
+            heightPercent = record.m_dTargetY;
         }
     }
     // The names the new runs take come with the default style's records.
     CStyleDefaults& style = const_cast<CStyleDefaults&>(defaults.DefaultStyle);
-    decorativePattern = InLibrary(style.GetWalkDecorativeParams()->DecorativePattern, PatternKind::kDecorativeStitch);
-    sequinShape = InLibrary(style.GetWalkSequinParams()->SequinShape, PatternKind::kSequinShape);
-    sequinPattern = InLibrary(style.GetWalkSequinParams()->SequinPattern, PatternKind::kSequinPattern);
+    decorativePattern
+        = InLibrary(style.GetWalkDecorativeParams()->m_strDecorativePattern, PatternKind::kDecorativeStitch);
+    sequinShape = InLibrary(style.GetWalkSequinParams()->m_strSequinShape, PatternKind::kSequinShape);
+    sequinPattern = InLibrary(style.GetWalkSequinParams()->m_strSequinPattern, PatternKind::kSequinPattern);
     stitchLength
         = ToDisplay(PV_STITCH_LEN, type == RunKind::kDecorative ? defaults.DecorativeWalkStitchLength : walk.StLength);
     retraceOffset = ToDisplay(PV_DENSITY, retraceOffset);
@@ -217,17 +218,17 @@ void CStitchValues::StorePatternRecord(CWalk& run, int kind, bool& recompute) co
     if (kind == RunKind::kSequin)
         record.MarkSequin();
     if (autoAdjust != kMixedAutoAdjust)
-        recompute |= Change(record.AutoAdjust, autoAdjust);
+        recompute |= Change(record.m_nAutoAdjust, autoAdjust);
     if (spacing != 0)
-        recompute |= Change(record.Spacing, spacing);
+        recompute |= Change(record.m_nScalePercent, spacing);
     if (sequinCompensation != kMixedCheck)
-        record.SequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
+        record.m_nSequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
     if (feedDirection >= 0)
-        record.FeedDirection = feedDirection;
+        record.m_nFeedDirection = feedDirection;
     if (sequinColor != kMixedColor)
-        record.SequinColor = sequinColor;
-    double& width = kind == RunKind::kSequin ? record.DecWidth : run.m_patternWidthPercent;
-    double& height = kind == RunKind::kSequin ? record.DecHeight : run.m_patternHeightPercent;
+        record.m_nSequinColor = sequinColor;
+    double& width = kind == RunKind::kSequin ? record.m_dTargetX : run.m_patternWidthPercent;
+    double& height = kind == RunKind::kSequin ? record.m_dTargetY : run.m_patternHeightPercent;
     if (widthPercent != 0.0)
         recompute |= Change(width, widthPercent);
     if (heightPercent != 0.0)
@@ -239,7 +240,7 @@ void CStitchValues::StorePatterns(CWalk& run, int kind, bool recompute) const
     CDecorativeParams& record = PatternRecord(run, kind);
     if (kind == RunKind::kDecorative && !decorativePattern.empty()) {
         ILibraryPattern* pattern = FindLibraryPattern(decorativePattern, PatternKind::kDecorativeStitch);
-        if (pattern && (recompute || record.DecorativePattern != decorativePattern))
+        if (pattern && (recompute || record.m_strDecorativePattern != decorativePattern))
             run.SetPattern(pattern, false);
     }
     if (kind == RunKind::kSequin && !sequinShape.empty() && !sequinPattern.empty()) {
@@ -299,7 +300,7 @@ bool CStitchValues::StoreToObject(COutlines& object) const
     // A pattern run's stitch length is the length of one scaled repeat, known once the pattern is measured.
     if (kind == RunKind::kDecorative && recompute) {
         const CDecorativeParams& record = PatternRecord(*run, kind);
-        const double spacingPercent = record.Spacing > 0 ? record.Spacing : kFullPercent;
+        const double spacingPercent = record.m_nScalePercent > 0 ? record.m_nScalePercent : kFullPercent;
         p.m_dStitchLength = spacingPercent * run->m_decorative.layout.patternWidth / kFullPercent
             * run->m_patternWidthPercent / kFullPercent;
         run->GetParamsRecord(run->Style(), run->ObjectType(), 1, 0);
@@ -349,19 +350,19 @@ void CStitchValues::StoreToDefaults(CPrjDefaults& defaults) const
         if (sequin)
             each->MarkSequin();
         if (autoAdjust != kMixedAutoAdjust)
-            each->AutoAdjust = autoAdjust;
+            each->m_nAutoAdjust = autoAdjust;
         if (spacing > 0)
-            each->Spacing = spacing;
+            each->m_nScalePercent = spacing;
         if (sequinCompensation != kMixedCheck)
-            each->SequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
+            each->m_nSequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
         if (feedDirection >= 0)
-            each->FeedDirection = feedDirection;
+            each->m_nFeedDirection = feedDirection;
         if (sequinColor != kMixedColor)
-            each->SequinColor = sequinColor;
+            each->m_nSequinColor = sequinColor;
         if (widthPercent != 0.0)
-            each->DecWidth = widthPercent;
+            each->m_dTargetX = widthPercent;
         if (heightPercent != 0.0)
-            each->DecHeight = heightPercent;
+            each->m_dTargetY = heightPercent;
     }
     if (widthPercent != 0.0)
         defaults.DecorativeWalkWidth = widthPercent;
@@ -370,7 +371,7 @@ void CStitchValues::StoreToDefaults(CPrjDefaults& defaults) const
     if (!sequin) {
         ILibraryPattern* pattern = FindLibraryPattern(decorativePattern, PatternKind::kDecorativeStitch);
         if (pattern) {
-            styleRecord.DecorativePattern = pattern->PatternName();
+            styleRecord.m_strDecorativePattern = pattern->PatternName();
             styleRecord.SetPatternId(pattern->PatternId());
         }
         defaults.SetWalkType(type, pattern ? pattern->PatternId() : nullptr, nullptr);
@@ -379,8 +380,8 @@ void CStitchValues::StoreToDefaults(CPrjDefaults& defaults) const
     ILibraryPattern* pattern = FindLibraryPattern(sequinPattern, PatternKind::kSequinPattern);
     ILibraryPattern* shape = FindLibraryPattern(sequinShape, PatternKind::kSequinShape);
     if (pattern && shape) {
-        styleRecord.SequinPattern = pattern->PatternName();
-        styleRecord.SequinShape = shape->PatternName();
+        styleRecord.m_strSequinPattern = pattern->PatternName();
+        styleRecord.m_strSequinShape = shape->PatternName();
         styleRecord.SetSequinIds(pattern->PatternId(), shape->PatternId());
         if (IPatternLibrary* library = GetPatternLibrary())
             library->SetSequinDefaults(shape->PatternName(), pattern->PatternName(), sequinColor);

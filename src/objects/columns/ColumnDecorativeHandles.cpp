@@ -42,7 +42,8 @@ double DistanceFromLine(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
 /// one; every other column frames the whole pattern (30).
 int HandleSetting(const CStitchParam& p, const CDecorativeParams& params)
 {
-    const bool sequinOfOtherKind = params.Mode == CDecorativeParams::kSequinMode && params.Kind != kFramedSequinKind;
+    const bool sequinOfOtherKind
+        = params.m_nKind == CDecorativeParams::kSequinKind && params.m_nDeco11 != kFramedSequinKind;
     return p.m_nStitchKind == kCustomEdgeFillKind && !sequinOfOtherKind ? SplitKind::kPatternFrame
                                                                         : SplitKind::kPatternFrameB;
 }
@@ -50,8 +51,8 @@ int HandleSetting(const CStitchParam& p, const CDecorativeParams& params)
 /// The length of one copy before it is scaled: the record's own, else the installed pattern's.
 double BaseLength(const CDecorativeParams& params, const CDecorativePattern* pattern)
 {
-    if (params.PatternBaseWidth > 0.0)
-        return params.PatternBaseWidth;
+    if (params.m_dDeco6 > 0.0)
+        return params.m_dDeco6;
     return pattern ? pattern->layout.patternWidth : 0.0;
 }
 
@@ -71,7 +72,7 @@ void CColumn::CreateDecorativeHandles()
     const int setting = HandleSetting(p, params);
     const CDecorativePattern* pattern = m_pDecorativePattern.get();
     const bool hasRect = pattern && !pattern->objects.empty();
-    double width = hasRect ? pattern->patternHeight * params.DecHeight / kFullPercent : p.m_dDensity;
+    double width = hasRect ? pattern->patternHeight * params.m_dTargetY / kFullPercent : p.m_dDensity;
     if (p.m_nStitchKind == kCustomEdgeFillKind) {
         width /= 2.0;
         if (setting == SplitKind::kPatternFrame)
@@ -119,16 +120,16 @@ void CColumn::UpdateDecorativeHandles()
     const double fullWidth = pattern && !pattern->objects.empty() ? pattern->patternHeight : 0.0;
     if (fullWidth > 0.0) {
         const double percent = width / fullWidth * kFullPercent;
-        if (std::fabs(percent - params.DecHeight) > kPercentTolerance)
-            params.DecHeight = percent;
+        if (std::fabs(percent - params.m_dTargetY) > kPercentTolerance)
+            params.m_dTargetY = percent;
     }
     p.m_dDensity = std::max(width, kLeastHandleLength);
     p.m_dStitchLength = std::max(length, kLeastHandleLength);
     const double base = BaseLength(params, pattern);
     if (base > 0.0) {
         const double percent = std::floor(length / base * kFullPercent + 0.5);
-        if (std::fabs(percent - params.DecWidth) > kPercentTolerance)
-            params.DecWidth = percent;
+        if (std::fabs(percent - params.m_dTargetX) > kPercentTolerance)
+            params.m_dTargetX = percent;
     }
     GetParamsRecord(Style(), ObjectType(), 1, 0);
 }

@@ -97,7 +97,7 @@ void CColumn::GenerateEdgeFill(bool layDecorations)
     m_stitches.reserve(group.Stitches().size());
     AppendMappedStitches(group.Stitches(), intoColumn, m_stitches);
     // Sequin runs of the fill become the column's sequins, unless the caller lays the decorations itself.
-    const bool sequinMode = m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
+    const bool sequinMode = m_pDecorativeParams && m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind;
     if (layDecorations && sequinMode && group.m_SequinRunState == COutlineGroup::kSequinRunsSeen)
         BuildDecorativeOutput(*this);
 }

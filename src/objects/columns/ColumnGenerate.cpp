@@ -250,7 +250,7 @@ void CColumn::GenerateStitches(int reason)
     // starts its array afresh, so the underlay is set aside meanwhile.
     StitchArray underlay;
     const bool patterned = m_pDecorativeParams
-        && (m_pDecorativeParams->Mode == 0 || m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode);
+        && (m_pDecorativeParams->m_nKind == 0 || m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind);
     if (patterned) {
         // The generator marks the rungs, along which the pattern is laid once they are sewn.
         p.m_nStitchKind = kMarkedRungsKind;
@@ -276,14 +276,14 @@ void CColumn::RenewSequinObject()
 {
     constexpr int kSequinShapeType = 3;
     constexpr int kSequinPatternType = 4;
-    if (!m_pDecorativeParams || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode)
+    if (!m_pDecorativeParams || m_pDecorativeParams->m_nKind != CDecorativeParams::kSequinKind)
         return;
     const CDecorativeParams& names = *Style().GetFillSequinParams();
-    const bool current = m_pSequin && m_pSequin->m_strPatternName == names.SequinPattern
-        && m_pSequin->m_strShapeName == names.SequinShape;
+    const bool current = m_pSequin && m_pSequin->m_strPatternName == names.m_strSequinPattern
+        && m_pSequin->m_strShapeName == names.m_strSequinShape;
     if (!current) {
-        ILibraryPattern* pattern = FindLibraryPattern(names.SequinPattern, kSequinPatternType);
-        ILibraryPattern* shape = FindLibraryPattern(names.SequinShape, kSequinShapeType);
+        ILibraryPattern* pattern = FindLibraryPattern(names.m_strSequinPattern, kSequinPatternType);
+        ILibraryPattern* shape = FindLibraryPattern(names.m_strSequinShape, kSequinShapeType);
         if (pattern && shape) {
             std::vector<std::unique_ptr<COutlines>> patternObjects;
             std::vector<std::unique_ptr<COutlines>> shapeObjects;
@@ -292,8 +292,8 @@ void CColumn::RenewSequinObject()
             CreateSequinObject(patternObjects, shapeObjects, 0);
         }
         if (m_pSequin) {
-            m_pSequin->m_strPatternName = names.SequinPattern;
-            m_pSequin->m_strShapeName = names.SequinShape;
+            m_pSequin->m_strPatternName = names.m_strSequinPattern;
+            m_pSequin->m_strShapeName = names.m_strSequinShape;
             m_pSequin->GenerateStitches(1);
         }
     }
@@ -327,7 +327,7 @@ void CColumn::DropHandlesLettering()
 void CColumn::ReLayDecorations()
 {
     m_stitches.clear();
-    const bool patterns = !m_pDecorativeParams || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode;
+    const bool patterns = !m_pDecorativeParams || m_pDecorativeParams->m_nKind != CDecorativeParams::kSequinKind;
     for (const auto& decorations : m_DecorativeObjects) {
         decorations->SetOutlineLists({});
         decorations->m_pSequin = nullptr;
@@ -355,7 +355,7 @@ void CColumn::GenerateSatin(bool layPattern)
     // them; sequins are dropped where the stitches finally lie.
     GenerateAlongRails(IntoEffectSpace(m_outlinePts1, *effect), IntoEffectSpace(m_outlinePts2, *effect),
         IntoEffectSpace(entry, *effect), IntoEffectSpace(exit, *effect));
-    const bool sequins = m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
+    const bool sequins = m_pDecorativeParams && m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind;
     if (!sequins)
         LayPatternOnMarkedRungs(layPattern);
     for (CExpandedPoint& stitch : m_stitches) {

@@ -71,9 +71,9 @@ DecorationLayout LayoutFrom(const CDecorativeParams& record, double patternWidth
 {
     constexpr int kFullSpacing = 100;
     DecorationLayout layout;
-    layout.autoAdjust = record.AutoAdjust;
-    layout.spacingPercent = record.Spacing > 0 ? record.Spacing : kFullSpacing;
-    layout.widthPercent = record.DecWidth;
+    layout.autoAdjust = record.m_nAutoAdjust;
+    layout.spacingPercent = record.m_nScalePercent > 0 ? record.m_nScalePercent : kFullSpacing;
+    layout.widthPercent = record.m_dTargetX;
     layout.patternWidth = patternWidth;
     layout.sequinMode = sequins;
     return layout;
@@ -162,7 +162,7 @@ void ApplyDecorativeParams(COutlines& object, std::vector<std::unique_ptr<COutli
     int& kind = object.m_stitchParam.m_nStitchKind;
     const int savedKind = kind;
     const bool sequinMode
-        = object.m_pDecorativeParams && object.m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode;
+        = object.m_pDecorativeParams && object.m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind;
     if (object.m_pDecorativeParams && object.ObjectType() == ObjectTypeCode::kComplexFill)
         kind = sequinMode ? kSequinFillKind : kDecorativeFillKind;
     object.GenerateStitches(kBuildingDecorations);

@@ -13,6 +13,7 @@
 #include "stitches/expanded/ExpandedPoint.h"
 #include "stitches/points/DigitizePoint.h"
 #include "stitches/points/DigitizePointList.h"
+#include "styles/PatternObject.h"
 #include "styles/TieParams.h"
 
 #include <cstdint>
@@ -198,8 +199,9 @@ extern int g_nPointMarkerMode;
 /// and the design containers. It holds what every object has: its point lists, the stitches made from
 /// them, the parameter record handed to the stitch generator, its thread colours, its tie settings and
 /// its view and lock flags. The document, the views and the stitch output treat all objects alike
-/// through its virtual operations; the base bodies are neutral defaults that subclasses refine.
-class COutlines : public CXObject {
+/// through its virtual operations; the base bodies are neutral defaults that subclasses refine. An object can
+/// stand in the pattern of a decorative record, which asks it through `IPatternObject`.
+class COutlines : public CXObject, public IPatternObject {
 public:
     static constexpr int CurrentSchema = 23;
     static constexpr int OldestLoadableSchema = 2;
@@ -501,6 +503,11 @@ public:
     virtual void SetColorUsed(int number, int used);
     virtual int MergeColorInfo(CColorInfo& running);
     int CountUsedColors() const;
+    /// For decorative and sequin fills with a fill outline: a non-zero direction takes the pattern's scale,
+    /// height and angle from the outline's pattern frame into the style's record; zero sizes the pattern to the
+    /// record's wanted spacings and lays the frame out to the record's scale and height. The first value is
+    /// not used.
+    void UpdateFillOutlineParams(int unused, int fromFrame);
     bool IsColorBlockVisible(int block) const;
     std::vector<CColorInfo>& ExtraColors() { return m_extraColors; }
 
@@ -592,6 +599,15 @@ public:
     void SetConnector(std::unique_ptr<COutlines> connector);
     /// A deep copy made through the class archive.
     std::unique_ptr<COutlines> Clone() const;
+
+    // As a member of a decorative record's pattern
+    void RegenerateAsPattern() override;
+    std::vector<CPoint2D> PatternStitchPoints() const override;
+    std::optional<CPoint2D> PatternEndPoint() const override;
+    bool PatternBounds(CRect2D& rect) override;
+    void TransformAsPattern(const CAffineTransformation& transformation) override;
+    int PatternObjectType() const override { return ObjectType(); }
+    std::unique_ptr<CObject> ClonePatternObject() const override;
     /// Takes the source's stitch parameters, visibility, lock and tie settings; fill outlines take their own share.
     virtual void CopyParamsFrom(const COutlines& source);
     /// Takes the source's view switches, tie, trim and lock settings and stitch flags, and with those flags its

@@ -96,10 +96,10 @@ void COutlines::CreateDecorativeParams(const CCustomID* pattern, const CCustomID
     CDecorativePattern& loaded = *m_pDecorativePattern;
 
     if (sequinShape) {
-        record.Mode = CDecorativeParams::kSequinMode;
-        if (!SameId(record.SequinId, *sequinShape) || loaded.sequinShape.empty()) {
+        record.m_nKind = CDecorativeParams::kSequinKind;
+        if (!SameId(record.m_pPatternId1, *sequinShape) || loaded.sequinShape.empty()) {
             m_pSequin.reset();
-            StoreId(record.SequinId, *sequinShape);
+            StoreId(record.m_pPatternId1, *sequinShape);
             if (std::optional<ObjectCopies> shapes = LibraryObjects(*sequinShape, kSequinShapeType))
                 ApplyDecorativePattern(*shapes);
             CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -107,24 +107,24 @@ void COutlines::CreateDecorativeParams(const CCustomID* pattern, const CCustomID
         }
     } else {
         loaded.sequinShape.clear();
-        if (record.Mode == CDecorativeParams::kSequinMode)
+        if (record.m_nKind == CDecorativeParams::kSequinKind)
             loaded.patternCurrent = 0;
-        record.Mode = 0;
+        record.m_nKind = 0;
     }
     if (!pattern)
         return;
-    if (SameId(record.PatternId, *pattern) && !loaded.objects.empty() && loaded.patternCurrent)
+    if (SameId(record.m_pPatternId3, *pattern) && !loaded.objects.empty() && loaded.patternCurrent)
         return;
 
     m_pSequin.reset();
     double height = loaded.patternHeight;
-    const bool sequinMode = record.Mode == CDecorativeParams::kSequinMode;
+    const bool sequinMode = record.m_nKind == CDecorativeParams::kSequinKind;
     if (sequinMode) {
-        StoreId(record.SequinPatternId, *pattern);
+        StoreId(record.m_pPatternId2, *pattern);
         if (std::optional<ObjectCopies> objects = LibraryObjects(*pattern, kSequinPatternType))
             height = CalcDecorativeSpacing(*objects);
     } else {
-        StoreId(record.PatternId, *pattern);
+        StoreId(record.m_pPatternId3, *pattern);
         if (std::optional<ObjectCopies> objects = LibraryObjects(*pattern, kDecorativePatternType))
             height = CalcDecorativeSpacing(*objects);
     }
@@ -150,12 +150,12 @@ void COutlines::ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlin
         m_pDecorativePattern = std::make_unique<CDecorativePattern>();
     CDecorativeParams& record = *m_pDecorativeParams;
     ObjectCopies& shapeList = m_pDecorativePattern->sequinShape;
-    record.Mode = 0;
+    record.m_nKind = 0;
     CopyInto(shapeList, shapes);
     if (shapeList.empty())
         return;
     const SequinRect shapeRect = ShapeRectangle(shapeList).value_or(SequinRect{});
-    record.Mode = CDecorativeParams::kSequinMode;
+    record.m_nKind = CDecorativeParams::kSequinKind;
     for (CSequinObject* sequin : SequinObjectsOf(*this)) {
         CopyInto(sequin->ShapeObjects(), shapeList);
         sequin->m_dSequinHeight = CSequinObject::kPatternSequinHeight;
@@ -167,7 +167,11 @@ void COutlines::ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlin
 void COutlines::CreateSequinObject(const std::vector<std::unique_ptr<COutlines>>& pattern,
     const std::vector<std::unique_ptr<COutlines>>& shapes, int centreOnPath)
 {
+    // A sequin made again is the same part of the object: it keeps its identifier.
+    const int id = m_pSequin ? m_pSequin->m_nObjectId : 0;
     m_pSequin = std::make_unique<CSequinObject>();
+    if (id != 0)
+        m_pSequin->m_nObjectId = id;
     m_pSequin->BuildFromPattern(pattern, shapes, CSequinObject::kPatternSequinHeight, nullptr,
         m_pDecorativeParams.get(), centreOnPath != 0, true);
 }
@@ -181,7 +185,11 @@ double COutlines::CalcDecorativeSpacing(const std::vector<std::unique_ptr<COutli
     CDecorativePattern& loaded = *m_pDecorativePattern;
     const int wasCurrent = loaded.patternCurrent;
     const double height = loaded.CalcDecorativeSpacing(pattern);
-    if (loaded.objects.empty() || m_pDecorativeParams->Mode != CDecorativeParams::kSequinMode)
+    CDecorativeParams& record = *m_pDecorativeParams;
+    // A decorative pattern's copies are sized from its measured length; sequins keep the record's base length.
+    if (!loaded.objects.empty() && record.m_nKind != CDecorativeParams::kSequinKind)
+        record.m_dDeco6 = loaded.layout.patternWidth;
+    if (loaded.objects.empty() || record.m_nKind != CDecorativeParams::kSequinKind)
         return height;
     // A sequin pattern stays as current as it was; the object's sequins take it over.
     loaded.patternCurrent = wasCurrent;
@@ -189,7 +197,7 @@ double COutlines::CalcDecorativeSpacing(const std::vector<std::unique_ptr<COutli
         CopyInto(sequin->PatternObjects(), loaded.objects);
         sequin->FitPatternToShape(true);
         sequin->CalcWireframeAt(CPoint2D(), kRecalculate);
-        sequin->SetDecorativeParams(*m_pDecorativeParams);
+        sequin->SetDecorativeParams(record);
         sequin->GenerateStitches(1);
     }
     return height;
@@ -206,7 +214,7 @@ const CCustomID* COutlines::GetDecorativePatternId() const
     if (!m_pDecorativeParams)
         return nullptr;
     const CDecorativeParams& record = *m_pDecorativeParams;
-    return record.Mode == CDecorativeParams::kSequinMode ? record.SequinPatternId.get() : record.PatternId.get();
+    return record.m_nKind == CDecorativeParams::kSequinKind ? record.m_pPatternId2.get() : record.m_pPatternId3.get();
 }
 
 } // namespace corvantia

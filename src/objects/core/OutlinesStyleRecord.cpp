@@ -117,7 +117,7 @@ void PatternKindToStyle(int kind, const CDecorativeParams* record, CSGFillParams
         || kind == kComplexSequinKind;
     if (!record || !pattern)
         return;
-    fill.StitchType = record->Mode == CDecorativeParams::kSequinMode ? kStyleSequin : kStyleDecorative;
+    fill.StitchType = record->m_nKind == CDecorativeParams::kSequinKind ? kStyleSequin : kStyleDecorative;
     if (kind == kObjectPatternFill)
         fill.DecorativeStitchMode = CSGFillParams::kDecorativeFill;
     else if (kind == kObjectPatternEdgeFill)

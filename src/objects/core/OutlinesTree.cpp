@@ -333,7 +333,7 @@ int COutlines::IsEditable() const
 }
 int COutlines::IsDecorativeMode1() const
 {
-    return m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode ? 1 : 0;
+    return m_pDecorativeParams && m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind ? 1 : 0;
 }
 void COutlines::CalcVectorBounds()
 {

@@ -114,9 +114,9 @@ void CCmplxFill::WriteParamsInto(COutlineGroup& group) const
 std::string CCmplxFill::DecorativePatternName() const
 {
     if (m_pDecorativeParams) {
-        if (m_pDecorativeParams->PatternId)
-            return m_pDecorativeParams->PatternId->m_strName;
-        return m_pDecorativeParams->DecorativePattern;
+        if (m_pDecorativeParams->m_pPatternId3)
+            return m_pDecorativeParams->m_pPatternId3->m_strName;
+        return m_pDecorativeParams->m_strDecorativePattern;
     }
     return m_pPatternId ? m_pPatternId->m_strName : std::string();
 }
@@ -128,14 +128,14 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     style.Params.MainFill.StitchType = CSGFillParams::kDecorative;
     CDecorativeParams record = m_pDecorativeParams ? *m_pDecorativeParams : CDecorativeParams();
     if (!m_pDecorativeParams) {
-        record.DecHeight = m_stitchParam.m_dValue8;
-        record.DecWidth = m_stitchParam.m_dLegacyEdgeWidth;
+        record.m_dTargetY = m_stitchParam.m_dValue8;
+        record.m_dTargetX = m_stitchParam.m_dLegacyEdgeWidth;
     }
     // The pattern the design carries is filed under the marked name; a library without it still has the user's own.
     const std::string name = DecorativePatternName();
     const std::string carried = kCarriedPatternMark + name;
     ILibraryPattern* pattern = FindLibraryPattern(carried, kDecorativeStitchType);
-    record.DecorativePattern = pattern ? carried : name;
+    record.m_strDecorativePattern = pattern ? carried : name;
     if (!pattern)
         pattern = FindLibraryPattern(name, kDecorativeStitchType);
 
@@ -152,15 +152,15 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     if (patternLength > 0.0 && patternWidth > 0.0) {
         const double ratio = length / patternLength;
         if (!m_pDecorativeParams) {
-            record.DecHeight = ratio * kFullPercentage;
-            record.DecWidth = m_stitchParam.m_dValue8 != 0.0
+            record.m_dTargetY = ratio * kFullPercentage;
+            record.m_dTargetX = m_stitchParam.m_dValue8 != 0.0
                 ? m_stitchParam.m_dLegacyEdgeWidth * ratio / m_stitchParam.m_dValue8 * kFullPercentage
-                : record.DecHeight;
+                : record.m_dTargetY;
         }
-        if (record.DecHeight != 0.0)
-            record.Spacing = static_cast<int>(ratio * kScaleBase / record.DecHeight);
-        if (record.DecWidth != 0.0)
-            record.VerticalSpacing = p.m_dDensity * 0.5 / patternWidth * kScaleBase / record.DecWidth;
+        if (record.m_dTargetY != 0.0)
+            record.m_nScalePercent = static_cast<int>(ratio * kScaleBase / record.m_dTargetY);
+        if (record.m_dTargetX != 0.0)
+            record.m_dHeightPercent = p.m_dDensity * 0.5 / patternWidth * kScaleBase / record.m_dTargetX;
     }
     // The new group measures and scales the pattern afresh when it first sews it.
     style.SetFillDecorativeParams(&record);
@@ -175,13 +175,13 @@ void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
     const double halfSpacing = m_stitchParam.m_dDensity * 0.5;
     CSequinObject* sequin = GetSequinObject();
     if (sequin && sequin->m_dSequinHeight > 0.0)
-        record.VerticalSpacing = halfSpacing / sequin->m_dSequinHeight * kFullPercentage;
+        record.m_dHeightPercent = halfSpacing / sequin->m_dSequinHeight * kFullPercentage;
     else
-        record.DecWidth = halfSpacing / CSequinObject::kPatternSequinHeight;
-    if (record.SequinPattern.empty() && record.SequinPatternId)
-        record.SequinPattern = record.SequinPatternId->m_strName;
-    if (record.SequinShape.empty() && record.SequinId)
-        record.SequinShape = record.SequinId->m_strName;
+        record.m_dTargetX = halfSpacing / CSequinObject::kPatternSequinHeight;
+    if (record.m_strSequinPattern.empty() && record.m_pPatternId2)
+        record.m_strSequinPattern = record.m_pPatternId2->m_strName;
+    if (record.m_strSequinShape.empty() && record.m_pPatternId1)
+        record.m_strSequinShape = record.m_pPatternId1->m_strName;
     style.SetFillSequinParams(&record);
     // The group sews the fill's own sequins, so that they stay where the library lacks them.
     const CDecorativePattern* loaded = m_pDecorativePattern.get();
@@ -190,8 +190,8 @@ void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
     else if (loaded && !loaded->objects.empty())
         group.CreateSequinObject(loaded->objects, loaded->sequinShape, 0);
     if (CSequinObject* built = group.GetSequinObject()) {
-        built->m_strPatternName = record.SequinPattern;
-        built->m_strShapeName = record.SequinShape;
+        built->m_strPatternName = record.m_strSequinPattern;
+        built->m_strShapeName = record.m_strSequinShape;
     }
 }
 

@@ -29,7 +29,7 @@ double DistanceFromLine(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
 
 int CCmplxFill::IsDecorativeMode1() const
 {
-    return m_pDecorativeParams && m_pDecorativeParams->Mode == CDecorativeParams::kSequinMode ? 1 : 0;
+    return m_pDecorativeParams && m_pDecorativeParams->m_nKind == CDecorativeParams::kSequinKind ? 1 : 0;
 }
 
 std::vector<CCmplxFillOutline*> CCmplxFill::ListedFillOutlines() const
@@ -85,8 +85,8 @@ void CCmplxFill::SetPatternFrame(const CPoint2D& origin, const CPoint2D& lengthE
 {
     CStitchParam& p = m_stitchParam;
     if (m_pDecorativeParams) {
-        PatternWidth() = m_pDecorativeParams->DecWidth;
-        PatternHeight() = m_pDecorativeParams->DecHeight;
+        PatternWidth() = m_pDecorativeParams->m_dTargetX;
+        PatternHeight() = m_pDecorativeParams->m_dTargetY;
     }
     if (!m_pDecorativePattern)
         m_pDecorativePattern = std::make_unique<CDecorativePattern>();

@@ -91,10 +91,10 @@ bool CCmplxFill::SetCustomPattern(ILibraryPattern* pattern, bool regenerate)
     // The size in use: the decorative record's scale and proportions, or the pattern size of the record.
     double height = PatternHeight();
     double width = PatternWidth();
-    if (m_pDecorativeParams && m_pDecorativeParams->Spacing > 0) {
-        height = kScaleBase / m_pDecorativeParams->Spacing;
-        width = m_pDecorativeParams->DecHeight != 0.0
-            ? height * m_pDecorativeParams->DecWidth / m_pDecorativeParams->DecHeight
+    if (m_pDecorativeParams && m_pDecorativeParams->m_nScalePercent > 0) {
+        height = kScaleBase / m_pDecorativeParams->m_nScalePercent;
+        width = m_pDecorativeParams->m_dTargetY != 0.0
+            ? height * m_pDecorativeParams->m_dTargetX / m_pDecorativeParams->m_dTargetY
             : height;
     }
     m_pPatternInstance = pattern->MakeInstance(this, p.m_dStitchLength, height, width);
@@ -105,8 +105,9 @@ bool CCmplxFill::SetCustomPattern(ILibraryPattern* pattern, bool regenerate)
 
 void CCmplxFill::LoadDecorativePattern(bool keep)
 {
-    const CCustomID* id = m_pDecorativeParams && m_pDecorativeParams->PatternId ? m_pDecorativeParams->PatternId.get()
-                                                                                : m_pPatternId.get();
+    const CCustomID* id = m_pDecorativeParams && m_pDecorativeParams->m_pPatternId3
+        ? m_pDecorativeParams->m_pPatternId3.get()
+        : m_pPatternId.get();
     if (!id)
         return;
     ILibraryPattern* pattern = FindLibraryPattern(id->m_strName, kDecorativeStitchType);
@@ -123,10 +124,10 @@ void CCmplxFill::LoadDecorativePattern(bool keep)
         const double patternWidth = std::floor(m_pDecorativePattern->layout.patternWidth);
         const double d = patternWidth > 0.0 ? length / patternWidth : 1.0;
         if (PatternHeight() > 0.0)
-            record.Spacing = static_cast<int>(kScaleBase / PatternHeight());
-        record.DecWidth = std::floor(d * PatternWidth() + 0.5);
-        record.DecHeight = std::floor(PatternHeight() * d + 0.5);
-        record.Kind = kFramedPatternKind;
+            record.m_nScalePercent = static_cast<int>(kScaleBase / PatternHeight());
+        record.m_dTargetX = std::floor(d * PatternWidth() + 0.5);
+        record.m_dTargetY = std::floor(PatternHeight() * d + 0.5);
+        record.m_nDeco11 = kFramedPatternKind;
     }
     if (pattern)
         SetCustomPattern(pattern, false);
@@ -215,7 +216,7 @@ void CCmplxFill::ApplyPatternDefaults(const CPrjDefaults* defaults, int subtype)
     CStitchParam& p = m_stitchParam;
     p.m_nStitchKind = subtype;
     const CDecorativeParams* wanted = defaults ? defaults->DecorativeParams.get() : nullptr;
-    if (m_pDecorativeParams && wanted && m_pDecorativeParams->Mode != wanted->Mode)
+    if (m_pDecorativeParams && wanted && m_pDecorativeParams->m_nKind != wanted->m_nKind)
         m_pDecorativeParams.reset();
     if (wanted && IsDecorativeSubtype(subtype)) {
         if (!m_pDecorativeParams)
@@ -233,28 +234,29 @@ void CCmplxFill::ApplyPatternDefaults(const CPrjDefaults* defaults, int subtype)
         return;
     }
     CDecorativeParams& record = *m_pDecorativeParams;
-    PatternWidth() = record.DecWidth;
-    PatternHeight() = record.DecHeight;
-    const bool effects = defaults && defaults->DecorativeFillFlag != 0 && record.Mode != CDecorativeParams::kSequinMode;
+    PatternWidth() = record.m_dTargetX;
+    PatternHeight() = record.m_dTargetY;
+    const bool effects
+        = defaults && defaults->DecorativeFillFlag != 0 && record.m_nKind != CDecorativeParams::kSequinKind;
     p.m_nFlags = effects ? p.m_nFlags | kDecorativeEffectsFlag : p.m_nFlags & ~kDecorativeEffectsFlag;
     if (!m_pDecorativePattern)
         m_pDecorativePattern = std::make_unique<CDecorativePattern>();
-    if (record.Mode == CDecorativeParams::kSequinMode) {
+    if (record.m_nKind == CDecorativeParams::kSequinKind) {
         ApplySequinDefaults(record);
         return;
     }
-    ILibraryPattern* pattern = FindLibraryPattern(record.DecorativePattern, kDecorativeStitchType);
+    ILibraryPattern* pattern = FindLibraryPattern(record.m_strDecorativePattern, kDecorativeStitchType);
     if (!pattern)
         return;
     const std::unique_ptr<CCustomID> id = CopyOf(pattern->PatternId());
     CCustomID named;
-    named.m_strName = record.DecorativePattern;
+    named.m_strName = record.m_strDecorativePattern;
     const bool firstUse = m_pDecorativePattern->fillSpacingSet == 0;
     CreateDecorativeParams(id ? id.get() : &named, nullptr);
     if (firstUse) {
         // Rows of a new pattern fill lie two pattern heights apart, stitches one pattern length.
         const CDecorativePattern& loaded = *m_pDecorativePattern;
-        record.PatternBaseWidth = loaded.layout.patternWidth;
+        record.m_dDeco6 = loaded.layout.patternWidth;
         p.m_dStitchLength = loaded.layout.patternWidth;
         p.m_dDensity = kRowsPerPatternHeight * loaded.patternHeight;
         m_pDecorativePattern->fillSpacingSet = 1;
@@ -265,13 +267,14 @@ void CCmplxFill::ApplyPatternDefaults(const CPrjDefaults* defaults, int subtype)
 void CCmplxFill::ApplySequinDefaults(const CDecorativeParams& record)
 {
     CCustomID pattern;
-    pattern.m_strName = record.SequinPattern;
+    pattern.m_strName = record.m_strSequinPattern;
     CCustomID shape;
-    shape.m_strName = record.SequinShape;
-    if (ILibraryPattern* found = FindLibraryPattern(record.SequinPattern, kSequinPatternType);
+    shape.m_strName = record.m_strSequinShape;
+    if (ILibraryPattern* found = FindLibraryPattern(record.m_strSequinPattern, kSequinPatternType);
         found && found->PatternId())
         pattern = *found->PatternId();
-    if (ILibraryPattern* found = FindLibraryPattern(record.SequinShape, kSequinShapeType); found && found->PatternId())
+    if (ILibraryPattern* found = FindLibraryPattern(record.m_strSequinShape, kSequinShapeType);
+        found && found->PatternId())
         shape = *found->PatternId();
     // The library's sequin pattern and shape give the fill its sequin object and, on first use, its spacing.
     CreateDecorativeParams(&pattern, &shape);

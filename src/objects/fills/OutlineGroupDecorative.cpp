@@ -153,15 +153,15 @@ void COutlineGroup::PrepareDecorativeLevel()
 bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.SequinShape;
+    const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.m_strSequinShape;
     if (current)
         return true;
-    auto objects = LibraryObjects(record.SequinPattern, kSequinPatternType);
-    auto shapes = LibraryObjects(record.SequinShape, kSequinShapeType);
+    auto objects = LibraryObjects(record.m_strSequinPattern, kSequinPatternType);
+    auto shapes = LibraryObjects(record.m_strSequinShape, kSequinShapeType);
     if (objects && shapes) {
         CreateSequinObject(*objects, *shapes, 1);
-        m_pSequin->m_strPatternName = record.SequinPattern;
-        m_pSequin->m_strShapeName = record.SequinShape;
+        m_pSequin->m_strPatternName = record.m_strSequinPattern;
+        m_pSequin->m_strShapeName = record.m_strSequinShape;
         m_pSequin->GenerateStitches(1);
         pattern.patternCurrent = 0;
         pattern.appliedScaleX = 1.0;
@@ -171,28 +171,28 @@ bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
     if (HoldsSequinPattern(record))
         return true;
     if (!objects)
-        TellMissingPattern(FillTextId::SequinMissing, record.SequinPattern);
+        TellMissingPattern(FillTextId::SequinMissing, record.m_strSequinPattern);
     if (!shapes)
-        TellMissingPattern(FillTextId::SequinShapeMissing, record.SequinShape);
+        TellMissingPattern(FillTextId::SequinShapeMissing, record.m_strSequinShape);
     return false;
 }
 
 bool COutlineGroup::HoldsSequinPattern(const CDecorativeParams& record) const
 {
-    return m_pSequin && m_pSequin->m_strPatternName == record.SequinPattern;
+    return m_pSequin && m_pSequin->m_strPatternName == record.m_strSequinPattern;
 }
 
 bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    if (pattern.loadedName != record.DecorativePattern) {
+    if (pattern.loadedName != record.m_strDecorativePattern) {
         bool installed = false;
-        if (auto objects = LibraryObjects(record.DecorativePattern, kDecorativePatternType)) {
+        if (auto objects = LibraryObjects(record.m_strDecorativePattern, kDecorativePatternType)) {
             pattern.CalcDecorativeSpacing(*objects);
             pattern.reversedObjects.clear();
-            FindLibraryPattern(record.DecorativePattern, kDecorativePatternType)
+            FindLibraryPattern(record.m_strDecorativePattern, kDecorativePatternType)
                 ->CopyReversedObjects(pattern.reversedObjects);
-            pattern.loadedName = record.DecorativePattern;
+            pattern.loadedName = record.m_strDecorativePattern;
             installed = true;
         }
         pattern.patternCurrent = 0;
@@ -201,9 +201,9 @@ bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
         if (installed)
             KeepStoredPatternFrame(record);
     }
-    if (pattern.loadedName == record.DecorativePattern)
+    if (pattern.loadedName == record.m_strDecorativePattern)
         return true;
-    TellMissingPattern(FillTextId::DecorativeMissing, record.DecorativePattern);
+    TellMissingPattern(FillTextId::DecorativeMissing, record.m_strDecorativePattern);
     return false;
 }
 
@@ -212,18 +212,18 @@ void COutlineGroup::KeepStoredPatternFrame(const CDecorativeParams& record)
     // The frame read with the fill is that of this pattern at its stored size: laying it out again from the
     // written-back spacings would not give it back, since the row spacing was measured on whole coordinates.
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const bool stored = m_pRootFillOutline && pattern.storedFrameName == record.DecorativePattern;
+    const bool stored = m_pRootFillOutline && pattern.storedFrameName == record.m_strDecorativePattern;
     pattern.storedFrameName.clear();
     if (!stored)
         return;
-    pattern.ScaleTo(record.DecWidth / kFullPercent, record.DecHeight / kFullPercent);
+    pattern.ScaleTo(record.m_dTargetX / kFullPercent, record.m_dTargetY / kFullPercent);
     pattern.patternCurrent = 1;
 }
 
 void COutlineGroup::NoteStoredPatternFrame()
 {
     if (Style().Params.MainFill.StitchType == CSGFillParams::kDecorative && m_pRootFillOutline)
-        DecorativePatternRecord().storedFrameName = Style().GetFillDecorativeParams()->DecorativePattern;
+        DecorativePatternRecord().storedFrameName = Style().GetFillDecorativeParams()->m_strDecorativePattern;
 }
 
 void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool sequins)
@@ -236,9 +236,9 @@ void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool seq
     }
     const double width = pattern.layout.patternWidth;
     const double height = pattern.patternHeight;
-    const double period = width * SpacingFactor(record.Spacing);
-    const double rows = height * SpacingFactor(record.VerticalSpacing);
-    const bool offset = record.Mode != CDecorativeParams::kSequinMode || record.AutoAdjust == kOffsetRows;
+    const double period = width * SpacingFactor(record.m_nScalePercent);
+    const double rows = height * SpacingFactor(record.m_dHeightPercent);
+    const bool offset = record.m_nKind != CDecorativeParams::kSequinKind || record.m_nAutoAdjust == kOffsetRows;
     double shift = 0.0;
     if (offset)
         shift = sequins ? rows / 2.0
@@ -265,8 +265,8 @@ void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool seq
 void COutlineGroup::ScalePattern(const CDecorativeParams& record, bool sequins)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const double sx = record.DecWidth / kFullPercent;
-    const double sy = record.DecHeight / kFullPercent;
+    const double sx = record.m_dTargetX / kFullPercent;
+    const double sy = record.m_dTargetY / kFullPercent;
     const bool changed
         = std::fabs(sx - pattern.appliedScaleX) > CDecorativePattern::kScaleTolerance || sy != pattern.appliedScaleY;
     if (!changed || sx <= CDecorativePattern::kScaleTolerance || sy <= CDecorativePattern::kScaleTolerance)
@@ -335,9 +335,9 @@ void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
     const double baseAlong = pattern.layout.patternWidth * pattern.appliedScaleX;
     const double baseAcross = pattern.patternHeight * pattern.appliedScaleY;
     if (baseAlong > 0.0)
-        record.Spacing = static_cast<int>(std::floor(along / baseAlong * kFullPercent + kPercentRounding));
+        record.m_nScalePercent = static_cast<int>(std::floor(along / baseAlong * kFullPercent + kPercentRounding));
     if (baseAcross > 0.0)
-        record.VerticalSpacing = across / baseAcross * kFullPercent;
+        record.m_dHeightPercent = across / baseAcross * kFullPercent;
     // The fill's own line parameters carry the periods: the engine lays one repeat per stitch length.
     Style().Params.MainFill.StLength = along;
     Style().Params.MainFill.Density = 2.0 * across;
@@ -356,14 +356,14 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
             const CPoint2D c = placed(frame->m_CenterTilePoint);
             effects.SetLevel(c.x, c.y);
         }
-        fill.DecorativeStitchMode = record.StitchMode;
+        fill.DecorativeStitchMode = record.m_nSubType;
         return;
     }
     if (fill.StitchType != CSGFillParams::kDecorative)
         return;
     const CDecorativeParams& record = *Style().GetFillDecorativeParams();
     CDecorativePattern& pattern = DecorativePatternRecord();
-    if (pattern.loadedName != record.DecorativePattern)
+    if (pattern.loadedName != record.m_strDecorativePattern)
         return;
     double angle = std::numbers::pi / 2.0;
     if (frame) {
@@ -387,7 +387,7 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
         }
         request.EndAddDecorative();
     }
-    fill.DecorativeStitchMode = record.StitchMode;
+    fill.DecorativeStitchMode = record.m_nSubType;
 }
 
 std::size_t COutlineGroup::TakeSequinRun(const CStitchFill& fill, std::size_t start, int count)

@@ -183,10 +183,10 @@ void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
         // The pattern came with the file: it is laid out and scaled as it was stored.
         const CDecorativeParams& record = *Style().GetFillDecorativeParams();
         pattern.objects = std::move(loaded);
-        pattern.loadedName = record.DecorativePattern;
+        pattern.loadedName = record.m_strDecorativePattern;
         pattern.patternCurrent = 1;
-        pattern.appliedScaleX = record.DecWidth / kFullPercent;
-        pattern.appliedScaleY = record.DecHeight / kFullPercent;
+        pattern.appliedScaleX = record.m_dTargetX / kFullPercent;
+        pattern.appliedScaleY = record.m_dTargetY / kFullPercent;
     }
     double width = 0.0;
     double height = 0.0;

@@ -205,8 +205,8 @@ int CSequinObject::HitTestPoint(const CPoint2D& position)
 void CSequinObject::DrawSequin(COutlineDrawParams& params, int colour, int x, int y, int sizeCode, int zoom, int flag3d)
 {
     const SeqHit* hit = m_dropGrid.empty() ? nullptr : FindHit(CPoint2D(x, y));
-    if (m_pDecorative && m_pDecorative->SequinColor != -1)
-        colour = m_pDecorative->SequinColor;
+    if (m_pDecorative && m_pDecorative->m_nSequinColor != -1)
+        colour = m_pDecorative->m_nSequinColor;
     if (m_shapeObjects.empty()) {
         COutlines::DrawSequin(
             params, colour, x, y, m_shapeRect.Width() > 0 ? m_shapeRect.Width() : sizeCode, zoom, flag3d);
@@ -275,10 +275,12 @@ void DrawSequinShapes(COutlineDrawParams& params, int colour, int x, int y, cons
     // The shape's centre goes to the drop, turned by the direction in which the machine feeds the sequins.
     CAffineTransformation placement;
     const CPoint2D centre = shapeRect.Centre();
-    const bool turned = record && (record->FeedDirection == kFeedDiagonal || record->FeedDirection == kFeedBackward);
+    const bool turned
+        = record && (record->m_nFeedDirection == kFeedDiagonal || record->m_nFeedDirection == kFeedBackward);
     if (turned) {
         placement.Translate(-centre.x, -centre.y);
-        placement.Rotate((record->FeedDirection == kFeedDiagonal ? kDiagonalTurn : kBackwardTurn) * kDegreesToRadians);
+        placement.Rotate(
+            (record->m_nFeedDirection == kFeedDiagonal ? kDiagonalTurn : kBackwardTurn) * kDegreesToRadians);
         placement.Translate(x, y);
     } else {
         placement.Translate(x + 0.5 - centre.x, y + 0.5 - centre.y);

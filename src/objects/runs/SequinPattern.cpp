@@ -286,10 +286,10 @@ int CSequinObject::JoinStitches(CExpandedPoint* previous, const CExpandedPoint* 
         }
     }
 
-    if (!m_pDecorative || m_pDecorative->SequinCompensation == 0)
+    if (!m_pDecorative || m_pDecorative->m_nSequinCompensation == 0)
         return result;
-    const double halfCompensation = m_pDecorative->SequinCompensation / 2.0;
-    const int feed = m_pDecorative->FeedDirection;
+    const double halfCompensation = m_pDecorative->m_nSequinCompensation / 2.0;
+    const int feed = m_pDecorative->m_nFeedDirection;
     const double feedAngle = (feed >= 0 && feed < 3 ? kFeedAngles[feed] : kOtherFeedAngle) / kDegrees;
     const CPoint2D feedDirection(std::cos(feedAngle), std::sin(feedAngle));
     const CExpandedPoint* after = next && !IsDrop(*next) ? next : nullptr;

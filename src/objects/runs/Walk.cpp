@@ -117,10 +117,10 @@ void CWalk::InitFromDefaults(const CPrjDefaults* defaults, bool fromConstructor)
         // A spacing of 0 in the defaults stands for the full pattern length.
         const CDecorativeParams& decorative = *defaults->DecorativeParams;
         CDecorativeParams& record = *Style().GetWalkDecorativeParams();
-        record.AutoAdjust = decorative.AutoAdjust;
-        record.Spacing = decorative.Spacing;
-        m_decorative.layout.autoAdjust = decorative.AutoAdjust;
-        m_decorative.layout.spacingPercent = decorative.Spacing > 0 ? decorative.Spacing : kFullSpacing;
+        record.m_nAutoAdjust = decorative.m_nAutoAdjust;
+        record.m_nScalePercent = decorative.m_nScalePercent;
+        m_decorative.layout.autoAdjust = decorative.m_nAutoAdjust;
+        m_decorative.layout.spacingPercent = decorative.m_nScalePercent > 0 ? decorative.m_nScalePercent : kFullSpacing;
     }
     if (p.m_nStitchKind == WalkKind::kJump)
         p.m_nRetrace = 0;

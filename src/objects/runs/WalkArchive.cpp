@@ -185,11 +185,11 @@ void CWalk::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, 
     // decorative record.
     CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
     if (toStyle) {
-        decorative.DecWidth = m_patternWidthPercent;
-        decorative.DecHeight = m_patternHeightPercent;
+        decorative.m_dTargetX = m_patternWidthPercent;
+        decorative.m_dTargetY = m_patternHeightPercent;
     } else {
-        m_patternWidthPercent = decorative.DecWidth;
-        m_patternHeightPercent = decorative.DecHeight;
+        m_patternWidthPercent = decorative.m_dTargetX;
+        m_patternHeightPercent = decorative.m_dTargetY;
     }
 }
 
@@ -214,8 +214,8 @@ void CWalk::ExchangeStyleExtras(CXArchive& ar)
     if (ar.Value("Flags", flags))
         walk.CurveCompensation = (flags & StitchFlag::kCurveCompensation) ? 1 : 0;
     CDecorativeParams& decorative = *style.GetWalkDecorativeParams();
-    ar.Value("DecWidth", decorative.DecWidth);
-    ar.Value("DecHeight", decorative.DecHeight);
+    ar.Value("DecWidth", decorative.m_dTargetX);
+    ar.Value("DecHeight", decorative.m_dTargetY);
 }
 
 void CWalk::ExchangeDecorations(CXArchive& ar)
@@ -227,7 +227,7 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
             SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
         } else if (SerializeNamedObjectList(ar, "DecOutlines", loaded)) {
             pattern.objects = std::move(loaded);
-            pattern.loadedName = Style().GetWalkDecorativeParams()->DecorativePattern;
+            pattern.loadedName = Style().GetWalkDecorativeParams()->m_strDecorativePattern;
             pattern.patternCurrent = 1;
             pattern.appliedScaleX = m_patternWidthPercent / kFullPercent;
             pattern.appliedScaleY = m_patternHeightPercent / kFullPercent;

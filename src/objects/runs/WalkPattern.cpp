@@ -40,11 +40,11 @@ bool CWalk::SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPatter
     const int kind = m_stitchParam.m_nStitchKind;
     if (kind == WalkKind::kSequin && pattern) {
         CDecorativeParams& sequin = *Style().GetWalkSequinParams();
-        sequin.SequinPatternId = CopyOf(pattern->PatternId());
-        sequin.SequinPattern = pattern->PatternName();
+        sequin.m_pPatternId2 = CopyOf(pattern->PatternId());
+        sequin.m_strSequinPattern = pattern->PatternName();
         if (sequinShape) {
-            sequin.SequinId = CopyOf(sequinShape->PatternId());
-            sequin.SequinShape = sequinShape->PatternName();
+            sequin.m_pPatternId1 = CopyOf(sequinShape->PatternId());
+            sequin.m_strSequinShape = sequinShape->PatternName();
         }
         return true;
     }
@@ -52,7 +52,7 @@ bool CWalk::SetPattern(ILibraryPattern* pattern, bool regenerate, ILibraryPatter
         // The record names the pattern too: generation loads the pattern by that name.
         CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
         decorative.SetPatternId(pattern->PatternId());
-        decorative.DecorativePattern = pattern->PatternName();
+        decorative.m_strDecorativePattern = pattern->PatternName();
     }
     ReleasePatternInstance();
     if (!pattern)
@@ -101,7 +101,7 @@ void CWalk::MakePatternInstance()
 ILibraryPattern* CWalk::GetPattern()
 {
     if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
-        return FindLibraryPattern(Style().GetWalkDecorativeParams()->DecorativePattern, kDecorativeStitchType);
+        return FindLibraryPattern(Style().GetWalkDecorativeParams()->m_strDecorativePattern, kDecorativeStitchType);
     return m_pPatternId ? FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType) : nullptr;
 }
 
@@ -130,16 +130,16 @@ void CWalk::ConvertLegacyPattern()
     CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
     Style().Params.StitchLine.Type = WalkKind::kDecorative;
     const std::string idName = m_pPatternId ? m_pPatternId->m_strName : std::string();
-    decorative.DecorativePattern = std::string(1, kImportedMark) + idName;
-    decorative.DecWidth = m_patternWidthPercent;
-    decorative.DecHeight = m_patternHeightPercent;
+    decorative.m_strDecorativePattern = std::string(1, kImportedMark) + idName;
+    decorative.m_dTargetX = m_patternWidthPercent;
+    decorative.m_dTargetY = m_patternHeightPercent;
     m_decorative.loadedName.clear();
-    ILibraryPattern* pattern = FindLibraryPattern(decorative.DecorativePattern, kDecorativeStitchType);
+    ILibraryPattern* pattern = FindLibraryPattern(decorative.m_strDecorativePattern, kDecorativeStitchType);
     if (!pattern)
         pattern = FindLibraryPattern(idName, kDecorativeStitchType);
     PatternObjectList copies;
     if (pattern) {
-        decorative.DecorativePattern = pattern->PatternName();
+        decorative.m_strDecorativePattern = pattern->PatternName();
         pattern->CopyPatternObjects(copies);
     } else {
         copies = std::move(m_decorative.objects);
@@ -156,10 +156,10 @@ void CWalk::ConvertLegacyPattern()
         const double ratio = m_stitchParam.m_dStitchLength / original;
         m_patternWidthPercent = ratio * m_patternWidthPercent;
         m_patternHeightPercent = ratio * m_patternHeightPercent;
-        decorative.DecWidth = m_patternWidthPercent;
-        decorative.DecHeight = m_patternHeightPercent;
+        decorative.m_dTargetX = m_patternWidthPercent;
+        decorative.m_dTargetY = m_patternHeightPercent;
         if (m_patternWidthPercent > 0.0)
-            decorative.Spacing = static_cast<int>(ratio * kPercent * kPercent / m_patternWidthPercent);
+            decorative.m_nScalePercent = static_cast<int>(ratio * kPercent * kPercent / m_patternWidthPercent);
     }
     m_stitchParam.m_nStitchKind = WalkKind::kDecorative;
 }
@@ -167,9 +167,9 @@ void CWalk::ConvertLegacyPattern()
 void CWalk::LoadNamedPattern()
 {
     CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
-    if (decorative.DecorativePattern == m_decorative.loadedName)
+    if (decorative.m_strDecorativePattern == m_decorative.loadedName)
         return;
-    ILibraryPattern* pattern = FindLibraryPattern(decorative.DecorativePattern, kDecorativeStitchType);
+    ILibraryPattern* pattern = FindLibraryPattern(decorative.m_strDecorativePattern, kDecorativeStitchType);
     if (pattern) {
         if (pattern->PatternId())
             decorative.SetPatternId(pattern->PatternId());
@@ -185,9 +185,9 @@ void CWalk::LoadNamedPattern()
         // A pattern that the library does not hold leaves the run with the objects it carries, laid out afresh
         // at their own size; while the same name stays missing they are left as they are, so that they are not
         // scaled again at every generation.
-        if (m_decorative.missingName == decorative.DecorativePattern)
+        if (m_decorative.missingName == decorative.m_strDecorativePattern)
             return;
-        m_decorative.missingName = decorative.DecorativePattern;
+        m_decorative.missingName = decorative.m_strDecorativePattern;
         m_decorative.ScaleTo(1.0, 1.0);
         m_decorative.MeasureAgain();
     }
@@ -198,14 +198,14 @@ void CWalk::LoadNamedPattern()
 
 void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
 {
-    if (sequinRecord.SequinShape.empty())
+    if (sequinRecord.m_strSequinShape.empty())
         return;
-    if (m_pSequin && m_pSequin->m_strShapeName == sequinRecord.SequinShape
-        && m_pSequin->m_strPatternName == sequinRecord.SequinPattern)
+    if (m_pSequin && m_pSequin->m_strShapeName == sequinRecord.m_strSequinShape
+        && m_pSequin->m_strPatternName == sequinRecord.m_strSequinPattern)
         return;
     m_pSequin = std::make_unique<CSequinObject>();
-    ILibraryPattern* pattern = FindLibraryPattern(sequinRecord.SequinPattern, kSequinPatternType);
-    ILibraryPattern* shape = FindLibraryPattern(sequinRecord.SequinShape, kSequinShapeType);
+    ILibraryPattern* pattern = FindLibraryPattern(sequinRecord.m_strSequinPattern, kSequinPatternType);
+    ILibraryPattern* shape = FindLibraryPattern(sequinRecord.m_strSequinShape, kSequinShapeType);
     if (!pattern || !shape)
         return;
     SequinObjectList patternObjects;
@@ -215,8 +215,8 @@ void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
     sequinRecord.SetSequinIds(pattern->PatternId(), shape->PatternId());
     m_pSequin->BuildFromPattern(
         patternObjects, shapeObjects, CDecorativePattern::kReferenceSequinSize, nullptr, &sequinRecord, false, true);
-    m_pSequin->m_strShapeName = sequinRecord.SequinShape;
-    m_pSequin->m_strPatternName = sequinRecord.SequinPattern;
+    m_pSequin->m_strShapeName = sequinRecord.m_strSequinShape;
+    m_pSequin->m_strPatternName = sequinRecord.m_strSequinPattern;
     m_decorative.appliedScaleX = 1.0;
     m_decorative.appliedScaleY = 1.0;
 }
@@ -226,11 +226,11 @@ void CWalk::AdoptLoadedSequin()
     if (!m_pSequin || m_stitchParam.m_nStitchKind != WalkKind::kSequin)
         return;
     const CDecorativeParams& sequinRecord = *Style().GetWalkSequinParams();
-    m_pSequin->m_strShapeName = sequinRecord.SequinShape;
-    m_pSequin->m_strPatternName = sequinRecord.SequinPattern;
+    m_pSequin->m_strShapeName = sequinRecord.m_strSequinShape;
+    m_pSequin->m_strPatternName = sequinRecord.m_strSequinPattern;
     // The stored sequin was scaled already.
-    m_decorative.appliedScaleX = sequinRecord.DecWidth / kFullPercent;
-    m_decorative.appliedScaleY = sequinRecord.DecHeight / kFullPercent;
+    m_decorative.appliedScaleX = sequinRecord.m_dTargetX / kFullPercent;
+    m_decorative.appliedScaleY = sequinRecord.m_dTargetY / kFullPercent;
 }
 
 void CWalk::GenerateSequins()
@@ -245,8 +245,8 @@ void CWalk::GenerateSequins()
     const double space = sequin.m_dSequinSpace != 0.0 ? sequin.m_dSequinSpace : kDefaultSequinSpace;
 
     // The sequin is scaled like a decorative pattern, by the record's width and height percentages.
-    const double widthFactor = sequinRecord.DecWidth / kFullPercent;
-    const double heightFactor = sequinRecord.DecHeight / kFullPercent;
+    const double widthFactor = sequinRecord.m_dTargetX / kFullPercent;
+    const double heightFactor = sequinRecord.m_dTargetY / kFullPercent;
     CDecorativePattern& scales = m_decorative;
     const bool rescale = std::fabs(widthFactor - scales.appliedScaleX) > CDecorativePattern::kScaleTolerance
         || heightFactor != scales.appliedScaleY;
@@ -265,9 +265,10 @@ void CWalk::GenerateSequins()
     layout.sequinMode = true;
     // Sequins are spaced or kept at their own pitch; they are never stretched.
     layout.autoAdjust
-        = sequinRecord.AutoAdjust == DecorationLayout::kNone ? DecorationLayout::kNone : DecorationLayout::kSpace;
-    layout.spacingPercent = sequinRecord.Spacing > 0 ? sequinRecord.Spacing : static_cast<int>(kFullPercent);
-    layout.widthPercent = sequinRecord.DecWidth;
+        = sequinRecord.m_nAutoAdjust == DecorationLayout::kNone ? DecorationLayout::kNone : DecorationLayout::kSpace;
+    layout.spacingPercent
+        = sequinRecord.m_nScalePercent > 0 ? sequinRecord.m_nScalePercent : static_cast<int>(kFullPercent);
+    layout.widthPercent = sequinRecord.m_dTargetX;
     if (m_nEditingStitches != kStitchesEdited)
         m_decorations.SetPath(m_outlinePts0, &layout, space);
     if (CDecorativeParams* own = sequin.DecorativeParams())

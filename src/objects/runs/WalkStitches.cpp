@@ -139,8 +139,8 @@ void CWalk::GenerateDecorations()
     m_decorative.ScaleTo(m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
     // The copies are laid out as the run's decorative record says, which the user edits.
     DecorationLayout& layout = m_decorative.layout;
-    layout.autoAdjust = record.AutoAdjust;
-    layout.spacingPercent = record.Spacing > 0 ? record.Spacing : static_cast<int>(kFullPercent);
+    layout.autoAdjust = record.m_nAutoAdjust;
+    layout.spacingPercent = record.m_nScalePercent > 0 ? record.m_nScalePercent : static_cast<int>(kFullPercent);
     layout.widthPercent = m_patternWidthPercent;
     layout.sequinMode = false;
     m_stitches.clear();
@@ -162,13 +162,13 @@ void CWalk::LayOutPatternFrame(const CDecorativeParams& record)
     // The frame of one pattern repeat, whose handles show and set its period along the run and across it.
     double length = m_decorative.layout.patternWidth;
     const double height = 2.0 * m_decorative.patternHeight;
-    if (record.Spacing != 0 && record.Spacing != kFullSpacingPercent)
-        length *= record.Spacing / kFullPercent;
+    if (record.m_nScalePercent != 0 && record.m_nScalePercent != kFullSpacingPercent)
+        length *= record.m_nScalePercent / kFullPercent;
     double halfHeight = height / 2.0;
-    if (record.VerticalSpacing != 0.0 && record.VerticalSpacing != kFullPercent)
-        halfHeight *= record.VerticalSpacing / kFullPercent;
+    if (record.m_dHeightPercent != 0.0 && record.m_dHeightPercent != kFullPercent)
+        halfHeight *= record.m_dHeightPercent / kFullPercent;
     const bool offsetRows
-        = record.Mode != CDecorativeParams::kSequinMode || record.AutoAdjust == DecorationLayout::kNone;
+        = record.m_nKind != CDecorativeParams::kSequinKind || record.m_nAutoAdjust == DecorationLayout::kNone;
     const double offset = offsetRows ? halfHeight / 2.0 : 0.0;
     if (!m_pRootFillOutline)
         m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
@@ -196,12 +196,12 @@ void CWalk::TakeLoadedPattern()
     // The stored objects were scaled already; the copy length gives back the pattern's own width.
     m_decorative.appliedScaleX = m_patternWidthPercent / kFullPercent;
     m_decorative.appliedScaleY = m_patternHeightPercent / kFullPercent;
-    const int spacing = Style().GetWalkDecorativeParams()->Spacing;
+    const int spacing = Style().GetWalkDecorativeParams()->m_nScalePercent;
     const double spacingPercent = spacing > 0 ? spacing : kFullPercent;
     const double factor = spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
     if (factor > 0.0 && m_decorations.m_space > 0.0)
         m_decorative.layout.patternWidth = m_decorations.m_space / factor;
-    m_decorative.loadedName = Style().GetWalkDecorativeParams()->DecorativePattern;
+    m_decorative.loadedName = Style().GetWalkDecorativeParams()->m_strDecorativePattern;
     m_decorative.patternCurrent = 1;
 }
 

@@ -144,6 +144,16 @@ public:
     /// The schema a class stores in this archive: its current one, or its down-level entry for the version index.
     std::uint32_t StoreSchemaOf(const CRuntimeClass& cls) const { return cls.StoreSchema(m_downRevIndex); }
 
+    /// Revisions of this program's own containers, for records whose stored layout changed under an unchanged
+    /// schema: a container that was written before such a change sets its revision before its records read
+    /// themselves. Streams whose container keeps no revision hold the current layouts.
+    static constexpr int kFirstLayoutRevision = 0;
+    /// Decorative parameter records follow their class schema's layout from this revision on.
+    static constexpr int kDecorativeRecordRevision = 1;
+    static constexpr int kCurrentLayoutRevision = kDecorativeRecordRevision;
+    int GetLayoutRevision() const { return m_layoutRevision; }
+    void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
+
     /// Object nesting beyond this depth is refused on load, so a crafted stream cannot exhaust the stack.
     static constexpr int MaxObjectDepth = 1000;
 
@@ -160,6 +170,7 @@ private:
     Mode m_mode;
     std::uint32_t m_objectSchema = 0xFFFFFFFFu;
     int m_downRevIndex = -1;
+    int m_layoutRevision = kCurrentLayoutRevision;
     int m_depth = 0;
     std::uint32_t m_nextIndex = 1;
     std::unordered_map<const CRuntimeClass*, std::uint32_t> m_storedClasses;

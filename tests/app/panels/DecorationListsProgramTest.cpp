@@ -52,7 +52,7 @@ protected:
         auto fill = std::make_unique<COutlineGroup>(nullptr);
         fill->AddFillOutline({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
         fill->Style().Params.MainFill.StitchType = CSGFillParams::kDecorative;
-        fill->Style().GetFillDecorativeParams()->DecorativePattern = "Bead";
+        fill->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Bead";
         fill->CalcWireframeAt({}, 4);
         fill->GenerateStitches(1);
         auto made = std::make_unique<CDesign>(0);
@@ -114,7 +114,7 @@ TEST_F(DecorationListsProgram, TheBarListsTheLibrarysStitchesAndAChosenOneRestit
     QTest::qWait(50);
     EXPECT_FALSE(list->isVisible()) << "the list closes on the click";
 
-    EXPECT_EQ(Fill()->Style().GetFillDecorativeParams()->DecorativePattern, "Rope");
+    EXPECT_EQ(Fill()->Style().GetFillDecorativeParams()->m_strDecorativePattern, "Rope");
     EXPECT_EQ(document.GetUndoCount(), steps + 1);
     EXPECT_NE(NeedlePoints(), before) << "the fill is stitched with the chosen stitch";
     EXPECT_EQ(PatternCombo()->currentText(), "Rope");
@@ -122,7 +122,7 @@ TEST_F(DecorationListsProgram, TheBarListsTheLibrarysStitchesAndAChosenOneRestit
 
     document.Undo();
     QTest::qWait(30);
-    EXPECT_EQ(Fill()->Style().GetFillDecorativeParams()->DecorativePattern, "Bead");
+    EXPECT_EQ(Fill()->Style().GetFillDecorativeParams()->m_strDecorativePattern, "Bead");
     EXPECT_EQ(NeedlePoints(), before);
 }
 

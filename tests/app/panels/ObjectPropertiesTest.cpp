@@ -178,7 +178,7 @@ TEST(ObjectProperties, ASequinWalkShowsItsSequinColourWithNoColourAsTheDefaultEn
     WalkDocument fixture;
     fixture.Walk()->SetWalkType(WalkTypeCode::kSequin);
     fixture.Walk()->Style().Params.StitchLine.Type = CSGStitchLineParams::kWalkSequin;
-    fixture.Walk()->Style().GetWalkSequinParams()->SequinColor = 0x0000FF;
+    fixture.Walk()->Style().GetWalkSequinParams()->m_nSequinColor = 0x0000FF;
     CObjectPropertiesDlg sheet;
     sheet.show();
     sheet.SetSelection(&fixture.document);

@@ -176,7 +176,7 @@ TEST_F(StitchPage, ChoosingDecorativeSewsTheFirstPatternAndApplyingTurnsTheRunIn
     ASSERT_TRUE(prepared.sheet->ApplyPages());
     ASSERT_EQ(design->GetChildCount(), 1);
     EXPECT_EQ(walk->GetWalkType(), RunKind::kDecorative);
-    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->DecorativePattern, "Rope");
+    EXPECT_EQ(walk->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "Rope");
     EXPECT_NE(Needles(*walk), normal);
     EXPECT_GE(walk->m_decorations.m_copies.size(), 10u);
     EXPECT_EQ(document.GetUndoCount(), 1);
@@ -274,10 +274,10 @@ TEST_F(StitchPage, ASequinRunShowsItsShapeAndFeedAndKeepsWhatWasNotChanged)
     walk->SetWalkType(RunKind::kSequin);
     CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
     record.MarkSequin();
-    record.SequinShape = "Star";
-    record.SequinPattern = "Drop";
-    record.FeedDirection = 1;
-    record.SequinColor = 0x0000FF;
+    record.m_strSequinShape = "Star";
+    record.m_strSequinPattern = "Drop";
+    record.m_nFeedDirection = 1;
+    record.m_nSequinColor = 0x0000FF;
     document.Selection() = {walk};
     PreparedPageSet prepared = Open(PageMode::kSelection);
     CStitchProp& page = Page(prepared);
@@ -289,10 +289,10 @@ TEST_F(StitchPage, ASequinRunShowsItsShapeAndFeedAndKeepsWhatWasNotChanged)
 
     Choose(page.SequinList(), "Round");
     ASSERT_TRUE(prepared.sheet->ApplyPages());
-    EXPECT_EQ(record.SequinShape, "Round");
-    EXPECT_EQ(record.SequinPattern, "Drop");
-    EXPECT_EQ(record.FeedDirection, 1);
-    EXPECT_EQ(record.SequinColor, 0x0000FF);
+    EXPECT_EQ(record.m_strSequinShape, "Round");
+    EXPECT_EQ(record.m_strSequinPattern, "Drop");
+    EXPECT_EQ(record.m_nFeedDirection, 1);
+    EXPECT_EQ(record.m_nSequinColor, 0x0000FF);
     EXPECT_EQ(walk->GetWalkType(), RunKind::kSequin);
 }
 

@@ -70,16 +70,16 @@ TEST(ColumnGeometry, FullRectangleMakesRoomForTheEntryMark)
 
 TEST(ColumnGeometry, ASequinColumnIsAsLargeAsItsStitches)
 {
-    for (const int mode : {CDecorativeParams::kSequinMode, 0}) {
+    for (const int mode : {CDecorativeParams::kSequinKind, 0}) {
         auto column = Straight(200, 40);
         column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
-        column->m_pDecorativeParams->Mode = mode;
+        column->m_pDecorativeParams->m_nKind = mode;
         // A sequin laid beyond the second rail.
         column->Stitches().push_back(CExpandedPoint(0, CPoint2D(100, 57)));
         column->m_bBoundsValid = 0;
         CRect2D bounds;
         ASSERT_EQ(column->GetBoundingRect(bounds, 0), 1);
-        EXPECT_EQ(bounds.top, mode == CDecorativeParams::kSequinMode ? 57.0 : 40.0) << mode;
+        EXPECT_EQ(bounds.top, mode == CDecorativeParams::kSequinKind ? 57.0 : 40.0) << mode;
     }
 }
 

@@ -234,16 +234,16 @@ TEST(ColumnHandlesDrawing, DirectionEditingLeavesATwoRailColumnWithoutLinesAsItI
 
 TEST(ColumnHandlesDrawing, DecorativeEditingOfSequinsLaysOutTheirPiecesOnce)
 {
-    for (const int mode : {CDecorativeParams::kSequinMode, 0}) {
+    for (const int mode : {CDecorativeParams::kSequinKind, 0}) {
         const auto column = Rails();
         // Only the custom pattern kinds keep decorative parameters when they are generated.
         column->m_stitchParam.m_nStitchKind = kCustomPatternKind;
         column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
-        column->m_pDecorativeParams->Mode = mode;
+        column->m_pDecorativeParams->m_nKind = mode;
         Drawing drawing(4);
         drawing.Params().m_nSelected = 1;
         column->DrawEditHandles(drawing.Params());
-        const bool sequins = mode == CDecorativeParams::kSequinMode;
+        const bool sequins = mode == CDecorativeParams::kSequinKind;
         ASSERT_EQ(column->m_pRootFillOutline != nullptr, sequins) << mode;
         if (!sequins)
             continue;

@@ -154,7 +154,7 @@ TEST(ColumnTest, CopiedParamsTakeCornersOnlyFromAColumnAndAlwaysMatchTheDecorati
     column.m_nCornerOffset = 7;
     column.m_nCornerMaxSpan = 90;
     column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
-    column.m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    column.m_pDecorativeParams->m_nKind = CDecorativeParams::kSequinKind;
     CWalk run;
     const CColumn1 factory(nullptr);
     struct Case {
@@ -174,7 +174,7 @@ TEST(ColumnTest, CopiedParamsTakeCornersOnlyFromAColumnAndAlwaysMatchTheDecorati
         EXPECT_EQ(copy->m_nCornerMaxSpan, c.cornersOf->m_nCornerMaxSpan);
         ASSERT_EQ(copy->GetDecorativeParams() != nullptr, c.decorative) << c.decorative;
         if (c.decorative) {
-            EXPECT_EQ(copy->GetDecorativeParams()->Mode, CDecorativeParams::kSequinMode);
+            EXPECT_EQ(copy->GetDecorativeParams()->m_nKind, CDecorativeParams::kSequinKind);
             EXPECT_NE(copy->GetDecorativeParams(), column.GetDecorativeParams());
         }
     }

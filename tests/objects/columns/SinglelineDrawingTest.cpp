@@ -276,7 +276,7 @@ TEST(SinglelineDrawing, DecorativeEditingOfSequinsLaysOutTheirPiecesOnce)
     constexpr int kCustomPatternKind = 6;
     line->m_stitchParam.m_nStitchKind = kCustomPatternKind;
     line->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
-    line->m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    line->m_pDecorativeParams->m_nKind = CDecorativeParams::kSequinKind;
     ModeDocument document(4);
     Drawing drawing;
     drawing.Params().m_nSelected = 1;

@@ -188,8 +188,8 @@ TEST_F(CmplxFillPatterns, AStoredDecorativeFillKeepsItsStitchThroughTheConversio
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kDecorativeFill);
     ASSERT_NE(fill->GetDecorativeParams(), nullptr);
-    ASSERT_NE(fill->GetDecorativeParams()->PatternId, nullptr);
-    EXPECT_EQ(fill->GetDecorativeParams()->PatternId->m_strName, "Zigzag");
+    ASSERT_NE(fill->GetDecorativeParams()->m_pPatternId3, nullptr);
+    EXPECT_EQ(fill->GetDecorativeParams()->m_pPatternId3->m_strName, "Zigzag");
     ASSERT_NE(fill->m_pPatternId, nullptr) << "linked to the library's stitch";
     EXPECT_EQ(fill->m_pPatternId->m_strName, "Zigzag");
 
@@ -197,7 +197,7 @@ TEST_F(CmplxFillPatterns, AStoredDecorativeFillKeepsItsStitchThroughTheConversio
     auto* group = dynamic_cast<COutlineGroup*>(converted.get());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->Style().Params.MainFill.StitchType, CSGFillParams::kDecorative);
-    EXPECT_EQ(group->Style().GetFillDecorativeParams()->DecorativePattern, "Zigzag")
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->m_strDecorativePattern, "Zigzag")
         << "the user's own stitch where the library holds no copy the design carried";
     group->GenerateStitches(1);
     EXPECT_GT(group->GetStitchCount(), 0);
@@ -233,8 +233,8 @@ TEST_F(CmplxFillPatterns, ASequinFillHandsItsOwnSequinsToTheGroup)
     std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
     auto& group = dynamic_cast<COutlineGroup&>(*converted);
     EXPECT_EQ(group.Style().Params.MainFill.StitchType, CSGFillParams::kSequin);
-    EXPECT_EQ(group.Style().GetFillSequinParams()->SequinPattern, "Fixing");
-    EXPECT_EQ(group.Style().GetFillSequinParams()->SequinShape, "Square");
+    EXPECT_EQ(group.Style().GetFillSequinParams()->m_strSequinPattern, "Fixing");
+    EXPECT_EQ(group.Style().GetFillSequinParams()->m_strSequinShape, "Square");
     ASSERT_NE(group.GetSequinObject(), nullptr) << "the fill's own sequins";
     group.GenerateStitches(1);
     EXPECT_GT(group.GetStitchCount(), 0);
@@ -309,9 +309,9 @@ TEST_F(CmplxFillPatterns, ASequinFillFromTheDefaultsKeepsItsSequins)
     CPrjDefaults defaults;
     defaults.FillPatternType = CCmplxFill::kSequinFill;
     defaults.DecorativeParams = std::make_unique<CDecorativeParams>();
-    defaults.DecorativeParams->Mode = CDecorativeParams::kSequinMode;
-    defaults.DecorativeParams->SequinPattern = "Fixing";
-    defaults.DecorativeParams->SequinShape = "Square";
+    defaults.DecorativeParams->m_nKind = CDecorativeParams::kSequinKind;
+    defaults.DecorativeParams->m_strSequinPattern = "Fixing";
+    defaults.DecorativeParams->m_strSequinShape = "Square";
     const CCmplxFill fill(&defaults);
     EXPECT_EQ(fill.StitchParam().m_nStitchKind, CCmplxFill::kSequinFill);
     EXPECT_TRUE(fill.IsDecorativeMode1());

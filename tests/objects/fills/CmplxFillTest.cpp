@@ -854,8 +854,8 @@ TEST(CmplxFill, APatternFrameSizesTheDecorativeFill)
     EXPECT_EQ(fill->GetDecorativePattern()->fillSpacingSet, 1);
 
     fill->CreateDecorativeParams(nullptr, nullptr);
-    fill->GetDecorativeParams()->Mode = CDecorativeParams::kSequinMode;
-    fill->GetDecorativeParams()->DecWidth = 80.0;
+    fill->GetDecorativeParams()->m_nKind = CDecorativeParams::kSequinKind;
+    fill->GetDecorativeParams()->m_dTargetX = 80.0;
     fill->SetPatternFrame({0, 0}, {30, 40}, {0, 10});
     EXPECT_EQ(fill->StitchParam().m_nStitchKind, CCmplxFill::kSequinFill);
     EXPECT_DOUBLE_EQ(fill->PatternWidth(), 80.0);

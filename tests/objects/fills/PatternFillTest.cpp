@@ -131,10 +131,10 @@ protected:
         auto group = std::make_unique<COutlineGroup>(nullptr);
         group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
         group->Style().Params.MainFill.StitchType = type;
-        group->Style().GetFillDecorativeParams()->DecorativePattern = "Zigzag";
+        group->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
         CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-        sequin.SequinPattern = "Fixing";
-        sequin.SequinShape = "Square";
+        sequin.m_strSequinPattern = "Fixing";
+        sequin.m_strSequinShape = "Square";
         group->CalcWireframeAt({}, 4);
         return group;
     }
@@ -168,7 +168,7 @@ TEST_F(PatternFill, TheFrameOfADecorativeFillLiesOnItsCentreAndGivesThePeriods)
     EXPECT_NEAR(along.y, 0.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.StLength, 38.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.Density, 36.0, 1e-9);
-    EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->m_nScalePercent, 100);
 }
 
 class FrameDocument final : public COru4DocInterface {
@@ -232,12 +232,12 @@ TEST_F(PatternFill, TheRepeatFrameIsDraggedInTheViewAndGivesTheFillItsPeriod)
     EXPECT_EQ(frame->m_XTilePoint.GetPoint(), drop);
     EXPECT_EQ(group->Children()[0]->MainPoints()[1]->GetPoint(), CPoint2D(400, 0));
     EXPECT_NEAR(group->Style().Params.MainFill.StLength, 2 * 38.0, 1e-6);
-    EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 200);
+    EXPECT_EQ(group->Style().GetFillDecorativeParams()->m_nScalePercent, 200);
     // The fill is sewn with the new period: the repeats lie twice as far apart, so fewer stitches fill the square,
     // and they are those of a fill laid out at that spacing from the start.
     EXPECT_LT(group->GetStitchCount(), before * 3 / 4);
     auto spaced = Square(CSGFillParams::kDecorative);
-    spaced->Style().GetFillDecorativeParams()->Spacing = 200;
+    spaced->Style().GetFillDecorativeParams()->m_nScalePercent = 200;
     spaced->GenerateStitches(1);
     ASSERT_EQ(group->GetStitchCount(), spaced->GetStitchCount());
     for (std::size_t i = 0; i < group->Stitches().size(); ++i)
@@ -250,7 +250,7 @@ TEST_F(PatternFill, ASelectedSequinHandleIsDraggedInsideTheFrameAndTheSequinStay
     for (const bool inFrame : {true, false}) {
         SCOPED_TRACE(inFrame);
         auto group = Square(CSGFillParams::kSequin);
-        group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+        group->Style().GetFillSequinParams()->m_nKind = CDecorativeParams::kSequinKind;
         group->GenerateStitches(1);
         ASSERT_FALSE(group->m_DecorativeObjects.empty());
         ASSERT_FALSE(group->m_DecorativeObjects.front()->m_copies.empty());
@@ -278,17 +278,17 @@ TEST_F(PatternFill, TheFrameScalesWithTheSizePercentagesBeyondTheTolerance)
     auto group = Square(CSGFillParams::kDecorative);
     CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
     group->PrepareDecorativeLevel();
-    record.DecWidth = 100.4;
+    record.m_dTargetX = 100.4;
     group->PrepareDecorativeLevel();
     EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.0);
-    record.DecWidth = 150.0;
+    record.m_dTargetX = 150.0;
     group->PrepareDecorativeLevel();
     EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.5);
     const CCmplxFillOutline& frame = *group->GetRootFillOutline();
     EXPECT_NEAR(frame.m_XTilePoint.GetX() - frame.m_CenterTilePoint.GetX(), 57.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.StLength, 57.0, 1e-9);
     // The percentage written back is of the scaled base: still the whole period.
-    EXPECT_EQ(record.Spacing, 100);
+    EXPECT_EQ(record.m_nScalePercent, 100);
 }
 
 TEST_F(PatternFill, TheFrameTurnsToTheFillsDirection)
@@ -312,7 +312,7 @@ TEST_F(PatternFill, AFrameTurnedToTheDirectionKeepsItsWholeSpacingSoTheFillSewsA
         auto group = Square(CSGFillParams::kDecorative);
         group->AddDirectionLine({0, 0}, direction);
         group->GenerateStitches(1);
-        EXPECT_EQ(group->Style().GetFillDecorativeParams()->Spacing, 100);
+        EXPECT_EQ(group->Style().GetFillDecorativeParams()->m_nScalePercent, 100);
         EXPECT_NEAR(group->Style().Params.MainFill.StLength, 38.0, 1e-6);
         const std::vector<CPoint2D> sewn = NeedlePoints(*group);
         ASSERT_GT(sewn.size(), 100U);
@@ -348,9 +348,9 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedScaledOrDraggedFrameAndSewsTheSam
         SCOPED_TRACE(::testing::PrintToString(c.degrees));
         auto group = Square(CSGFillParams::kDecorative);
         CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
-        record.DecWidth = c.width;
-        record.DecHeight = c.height;
-        record.VerticalSpacing = c.vertical;
+        record.m_dTargetX = c.width;
+        record.m_dTargetY = c.height;
+        record.m_dHeightPercent = c.vertical;
         const double radians = c.degrees * std::numbers::pi / 180.0;
         group->AddDirectionLine({200, 200}, {200 + 100 * std::cos(radians), 200 + 100 * std::sin(radians)});
         group->GenerateStitches(1);
@@ -359,7 +359,7 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedScaledOrDraggedFrameAndSewsTheSam
             const CPoint2D centre = frame.m_CenterTilePoint.GetPoint();
             frame.m_XTilePoint.SetPoint(centre + (frame.m_XTilePoint.GetPoint() - centre) * c.dragged);
             group->GenerateStitches(1);
-            EXPECT_EQ(record.Spacing, 181);
+            EXPECT_EQ(record.m_nScalePercent, 181);
         }
         const std::vector<CPoint2D> sewn = NeedlePoints(*group);
         ASSERT_GT(sewn.size(), 100U);
@@ -426,9 +426,9 @@ TEST_F(PatternFill, AResizedSequinFillReadBackKeepsItsSizeAndDropsItsSequinsWher
 {
     auto group = Square(CSGFillParams::kSequin);
     CDecorativeParams& record = *group->Style().GetFillSequinParams();
-    record.Mode = CDecorativeParams::kSequinMode;
-    record.DecWidth = 130.0;
-    record.DecHeight = 120.0;
+    record.m_nKind = CDecorativeParams::kSequinKind;
+    record.m_dTargetX = 130.0;
+    record.m_dTargetY = 120.0;
     group->GenerateStitches(1);
     const std::vector<CPoint2D> drops = NeedlePoints(*group, true);
     ASSERT_GT(drops.size(), 10U);
@@ -460,7 +460,7 @@ TEST_F(PatternFill, AFillReadBackWithAnotherPatternNameLaysItsFrameOutForThatPat
     group->GenerateStitches(1);
     const std::unique_ptr<COutlineGroup> copy = testing::RoundTrip(*group);
     ASSERT_NE(copy, nullptr);
-    copy->Style().GetFillDecorativeParams()->DecorativePattern = "Wide";
+    copy->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Wide";
     copy->GenerateStitches(1);
     EXPECT_NEAR(copy->Style().Params.MainFill.StLength, 78.0, 1e-6) << "the frame spans the new pattern";
 }
@@ -472,9 +472,9 @@ TEST_F(PatternFill, ASequinFillFramesItsSequinAndSpacingsOfNoneOrAllLayOutAlike)
         SCOPED_TRACE(spacing);
         auto group = Square(CSGFillParams::kSequin);
         CDecorativeParams& record = *group->Style().GetFillSequinParams();
-        record.Mode = CDecorativeParams::kSequinMode;
-        record.AutoAdjust = 0;
-        record.Spacing = spacing;
+        record.m_nKind = CDecorativeParams::kSequinKind;
+        record.m_nAutoAdjust = 0;
+        record.m_nScalePercent = spacing;
         group->PrepareDecorativeLevel();
         ASSERT_NE(group->GetSequinObject(), nullptr);
         EXPECT_EQ(group->GetSequinObject()->m_strPatternName, "Fixing");
@@ -515,7 +515,7 @@ TEST_F(PatternFill, ADecorativeFillRepeatsItsPatternInsideTheArea)
 TEST_F(PatternFill, ASequinFillDropsSequinsAlongItsRows)
 {
     auto group = Square(CSGFillParams::kSequin);
-    group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+    group->Style().GetFillSequinParams()->m_nKind = CDecorativeParams::kSequinKind;
     group->GenerateStitches(1);
     int drops = 0;
     for (const CExpandedPoint& stitch : group->Stitches())
@@ -533,7 +533,7 @@ TEST_F(PatternFill, ASequinFillWhoseSequinIsNowhereSewsItsRowsInsideTheShape)
     group->AddFillOutline({{0, 0}, {600, 0}, {600, 600}, {0, 600}});
     group->AddFillOutline({{150, 150}, {150, 450}, {450, 450}, {450, 150}});
     group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
-    group->Style().GetFillSequinParams()->SequinPattern = "Nowhere";
+    group->Style().GetFillSequinParams()->m_strSequinPattern = "Nowhere";
     group->AddDirectionLine({0, 0}, {100, 30});
     group->CalcWireframeAt({}, 4);
     group->GenerateStitches(1);
@@ -575,10 +575,10 @@ TEST_F(PatternFill, AFillWithoutItsPatternSaysOnceWhichNameIsMissingAndSewsItsRo
         for (int fill = 0; fill < 2; ++fill) {
             auto group = Square(c.type);
             CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-            sequin.Mode = CDecorativeParams::kSequinMode;
-            sequin.SequinPattern = c.sequinPattern;
-            sequin.SequinShape = c.sequinShape;
-            group->Style().GetFillDecorativeParams()->DecorativePattern = c.decorativePattern;
+            sequin.m_nKind = CDecorativeParams::kSequinKind;
+            sequin.m_strSequinPattern = c.sequinPattern;
+            sequin.m_strSequinShape = c.sequinShape;
+            group->Style().GetFillDecorativeParams()->m_strDecorativePattern = c.decorativePattern;
             group->GenerateStitches(1);
             group->GenerateStitches(1);
             EXPECT_GT(group->GetStitchCount(), 100) << "the rows are sewn";
@@ -603,7 +603,7 @@ TEST_F(PatternFill, EveryRowOfASequinFillIsSequinedFromEndToEnd)
     // Where the first and last rows pass the engine outside its blocks of rows, their sequin places once got
     // stitches between them, which broke the run: the rest of the row was sewn plain.
     auto group = Square(CSGFillParams::kSequin);
-    group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+    group->Style().GetFillSequinParams()->m_nKind = CDecorativeParams::kSequinKind;
     for (int generation = 0; generation < 2; ++generation) {
         SCOPED_TRACE(generation);
         group->GenerateStitches(1);
@@ -661,7 +661,7 @@ TEST_F(PatternFill, APlacedSequinFillDropsItsSequinsFromThePlacedFrame)
     placement.Translate(937, 311);
     const auto make = [] {
         auto group = Square(CSGFillParams::kSequin);
-        group->Style().GetFillSequinParams()->Mode = CDecorativeParams::kSequinMode;
+        group->Style().GetFillSequinParams()->m_nKind = CDecorativeParams::kSequinKind;
         // Slanted rows, so that none runs along an edge of the square.
         group->AddDirectionLine({0, 0}, {400, 100});
         group->CalcWireframeAt({}, 4);
@@ -707,8 +707,8 @@ TEST_F(PatternFill, TheNeedleLeavesARunOfSequinsFromTheRunsEndSoItKeepsInsideThe
     group->AddDirectionLine({100, 0}, {100, 200});
     group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
     CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-    sequin.SequinPattern = "Fixing";
-    sequin.SequinShape = "Square";
+    sequin.m_strSequinPattern = "Fixing";
+    sequin.m_strSequinShape = "Square";
     group->CalcWireframeAt({}, 4);
     for (const int editing : {0, COutlines::kKeepStitchesInPlace}) {
         SCOPED_TRACE(editing);
@@ -746,8 +746,8 @@ TEST_F(PatternFill, ASequinFillBeginsAtAnEntryInsideItsShape)
         group->AddFillOutline({{150, 150}, {250, 150}, {250, 250}, {150, 250}});
         group->Style().Params.MainFill.StitchType = CSGFillParams::kSequin;
         CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-        sequin.SequinPattern = "Fixing";
-        sequin.SequinShape = "Square";
+        sequin.m_strSequinPattern = "Fixing";
+        sequin.m_strSequinShape = "Square";
         group->SetEntryPoint(40, 30);
         group->SetExitPoint(c.entry.x, c.entry.y);
         group->CalcWireframeAt({}, 4);

@@ -49,7 +49,7 @@ std::unique_ptr<CColumn1> DecoratedColumn(int kind, std::initializer_list<std::p
     auto column = std::make_unique<CColumn1>();
     column->m_stitchParam.m_nStitchKind = kind;
     column->CalcDecorativeSpacing(Zigzag());
-    column->Style().GetFillDecorativeParams()->AutoAdjust = DecorationLayout::kSpace;
+    column->Style().GetFillDecorativeParams()->m_nAutoAdjust = DecorationLayout::kSpace;
     for (const auto& [p, code] : stitches)
         column->m_stitches.emplace_back(code, p, 0);
     return column;
@@ -244,10 +244,10 @@ TEST(DecorativeOutput, ASequinEdgeFillColumnLaysItsRunsOutAsSequins)
     }
     column.m_stitchParam.m_nStitchKind = 7;
     CDecorativeParams& names = *column.Style().GetFillSequinParams();
-    names.SequinPattern = "Fixing";
-    names.SequinShape = "Square";
+    names.m_strSequinPattern = "Fixing";
+    names.m_strSequinShape = "Square";
     column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
-    column.m_pDecorativeParams->Mode = CDecorativeParams::kSequinMode;
+    column.m_pDecorativeParams->m_nKind = CDecorativeParams::kSequinKind;
     column.CalcWireframeAt({}, 4);
     column.GenerateStitches(1);
 
@@ -362,8 +362,8 @@ TEST(DecorativeOutput, ACustomColumnsHandlesFrameItsPatternAndSizeItWhenDragged)
         column->GenerateStitches(1);
         EXPECT_NEAR(column->m_stitchParam.m_dDensity, 2.0 * height, 1e-9);
         EXPECT_NEAR(column->m_stitchParam.m_dStitchLength, 2.0 * length, 1e-9);
-        EXPECT_NEAR(column->GetDecorativeParams()->DecWidth, 200.0, 1e-9);
-        EXPECT_NEAR(column->GetDecorativeParams()->DecHeight, 200.0, 1e-9);
+        EXPECT_NEAR(column->GetDecorativeParams()->m_dTargetX, 200.0, 1e-9);
+        EXPECT_NEAR(column->GetDecorativeParams()->m_dTargetY, 200.0, 1e-9);
 
         // A column that is no longer of a custom kind gives the frame up.
         column->m_stitchParam.m_nStitchKind = 0;

@@ -40,7 +40,7 @@ std::unique_ptr<CWalk> DecorativeRun(std::initializer_list<std::pair<CPoint2D, s
     walk->SetWalkType(WalkKind::kDecorative);
     walk->ValidateStitchType();
     walk->m_decorative.CalcDecorativeSpacing(Motif());
-    walk->Style().GetWalkDecorativeParams()->AutoAdjust = DecorationLayout::kSpace;
+    walk->Style().GetWalkDecorativeParams()->m_nAutoAdjust = DecorationLayout::kSpace;
     for (const auto& [p, kind] : points)
         walk->m_mainPoints.Append(p, kind);
     walk->CalcWireframeAt({}, 4);
@@ -150,14 +150,14 @@ TEST(DecorativeRun, ARunFromAnOlderFileTakesItsPatternFromTheLibraryScaledByItsS
     ASSERT_TRUE(older);
     EXPECT_EQ(older->GetWalkType(), WalkKind::kDecorative);
     const CDecorativeParams& record = *older->Style().GetWalkDecorativeParams();
-    EXPECT_EQ(record.DecorativePattern, "Leaf") << "found by its own name where no imported copy exists";
+    EXPECT_EQ(record.m_strDecorativePattern, "Leaf") << "found by its own name where no imported copy exists";
     EXPECT_EQ(older->Style().Params.StitchLine.Type, WalkKind::kDecorative);
     ASSERT_EQ(older->m_decorative.objects.size(), 1u);
     EXPECT_DOUBLE_EQ(older->m_decorative.originalWidth, 38.0);
     EXPECT_DOUBLE_EQ(older->m_patternWidthPercent, 150.0) << "57 of a 38-unit pattern";
     EXPECT_DOUBLE_EQ(older->m_patternHeightPercent, 150.0);
-    EXPECT_DOUBLE_EQ(record.DecWidth, 150.0);
-    EXPECT_EQ(record.Spacing, 100);
+    EXPECT_DOUBLE_EQ(record.m_dTargetX, 150.0);
+    EXPECT_EQ(record.m_nScalePercent, 100);
     older->GenerateStitches(1);
     EXPECT_FALSE(older->Stitches().empty());
 
@@ -165,7 +165,7 @@ TEST(DecorativeRun, ARunFromAnOlderFileTakesItsPatternFromTheLibraryScaledByItsS
     library.Add(2, "*Leaf", [] { return Motif(); });
     auto imported = testing::RoundTrip(*walk, 6);
     ASSERT_TRUE(imported);
-    EXPECT_EQ(imported->Style().GetWalkDecorativeParams()->DecorativePattern, "*Leaf");
+    EXPECT_EQ(imported->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "*Leaf");
 }
 
 TEST(DecorativeRun, APictureOfAPatternAlongACurve)
@@ -203,7 +203,7 @@ TEST(DecorativeRun, AMissingPatternLaysTheCarriedObjectsOutAgainAtTheirOwnSizeOn
     };
     const double scaled = widthOf();
     run->m_pRootFillOutline.reset();
-    run->Style().GetWalkDecorativeParams()->DecorativePattern = "Not in the library";
+    run->Style().GetWalkDecorativeParams()->m_strDecorativePattern = "Not in the library";
     run->GenerateStitches(1);
     EXPECT_NE(run->m_pRootFillOutline, nullptr) << "the pattern's frame is laid out again";
     EXPECT_DOUBLE_EQ(run->m_decorative.appliedScaleX, 1.5);

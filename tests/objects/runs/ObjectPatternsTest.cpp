@@ -162,7 +162,7 @@ TEST_F(ObjectPatterns, ASequinPatternWithItsShapeBuildsTheSequinObject)
         walk.CreateDecorativeParams(&m_sequinPattern->Id(), &m_shapes[size]->Id());
         const CDecorativeParams& record = *walk.GetDecorativeParams();
         const CDecorativePattern& loaded = *walk.GetDecorativePattern();
-        EXPECT_EQ(record.Mode, CDecorativeParams::kSequinMode);
+        EXPECT_EQ(record.m_nKind, CDecorativeParams::kSequinKind);
         ASSERT_EQ(loaded.sequinShape.size(), 1u);
         ASSERT_EQ(loaded.objects.size(), 3u);
         ASSERT_NE(walk.GetSequinObject(), nullptr);
@@ -182,7 +182,7 @@ TEST_F(ObjectPatterns, LeavingSequinModeDropsTheShapeAndLoadsTheDecorativePatter
     walk.GetDecorativePattern()->patternCurrent = 1;
     walk.CreateDecorativeParams(&m_zigzag->Id(), nullptr);
     const CDecorativePattern& loaded = *walk.GetDecorativePattern();
-    EXPECT_EQ(walk.GetDecorativeParams()->Mode, 0);
+    EXPECT_EQ(walk.GetDecorativeParams()->m_nKind, 0);
     EXPECT_TRUE(loaded.sequinShape.empty());
     EXPECT_EQ(walk.GetSequinObject(), nullptr);
     ASSERT_EQ(loaded.objects.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(ObjectPatterns, LeavingSequinModeDropsTheShapeAndLoadsTheDecorativePatter
 
     // An empty shape list keeps the object in decorative mode.
     walk.ApplyDecorativePattern({});
-    EXPECT_EQ(walk.GetDecorativeParams()->Mode, 0);
+    EXPECT_EQ(walk.GetDecorativeParams()->m_nKind, 0);
     EXPECT_TRUE(loaded.sequinShape.empty());
 }
 
@@ -238,8 +238,8 @@ TEST_F(ObjectPatterns, ARunLaysItsPatternOutInTheModeItsRecordNames)
         SCOPED_TRACE(c.name);
         auto walk = StraightRun(WalkKind::kDecorative, 400.0);
         CDecorativeParams& record = *walk->Style().GetWalkDecorativeParams();
-        record.DecorativePattern = "Zigzag";
-        record.AutoAdjust = c.mode;
+        record.m_strDecorativePattern = "Zigzag";
+        record.m_nAutoAdjust = c.mode;
         walk->GenerateStitches(1);
         const auto& copies = walk->m_decorations.m_copies;
         ASSERT_EQ(copies.size(), c.copies);
@@ -266,9 +266,9 @@ TEST_F(ObjectPatterns, ASequinRunDropsItsSequinsAsItsRecordSays)
         SCOPED_TRACE(c.name);
         auto walk = StraightRun(WalkKind::kSequin, 400.0);
         CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
-        record.SequinPattern = "Fixing";
-        record.SequinShape = "Square50";
-        record.AutoAdjust = c.mode;
+        record.m_strSequinPattern = "Fixing";
+        record.m_strSequinShape = "Square50";
+        record.m_nAutoAdjust = c.mode;
         walk->GenerateStitches(1);
         ASSERT_NE(walk->GetSequinObject(), nullptr);
         const StitchArray& stitches = walk->Stitches();

@@ -332,8 +332,8 @@ TEST_F(SequinObjectTest, AFirstStitchBesideThePreviousOneIsMergedWithIt)
 TEST_F(SequinObjectTest, AnApproachWithTheFeedIsTurnedAway)
 {
     CDecorativeParams record;
-    record.FeedDirection = 1;
-    record.SequinCompensation = 118;
+    record.m_nFeedDirection = 1;
+    record.m_nSequinCompensation = 118;
     struct Case {
         double approachDegrees;
         bool compensated;
@@ -370,8 +370,8 @@ TEST_F(SequinObjectTest, OverlappingSequinsDropTheStitchesThatPointBack)
 TEST_F(SequinObjectTest, SequinsDrawTheirShapeAtTheDrop)
 {
     CDecorativeParams record;
-    record.FeedDirection = 2;
-    record.SequinColor = static_cast<int>(MakeColorRef(230, 180, 0));
+    record.m_nFeedDirection = 2;
+    record.m_nSequinColor = static_cast<int>(MakeColorRef(230, 180, 0));
     auto sequin = Sequin(80.0, &record);
     sequin->Move(100, 100);
     sequin->GenerateStitches(1);

@@ -138,7 +138,7 @@ TEST_F(WalkTest, RunFromDefaultsTakesTheWalkValuesAndAJumpRunDoesNotRetrace)
 
     walkDefaults.Type = WalkKind::kDecorative;
     defaults.DecorativeParams = std::make_unique<CDecorativeParams>();
-    defaults.DecorativeParams->AutoAdjust = DecorationLayout::kNone;
+    defaults.DecorativeParams->m_nAutoAdjust = DecorationLayout::kNone;
     CWalk decorative(&defaults);
     EXPECT_EQ(decorative.m_decorative.layout.autoAdjust, DecorationLayout::kNone);
     EXPECT_EQ(decorative.m_decorative.layout.spacingPercent, 100);
@@ -200,8 +200,8 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
     auto walk = RunThrough({{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
     walk->SetStitchLength(30.0);
     CDecorativeParams& decorative = *walk->Style().GetWalkDecorativeParams();
-    decorative.DecorativePattern = "*Leaf";
-    decorative.AutoAdjust = DecorationLayout::kNone;
+    decorative.m_strDecorativePattern = "*Leaf";
+    decorative.m_nAutoAdjust = DecorationLayout::kNone;
     std::vector<DigitizePoint*> middle{walk->MainPoints()[2]};
     CWalk::SplitResult result = walk->SplitAtSelection(middle);
     ASSERT_TRUE(result.created);
@@ -215,8 +215,8 @@ TEST_F(WalkTest, SplittingAnOpenRunSharesTheSplitPoint)
     EXPECT_EQ(second->MainPoints().back()->GetPoint(), CPoint2D(400, 0));
     EXPECT_EQ(second->GetStitchLength(), 30.0);
     EXPECT_EQ(second->Style().Params.StitchLine.StLength, 30.0);
-    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->DecorativePattern, "*Leaf");
-    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->AutoAdjust, DecorationLayout::kNone);
+    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "*Leaf");
+    EXPECT_EQ(second->Style().GetWalkDecorativeParams()->m_nAutoAdjust, DecorationLayout::kNone);
     EXPECT_FALSE(second->Stitches().empty());
 
     // The ends of an open run cannot be split.
