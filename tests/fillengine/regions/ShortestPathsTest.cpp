@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <vector>
@@ -134,6 +135,10 @@ TEST(GraphBlocks, TheWayBetweenTwoVerticesHoldsTheBlocksEveryPathCrosses)
                 marked.push_back(v);
         EXPECT_EQ(marked, c.marked);
     }
+    // A way holding more vertices than asked for is counted, not stamped.
+    std::vector<int> stamps(9, 0);
+    EXPECT_EQ(blocks.MarkWay(0, 7, ++stamp, stamps, 10), 11);
+    EXPECT_EQ(std::count(stamps.begin(), stamps.end(), stamp), 0);
 }
 
 TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)

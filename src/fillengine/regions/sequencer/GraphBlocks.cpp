@@ -94,39 +94,42 @@ void CGraphBlocks::AddBlock(std::size_t head, std::vector<std::size_t>& stack, s
     m_blockStart.push_back(m_members.size());
 }
 
-void CGraphBlocks::MarkBlock(std::size_t node, int stamp, std::vector<int>& vertexStamps, long& count) const
-{
-    if (node < m_vertexCount)
-        return;
-    const std::size_t block = node - m_vertexCount;
-    for (std::size_t k = m_blockStart[block]; k < m_blockStart[block + 1]; ++k)
-        vertexStamps[m_members[k]] = stamp;
-    count += static_cast<long>(m_blockStart[block + 1] - m_blockStart[block]);
-}
-
-long CGraphBlocks::MarkWay(std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps) const
+template <class Visit> bool CGraphBlocks::VisitWay(std::size_t a, std::size_t b, Visit visit) const
 {
     if (m_root[a] != m_root[b])
-        return -1;
-    long count = 0;
+        return false;
+    const auto step = [&](std::size_t& node) {
+        if (node >= m_vertexCount)
+            visit(node - m_vertexCount);
+        node = m_parent[node];
+    };
     std::size_t x = a;
     std::size_t y = b;
-    while (m_depth[x] > m_depth[y]) {
-        MarkBlock(x, stamp, vertexStamps, count);
-        x = m_parent[x];
-    }
-    while (m_depth[y] > m_depth[x]) {
-        MarkBlock(y, stamp, vertexStamps, count);
-        y = m_parent[y];
-    }
+    while (m_depth[x] > m_depth[y])
+        step(x);
+    while (m_depth[y] > m_depth[x])
+        step(y);
     while (x != y) {
-        MarkBlock(x, stamp, vertexStamps, count);
-        MarkBlock(y, stamp, vertexStamps, count);
-        x = m_parent[x];
-        y = m_parent[y];
+        step(x);
+        step(y);
     }
-    MarkBlock(x, stamp, vertexStamps, count);
-    return count;
+    if (x >= m_vertexCount)
+        visit(x - m_vertexCount);
+    return true;
+}
+
+long CGraphBlocks::MarkWay(
+    std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps, std::size_t mostVertices) const
+{
+    std::size_t count = 0;
+    if (!VisitWay(a, b, [&](std::size_t block) { count += m_blockStart[block + 1] - m_blockStart[block]; }))
+        return -1;
+    if (count <= mostVertices)
+        VisitWay(a, b, [&](std::size_t block) {
+            for (std::size_t k = m_blockStart[block]; k < m_blockStart[block + 1]; ++k)
+                vertexStamps[m_members[k]] = stamp;
+        });
+    return static_cast<long>(count);
 }
 
 } // namespace corvantia

@@ -14,9 +14,10 @@ public:
     /// Takes the graph in compressed rows: the neighbours of vertex v are far[start[v]] up to far[start[v + 1]].
     void Build(const std::vector<std::size_t>& start, const std::vector<std::size_t>& far);
 
-    /// Gives `stamp` to every vertex of the blocks on the way from a to b and answers how many vertices that was;
-    /// -1 when no path joins them. A vertex of several blocks on the way counts once for each.
-    long MarkWay(std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps) const;
+    /// Answers how many vertices the blocks on the way from a to b hold, a vertex of several of them once for each,
+    /// and gives each of them `stamp` when they are no more than `mostVertices`; -1 when no path joins a and b.
+    long MarkWay(std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps,
+        std::size_t mostVertices = static_cast<std::size_t>(-1)) const;
 
     std::size_t BlockCount() const { return m_blockStart.empty() ? 0 : m_blockStart.size() - 1; }
 
@@ -24,7 +25,8 @@ private:
     /// The tree's nodes: vertices first, then blocks.
     std::size_t NodeOfBlock(std::size_t block) const { return m_vertexCount + block; }
     void AddBlock(std::size_t head, std::vector<std::size_t>& stack, std::size_t last);
-    void MarkBlock(std::size_t node, int stamp, std::vector<int>& vertexStamps, long& count) const;
+    /// Tells `visit(block)` of every block on the way from a to b; false when no path joins them.
+    template <class Visit> bool VisitWay(std::size_t a, std::size_t b, Visit visit) const;
 
     std::size_t m_vertexCount = 0;
     std::vector<std::size_t> m_parent; ///< by node; a root is its own parent

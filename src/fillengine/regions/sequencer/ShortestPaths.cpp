@@ -293,8 +293,9 @@ std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
         m_fenced.blocks.Build(m_adjacency.start, m_adjacency.far);
         m_fenced.blocksBuilt = true;
     }
-    const long count = m_fenced.blocks.MarkWay(a, b, ++m_fenced.fenceStamp, m_fenced.fence);
-    if (static_cast<std::size_t>(std::max(count, 0L)) > m_fenced.fence.size() / kWayShareOfGraph)
+    const std::size_t most = m_fenced.fence.size() / kWayShareOfGraph;
+    const long count = m_fenced.blocks.MarkWay(a, b, ++m_fenced.fenceStamp, m_fenced.fence, most);
+    if (count > static_cast<long>(most))
         return std::nullopt;
     return count;
 }
