@@ -1,3 +1,5 @@
+#include "artwork/metafile/WindowsMetafile.h"
+#include "artwork/picture/MetafilePicture.h"
 #include "artwork/picture/MetafileRaster.h"
 #include "artwork/vector/VectorConversion.h"
 #include "objects/core/Outlines.h"
@@ -24,5 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     conversion.BuildVectorObjects(objects, frame.scale, frame.origin.x, frame.origin.y, nullptr, defaults);
     CountVectorRecords(bytes);
     RenderMetafile(bytes);
+    // The same bytes as the records of a Windows metafile, translated and played.
+    MetafilePicture windows;
+    windows.format = MetafilePicture::Format::Windows;
+    windows.records.assign(bytes.begin(), bytes.end());
+    windows.placeable = size % 2 == 0;
+    windows.width = 1000;
+    windows.height = 500;
+    const std::vector<std::uint8_t> enhanced = EnhancedFromWindowsMetafile(windows);
+    CountVectorRecords(enhanced);
     return 0;
 }

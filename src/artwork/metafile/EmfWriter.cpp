@@ -195,6 +195,22 @@ void EmfWriter::StretchPicture(const Picture& picture, double left, double top, 
             PutU32(m_records, picture.Pixel(x, y));
 }
 
+void EmfWriter::SetFrame(int left, int top, int right, int bottom)
+{
+    m_frame = std::array<int, 4>{left, top, right, bottom};
+}
+
+void EmfWriter::RawRecord(std::uint32_t type, std::span<const std::uint8_t> body)
+{
+    // Records hold whole 32-bit values: a body of another length is padded.
+    const std::size_t padded = (body.size() + 3) / 4 * 4;
+    PutU32(m_records, type);
+    PutU32(m_records, static_cast<std::uint32_t>(8 + padded));
+    m_records.insert(m_records.end(), body.begin(), body.end());
+    m_records.insert(m_records.end(), padded - body.size(), 0);
+    ++m_recordCount;
+}
+
 std::vector<std::uint8_t> EmfWriter::Finish() const
 {
     // The frame in 0.01 mm on the reference screen, y downward.
@@ -216,8 +232,13 @@ std::vector<std::uint8_t> EmfWriter::Finish() const
     PutU32(out, static_cast<std::uint32_t>(kEmfHeaderBytes));
     for (int i = 0; i < 4; ++i)
         PutU32(out, 0);
-    for (const double v : {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)})
-        PutU32(out, static_cast<std::uint32_t>(Whole(v)));
+    if (m_frame) {
+        for (const int v : *m_frame)
+            PutU32(out, static_cast<std::uint32_t>(v));
+    } else {
+        for (const double v : {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)})
+            PutU32(out, static_cast<std::uint32_t>(Whole(v)));
+    }
     PutU32(out, kEmfSignature);
     PutU32(out, 0x10000);
     PutU32(out, total);

@@ -3,8 +3,11 @@
 #include "geometry/points/Point2D.h"
 #include "platform/graphics/ColorRef.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +42,12 @@ public:
     /// A device-independent bitmap of the picture's pixels, stretched into the logical rectangle.
     void StretchPicture(const Picture& picture, double left, double top, double width, double height);
 
+    /// Gives the header this frame (0.01 mm, y down) instead of the box of what was drawn.
+    void SetFrame(int left, int top, int right, int bottom);
+    /// Appends a record whose values were read elsewhere: its type and the bytes after its size.
+    void RawRecord(std::uint32_t type, std::span<const std::uint8_t> body);
+    void NoteHandle(std::uint32_t handle) { m_handles = std::max(m_handles, handle + 1); }
+
     /// The whole metafile, its end record and header included.
     std::vector<std::uint8_t> Finish() const;
 
@@ -52,6 +61,7 @@ private:
     std::uint32_t m_recordCount = 0;
     std::uint32_t m_handles = 1;
     bool m_empty = true;
+    std::optional<std::array<int, 4>> m_frame;
     double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
 };
 

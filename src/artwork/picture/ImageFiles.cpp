@@ -4,6 +4,7 @@
 #include "artwork/vector/VectorConversion.h"
 #include "objects/core/design/Design.h"
 
+#include "artwork/metafile/WindowsMetafile.h"
 #include "artwork/picture/ImageDesktop.h"
 #include "platform/files/UserFolders.h"
 #include "platform/graphics/PictureFiles.h"
@@ -137,10 +138,10 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
             decoded = DecodePictureFile(m_pathName);
         m_bKeepTransformation = false;
         if (!bytes && (extension == "emf" || extension == "wmf")) {
-            // Only enhanced metafiles have a player; a Windows metafile fails as an unreadable picture.
-            if (auto metafile = LoadMetafilePicture(m_pathName);
-                metafile && metafile->format == MetafilePicture::Format::Enhanced)
-                SetMetafile(std::move(metafile->records));
+            // A Windows metafile plays as the enhanced metafile of its records.
+            if (auto metafile = LoadMetafilePicture(m_pathName))
+                if (std::vector<std::uint8_t> enhanced = EnhancedFromWindowsMetafile(*metafile); !enhanced.empty())
+                    SetMetafile(std::move(enhanced));
         } else if (!bytes && extension.ends_with("ai")) {
             LoadIllustratorPicture();
         }

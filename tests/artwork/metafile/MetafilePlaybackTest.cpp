@@ -9,7 +9,11 @@
 #include "platform/graphics/Picture.h"
 #include "styles/PrjDefaults.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <cmath>
 #include <numbers>
@@ -352,6 +356,73 @@ TEST(MetafilePlayback, DamagedRecordsEndPlaybackQuietly)
     EXPECT_TRUE(played.Paths().empty());
     bytes.resize(kEmfHeaderBytes - 1);
     EXPECT_FALSE(CVectorConversion().PlayMetafile(bytes, {0, 10, 0, 10}));
+}
+
+/// A Windows metafile: a red rectangle with a green ellipse inside, on a window of 1000 by 500 units; with a
+/// placeable header that makes 1000 units an inch.
+std::vector<std::uint8_t> WindowsMetafile(bool placeable)
+{
+    std::vector<std::uint8_t> records;
+    const auto word = [&records](int v) {
+        records.push_back(static_cast<std::uint8_t>(v));
+        records.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto record = [&](int function, std::initializer_list<int> params) {
+        const int words = 3 + static_cast<int>(params.size());
+        word(words);
+        word(0);
+        word(function);
+        for (const int p : params)
+            word(p);
+    };
+    record(0x020B, {0, 0});
+    record(0x020C, {500, 1000});
+    record(0x02FC, {0, 0x00ff, 0, 0});
+    record(0x012D, {0});
+    record(0x041B, {500, 1000, 0, 0});
+    record(0x02FC, {0, 0xff00, 0, 0});
+    record(0x012D, {1});
+    record(0x0418, {400, 800, 100, 200});
+    record(0, {});
+    std::vector<std::uint8_t> file;
+    const auto put = [&file](int v) {
+        file.push_back(static_cast<std::uint8_t>(v));
+        file.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    if (placeable) {
+        for (const int v : {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 500, 1000, 0, 0, 0})
+            put(v);
+    }
+    const int words = 9 + static_cast<int>(records.size() / 2);
+    for (const int v : {1, 9, 0x300, words, 0, 2, 6, 0, 0})
+        put(v);
+    file.insert(file.end(), records.begin(), records.end());
+    return file;
+}
+
+TEST(MetafilePlayback, WindowsMetafilePlaysAsItsEnhancedForm)
+{
+    const testing::TempFolder folder;
+    for (const bool placeable : {true, false}) {
+        SCOPED_TRACE(placeable);
+        const auto path = folder / (placeable ? "placeable.wmf" : "plain.wmf");
+        const std::vector<std::uint8_t> bytes = WindowsMetafile(placeable);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        CImage picture;
+        ASSERT_TRUE(picture.LoadImageFile(&path, nullptr, true));
+        EXPECT_TRUE(picture.IsVectorImage());
+        EXPECT_EQ(CountVectorRecords(picture.GetMetafile()), 2);
+        const Picture& shown = *picture.GetDisplayPicture();
+        EXPECT_EQ(shown.Pixel(shown.Width() / 2, shown.Height() / 2), ArgbOf(kGreen));
+        EXPECT_EQ(shown.Pixel(3, shown.Height() / 2), ArgbOf(kRed));
+        if (placeable) {
+            int width = 0, height = 0;
+            picture.GetImageSize(width, height, CImage::DesignUnitsPerCm, nullptr, false);
+            EXPECT_NEAR(width, 254, 2);
+            EXPECT_NEAR(height, 127, 2);
+        }
+    }
 }
 
 } // namespace
