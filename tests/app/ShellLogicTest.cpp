@@ -99,64 +99,6 @@ TEST(FrameTimer, StepsFallDueOnTheirSchedule)
 namespace corvantia {
 namespace {
 
-/// A controller link that keeps what it was asked to send.
-class RecordingLink final : public CTavorOSLink {
-public:
-    bool FindController(bool) override { return present; }
-    void PostDocPoll() override { ++polls; }
-    void PostAdvancedModeRequest() override { ++advancedModeRequests; }
-    void SendLoad(const std::string& path, int) override { sent.push_back("load " + path); }
-    void SendQueue(const std::string& path) override { sent.push_back("queue " + path); }
-    void PostCompleteQueueing() override { sent.push_back("complete"); }
-
-    bool present = false;
-    int polls = 0;
-    int advancedModeRequests = 0;
-    std::vector<std::string> sent;
-};
-
-TEST(Controller, AnAcknowledgementSendsTheQueueBeforeAWaitingLoad)
-{
-    RecordingLink link;
-    CControllerConversation conversation(&link);
-    conversation.QueueLoad("/d/cap.ziv", 0);
-    conversation.QueueFiles({"/d/a.ziv", "/d/b.ziv"});
-    conversation.ArmReplyWait();
-    conversation.OnDocAck();
-    EXPECT_EQ(link.sent, (std::vector<std::string>{"queue /d/a.ziv", "queue /d/b.ziv", "complete"}));
-    EXPECT_TRUE(conversation.LoadPending());
-    EXPECT_EQ(conversation.ReplyWait(), 0);
-    conversation.OnDocAck();
-    EXPECT_EQ(link.sent.back(), "load /d/cap.ziv");
-    EXPECT_FALSE(conversation.LoadPending());
-
-    CControllerConversation unlinked(nullptr);
-    unlinked.ArmReplyWait();
-    unlinked.OnDocAck();
-    EXPECT_EQ(unlinked.ReplyWait(), 0);
-}
-
-TEST(Controller, ASilentControllerIsPolledThenTheUserIsAsked)
-{
-    RegisterShellTexts();
-    RecordingLink link;
-    CControllerConversation conversation(&link);
-    RecordingPrompts prompts; // answers Yes, the default
-    conversation.ArmReplyWait();
-    for (int second = 0; second < CControllerConversation::kReplyWaitSeconds; ++second)
-        conversation.SecondStep(prompts);
-    EXPECT_EQ(link.polls, 15);
-    ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, "Tavor OS is not responding.  Would you like to try Again?");
-    EXPECT_EQ(conversation.ReplyWait(), 15) << "Yes waits again";
-
-    conversation.PollStep();
-    EXPECT_EQ(link.advancedModeRequests, 0) << "only a present controller is asked";
-    link.present = true;
-    conversation.PollStep();
-    EXPECT_EQ(link.advancedModeRequests, 1);
-}
-
 TEST(Controller, ANameWithoutAFlushAppendsToTheOldOne)
 {
     CControllerConversation conversation(nullptr);

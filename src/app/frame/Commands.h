@@ -9,6 +9,12 @@ namespace corvantia {
 /// command by its number, so the numbers are part of the user's files.
 enum class CommandId : int {
     ToolsAccelerators = 342,
+    SewingMachineManager = 46311,
+    MachineLoadDesign = 40140,
+    MachineLoadTemplate = 45990,
+    MachineQueueCurrent = 40141,
+    MachineQueueAll = 46046,
+    MachineQueueSelection = 46047,
     ToolsOptions = 32772,
     ToolsConvertAlphabets = 33548,
     ToolsRestoreAlphabets = 33566,

@@ -4,9 +4,186 @@
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
 
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace corvantia {
+
+namespace {
+
+constexpr char kSocketName[] = "varno-tavoros";
+constexpr char kProgramName[] = "Tavor";
+constexpr int kConnectWaitMs = 100;
+constexpr int kStartWaitMs = 8000;
+constexpr int kStartPollMs = 150;
+
+/// True when the process at the other end of the socket runs as this user.
+bool PeerIsThisUser(QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const int fd = static_cast<int>(socket.socketDescriptor());
+    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+} // namespace
+
+ControllerPlace ControllerPlace::ForCurrentUser(const std::string& installFolder)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path folder = runtime && *runtime
+        ? std::filesystem::path(runtime)
+        : std::filesystem::temp_directory_path() / ("corvantia-" + std::to_string(getuid()));
+    return {folder / kSocketName, installFolder};
+}
+
+std::filesystem::path ControllerPlace::ProgramPath() const
+{
+    if (!installFolder.empty())
+        return installFolder / kProgramName;
+    return QStandardPaths::findExecutable(kProgramName).toStdString();
+}
+
+CTavorOSLink::CTavorOSLink(ControllerPlace place) : m_place(std::move(place))
+{
+}
+
+CTavorOSLink::~CTavorOSLink() = default;
+
+bool CTavorOSLink::HasController() const
+{
+    return m_controller && m_controller->state() == QLocalSocket::ConnectedState;
+}
+
+bool CTavorOSLink::Attach()
+{
+    if (HasController())
+        return true;
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(QString::fromStdString(m_place.socket.string()));
+    if (!socket->waitForConnected(kConnectWaitMs) || !PeerIsThisUser(*socket)) {
+        m_controller.reset();
+        return false;
+    }
+    QObject::connect(socket.get(), &QLocalSocket::readyRead, socket.get(), [this] { ReadLines(); });
+    m_controller = std::move(socket);
+    m_incoming.clear();
+    return true;
+}
+
+void CTavorOSLink::Connect(bool start)
+{
+    if (Attach()) {
+        if (start && armCountdown)
+            armCountdown();
+        return;
+    }
+    if (!start)
+        return;
+    const std::filesystem::path program = m_place.ProgramPath();
+    if (!program.empty())
+        QProcess::startDetached(QString::fromStdString(program.string()), {});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kStartWaitMs) {
+        if (Attach()) {
+            Post(ControllerMessage::kNoLoad, 0);
+            break;
+        }
+        QThread::msleep(kStartPollMs);
+    }
+    if (armCountdown)
+        armCountdown();
+}
+
+void CTavorOSLink::Post(const char* name, std::uint32_t lParam)
+{
+    if (!HasController())
+        return;
+    const std::string line = std::string(name) + " " + std::to_string(lParam) + "\n";
+    m_controller->write(line.data(), static_cast<qint64>(line.size()));
+    m_controller->flush();
+}
+
+void CTavorOSLink::SendPath(const char* message, const std::string& path)
+{
+    const std::u16string text = QString::fromStdString(path).toStdU16String();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        Post(message, (static_cast<std::uint32_t>(i & 0xFFFF) << 16) | text[i]);
+    Post(message, static_cast<std::uint32_t>(text.size() & 0xFFFF) << 16);
+}
+
+void CTavorOSLink::LoadDesign(const std::string& path)
+{
+    if (!HasController() || !m_bReady)
+        return;
+    Post(ControllerMessage::kTemplateMode, static_cast<std::uint32_t>(m_nTemplateMode));
+    SendPath(ControllerMessage::kLoad, path);
+    m_nTemplateMode = 0;
+}
+
+void CTavorOSLink::QueueDesign(const std::string& path)
+{
+    if (!HasController() || !m_bReady)
+        return;
+    SendPath(ControllerMessage::kQueue, path);
+    m_nTemplateMode = 0;
+}
+
+void CTavorOSLink::CompleteQueuing()
+{
+    Post(ControllerMessage::kCompleteQueuing, 0);
+}
+
+void CTavorOSLink::PollDocument()
+{
+    Post(ControllerMessage::kDocPoll, 0);
+}
+
+void CTavorOSLink::RequestAdvancedMode()
+{
+    Post(ControllerMessage::kAdvancedModeRequest, 0);
+}
+
+void CTavorOSLink::ReadLines()
+{
+    if (!m_controller)
+        return;
+    m_incoming += m_controller->readAll().toStdString();
+    // A controller that sends no line end gets no more room than a few lines.
+    constexpr std::size_t kLongestLine = 256;
+    for (std::size_t end; (end = m_incoming.find('\n')) != std::string::npos;) {
+        const std::string line = m_incoming.substr(0, end);
+        m_incoming.erase(0, end + 1);
+        const std::size_t blank = line.find(' ');
+        const std::string name = line.substr(0, blank);
+        char* rest = nullptr;
+        const unsigned long value = blank == std::string::npos ? 0 : std::strtoul(line.c_str() + blank + 1, &rest, 10);
+        if (onMessage && !name.empty())
+            onMessage(name, static_cast<std::uint32_t>(value));
+        if (!m_controller)
+            return;
+    }
+    if (m_incoming.size() > kLongestLine)
+        m_incoming.clear();
+}
+
+CControllerConversation::CControllerConversation(CTavorOSLink* link) : m_pLink(link)
+{
+    if (!m_pLink)
+        return;
+    m_pLink->armCountdown = [this] { ArmReplyWait(); };
+    m_pLink->onMessage = [this](const std::string& name, std::uint32_t lParam) { OnMessage(name, lParam); };
+}
 
 void CControllerConversation::SecondStep(Prompts& prompts)
 {
@@ -19,7 +196,7 @@ void CControllerConversation::SecondStep(Prompts& prompts)
             if (prompts.Ask(question) == PromptAnswer::Yes)
                 m_nReplyWait = kReplyWaitSeconds;
         }
-        m_pLink->PostDocPoll();
+        m_pLink->PollDocument();
     }
     if (m_nReplyWait < 1)
         m_nReplyWait = 0;
@@ -27,8 +204,33 @@ void CControllerConversation::SecondStep(Prompts& prompts)
 
 void CControllerConversation::PollStep()
 {
-    if (m_pLink && m_pLink->FindController(false))
-        m_pLink->PostAdvancedModeRequest();
+    if (!m_pLink)
+        return;
+    m_pLink->Connect(false);
+    if (m_pLink->HasController())
+        m_pLink->RequestAdvancedMode();
+    else
+        m_bAdvancedMode = true;
+}
+
+void CControllerConversation::OnMessage(const std::string& name, std::uint32_t lParam)
+{
+    using namespace ControllerMessage;
+    if (name == kFlushName) {
+        OnFlushName();
+    } else if (name == kRemoteOpen) {
+        if (const std::optional<std::string> path = OnRemoteOpen(static_cast<char16_t>(lParam & 0xFFFF));
+            path && openDocument)
+            openDocument(*path);
+    } else if (name == kDocAck) {
+        OnDocAck();
+    } else if (name == kDocNack) {
+        OnDocNack();
+    } else if (name == kAdvancedModeAck) {
+        m_bAdvancedMode = true;
+    } else if (name == kAdvancedModeNack) {
+        m_bAdvancedMode = false;
+    }
 }
 
 std::optional<std::string> CControllerConversation::OnRemoteOpen(char16_t character)
@@ -46,15 +248,15 @@ void CControllerConversation::OnDocAck()
     m_nReplyWait = 0;
     if (!m_pLink)
         return;
-    m_pLink->m_bAnswered = true;
+    m_pLink->m_bReady = true;
     if (m_bQueuePending) {
         for (const std::string& path : m_queuedFiles)
-            m_pLink->SendQueue(path);
+            m_pLink->QueueDesign(path);
         m_bQueuePending = false;
-        m_pLink->PostCompleteQueueing();
+        m_pLink->CompleteQueuing();
         m_queuedFiles.clear();
     } else if (m_bLoadPending) {
-        m_pLink->SendLoad(m_strPendingLoad, m_nTemplateMode);
+        m_pLink->LoadDesign(m_strPendingLoad);
         m_bLoadPending = false;
         m_strPendingLoad.clear();
     }
@@ -63,13 +265,12 @@ void CControllerConversation::OnDocAck()
 void CControllerConversation::OnDocNack()
 {
     if (m_pLink)
-        m_pLink->m_bAnswered = false;
+        m_pLink->m_bReady = false;
 }
 
-void CControllerConversation::QueueLoad(const std::string& path, int templateMode)
+void CControllerConversation::QueueLoad(const std::string& path)
 {
     m_strPendingLoad = path;
-    m_nTemplateMode = templateMode;
     m_bLoadPending = true;
 }
 

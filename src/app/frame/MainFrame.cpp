@@ -15,6 +15,7 @@
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/MachineCommands.h"
 #include "app/frame/ToolBarButtons.h"
 #include "app/panels/PaletteDialogBar.h"
 #include "app/panels/options/OptionSheet.h"
@@ -26,6 +27,7 @@
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/DigitizingTablet.h"
 #include "app/shell/RecentFiles.h"
+#include "app/shell/SewingMachineSend.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
 #include "app/ui/AcceleratorEditor.h"
@@ -177,6 +179,12 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(file,
         {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs),
             Id(SaveAppliqueOutlines), 0, Id(FilePrint), Id(FilePrintSetup), 0});
+    QMenu* machine = file->addMenu(tr("&Machine"));
+    m_actions->Fill(machine,
+        {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),
+            Id(MachineQueueSelection)});
+    connect(machine, &QMenu::aboutToShow, this, &CMainFrame::UpdateMachineCommands);
+    m_actions->Fill(file, {Id(SewingMachineManager), 0});
     m_recentMenu = file->addMenu(tr("Recent &Files"));
     file->addSeparator();
     file->addAction(m_actions->Action(AppExit));
@@ -420,6 +428,12 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(FileOpen, [this] { m_app.OnOpenDesign(); });
     m_actions->OnTriggered(InsertCustomFile, [this] { m_app.OnInsertCustomFile(); });
     m_actions->OnTriggered(AppExit, [this] { close(); });
+    ConnectMachineCommands();
+    m_actions->OnTriggered(SewingMachineManager, [this] {
+        CShellDocument* active = m_app.Documents().ActiveDocument();
+        SendToSewingMachine(
+            active ? dynamic_cast<COru4Doc*>(active->DocumentInterface()) : nullptr, m_app.AutosaveFolder(), *this);
+    });
     m_actions->OnTriggered(WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
     m_actions->OnTriggered(WindowTileHorizontal, [this] { m_mdiArea->tileSubWindows(); });
     m_actions->OnTriggered(WindowClose, [this] { m_mdiArea->closeActiveSubWindow(); });

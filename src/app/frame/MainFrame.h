@@ -188,6 +188,9 @@ private:
     QToolBar* AddToolBar(int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands);
     CSizingTabCtrlBar* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
+    /// The File/Machine commands and the controller's answers.
+    void ConnectMachineCommands();
+    void UpdateMachineCommands();
     void ConnectBarToggle(int command, QWidget* bar);
     void UpdateBarChecks();
     void InitAccelerators();
@@ -228,7 +231,7 @@ private:
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;
     FrameCountdowns m_countdowns;
-    AbsentControllerLink m_link;
+    CTavorOSLink m_link{ControllerPlace::ForCurrentUser({})};
     CControllerConversation m_controller{&m_link};
     int m_nTimerId = 0;
     int m_nIdleState = 0;

@@ -218,16 +218,17 @@ bool CJefDesignEx::ExtractPiece(
     }
     std::vector<std::uint8_t> out;
     WriteJefMove(startX, startY, walk.x, walk.y, out);
-    // Room for the records of the piece, always keeping two bytes for its end record.
+    // Room for the records of the piece, always keeping two bytes for its end record and, however long the move
+    // to its start, room for one more record, so that every piece advances.
     const std::size_t limit
-        = std::max(2 * static_cast<std::size_t>(std::min(StitchUnits(), maxUnits)), out.size() + 2) - 2;
+        = std::max(2 * static_cast<std::size_t>(std::min(StitchUnits(), maxUnits)), out.size() + 6) - 2;
 
     int changes = 0;
     std::size_t cut = 0;
     bool hasCut = false, cutAtColorChange = false, ended = false, afterColorChange = false;
     for (;;) {
         const Record r = ReadRecord(data, walk.at);
-        if (r.kind == RecordKind::Truncated || out.size() + r.size > limit)
+        if (r.kind == RecordKind::Truncated || (r.kind != RecordKind::End && out.size() + r.size > limit))
             break;
         const int unit = static_cast<int>(walk.at / 2);
         if (r.kind == RecordKind::ColorChange) {

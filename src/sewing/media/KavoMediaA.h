@@ -1,7 +1,7 @@
 /* Flat functions that turn the bytes of an expanded stitch file into a JEF image for the home sewing machine.
    The header is plain C, so that programs in any language can call the library. */
-#ifndef CORVANTIA_JEF_EXPORTS_H
-#define CORVANTIA_JEF_EXPORTS_H
+#ifndef CORVANTIA_KAVO_MEDIA_A_H
+#define CORVANTIA_KAVO_MEDIA_A_H
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "formats/jef/JefExports.h"
+#include "sewing/media/KavoMediaA.h"
 
 #include "formats/jef/JefConvert.h"
 #include "formats/jef/JefLayout.h"

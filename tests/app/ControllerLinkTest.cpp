@@ -1,0 +1,209 @@
+#include "app/frame/ControllerLink.h"
+#include "app/AppTesting.h"
+#include "app/frame/MachineCommands.h"
+#include "app/shell/ShellTexts.h"
+#include "document/Oru4Doc.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace corvantia {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A controller that listens where the program looks for it and keeps the lines it gets.
+class FakeController {
+public:
+    explicit FakeController(const fs::path& socket)
+    {
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        QLocalServer::removeServer(QString::fromStdString(socket.string()));
+        EXPECT_TRUE(m_server.listen(QString::fromStdString(socket.string())));
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* peer = m_server.nextPendingConnection()) {
+                m_peer = peer;
+                QObject::connect(peer, &QLocalSocket::readyRead, [this, peer] {
+                    m_buffer += peer->readAll().toStdString();
+                    for (std::size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
+                        lines.push_back(m_buffer.substr(0, end));
+                        m_buffer.erase(0, end + 1);
+                    }
+                });
+            }
+        });
+    }
+
+    void Send(const std::string& line)
+    {
+        ASSERT_NE(m_peer, nullptr);
+        m_peer->write((line + "\n").c_str());
+        m_peer->flush();
+    }
+    /// Lets the lines travel.
+    static void Settle() { QTest::qWait(50); }
+
+    int Count(const std::string& name) const
+    {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.rfind(name + " ", 0) == 0;
+        return n;
+    }
+    /// The path the messages of a kind spelled out, after the last end marker before it.
+    std::string Path(const std::string& name) const
+    {
+        std::u16string path;
+        for (const std::string& line : lines) {
+            if (line.rfind(name + " ", 0) != 0)
+                continue;
+            const unsigned long value = std::stoul(line.substr(name.size() + 1));
+            if ((value & 0xFFFF) == 0 && !path.empty() && (value >> 16) == path.size())
+                return QString::fromStdU16String(path).toStdString();
+            path.push_back(static_cast<char16_t>(value & 0xFFFF));
+        }
+        return {};
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    QLocalServer m_server;
+    QLocalSocket* m_peer = nullptr;
+    std::string m_buffer;
+};
+
+class ControllerLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        RegisterShellTexts();
+    }
+
+    testing::TempFolder folder;
+    CTavorOSLink link{{folder.Path() / "tavor.socket", folder.Path() / "nowhere"}};
+    CControllerConversation conversation{&link};
+};
+
+TEST_F(ControllerLinkTest, APathGoesOneCharacterAMessageAfterTheAnswer)
+{
+    FakeController controller(folder.Path() / "tavor.socket");
+    link.m_nTemplateMode = 1;
+    link.Connect(true);
+    EXPECT_TRUE(link.HasController());
+    FakeController::Settle();
+    EXPECT_EQ(conversation.ReplyWait(), CControllerConversation::kReplyWaitSeconds);
+    conversation.QueueLoad("/d/first.ziv");
+    conversation.QueueLoad("/d/rose.ziv");
+    link.LoadDesign("/d/early.ziv"); // nothing goes before the controller has answered
+    FakeController::Settle();
+    EXPECT_TRUE(controller.lines.empty());
+    controller.Send("UWM_KV_REMOTE_DOC_ACK 0");
+    FakeController::Settle();
+    EXPECT_EQ(conversation.ReplyWait(), 0);
+    ASSERT_FALSE(controller.lines.empty());
+    EXPECT_EQ(controller.lines.front(), "UWM_QEL_REMOTE_TEMPLATEMODE 1");
+    EXPECT_EQ(controller.Count("UWM_QEL_REMOTE_LOAD"), 11 + 1);
+    EXPECT_EQ(controller.lines[2], "UWM_QEL_REMOTE_LOAD " + std::to_string((1 << 16) | 'd'));
+    EXPECT_EQ(controller.lines.back(), "UWM_QEL_REMOTE_LOAD " + std::to_string(11 << 16));
+    EXPECT_EQ(controller.Path("UWM_QEL_REMOTE_LOAD"), "/d/rose.ziv");
+    EXPECT_EQ(link.m_nTemplateMode, 0);
+
+    // An empty path is the end marker alone; a queue needs no template mode.
+    controller.lines.clear();
+    conversation.QueueFiles({""});
+    controller.Send("UWM_KV_REMOTE_DOC_ACK 0");
+    FakeController::Settle();
+    EXPECT_EQ(
+        controller.lines, (std::vector<std::string>{"UWM_QEL_REMOTE_QUEUE 0", "UWM_QEL_REMOTE_COMPLETE_QUEING 0"}));
+}
+
+TEST_F(ControllerLinkTest, TheControllerNamesADesignToOpen)
+{
+    FakeController controller(folder.Path() / "tavor.socket");
+    std::vector<std::string> opened;
+    conversation.openDocument = [&](const std::string& path) { opened.push_back(path); };
+    link.Connect(false);
+    FakeController::Settle();
+    EXPECT_EQ(conversation.ReplyWait(), 0) << "finding without starting arms no wait";
+    controller.Send("UWM_KV_FLUSH_NAME 0");
+    for (char c : std::string("/d/a.ziv"))
+        controller.Send("UWM_KV_REMOTE_OPEN " + std::to_string(0x10000 | c));
+    controller.Send("UWM_KV_REMOTE_OPEN 0");
+    controller.Send("UWM_KV_REMOTE_ADVMODE_NACK 0");
+    FakeController::Settle();
+    EXPECT_EQ(opened, (std::vector<std::string>{"/d/a.ziv"}));
+    EXPECT_FALSE(conversation.AdvancedMode());
+    conversation.PollStep();
+    FakeController::Settle();
+    EXPECT_EQ(controller.Count("UWM_QEL_REMOTE_ADVMODE_REQ"), 1);
+}
+
+TEST_F(ControllerLinkTest, ASilentOrMissingControllerIsTold)
+{
+    RecordingPrompts prompts; // answers Yes, the default
+    link.Connect(false);
+    EXPECT_FALSE(link.HasController());
+    conversation.PollStep();
+    EXPECT_TRUE(conversation.AdvancedMode()) << "without a controller the advanced mode is allowed";
+    conversation.ArmReplyWait();
+    for (int second = 0; second < CControllerConversation::kReplyWaitSeconds; ++second)
+        conversation.SecondStep(prompts);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Tavor OS is not responding.  Would you like to try Again?");
+    EXPECT_EQ(conversation.ReplyWait(), 15) << "Yes waits again";
+}
+
+TEST_F(ControllerLinkTest, CopiesAreNamedAfterTheDesign)
+{
+    EXPECT_EQ(ControllerLetteringName(u"A/B:C"), "ABC");
+    EXPECT_EQ(ControllerLetteringName(u"\u00ABHi\u00BB\n"), "Hi");
+    COru4Doc saved;
+    saved.SetPathName("/home/u/Designs/rose.exp");
+    EXPECT_EQ(ControllerCopyPath(saved, folder.Path()), folder.Path() / "rose.ziv");
+    COru4Doc unsaved;
+    const fs::path made = ControllerCopyPath(unsaved, folder.Path());
+    EXPECT_EQ(made.parent_path(), folder.Path());
+    EXPECT_EQ(made.extension(), ".ziv");
+    EXPECT_EQ(made.filename().string().rfind("Tavor", 0), 0u);
+    EXPECT_NE(ControllerCopyPath(unsaved, folder.Path()), made);
+
+    // A design that is one lettering goes under its text, unless another open design has that title.
+    COru4Doc lettered;
+    auto design = std::make_unique<CDesign>();
+    auto lettering = std::make_unique<CLettering>();
+    lettering->SetText(u"A/B:C");
+    design->AddChild(std::move(lettering));
+    lettered.InsertDesign(false, std::move(design));
+    EXPECT_EQ(ControllerCopyPath(lettered, folder.Path(), {"other.ziv"}, true), folder.Path() / "ABC.ziv");
+    EXPECT_EQ(
+        ControllerCopyPath(lettered, folder.Path(), {"abc.v2.ziv"}, true).filename().string().rfind("Tavor", 0), 0u);
+}
+
+TEST_F(ControllerLinkTest, QueueingAnUnsavedDesignWritesATemporaryCopy)
+{
+    FakeController controller(folder.Path() / "tavor.socket");
+    COru4Doc document;
+    MachineCommands commands(conversation, folder.Path() / "Temp");
+    commands.QueueCurrent(&document);
+    EXPECT_TRUE(conversation.QueuePending());
+    FakeController::Settle();
+    controller.Send("UWM_KV_REMOTE_DOC_ACK 0");
+    FakeController::Settle();
+    const std::string path = controller.Path("UWM_QEL_REMOTE_QUEUE");
+    EXPECT_EQ(fs::path(path).parent_path(), folder.Path() / "Temp");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::path(path).extension(), ".ziv");
+}
+
+} // namespace
+} // namespace corvantia
