@@ -18,6 +18,13 @@ int DirectDownload(const uint8_t* image, int32_t size, const char* designName, u
 int DirectFilesDownload(
     const uint8_t* images, const int32_t* sizes, const char* designName, uint8_t* groupMark, void* window);
 
+/* "Send Designs": design files of a PC folder, starting in designsFolder, go to numbered slots of the machine.
+   Answers 2 when the dialog closes. */
+int SendFilesDialog(const char* designsFolder, void* window);
+/* "Receive and Delete Designs": designs of the machine are copied into a PC folder, starting in designsFolder,
+   or deleted on the machine. Answers 2 when the dialog closes. */
+int ReceiveFilesDialog(const char* designsFolder, void* window);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,7 @@
 #include "sewing/dialogs/KavoDlgA.h"
+#include "sewing/dialogs/receive/ReceiveFilesDialog.h"
 #include "sewing/dialogs/send/DirectSendDialog.h"
+#include "sewing/dialogs/sendfiles/SendFilesDialog.h"
 #include "sewing/link/files/MachineFileNames.h"
 
 #include <QWidget>
@@ -69,4 +71,16 @@ extern "C" int DirectFilesDownload(
     if (result == 1 && groupMark)
         *groupMark = mark == 'z' ? 'a' : static_cast<std::uint8_t>(mark + 1);
     return result;
+}
+
+extern "C" int SendFilesDialog(const char* designsFolder, void* window)
+{
+    CSendFilesDlg dialog(designsFolder ? designsFolder : "", static_cast<QWidget*>(window));
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+extern "C" int ReceiveFilesDialog(const char* designsFolder, void* window)
+{
+    CReceiveFilesDlg dialog(designsFolder ? designsFolder : "", static_cast<QWidget*>(window));
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }

@@ -440,6 +440,23 @@ bool CSwListCtrl::AddSentDesign(const std::string& name, int number)
     return true;
 }
 
+void CSwListCtrl::RemoveDesign(int row)
+{
+    const int image = ImageOf(row);
+    const std::string key = TextOf(row).substr(0, kKeyLength);
+    delete takeItem(row);
+    RemoveRecord(key);
+    if (image < kFixedPictures)
+        return;
+    const int first = checkBoxes && image % 2 == 0 ? image - 1 : image;
+    const int pictures = checkBoxes ? 2 : 1;
+    m_large.erase(m_large.begin() + first, m_large.begin() + first + pictures);
+    m_small.erase(m_small.begin() + first, m_small.begin() + first + pictures);
+    for (int r = 0; r < count(); ++r)
+        if (ImageOf(r) > first)
+            SetImage(r, ImageOf(r) - pictures);
+}
+
 bool CSwListCtrl::SelectFile(const std::string& name, int number)
 {
     char path[600];

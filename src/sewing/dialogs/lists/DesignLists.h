@@ -74,6 +74,8 @@ public:
     void LoadThumbnail(const std::string& itemText, int image);
     bool AddSentDesign(const std::string& name, int number);
     bool SelectFile(const std::string& name, int number);
+    /// Takes a ticked design out of the list with its two pictures and its record; the pictures above move down.
+    void RemoveDesign(int row);
 
     static int NumberOf(const std::string& itemText);
     static std::string NameOf(const std::string& itemText);

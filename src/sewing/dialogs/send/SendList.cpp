@@ -3,6 +3,7 @@
 #include "formats/jef/JefDesign.h"
 #include "formats/jef/JefHoops.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace corvantia::sewing {
@@ -124,6 +125,28 @@ int DestinationNumbers::SearchFrom(int from) const
     for (int n = 1; n <= from && n <= kDestinationNumbers; ++n)
         if (At(n) == kFree)
             return n;
+    return 0;
+}
+
+int DestinationNumbers::NextFree(int n, bool up) const
+{
+    if (InRange(n) && At(n) == kFree)
+        return n;
+    if (up) {
+        for (int k = n + 1; k <= kDestinationNumbers; ++k)
+            if (At(k) == kFree)
+                return k;
+        for (int k = 1; k <= n && k <= kDestinationNumbers; ++k)
+            if (At(k) == kFree)
+                return k;
+    } else {
+        for (int k = std::min(n - 1, kDestinationNumbers); k >= 1; --k)
+            if (At(k) == kFree)
+                return k;
+        for (int k = kDestinationNumbers; k > n && k >= 1; --k)
+            if (At(k) == kFree)
+                return k;
+    }
     return 0;
 }
 

@@ -66,6 +66,8 @@ public:
     int FreeAfter(int after) const;
     /// The first free number above from, else the first from 1 up to from; 0 when none is free.
     int SearchFrom(int from) const;
+    /// n when it is free, else the next free number in the direction, wrapping round; 0 when none is free.
+    int NextFree(int n, bool up) const;
     /// Gives each record its number in turn: the first free one, then each time the next free one above the last.
     void Number(std::vector<SendRecord>& records);
 

@@ -33,6 +33,8 @@ QMessageBox::StandardButtons ButtonsOf(MachineButtons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case MachineButtons::RetryCancel:
         return QMessageBox::Retry | QMessageBox::Cancel;
+    case MachineButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MachineButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     default:

@@ -5,7 +5,7 @@
 namespace corvantia::sewing {
 
 enum class MachineIcon { Stop, Warning, Information, Question };
-enum class MachineButtons { Ok, OkCancel, YesNo, RetryCancel };
+enum class MachineButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 
 /// Answers of a message box.
 inline constexpr int kAnswerOk = 1;
