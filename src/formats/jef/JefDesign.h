@@ -137,6 +137,9 @@ public:
     bool LoadFromFile(const std::filesystem::path& path);
     bool LoadWithEnhancement(const std::uint8_t* data, int size);
     bool LoadJefPlus(const std::uint8_t* data, int size);
+    /// Writes the image to a file, under a temporary name first; false when nothing could be written or the file
+    /// there is read-only.
+    bool SaveFile(const std::filesystem::path& path) const;
 
     int GetSize() const;
     int Write(std::uint8_t* buffer, int capacity) const;

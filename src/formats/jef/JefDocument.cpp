@@ -239,6 +239,17 @@ int CJefDocument::WriteEnhancement(std::uint8_t* out, int capacity) const
     return static_cast<int>(content - out);
 }
 
+bool CJefDocument::SaveFile(const std::filesystem::path& path) const
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status)
+        && (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return false;
+    const std::vector<std::uint8_t> image = WriteImage();
+    return !image.empty() && WriteFileBytes(path, image);
+}
+
 std::vector<std::uint8_t> CJefDocument::WriteImage() const
 {
     std::vector<std::uint8_t> image(static_cast<std::size_t>(GetSize()));

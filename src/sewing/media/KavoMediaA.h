@@ -18,6 +18,15 @@ int32_t GetJefSizeFromExp(const uint8_t* exp, int32_t expLength);
    out. */
 uint8_t ExpToJefConvert(const uint8_t* exp, int32_t expLength, uint8_t* jef, int32_t* jefLength);
 
+/* "Write a Design": writes one JEF image to a design folder on a removable medium, cut into parts named
+   "name#n.jef" when it is over the machine's limits. suffix is a digit from 1 to 9 (any other byte counts as 1);
+   after a write it holds the next digit when the design was cut. window is the caller's QWidget or null. Answers
+   1 after Write, 2 otherwise. */
+int DirectWrite(const uint8_t* jef, int32_t jefLength, const char* name, uint8_t* suffix, void* window);
+/* The same for the JEF images stored one after another in jefs, with lengths ended by a length below 1, named
+   "name01#c.jef" ... with the letter suffix (a to z; any other byte counts as a), which moves on by one. */
+int DirectFilesWrite(const uint8_t* jefs, const int32_t* lengths, const char* name, uint8_t* suffix, void* window);
+
 #ifdef __cplusplus
 }
 #endif

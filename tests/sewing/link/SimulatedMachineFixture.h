@@ -80,7 +80,9 @@ struct RecordingMachineUi final : MachineUi {
     int Message(void* window, const MachineMessage& message) override
     {
         messages.push_back(message);
-        return message.buttons == MachineButtons::YesNo ? answer : kAnswerOk;
+        if (message.buttons == MachineButtons::YesNo)
+            return answer;
+        return message.buttons == MachineButtons::OkCancel && answer == kAnswerCancel ? kAnswerCancel : kAnswerOk;
     }
     void SearchDriver(void* window) override { ++driverSearches; }
 };

@@ -2,27 +2,12 @@
 #include "sewing/dialogs/receive/ReceiveFilesDialog.h"
 #include "sewing/dialogs/send/DirectSendDialog.h"
 #include "sewing/dialogs/sendfiles/SendFilesDialog.h"
-#include "sewing/link/files/MachineFileNames.h"
 
 #include <QWidget>
 
 using namespace corvantia::sewing;
 
 namespace {
-
-/// The design name as the machine gets it: "Untitled.jef" for none, and always the extension ".jef".
-std::string MachineDesignName(const char* given)
-{
-    std::string name = given ? given : "";
-    if (name.empty())
-        return "Untitled.jef";
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return name + ".jef";
-    if (GetExtensionLower(name.c_str()) != "jef")
-        name = name.substr(0, dot + 1) + "jef";
-    return name;
-}
 
 std::uint8_t DigitMark(const std::uint8_t* mark)
 {
@@ -47,7 +32,7 @@ extern "C" int DirectDownload(
 {
     SendList list(DigitMark(groupMark));
     if (image && size > 0)
-        list.AddSplitDesign(image, size, MachineDesignName(designName));
+        list.AddSplitDesign(image, size, JefDesignName(designName));
     const bool split = list.WasSplit();
     const std::uint8_t next = list.NextGroupMark();
     const int result = RunSendDialog(std::move(list), window);
@@ -61,7 +46,7 @@ extern "C" int DirectFilesDownload(
 {
     const std::uint8_t mark = LetterMark(groupMark);
     SendList list(mark);
-    const std::string name = MachineDesignName(designName);
+    const std::string name = JefDesignName(designName);
     const std::uint8_t* at = images;
     for (int i = 0; images && sizes && sizes[i] >= 1; ++i) {
         list.AddDesign(at, sizes[i], name, mark, i + 1);

@@ -4,6 +4,7 @@
 #include "formats/jef/JefHoops.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace corvantia::sewing {
@@ -20,6 +21,20 @@ bool WithinLimits(const CJefDocument& design)
 bool IsGroupLetter(std::uint8_t mark)
 {
     return (mark >= 'a' && mark <= 'z') || (mark >= 'A' && mark <= 'Z');
+}
+
+std::string JefDesignName(const char* given)
+{
+    std::string name = given ? given : "";
+    if (name.empty())
+        return "Untitled.jef";
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name + ".jef";
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "jef" ? name : name.substr(0, dot + 1) + "jef";
 }
 
 std::string BaseName(const std::string& name)

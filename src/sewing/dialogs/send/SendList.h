@@ -24,6 +24,8 @@ std::string NumberedDesignName(const std::string& base, int sequence, std::uint8
 /// The name without its extension, as typed (no lower-casing).
 std::string BaseName(const std::string& name);
 bool IsGroupLetter(std::uint8_t mark);
+/// The file name a design goes under: "Untitled.jef" for none, and always with the extension ".jef".
+std::string JefDesignName(const char* given);
 
 /// The designs a send dialog sends, in order. The group mark is written into each numbered design.
 class SendList {

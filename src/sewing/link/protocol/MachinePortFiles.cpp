@@ -88,8 +88,7 @@ int MachinePort::ReceiveDesignToFile(
         return kStatusReadFile;
     // The JEF+ image is stored as the plain JEF design it holds.
     pcPath.replace(pcPath.size() - 4, 4, "jef");
-    const std::vector<std::uint8_t> image = design.WriteImage();
-    return !image.empty() && StoreFile(pcPath, image) == kStatusOk ? kStatusOk : kStatusWriteFile;
+    return design.SaveFile(pcPath) ? kStatusOk : kStatusWriteFile;
 }
 
 } // namespace corvantia::sewing
