@@ -27,6 +27,10 @@ int DirectWrite(const uint8_t* jef, int32_t jefLength, const char* name, uint8_t
    "name01#c.jef" ... with the letter suffix (a to z; any other byte counts as a), which moves on by one. */
 int DirectFilesWrite(const uint8_t* jefs, const int32_t* lengths, const char* name, uint8_t* suffix, void* window);
 
+/* "Write Designs, Read and Erase": the PC, starting in folder, beside the design folder of a removable medium;
+   ticked designs are written, received or erased. Answers 2 when the dialog closes. */
+int ConnectMediaDialog(const char* folder, void* window);
+
 #ifdef __cplusplus
 }
 #endif
