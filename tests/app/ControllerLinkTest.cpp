@@ -1,11 +1,16 @@
 #include "app/frame/ControllerLink.h"
 #include "app/AppTesting.h"
+#include "app/frame/ControllerLines.h"
 #include "app/frame/MachineCommands.h"
+#include "app/frame/OztLink.h"
 #include "app/shell/ShellTexts.h"
+#include "app/shell/UpdateFileVersion.h"
 #include "document/Oru4Doc.h"
+#include "formats/exp/ExpFile.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+#include "stitches/expanded/ExpandedPoint.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace corvantia {
@@ -203,6 +209,78 @@ TEST_F(ControllerLinkTest, QueueingAnUnsavedDesignWritesATemporaryCopy)
     EXPECT_EQ(fs::path(path).parent_path(), folder.Path() / "Temp");
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::path(path).extension(), ".ziv");
+}
+
+TEST_F(ControllerLinkTest, TheOrderProgramGetsThePathByteByByteThenOpen)
+{
+    FakeController ozt(folder.Path() / "ozt.socket");
+    COztLink link(folder.Path() / "nowhere", folder.Path() / "ozt.socket");
+    link.Start();
+    ASSERT_TRUE(link.HasOrderProgram());
+    FakeController::Settle();
+    COru4Doc empty;
+    link.SendDesign(empty, folder.Path() / "Temp");
+    FakeController::Settle();
+    EXPECT_TRUE(ozt.lines.empty()) << "an empty design sends nothing";
+
+    COru4Doc document;
+    std::vector<CExpandedPoint> stitches;
+    const std::vector<std::uint8_t> exp = {0x0A, 0x00, 0x00, 0x0A, 0x80, 0x10};
+    ASSERT_EQ(ReadExpStitches(exp, stitches), ExpReadFault::None);
+    ASSERT_TRUE(document.ImportStitchList(std::move(stitches), false));
+    document.SetPathName("/somewhere/Cap.ziv");
+    link.SendDesign(document, folder.Path() / "Temp");
+    FakeController::Settle();
+    const std::string path = (folder.Path() / "Temp" / "Cap.exp").string();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(ozt.Count(COztLink::kCharacterMessage), static_cast<int>(path.size()) + 1);
+    EXPECT_EQ(ozt.Path(COztLink::kCharacterMessage), path);
+    EXPECT_EQ(ozt.lines.back(), "OZT_OPEN 0");
+
+    ozt.lines.clear();
+    document.SetPathName({});
+    link.SendDesign(document, folder.Path() / "Temp");
+    FakeController::Settle();
+    const std::string unsaved = ozt.Path(COztLink::kCharacterMessage);
+    EXPECT_EQ(fs::path(unsaved).filename().string().front(), 'D');
+    EXPECT_EQ(fs::path(unsaved).extension(), ".exp");
+}
+
+TEST(ControllerLines, WholeLinesAreTakenAndTheRestWaits)
+{
+    std::string buffer = "UWM_KV_REMOTE_DOC_ACK 0\nUWM_KV_REMOTE_OPEN 65\nUWM_KV_REM";
+    std::vector<ControllerLine> lines = TakeControllerLines(buffer);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].name, "UWM_KV_REMOTE_OPEN");
+    EXPECT_EQ(lines[1].lParam, 65u);
+    EXPECT_EQ(buffer, "UWM_KV_REM");
+    buffer += "OTE_OPEN x\n\n";
+    lines = TakeControllerLines(buffer);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].lParam, 0u);
+    buffer = std::string(300, 'x');
+    EXPECT_TRUE(TakeControllerLines(buffer).empty());
+    EXPECT_TRUE(buffer.empty()) << "a line longer than any message is dropped";
+}
+
+TEST(UpdateFileVersion, VersionBytesStandByKind)
+{
+    testing::TempFolder folder;
+    fs::create_directories(folder.Path() / "Rsa");
+    std::string bytes(26, '\0');
+    bytes[2] = 3;
+    bytes[3] = 5;
+    bytes[24] = 3;
+    bytes[25] = 5;
+    for (const char* name : {"OruApp01.csa", "OruAppC0.rsa", "OruAppC2.rsa"})
+        std::ofstream(folder.Path() / "Rsa" / name, std::ios::binary) << bytes;
+    std::ofstream(folder.Path() / "Rsa" / "OruAppC1.rsa", std::ios::binary) << std::string(25, '\0');
+    EXPECT_EQ(GetUpdateFileVersion(1, folder.Path()), "3.05");
+    EXPECT_EQ(GetUpdateFileVersion(192, folder.Path()), "5.03");
+    EXPECT_EQ(GetUpdateFileVersion(194, folder.Path()), "5.03");
+    EXPECT_EQ(GetUpdateFileVersion(193, folder.Path()), "0") << "too short";
+    EXPECT_EQ(GetUpdateFileVersion(2, folder.Path()), "0");
+    EXPECT_EQ(GetUpdateFileVersion(1, folder.Path() / "none"), "0");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "app/frame/ControllerLink.h"
 
+#include "app/frame/ControllerLines.h"
+#include "app/frame/PeerSocket.h"
+
 #include "app/shell/ShellTexts.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
@@ -26,24 +29,11 @@ constexpr int kConnectWaitMs = 100;
 constexpr int kStartWaitMs = 8000;
 constexpr int kStartPollMs = 150;
 
-/// True when the process at the other end of the socket runs as this user.
-bool PeerIsThisUser(QLocalSocket& socket)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-}
-
 } // namespace
 
 ControllerPlace ControllerPlace::ForCurrentUser(const std::string& installFolder)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::filesystem::path folder = runtime && *runtime
-        ? std::filesystem::path(runtime)
-        : std::filesystem::temp_directory_path() / ("corvantia-" + std::to_string(getuid()));
-    return {folder / kSocketName, installFolder};
+    return {RuntimeFolder() / kSocketName, installFolder};
 }
 
 std::filesystem::path ControllerPlace::ProgramPath() const
@@ -68,9 +58,8 @@ bool CTavorOSLink::Attach()
 {
     if (HasController())
         return true;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(QString::fromStdString(m_place.socket.string()));
-    if (!socket->waitForConnected(kConnectWaitMs) || !PeerIsThisUser(*socket)) {
+    std::unique_ptr<QLocalSocket> socket = ConnectToOwnProgram(m_place.socket, kConnectWaitMs);
+    if (!socket) {
         m_controller.reset();
         return false;
     }
@@ -159,22 +148,12 @@ void CTavorOSLink::ReadLines()
     if (!m_controller)
         return;
     m_incoming += m_controller->readAll().toStdString();
-    // A controller that sends no line end gets no more room than a few lines.
-    constexpr std::size_t kLongestLine = 256;
-    for (std::size_t end; (end = m_incoming.find('\n')) != std::string::npos;) {
-        const std::string line = m_incoming.substr(0, end);
-        m_incoming.erase(0, end + 1);
-        const std::size_t blank = line.find(' ');
-        const std::string name = line.substr(0, blank);
-        char* rest = nullptr;
-        const unsigned long value = blank == std::string::npos ? 0 : std::strtoul(line.c_str() + blank + 1, &rest, 10);
-        if (onMessage && !name.empty())
-            onMessage(name, static_cast<std::uint32_t>(value));
+    for (const ControllerLine& line : TakeControllerLines(m_incoming)) {
+        if (onMessage)
+            onMessage(line.name, line.lParam);
         if (!m_controller)
             return;
     }
-    if (m_incoming.size() > kLongestLine)
-        m_incoming.clear();
 }
 
 CControllerConversation::CControllerConversation(CTavorOSLink* link) : m_pLink(link)
