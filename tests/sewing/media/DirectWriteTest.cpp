@@ -7,6 +7,7 @@
 #include "sewing/dialogs/pc/PcLists.h"
 #include "sewing/media/KavoMediaA.h"
 #include "sewing/media/drives/MediaDrives.h"
+#include "sewing/media/drives/MediaWatcher.h"
 #include "sewing/media/write/DirectWriteDialog.h"
 
 #include <QLabel>
@@ -129,6 +130,21 @@ TEST_F(MediaTest, WithoutAMediumTheUserIsAsked)
     EXPECT_EQ(ui.messages.back().text, "Is a CompactFlash or USB memory inserted into the PC properly?");
     EXPECT_EQ(DirectWrite(nullptr, 0, "abc", &suffix, nullptr), 2);
     EXPECT_EQ(ui.messages.back().text, "No design.");
+}
+
+TEST_F(MediaTest, AnInsertedOrRemovedMediumIsNoticed)
+{
+    int changes = 0;
+    MediaWatcher watcher(nullptr, [&] { ++changes; });
+    watcher.Poll();
+    EXPECT_EQ(changes, 0);
+    SetMediaDrivesForTesting(std::vector<PcDrive>{{medium, "CARD", 8}, {folder.Path() / "usb", "USB", 8}});
+    watcher.Poll();
+    EXPECT_EQ(changes, 1);
+    SetMediaDrivesForTesting(std::vector<PcDrive>{});
+    watcher.Poll();
+    watcher.Poll();
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(JefSave, AReadOnlyFileIsNotReplaced)

@@ -10,6 +10,7 @@
 #include "sewing/dialogs/send/SendList.h"
 #include "sewing/link/files/MachineFileNames.h"
 #include "sewing/link/ui/MachineUi.h"
+#include "sewing/media/drives/MediaWatcher.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -168,6 +169,11 @@ CMediaDlg::CMediaDlg(const std::string& pcFolder, QWidget* owner) : QDialog(owne
 
 int CMediaDlg::exec()
 {
+    // Media that are inserted or removed while the dialog is open show at once, as after F5.
+    new MediaWatcher(this, [this] {
+        if (isEnabled())
+            RefreshDrives();
+    });
     RefreshDrives();
     if (m_drives->count() == 0) {
         if (CurrentMachineUi().Message(parentWidget(),

@@ -6,6 +6,7 @@
 #include "sewing/dialogs/pc/PcLists.h"
 #include "sewing/link/files/MachineFileNames.h"
 #include "sewing/link/ui/MachineUi.h"
+#include "sewing/media/drives/MediaWatcher.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -120,6 +121,11 @@ CDirectWriteDlg::CDirectWriteDlg(SendList list, const std::string& designName, Q
 
 int CDirectWriteDlg::exec()
 {
+    // Media that are inserted or removed while the dialog is open show at once, as after F5.
+    new MediaWatcher(this, [this] {
+        if (isEnabled())
+            RefreshDrives();
+    });
     for (const SendRecord& record : m_list.Records())
         m_names->addItem(QString::fromLatin1(record.name.c_str()));
     if (m_list.Records().size() >= 2)
