@@ -5,6 +5,7 @@
 #include "sewing/link/protocol/CancelEvent.h"
 #include "sewing/link/protocol/MachineCodes.h"
 #include "sewing/link/transfer/TransferJob.h"
+#include "sewing/link/ui/DriverSearchDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 namespace corvantia::sewing {
@@ -189,6 +191,29 @@ TEST_F(TransferTest, RenameChecksTheNewName)
     EXPECT_TRUE(RenameFile(kBuiltInMemory, &entry, &owner));
     EXPECT_STREQ(entry.name, "new.jef");
     EXPECT_TRUE(fs::exists(emb / "001=new.jef"));
+}
+
+TEST_F(TransferTest, TheDriverSearchDialogReportsWhatItFound)
+{
+    const fs::path tree = m_root / "system";
+    fs::create_directories(tree / "rules");
+    fs::create_directories(tree / "sys");
+    const DriverLocations locations{{tree / "rules" / "70-corvantia-sewing-machine.rules"}, tree / "sys", tree / "dev"};
+    bool shown = false;
+    QTimer::singleShot(100, [&] { shown = OpenWindow("dialog9006") != nullptr; });
+    QWidget owner;
+    EXPECT_EQ(RunDriverSearch(&owner, locations), kDriverMissing);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Search USB Driver");
+    EXPECT_EQ(ui.messages[0].text, "The USB driver was not found. Install the USB driver.");
+
+    // A damaged rule is offered for removal, which needs root.
+    std::ofstream(locations.ruleFiles[0]) << "SUBSYSTEM==\"usb\"\n";
+    ui.messages.clear();
+    EXPECT_EQ(RunDriverSearch(&owner, locations), kDriverDamaged);
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].caption, "Delete USB Driver");
 }
 
 } // namespace
