@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "artwork/vector/CmxReader.h"
+#include "artwork/vector/IllustratorExport.h"
 #include "artwork/vector/IllustratorImport.h"
 #include "artwork/vector/SvgExport.h"
 #include "artwork/vector/VectorConversion.h"
@@ -291,7 +292,7 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
         return SaveExpFile(path);
     if (extension == ".dst")
         return WriteDstFile(path);
-    if (extension == ".svg" || extension == ".svgz")
+    if (extension == ".svg" || extension == ".svgz" || extension == ".eps" || extension == ".ai")
         return SaveVectorFile(path);
     if (extension == ".pat")
         return WriteSchiffliFile(path);
@@ -379,7 +380,21 @@ bool COru4Doc::SaveVectorFile(const std::filesystem::path& path)
     std::vector<CDesign*> designs;
     for (const auto& design : m_project.designs)
         designs.push_back(design.get());
-    if (IsReadOnlyFile(path) || !ExportSvgFile(designs, path).empty()) {
+    std::string failure = "read-only";
+    if (!IsReadOnlyFile(path)) {
+        if (IsIllustratorFile(path)) {
+            // Illustrator artwork: the user's options say whether thread colours are named and whether the
+            // embroidery records go along.
+            const SettingsProfile& profile = CurrentHost().Profile();
+            IllustratorExportOptions options;
+            options.swatches = ReadFileSetting(profile, FileSettings::kEpsColorSpace) != 0;
+            options.embroidery = ReadFileSetting(profile, FileSettings::kEpsAddEmbroidery) != 0;
+            failure = ExportIllustratorFile(designs, m_project.palette, path, options);
+        } else {
+            failure = ExportSvgFile(designs, path);
+        }
+    }
+    if (!failure.empty()) {
         ShowStitchFileWriteFailure(path);
         return false;
     }

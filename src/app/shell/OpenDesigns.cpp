@@ -51,11 +51,11 @@ using enum CommandId;
 /// The question before a modified design goes; %s is the design's title.
 constexpr const char* kSaveChangesText = "Save changes to %s?";
 /// The files that Save As writes: the native project, and as copies the stitch files of the machine formats and the
-/// outlines as an SVG drawing.
+/// outlines as an SVG drawing or Illustrator artwork.
 constexpr const char* kSaveFilter
     = "Varno Project File (*.ziv)|*.ziv|Varno Expanded (*.exp)|*.exp|Tajima (*.dst)|*.dst|Varno Condensed "
       "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk|SVG File (*.svg)|*.svg|"
-      "SVGZ File (*.svgz)|*.svgz||";
+      "SVGZ File (*.svgz)|*.svgz|EPS File (*.eps)|*.eps||";
 constexpr const char* kNativeExtension = ".ziv";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 

@@ -1,8 +1,17 @@
 #include "artwork/vector/ObjectRecord.h"
 
+#include "generator/params/StitchParam.h"
+#include "objects/columns/CmplxSatin.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/OutlineGroup.h"
+#include "platform/numbers/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace corvantia {
@@ -29,7 +38,161 @@ std::optional<unsigned> ReadField(std::string_view record, RecordField field)
     return value;
 }
 
+constexpr int kUnknownKind = 0xff;
+constexpr int kBeanKind = 3;
+constexpr int kComplexFillKind = 7;
+constexpr int kComplexSatinFillKind = 16;
+/// The line position of a single-line column by its position kind: left, centre and right of the line.
+constexpr int kLeftLinePosition = 0;
+constexpr int kCentreLinePosition = 50;
+constexpr int kRightLinePosition = 100;
+
+std::string Hex(unsigned value, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*x", width, value);
+    return text;
+}
+
+/// The main value times 100, rounded, as its 32-bit field holds it.
+unsigned Hundredths(double value)
+{
+    return static_cast<unsigned>(RoundToInt(value * 100.0));
+}
+
+unsigned Byte(int value)
+{
+    return static_cast<unsigned>(value) & 0xffu;
+}
+
+/// Both underlay types in one byte, each raised by one so that "none" is 0.
+unsigned UnderlayByte(const CStitchParam& param)
+{
+    return Byte((param.m_nUnderlay1Type + 1) * 16 + (param.m_nUnderlay2Type + 1));
+}
+
+/// A partition-line angle brought into 0 to 180 degrees, then truncated.
+unsigned PartitionAngleByte(double degrees)
+{
+    if (degrees > 180.0)
+        degrees -= 180.0;
+    else if (degrees < 0.0)
+        degrees += 180.0;
+    return Byte(std::isfinite(degrees) ? static_cast<int>(degrees) : 0);
+}
+
+/// The fill record of a complex fill or a fill group: angle, partition lines and the overlap rows, underlays.
+std::string ComplexFillRecord(std::uint32_t identifier, const CStitchParam& param, double stitchAngle)
+{
+    const int angle = std::isfinite(stitchAngle) ? static_cast<int>(std::clamp(stitchAngle, 0.0, 180.0)) : 0;
+    const unsigned partition = Byte(param.m_nNumPartLines * 16 + (param.m_nNumOverlapLines & 0x0f));
+    return Hex(identifier, 8) + Hex(kComplexFillKind, 2) + Hex(Hundredths(param.m_dDensity), 8) + Hex(Byte(angle), 2)
+        + Hex(partition, 2) + Hex(UnderlayByte(param), 2) + Hex(PartitionAngleByte(param.m_dPartLineAngle), 2);
+}
+
+int SinglelinePositionByte(const CSingleline& line)
+{
+    switch (line.m_nPosition) {
+    case SinglelinePosition::kCentre:
+        return kCentreLinePosition;
+    case SinglelinePosition::kLeft:
+        return kLeftLinePosition;
+    case SinglelinePosition::kRight:
+        return kRightLinePosition;
+    default:
+        return line.m_nCustomPercent;
+    }
+}
+
+std::string PlainRecord(std::uint32_t identifier, int kind, double value, unsigned b1, unsigned b2, unsigned b3)
+{
+    return Hex(identifier, 8) + Hex(Byte(kind), 2) + Hex(Hundredths(value), 8) + Hex(b1, 2) + Hex(b2, 2) + Hex(b3, 2);
+}
+
 } // namespace
+
+int IllustratorKindFromType(int type)
+{
+    switch (type) {
+    case ObjectTypeCode::kWalk:
+        return 2;
+    case ObjectTypeCode::kColumnMatched:
+        return 4;
+    case ObjectTypeCode::kColumnFree:
+        return 5;
+    case ObjectTypeCode::kSingleLineColumn:
+        return 6;
+    case ObjectTypeCode::kComplexFill:
+    case ObjectTypeCode::kOutlineGroup:
+        return kComplexFillKind;
+    case ObjectTypeCode::kManual:
+        return 8;
+    case ObjectTypeCode::kExpandedStitches:
+        return 9;
+    case ObjectTypeCode::kLettering:
+        return 10;
+    case ObjectTypeCode::kApplique:
+        return 11;
+    case ObjectTypeCode::kCrossStitchWalk:
+        return 12;
+    case ObjectTypeCode::kVectorFill:
+        return 13;
+    case ObjectTypeCode::kVectorLine:
+        return 14;
+    case ObjectTypeCode::kVectorLettering:
+        return 15;
+    case ObjectTypeCode::kComplexFillOutline:
+        return 19;
+    default:
+        return kUnknownKind;
+    }
+}
+
+std::string EncodeObjectRecord(COutlines& object, std::uint32_t identifier, int subpaths)
+{
+    const int type = object.ObjectType();
+    const CStitchParam& param = object.StitchParam();
+    if (type == ObjectTypeCode::kOutlineGroup) {
+        auto& group = static_cast<COutlineGroup&>(object);
+        return ComplexFillRecord(identifier, param, group.GetStitchAngle());
+    }
+    if (type == ObjectTypeCode::kComplexFill) {
+        auto& fill = static_cast<CCmplxFill&>(object);
+        if (!fill.HasActiveComplexSatin())
+            return ComplexFillRecord(identifier, param, fill.GetFillAngle(false));
+        const CStitchParam& satin = fill.GetComplexSatin()->StitchParam();
+        return PlainRecord(
+            identifier, kComplexSatinFillKind, satin.m_dDensity, Byte(satin.m_nStitchKind), UnderlayByte(satin), 0);
+    }
+    int kind = IllustratorKindFromType(type);
+    if (type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kManual) {
+        if (param.m_nStitchKind == WalkKind::kBean)
+            kind = kBeanKind;
+        return PlainRecord(
+            identifier, kind, param.m_dStitchLength, Byte(param.m_nStitchKind), Byte(param.m_nRetrace), 0);
+    }
+    if (object.IsColumnOrFill()) {
+        int last = 0;
+        if (type == ObjectTypeCode::kSingleLineColumn)
+            last = SinglelinePositionByte(static_cast<const CSingleline&>(object));
+        else if (type == ObjectTypeCode::kColumnMatched && subpaths >= 2)
+            last = subpaths;
+        return PlainRecord(
+            identifier, kind, param.m_dDensity, Byte(param.m_nStitchKind), UnderlayByte(param), Byte(last));
+    }
+    return PlainRecord(identifier, kind, param.m_dDensity, Byte(param.m_nStitchKind), 0, 0);
+}
+
+std::string EncodeLetteringRecord(int type, std::uint32_t identifier, int letters)
+{
+    return Hex(identifier, 8) + Hex(Byte(IllustratorKindFromType(type)), 2)
+        + Hex(static_cast<unsigned>(letters) & 0xffffu, 8);
+}
+
+std::string EncodeMarkerRecord(std::uint32_t identifier, int kind)
+{
+    return Hex(identifier, 8) + Hex(Byte(kind), 2);
+}
 
 int IllustratorTypeFromKind(int kind)
 {
