@@ -35,14 +35,31 @@ LargeFile& SharedFile()
     return file;
 }
 
+/// Each copy appends to "qavel.log" in the current folder: the copies run in the file's own folder, so that the
+/// log goes with it rather than into the folder the benchmarks were started from.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path m_before;
+};
+
 void BM_ScrambleFile(benchmark::State& state)
 {
     LargeFile& file = SharedFile();
+    const InFolder inFolder(file.folder.Path());
     for (auto _ : state)
         benchmark::DoNotOptimize(qavel(file.source.c_str(), file.destination.c_str(), kKey));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
 }
-BENCHMARK(BM_ScrambleFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrambleFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The same file copied plainly, as the yardstick for the scrambler.
 void BM_PlainFileCopy(benchmark::State& state)
@@ -52,7 +69,7 @@ void BM_PlainFileCopy(benchmark::State& state)
         std::filesystem::copy_file(file.source, file.destination, std::filesystem::copy_options::overwrite_existing);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
 }
-BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace corvantia
