@@ -171,6 +171,8 @@ constexpr std::array kCommands = {
         "corvantia:una-fill"},
     CommandEntry{InsertApplique, "Select Applique Input Method\nApplique", "A&pplique", None, A::NeedsView, true,
         "corvantia:applique"},
+    CommandEntry{InsertCrossStitch, "Select Cross Stitch Input Method\nCross Stitch", "Cross S&titch", None,
+        A::NeedsView, true, "corvantia:cross-stitch"},
     CommandEntry{InsertSingleLineColumn, "Digitize a satin column on one line, on the side last chosen\nSingle Line",
         "Single Line", None, A::NeedsView, true, "corvantia:singleline-centre"},
     CommandEntry{PreviousInsertTool, "Start again the input method chosen before the current one\nPrevious Insert Tool",

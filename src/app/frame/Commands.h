@@ -46,6 +46,7 @@ enum class CommandId : int {
     InsertSimpleFill = 46403,
     InsertUnaFill = 46404,
     InsertApplique = 46005,
+    InsertCrossStitch = 46024,
     InsertSingleLineColumn = 32802,
     PreviousInsertTool = 33490,
     InsertManual = 32875,

@@ -2,6 +2,7 @@
 #include "app/dialogs/AlphabetConvertDlg.h"
 #include "app/dialogs/AlphabetToolsDlg.h"
 
+#include "app/bars/CrossStitchDlgBar.h"
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicScaleBar.h"
@@ -93,6 +94,7 @@ constexpr int kScaleBarId = 1058;
 constexpr int kContextBarId = 1057;
 constexpr int kInputBarId = 1056;
 constexpr int kSlowRedrawBarId = 995;
+constexpr int kCrossStitchBarId = 924;
 constexpr int kPaletteBarId = 1075;
 constexpr int kProjectBarId = 101;
 constexpr int kStitchesBarId = 102;
@@ -167,6 +169,7 @@ CMainFrame::CMainFrame(COru4App& app)
 
 CMainFrame::~CMainFrame()
 {
+    CCrossStitchWalk::SetTool(nullptr);
     SetCurrentDiskOptions(nullptr);
     SetCurrentPrompts(nullptr);
     SetCurrentHost(&m_app.AppHost());
@@ -201,10 +204,11 @@ void CMainFrame::CreateMenus()
         {Id(EditMode), Id(InputMode), 0, Id(InsertWalk), Id(InsertWalkBean), Id(InsertWalkDecorative),
             Id(InsertWalkJump), Id(InsertColumn1), Id(InsertColumn2), Id(InsertSinglelineCentre),
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertSimpleFill),
-            Id(InsertUnaFill), Id(InsertApplique), Id(InsertManual), Id(InsertBore), Id(InsertLettering), 0,
-            Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill), Id(InsertVectorLine), 0,
-            Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare), Id(ShapeRectangle), Id(ShapeStar), 0, Id(NewDesign), 0,
-            Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
+            Id(InsertUnaFill), Id(InsertApplique), Id(InsertCrossStitch), Id(InsertManual), Id(InsertBore),
+            Id(InsertLettering), 0, Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill),
+            Id(InsertVectorLine), 0, Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare), Id(ShapeRectangle),
+            Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
+            Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
@@ -394,7 +398,22 @@ void CMainFrame::CreateControlBars()
     m_slowDrawBar = new CSlowDrawDialogBar(*m_actions, slowRedrawBar);
     m_slowDrawBar->LayoutControls(true);
     slowRedrawBar->addWidget(m_slowDrawBar);
+    QToolBar* crossStitchBar = AddToolBar(kCrossStitchBarId, tr("Cross Stitch"), Qt::TopToolBarArea, {});
+    m_crossStitchBar = new CCrossStitchDlgBar(crossStitchBar);
+    m_crossStitchBar->SetView([this]() -> QWidget* {
+        auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
+        return frame ? frame->View() : nullptr;
+    });
+    crossStitchBar->addWidget(m_crossStitchBar);
+    crossStitchBar->hide();
+    CCrossStitchWalk::SetTool(m_crossStitchBar);
     statusBar()->hide();
+}
+
+void CMainFrame::ShowCrossStitchBar(bool shown)
+{
+    if (QToolBar* bar = ToolBar(kCrossStitchBarId); bar && bar->isVisible() != shown)
+        bar->setVisible(shown);
 }
 
 void CMainFrame::ConnectBarToggle(int command, QWidget* bar)

@@ -29,6 +29,7 @@ class CDynamicInputBar;
 class CDynamicMainBar;
 class CDynamicScaleBar;
 class CSlowDrawDialogBar;
+class CCrossStitchDlgBar;
 class COru4Tree;
 class CPaletteDialogBar;
 class CSizingTabCtrlBar;
@@ -152,6 +153,8 @@ public:
     /// The object tree of the project bar.
     COru4Tree* GetTreeView() const { return m_pTree; }
     CSlowDrawDialogBar* GetSlowDrawBar() override { return m_slowDrawBar; }
+    CCrossStitchDlgBar* CrossStitchBar() const { return m_crossStitchBar; }
+    void ShowCrossStitchBar(bool shown);
     bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
     int GetDefaultHoopId() const override;
@@ -220,6 +223,7 @@ private:
     CDynamicStatusBar* m_zoomBar = nullptr;
     CPaletteDialogBar* m_paletteBar = nullptr;
     CDynamicScaleBar* m_scaleBar = nullptr;
+    CCrossStitchDlgBar* m_crossStitchBar = nullptr;
     /// The panes of the status bar, owned by it, from the left.
     std::array<QLabel*, 2> m_messagePanes{};
     CSlowDrawDialogBar* m_slowDrawBar = nullptr;

@@ -56,6 +56,7 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kComplexFill, {}, &MakeComplexFill},
     InputClass{InputKind::kManual, "Manual"},
     InputClass{InputKind::kApplique, "Applique"},
+    InputClass{InputKind::kCrossStitch, "CrossStitch"},
     InputClass{InputKind::kBore, "function.Borer"},
     InputClass{InputKind::kLettering, "Lettering"},
     InputClass{InputKind::kVectorFill, "VectorFill"},

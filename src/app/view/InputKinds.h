@@ -17,6 +17,7 @@ inline constexpr int kColumn2 = 0x10000004;
 inline constexpr int kComplexFill = 0x10000010;
 inline constexpr int kManual = 0x10000020;
 inline constexpr int kApplique = 0x10002000;
+inline constexpr int kCrossStitch = 0x10008000;
 /// Bore holes: the crosshair shows the bore size around the pointer.
 inline constexpr int kBore = 0x10040000;
 /// Lettering: a click places the text's baseline.

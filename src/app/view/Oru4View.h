@@ -262,6 +262,8 @@ public:
     void StartEditMode();
     /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
     void SetInputStateSink(std::function<void()> sink) { m_inputStateChanged = std::move(sink); }
+    /// Whether a cross stitch is being made or is the only selected object, which its bar then edits.
+    bool WantsCrossStitchBar() const;
     int GetInputKind() const { return m_nInputKind; }
     /// The step of the outline tool kind: which element its next line becomes.
     int GetToolStep() const { return m_nToolStep; }
@@ -579,6 +581,8 @@ private:
     /// The point kind of a digitizing press: 2 for the left button, 3 for the right or with the space bar held.
     int PressKind(bool left) const;
     void AddCreatedObject(std::unique_ptr<COutlines> object);
+    /// Places the grid of a new cross stitch over the rectangle that a drag from the point draws.
+    void PlaceCrossStitchCanvas(const CPoint2D& point, std::unique_ptr<COutlines> object);
     /// A press with an outline tool on: a new line is drawn from the point. False when no tool that draws is on.
     bool BeginOutlineToolAt(const CPoint2D& point);
     /// The line drawn with an outline tool goes into the one selected object as one undo step.

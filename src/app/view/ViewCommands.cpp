@@ -44,6 +44,7 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertSinglelineRight, InputKind::kSinglelineRight},
     InputCommand{CommandId::InsertManual, InputKind::kManual},
     InputCommand{CommandId::InsertApplique, InputKind::kApplique},
+    InputCommand{CommandId::InsertCrossStitch, InputKind::kCrossStitch},
     InputCommand{CommandId::InsertBore, InputKind::kBore},
     InputCommand{CommandId::InsertLettering, InputKind::kLettering},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},

@@ -18,6 +18,7 @@
 #include "objects/editing/OutlineCreate.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/Borer.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
@@ -357,6 +358,13 @@ void COru4View::AdvanceGuidedInput()
     SelectionChanged();
 }
 
+bool COru4View::WantsCrossStitchBar() const
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    return m_nInputKind == InputKind::kCrossStitch
+        || (selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kCrossStitchWalk);
+}
+
 void COru4View::InputStateChanged()
 {
     if (m_inputStateChanged)
@@ -437,6 +445,10 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
         if (object->BeginCreateAt(*this, this, point, m_document.GetDigitizingMode()))
             AddCreatedObject(std::move(object));
         viewport()->update();
+        return true;
+    }
+    if (m_nInputKind == InputKind::kCrossStitch) {
+        PlaceCrossStitchCanvas(point, std::move(object));
         return true;
     }
     m_pCreate = std::move(object);
@@ -754,6 +766,28 @@ void COru4View::InsertCreatedObject()
     viewport()->update();
 }
 
+void COru4View::PlaceCrossStitchCanvas(const CPoint2D& point, std::unique_ptr<COutlines> object)
+{
+    auto* canvas = dynamic_cast<CCrossStitchWalk*>(object.get());
+    if (!canvas)
+        return;
+    // The grid covers the dragged rectangle; a click gives a square grid about the pressed cell.
+    double x = 0;
+    double y = 0;
+    DeviceFromDesign(point, x, y);
+    const QRect band = TrackRubberBand(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    CRect2D rect(point.x, point.x, point.y, point.y);
+    if (!band.isNull()) {
+        const CPoint2D a = DesignFromDevice(band.left(), band.top());
+        const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
+        rect = CRect2D(std::min(a.x, b.x), std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.y, b.y));
+    }
+    PlayPressSound(true);
+    canvas->CreateCanvas(rect);
+    AddCreatedObject(std::move(object));
+    viewport()->update();
+}
+
 void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
 {
     CDesign* design = m_document.GetCurrentDesign();
@@ -802,6 +836,14 @@ void COru4View::FollowUpCreatedObject(COutlines* object)
                 SelectionChanged();
             }
         });
+        return;
+    }
+    // A new cross-stitch grid is selected for painting at once.
+    if (type == ObjectTypeCode::kCrossStitchWalk) {
+        m_document.Selection().assign(1, object);
+        m_document.SetEditMode(kEditModeEdit);
+        m_document.UpdateViews(this, kHintSelectionChanged);
+        SelectionChanged();
         return;
     }
     // Edit Mode selects the object that input finished last.

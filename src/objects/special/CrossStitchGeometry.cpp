@@ -3,6 +3,7 @@
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Surface.h"
 #include "platform/numbers/Rounding.h"
+#include "stitches/expanded/ExpandedPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace corvantia {
 namespace {
 
 constexpr double kShearTolerance = 0.00001;
+constexpr int kSewnStitch = 0;
+constexpr int kJumpStitch = 4;
 constexpr ColorRef kGridColour = 0xC0C0C0;
 constexpr ColorRef kSelectionColour = 0x000000;
 
@@ -39,10 +42,10 @@ ColorRef ColourOf(CCrossStitchWalk& object, int number)
 
 } // namespace
 
-int CCrossStitchWalk::Draw(COutlineDrawParams& params)
+void CCrossStitchWalk::DrawGridLines(COutlineDrawParams& params)
 {
-    if (m_bHidden || !params.m_pSurface)
-        return 1;
+    if (m_cells.empty() || !params.m_pSurface)
+        return;
     Surface& surface = *params.m_pSurface;
     const RasterMode previousMode = surface.SetRasterMode(RasterMode::Copy);
     const Pen previousPen = surface.CurrentPen();
@@ -60,28 +63,55 @@ int CCrossStitchWalk::Draw(COutlineDrawParams& params)
         m_gridTransformation.TransformPoint(p);
         return p;
     };
-
-    if (params.m_nSelected && params.m_bMarkerFlag1 && !m_cells.empty()) {
-        const int shape = Tool() ? Tool()->Shape() : m_params.ShapeType;
-        surface.SetPen(Pen{kGridColour, 1, PenStyle::Solid});
-        const int columns = ColumnCount();
-        const int rows = RowCount();
-        for (int c = 0; c <= columns; ++c)
-            if (!SpansTwoColumns(shape) || c % 2 == 0)
-                line(gridPoint(c, 0), gridPoint(c, rows));
-        for (int r = 0; r <= rows; ++r)
-            if (!SpansTwoRows(shape) || r % 2 == 0)
-                line(gridPoint(0, r), gridPoint(columns, r));
-        if (HasSelection()) {
-            surface.SetPen(Pen{kSelectionColour, 1, PenStyle::Dot});
-            const CPoint2D corners[] = {gridPoint(m_selection.firstColumn, m_selection.firstRow),
-                gridPoint(m_selection.lastColumn + 1, m_selection.firstRow),
-                gridPoint(m_selection.lastColumn + 1, m_selection.lastRow + 1),
-                gridPoint(m_selection.firstColumn, m_selection.lastRow + 1)};
-            for (int i = 0; i < 4; ++i)
-                line(corners[i], corners[(i + 1) % 4]);
-        }
+    const int shape = Tool() ? Tool()->Shape() : m_params.ShapeType;
+    surface.SetPen(Pen{kGridColour, 1, PenStyle::Solid});
+    const int columns = ColumnCount();
+    const int rows = RowCount();
+    for (int c = 0; c <= columns; ++c)
+        if (!SpansTwoColumns(shape) || c % 2 == 0)
+            line(gridPoint(c, 0), gridPoint(c, rows));
+    for (int r = 0; r <= rows; ++r)
+        if (!SpansTwoRows(shape) || r % 2 == 0)
+            line(gridPoint(0, r), gridPoint(columns, r));
+    if (HasSelection()) {
+        surface.SetPen(Pen{kSelectionColour, 1, PenStyle::Dot});
+        const CPoint2D corners[] = {gridPoint(m_selection.firstColumn, m_selection.firstRow),
+            gridPoint(m_selection.lastColumn + 1, m_selection.firstRow),
+            gridPoint(m_selection.lastColumn + 1, m_selection.lastRow + 1),
+            gridPoint(m_selection.firstColumn, m_selection.lastRow + 1)};
+        for (int i = 0; i < 4; ++i)
+            line(corners[i], corners[(i + 1) % 4]);
     }
+    surface.SetPen(previousPen);
+    surface.SetRasterMode(previousMode);
+}
+
+void CCrossStitchWalk::DrawEntryExitMarks(
+    COutlineDrawParams& params, int force, const CGeneralTransformation* transformation)
+{
+    // The grid of the only selected object is laid over the picture with the marks.
+    if (params.m_nSelected && params.m_bOverlayPass)
+        DrawGridLines(params);
+    CVectorObject::DrawEntryExitMarks(params, force, transformation);
+}
+
+int CCrossStitchWalk::Draw(COutlineDrawParams& params)
+{
+    if (m_bHidden || !params.m_pSurface)
+        return 1;
+    Surface& surface = *params.m_pSurface;
+    const RasterMode previousMode = surface.SetRasterMode(RasterMode::Copy);
+    const Pen previousPen = surface.CurrentPen();
+    const double scale = params.m_nZoom / 100.0;
+    const auto device = [scale](const CPoint2D& p) {
+        return SurfacePoint{RoundToInt(p.x * scale), RoundToInt(p.y * scale)};
+    };
+    const auto line = [&](const CPoint2D& a, const CPoint2D& b) {
+        surface.MoveTo(device(a));
+        surface.LineTo(device(b));
+    };
+    if (params.m_nSelected && params.m_bMarkerFlag1)
+        DrawGridLines(params);
     int result = 1;
     if (m_bStitchesValid) {
         result = COutlines::Draw(params);
@@ -106,19 +136,29 @@ int CCrossStitchWalk::Draw(COutlineDrawParams& params)
 
 int CCrossStitchWalk::GetBoundingRect(CRect2D& rect, int flags)
 {
-    if (m_cells.empty() || !m_stitches.empty())
+    // The cell range, where the tool paints, and the stitches sewn from it; an outline without cells its curve.
+    std::vector<CPoint2D> corners;
+    if (!m_cells.empty()) {
+        const double w = m_params.XGridDimensions;
+        const double h = m_params.YGridDimensions;
+        corners
+            = {{m_range.firstColumn * w, m_range.firstRow * h}, {(m_range.lastColumn + 1) * w, m_range.firstRow * h},
+                {(m_range.lastColumn + 1) * w, (m_range.lastRow + 1) * h},
+                {m_range.firstColumn * w, (m_range.lastRow + 1) * h}};
+        for (CPoint2D& corner : corners)
+            m_gridTransformation.TransformPoint(corner);
+    }
+    for (const CExpandedPoint& stitch : m_stitches)
+        if (stitch.GetFunction() == kSewnStitch || stitch.GetFunction() == kJumpStitch)
+            corners.push_back(stitch.GetPoint2D());
+    if (corners.empty())
         return CVectorObject::GetBoundingRect(rect, flags);
-    CPoint2D corners[] = {{m_range.firstColumn * m_params.XGridDimensions, m_range.firstRow * m_params.YGridDimensions},
-        {(m_range.lastColumn + 1) * m_params.XGridDimensions, m_range.firstRow * m_params.YGridDimensions},
-        {(m_range.lastColumn + 1) * m_params.XGridDimensions, (m_range.lastRow + 1) * m_params.YGridDimensions},
-        {m_range.firstColumn * m_params.XGridDimensions, (m_range.lastRow + 1) * m_params.YGridDimensions}};
-    double left = 0, right = 0, bottom = 0, top = 0;
-    for (int i = 0; i < 4; ++i) {
-        m_gridTransformation.TransformPoint(corners[i]);
-        left = i == 0 ? corners[i].x : std::min(left, corners[i].x);
-        right = i == 0 ? corners[i].x : std::max(right, corners[i].x);
-        bottom = i == 0 ? corners[i].y : std::min(bottom, corners[i].y);
-        top = i == 0 ? corners[i].y : std::max(top, corners[i].y);
+    double left = corners.front().x, right = left, bottom = corners.front().y, top = bottom;
+    for (const CPoint2D& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
     }
     rect = CRect2D(std::trunc(left), std::trunc(right), std::trunc(top), std::trunc(bottom));
     if (flags & 1) {

@@ -100,6 +100,10 @@ public:
     // Geometry and drawing
     int Draw(COutlineDrawParams& params) override;
     int DrawDesign(COutlineDrawParams& params) override { return Draw(params); }
+    void DrawEntryExitMarks(
+        COutlineDrawParams& params, int force, const CGeneralTransformation* transformation) override;
+    /// The cell grid, every other line left out where the tool's shape spans two cells, and the cell selection.
+    void DrawGridLines(COutlineDrawParams& params);
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
     using CVectorObject::HitTestVector;

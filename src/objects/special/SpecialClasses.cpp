@@ -5,6 +5,7 @@
 #include "objects/special/CrossStitchProperties.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/serial/RuntimeClass.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 namespace corvantia {
@@ -33,6 +34,10 @@ public:
 
 void RegisterSpecialClasses()
 {
+    static constexpr TextEntry kTexts[] = {
+        {46024, "Select Cross Stitch Input Method\nCross Stitch"},
+    };
+    AddTexts(kTexts);
     static CCrossStitchObjectCells cells;
     SetCrossStitchCells(&cells);
     RegisterRuntimeClass(CCrossStitchParams::classRecord);

@@ -1,0 +1,103 @@
+#include "DesignProgram.h"
+
+#include "app/bars/CrossStitchDlgBar.h"
+#include "app/view/InputKinds.h"
+#include "objects/special/CrossStitchWalk.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace corvantia {
+namespace {
+
+using CrossStitchProgram = testing::NewDesignProgram;
+
+void Screenshot(QWidget& window, const char* name)
+{
+    if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+        window.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+int PaintedCells(const CCrossStitchWalk& object)
+{
+    int painted = 0;
+    for (const auto& column : object.Cells())
+        for (const auto& cell : column)
+            painted += cell.empty() ? 0 : 1;
+    return painted;
+}
+
+TEST_F(CrossStitchProgram, ADraggedGridIsPaintedFilledUndoneAndKeptInTheFile)
+{
+    QAction* command = Command(CommandId::InsertCrossStitch);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isVisible());
+    command->trigger();
+    EXPECT_EQ(view->GetInputKind(), InputKind::kCrossStitch);
+    // A rectangle one cell wide becomes a grid about 25 cells wide.
+    Drag(QPoint(400, 200), {QPoint(402, 300), QPoint(404, 420)});
+    ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 1);
+    auto* grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->ColumnCount() == 25 || grid->ColumnCount() == 26) << grid->ColumnCount();
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    Screenshot(*app.MainFrame(), "cross-stitch-canvas");
+
+    CCrossStitchDlgBar* bar = app.MainFrame()->CrossStitchBar();
+    ASSERT_NE(bar, nullptr);
+    bar->SetColorIndex(3);
+    EXPECT_EQ(bar->Tool(), CCrossStitchDlgBar::kPointTool);
+    Drag(QPoint(330, 300), {QPoint(360, 300), QPoint(420, 300), QPoint(480, 300)});
+    const int painted = PaintedCells(*grid);
+    EXPECT_GT(painted, 5);
+    EXPECT_EQ(grid->GetColorCount(), 3);
+    Screenshot(*app.MainFrame(), "cross-stitch-painted");
+
+    // Alt fills the empty cells around the painted row.
+    bar->SetColorIndex(1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, QPoint(340, 250));
+    const int filled = PaintedCells(*grid);
+    EXPECT_EQ(filled, grid->ColumnCount() * grid->RowCount());
+    QTest::qWait(100);
+    Screenshot(*app.MainFrame(), "cross-stitch-filled");
+
+    Command(CommandId::EditUndo)->trigger();
+    grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(PaintedCells(*grid), painted) << "undo takes the fill back";
+
+    // Enter sews the cells of the selected grid; the file keeps cells and stitches.
+    if (Doc().Selection().empty())
+        Drag(QPoint(360, 300), {});
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(grid->StitchesValid());
+    const std::size_t stitches = grid->Stitches().size();
+    EXPECT_GT(stitches, 10u);
+    Screenshot(*app.MainFrame(), "cross-stitch-sewn");
+    const std::filesystem::path file = home.Path() / "cross.ziv";
+    ASSERT_TRUE(design->SaveTo(file));
+    Command(CommandId::FileClose)->trigger();
+    QTest::qWait(50);
+    ASSERT_NE(app.OpenDocumentFile(file.string()), nullptr);
+    CDesignDocument* reopened = Designs().ActiveDesign();
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<CCrossStitchWalk*>(reopened->Document().GetDesign(0)->GetChild(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PaintedCells(*read), painted);
+    EXPECT_EQ(read->Stitches().size(), stitches);
+}
+
+TEST_F(CrossStitchProgram, ThePointButtonTwiceLeavesNoTool)
+{
+    CCrossStitchDlgBar* bar = app.MainFrame()->CrossStitchBar();
+    ASSERT_NE(bar, nullptr);
+    bar->OnToolButton(CCrossStitchDlgBar::kPointTool);
+    EXPECT_EQ(bar->Tool(), CCrossStitchDlgBar::kNoTool);
+    EXPECT_EQ(bar->Mode(), CrossTool::kNone);
+    bar->OnToolButton(CCrossStitchDlgBar::kFillTool);
+    EXPECT_EQ(bar->Mode(), CrossTool::kOutline);
+}
+
+} // namespace
+} // namespace corvantia
