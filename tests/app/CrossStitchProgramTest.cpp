@@ -1,6 +1,10 @@
 #include "DesignProgram.h"
 
 #include "app/bars/CrossStitchDlgBar.h"
+#include "app/panels/classic/CrossStitchProp.h"
+#include "app/panels/classic/PropertyPages.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/view/InputKinds.h"
 #include "objects/special/CrossStitchWalk.h"
 
@@ -86,6 +90,38 @@ TEST_F(CrossStitchProgram, ADraggedGridIsPaintedFilledUndoneAndKeptInTheFile)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(PaintedCells(*read), painted);
     EXPECT_EQ(read->Stitches().size(), stitches);
+}
+
+TEST_F(CrossStitchProgram, ThePageOfTheSelectedGridLocksItsSizesAndRepaintsItsShape)
+{
+    Command(CommandId::InsertCrossStitch)->trigger();
+    Drag(QPoint(400, 200), {QPoint(500, 300)});
+    auto* grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    grid->Params().ShapeType = CrossShape::kStar1;
+    grid->PaintCell(1, 1, 1);
+    RegisterClassicPages();
+    std::optional<ClassicPageSet> set = ToolPageSet(static_cast<int>(CommandId::InsertCrossStitch), Doc());
+    ASSERT_TRUE(set);
+    PreparedPageSet prepared = PreparePropertyPages(*set);
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    auto& page = static_cast<CCrossStitchProp&>(*prepared.pages.front());
+    prepared.sheet->show();
+    QTest::qWait(20);
+    EXPECT_EQ(page.ShapeList().currentIndex(), CrossShape::kStar1);
+    EXPECT_TRUE(page.LockCheck().isChecked());
+    page.SizeEdit(true).selectAll();
+    QTest::keyClicks(&page.SizeEdit(true), "3");
+    EXPECT_EQ(page.SizeEdit(false).text(), page.SizeEdit(true).text()) << "the lock mirrors the size";
+    Screenshot(*prepared.sheet, "cross-stitch-page");
+    page.ShapeList().setCurrentIndex(CrossShape::kCross);
+    page.ShapeList().activated(CrossShape::kCross);
+    ASSERT_TRUE(page.OnApply());
+    grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->ShapeInUse(), CrossShape::kCross);
+    EXPECT_EQ(grid->Cells()[1][1].size(), 4u);
+    prepared.sheet->hide();
 }
 
 TEST_F(CrossStitchProgram, ThePointButtonTwiceLeavesNoTool)

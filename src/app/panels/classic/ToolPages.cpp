@@ -1,4 +1,5 @@
 #include "app/panels/classic/ToolPages.h"
+#include "app/panels/classic/CrossStitchProp.h"
 
 #include "app/panels/classic/AccordionProp.h"
 #include "app/panels/classic/AlignProp.h"
@@ -73,6 +74,9 @@ constexpr std::uint32_t kFillKinds = 0x10000010u;
 constexpr auto kFillPages = static_cast<std::uint32_t>(CFillProp::kPageId) | kPlacementPages;
 
 /// The grid and origin buttons: the grid of the project, and snapping what is selected to it.
+constexpr std::uint32_t kCrossStitchKind = CCrossStitchProp::kTypeMask;
+constexpr auto kCrossStitchPages = static_cast<std::uint32_t>(CCrossStitchProp::kPageId >> 32);
+
 constexpr std::uint32_t kEveryObjectKind = 0x1FFFFFFFu;
 constexpr auto kGridPages = static_cast<std::uint32_t>(CGridProp::kPageId | CGridSnapProp::kPageId);
 
@@ -90,6 +94,7 @@ constexpr std::array kToolPages{
     ToolPages{32803, kFillKinds, kFillPages, 0},
     ToolPages{46403, kFillKinds, kFillPages, 0},
     ToolPages{46404, kFillKinds, kFillPages, 0},
+    ToolPages{46024, kCrossStitchKind, 0, kCrossStitchPages},
     ToolPages{32777, kEveryObjectKind, kGridPages, 0},
     ToolPages{32778, kEveryObjectKind, kGridPages, 0},
 };
@@ -163,6 +168,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
         RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
         RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
+        RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
     });
 }
 
