@@ -4,6 +4,7 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/VectorExporter.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 #include "stitches/condensed/DavFunc.h"
 
@@ -447,6 +448,71 @@ TEST(DesignContainer, TheSelectionStepsToTheNeighbouringObject)
     EXPECT_EQ(current.front(), &run->m_stitches[0]);
     EXPECT_EQ(run->StepStitchSelection(current, true), 1);
     EXPECT_EQ(current.front(), &run->m_stitches[1]);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// A run along the points, all corners.
+std::unique_ptr<CManual> PathThrough(std::initializer_list<CPoint2D> points)
+{
+    auto path = std::make_unique<CManual>();
+    for (const CPoint2D& point : points)
+        path->MainPoints().Append(point, PointKind::Corner);
+    return path;
+}
+
+CPoint2D Placed(const CLinkedDesign& copy, CPoint2D point)
+{
+    copy.Placement().TransformPoint(point);
+    return point;
+}
+
+TEST(DesignContainer, RepeatAlongAPathFitsCopiesBetweenTheCornersFromFirstToLastStitch)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<CPoint2D> path;
+        std::size_t copies;
+        CPoint2D lastStart;
+        CPoint2D lastEnd;
+    };
+    const Case cases[] = {
+        // 1000 units of path over stitches 300 apart: three copies of 333.3 each.
+        {"straight", {{0, 0}, {1000, 0}}, 3, {2000.0 / 3, 0}, {1000, 0}},
+        // A right angle splits the path into two runs fitted to their own sides.
+        {"one sharp corner", {{0, 0}, {600, 0}, {600, 600}}, 4, {600, 300}, {600, 600}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CDesign design;
+        design.AddChild(Stitched(kRed, {{50, 50}, {350, 50}}));
+        auto path = PathThrough(test.path);
+        design.RepeatParams().mode = RepeatMode::AlongPath;
+        design.RepeatParams().pathObject = path.get();
+        design.InvalidateRepeats();
+        design.CalcWireframeAt(CPoint2D(0, 0), 4);
+        ASSERT_EQ(design.RepeatCopies().size(), test.copies);
+        const CLinkedDesign& last = *design.RepeatCopies().back();
+        const CPoint2D start = Placed(last, {50, 50});
+        const CPoint2D end = Placed(last, {350, 50});
+        EXPECT_NEAR(start.x, test.lastStart.x, 1e-6);
+        EXPECT_NEAR(start.y, test.lastStart.y, 1e-6);
+        EXPECT_NEAR(end.x, test.lastEnd.x, 1e-6);
+        EXPECT_NEAR(end.y, test.lastEnd.y, 1e-6);
+    }
+}
+
+TEST(DesignContainer, ADesignEndingWhereItStartsRepeatsAtTheSizeOfItsBounds)
+{
+    CDesign design;
+    design.AddChild(Stitched(kRed, {{0, 0}, {100, 200}, {0, 0}}));
+    auto path = PathThrough({{0, 0}, {1000, 0}});
+    design.RepeatAlongPath(*path);
+    EXPECT_EQ(design.RepeatCopies().size(), 5u) << "1000 units in copies 200 long";
 }
 
 } // namespace

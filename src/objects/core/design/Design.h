@@ -82,6 +82,10 @@ public:
     virtual void SetNeedlePatternAll(const CNeedlePattern* pattern);
     CAffineTransformation& Transformation() { return m_transformation; }
     CRepeatParams& RepeatParams() { return m_repeat; }
+    /// Lays copies of the design along the path object, each fitted between two points of the path so that its
+    /// first stitch lands on one and its last on the other, in runs between the path's sharp corners; the
+    /// copies follow every later change of the design.
+    void RepeatAlongPath(COutlines& path);
     const CRepeatParams& RepeatParams() const { return m_repeat; }
     const std::vector<std::unique_ptr<CLinkedDesign>>& RepeatCopies() const { return m_repeatList; }
     /// The design draws as its copies: it has some, and its repeat preview is on.

@@ -4,7 +4,13 @@
 
 #include "objects/core/ObjectTypes.h"
 
+#include "geometry/paths/MeasuredPath.h"
+#include "geometry/points/Rect2D.h"
+
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace corvantia {
 
@@ -107,8 +113,8 @@ void CDesign::RebuildRepeatList(int /*flags*/)
 {
     m_repeatList.clear();
     if (m_repeat.mode == RepeatMode::AlongPath && m_repeat.pathObject) {
-        // Placing copies along a path belongs to the path objects, which this build does not carry:
-        // the design then stands alone.
+        if (auto* path = dynamic_cast<COutlines*>(m_repeat.pathObject))
+            RepeatAlongPath(*path);
         m_bRepeatListValid = 1;
         return;
     }
@@ -149,6 +155,95 @@ void CDesign::RebuildRepeatList(int /*flags*/)
         }
     }
     m_bRepeatListValid = 1;
+}
+
+namespace {
+
+/// Inner points that turn by more than this (the angle between the ways to their neighbours is below it) end a
+/// run of copies.
+constexpr double kCornerAngle = 155.0 * std::numbers::pi / 180.0;
+constexpr double kDefaultCopyLength = 254.0;
+constexpr double kFullTurn = 2 * std::numbers::pi;
+
+/// Arc positions of the path's corners: both ends, and the inner corner points that turn sharply.
+std::vector<double> CornerPositions(const CMeasuredPath& path)
+{
+    std::vector<double> corners;
+    const int count = path.GetPointCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i + 1 < count) {
+            const int kind = path.GetType(i);
+            if (!IsPointKindGroupA(kind) || kind == PointKind::SmoothBezier)
+                continue;
+            const CPoint2D back = path.GetPoint(i - 1) - path.GetPoint(i);
+            const CPoint2D ahead = path.GetPoint(i + 1) - path.GetPoint(i);
+            const double lengths = std::hypot(back.x, back.y) * std::hypot(ahead.x, ahead.y);
+            if (lengths == 0)
+                continue;
+            const double angle = std::acos(std::clamp((back.x * ahead.x + back.y * ahead.y) / lengths, -1.0, 1.0));
+            if (angle >= kCornerAngle)
+                continue;
+        }
+        corners.push_back(path.GetLength(i));
+    }
+    return corners;
+}
+
+double DirectionOf(const CPoint2D& v)
+{
+    const double angle = v.x == 0 && v.y == 0 ? 0.0 : std::atan2(v.y, v.x);
+    return angle < 0 ? angle + kFullTurn : angle;
+}
+
+} // namespace
+
+void CDesign::RepeatAlongPath(COutlines& pathObject)
+{
+    DigitizePtArray curve;
+    pathObject.CalcWireframePoints(pathObject.MainPoints(), curve, 1.0, false);
+    std::vector<TypedPoint> typed;
+    for (const DigitizePt& point : curve)
+        typed.push_back({point.GetPoint(), point.GetType()});
+    CMeasuredPath path(typed);
+
+    const CPoint2D first = ToPoint2D(GetFirstStitchPoint());
+    const CPoint2D direction = ToPoint2D(GetLastStitchPoint()) - first;
+    double length = std::hypot(direction.x, direction.y);
+    if (length == 0) {
+        CRect2D bounds;
+        if (GetBoundingRect(bounds, 0))
+            length = std::max(std::fabs(bounds.right - bounds.left), std::fabs(bounds.top - bounds.bottom));
+        if (length == 0)
+            length = kDefaultCopyLength;
+    }
+    const double ownAngle = DirectionOf(direction);
+
+    const std::vector<double> corners = CornerPositions(path);
+    for (std::size_t c = 0; c + 1 < corners.size(); ++c) {
+        const double span = corners[c + 1] - corners[c];
+        const int copies = static_cast<int>(std::floor(span / length + 0.5));
+        if (copies <= 0)
+            continue;
+        const double step = span / copies;
+        for (int k = 1; k <= copies; ++k) {
+            const CPoint2D start = path.GetPointAtDistance(corners[c] + (k - 1) * step, -1);
+            const CPoint2D end = path.GetPointAtDistance(corners[c] + k * step, -1);
+            const CPoint2D chord = end - start;
+            double turn = DirectionOf(chord) - ownAngle;
+            if (turn < 0)
+                turn += kFullTurn;
+            auto copy = std::make_unique<CLinkedDesign>(this);
+            CAffineTransformation& placement = copy->Placement();
+            placement.Translate(-first.x, -first.y);
+            const double scale = std::hypot(chord.x, chord.y) / length;
+            placement.Scale(scale, scale);
+            placement.Rotate(turn);
+            placement.Translate(start.x, start.y);
+            m_repeatList.push_back(std::move(copy));
+        }
+    }
+    m_bRepeatListValid = 1;
+    CalcWireframeAt(CPoint2D(0, 0), WireframeMode::Recalculate);
 }
 
 CLinkedDesign::CLinkedDesign(CDesign* base) : m_pBase(base)
