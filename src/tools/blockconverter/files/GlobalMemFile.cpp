@@ -19,6 +19,7 @@ void CGlobalMemFile::Free()
 {
     m_block = {};
     m_capacity = m_size = m_position = 0;
+    m_lost = false;
 }
 
 void CGlobalMemFile::Load(const std::filesystem::path& path)
@@ -103,6 +104,7 @@ bool CGlobalMemFile::Grow()
         m_block.resize(std::size_t(capacity), 0);
     } catch (const std::bad_alloc&) {
         Free();
+        m_lost = true;
         return false;
     }
     m_capacity = std::int32_t(capacity);
@@ -111,7 +113,7 @@ bool CGlobalMemFile::Grow()
 
 int CGlobalMemFile::Write(const void* value, std::int32_t count)
 {
-    if (m_position < 0)
+    if (m_position < 0 || m_lost)
         return 0;
     if (std::int64_t(m_position) + count >= m_capacity && !Grow())
         return 0;

@@ -37,7 +37,9 @@ public:
     int ReadByte(std::uint8_t& value) { return Read(&value, sizeof value); }
     int ReadShort(std::int16_t& value) { return Read(&value, sizeof value); }
     int ReadInt(std::int32_t& value) { return Read(&value, sizeof value); }
-    /// 1 when the value was stored at the position; 0 when growing failed, which drops the contents.
+    /// 1 when the value was stored at the position; 0 when growing failed, which drops the contents. Every
+    /// later write then gives 0 as well, until `Create` or `Load` starts afresh, so that a writer that checks
+    /// `IsLoaded` at its end cannot mistake a file begun again from zero for the whole one.
     int WriteByte(std::uint8_t value) { return Write(&value, sizeof value); }
     int WriteShort(std::int16_t value) { return Write(&value, sizeof value); }
     int WriteInt(std::int32_t value) { return Write(&value, sizeof value); }
@@ -53,6 +55,8 @@ private:
     std::int32_t m_size = 0;
     std::int32_t m_position = 0;
     std::vector<std::uint8_t> m_block;
+    /// A growth failed and dropped what was written.
+    bool m_lost = false;
 };
 
 } // namespace corvantia::kestrol

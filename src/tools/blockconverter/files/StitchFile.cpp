@@ -45,6 +45,20 @@ bool AcceptedFunction(int code)
         || code == 119 || code == 127;
 }
 
+/// Whether a record of this code reads back as it was written: the plain stitch and jump codes, or a function
+/// code that the reader accepts after the escape byte, which must not be the end marker itself.
+bool WritableCode(int code)
+{
+    return code == kLongStitchCode || code == kLongJumpCode || (code != kEscape && AcceptedFunction(code));
+}
+
+/// Whether the move fits the two 16-bit numbers of the long records.
+bool FitsLong(std::int64_t dx, std::int64_t dy)
+{
+    constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
+    return dx >= lo && dx <= hi && dy >= lo && dy <= hi;
+}
+
 bool FitsShort(std::int32_t dx, std::int32_t dy)
 {
     return dx >= kSmallestShortMove && dx <= kLargestShortMove && dy >= kSmallestShortMove && dy <= kLargestShortMove;
@@ -228,7 +242,11 @@ int WriteStitchFile(CRefDesign& design, const std::string& path)
         for (int j = 0; j < design.GetStitchCount(i); ++j) {
             const StitchPoint s = design.GetStitch(i, j);
             const std::int32_t x = RoundAway(s.x), y = RoundAway(s.y);
-            WriteRecord(file, s.flag, x - px, py - y);
+            const std::int64_t dx = std::int64_t(x) - px, dy = std::int64_t(py) - y;
+            // A stitch the reader would refuse or misread fails the whole file, rather than one that loses it.
+            if (!WritableCode(s.flag) || !FitsLong(dx, dy))
+                return 0;
+            WriteRecord(file, s.flag, std::int32_t(dx), std::int32_t(dy));
             px = x, py = y;
         }
     const std::int32_t trailer = file.GetPosition();

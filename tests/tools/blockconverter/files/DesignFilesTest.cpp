@@ -2,6 +2,7 @@
 #include "tools/blockconverter/files/PathName.h"
 
 #include "support/TempFolder.h"
+#include "tools/support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,25 @@ TEST(GlobalMemFile, GrowsAHundredThousandPastThePosition)
     EXPECT_EQ(file.WriteInt(7), 1);
     EXPECT_EQ(file.GetCapacity(), 99997 + CGlobalMemFile::kGrowth);
     EXPECT_EQ(file.GetSize(), 100001);
+}
+
+TEST(GlobalMemFile, AFailedGrowthRefusesEveryLaterWrite)
+{
+    TempFolder folder;
+    CGlobalMemFile file;
+    file.Create();
+    for (int i = 0; i < 99997; ++i)
+        ASSERT_EQ(file.WriteByte(1), 1);
+    {
+        const corvantia::testing::FailingAllocations outOfMemory(CGlobalMemFile::kGrowth + 1);
+        EXPECT_EQ(file.WriteInt(7), 0);
+    }
+    EXPECT_FALSE(file.IsLoaded());
+    EXPECT_EQ(file.WriteByte(1), 0) << "a write after the loss would start a new file from zero";
+    EXPECT_FALSE(file.IsLoaded());
+    EXPECT_EQ(file.Save(folder / "lost"), 0);
+    file.Create();
+    EXPECT_EQ(file.WriteByte(1), 1) << "a new file starts afresh";
 }
 
 TEST(GlobalMemFile, SavesAndLoadsWholeFiles)

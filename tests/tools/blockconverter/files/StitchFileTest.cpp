@@ -3,6 +3,7 @@
 #include "tools/blockconverter/files/FileHelpers.h"
 
 #include "support/TempFolder.h"
+#include "tools/support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,61 @@ TEST(FileHelpers, NamesAndLengths)
 
     const std::string module = GetModuleFolder();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(module) / "libKestrol.so")) << module;
+}
+
+} // namespace
+} // namespace corvantia::kestrol
+
+namespace corvantia::kestrol {
+namespace {
+
+TEST(StitchFile, WritesNothingWhenMemoryRunsOutOnTheWay)
+{
+    TempFolder folder;
+    CRefDesign design;
+    auto block = std::make_unique<AnalysedBlock>();
+    for (int i = 0; i < 60000; ++i) // two bytes each: more than the first 100000 bytes of the memory file
+        block->stitches.push_back({float(i % 2), 0, 0, 0});
+    design.Blocks().push_back(std::move(block));
+    const auto path = folder / "big.xxx";
+    {
+        const corvantia::testing::FailingAllocations outOfMemory(150000);
+        EXPECT_EQ(WriteStitchFile(design, path.string()), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(StitchFile, RefusesCodesItsReaderCannotReadBack)
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::uint8_t code;
+        float x;
+    };
+    const Case cases[] = {
+        {"end marker as a code", 127, 3},
+        {"function code 5", 5, 3},
+        {"function code 121", 121, 3},
+        {"a move beyond 16 bits", 0, 40000},
+    };
+    for (const Case& c : cases) {
+        CRefDesign design;
+        AddBlock(design, {{0, 0, 0, 0}, {c.x, 0, c.code, 0}, {4, 4, 0, 0}});
+        const auto path = folder / "refused.xxx";
+        EXPECT_EQ(WriteStitchFile(design, path.string()), 0) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    }
+    CRefDesign accepted;
+    AddBlock(accepted, {{0, 0, 0, 0}, {3, 0, 119, 0}, {300, 4, 112, 0}, {4, 4, 0, 0}});
+    const auto path = folder / "accepted.xxx";
+    ASSERT_EQ(WriteStitchFile(accepted, path.string()), 1);
+    CRefDesign back;
+    ASSERT_EQ(ReadStitchFile(back, path.string()), 1);
+    ASSERT_EQ(back.RawStitches().size(), 4U);
+    EXPECT_EQ(back.RawStitches()[1].flag, 119);
+    EXPECT_EQ(back.RawStitches()[2].flag, 112);
+    EXPECT_EQ(back.RawStitches()[2].x, 300.0f);
 }
 
 } // namespace
