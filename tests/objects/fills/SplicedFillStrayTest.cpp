@@ -83,12 +83,16 @@ TEST(SplicedFillStray, RowsBesideAPointWhereTheOutlineCrossesItselfStayInside)
 // it, and the overlap moved the point where a zigzag underlay goes into the piece beyond past that end, into the
 // notch. The needle went there from one spike and on to the next row in the next spike straight across the notch
 // (2.51 outside, 2.74 moved), and came back the same way (1.64): neither piece's outline met that stitch twice.
+// Along the rows through the point where two round holes touch, the needle came back from the piece beyond the
+// splice to that point straight across the edge of a hole (1.71): the point lies on the outlines of two regions of
+// the piece, and the way was not taken round the one it set out from.
 TEST(SplicedFillStray, AZigzagUnderlayGoesIntoThePieceBeyondTheSpliceWhereThePiecesMeet)
 {
     RegisterFillClasses();
     const SplicedFill fills[] = {
         {"zigzag-star-30-rows-65", "star-30", 65.0, {0, 0}, CSGUnderlayParams::kZigZag},
         {"zigzag-star-30-moved-rows-65", "star-30", 65.0, {2, 3}, CSGUnderlayParams::kZigZag},
+        {"zigzag-touching-holes-rows-90", "hole-touching-hole", 90.0, {0, 0}, CSGUnderlayParams::kZigZag},
     };
     for (const SplicedFill& fill : fills) {
         SCOPED_TRACE(fill.name);

@@ -199,10 +199,20 @@ void CFillGraph::AppendBends(const CPoint2D& from, const CPoint2D& to, int depth
         }
         return near;
     };
-    const auto fromOnOutline = endOnOutline(from, to, 0.0);
+    auto fromOnOutline = endOnOutline(from, to, 0.0);
+    auto toOnOutline = endOnOutline(to, from, 1.0);
+    // An end where regions meet, as the point where two holes touch on a splice, lies on the outline of each. It
+    // is taken on the region of the other end where it lies on that one too: a stitch between two points of one
+    // region's outline that leaves the region is taken round that outline, not passed over as running from one
+    // region to another.
+    if (fromOnOutline && toOnOutline && fromOnOutline->outline != toOnOutline->outline) {
+        if (const auto shared = index.NearestSegmentOf(fromOnOutline->outline, to, reachFrom(to), 1.0))
+            toOnOutline = shared;
+        else if (const auto other = index.NearestSegmentOf(toOnOutline->outline, from, reachFrom(from), 0.0))
+            fromOnOutline = other;
+    }
     if (fromOnOutline)
         crossings.insert(crossings.begin(), *fromOnOutline);
-    const auto toOnOutline = endOnOutline(to, from, 1.0);
     if (toOnOutline)
         crossings.push_back(*toOnOutline);
     double worst = kShapeStray;

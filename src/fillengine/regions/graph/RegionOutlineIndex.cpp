@@ -144,6 +144,23 @@ std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegment
     return found;
 }
 
+std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegmentOf(
+    int outline, const CPoint2D& p, double reach, double t) const
+{
+    std::optional<Crossing> found;
+    double nearest = reach;
+    const std::vector<CPoint2D>& ring = Outline(outline);
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        CPoint2D foot;
+        const double distance = PointToSegmentDistance(ring[i], ring[i + 1], p, foot);
+        if (distance < nearest || (!found && distance <= nearest)) {
+            nearest = distance;
+            found = Crossing{t, outline, static_cast<int>(i)};
+        }
+    }
+    return found;
+}
+
 bool CRegionOutlineIndex::MeetsOutline(const CPoint2D& a, const CPoint2D& b) const
 {
     bool meets = false;

@@ -38,6 +38,8 @@ public:
     std::vector<Crossing> Crossings(const CPoint2D& a, const CPoint2D& b) const;
     /// The outline segment nearest the point within `reach`, as a crossing at `t`; none beyond reach.
     std::optional<Crossing> NearestSegment(const CPoint2D& p, double reach, double t) const;
+    /// The same among the segments of one outline.
+    std::optional<Crossing> NearestSegmentOf(int outline, const CPoint2D& p, double reach, double t) const;
     /// One of the closed outlines the index was made from.
     const std::vector<CPoint2D>& Outline(int outline) const { return m_outlines[static_cast<std::size_t>(outline)]; }
 
