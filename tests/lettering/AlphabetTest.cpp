@@ -7,6 +7,7 @@
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -140,6 +141,9 @@ TEST_F(Alphabets, AContainerAlphabetListsItsCodesAscending)
     EXPECT_EQ(alphabet.GetCodeAt(0x20001), 0x20000 | 66);
     EXPECT_EQ(alphabet.GetCodeAt(7), 0xFFFF);
     EXPECT_EQ(map.GetAlphabets(2), std::vector<std::string>{"Block"});
+    EXPECT_EQ(alphabet.GetTrueTypeMapPath(), folder.Path() / "Block.ttm") << "beside it, in its map's folder";
+    EXPECT_EQ(CAlphabetOFA().GetTrueTypeMapPath().parent_path(), CurrentHost().UserFolder(DataKind::Alphabets, false))
+        << "without a map, in the user's alphabet folder";
 
     const CLetterSave* b = alphabet.GetLetter('B');
     ASSERT_TRUE(b);

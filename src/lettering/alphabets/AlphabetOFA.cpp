@@ -9,6 +9,7 @@
 #include "lettering/object/AlpLetters.h"
 #include "objects/core/Outlines.h"
 #include "platform/files/UserFolders.h"
+#include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
@@ -33,6 +34,7 @@ constexpr std::size_t ZeroedOffsets[] = {84, 86};
 constexpr std::size_t ZeroedWordOffsets[] = {168, 172};
 constexpr int TypeMask = 0xFFFF;
 constexpr int TrueTypeLikeType = 11;
+constexpr const char* kMappedAlphabetExtension = ".ttm";
 /// The header of an oldest-form letter file: the number of letters and the first character, high byte first.
 constexpr std::size_t OldestHeaderBytes = 92;
 constexpr std::size_t OldestCountOffset = 84;
@@ -206,7 +208,7 @@ int CAlphabetOFA::CreateFile(const std::filesystem::path& path)
 {
     Close();
     auto container = std::make_unique<COfaFile>();
-    const bool mapped = Lower(path.extension().string()) == ".ttm";
+    const bool mapped = Lower(path.extension().string()) == kMappedAlphabetExtension;
     if (!container->Create(path, mapped ? Utf8ToUtf16(m_name) : std::u16string()))
         return 1;
     m_opened.container = std::move(container);
@@ -610,6 +612,14 @@ void RegisterAlphabetTexts()
         {36323, "There are no alphabets to restore."}, {36324, "Alphabet Restore complete."},
         {36377, "Unhandled non-xy: %d, %d, %d"}, {36378, "Unhandled opcode %d"}};
     AddTexts(Texts);
+}
+
+std::filesystem::path CAlphabetOFA::GetTrueTypeMapPath() const
+{
+    const std::filesystem::path folder
+        = m_map ? m_map->GetFolder() : CurrentHost().UserFolder(DataKind::Alphabets, false);
+    // Names padded to the width of an alphabet identifier name their file without the padding.
+    return folder / (TrimAlphabetName(m_name) + kMappedAlphabetExtension);
 }
 
 } // namespace corvantia

@@ -86,6 +86,9 @@ public:
     std::uint16_t GetFirstCode() const { return m_firstCode; }
     std::uint16_t GetLastCode() const { return m_lastCode; }
     const std::filesystem::path& GetPath() const { return m_opened.path; }
+    /// Where the TrueType-mapped alphabet of this alphabet's name belongs: in its alphabet map's folder, or without
+    /// a map in the user's alphabet folder.
+    std::filesystem::path GetTrueTypeMapPath() const;
     bool IsPreviewChanged() const { return m_previewChanged; }
     /// Types 1, 3 and 11 give the TrueType kind, 2 the OFA kind, 0 the oldest; others change nothing.
     void SetKindFromType(int type);
