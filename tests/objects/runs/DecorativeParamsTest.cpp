@@ -155,6 +155,7 @@ TEST(DecorativeParams, TheFirstSchemaKeepsItsFieldsAndNamesThePatternsByTheirIde
 
 TEST(DecorativeParams, ARecordOfTheEarlierLayoutReadsItsValuesWhereItsContainerSaysSo)
 {
+    RegisterDesignCoreClasses();
     // Schema 2 as this program first wrote it: three identifiers, nine integers, three names, four doubles.
     CMemFile file;
     {
