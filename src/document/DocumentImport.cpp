@@ -198,6 +198,8 @@ bool COru4Doc::ImportFile(const std::filesystem::path& path)
         return ImportFmcFile(path);
     if (extension == ".zsk")
         return ImportZskFile(path);
+    if (extension == ".pat")
+        return ImportSchiffliFile(path);
     if (extension.size() > 1 && IsHomeFormatOrPec(std::string_view(extension).substr(1)))
         return ImportHomeFormatFile(path);
     if (extension == ".svg" || extension == ".svgz")

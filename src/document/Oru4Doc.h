@@ -483,6 +483,9 @@ public:
     bool ImportFdrFile(const std::filesystem::path& path, bool record = true);
     bool ImportFmcFile(const std::filesystem::path& path, bool record = true);
     bool ImportZskFile(const std::filesystem::path& path, bool record = true);
+    /// Reads a schiffli machine file, with the needle patterns and comments of its companion files, as one design
+    /// for each design block that its repeat structure places; false, changing nothing, when none is read.
+    bool ImportSchiffliFile(const std::filesystem::path& path, bool record = true);
     /// Reads a home-machine format through the home-format bridge. This machine has no bridge: nothing is read
     /// and the answer is false.
     bool ImportHomeFormatFile(const std::filesystem::path& path, bool record = true);

@@ -256,6 +256,8 @@ bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& pat
         return m_document->ImportFmcFile(path, true);
     case OpenAction::Zsk:
         return m_document->ImportZskFile(path, true);
+    case OpenAction::ShcPattern:
+        return m_document->ImportSchiffliFile(path, true);
     case OpenAction::Artwork:
         if (IsVectorArtworkFile(path)) {
             if (m_document->ImportVectorFile(path, true))

@@ -23,11 +23,17 @@ constexpr std::array kFixedCommentLines{"IDS-8859-1", "Repetition start", "Repet
 std::vector<std::uint8_t> EncodeNeedlePatterns(const std::vector<const CNeedlePattern*>& palettePatterns)
 {
     std::vector<std::uint8_t> bytes(kNeedleFileHeaderSize, 0);
-    for (const CNeedlePattern* pattern : palettePatterns) {
-        if (!pattern)
-            continue;
+    // Pattern numbers of the machine file are palette places, and record n is the pattern of place n: a colour
+    // without a pattern keeps its place with an empty record while a later colour has one.
+    const auto last = std::find_if(
+        palettePatterns.rbegin(), palettePatterns.rend(), [](const CNeedlePattern* pattern) { return pattern; });
+    const auto end = last.base();
+    for (auto entry = palettePatterns.begin(); entry != end; ++entry) {
+        const CNeedlePattern* pattern = *entry;
         const std::size_t start = bytes.size();
         bytes.resize(start + kNeedleRecordSize, 0);
+        if (!pattern)
+            continue;
         const int length = pattern->GetLength();
         bytes[start] = static_cast<std::uint8_t>((length >> 8) & 0xFF);
         bytes[start + 1] = static_cast<std::uint8_t>(length & 0xFF);

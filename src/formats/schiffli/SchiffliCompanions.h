@@ -27,7 +27,8 @@ inline constexpr int kCommentLineOffset = 30;
 inline constexpr std::size_t kMaxCommentText = 68;
 
 /// The bytes of a needle-pattern file for the palette's patterns in palette order; an entry without a pattern
-/// (null) gets no record. Positions beyond the record's bitmap are left out.
+/// (null) gets an empty record when a later entry has one, and none otherwise. Positions beyond the record's
+/// bitmap are left out.
 std::vector<std::uint8_t> EncodeNeedlePatterns(const std::vector<const CNeedlePattern*>& palettePatterns);
 
 /// One pattern read from a needle-pattern file, for the palette entry of its record's place in the file.

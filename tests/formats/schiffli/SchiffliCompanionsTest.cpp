@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -35,19 +36,22 @@ TEST(SchiffliNeedlePatterns, NoPatternsGiveTheBareHeader)
     EXPECT_TRUE(DecodeNeedlePatterns(Bytes(kNeedleFileHeaderSize, 0)).empty());
 }
 
-TEST(SchiffliNeedlePatterns, RecordsFollowThePaletteAndSkipEntriesWithoutAPattern)
+TEST(SchiffliNeedlePatterns, RecordsKeepThePalettePlacesOfTheirColours)
 {
     const CNeedlePattern first = PatternOf(12, {1, 9});
     const CNeedlePattern second = PatternOf(300, {0, 299});
-    const Bytes bytes = EncodeNeedlePatterns({&first, nullptr, &second});
-    ASSERT_EQ(bytes.size(), kNeedleFileHeaderSize + 2 * kNeedleRecordSize);
+    const Bytes bytes = EncodeNeedlePatterns({&first, nullptr, &second, nullptr});
+    ASSERT_EQ(bytes.size(), kNeedleFileHeaderSize + 3 * kNeedleRecordSize)
+        << "the colour between keeps its place, the last one has no record";
 
     const std::size_t a = kNeedleFileHeaderSize;
     EXPECT_EQ(bytes[a], 0);
     EXPECT_EQ(bytes[a + 1], 12);
     EXPECT_EQ(bytes[a + 2], 0x02); // position 1
     EXPECT_EQ(bytes[a + 3], 0x02); // position 9
-    const std::size_t b = a + kNeedleRecordSize;
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(a + kNeedleRecordSize),
+        bytes.begin() + static_cast<std::ptrdiff_t>(a + 2 * kNeedleRecordSize), [](std::uint8_t b) { return b == 0; }));
+    const std::size_t b = a + 2 * kNeedleRecordSize;
     EXPECT_EQ(bytes[b], 0x01); // 300 big-endian
     EXPECT_EQ(bytes[b + 1], 0x2C);
     EXPECT_EQ(bytes[b + 2], 0x01);
@@ -58,7 +62,7 @@ TEST(SchiffliNeedlePatterns, RecordsFollowThePaletteAndSkipEntriesWithoutAPatter
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[0].paletteIndex, 0);
     EXPECT_EQ(decoded[0].pattern, first);
-    EXPECT_EQ(decoded[1].paletteIndex, 1);
+    EXPECT_EQ(decoded[1].paletteIndex, 2);
     EXPECT_EQ(decoded[1].pattern, second);
 }
 

@@ -84,7 +84,8 @@ TEST_F(SchiffliFile, ObjectsOfOnePatternShareARunAndEachPatternChangeIsWrittenOn
 
     EXPECT_EQ(PatternChanges(ReadBytes(path)), (std::vector<std::pair<int, int>>{{1, 3}, {3, 4}}));
     const Bytes needles = ReadBytes(folder / "DESIGN.npf");
-    EXPECT_EQ(needles.size(), schiffli::kNeedleFileHeaderSize + 2 * schiffli::kNeedleRecordSize);
+    // Pattern 3 is the third record: the green colour between keeps its place with an empty one.
+    EXPECT_EQ(needles.size(), schiffli::kNeedleFileHeaderSize + 3 * schiffli::kNeedleRecordSize);
     EXPECT_EQ(schiffli::ReadCommentLine(folder / "DESIGN.cmn", 33), "Check the bore size");
     EXPECT_EQ(schiffli::ReadCommentLine(folder / "DESIGN.cmn", 256), "Empty");
 }
