@@ -42,5 +42,52 @@ void BM_ChangeDensityPlusFifty(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeDensityPlusFifty)->Unit(benchmark::kMillisecond);
 
+/// A walk of straight rows of 3000 stitches, each turning a right angle from the one before: no fill run
+/// anywhere, but a long straight row from every stitch.
+std::vector<FlatStitch> StraightRowWalk()
+{
+    constexpr int kRowLength = 3000;
+    constexpr float kStitchLength = 3.0f;
+    std::vector<FlatStitch> out;
+    float x = 0.0f, y = 0.0f;
+    for (int i = 0; i < kStitchCount; ++i) {
+        out.push_back({0, x, y});
+        ((i / kRowLength) % 2 == 0 ? x : y) += kStitchLength;
+    }
+    return out;
+}
+
+/// One straight satin column 40 units wide, its stitches 3 units apart along it.
+std::vector<FlatStitch> SatinColumn()
+{
+    std::vector<FlatStitch> out;
+    for (int i = 0; i < kStitchCount; ++i)
+        out.push_back({0, 3.0f * float(i / 2) + (i % 2 ? 1.0f : 0.0f), i % 2 ? 40.0f : 0.0f});
+    return out;
+}
+
+void ChangeDensityOf(benchmark::State& state, const std::vector<FlatStitch>& design, std::int32_t kind)
+{
+    for (auto _ : state) {
+        std::int32_t count = std::int32_t(design.size());
+        FlatStitch* result = ChangeDensity(design.data(), &count, 50, kind);
+        benchmark::DoNotOptimize(result);
+        std::free(result);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(design.size()));
+}
+
+void BM_ChangeDensityStraightRowWalk(benchmark::State& state)
+{
+    ChangeDensityOf(state, StraightRowWalk(), DUNMERE_SATIN_AND_FILL);
+}
+BENCHMARK(BM_ChangeDensityStraightRowWalk)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeDensityOneSatinColumn(benchmark::State& state)
+{
+    ChangeDensityOf(state, SatinColumn(), DUNMERE_SATIN);
+}
+BENCHMARK(BM_ChangeDensityOneSatinColumn)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace corvantia

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace corvantia::tools::density {
 
@@ -34,6 +35,9 @@ std::int32_t TargetCount(std::int32_t half, std::int32_t w)
 void RunDensityPass(const StitchList& list, RunsSought sought, const RunPercentage& percentage, StitchOutput& out)
 {
     const std::int32_t n = list.Count();
+    std::optional<StraightRows> rows;
+    if (sought.fill)
+        rows.emplace(list);
     for (std::int32_t i = 0; i < n;) {
         std::int32_t e = i;
         std::int32_t w = 0;
@@ -51,7 +55,7 @@ void RunDensityPass(const StitchList& list, RunsSought sought, const RunPercenta
             }
         }
         if (!found && sought.fill) {
-            e = FindFillRun(list, i);
+            e = FindFillRun(*rows, i);
             if (e - i > kLongestUnchangedRun) {
                 kind = RunKind::fill;
                 w = percentage(RunKind::fill, i, e);

@@ -50,56 +50,100 @@ void SetFillLimits(std::int32_t straight, std::int32_t, std::int32_t, std::int32
     rowReversalLimit = reversal;
 }
 
+StraightRows::StraightRows(const StitchList& list)
+    : m_list(list), m_straight(Radians(straightRowLimit)), m_tails(std::size_t(list.Count()), Tail{kUnknown, -1})
+{
+}
+
+bool StraightRows::StopsAt(std::int32_t j, std::int32_t& end) const
+{
+    if (j + 1 >= m_list.Count()) { // no successor: the row ends at the vertex before
+        end = j - 1;
+        return true;
+    }
+    if (!m_list.IsPosition(j)) {
+        end = j - 1;
+        return true;
+    }
+    end = j;
+    if (m_list.SamePos(j - 1, j))
+        return true; // folded back fully
+    if (m_list.SamePos(j + 1, j))
+        return false; // no angle at a repeated point: it neither ends the row nor counts for it
+    return std::fabs(m_list.AngleAt(j)) < m_straight;
+}
+
+StraightRows::Tail StraightRows::TailFrom(std::int32_t j) const
+{
+    // Walk on over the vertices that the row passes until one ends it or one whose tail is already known; then
+    // give every vertex passed on the way its tail, from the last back.
+    std::int32_t k = j;
+    Tail tail{kUnknown, -1};
+    for (;; ++k) {
+        if (k < m_list.Count() && m_tails[std::size_t(k)].end != kUnknown) {
+            tail = m_tails[std::size_t(k)];
+            break;
+        }
+        std::int32_t end = 0;
+        if (StopsAt(k, end)) {
+            tail = {end, -1};
+            if (k < m_list.Count())
+                m_tails[std::size_t(k)] = tail;
+            break;
+        }
+    }
+    for (std::int32_t i = k - 1; i >= j; --i) {
+        if (tail.lastStraight < 0 && !m_list.SamePos(i + 1, i))
+            tail.lastStraight = i;
+        m_tails[std::size_t(i)] = tail;
+    }
+    return tail;
+}
+
+std::int32_t StraightRows::Find(std::int32_t start, IntPoint& rowStart, IntPoint& rowEnd) const
+{
+    rowStart = Rounded(m_list.Pos(start));
+    // A first vertex on the start point itself is passed over without a test.
+    const std::int32_t first = start + 1;
+    const bool repeatsStart = first + 1 < m_list.Count() && m_list.IsPosition(first) && m_list.SamePos(start, first);
+    const Tail tail = TailFrom(repeatsStart ? first + 1 : first);
+    if (tail.lastStraight < 0)
+        return start;
+    rowEnd = Rounded(m_list.Pos(tail.lastStraight));
+    return tail.end;
+}
+
 std::int32_t FindStraightRow(const StitchList& list, std::int32_t start, IntPoint& rowStart, IntPoint& rowEnd)
 {
-    const std::int32_t n = list.Count();
-    const double straight = Radians(straightRowLimit);
-    rowStart = Rounded(list.Pos(start));
-    int accepted = 0;
-    std::int32_t j = start;
-    for (;;) {
-        if (j + 1 >= n - 1)
-            break;
-        ++j;
-        if (!list.IsPosition(j)) {
-            --j;
-            break;
-        }
-        if (list.SamePos(j - 1, j)) {
-            if (j - 1 == start)
-                continue;
-            break; // folded back fully
-        }
-        if (list.SamePos(j + 1, j))
-            continue;
-        if (std::fabs(list.AngleAt(j)) < straight)
-            break;
-        ++accepted;
-        rowEnd = Rounded(list.Pos(j));
-    }
-    return accepted == 0 ? start : j;
+    return StraightRows(list).Find(start, rowStart, rowEnd);
 }
 
 std::int32_t FindFillRun(const StitchList& list, std::int32_t start)
 {
+    return FindFillRun(StraightRows(list), start);
+}
+
+std::int32_t FindFillRun(const StraightRows& rows, std::int32_t start)
+{
+    const StitchList& list = rows.List();
     const std::int32_t n = list.Count();
     const double reversal = Radians(rowReversalLimit);
     IntPoint s0, e0;
-    std::int32_t e = FindStraightRow(list, start, s0, e0);
+    std::int32_t e = rows.Find(start, s0, e0);
     if (e <= start)
         return start;
     double len0 = Distance(s0, e0);
-    int rows = 0;
+    int counted = 0;
     std::int32_t s = start;
     for (;;) {
         s = e;
-        ++rows;
+        ++counted;
         if (s >= n)
             break;
         IntPoint s1, e1;
         bool found = false;
         for (std::int32_t k = s; k < s + kNextRowSearch && k < n; ++k) {
-            const std::int32_t e2 = FindStraightRow(list, k, s1, e1);
+            const std::int32_t e2 = rows.Find(k, s1, e1);
             if (e2 != k) {
                 e = e2;
                 found = true;
@@ -118,7 +162,7 @@ std::int32_t FindFillRun(const StitchList& list, std::int32_t start)
         s0 = s1;
         e0 = e1;
     }
-    return rows < kFewestRows ? start : s;
+    return counted < kFewestRows ? start : s;
 }
 
 std::int32_t RowLength(const StitchList& list, std::int32_t k, std::int32_t e)

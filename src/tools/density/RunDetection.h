@@ -2,6 +2,8 @@
 
 #include "tools/density/StitchList.h"
 
+#include <vector>
+
 namespace corvantia::tools::density {
 
 // Satin runs: stretches of stitch positions that zigzag between the two sides of a column.
@@ -14,9 +16,40 @@ void TrimSatinRun(const StitchList& list, std::int32_t& start, std::int32_t& end
 
 // Fill runs: rows that go back and forth across an area.
 
+/// The straight rows of one list under the straight-row limit it had when this was made. Each vertex is tested
+/// once, however many rows are sought from inside the same row, so that seeking one from every record of the
+/// list costs no more than one pass over it.
+class StraightRows {
+public:
+    explicit StraightRows(const StitchList& list);
+
+    const StitchList& List() const { return m_list; }
+    /// The end of the straight row starting at `start` (`start` when there is none), with its rounded start and
+    /// end; the end is left as it was when there is no row.
+    std::int32_t Find(std::int32_t start, IntPoint& rowStart, IntPoint& rowEnd) const;
+
+private:
+    /// Where a row that reaches vertex j goes on to end, and its last vertex that passed the straightness test
+    /// (-1 for none).
+    struct Tail {
+        std::int32_t end;
+        std::int32_t lastStraight;
+    };
+    static constexpr std::int32_t kUnknown = -2;
+
+    Tail TailFrom(std::int32_t j) const;
+    /// Whether the row stops at vertex j, and where it then ends.
+    bool StopsAt(std::int32_t j, std::int32_t& end) const;
+
+    const StitchList& m_list;
+    double m_straight;
+    mutable std::vector<Tail> m_tails;
+};
+
 /// The end of the straight row starting at `start` (`start` when there is none), with its rounded start and end.
 std::int32_t FindStraightRow(const StitchList& list, std::int32_t start, IntPoint& rowStart, IntPoint& rowEnd);
 /// The end of the fill run of four rows or more that starts at `start`, or `start`.
+std::int32_t FindFillRun(const StraightRows& rows, std::int32_t start);
 std::int32_t FindFillRun(const StitchList& list, std::int32_t start);
 /// The records from k to the far end of the row that starts there, before the path comes back; 0 when k = e.
 std::int32_t RowLength(const StitchList& list, std::int32_t k, std::int32_t e);

@@ -27,22 +27,120 @@ bool Near(PlanePoint a, PlanePoint b)
 /// Empties the rail and fills it again from the points, one add at a time.
 void Refill(CDblPntArray& rail, const std::vector<PlanePoint>& points)
 {
-    rail.RemoveAll();
+    rail.Reset(std::int32_t(points.size()));
     for (const PlanePoint& p : points)
         rail.Add(p);
 }
+
+/// The first rail point near a given point (`Near`), found without a walk over a long rail: the points are
+/// sorted by the unit cell they lie in, and only the cells that a near point can lie in are looked at.
+class RailLookup {
+public:
+    RailLookup() = default;
+    explicit RailLookup(const CDblPntArray& rail) : m_rail(&rail)
+    {
+        if (rail.GetCount() < kShortestSorted)
+            return;
+        m_entries.reserve(std::size_t(rail.GetCount()));
+        for (std::int32_t k = 0; k < rail.GetCount(); ++k)
+            if (std::isfinite(rail[k].x) && std::isfinite(rail[k].y)) // nothing is near a point at infinity
+                m_entries.push_back({Cell(rail[k].x), Cell(rail[k].y), k});
+        std::sort(m_entries.begin(), m_entries.end());
+        m_sorted = true;
+    }
+
+    /// The index of the first rail point near p, or -1, by a walk along the rail.
+    static std::int32_t ScanForNear(const CDblPntArray& rail, PlanePoint p)
+    {
+        for (std::int32_t k = 0; k < rail.GetCount(); ++k)
+            if (Near(rail[k], p))
+                return k;
+        return -1;
+    }
+
+    /// The index of the first rail point near p, or -1.
+    std::int32_t FirstNear(PlanePoint p) const
+    {
+        if (!m_sorted)
+            return ScanForNear(*m_rail, p);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return -1;
+        std::int32_t first = -1;
+        for (std::int64_t cx = Cell(p.x - kCellMargin); cx <= Cell(p.x + kCellMargin); ++cx)
+            for (std::int64_t cy = Cell(p.y - kCellMargin); cy <= Cell(p.y + kCellMargin); ++cy) {
+                const std::int32_t k = FirstNearInCell(cx, cy, p);
+                if (k >= 0 && (first < 0 || k < first))
+                    first = k;
+            }
+        return first;
+    }
+
+private:
+    /// Rails shorter than this are searched point by point.
+    static constexpr std::int32_t kShortestSorted = 32;
+    /// Wider than `kSameRailPoint`, so that rounding in the query cannot miss a cell that holds a near point.
+    static constexpr double kCellMargin = 2.0 * kSameRailPoint;
+    static constexpr double kLargestCell = 4.0e18;
+
+    struct Entry {
+        std::int64_t cx;
+        std::int64_t cy;
+        std::int32_t index;
+        auto operator<=>(const Entry&) const = default;
+    };
+
+    /// Cells centred on whole numbers, where stitch positions mostly lie, so that a query mostly looks at one.
+    static std::int64_t Cell(double v)
+    {
+        return std::int64_t(std::clamp(std::floor(v + 0.5), -kLargestCell, kLargestCell));
+    }
+
+    /// The first index in the cell, the entries of one cell being in rail order.
+    std::int32_t FirstNearInCell(std::int64_t cx, std::int64_t cy, PlanePoint p) const
+    {
+        for (auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry{cx, cy, -1});
+             it != m_entries.end() && it->cx == cx && it->cy == cy; ++it)
+            if (Near((*m_rail)[it->index], p))
+                return it->index;
+        return -1;
+    }
+
+    const CDblPntArray* m_rail = nullptr;
+    std::vector<Entry> m_entries;
+    bool m_sorted = false;
+};
+
+/// Where the line from lineStart to candidate meets the rail near the rail point `found` (-1 for none), as
+/// `SnapToRail` places it.
+PlanePoint SnapNear(
+    const CDblPntArray& rail, std::int32_t found, PlanePoint lineStart, PlanePoint candidate, bool wide);
 
 /// The two rails of a run: offsets 0 … length alternately to the even and the odd rail, loops cut out.
 struct Rails {
     CDblPntArray even;
     CDblPntArray odd;
+    RailLookup evenPoints;
+    RailLookup oddPoints;
 
     explicit Rails(const Run& run)
     {
+        // Room for every point at once: a long rail grown 50 points at a time would be copied over and over.
+        even.Reset(run.length / 2 + 1);
+        odd.Reset((run.length + 1) / 2);
         for (std::int32_t k = 0; k <= run.length; ++k)
             (k % 2 == 0 ? even : odd).Add(run.Pos(k));
         RemoveRailLoops(even);
         RemoveRailLoops(odd);
+        evenPoints = RailLookup(even);
+        oddPoints = RailLookup(odd);
+    }
+
+    const RailLookup& PointsOf(const CDblPntArray& rail) const { return &rail == &even ? evenPoints : oddPoints; }
+    bool Contains(const CDblPntArray& rail, PlanePoint p) const { return PointsOf(rail).FirstNear(p) >= 0; }
+    PlanePoint Snap(
+        const CDblPntArray& rail, PlanePoint vertex, PlanePoint lineStart, PlanePoint candidate, bool wide) const
+    {
+        return SnapNear(rail, PointsOf(rail).FirstNear(vertex), lineStart, candidate, wide);
     }
 };
 
@@ -117,19 +215,19 @@ void RemoveRailLoops(CDblPntArray& rail)
 
 bool RailContains(const CDblPntArray& rail, PlanePoint p)
 {
-    for (std::int32_t k = 0; k < rail.GetCount(); ++k)
-        if (Near(rail[k], p))
-            return true;
-    return false;
+    return RailLookup::ScanForNear(rail, p) >= 0;
 }
 
 PlanePoint SnapToRail(
     const CDblPntArray& rail, PlanePoint vertex, PlanePoint lineStart, PlanePoint candidate, bool wide)
 {
-    std::int32_t found = -1;
-    for (std::int32_t k = 0; k < rail.GetCount() && found < 0; ++k)
-        if (Near(rail[k], vertex))
-            found = k;
+    return SnapNear(rail, RailLookup::ScanForNear(rail, vertex), lineStart, candidate, wide);
+}
+
+namespace {
+
+PlanePoint SnapNear(const CDblPntArray& rail, std::int32_t found, PlanePoint lineStart, PlanePoint candidate, bool wide)
+{
     const Segment line{lineStart, candidate};
     if (found >= 0) {
         for (std::int32_t k = std::max(0, found - kSnapReach + 1); k < rail.GetCount() - 1 && k < found + kSnapReach;
@@ -156,6 +254,8 @@ PlanePoint SnapToRail(
     }
     return result;
 }
+
+} // namespace
 
 double LocalSpacing(const CDblPntArray& rail, std::int32_t i)
 {
@@ -234,7 +334,7 @@ void ResampleSatinDenser(std::int32_t w, const Run& run, StitchOutput& out)
     int ending = 0;
     const auto place = [&](const CDblPntArray& rail, std::int32_t from) {
         const PlanePoint p = Lerp(run.Pos(from), run.Pos(from + 2), t);
-        last = SnapToRail(rail, run.Pos(from + 2), last, p, false);
+        last = rails.Snap(rail, run.Pos(from + 2), last, p, false);
         out.AppendRoundedStitch(last);
     };
     for (;;) {
@@ -276,9 +376,9 @@ void ResampleSatinSparser(std::int32_t w, const Run& run, StitchOutput& out)
             ++m;
             const bool evenStep = j % 2 == 0;
             if (advance == 2 && !wide)
-                wide = RailContains(evenStep ? rails.odd : rails.even, run.Pos(m));
+                wide = rails.Contains(evenStep ? rails.odd : rails.even, run.Pos(m));
             else if (advance == 1)
-                wide = RailContains(evenStep ? rails.even : rails.odd, run.Pos(m));
+                wide = rails.Contains(evenStep ? rails.even : rails.odd, run.Pos(m));
         }
         if (m == n - 2) {
             ending = 2;
@@ -291,19 +391,19 @@ void ResampleSatinSparser(std::int32_t w, const Run& run, StitchOutput& out)
         if (m >= n)
             break;
         if (std::fabs(t - 1.0) > kSameFraction) {
-            last = SnapToRail(rails.even, run.Pos(m), last, Lerp(run.Pos(m - 2), run.Pos(m), t), wide);
+            last = rails.Snap(rails.even, run.Pos(m), last, Lerp(run.Pos(m - 2), run.Pos(m), t), wide);
             out.AppendRoundedStitch(last);
-            last = SnapToRail(rails.odd, run.Pos(m + 1), last, Lerp(run.Pos(m - 1), run.Pos(m + 1), t), wide);
+            last = rails.Snap(rails.odd, run.Pos(m + 1), last, Lerp(run.Pos(m - 1), run.Pos(m + 1), t), wide);
             out.AppendRoundedStitch(last);
         } else {
             FlatStitch r1 = run.Record(m), r2 = run.Record(m + 1);
             if (wide) {
                 const PlanePoint p1
-                    = RoundedPoint(SnapToRail(rails.even, run.Pos(m), last, {double(r1.x), double(r1.y)}, wide));
+                    = RoundedPoint(rails.Snap(rails.even, run.Pos(m), last, {double(r1.x), double(r1.y)}, wide));
                 r1.x = float(p1.x);
                 r1.y = float(p1.y);
                 const PlanePoint p2
-                    = RoundedPoint(SnapToRail(rails.odd, run.Pos(m + 1), p1, {double(r2.x), double(r2.y)}, wide));
+                    = RoundedPoint(rails.Snap(rails.odd, run.Pos(m + 1), p1, {double(r2.x), double(r2.y)}, wide));
                 r2.x = float(p2.x);
                 r2.y = float(p2.y);
             }

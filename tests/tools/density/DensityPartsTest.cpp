@@ -53,6 +53,35 @@ TEST(SatinRunDetection, TrimDropsAnIrregularFirstStitch)
     EXPECT_EQ(end, 18);
 }
 
+TEST(FillRunDetection, RowsSoughtInAnyOrderMatchRowsSoughtAlone)
+{
+    // Rows with a repeated start, a repeated point inside, a fold, a corner and a machine function: one list
+    // whose rows are sought from every record, backwards and then forwards, answers as a list sought once.
+    Stitches list = FillRows(6);
+    list.insert(list.begin() + 7, list[7]);
+    list.insert(list.begin() + 15, list[15]);
+    list.insert(list.begin() + 20, list[19]);
+    list.insert(list.begin() + 30, {kStitch, list[29].x, list[29].y + 30.0f});
+    list[25].code = kColourChange;
+    list.insert(list.begin() + 1, list[0]);
+    const StitchList stitches = ListOf(list);
+    const StraightRows shared(stitches);
+    const auto check = [&](std::int32_t k) {
+        IntPoint aloneStart{-1, -1}, aloneEnd{-1, -1}, sharedStart{-1, -1}, sharedEnd{-1, -1};
+        const std::int32_t alone = StraightRows(stitches).Find(k, aloneStart, aloneEnd);
+        EXPECT_EQ(shared.Find(k, sharedStart, sharedEnd), alone) << "from " << k;
+        EXPECT_EQ(sharedStart, aloneStart) << "from " << k;
+        EXPECT_EQ(sharedEnd, aloneEnd) << "from " << k;
+    };
+    for (std::int32_t k = stitches.Count() - 1; k >= 0; --k)
+        check(k);
+    for (std::int32_t k = 0; k < stitches.Count(); ++k)
+        check(k);
+    IntPoint s, e;
+    EXPECT_EQ(shared.Find(0, s, e), 6) << "the repeated start is passed over and the corner ends the row";
+    EXPECT_EQ(e, (IntPoint{160, 0}));
+}
+
 TEST(FillRunDetection, NeedsFourRowsOfAlikeLength)
 {
     EXPECT_EQ(FindFillRun(ListOf(FillRows(3)), 0), 0);
