@@ -2,6 +2,7 @@
 
 #include "designlib/CorvantiaDLL.h"
 #include "designlib/DesignDocument.h"
+#include "designlib/shc/ShcPatternFile.h"
 #include "document/Oru4Doc.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
@@ -192,6 +193,12 @@ bool SaveDesignByExtension(COru4Doc& document, const std::filesystem::path& path
         return document.ExportDesignFile(path);
     if (extension == "ztr")
         return WriteFileBytes(path, WriteZtrStream(document));
+    if (extension == "pat") {
+        std::vector<CDesign*> groups;
+        for (const auto& design : document.Designs())
+            groups.push_back(design.get());
+        return designlib::CBelrodSHCFile().Write(groups, path);
+    }
     return false;
 }
 

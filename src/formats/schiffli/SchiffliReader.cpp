@@ -1,5 +1,6 @@
 #include "formats/schiffli/SchiffliCompanions.h"
 #include "formats/schiffli/SchiffliFile.h"
+#include "formats/schiffli/SchiffliRecords.h"
 #include "formats/schiffli/SchiffliStitchData.h"
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/design/Design.h"
@@ -23,31 +24,7 @@ constexpr const char* kDesignBlockTitle = "Design Block";
 /// Moving the pattern's needle start by one position moves the design by the pitch of the needle bar, in 0.1 mm.
 constexpr int kNeedlePitch = 270;
 
-// Record codes of a machine file.
-constexpr std::uint8_t kJump = 0x00;
-constexpr std::uint8_t kStitch = 0x01;
-constexpr std::uint8_t kBorer = 0x02;
-constexpr std::uint8_t kBorerAlternative = 0x03;
-constexpr std::uint8_t kStitchVariantFirst = 0x04;
-constexpr std::uint8_t kStitchVariantLast = 0x05;
-constexpr std::uint8_t kPlainStitchFirst = 0x06;
-constexpr std::uint8_t kPlainStitchLast = 0x07;
-constexpr std::uint8_t kFunctionMove = 0x08;
-constexpr std::uint8_t kComment = 0x80;
-constexpr std::uint8_t kBlockEnd = 0x81;
-constexpr std::uint8_t kRepeatOpen = 0x82;
-constexpr std::uint8_t kStop = 0x83;
-constexpr std::uint8_t kPlaceBlock = 0x84;
-constexpr std::uint8_t kBlockStart = 0x85;
-constexpr std::uint8_t kRepeatStart = 0x86;
-constexpr std::uint8_t kPragma = 0xF6;
-constexpr std::uint8_t kSpeed = 0xF8;
-constexpr std::uint8_t kBorerSize = 0xF9;
-constexpr std::uint8_t kRepeatStartFirstAlternative = 0xFA;
-constexpr std::uint8_t kRepeatStartLastAlternative = 0xFC;
-constexpr std::uint8_t kPatternChange = 0xFE;
-constexpr std::uint8_t kHeaderCode = 0xFD;
-constexpr std::uint8_t kFileSignature[schiffli::kMachineRecordSize] = {0xFF, 0xFF, 0x00, 0xA7, 0xE5};
+namespace rec = schiffli::record;
 
 /// The pragma values that switch sequin mode on and off around a sequin stitch.
 constexpr std::uint8_t kSequinOn = 0x36;
@@ -87,13 +64,14 @@ std::vector<MachineRecord> SplitRecords(const std::vector<std::uint8_t>& data)
 
 bool HasHeader(const std::vector<MachineRecord>& records)
 {
-    return records.size() >= 2 && std::equal(std::begin(kFileSignature), std::end(kFileSignature), records[0].b)
-        && records[1].code == kHeaderCode;
+    return records.size() >= 2
+        && std::equal(std::begin(rec::kIdentification), std::end(rec::kIdentification), records[0].b)
+        && records[1].code == rec::kUnit;
 }
 
 bool StartsRepeat(std::uint8_t code)
 {
-    return code == kRepeatStart || (code >= kRepeatStartFirstAlternative && code <= kRepeatStartLastAlternative);
+    return code == rec::kArrangement || (code >= rec::kMirror && code <= rec::kScale);
 }
 
 void TellOpenError(const std::filesystem::path& path)
@@ -294,38 +272,38 @@ void CBelrodSHCFile::Reader::ChangePattern(const MachineRecord& record)
 void CBelrodSHCFile::Reader::ReadBlockRecord(const MachineRecord& record)
 {
     switch (record.code) {
-    case kJump:
-    case kFunctionMove:
+    case rec::kMove:
+    case rec::kSuspension:
         AddPoint(kJumpFunction, record);
         break;
-    case kStitch:
-    case kStitchVariantFirst:
-    case kStitchVariantLast:
+    case rec::kStitch:
+    case rec::kBoreStitch:
+    case rec::kQuickStitch:
         AddPoint(m_sequinMode ? kSequinFunction : kStitchFunction, record);
         break;
-    case kPlainStitchFirst:
-    case kPlainStitchLast:
+    case rec::kSequinStitch:
+    case rec::kMarkerStitch:
         AddPoint(kStitchFunction, record);
         break;
-    case kBorer:
-    case kBorerAlternative:
+    case rec::kBore:
+    case rec::kStitchBore:
         AddBorer(record);
         break;
-    case kComment:
+    case rec::kComment:
         AddComment(record);
         break;
-    case kBlockEnd:
+    case rec::kEnd:
         m_lastBlockEnd = m_index;
         EndBlock();
         break;
-    case kStop: {
+    case rec::kStop: {
         FlushRun();
         auto stop = std::make_unique<CStop>();
         stop->SetValue(static_cast<std::int16_t>(record.Word()));
         AddObject(std::move(stop));
         break;
     }
-    case kPragma:
+    case rec::kPragma:
         if (record.b[2] == kSequinOn || record.b[2] == kSequinOff) {
             m_sequinMode = record.b[2] == kSequinOn;
         } else {
@@ -335,17 +313,17 @@ void CBelrodSHCFile::Reader::ReadBlockRecord(const MachineRecord& record)
             AddObject(std::move(pragma));
         }
         break;
-    case kSpeed: {
+    case rec::kSpeed: {
         FlushRun();
         auto speed = std::make_unique<CSpeed>();
         speed->SetSpeed(record.Word());
         AddObject(std::move(speed));
         break;
     }
-    case kBorerSize:
+    case rec::kBoreSize:
         m_borerSize = record.b[2];
         break;
-    case kPatternChange:
+    case rec::kNeedlePattern:
         ChangePattern(record);
         break;
     default:
@@ -359,7 +337,7 @@ void CBelrodSHCFile::Reader::ReadBlocks(const std::vector<MachineRecord>& record
         const MachineRecord& record = records[static_cast<std::size_t>(m_index)];
         if (m_design)
             ReadBlockRecord(record);
-        else if (record.code == kBlockStart)
+        else if (record.code == rec::kDesign)
             StartBlock(record.Number());
     }
     // A block that the file ends inside keeps what it read.
@@ -381,12 +359,12 @@ std::vector<std::unique_ptr<CDesign>> CBelrodSHCFile::Reader::BuildRepeat(
     std::vector<std::vector<std::unique_ptr<CDesign>>> open(1);
     for (std::size_t i = start + 1; i < records.size(); ++i) {
         const MachineRecord& record = records[i];
-        if (record.code == kPlaceBlock) {
+        if (record.code == rec::kCall) {
             if (auto design = TakeBlock(record.Number()))
                 open.back().push_back(std::move(design));
-        } else if (record.code == kRepeatOpen) {
+        } else if (record.code == rec::kRepeat) {
             open.emplace_back();
-        } else if (record.code == kBlockEnd) {
+        } else if (record.code == rec::kEnd) {
             if (open.size() == 1)
                 break;
             auto closed = std::move(open.back());
