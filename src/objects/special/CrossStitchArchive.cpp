@@ -51,6 +51,12 @@ int TokenNumber(const std::string& token)
 
 } // namespace
 
+bool CCrossStitchWalk::IsStorableLeg(const Leg& leg)
+{
+    const auto isCode = [](int code) { return code >= 0 && code < kCellPointCodes; };
+    return isCode(leg.Start) && isCode(leg.End) && leg.Color >= 0 && leg.Color <= kMostColours;
+}
+
 void CCrossStitchWalk::Serialize(CArchive& ar)
 {
     const std::uint32_t schema
@@ -125,6 +131,7 @@ void CCrossStitchWalk::LoadOldArchive(CArchive& ar, std::uint32_t schema)
             cell.resize(ar.ReadCount(kLegBytes));
             for (Leg& leg : cell)
                 ar >> leg.Start >> leg.End >> leg.Color;
+            std::erase_if(cell, [](const Leg& leg) { return !IsStorableLeg(leg); });
         }
     if (schema >= kValidFlagSince) {
         std::int32_t valid = 0;
@@ -219,8 +226,6 @@ void CCrossStitchWalk::SerializeKeyedColours(CXArchive& ar)
     for (int i = 0; i < count && ar.ObjectBegin("ColorValue"); ++i) {
         int index = -1;
         ar.Value("Index", index);
-        // A colour list as long as the largest colour number a picture can give is plenty.
-        constexpr int kMostColours = 4096;
         if (index >= 0 && index < kMostColours) {
             m_usedColours.push_back(index);
             while (static_cast<int>(m_extraColors.size()) < index)
@@ -331,7 +336,7 @@ void CCrossStitchWalk::ReadCellText(const std::string& text)
             pending.End = TokenNumber(token);
             break;
         case 'a':
-            if (inside)
+            if (inside && IsStorableLeg(pending))
                 m_cells[column][row].push_back(pending);
             break;
         case 'E':

@@ -69,6 +69,12 @@ public:
     static constexpr double kUnsetPosition = 32000.0;
     /// Colour numbers the tool offers, besides 0 for erasing.
     static constexpr int kMostToolColours = 25;
+    /// No cell leg of a stored grid names a colour number above this; a file that does is damaged there.
+    static constexpr int kMostColours = 4096;
+    /// The cell point codes: corners, edge midpoints, centre and quarter points.
+    static constexpr int kCellPointCodes = 17;
+    /// Whether a leg read from a file names real cell points and a colour number the object can hold.
+    static bool IsStorableLeg(const Leg& leg);
 
     CCrossStitchWalk();
     explicit CCrossStitchWalk(const CPrjDefaults* defaults);

@@ -109,6 +109,11 @@ TEST(CrossStitchObject, CellTextRunsRepeatsAndStopsAtTheGridsEnd)
         for (int row = 0; row < 2; ++row)
             EXPECT_EQ(LegsOf(*small, column, row), (Legs{{0, 3, 4}}));
 
+    // Legs of a damaged text that name no cell point or an impossible colour are left out.
+    auto damaged = Grid(1, 1);
+    damaged->ReadCellText("B c999999999 s0 e8 a c1 s0 e40 a c-3 s1 e8 a c2 s1 e8 a E");
+    EXPECT_EQ(LegsOf(*damaged, 0, 0), (Legs{{1, 8, 2}}));
+
     auto same = Grid(2, 1);
     same->Cells()[0][0] = {{0, 8, 1}, {1, 8, 1}};
     same->Cells()[1][0] = {{1, 8, 1}, {0, 8, 1}};
