@@ -38,12 +38,13 @@ endfunction()
 
 # corvantia_tests(<folder> [DEPENDS <targets...>] [WINDOW])
 # One test program `test_<folder>` from tests/<folder>/**/*.cpp. WINDOW marks tests that need a display;
-# ./check runs the whole suite under xvfb-run, so they only get a label.
+# ./check runs the whole suite under xvfb-run, so they only get a label. Each program runs with user folders of
+# its own (tests/support/PrivateUserFolders.cpp).
 function(corvantia_tests folder)
     cmake_parse_arguments(ARG "WINDOW" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     set(target test_${folder})
-    add_executable(${target} ${sources})
+    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/PrivateUserFolders.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE
