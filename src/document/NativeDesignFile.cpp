@@ -57,6 +57,8 @@ namespace {
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
 /// the fifth holds decorative parameter records in their class schema's layout.
 constexpr std::uint32_t ProjectSchema = 5;
+/// The multi-head machine values, in a chunk of their own that older readers pass over.
+constexpr const char* MachineChunk = "mach";
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
@@ -334,6 +336,10 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
             CRiffChunkArchive statistics(form, "st32");
             statistics.Write(status.data(), status.size());
         }
+        {
+            CRiffChunkArchive machine(form, MachineChunk);
+            const_cast<NativeProject&>(project).machine.Serialize(machine);
+        }
         form.Finish();
     }
     ar.Flush();
@@ -355,6 +361,11 @@ void ReadForm(CFile& file, NativeProject& project, std::unique_ptr<CPrjDefaults>
     }
     ExchangePictures(form, project);
     ExchangeStitchAndColorChunks(form, project);
+    // Files of older versions keep no machine values: the project takes the machine's own.
+    if (form.HasChunk(MachineChunk)) {
+        CRiffChunkArchive machine(form, MachineChunk);
+        project.machine.Serialize(machine);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colors/ColorSetting.h"
 #include "colors/Oru4Palette.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ struct NativeProject {
     CSelGroupsSlot selGroups;
     /// The decorative stitches a file that was read carries, until they go into the library.
     std::unique_ptr<CCustomFactory> carriedPatterns;
+    /// What the multi-head machine sews the project with.
+    CMachineSettings machine;
 
     NativeProject();
     ~NativeProject();

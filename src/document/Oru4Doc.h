@@ -103,6 +103,11 @@ public:
     const CPrjDefaults& GetPrjDefaults() const { return *m_pDefaults; }
     const std::string& GetNote() const { return m_project.note; }
     void SetNote(const std::string& note) { m_project.note = note; }
+    /// What the multi-head machine sews the project with, kept in the design file.
+    const CMachineSettings& GetMachineSettings() const { return m_project.machine; }
+    /// Stores the machine values as one undo step and marks the document modified; false, recording nothing,
+    /// when they are the values held.
+    bool SetMachineSettings(const CMachineSettings& settings);
     /// The number of colour changes of all designs; plus one it is the number of colour blocks.
     int CountColorChanges() const override;
     /// The needle that sews each colour step, one entry a step and 0 where none is assigned; a ZSK file opened
@@ -603,6 +608,7 @@ private:
     /// Makes the found object the selection in edit mode and the stitch, when there is one, the current stitch.
     void ShowFound(COutlines* object, CExpandedPoint* stitch);
 
+    friend class CActionMachineSettings;
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;
     CDesign* m_pCurrentDesign = nullptr;

@@ -255,7 +255,8 @@ TEST(NativeFile, HoldsTheOlderCompoundFileThenTheFormThenTheTrailer)
         at += 8 + length;
     }
     EXPECT_EQ(at, end - 20);
-    EXPECT_EQ(chunks, (std::vector<std::string>{"vrsn", "thmb", "proj", "note", "LIST", "exp ", "clri", "st32"}));
+    EXPECT_EQ(
+        chunks, (std::vector<std::string>{"vrsn", "thmb", "proj", "note", "LIST", "exp ", "clri", "st32", "mach"}));
 }
 
 TEST(NativeFile, ReadsTheFormAloneAndTheOlderCompoundFileAlone)

@@ -20,6 +20,7 @@
 #include "app/panels/classic/StitchProp.h"
 #include "app/panels/classic/StitchProperties.h"
 #include "app/panels/classic/StitchPtProp.h"
+#include "app/panels/classic/TavorSettingsProp.h"
 #include "app/panels/classic/ViewProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -104,9 +105,9 @@ constexpr const char* kProjectCaption = "Project";
 
 /// The pages of selected designs: their name and repeats, their display aids, placement and figures.
 constexpr auto kDesignPages = static_cast<std::uint32_t>(CDsgnGeneralProp::kPageId) | kPlacementPages | kSelectionPages;
-/// The pages of the whole project.
-constexpr auto kProjectPages
-    = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CGridProp::kPageId | CViewProp::kPageId);
+/// The pages of the whole project, with what the multi-head machine sews it with.
+constexpr auto kProjectPages = static_cast<std::uint32_t>(
+    CPrjGeneralProp::kPageId | CGridProp::kPageId | CViewProp::kPageId | CTavorSettingsProp::kPageId);
 
 /// The document's edit mode in which single points and stitches are edited.
 constexpr int kPointEditMode = 1;
@@ -169,6 +170,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
         RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
         RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
+        RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
     });
 }
 

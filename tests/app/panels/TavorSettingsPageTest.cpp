@@ -1,0 +1,204 @@
+#include "app/panels/classic/TavorSettingsProp.h"
+
+#include "app/AppTesting.h"
+#include "app/panels/classic/PropertyPages.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "objects/DesignFixtures.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr int kRayon = 0;
+constexpr int kUserDefined1 = 4;
+
+class TavorSettingsPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        RegisterDocumentClasses();
+        RegisterFixtures();
+        RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
+        CDesign* design = document.InsertDesign(false, std::make_unique<CDesign>(0));
+        design->AddChild(Stitched(kRed, {{0, 0}, {50, 50}}));
+        design->AddChild(Stitched(kBlue, {{60, 0}, {90, 50}}));
+        CMachineSettings settings;
+        settings.values.speed = 900;
+        document.SetMachineSettings(settings);
+    }
+    void TearDown() override
+    {
+        prepared.reset();
+        ResetPageContext();
+        CurrentHost().Profile().RemoveKey(ProfileSection::kSettings, "EditThreadSettings");
+    }
+
+    CTavorSettingsProp& Open()
+    {
+        ClassicPageSet set;
+        set.caption = "Project";
+        set.pagesLow = static_cast<std::uint32_t>(CTavorSettingsProp::kPageId);
+        set.mode = PageMode::kAllDesigns;
+        set.document = &document;
+        prepared = std::make_unique<PreparedPageSet>(PreparePropertyPages(set));
+        EXPECT_EQ(prepared->pages.size(), 1u);
+        prepared->sheet->resize(1100, 640);
+        prepared->sheet->show();
+        QTest::qWait(10);
+        return static_cast<CTavorSettingsProp&>(*prepared->pages.front());
+    }
+    void Apply() { QTest::mouseClick(prepared->sheet->ApplyButton(), Qt::LeftButton); }
+    static void Type(QSpinBox& spin, const char* text)
+    {
+        auto* edit = spin.findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    std::size_t Steps() const { return static_cast<std::size_t>(document.CountColorChanges() + 1); }
+    void Shot(const char* name) const
+    {
+        if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+            prepared->sheet->grab().save(QString("%1/%2").arg(folder, name));
+    }
+
+    COru4Doc document;
+    std::unique_ptr<PreparedPageSet> prepared;
+};
+
+TEST_F(TavorSettingsPage, ATypedValueBeyondItsRangeShowsTheNearestAllowed)
+{
+    CTavorSettingsProp& page = Open();
+    const struct {
+        QSpinBox& spin;
+        const char* typed;
+        int shown;
+    } cases[] = {{page.ColumnFeedBox(), "95", 90}, {page.SpeedBox(), "250", 300}, {page.RunFillFeedBox(), "150", 130},
+        {page.MaterialFeedBox(), "12", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.spin, c.typed);
+        EXPECT_EQ(c.spin.value(), c.shown);
+    }
+    EXPECT_TRUE(page.IsModified());
+    Apply();
+    EXPECT_EQ(document.GetMachineSettings().values.columnFeed, 90);
+    EXPECT_EQ(document.GetMachineSettings().values.speed, 300);
+    EXPECT_EQ(document.GetMachineSettings().values.materialFeed, 12);
+    document.Undo();
+    EXPECT_EQ(document.GetMachineSettings().values.speed, 900);
+}
+
+TEST_F(TavorSettingsPage, SettingsByColorStartFromTheDesignsValuesAndCancelLeavesNone)
+{
+    CTavorSettingsProp& page = Open();
+    EXPECT_FALSE(page.ByColorBox().isChecked());
+    ASSERT_EQ(page.ColorSettings().size(), Steps());
+    EXPECT_EQ(page.ColorSettings().front().speed, 900);
+    EXPECT_FALSE(page.Checker().isVisible());
+
+    page.ByColorBox().click();
+    EXPECT_TRUE(page.Checker().isVisible());
+    EXPECT_EQ(page.Checker().CellCount(), static_cast<int>(Steps()));
+    EXPECT_EQ(page.ThreadTypeList().topLevelItemCount(), ThreadSettings::kTypeCount);
+    Shot("tavor-page-by-color.png");
+    prepared->sheet->reject();
+    EXPECT_FALSE(document.GetMachineSettings().settingsByColor);
+    EXPECT_TRUE(document.GetMachineSettings().colorSettings.empty());
+}
+
+TEST_F(TavorSettingsPage, AColorKeepsItsOwnValuesAndSewingAsAWholeDropsThem)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    page.SetColorNumber(2);
+    page.ShowColorSettings();
+    Type(page.ColumnFeedBox(), "70");
+    page.SetColorNumber(1);
+    page.ShowColorSettings();
+    EXPECT_EQ(page.ColumnFeedBox().value(), 40) << "the first colour kept its own";
+    Apply();
+    const CMachineSettings& stored = document.GetMachineSettings();
+    ASSERT_TRUE(stored.settingsByColor);
+    ASSERT_EQ(stored.colorSettings.size(), Steps());
+    EXPECT_EQ(stored.colorSettings[1].columnFeed, 70);
+    EXPECT_EQ(stored.colorSettings[0].columnFeed, 40);
+
+    page.ByColorBox().click();
+    Apply();
+    EXPECT_FALSE(document.GetMachineSettings().settingsByColor);
+    EXPECT_TRUE(document.GetMachineSettings().colorSettings.empty());
+}
+
+TEST_F(TavorSettingsPage, AThreadTypeAppliesToTheCurrentColorOnly)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    const int rayonSpeed = ThreadSettings::Defaults(kRayon).speed;
+    for (const int colour : {0, 1}) {
+        SCOPED_TRACE(colour);
+        page.SetColorNumber(colour);
+        page.ThreadTypeList().setCurrentItem(page.ThreadTypeList().topLevelItem(kRayon));
+        page.PickThreadType(kRayon);
+        EXPECT_TRUE(page.ApplyThreadButton().isEnabled());
+        page.ApplyThreadButton().click();
+        EXPECT_FALSE(page.ApplyThreadButton().isEnabled());
+        EXPECT_EQ(page.SpeedBox().value(), rayonSpeed);
+    }
+    EXPECT_EQ(page.ColorSettings()[0].speed, rayonSpeed) << "colour 1 took the type";
+    EXPECT_EQ(page.ColorSettings()[1].speed, 900) << "with colour 0 only the page changed";
+}
+
+TEST_F(TavorSettingsPage, OnlyUserTypesOpenTheirPageUnlessEditingIsAllowed)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    std::string title;
+    page.SetThreadSheetRunner([&](CThreadPropertiesSheet& sheet) { title = sheet.windowTitle().toStdString(); });
+    EXPECT_FALSE(page.EditThreadType(kRayon));
+    EXPECT_TRUE(title.empty());
+    EXPECT_TRUE(page.EditThreadType(kUserDefined1));
+    EXPECT_EQ(title, "User Defined Thread Properties");
+    CurrentHost().Profile().WriteInt(ProfileSection::kSettings, "EditThreadSettings", 1);
+    EXPECT_TRUE(page.EditThreadType(kRayon));
+    EXPECT_EQ(title, "Rayon Thread Properties");
+}
+
+TEST(TavorFeedDrawing, TheThreadBowsOnlyFromAFeedOf102)
+{
+    TestApplication();
+    for (const auto& [feed, bowed] : {std::pair{101, false}, std::pair{130, true}}) {
+        SCOPED_TRACE(feed);
+        CTavorFeedDrawing drawing(nullptr);
+        drawing.resize(160, CTavorFeedDrawing::kHeight);
+        drawing.SetFeeds(0, 40, feed);
+        const QImage picture = drawing.grab().toImage();
+        if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+            picture.save(QString("%1/tavor-feed-%2.png").arg(folder).arg(feed));
+        // The top of the bow lies 30 pixels above the straight thread, under the upper layer's thread.
+        const QColor top = picture.pixelColor(80, 48 - 30);
+        EXPECT_EQ(top == QColor(Qt::red), bowed);
+        EXPECT_EQ(picture.pixelColor(80, 48) == QColor(Qt::red), !bowed);
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
