@@ -67,6 +67,20 @@ void CAlphabetIdentifier::Serialize(CArchive& ar)
     ExchangeFields(ar, AlphabetName, AlphabetType, AlphabetClosestPoint, AlphabetMonogram);
 }
 
+std::string CGroupNamesParams::GetName(const std::string& entry, int mode)
+{
+    constexpr int kFirst = 1;
+    constexpr int kLast = 2;
+    if (mode == kFirst) {
+        if (const auto blank = entry.find(' '); blank != std::string::npos)
+            return entry.substr(0, blank);
+    } else if (mode == kLast) {
+        if (const auto blank = entry.rfind(' '); blank != std::string::npos)
+            return entry.substr(blank + 1);
+    }
+    return entry;
+}
+
 void CGroupNamesParams::Serialize(CArchive& ar)
 {
     RequireSchema(ar, CurrentSchema, "group names");

@@ -47,6 +47,10 @@ public:
     std::int32_t OutputType = kDesignNameRepeat; ///< "groupnames.OutputType"
     std::int32_t NameOutputMode = 0; ///< "groupnames.NameOutputMode"
 
+    /// The name as a mode shows and sews it: whole (0), its text before the first blank (1) or after the last
+    /// blank (2); a name without a blank is whole in every mode.
+    static std::string GetName(const std::string& entry, int mode);
+
     static constexpr int CurrentSchema = 1;
     void Serialize(CArchive& ar);
 };
@@ -114,7 +118,7 @@ public:
     CTrueTypeParams TrueTypeParams;
 
     static constexpr int CurrentSchema = 4;
-    /// Records of this schema and later carry the TrueType parameters.
+    /// Records of this schema and later carry the TrueType parameters; earlier ones take the defaults.
     static constexpr int kTrueTypeSince = 4;
     void Serialize(CArchive& ar);
 };

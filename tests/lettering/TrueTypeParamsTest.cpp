@@ -122,7 +122,7 @@ TEST_F(TrueTypeParams, LetterParametersKeepTheTrueTypeValuesAndOlderRecordsTakeT
     CLetterParams2 older;
     older.TrueTypeParams.Overlap = 1.0;
     SerializeEmbedded(load, older, 0);
-    EXPECT_EQ(older.TrueTypeParams, CTrueTypeParams());
+    EXPECT_EQ(older.TrueTypeParams, CTrueTypeParams()) << "an earlier record takes the defaults";
 
     CPrjDefaults own;
     own.LetteringParams.LetterParams.TrueTypeParams.Overlap = 6.0;

@@ -79,6 +79,7 @@ void CLetteringValues::LoadFromDefaults(const CPrjDefaults& defaults)
     fabricType = p.FabricType;
     sizeRange = p.SizeRange;
     trueType = p.LetterParams.TrueTypeParams;
+    groupNamesOn = 0;
     textLocked = true;
     m_text.clear();
     loaded = true;
@@ -124,6 +125,9 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
         trueType.Merge(lettering.GetTrueTypeParams());
     else
         trueType = lettering.GetTrueTypeParams();
+    if (!merge)
+        groupNames = lettering.GetGroupNames();
+    Merge(groupNamesOn, static_cast<int>(lettering.GetGroupNames().Enable), kMixedCheck, merge);
     const std::u16string text = lettering.GetText(true);
     if (!merge) {
         m_text = text;
@@ -216,6 +220,13 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     lettering.Params().ModeEnabled = p.ModeEnabled;
     lettering.Params().FabricType = p.FabricType;
     lettering.Params().SizeRange = p.SizeRange;
+    // Group names belong to one lettering: several keep their own.
+    if (!textLocked) {
+        CGroupNamesParams names = groupNames;
+        if (groupNamesOn != kMixedCheck)
+            names.Enable = groupNamesOn;
+        lettering.SetGroupNames(names);
+    }
     // The letters are made again below, under these values.
     lettering.Params().LetterParams.TrueTypeParams.TakeSetValues(trueType);
     if (!textLocked && !m_textMixed)
@@ -260,6 +271,15 @@ void RegisterLetteringPageTexts()
         {kBridged, "Bridged"},
         {kUndoText, "Lettering properties"},
         {kReplaceStyle, "Replace Existing Style?"},
+        {kFirstOutputType, "Design, Name, Repeat"},
+        {kFirstOutputType + 1, "Design Once"},
+        {kFirstOutputType + 2, "Names Only"},
+        {kFirstOutputType + 3, "Design Only"},
+        {kLastOutputType, "Separate Files"},
+        {kGroupFileFilter, "Varno Group Names (*.grn)|*.grn||"},
+        {kNamesTextFilter, "Group Names Text|*.txt|All Files|*.*||"},
+        {kBadGroupFile, "The group file cannot be read."},
+        {kGroupFileNotSaved, "The group file cannot be saved."},
         {kNonSerif, "Non-Serif"},
         {kSerif, "Serif"},
     };

@@ -27,6 +27,14 @@ inline constexpr int kPerspective = 37038;
 inline constexpr int kBridged = 37039;
 inline constexpr int kUndoText = 33431;
 inline constexpr int kReplaceStyle = 36025;
+inline constexpr int kFirstOutputType = 37052;
+inline constexpr int kLastOutputType = 37056;
+inline constexpr int kGroupFileFilter = 33092;
+inline constexpr int kNamesTextFilter = 36134;
+inline constexpr int kBadGroupFile = 37057;
+inline constexpr int kGroupFileNotSaved = 37058;
+/// The text of a lettering whose group names are switched on while it has no title.
+inline constexpr const char* kGroupNamesTitle = "GROUP NAMES";
 inline constexpr int kNonSerif = 37070;
 inline constexpr int kSerif = 37071;
 } // namespace LetteringText
@@ -104,6 +112,9 @@ public:
     int sizeRange = -1;
     /// How TrueType letters are made; values that differ among letterings are mixed.
     CTrueTypeParams trueType;
+    /// The group names of the one lettering on the page, and whether they are on.
+    CGroupNamesParams groupNames;
+    int groupNamesOn = 0;
     bool loaded = false;
 
 private:

@@ -304,8 +304,10 @@ std::unique_ptr<CLettering> CLettering::CloneLettering(bool withoutGroupNames) c
     std::unique_ptr<CLettering> lettering(dynamic_cast<CLettering*>(copy.get()));
     if (lettering)
         copy.release();
-    if (lettering && withoutGroupNames)
+    if (lettering && withoutGroupNames) {
         lettering->m_params.LetteringSwitch = 0;
+        lettering->m_groupNames.Enable = 0;
+    }
     return lettering;
 }
 
@@ -327,12 +329,16 @@ void CLettering::GetParamsRecord(CStyleDefaults& style, int objectType, int toSt
     if (toStyle) {
         SyncParams();
         record.LetteringParams = m_params;
+        record.LetteringParams.LetterParams.TrueTypeParams = m_params.LetterParams.TrueTypeParams;
         record.TextString = Utf16ToUtf8(GetText(true));
+        record.GroupNames = m_groupNames;
         return;
     }
     const CAlphabetIdentifier before = m_params.LetterParams.Alphabet;
     const std::u16string text = Utf8ToUtf16Replacing(record.TextString);
     m_params = record.LetteringParams;
+    m_params.LetterParams.TrueTypeParams = record.LetteringParams.LetterParams.TrueTypeParams;
+    m_groupNames = record.GroupNames;
     m_baseline.SetKind(m_params.BaselineType);
     m_baseline.SetArc(m_params.Radius, m_params.BaselineAngle, m_params.CCW != 0);
     const CAlphabetIdentifier& after = m_params.LetterParams.Alphabet;

@@ -121,6 +121,9 @@ public:
     /// The values of the TrueType parameters that are not mixed; letters made by a font are made again.
     void SetTrueTypeParams(const CTrueTypeParams& params);
     const CTrueTypeParams& GetTrueTypeParams() const { return m_params.LetterParams.TrueTypeParams; }
+    /// The names the lettering can be sewn with, one design each, and how they are shortened and laid out.
+    const CGroupNamesParams& GetGroupNames() const { return m_groupNames; }
+    void SetGroupNames(const CGroupNamesParams& names) { m_groupNames = names; }
     /// The height or density of the monogram's first (0), middle (1) or last (2) letter; other indexes do nothing.
     void SetMonogramHeight(int index, double height);
     void SetMonogramDensity(int index, double density);
@@ -204,6 +207,7 @@ private:
 
     std::vector<std::unique_ptr<CLetter>> m_letterList;
     CLetteringParams m_params;
+    CGroupNamesParams m_groupNames;
     CLetteringBaseLine m_baseline;
     /// Where the lettering's own space, in which the baseline lies, is in the design.
     CAffineTransformation m_placement;

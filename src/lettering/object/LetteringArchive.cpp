@@ -191,6 +191,8 @@ void CLettering::Serialize(CArchive& ar)
     m_baseline.Serialize(ar);
     ExchangeMatrix(ar, m_placement);
     SerializeLetters(ar);
+    ar.SetObjectSchema(CurrentSchema);
+    SerializeEmbedded(ar, m_groupNames, CGroupNamesParams::CurrentSchema);
     if (ar.IsLoading()) {
         m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
         m_layoutPending = false;

@@ -3,6 +3,7 @@
 #include "app/frame/Commands.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PropertySheet.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -282,6 +284,50 @@ TEST_F(LetteringPageProgram, TheTrueTypeDialogSetsHowFontLettersAreSewnAndSavesT
             EXPECT_NE(object->ObjectType(), ObjectTypeCode::kColumnMatched) << "the glyph is sewn as fills";
     EXPECT_EQ(Doc().GetPrjDefaults().LetteringParams.LetterParams.TrueTypeParams.StitchType, CTrueTypeParams::kFill);
     Save(*view, "truetype-lettering-view.png");
+}
+
+TEST_F(LetteringPageProgram, TheGroupNamesDialogGivesTheLetteringItsNamesAndTheChosenOneAsText)
+{
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        QComboBox& alphabets = page->AlphabetBox();
+        const int fixture = alphabets.findText("Fixture");
+        ASSERT_GE(fixture, 0);
+        alphabets.setCurrentIndex(fixture);
+        emit alphabets.activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "AB");
+        EXPECT_TRUE(page->GroupNamesCheck().isEnabled());
+        EXPECT_FALSE(page->GroupNamesButton().isEnabled()) << "the names wait for the switch";
+        page->GroupNamesCheck().click();
+        ASSERT_TRUE(page->GroupNamesButton().isEnabled());
+        QTimer::singleShot(100, [] {
+            auto* dialog = dynamic_cast<CGroupNamesProp*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->Button("Add").click();
+            dialog->AddEdit().setText("ABE,BAD,DEB");
+            dialog->Button("Add").click();
+            dialog->Button(">>").click();
+            dialog->SelectedList().item(2)->setSelected(true);
+            Save(*dialog, "group-names-dialog.png");
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        page->GroupNamesButton().click();
+        EXPECT_EQ(page->TextEdit().toPlainText(), "DEB") << "the page shows the chosen name";
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(600);
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetText(), u"DEB");
+    const CGroupNamesParams& names = lettering->GetGroupNames();
+    EXPECT_EQ(names.Enable, 1);
+    EXPECT_EQ(names.Title, "AB");
+    EXPECT_EQ(names.AvailableNames, (std::vector<std::string>{"ABE", "BAD", "DEB"}));
+    EXPECT_EQ(names.SelectedNames, names.AvailableNames);
+    Save(*view, "group-names-view.png");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/panels/classic/LetteringProp.h"
 
+#include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
 #include "app/panels/classic/TrueTypeParamDlg.h"
@@ -155,6 +156,12 @@ QWidget* CLetteringProp::BuildTextGroup()
         connect(button, &QToolButton::clicked, this, [this, code] { InsertSpecialCharacter(code); });
     }
     specials->addStretch();
+    m_groupNamesOn = new CClassicCheckBox("Group Names", group);
+    m_groupNames = new QPushButton("...", group);
+    specials->addWidget(m_groupNamesOn);
+    specials->addWidget(m_groupNames);
+    connect(m_groupNamesOn, &QCheckBox::clicked, this, [this] { SwitchGroupNames(); });
+    connect(m_groupNames, &QPushButton::clicked, this, [this] { OpenGroupNames(); });
     layout->addLayout(specials);
 
     auto* alphabetRow = new QHBoxLayout;
@@ -405,6 +412,60 @@ void CLetteringProp::OpenTrueType()
     SetModified();
 }
 
+CLettering* CLetteringProp::PageLettering() const
+{
+    const CPageContext& context = PageContext();
+    if (m_values.textLocked || context.objects.size() != 1)
+        return nullptr;
+    return dynamic_cast<CLettering*>(context.objects.front());
+}
+
+void CLetteringProp::ShowGroupNames()
+{
+    const bool enabled = PageLettering() != nullptr;
+    m_groupNamesOn->setEnabled(enabled);
+    m_groupNames->setEnabled(enabled && m_values.groupNamesOn == 1);
+}
+
+void CLetteringProp::SwitchGroupNames()
+{
+    if (!UpdateData(true))
+        return;
+    // An undecided state is taken as off.
+    m_values.groupNamesOn = CheckState(*m_groupNamesOn) == 1 ? 1 : 0;
+    CGroupNamesParams& names = m_values.groupNames;
+    if (m_values.groupNamesOn && names.Title.empty())
+        names.Title = m_values.GetText().empty() ? LetteringText::kGroupNamesTitle : Utf16ToUtf8(m_values.GetText());
+    UpdateData(false);
+    SetModified();
+}
+
+void CLetteringProp::OpenGroupNames()
+{
+    CLettering* lettering = PageLettering();
+    if (!lettering || !UpdateData(true))
+        return;
+    CGroupNamesProp dialog(this);
+    dialog.SetSource(m_values.groupNames, PageContext().document, lettering);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CGroupNamesParams names = m_values.groupNames;
+    if (dialog.ApplyToLettering(*lettering, names)) {
+        // A group file brings a whole lettering's settings; otherwise only the text changed, and the page keeps
+        // the values it has not applied yet.
+        if (dialog.OpenedGroupFile()) {
+            const int on = m_values.groupNamesOn;
+            m_values.LoadFromObject(*lettering, false);
+            m_values.groupNamesOn = on;
+        } else {
+            m_values.SetText(lettering->GetText(true));
+        }
+    }
+    m_values.groupNames = names;
+    UpdateData(false);
+    SetModified();
+}
+
 void CLetteringProp::OpenSpacing()
 {
     if (!UpdateData(true))
@@ -561,6 +622,8 @@ bool CLetteringProp::UpdateData(bool save)
             group->setExclusive(true);
         }
         SetCheckState(*m_monogram, v.monogram);
+        SetCheckState(*m_groupNamesOn, v.groupNamesOn);
+        ShowGroupNames();
         ShowAlphabetKind();
         ShowConnections();
         ShowBaselineControls();
@@ -589,6 +652,8 @@ bool CLetteringProp::UpdateData(bool save)
         if (group->checkedId() != -1)
             *value = group->checkedId();
     read.monogram = CheckState(*m_monogram);
+    if (m_groupNamesOn->isEnabled())
+        read.groupNamesOn = CheckState(*m_groupNamesOn) == 1 ? 1 : 0;
     read.bold = m_bold->isChecked();
     read.italic = m_italic->isChecked();
     v = read;

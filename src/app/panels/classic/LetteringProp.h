@@ -9,6 +9,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -19,6 +20,8 @@ class QRadioButton;
 class QToolButton;
 
 namespace corvantia {
+
+class CLettering;
 
 /// The classic "Lettering" page: the text of the selected letterings or of the lettering defaults, its alphabet,
 /// letter size, slant and stitch length, how letters connect and stand on their baseline, and in which order
@@ -50,6 +53,8 @@ public:
     QComboBox& AlphabetBox() const { return *m_alphabet; }
     QComboBox& BaselineBox() const { return *m_baseline; }
     QPushButton& TrueTypeButton() const { return *m_trueType; }
+    QCheckBox& GroupNamesCheck() const { return *m_groupNamesOn; }
+    QPushButton& GroupNamesButton() const { return *m_groupNames; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
     void InsertSpecialCharacter(char16_t code);
 
@@ -70,6 +75,11 @@ private:
     void ChangeHeight();
     void OpenSpacing();
     void OpenTrueType();
+    /// The one lettering whose text the page edits; null for the defaults, several letterings or letters.
+    CLettering* PageLettering() const;
+    void ShowGroupNames();
+    void SwitchGroupNames();
+    void OpenGroupNames();
     void OpenStyles();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
     std::vector<COru4PropertyPage*> StyledSiblings();
@@ -96,6 +106,8 @@ private:
     QButtonGroup* m_horizontalOrder = nullptr;
     QButtonGroup* m_verticalOrder = nullptr;
     CClassicCheckBox* m_monogram = nullptr;
+    CClassicCheckBox* m_groupNamesOn = nullptr;
+    QPushButton* m_groupNames = nullptr;
 };
 
 /// The "Spacing" dialog of the lettering page: line, horizontal and vertical spacing, automatic kerning with
