@@ -318,16 +318,21 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
 bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
 {
     auto design = std::make_unique<CVectorDesign>();
+    // Artwork that a design was exported as brings its embroidery objects back in a design of their own.
+    auto embroidery = std::make_unique<CDesign>();
     bool read = false;
     if (IsIllustratorFile(path))
-        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults());
+        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults(), embroidery.get());
     else if (LowerExtension(path) == ".cmx")
         read = ImportCmx(path, *design, GetNewObjectDefaults());
     else
         read = ImportSvgFile(path, *design, GetNewObjectDefaults());
-    if (!read || design->GetChildCount() == 0)
+    if (!read || (design->GetChildCount() == 0 && embroidery->GetChildCount() == 0))
         return false;
-    InsertDesign(record, std::move(design));
+    if (design->GetChildCount() != 0)
+        InsertDesign(record, std::move(design));
+    if (embroidery->GetChildCount() != 0)
+        InsertDesign(record, std::move(embroidery));
     UpdateViews(nullptr, HintFileImported);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "artwork/metafile/EmfFormat.h"
 #include "artwork/metafile/EmfWriter.h"
+#include "artwork/vector/EmbroideryRestore.h"
 #include "artwork/vector/ObjectRecord.h"
 #include "artwork/vector/PdfReader.h"
 #include "artwork/vector/VectorConversion.h"
@@ -878,7 +879,8 @@ bool IsIllustratorFile(const std::filesystem::path& path)
     return extension == ".ai" || extension == ".eps";
 }
 
-bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults)
+bool ImportIllustratorArtwork(
+    const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults, CDesign* embroidery)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -891,6 +893,9 @@ bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target
     std::vector<std::unique_ptr<COutlines>> objects;
     if (ReadIllustratorFile(context, bytes, options, &objects, nullptr) != kIllustratorRead || objects.empty())
         return false;
+    if (embroidery)
+        for (auto& object : RestoreEmbroideryObjects(objects, defaults))
+            embroidery->AddChild(std::move(object));
     for (auto& object : objects)
         target.AddChild(std::move(object));
     return true;

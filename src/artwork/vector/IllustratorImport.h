@@ -41,8 +41,11 @@ int ReadIllustratorFile(CVectorConversion& context, std::span<const std::uint8_t
     std::vector<std::uint8_t>* metafile);
 
 /// Reads an Illustrator (".ai") or EPS (".eps") file into the target design as vector objects; an EPS file must
-/// be Illustrator's. False, leaving the design as it was, when the file cannot be read or holds no artwork.
-bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults);
+/// be Illustrator's. With an embroidery design, the paths that carry the records of an embroidery export become
+/// embroidery objects of that design instead. False, leaving the designs as they were, when the file cannot be
+/// read or holds no artwork.
+bool ImportIllustratorArtwork(
+    const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults, CDesign* embroidery = nullptr);
 
 /// Whether the path names a file that the Illustrator reader takes: ".ai" or ".eps", in any case.
 bool IsIllustratorFile(const std::filesystem::path& path);

@@ -118,7 +118,7 @@ void IllustratorWriter::WriteColor(int colour, bool stroke)
         + Fixed(((colour >> 16) & 0xff) / 255.0, 4) + " (" + name + ") 0 1 " + (stroke ? "XX\r\n" : "Xx\r\n"));
 }
 
-std::uint32_t IllustratorWriter::IdentifierOf(const COutlines& object)
+std::uint32_t IllustratorWriter::IdentifierOf(COutlines& object)
 {
     if (const auto known = m_identifiers.find(&object); known != m_identifiers.end())
         return known->second;
@@ -126,6 +126,7 @@ std::uint32_t IllustratorWriter::IdentifierOf(const COutlines& object)
     while (identifier == 0 || m_owners.count(identifier))
         identifier = m_nextIdentifier++;
     m_identifiers[&object] = identifier;
+    object.m_nExportId = identifier;
     m_owners[identifier] = &object;
     return identifier;
 }

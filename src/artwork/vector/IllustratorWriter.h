@@ -47,8 +47,9 @@ private:
     void WriteArc(const CPoint2D& start, const CPoint2D& middle, const CPoint2D& end);
     void WriteArcAsLines(const CPoint2D& start, const CPoint2D& middle, const CPoint2D& end);
     static std::string PagePoint(const CPoint2D& point);
-    /// The export identifier of the object: its own object number unless another object of the export has it.
-    std::uint32_t IdentifierOf(const COutlines& object);
+    /// The export identifier of the object, which it keeps: its own object number unless another object of the
+    /// export has it.
+    std::uint32_t IdentifierOf(COutlines& object);
 
     const COru4Palette& m_palette;
     IllustratorExportOptions m_options;

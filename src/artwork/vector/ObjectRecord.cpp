@@ -4,6 +4,8 @@
 #include "objects/columns/CmplxSatin.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/Outlines.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/numbers/Rounding.h"
@@ -24,7 +26,13 @@ struct RecordField {
     std::size_t length;
 };
 constexpr RecordField kKindField{8, 2};
+constexpr RecordField kValueField{10, 8};
+constexpr RecordField kByte1Field{18, 2};
+constexpr RecordField kByte2Field{20, 2};
 constexpr RecordField kByte3Field{22, 2};
+constexpr RecordField kByte4Field{24, 2};
+/// The rows of a partition cycle that a record can name in order.
+constexpr int kPartitionSequenceLength = 8;
 
 std::optional<unsigned> ReadField(std::string_view record, RecordField field)
 {
@@ -107,6 +115,102 @@ int SinglelinePositionByte(const CSingleline& line)
 std::string PlainRecord(std::uint32_t identifier, int kind, double value, unsigned b1, unsigned b2, unsigned b3)
 {
     return Hex(identifier, 8) + Hex(Byte(kind), 2) + Hex(Hundredths(value), 8) + Hex(b1, 2) + Hex(b2, 2) + Hex(b3, 2);
+}
+
+/// The record's fields as numbers; a field the record is too short for reads 0.
+struct RecordValues {
+    double value = 0.0;
+    unsigned byte1 = 0;
+    unsigned byte2 = 0;
+    unsigned byte3 = 0;
+    unsigned byte4 = 0;
+
+    explicit RecordValues(std::string_view record)
+        : value(ReadField(record, kValueField).value_or(0) / 100.0), byte1(ReadField(record, kByte1Field).value_or(0)),
+          byte2(ReadField(record, kByte2Field).value_or(0)), byte3(ReadField(record, kByte3Field).value_or(0)),
+          byte4(ReadField(record, kByte4Field).value_or(0))
+    {
+    }
+};
+
+void SetUnderlays(CStitchParam& param, unsigned packed)
+{
+    param.m_nUnderlay1Type = static_cast<int>(packed >> 4) - 1;
+    param.m_nUnderlay2Type = static_cast<int>(packed & 0x0f) - 1;
+}
+
+/// The fill values of a complex fill or a fill group; the stitch angle is set by the caller.
+void SetFillValues(CStitchParam& param, const RecordValues& values)
+{
+    param.m_dDensity = values.value;
+    const int lines = static_cast<int>(values.byte2 >> 4);
+    param.m_nNumPartLines = lines;
+    param.m_nNumOverlapLines = static_cast<int>(values.byte2 & 0x0f);
+    for (int i = 0; i < std::min(lines, kPartitionSequenceLength); ++i)
+        param.m_partitionSequence[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    SetUnderlays(param, values.byte3);
+    param.m_dPartLineAngle = values.byte4;
+}
+
+void SetSinglelinePosition(CSingleline& line, unsigned position)
+{
+    switch (position) {
+    case kCentreLinePosition:
+        line.m_nPosition = SinglelinePosition::kCentre;
+        break;
+    case kLeftLinePosition:
+        line.m_nPosition = SinglelinePosition::kLeft;
+        break;
+    case kRightLinePosition:
+        line.m_nPosition = SinglelinePosition::kRight;
+        break;
+    default:
+        line.m_nPosition = SinglelinePosition::kCustom;
+        line.m_nCustomPercent = static_cast<int>(position);
+        break;
+    }
+}
+
+void ApplyRecord(const RecordValues& values, int kind, COutlines& target)
+{
+    const int type = target.ObjectType();
+    auto* fill = type == ObjectTypeCode::kComplexFill ? static_cast<CCmplxFill*>(&target) : nullptr;
+    if (fill && kind == kComplexSatinFillKind)
+        fill->UseComplexSatin(true, nullptr, -1);
+    if (fill && !target.IsColumnOrFill()) {
+        SetFillValues(target.StitchParam(), values);
+        fill->SetFillAngle(values.byte1);
+        return;
+    }
+    if (type == ObjectTypeCode::kOutlineGroup && kind == kComplexFillKind) {
+        auto& group = static_cast<COutlineGroup&>(target);
+        SetFillValues(group.StitchParam(), values);
+        group.SetStitchAngleValue(values.byte1);
+        group.CalcWireframeAt({}, WireframeMode::Recalculate);
+        return;
+    }
+    COutlines* object = &target;
+    if (fill && fill->GetComplexSatin())
+        object = fill->GetComplexSatin();
+    CStitchParam& param = object->StitchParam();
+    if (object->ObjectType() == ObjectTypeCode::kWalk) {
+        // The record holds a run's stitch length, not its bean count, which stays as the defaults gave it.
+        param.m_dStitchLength = values.value;
+        int stitchKind = kind == kBeanKind ? WalkKind::kBean : static_cast<int>(values.byte1);
+        if (stitchKind == WalkKind::kDecorative)
+            stitchKind = WalkKind::kNormal;
+        param.m_nStitchKind = stitchKind;
+        param.m_nRetrace = static_cast<int>(values.byte2);
+        object->ValidateStitchType();
+        return;
+    }
+    param.m_dDensity = values.value;
+    if (!object->IsColumnOrFill())
+        return;
+    param.m_nStitchKind = static_cast<int>(values.byte1);
+    SetUnderlays(param, values.byte2);
+    if (object->ObjectType() == ObjectTypeCode::kSingleLineColumn)
+        SetSinglelinePosition(static_cast<CSingleline&>(*object), values.byte3);
 }
 
 } // namespace
@@ -240,6 +344,16 @@ int DecodeObjectRecord(std::string_view record, int& type)
     const auto kind = ReadField(record, kKindField);
     type = kind ? IllustratorTypeFromKind(static_cast<int>(*kind)) : -1;
     return static_cast<int>(ReadField(record, kByte3Field).value_or(0));
+}
+
+int DecodeObjectRecord(std::string_view record, int& type, COutlines* target)
+{
+    const int byte3 = DecodeObjectRecord(record, type);
+    const auto kind = ReadField(record, kKindField);
+    if (!target || !kind || *kind == kEntryMarkerKind || *kind == kExitMarkerKind || type == -1)
+        return byte3;
+    ApplyRecord(RecordValues(record), static_cast<int>(*kind), *target);
+    return byte3;
 }
 
 } // namespace corvantia

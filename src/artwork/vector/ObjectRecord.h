@@ -33,4 +33,8 @@ int IllustratorTypeFromKind(int kind);
 /// paths that carry it), 0 for a record too short to hold it.
 int DecodeObjectRecord(std::string_view record, int& type);
 
+/// As above, and writes the record's values into the target object: the main value and the packed bytes go back
+/// to the parameters the exporter took them from. Markers write nothing.
+int DecodeObjectRecord(std::string_view record, int& type, COutlines* target);
+
 } // namespace corvantia

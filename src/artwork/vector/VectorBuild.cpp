@@ -347,6 +347,7 @@ void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines
                 AppendContourPoint(*line, line->MainPoints(), point);
             object = std::move(line);
         }
+        object->m_strImportRecord = path->record;
         if (m_bSmoothing)
             SmoothVectorOutline(*object, *object, kImportSmoothingLevel);
         ClassifyContours(*object);
@@ -369,9 +370,15 @@ void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines
     output.resize(firstBuilt);
     FinishImportedObjects(built, true);
     for (auto& object : built) {
-        if (object->ObjectType() == ObjectTypeCode::kVectorFill)
-            if (auto group = object->ConvertLegacy(&defaults, 1))
+        // A marker path of exported embroidery is one point: it stays the fill it was read as.
+        int recordType = -1;
+        DecodeObjectRecord(object->m_strImportRecord, recordType);
+        const bool marker = recordType == kEntryMarkerKind || recordType == kExitMarkerKind;
+        if (object->ObjectType() == ObjectTypeCode::kVectorFill && !marker)
+            if (auto group = object->ConvertLegacy(&defaults, 1)) {
+                group->m_strImportRecord = object->m_strImportRecord;
                 object = std::move(group);
+            }
         object->CalcWireframeAt({}, kRecalculate);
         output.push_back(std::move(object));
     }

@@ -1025,6 +1025,10 @@ public:
     int m_nEditWordA = 0;
     int m_nEditWordB = 0;
     int m_nObjectId = 0;
+    /// The identifier that the object's records carried the last time it was exported as artwork; 0 before.
+    std::uint32_t m_nExportId = 0;
+    /// The object record of the artwork path that the object was imported from; empty for anything else.
+    std::string m_strImportRecord;
     int m_bShowSpecialPoints = 1;
     std::string m_strTypeName = "?";
     CStitchParam m_stitchParam;

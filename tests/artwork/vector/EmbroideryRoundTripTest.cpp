@@ -1,0 +1,183 @@
+#include "artwork/vector/EmbroideryRestore.h"
+#include "artwork/vector/IllustratorExport.h"
+#include "artwork/vector/IllustratorImport.h"
+#include "artwork/vector/ObjectRecord.h"
+#include "artwork/vector/VectorConversion.h"
+#include "colors/ColorInfo.h"
+#include "colors/Oru4Palette.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "generator/params/StitchParam.h"
+#include "geometry/points/PointKinds.h"
+#include "geometry/points/Rect2D.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "platform/serial/File.h"
+#include "styles/PrjDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace corvantia {
+namespace {
+
+const CPrjDefaults& Defaults()
+{
+    static const CPrjDefaults defaults;
+    return defaults;
+}
+
+std::unique_ptr<CWalk> Walk(int kind, double length)
+{
+    auto walk = std::make_unique<CWalk>(&Defaults());
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(120, 10), CPoint2D(240, -30)})
+        walk->MainPoints().Append(p, PointKind::Corner);
+    walk->StitchParam().m_nStitchKind = kind;
+    walk->StitchParam().m_dStitchLength = length;
+    walk->StitchParam().m_nRetrace = 1;
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+std::unique_ptr<CSingleline> Singleline()
+{
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &Defaults());
+    for (const CPoint2D& p : {CPoint2D(0, 300), CPoint2D(200, 300)})
+        line->MainPoints().Append(p, PointKind::Corner);
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    line->StitchParam().m_dDensity = 3.5;
+    line->CalcWireframeAt({}, 4);
+    return line;
+}
+
+std::unique_ptr<COutlineGroup> Fill()
+{
+    auto group = std::make_unique<COutlineGroup>(&Defaults());
+    group->AddFillOutline({{0, 500}, {300, 500}, {300, 700}, {0, 700}});
+    CStitchParam& param = group->StitchParam();
+    param.m_dDensity = 4.5;
+    param.m_nNumPartLines = 3;
+    param.m_nNumOverlapLines = 2;
+    param.m_dPartLineAngle = 30;
+    param.m_nUnderlay1Type = 0;
+    param.m_nUnderlay2Type = -1;
+    group->SetStitchAngleValue(60);
+    group->GetEntryPointPtr()->SetPoint({10, 510});
+    group->GetExitPointPtr()->SetPoint({290, 690});
+    group->CalcWireframeAt({}, 4);
+    return group;
+}
+
+class EmbroideryRoundTrip : public testing::Test {
+protected:
+    void SetUp() override { RegisterDesignCoreClasses(); }
+
+    std::string Export()
+    {
+        CMemFile file;
+        EXPECT_TRUE(WriteIllustratorFile({&m_design}, m_palette, file, {}));
+        return std::string(file.Bytes().begin(), file.Bytes().end());
+    }
+
+    /// Reads the artwork back and answers the embroidery objects it gave, the vector art left in `m_artwork`.
+    std::vector<std::unique_ptr<COutlines>> Import(const std::string& text)
+    {
+        IllustratorReadOptions options;
+        options.defaults = &Defaults();
+        CVectorConversion context;
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        EXPECT_EQ(ReadIllustratorFile(context, bytes, options, &m_artwork, nullptr), kIllustratorRead);
+        return RestoreEmbroideryObjects(m_artwork, Defaults());
+    }
+
+    CDesign m_design;
+    COru4Palette m_palette;
+    std::vector<std::unique_ptr<COutlines>> m_artwork;
+};
+
+TEST_F(EmbroideryRoundTrip, RunsComeBackWithTheirStitchValues)
+{
+    m_design.AddChild(Walk(WalkKind::kNormal, 30));
+    m_design.AddChild(Walk(WalkKind::kBean, 22));
+    const auto objects = Import(Export());
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_TRUE(m_artwork.empty());
+    for (const auto& object : objects)
+        EXPECT_EQ(object->ObjectType(), ObjectTypeCode::kWalk);
+    EXPECT_EQ(objects[0]->StitchParam().m_nStitchKind, WalkKind::kNormal);
+    EXPECT_DOUBLE_EQ(objects[0]->StitchParam().m_dStitchLength, 30);
+    EXPECT_EQ(objects[0]->StitchParam().m_nRetrace, 1);
+    EXPECT_EQ(objects[1]->StitchParam().m_nStitchKind, WalkKind::kBean);
+    EXPECT_DOUBLE_EQ(objects[1]->StitchParam().m_dStitchLength, 22);
+    const auto& points = objects[0]->MainPoints();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_NEAR(points[0]->GetPoint().x, 0, 0.01);
+    EXPECT_NEAR(points[points.size() - 1]->GetPoint().x, 240, 0.01);
+    EXPECT_NEAR(points[points.size() - 1]->GetPoint().y, -30, 0.01);
+}
+
+TEST_F(EmbroideryRoundTrip, ASingleLineAtTheCentreIsRecordedWithFiftyAndComesBackCentred)
+{
+    m_design.AddChild(Singleline());
+    const std::string text = Export();
+    // Kind 6, spacing 3.5 as 350 hundredths, then stitch type, underlays and the line position 50.
+    const std::size_t record = text.find("/CorvantiaData (");
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(text.substr(record + 24, 10), "060000015e");
+    EXPECT_EQ(text.substr(record + 38, 7), "32) XT\r");
+    const auto objects = Import(text);
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects[0]->ObjectType(), ObjectTypeCode::kSingleLineColumn);
+    EXPECT_EQ(static_cast<CSingleline&>(*objects[0]).m_nPosition, SinglelinePosition::kCentre);
+    EXPECT_DOUBLE_EQ(objects[0]->StitchParam().m_dDensity, 3.5);
+}
+
+TEST_F(EmbroideryRoundTrip, AFillGroupKeepsItsFillValuesAndEndPoints)
+{
+    auto fill = Fill();
+    const CPoint2D entry = fill->GetEntryPointPtr()->GetPoint();
+    const CPoint2D exit = fill->GetExitPointPtr()->GetPoint();
+    m_design.AddChild(std::move(fill));
+    const std::string text = Export();
+    EXPECT_NE(text.find("/CorvantiaEntry"), std::string::npos);
+    const auto objects = Import(text);
+    ASSERT_EQ(objects.size(), 1u);
+    const COutlines& back = *objects[0];
+    ASSERT_EQ(back.ObjectType(), ObjectTypeCode::kOutlineGroup);
+    const CStitchParam& param = back.StitchParam();
+    EXPECT_DOUBLE_EQ(param.m_dDensity, 4.5);
+    EXPECT_EQ(param.m_nNumPartLines, 3);
+    EXPECT_EQ(param.m_nNumOverlapLines, 2);
+    EXPECT_DOUBLE_EQ(param.m_dPartLineAngle, 30);
+    EXPECT_EQ(param.m_nUnderlay1Type, 0);
+    EXPECT_EQ(param.m_nUnderlay2Type, -1);
+    EXPECT_NEAR(static_cast<const COutlineGroup&>(back).GetStitchAngle(), 60, 0.5);
+    auto& group = const_cast<COutlines&>(back);
+    EXPECT_NEAR(group.GetEntryPointPtr()->GetPoint().x, entry.x, 1.0);
+    EXPECT_NEAR(group.GetEntryPointPtr()->GetPoint().y, entry.y, 1.0);
+    EXPECT_NEAR(group.GetExitPointPtr()->GetPoint().x, exit.x, 1.0);
+    EXPECT_NEAR(group.GetExitPointPtr()->GetPoint().y, exit.y, 1.0);
+    EXPECT_GT(back.GetStitchCount(), 0);
+}
+
+TEST_F(EmbroideryRoundTrip, PlainArtworkStaysVectorArt)
+{
+    m_design.AddChild(Walk(WalkKind::kNormal, 30));
+    IllustratorExportOptions options;
+    options.embroidery = false;
+    CMemFile file;
+    ASSERT_TRUE(WriteIllustratorFile({&m_design}, m_palette, file, options));
+    const auto objects = Import(std::string(file.Bytes().begin(), file.Bytes().end()));
+    EXPECT_TRUE(objects.empty());
+    EXPECT_EQ(m_artwork.size(), 1u);
+}
+
+} // namespace
+} // namespace corvantia
