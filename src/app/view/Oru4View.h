@@ -273,6 +273,8 @@ public:
     bool BeginInputAt(const CPoint2D& point);
     /// The automatic shapes: choosing one again returns to point-by-point input.
     void SelectAutoShape(int shape);
+    /// Starts the custom-shape input: the next click places the pattern library's current shape.
+    void SelectCustomShapeInput();
     /// Whether a shape command is enabled and checked; an automatic shape does not outlast input.
     void UpdateAutoShapeState(int shape, bool& enabled, bool& checked);
     /// Whether objects of the input kind can be placed as automatic shapes.

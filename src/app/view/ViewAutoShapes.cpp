@@ -78,6 +78,13 @@ void COru4View::SelectAutoShape(int shape)
     InputStateChanged();
 }
 
+void COru4View::SelectCustomShapeInput()
+{
+    m_nInputMode = InputModeCode::kCustomShape;
+    m_document.UpdateViews(this, kHintInputModeChanged);
+    InputStateChanged();
+}
+
 void COru4View::UpdateAutoShapeState(int shape, bool& enabled, bool& checked)
 {
     const int mode = m_document.GetEditMode();
@@ -94,12 +101,18 @@ void COru4View::UpdateAutoShapeState(int shape, bool& enabled, bool& checked)
 bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject)
 {
     const int shape = BuiltInShapeOf(m_nInputMode);
-    if (shape == 0)
+    const bool custom = m_nInputMode == InputModeCode::kCustomShape;
+    if (shape == 0 && !custom)
         return false;
     m_pCreate.reset();
     const int target = InputObjectType(m_nInputKind);
+    const CPrjDefaults* defaults = &m_document.GetPrjDefaults();
     std::vector<std::unique_ptr<COutlines>> made;
-    if (!PlaceBuiltInShape(*this, shape, point, target, &m_document.GetPrjDefaults(), made))
+    ICustomShapePlacement& placement = CustomShapePlacement();
+    const bool placed = custom
+        ? placement.Place(*this, nullptr, point, target, placement.CurrentShape().builtInShape, false, defaults, made)
+        : PlaceBuiltInShape(*this, shape, point, target, defaults, made);
+    if (!placed)
         return true;
     // The new objects sew in the colour the input would have given them.
     const CColorInfo colour = templateObject->GetColorInfoCopy();

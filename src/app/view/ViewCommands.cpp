@@ -5,6 +5,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/panels/classic/ToolPages.h"
+#include "app/view/CustomShapeMenu.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "document/Oru4Doc.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -173,6 +175,34 @@ void AddGroupDropDowns(CommandActions& actions, const std::function<COru4View*()
         }
     }
 }
+/// Custom Shape opens a menu of the pattern library's categories and shapes under its tool-bar button (or under
+/// the pointer when chosen elsewhere); the shape chosen is placed by the active view's next click.
+void AddCustomShapeMenu(CommandActions& actions, const std::function<COru4View*()>& activeView)
+{
+    QAction* action = actions.Action(CommandId::CustomShape);
+    if (!action)
+        return;
+    action->setVisible(true);
+    actions.OnTriggered(CommandId::CustomShape, [action, activeView] {
+        COru4View* view = activeView();
+        if (!view)
+            return;
+        QMenu menu;
+        FillCustomShapeMenu(menu, *view);
+        if (menu.isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        QPoint at = QCursor::pos();
+        for (QObject* associated : action->associatedObjects())
+            if (auto* button = qobject_cast<QToolButton*>(associated); button && button->isVisible()) {
+                at = button->mapToGlobal(QPoint(0, button->height()));
+                break;
+            }
+        menu.exec(at);
+    });
+}
+
 /// The view commands that act on the active view alone. The zoom commands and Redraw end the on-screen ruler.
 struct ViewAction {
     CommandId id;
@@ -341,10 +371,9 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 view->SelectAutoShape(mode);
         });
     }
-    // Placing a custom shape or the clipboard's contents needs the pattern library's placement; while that is
-    // not available the two commands stay hidden.
-    if (QAction* action = actions.Action(CommandId::CustomShape))
-        action->setVisible(CustomShapePlacement().HasCurrentShape());
+    // Custom Shape offers the library's shapes to choose from; placing the clipboard's contents is not available
+    // while the placement cannot take them, and that command stays hidden.
+    AddCustomShapeMenu(actions, activeView);
     if (QAction* action = actions.Action(CommandId::ClipboardShape))
         action->setVisible(CustomShapePlacement().CanPlaceClipboard());
     for (const WalkCommand& command : kWalkCommands)

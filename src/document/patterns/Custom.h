@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/patterns/StitchSequence.h"
+#include "geometry/points/Point2D.h"
 #include "objects/core/PatternLibrary.h"
 #include "platform/serial/Object.h"
 
@@ -93,6 +94,10 @@ public:
     void SetTypeAndAnchor(int type, int x, int y);
     void SetVarnoShapeFlag(bool on) { m_bVarnoShape = on; }
     void SetOriginalShapeFlag(bool on) { m_bOriginalShape = on; }
+    bool IsOriginalShape() const { return m_bOriginalShape; }
+    bool HasAnchor() const { return m_ptAnchor[0] != Unset && m_ptAnchor[1] != Unset; }
+    CPoint2D Anchor() const { return {double(m_ptAnchor[0]), double(m_ptAnchor[1])}; }
+    int CustomKind() const { return m_nType; }
     void SetIDName(const std::string& name);
     /// Renames the pattern file in its folder; false, with nothing changed, when that fails.
     bool RenameFile(const std::string& newName);

@@ -3,6 +3,7 @@
 #include "geometry/points/Point2D.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace corvantia {
@@ -11,17 +12,28 @@ class CEditView;
 class COutlines;
 class CPrjDefaults;
 
+/// What the custom-shape tool places: a custom of the library, by name and kind, or a built-in shape (1 to 5).
+struct CurrentCustomShape {
+    std::string name;
+    int type = 0;
+    int builtInShape = 0;
+};
+
 /// The pattern library's custom shapes as the design view's shape tools reach them: the shape chosen in the
 /// library, placing it or the clipboard's contents into a design with the mouse, and placing a shape into a
-/// selected object, which takes it as outlines of its own. The library keeps no chosen shape and this placement
-/// is not part of the program yet: `CustomShapePlacement` answers that none of it is available, and the view
-/// keeps the commands that need it hidden and its automatic shapes away from the outline tools.
+/// selected object, which takes it as outlines of its own. Placing the clipboard's contents and placing into a
+/// selected object are not part of the program yet: those answer that they are not available.
 class ICustomShapePlacement {
 public:
     virtual ~ICustomShapePlacement() = default;
 
     /// Whether the library holds a chosen shape (a custom or a built-in shape) for the custom-shape tool.
     virtual bool HasCurrentShape() const = 0;
+    /// Whether the library holds customs that the tool can place.
+    virtual bool HasPlaceableShapes() const = 0;
+    virtual const CurrentCustomShape& CurrentShape() const = 0;
+    /// Makes the shape the one the custom-shape tool places.
+    virtual void SetCurrentShape(const CurrentCustomShape& shape) = 0;
     /// Whether the clipboard's contents can be placed as a shape.
     virtual bool CanPlaceClipboard() const = 0;
     /// Whether a shape can be placed into a selected object as outlines of that object.
@@ -34,7 +46,7 @@ public:
         = 0;
 };
 
-/// The placement this program has, which offers none of it.
+/// The program's placement, on the pattern library in force.
 ICustomShapePlacement& CustomShapePlacement();
 
 } // namespace corvantia

@@ -1,6 +1,7 @@
 #include "document/patterns/ShapePlacement.h"
 
 #include "document/patterns/Custom.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
@@ -284,6 +285,60 @@ void PlaceEntryAndExit(COutlines& object)
     group->SetExitPoint(std::max(rect.left, rect.right) - kEntryExitInset, HighY(rect));
 }
 
+/// The kinds that a placement with a target type converts; the others are left out.
+bool IsConvertibleKind(int type)
+{
+    switch (type) {
+    case 0:
+    case ConversionTarget::kWalk:
+    case ConversionTarget::kSingleLine:
+    case ConversionTarget::kOutlineGroup:
+    case ConversionTarget::kFillOutline:
+    case ConversionTarget::kApplique:
+    case ConversionTarget::kVectorFill:
+    case ConversionTarget::kVectorLine:
+    case ObjectTypeCode::kOutlineGroup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The type a copy of a custom becomes: the target type, or without one the run or fill that a split outline
+/// stands for; 0 keeps the copy as it is.
+int PlacedTypeOf(const COutlines& copy, int targetType, bool originalShape)
+{
+    if (targetType != 0)
+        return targetType;
+    if (copy.ObjectType() != ConversionTarget::kFillOutline)
+        return 0;
+    return originalShape ? ConversionTarget::kWalk : ConversionTarget::kOutlineGroup;
+}
+
+/// The rubber band of a custom: the box round its objects, as the pointer sizes it.
+std::vector<CPoint2D> BoxOutline(const CRect2D& box)
+{
+    return {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+}
+
+/// Converts one placed copy into objects of `type` and appends them, regenerated, to `results`.
+void ConvertPlacedCopy(
+    COutlines& copy, int type, const CPrjDefaults* defaults, std::vector<std::unique_ptr<COutlines>>& results)
+{
+    auto* vector = dynamic_cast<CVectorObject*>(&copy);
+    if (type == ConversionTarget::kSingleLine && defaults && vector)
+        vector->SetLineWidth(static_cast<double>(static_cast<std::uint32_t>(defaults->SinglelineWidth)));
+    std::vector<std::unique_ptr<COutlines>> made;
+    if (IsConversionTargetAvailable(type))
+        ConvertOutlineObject(copy, defaults, type, made, kConvertCloseMode, kConvertSplit);
+    for (std::unique_ptr<COutlines>& object : made) {
+        if (type == ConversionTarget::kOutlineGroup)
+            PlaceEntryAndExit(*object);
+        object->GenerateStitches(kGenerateAll);
+        results.push_back(std::move(object));
+    }
+}
+
 } // namespace
 
 CAffineTransformation PlacementTransformation(
@@ -363,6 +418,43 @@ bool TrackShapePlacement(CEditView& view, const std::vector<CPoint2D>& outline, 
     const bool placed = tracking.Run(*input, click, out);
     view.EndTracking();
     return placed;
+}
+
+bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int targetType, const CPrjDefaults* defaults,
+    std::vector<std::unique_ptr<COutlines>>& results)
+{
+    CustomOutlineList copies;
+    custom.GetOutlineCopies(copies);
+    if (copies.empty())
+        return false;
+    std::vector<COutlines*> pointers;
+    for (const std::unique_ptr<COutlines>& copy : copies)
+        pointers.push_back(copy.get());
+    PlacementBox box = MeasurePlacementBox(pointers, 0);
+    if (custom.HasAnchor())
+        box.anchor = custom.Anchor();
+    CAffineTransformation placed;
+    if (!TrackShapePlacement(view, BoxOutline(box.box), box, PlacementMode::OneClick, click, placed))
+        return false;
+
+    std::vector<std::unique_ptr<COutlines>> made;
+    for (std::unique_ptr<COutlines>& copy : copies) {
+        if (targetType != 0 && !IsConvertibleKind(copy->ObjectType()))
+            continue;
+        copy->Transform(placed, 0);
+        const int type = PlacedTypeOf(*copy, targetType, custom.IsOriginalShape());
+        if (type == 0) {
+            copy->GenerateStitches(kGenerateAll);
+            made.push_back(std::move(copy));
+        } else {
+            ConvertPlacedCopy(*copy, type, defaults, made);
+        }
+    }
+    if (made.empty())
+        return false;
+    for (std::unique_ptr<COutlines>& object : made)
+        results.push_back(std::move(object));
+    return true;
 }
 
 bool PlaceBuiltInShape(CEditView& view, int shapeKind, const CPoint2D& click, int targetType,

@@ -65,4 +65,13 @@ bool TrackShapePlacement(CEditView& view, const std::vector<CPoint2D>& outline, 
 bool PlaceBuiltInShape(CEditView& view, int shapeKind, const CPoint2D& click, int targetType,
     const CPrjDefaults* defaults, std::vector<std::unique_ptr<COutlines>>& results);
 
+class CCustom;
+
+/// Places a custom of the library with the mouse from a click, its objects copied, sized as the pointer gives
+/// and turned into objects of the target type: 0 keeps the pattern's kinds (its split outlines become runs for
+/// an original shape, complex fills otherwise), another type converts the outline-like objects and leaves out
+/// the rest. The objects made go to `results`, regenerated. False, with nothing made, when the user cancelled.
+bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int targetType, const CPrjDefaults* defaults,
+    std::vector<std::unique_ptr<COutlines>>& results);
+
 } // namespace corvantia
