@@ -6,6 +6,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
 #include "objects/fills/FillElementsBoolean.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorBooleans.h"
 #include "platform/host/Host.h"
 #include "platform/numbers/NumberText.h"
@@ -153,6 +154,23 @@ bool COru4Doc::ApplyVectorBoolean(CommandBoolean kind, int commandId)
 bool COru4Doc::CanApplyBoolean() const
 {
     return !m_selection.empty() && (IsOutlineGroup(m_selection.front()) || GetOutlineShapeEvaluator() != nullptr);
+}
+
+bool COru4Doc::CanOffsetOutlines() const
+{
+    return std::any_of(m_selection.begin(), m_selection.end(), IsOutlineGroup);
+}
+
+bool COru4Doc::OffsetSelectedOutlines(double distance, int commandId)
+{
+    if (distance == 0.0 || !CanOffsetOutlines())
+        return false;
+    auto step = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
+    for (COutlines* object : m_selection)
+        if (IsOutlineGroup(object))
+            static_cast<COutlineGroup*>(object)->OffsetOutlines(distance);
+    Commit(std::move(step), HintObjectsChanged, commandId);
+    return true;
 }
 
 } // namespace corvantia

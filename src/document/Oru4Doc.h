@@ -475,6 +475,12 @@ public:
     bool ApplyFillBoolean(CommandBoolean kind, int commandId);
     /// Whether the selection gives the commands something to work on.
     bool CanApplyBoolean() const;
+    /// Offset Outline: grows, or with a negative distance shrinks, the outlines of every selected outline group
+    /// (its holes the other way), as one undo step recorded under the command. False, changing nothing, for a
+    /// distance of 0 or a selection without outline groups.
+    bool OffsetSelectedOutlines(double distance, int commandId);
+    /// Whether the selection holds an outline group that Offset Outline can work on.
+    bool CanOffsetOutlines() const;
 
     // Import and export
     /// Adds the file's content as a new design, by the path's extension: a native file's designs, condensed

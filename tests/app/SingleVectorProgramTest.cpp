@@ -2,6 +2,7 @@
 
 #include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicMainBar.h"
+#include "app/dialogs/VectorConversionDlgs.h"
 #include "document/SingleVectorTool.h"
 #include "document/UpdateHints.h"
 #include "objects/columns/Singleline.h"
@@ -12,7 +13,10 @@
 #include "styles/PrjDefaults.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -190,6 +194,10 @@ TEST_F(SingleVectorProgram, OneFillStaysUnderTheToolUntilFinish)
     QTest::qWait(30);
     EXPECT_TRUE(Control("SingleVector.Next")->isVisible());
     EXPECT_TRUE(Control("SingleVector.Finish")->isVisible());
+    auto* stitchType = qobject_cast<QComboBox*>(Control("fill.StitchType"));
+    ASSERT_NE(stitchType, nullptr);
+    EXPECT_TRUE(stitchType->isVisible());
+    EXPECT_FALSE(stitchType->currentText().isEmpty()) << "the fill's stitch type is shown";
     Screenshot("single-vector-tool");
 
     // Nothing covers the fill but strokes and a fill beside it, which cut nothing: one piece, as one undo step.
@@ -221,6 +229,69 @@ TEST_F(SingleVectorProgram, OneFillStaysUnderTheToolUntilFinish)
     for (const auto& child : Embroidery()->Children())
         EXPECT_EQ(child->m_nVectWizardState, CSingleVectorTool::kNotInvolved);
     Screenshot("single-vector-finished");
+}
+
+// "Options..." edits the document's vector conversion options, with the tool running or not; Cancel keeps them.
+TEST_F(SingleVectorProgram, OptionsEditTheDocumentsConversionOptions)
+{
+    Select({&Layer()});
+    const auto answer = [](bool accept, const char* width) {
+        QTimer::singleShot(0, [accept, width] {
+            auto* dialog = dynamic_cast<CVectorConversionOptionsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            const auto* record = dialog->FindControl(VectorConversionKeys::kStitchSingleline);
+            qobject_cast<QLineEdit*>(dialog->Window(record->controlId))->setText(width);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    };
+    const double before = Doc().GetPrjDefaults().VectorOptions.SingleLineWidth;
+    answer(false, "4");
+    Click("SingleVector.Options");
+    EXPECT_EQ(Doc().GetPrjDefaults().VectorOptions.SingleLineWidth, before);
+    answer(true, "4");
+    Click("SingleVector.Options");
+    EXPECT_DOUBLE_EQ(Doc().GetPrjDefaults().VectorOptions.SingleLineWidth, 40.0) << "4 mm";
+}
+
+// Offset Outline grows a converted fill by the distance asked for, as one undo step; 0 changes nothing.
+TEST_F(SingleVectorProgram, OffsetOutlineGrowsTheSelectedFill)
+{
+    Select({&Layer()});
+    Click("SingleVector.ConvertToEmbroidery");
+    auto* fill = dynamic_cast<COutlineGroup*>(Embroidery()->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    Doc().SetEditMode(1);
+    Select({fill});
+    QAction* offset = Command(CommandId::OffsetOutline);
+    ASSERT_TRUE(offset->isVisible());
+    ASSERT_TRUE(offset->isEnabled());
+    CRect2D before;
+    ASSERT_TRUE(fill->GetBoundingRect(before, 0));
+    const auto answer = [](const char* distance) {
+        QTimer::singleShot(0, [distance] {
+            auto* dialog = dynamic_cast<CVectorOffsetDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            const auto* record = dialog->FindControl(VectorConversionKeys::kOffset);
+            qobject_cast<QLineEdit*>(dialog->Window(record->controlId))->setText(distance);
+            dialog->accept();
+        });
+    };
+    const std::size_t steps = Doc().UndoSteps().size();
+    answer("0");
+    offset->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(Doc().UndoSteps().size(), steps) << "an offset of 0 is ignored";
+    answer("2");
+    offset->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(Doc().UndoSteps().size(), steps + 1);
+    CRect2D after;
+    ASSERT_TRUE(fill->GetBoundingRect(after, 0));
+    EXPECT_NEAR(after.Width() - before.Width(), 40.0, 1.0) << "2 mm on each side";
+    Screenshot("offset-outline");
 }
 
 } // namespace

@@ -104,6 +104,7 @@ private:
     /// Handles the keys of the single-vector conversion; false for any other key.
     bool OnVectorValueChanged(const std::string& key);
     void ChooseFabricStyle();
+    void EditConversionOptions();
     bool GetVectorItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) const;
 
     const CommandActions& m_actions;

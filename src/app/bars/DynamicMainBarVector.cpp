@@ -1,5 +1,6 @@
 #include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicMainBar.h"
+#include "app/dialogs/VectorConversionDlgs.h"
 
 #include "document/Oru4Doc.h"
 #include "document/SingleVectorTool.h"
@@ -35,6 +36,8 @@ constexpr const char* kUseColourKey = "SingleVector.AddColorChange";
 constexpr const char* kFlattenCheckKey = "SingleVector.FlattenCheck";
 constexpr const char* kFlattenOverlapKey = "SingleVector.FlattenOverlap";
 constexpr const char* kSinglePrefix = "SingleVector.";
+constexpr const char* kOptionsKey = "SingleVector.Options";
+constexpr const char* kStitchTypeKey = "fill.StitchType";
 constexpr std::string_view kFlattenOverlapSetting = "FlattenOverlap";
 constexpr std::string_view kDefaultFabricStyleSetting = "DefaultFabricStyle";
 constexpr const char* kNoFabricStyle = "*None";
@@ -180,6 +183,7 @@ void CDynamicMainBar::BuildVectorConversionControls()
     AddButton("SingleVector.Flatten", "Flatten...", kButtonMargin);
     AddCheckBox(kFlattenCheckKey, "Flatten");
     AddNumberEdit(kFlattenOverlapKey, "Flatten Overlap:", {}, kOverlapRange);
+    AddButton(kOptionsKey, "Options...", kButtonMargin);
     AddButton("SingleVector.Next", "Next >>", kButtonMargin);
     AddButton("SingleVector.Finish", "Finish", kButtonMargin);
     AddCustomWindow(kAlignStrip2, Strip(kAlignStrip2), nullptr);
@@ -207,7 +211,7 @@ bool CDynamicMainBar::ShowSingleVectorTool()
     CSingleVectorTool* tool = m_document->GetSingleVectorTool();
     if (!tool)
         return false;
-    for (const char* key : {"SingleVector.SpliceLabel", kVectorSpliceStrip, kVectorDirectionStrip,
+    for (const char* key : {"SingleVector.SpliceLabel", kVectorSpliceStrip, kVectorDirectionStrip, kOptionsKey,
              "SingleVector.Flatten", "SingleVector.Finish", "SingleVector.Next"})
         SetControlState(key, 1, false);
     SetDoubleValue(kFlattenOverlapKey, tool->GetFlattenOverlap(), true, 0);
@@ -222,12 +226,15 @@ bool CDynamicMainBar::ShowSingleVectorTool()
     ShowStrip(kVectorDirectionStrip);
     if (m_manager && (code == kSingleLineCentre || code == kManualComplexFill)) {
         m_manager->SetSection({});
-        const std::string stitchType = m_manager->GetString("fill.StitchType");
+        // The stitch type is a choice: its name and value come from the choice, so that the list shows it.
+        std::string stitchType = m_manager->GetString(kStitchTypeKey);
+        if (stitchType == kMixedText)
+            stitchType = m_manager->GetEnumText(kStitchTypeKey);
         const int automatic = m_manager->GetInt("fill.AutoStitchType");
-        if (stitchType != kMixedText || automatic != 0) {
-            SetStringValue("fill.StitchType", stitchType, 0, true, 0);
+        if (!stitchType.empty() && (stitchType != kMixedText || automatic != 0)) {
+            SetStringValue(kStitchTypeKey, stitchType, m_manager->GetInt(kStitchTypeKey), true, 0);
             if (automatic != 0 && automatic != kMixedInt)
-                SetControlState("fill.StitchType", 1, false);
+                SetControlState(kStitchTypeKey, 1, false);
         }
         ShowStrip(kFillPropertiesStrip);
         LoadFillButtons();
@@ -239,8 +246,8 @@ bool CDynamicMainBar::ShowVectorConversion()
 {
     const std::vector<COutlines*>& selection = m_document->Selection();
     if (m_document->GetEditMode() != kNextVectorShapeMode || !selection.empty()) {
-        for (const char* key :
-            {kConvertKey, "SingleVector.ConvertToEmbroideryLabel0", "SingleVector.ConvertToEmbroideryLabel"})
+        for (const char* key : {kConvertKey, kOptionsKey, "SingleVector.ConvertToEmbroideryLabel0",
+                 "SingleVector.ConvertToEmbroideryLabel"})
             SetControlState(key, 1, false);
         ShowConversionChoices();
         ShowFabricStyleStrip();
@@ -366,6 +373,8 @@ bool CDynamicMainBar::OnVectorValueChanged(const std::string& key)
         CurrentHost().Profile().WriteInt(ProfileSection::kOptions, kFlattenOverlapSetting, static_cast<int>(value));
         if (tool)
             tool->SetFlattenOverlap(value);
+    } else if (key == kOptionsKey) {
+        EditConversionOptions();
     } else if (key == kConvertKey) {
         const int type = GetIntValue(kType2Key);
         m_document->StartSingleVector(true, choices.useVectorColour, type == kMixedInt ? kDefaultType : type,
@@ -408,6 +417,15 @@ void CDynamicMainBar::ChooseFabricStyle()
         object->GenerateStitches(1);
     }
     m_document->EndUndoAction(false, 0, HintObjectsChanged);
+}
+
+/// The vector conversion options of the document's defaults, edited in their dialog; OK takes them back.
+void CDynamicMainBar::EditConversionOptions()
+{
+    CVectorConversionOptionsDlg dialog(window());
+    dialog.m_options = m_document->GetPrjDefaults().VectorOptions;
+    if (dialog.exec() == QDialog::Accepted)
+        m_document->GetPrjDefaults().VectorOptions = dialog.m_options;
 }
 
 } // namespace corvantia

@@ -88,6 +88,8 @@ constexpr std::array kCommands = {
         "Subtract Elements", None, A::NeedsDocument},
     CommandEntry{BreakObject, "Break the selected fills into their separate areas along their splices\nBreak Object",
         "Break Object", None, A::NeedsDocument},
+    CommandEntry{OffsetOutline, "Grow or shrink the outlines of the selected fills\nOffset Outline",
+        "Offset Outline...", None, A::NeedsDocument},
     CommandEntry{PictureSaveAs, "Save the selected picture under a new name or in another format\nSave Image As",
         "Save &As...", None, A::NeedsDocument},
     CommandEntry{EditGraphic, "Edit the selected picture in the desktop's picture editor\nEdit Graphic",

@@ -35,6 +35,7 @@ enum class CommandId : int {
     CombineElements = 40155,
     SubtractElements = 40156,
     BreakObject = 46432,
+    OffsetOutline = 46446,
     EditGraphic = 33592,
     WindowClose = 32773,
     WindowCloseAll = 32774,

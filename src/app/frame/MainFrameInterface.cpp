@@ -1,5 +1,6 @@
 #include "app/frame/MainFrameInterface.h"
 
+#include "app/dialogs/VectorOptionsDlgs.h"
 #include "platform/startup/FileSettings.h"
 
 #include <cstdint>
@@ -90,6 +91,15 @@ double CMainFrameInterface::GetGenWalkThreshold()
 bool CMainFrameInterface::GetUseStoredResolution()
 {
     return ReadFileSetting(Profile(), FileSettings::kUseStoredResolution) != 0;
+}
+
+int CMainFrameInterface::ShowVectorWarning(int& choice)
+{
+    CVectorWarnDlg dialog(GetMainFrame());
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted)
+        choice = dialog.m_choice;
+    return result;
 }
 
 } // namespace corvantia

@@ -114,6 +114,10 @@ public:
     /// The stored integer taken as unsigned, so a stored -1 reads as 4294967295.
     double GetGenWalkThreshold();
     bool GetUseStoredResolution();
+
+    /// "Pasting Vector": asks what to do with outlines that a vector program modified on the clipboard. Gives the
+    /// dialog's result and, on OK only, passes the choice out (0 add to a new design, 1 merge modified outlines).
+    int ShowVectorWarning(int& choice);
 };
 
 /// The main window's interface from its construction on; null while there is no main window.

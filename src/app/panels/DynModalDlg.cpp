@@ -50,11 +50,10 @@ void CDynModalDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-/// A control's help names its key: no help rows are kept with the program.
 bool CDynModalDlg::ShowHelpAt(const QPoint& globalPosition)
 {
     const std::string key = KeyAt(m_content->mapFromGlobal(globalPosition));
-    return ShowHelpPopup(this, globalPosition, key.empty() ? key : WrapHelpText(key));
+    return ShowHelpPopup(this, globalPosition, key.empty() ? key : WrapHelpText(HelpText(key)));
 }
 
 bool CDynModalDlg::event(QEvent* event)

@@ -21,6 +21,8 @@ public:
 
     virtual void LoadValues() { }
     virtual void OnSaveAsDefaults() { }
+    /// The help shown for a control's key; the key itself unless the dialog knows better.
+    virtual std::string HelpText(const std::string& key) const { return key; }
 
     QWidget& Content() const { return *m_content; }
     QPushButton& SaveAsDefaultsButton() const { return *m_saveAsDefaults; }

@@ -1,7 +1,9 @@
 #include "app/shell/ElementCommands.h"
 
+#include "app/dialogs/VectorConversionDlgs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/MainFrameInterface.h"
 #include "app/shell/OpenDesigns.h"
 #include "document/Oru4Doc.h"
 
@@ -27,6 +29,9 @@ CElementCommands::CElementCommands(CDesignDocuments& documents, CommandActions& 
             [this, id, kind] { Apply(static_cast<int>(kind), static_cast<int>(id)); });
         action->setVisible(true);
     }
+    QAction* offset = actions.Action(CommandId::OffsetOutline);
+    connect(offset, &QAction::triggered, this, &CElementCommands::OffsetOutline);
+    offset->setVisible(true);
     Refresh();
 }
 
@@ -42,12 +47,26 @@ void CElementCommands::Refresh()
     const bool possible = document && document->CanApplyBoolean();
     for (const auto& [id, kind] : kCommands)
         m_actions.Action(id)->setEnabled(possible);
+    m_actions.Action(CommandId::OffsetOutline)->setEnabled(document && document->CanOffsetOutlines());
 }
 
 void CElementCommands::Apply(int kind, int command)
 {
     if (COru4Doc* document = ActiveDocument())
         document->ApplyFillBoolean(static_cast<Kind>(kind), command);
+    Refresh();
+}
+
+/// The offset is asked for first; an offset of 0 changes nothing.
+void CElementCommands::OffsetOutline()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || document->Selection().empty())
+        return;
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    CVectorOffsetDlg dialog(frame ? frame->GetMainFrame() : nullptr);
+    if (dialog.exec() == QDialog::Accepted)
+        document->OffsetSelectedOutlines(dialog.m_offset, static_cast<int>(CommandId::OffsetOutline));
     Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/AutoSequenceDlg.h"
 #include "app/dialogs/ExpandedAnalyzerDlg.h"
+#include "app/dialogs/VectorOptionsDlgs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/panels/classic/ToolPages.h"
@@ -279,6 +280,8 @@ private:
         COru4View* view = m_activeView();
         if (!button || !button->defaultAction() || !view)
             return false;
+        if (ShowToolSettings(CommandOf(button->defaultAction()), button->window()))
+            return true;
         if (const int shown = CommandOf(button->defaultAction()); IsPagesOnlyButton(shown)) {
             button->setDown(true);
             OpenToolPages(shown, view->Document(), button->window());
@@ -295,6 +298,26 @@ private:
         action->trigger();
         button->setDown(false);
         return true;
+    }
+
+    /// The tools whose settings are a dialog of their own: the overlap of Subtract Element(s) and the sequencing
+    /// switches of Insert Entry/Exit Points. False for any other tool.
+    static bool ShowToolSettings(int commandId, QWidget* parent)
+    {
+        CMainFrameInterface* frame = GetMainFrameInterface();
+        if (!frame)
+            return false;
+        if (commandId == static_cast<int>(CommandId::SubtractElements)) {
+            CVectorSubDlg dialog(frame->Profile(), parent);
+            dialog.exec();
+            return true;
+        }
+        if (commandId == static_cast<int>(CommandId::InsertEntryExit)) {
+            CAutoSequenceDlg dialog(frame->Profile(), 0, parent);
+            dialog.exec();
+            return true;
+        }
+        return false;
     }
 
     /// The display buttons whose right-click opens their settings pages without running their command.

@@ -1,5 +1,6 @@
 #include "app/panels/options/AutoSaveProp.h"
 
+#include "app/dialogs/VectorOptionsDlgs.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -93,7 +95,14 @@ CAutoSaveProp::CAutoSaveProp(const OptionEffects& effects) : COptionPage(kCaptio
     layout->addWidget(m_shadowFilesBox);
     layout->addWidget(m_lookupBox);
     layout->addLayout(dpiRow);
+    auto* vectorOptions = new QPushButton("Vector Options...", this);
+    layout->addWidget(vectorOptions, 0, Qt::AlignLeft);
     layout->addStretch();
+    // The vector switches are kept by their own dialog, which stores them on its OK.
+    connect(vectorOptions, &QPushButton::clicked, this, [this] {
+        CVectorOptionsDlg dialog(CurrentHost().Profile(), this);
+        dialog.exec();
+    });
 
     connect(m_autosaveBox, &QCheckBox::clicked, this, [this] { OnAutosaveClicked(); });
     for (QLineEdit* edit : {m_intervalEdit, m_zoomEdit, m_jumpsEdit, m_dpiEdit})
