@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
+#include "document/PictureTracing.h"
 #include "document/pages/LetteringValues.h"
 #include "document/pages/PageExchange.h"
 #include "document/patterns/Custom.h"
@@ -27,6 +28,7 @@ void RegisterDocumentClasses()
     RegisterObjectSequencer();
     RegisterPageTexts();
     RegisterFindTexts();
+    RegisterPictureTracingTexts();
     RegisterLetteringClasses();
     RegisterAlphabetTexts();
     RegisterLetteringPageTexts();

@@ -24,6 +24,7 @@ class COru4Undo;
 class COutlines;
 class CExpandedPoint;
 class CImage;
+struct PictureTraceRequest;
 class CActiveColors;
 class CColorInfo;
 class CPrjDefaults;
@@ -481,6 +482,17 @@ public:
     bool OffsetSelectedOutlines(double distance, int commandId);
     /// Whether the selection holds an outline group that Offset Outline can work on.
     bool CanOffsetOutlines() const;
+
+    // Tracing pictures (document/PictureTracing.h)
+    /// Traces a picture through the object interpreter. In click mode the object under the click is handed back,
+    /// coloured, placed on the picture and generated, and the document does not change (null for a click beside
+    /// the picture). Otherwise the traced objects go into a new design, a vector layer for vector output, and
+    /// stitch objects become the selection, as one undo step; a trace into vector shapes over the whole picture
+    /// takes the picture away in a step of its own unless it is to be kept. Null then, and when the interpreter
+    /// traced nothing.
+    std::unique_ptr<COutlines> VectorizeArtwork(CImage& picture, PictureTraceRequest& request);
+    /// Takes a picture out of the document as one undo step named "Delete graphic"; false when it holds none.
+    bool DeletePicture(CImage& picture);
 
     // Import and export
     /// Adds the file's content as a new design, by the path's extension: a native file's designs, condensed

@@ -1,11 +1,15 @@
 #include "DesignProgram.h"
 
+#include "app/dialogs/ImageOptionsDlg.h"
 #include "artwork/metafile/EmfFormat.h"
 #include "artwork/metafile/EmfWriter.h"
 #include "artwork/picture/Image.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFiles.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +90,37 @@ TEST_F(DesignProgram, APictureOpensAsABackgroundPicture)
     design.Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, design, "artwork-picture-opened.png");
+
+    // Converted to embroidery after the image processing options, the two colour areas become stitch objects of a
+    // new design beside the picture, which stays.
+    design.Document().SelectPicture(design.Document().Pictures().front().get());
+    QTest::qWait(30);
+    QAction* convert = Command(CommandId::ConvertVectorEmbroidery);
+    ASSERT_TRUE(convert->isVisible());
+    ASSERT_TRUE(convert->isEnabled());
+    bool optionsShown = false;
+    QTimer::singleShot(200, [&optionsShown] {
+        auto* options = qobject_cast<CImageOptionsDlg*>(QApplication::activeModalWidget());
+        if (!options)
+            return;
+        optionsShown = true;
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            options->grab().save(QString::fromStdString((fs::path(folder) / "artwork-trace-options.png").string()));
+        options->accept();
+    });
+    convert->trigger();
+    QTest::qWait(50);
+    EXPECT_TRUE(optionsShown);
+    ASSERT_EQ(design.Document().GetDesignCount(), 1);
+    CDesign& traced = *design.Document().GetDesign(0);
+    EXPECT_GE(traced.GetChildCount(), 1);
+    EXPECT_EQ(design.Document().Pictures().size(), 1u);
+    design.Document().Pictures().front()->Show(false);
+    design.Document().UpdateViews(nullptr, 0);
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, design, "artwork-picture-traced.png");
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        design.Document().SaveDesignImage(fs::path(folder) / "artwork-picture-traced-stitches.png", 512);
 }
 
 // Illustrator artwork opens as a vector layer too, in its paints.

@@ -36,6 +36,7 @@ enum class CommandId : int {
     SubtractElements = 40156,
     BreakObject = 46432,
     OffsetOutline = 46446,
+    ConvertVectorEmbroidery = 40157,
     EditGraphic = 33592,
     WindowClose = 32773,
     WindowCloseAll = 32774,

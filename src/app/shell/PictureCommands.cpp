@@ -5,7 +5,9 @@
 #include "app/shell/OpenDesigns.h"
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
+#include "document/PictureTracing.h"
 #include "document/UpdateHints.h"
+#include "objects/core/Outlines.h"
 
 #include <QAction>
 
@@ -17,7 +19,8 @@ CPictureCommands::CPictureCommands(CDesignDocuments& documents, CommandActions& 
     : QObject(&actions), m_documents(documents), m_actions(actions)
 {
     const std::pair<CommandId, void (CPictureCommands::*)()> handlers[]
-        = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture}};
+        = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture},
+            {ConvertVectorEmbroidery, &CPictureCommands::TracePicture}};
     for (const auto& [id, handler] : handlers) {
         QAction* action = actions.Action(id);
         connect(action, &QAction::triggered, this, handler);
@@ -46,6 +49,7 @@ void CPictureCommands::Refresh()
     const bool picture = SelectedPicture() != nullptr;
     m_actions.Action(PictureSaveAs)->setEnabled(picture);
     m_actions.Action(CommandId::EditGraphic)->setEnabled(picture);
+    m_actions.Action(ConvertVectorEmbroidery)->setEnabled(picture);
 }
 
 void CPictureCommands::SaveAs()
@@ -67,6 +71,17 @@ void CPictureCommands::EditPicture()
     picture->EditExternally();
     document.SetModifiedFlag(true);
     document.UpdateViews(nullptr, HintFileImported);
+}
+
+/// The picture is traced into stitch objects after the user has set the image processing options.
+void CPictureCommands::TracePicture()
+{
+    CImage* picture = SelectedPicture();
+    if (!picture)
+        return;
+    PictureTraceRequest request;
+    ActiveDocument()->VectorizeArtwork(*picture, request);
+    Refresh();
 }
 
 } // namespace corvantia

@@ -9,7 +9,7 @@ class CImage;
 class COru4Doc;
 class CommandActions;
 
-/// The commands of a selected background picture: Save As and Edit Graphic.
+/// The commands of a selected background picture: Save As, Edit Graphic and tracing it into stitch objects.
 class CPictureCommands final : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ private:
     CImage* SelectedPicture();
     void SaveAs();
     void EditPicture();
+    void TracePicture();
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
