@@ -38,6 +38,7 @@ class CCrosshairCursor;
 class CDesignDrawPass;
 enum class ViewCursor;
 class CExpandedPoint;
+class CEdgeSnapTracer;
 class CImage;
 class CRuler;
 class CSlowDrawDialogBar;
@@ -537,6 +538,7 @@ private:
     void ApplyPatternFromDefaults(COutlines& object);
     /// Gives a new object the point-input state of the document's digitizing mode.
     void PrepareForDigitizingMode(COutlines& object);
+    CEdgeSnapTracer* EdgeTracerFor(COutlines& object);
     /// The one selected object, or null.
     COutlines* SingleSelected() const;
     /// The one selected object when it is a column, or null.

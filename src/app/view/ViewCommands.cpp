@@ -240,6 +240,7 @@ constexpr std::array kDigitizingModeCommands{
     DigitizingModeCommand{CommandId::BezierDigitizing, COru4Doc::kBezierDigitizing},
     DigitizingModeCommand{CommandId::OruDigitizing, COru4Doc::kOruDigitizing},
     DigitizingModeCommand{CommandId::FreeformDigitizing, COru4Doc::kFreeformDigitizing},
+    DigitizingModeCommand{CommandId::EdgeSnapDigitizing, COru4Doc::kEdgeSnapDigitizing},
 };
 
 /// Watches the left-button releases on the program's tool buttons: a Ctrl or Shift click on a button that starts

@@ -5,6 +5,8 @@
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "app/view/QtSurface.h"
+#include "artwork/picture/Image.h"
+#include "artwork/picture/ImageEdgeDetector.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "generator/params/FillOutlineParams.h"
@@ -146,6 +148,7 @@ void COru4View::PrepareForDigitizingMode(COutlines& object)
     if (mode == COru4Doc::kFreeformDigitizing && !TakesFreehandStroke(object.ObjectType()))
         mode = COru4Doc::kPlainDigitizing;
     m_nCreateMode = mode;
+    object.SetEdgeTracer(mode == COru4Doc::kEdgeSnapDigitizing ? EdgeTracerFor(object) : nullptr);
     // The object holds no point yet, so its state is all there is to switch.
     switch (mode) {
     case COru4Doc::kFreeformDigitizing:
@@ -158,6 +161,24 @@ void COru4View::PrepareForDigitizingMode(COutlines& object)
         object.m_nDigitizingState = kDraggedHandlesState;
         break;
     }
+}
+
+/// In edge-snap mode the outline follows the edges of the document's first picture, prepared for this view's
+/// zoom; manual stitches, walks and lettering digitise as ever.
+CEdgeSnapTracer* COru4View::EdgeTracerFor(COutlines& object)
+{
+    constexpr int kPlainKinds[] = {0x10000002, 0x10000020, 0x11000040};
+    if (m_document.Pictures().empty() || std::ranges::find(kPlainKinds, object.ObjectType()) != std::end(kPlainKinds))
+        return nullptr;
+    CImage& picture = *m_document.Pictures().front();
+    if (!picture.HasImage())
+        return nullptr;
+    CImageEdgeDetector& detector = picture.CreateEdgeDetector();
+    if (detector.IsStraightLine())
+        detector.ToggleStraightLine();
+    detector.SetTarget(&object);
+    detector.PrepareForView(m_mapping.Zoom());
+    return &detector;
 }
 
 void COru4View::SwitchDigitizingMode(int mode)
@@ -871,7 +892,10 @@ void COru4View::DrawDigitizeFeedback(QPainter& painter)
     surface.SetRasterMode(RasterMode::Copy);
     surface.SetPen(Pen{kBlack, 1, PenStyle::Solid});
     // The object shows what was given so far; its last point follows the mouse.
-    m_pCreate->DrawRubberBand(surface, m_ptMouse, m_mapping.Zoom());
+    if (m_pCreate->GetEdgeTracer())
+        m_pCreate->DrawEdgeTrace(surface, m_mapping.Zoom());
+    else
+        m_pCreate->DrawRubberBand(surface, m_ptMouse, m_mapping.Zoom());
     surface.End();
 }
 

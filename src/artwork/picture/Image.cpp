@@ -2,6 +2,7 @@
 
 #include "archive/XArchive.h"
 #include "artwork/metafile/EmfPlayer.h"
+#include "artwork/picture/ImageEdgeDetector.h"
 #include "artwork/picture/MetafileRaster.h"
 #include "artwork/vector/VectorConversion.h"
 #include "objects/core/KindRegistry.h"
@@ -74,8 +75,16 @@ const CRuntimeClass* CImage::GetRuntimeClass() const
     return &classRecord;
 }
 
+CImageEdgeDetector& CImage::CreateEdgeDetector()
+{
+    if (!m_edgeDetector)
+        m_edgeDetector = std::make_unique<CImageEdgeDetector>(*this);
+    return *m_edgeDetector;
+}
+
 void CImage::SetBitmap(Picture picture, double dpiX, double dpiY, int bitsPerPixel)
 {
+    m_edgeDetector.reset();
     m_picture = std::move(picture);
     m_metafile.clear();
     m_encoded.clear();
@@ -88,6 +97,7 @@ void CImage::SetBitmap(Picture picture, double dpiX, double dpiY, int bitsPerPix
 void CImage::SetMetafile(std::vector<std::uint8_t> metafile)
 {
     const MetafileRaster raster = RenderMetafile(metafile);
+    m_edgeDetector.reset();
     m_bNoVectorRecords = CountVectorRecords(metafile) == 0;
     m_metafile = std::move(metafile);
     m_picture = raster.picture;

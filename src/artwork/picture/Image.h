@@ -17,6 +17,7 @@
 
 namespace corvantia {
 
+class CImageEdgeDetector;
 class COru4DocInterface;
 class CVectorDesign;
 class Surface;
@@ -60,6 +61,9 @@ public:
     void ConvertMetafileToBitmap();
     /// What the picture shows: the bitmap, or the pixels a metafile draws; none without a picture.
     const Picture* GetDisplayPicture() const { return m_kind == ImageKind::None ? nullptr : &m_picture; }
+    /// The edge map that edge-snap digitizing follows over the picture, made on first use and kept until the
+    /// picture's pixels change.
+    CImageEdgeDetector& CreateEdgeDetector();
     /// The encoded bytes kept inside the design file when the picture is stored internally.
     const std::vector<std::uint8_t>& GetEncodedBytes() const { return m_encoded; }
     void SetEncodedBytes(std::vector<std::uint8_t> bytes) { m_encoded = std::move(bytes); }
@@ -200,6 +204,7 @@ private:
     ColorRef m_transparentColor = 0;
     CAffineTransformation m_transformation;
     bool m_bKeepTransformation = false;
+    std::unique_ptr<CImageEdgeDetector> m_edgeDetector;
 };
 
 /// A picture record that carries its own stored-internally flag and schema, as a design file's picture chunk

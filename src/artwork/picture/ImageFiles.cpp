@@ -6,6 +6,7 @@
 
 #include "artwork/metafile/WindowsMetafile.h"
 #include "artwork/picture/ImageDesktop.h"
+#include "artwork/picture/ImageEdgeDetector.h"
 #include "platform/files/UserFolders.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Prompts.h"
@@ -127,6 +128,7 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
         m_pathName = path->string();
         m_title = title ? *title : path->filename().string();
     }
+    m_edgeDetector.reset();
     while (true) {
         m_picture = Picture();
         m_kind = ImageKind::None;

@@ -32,7 +32,7 @@ class COutlineDrawParams;
 class CGeneralTransformation;
 class CAffineTransformation;
 class CMeasuredPath;
-class CImageEdgeDetector;
+class CEdgeSnapTracer;
 class Surface;
 class COru4ViewInterface;
 class COutlines;
@@ -390,7 +390,13 @@ public:
     /// else the entry and exit marks.
     virtual void DrawDigitizeState3d(COutlineDrawParams& params);
     virtual int DigitizeCommand(int command, int value1, int value2);
+    /// Lets the outline follow a picture's edges while it is digitised (null: plain input); not owned.
+    void SetEdgeTracer(CEdgeSnapTracer* tracer) { m_pEdgeDetector = tracer; }
+    CEdgeSnapTracer* GetEdgeTracer() const { return m_pEdgeDetector; }
     virtual int DigitizeAddPoint(const CPoint2D& position, DigitizePointList* list);
+    /// What a move answers while the outline follows a picture's edges and a part of the path that stayed put
+    /// was fixed by itself: the view then draws the trace afresh.
+    static constexpr int kTraceSegmentFixed = 50;
     virtual int DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list);
     /// The last point fixed while the object is digitised: the one before the list's floating tail, or none when
     /// the tail starts a sub-outline or nothing lies before it. Kinds that digitise into lists of their own answer
@@ -413,6 +419,8 @@ public:
     /// the freehand stroke drawn so far); positions are design points scaled by the zoom percentage. Objects with
     /// several lists draw each.
     virtual void DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom);
+    /// Draws the path that the edge tracer found so far, in place of the points while they are traced.
+    void DrawEdgeTrace(Surface& surface, int zoom) const;
     /// How many real points the object's outlines hold; the object kinds count them.
     virtual int GetOutlineCount(int flags);
     /// Recomputes the wireframe after the points changed by the offset; the object kinds do the work.
@@ -1085,7 +1093,9 @@ public:
     int m_bIsShadow = 0;
     std::unique_ptr<CShadowParams> m_pShadowParams;
     /// The edge tracer while a picture is traced; not owned.
-    CImageEdgeDetector* m_pEdgeDetector = nullptr;
+    CEdgeSnapTracer* m_pEdgeDetector = nullptr;
+    /// Appends the traced path to the main points and empties the trace.
+    void TakeTracedPath();
     /// Set when the main point list was read without points of the older curve form.
     int m_bSmoothCurves = 0;
     SurfaceRect m_deviceRect;

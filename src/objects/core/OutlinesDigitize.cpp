@@ -91,12 +91,17 @@ int COutlines::GetOutlineCount(int)
     return 0;
 }
 
+void COutlines::TakeTracedPath()
+{
+    for (const CPoint2D& pixel : m_pEdgeDetector->CollectPath(0, 0, m_pEdgeDetector->Radius(), false))
+        m_mainPoints.Append(m_pEdgeDetector->ToDesign(pixel), PointKind::Corner);
+}
+
 int COutlines::DigitizeCommand(int command, int, int)
 {
     constexpr int kKeepTracing = 11;
     if (m_pEdgeDetector && command != kKeepTracing) {
-        for (const CPoint2D& p : m_pEdgeDetector->GetTracedPoints(m_pEdgeDetector->Radius(), true))
-            m_mainPoints.Append(m_pEdgeDetector->ToDesign(p), PointKind::Corner);
+        TakeTracedPath();
         m_pEdgeDetector = nullptr;
     }
     CalcWireframeAt({}, kWireframeAfterEdit);
@@ -107,11 +112,7 @@ int COutlines::DigitizeAddPoint(const CPoint2D& position, DigitizePointList* lis
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
     if (m_pEdgeDetector) {
-        const double radius = m_pEdgeDetector->Radius();
-        const CPoint2D snapped
-            = RoundedPoint(m_pEdgeDetector->SnapToEdge(RoundedPoint(m_pEdgeDetector->ToPicture(position)), radius));
-        const CPoint2D back = RoundedPoint(m_pEdgeDetector->ToDesign(snapped));
-        m_pEdgeDetector->AddTracePoint(m_pEdgeDetector->ToPicture(back), radius);
+        m_pEdgeDetector->BeginTrace(position);
         return 1;
     }
     if (m_nDigitizingState == kFreehandState) {
@@ -134,8 +135,12 @@ const DigitizePoint* COutlines::GetLastFixedPoint(const DigitizePointList* list)
 int COutlines::DigitizeMovePoint(const CPoint2D& position, int dragging, DigitizePointList* list)
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
-    if (m_pEdgeDetector)
-        return m_pEdgeDetector->TraceTo(RoundedPoint(m_pEdgeDetector->ToPicture(position))) ? 1 : 0;
+    if (m_pEdgeDetector) {
+        const CPoint2D pixel = RoundedPoint(m_pEdgeDetector->ToPicture(position));
+        return m_pEdgeDetector->UpdateLivePath(static_cast<int>(pixel.x), static_cast<int>(pixel.y))
+            ? kTraceSegmentFixed
+            : 1;
+    }
     if (m_nDigitizingState == kFreehandState) {
         m_workPoints.push_back(position);
         return 1;
@@ -173,7 +178,8 @@ int COutlines::DigitizeSetLastPoint(const CPoint2D& position, short kind, Digiti
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
     if (m_pEdgeDetector) {
-        m_pEdgeDetector->AddTracePoint(RoundedPoint(m_pEdgeDetector->ToPicture(position)), m_pEdgeDetector->Radius());
+        const CPoint2D pixel = RoundedPoint(m_pEdgeDetector->ToPicture(position));
+        m_pEdgeDetector->CommitAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y), m_pEdgeDetector->Radius());
         return 1;
     }
     if (m_nDigitizingState == kFreehandState) {
@@ -202,8 +208,12 @@ int COutlines::DigitizeClick(
 {
     DigitizePointList& points = list ? *list : m_mainPoints;
     DigitizePointList& into = target ? *target : points;
-    if (m_pEdgeDetector)
+    if (m_pEdgeDetector) {
+        // A click fixes the path traced so far, up to a strong edge near the click.
+        const CPoint2D pixel = RoundedPoint(m_pEdgeDetector->ToPicture(position));
+        m_pEdgeDetector->CommitAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y), m_pEdgeDetector->Radius());
         return 1;
+    }
     if (m_nDigitizingState == kFreehandState) {
         m_workPoints.push_back(position);
         return kFreehandClick;
@@ -289,9 +299,9 @@ int COutlines::DigitizeComplete(COru4ViewInterface* view, int zoom, DigitizePoin
     if (m_pEdgeDetector) {
         const bool closing = close || IsClosed();
         if (closing)
-            m_pEdgeDetector->CloseTrace();
-        for (const CPoint2D& p : m_pEdgeDetector->GetTracedPoints(m_pEdgeDetector->Radius(), true))
-            m_mainPoints.Append(m_pEdgeDetector->ToDesign(p), PointKind::Corner);
+            m_pEdgeDetector->CloseToStart();
+        TakeTracedPath();
+        m_pEdgeDetector = nullptr;
         if (closing)
             DrawFillOutline(0, nullptr, 0);
         CalcWireframeAt({}, kWireframeAfterEdit);

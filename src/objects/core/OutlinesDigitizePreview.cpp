@@ -109,6 +109,27 @@ int COutlines::DrawDigitizePreview(DigitizePointList* list, Surface& surface, do
     return drawn ? 1 : 0;
 }
 
+void COutlines::DrawEdgeTrace(Surface& surface, int zoom) const
+{
+    if (!m_pEdgeDetector)
+        return;
+    const double scale = zoom / 100.0;
+    // The path traced along the picture's edges stands for the points while they are found: the fixed
+    // segments in blue, the live path to the cursor in black.
+    constexpr ColorRef kSegmentBlue = 0xFF0000;
+    constexpr int kSegmentPenWidth = 2;
+    const std::vector<std::vector<CPoint2D>> pieces = m_pEdgeDetector->DisplayedPieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::vector<SurfacePoint> traced;
+        for (const CPoint2D& point : pieces[i])
+            traced.push_back(Rounded(point * scale));
+        const bool live = i + 1 == pieces.size();
+        surface.SetPen(live ? Pen{kBlack, 1, PenStyle::Solid} : Pen{kSegmentBlue, kSegmentPenWidth, PenStyle::Solid});
+        if (traced.size() > 1)
+            surface.Polyline(traced);
+    }
+}
+
 void COutlines::DrawRubberBand(Surface& surface, const CPoint2D& cursor, int zoom)
 {
     const double scale = zoom / 100.0;

@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "objects/core/EdgeDetector.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
@@ -160,6 +161,10 @@ void COutlines::ClosePointList(bool close, int* flags, bool withHandles)
 
 int COutlines::DigitizeStepBack(DigitizePointList* list, DigitizePointList* outList)
 {
+    if (m_pEdgeDetector) {
+        m_pEdgeDetector->RemoveLastSegment();
+        return 1;
+    }
     if (m_nDigitizingState == kFreehandDigitizing)
         return 1;
     DigitizePointList& points = list ? *list : m_mainPoints;
