@@ -167,24 +167,34 @@ TEST(ComplexFill, UnderlayEndsWhereTheMainFillBegins)
 
 TEST(ComplexFill, UnderlayRowsAreSewnAtTheUnderlayStitchLength)
 {
-    ComplexFill plain({Rectangle(0, 0, 400, 300)});
-    plain.record.m_dStitchLength = 60.0;
-    const std::size_t mainCount = plain.Generate().size();
-    for (double length : {20.0, 30.0}) {
-        SCOPED_TRACE(length);
-        ComplexFill layered({Rectangle(0, 0, 400, 300)});
-        layered.record.m_dStitchLength = 60.0;
-        layered.record.m_nUnderlay1Type = UnderlayType::kZigzag;
-        layered.record.m_underlay1[CStitchParam::kUnderlayStitchLength] = length;
-        const std::vector<CPoint2D> all = layered.Generate();
-        ASSERT_GT(all.size(), mainCount);
-        // Along its rows the underlay steps at its own length, however long the fill's stitches are.
-        std::vector<double> steps;
-        for (std::size_t i = 1; i < all.size() - mainCount; ++i)
-            steps.push_back(all[i].Distance(all[i - 1]));
-        ASSERT_GT(steps.size(), 20u);
-        std::sort(steps.begin(), steps.end());
-        EXPECT_NEAR(steps[steps.size() * 3 / 4], length, 1.0);
+    // Single rows (210) sew each row of the fill as one long stitch; their underlay still steps at its own length.
+    for (int subtype : {207, 210}) {
+        ComplexFill plain({Rectangle(0, 0, 400, 120)});
+        plain.record.m_nStitchKind = subtype;
+        plain.record.m_dStitchLength = 60.0;
+        const std::vector<CPoint2D> alone = plain.Generate();
+        const std::size_t mainCount = alone.size();
+        for (double length : {20.0, 30.0}) {
+            SCOPED_TRACE(std::to_string(subtype) + " " + std::to_string(length));
+            ComplexFill layered({Rectangle(0, 0, 400, 120)});
+            layered.record.m_nStitchKind = subtype;
+            layered.record.m_dStitchLength = 60.0;
+            layered.record.m_nUnderlay1Type = UnderlayType::kZigzag;
+            layered.record.m_underlay1[CStitchParam::kUnderlayStitchLength] = length;
+            const std::vector<CPoint2D> all = layered.Generate();
+            ASSERT_GT(all.size(), mainCount);
+            std::vector<double> steps;
+            for (std::size_t i = 1; i < all.size() - mainCount; ++i)
+                steps.push_back(all[i].Distance(all[i - 1]));
+            ASSERT_GT(steps.size(), 20u);
+            std::sort(steps.begin(), steps.end());
+            EXPECT_NEAR(steps[steps.size() * 3 / 4], length, 1.0);
+            // The underlay rows run across the fill's, shorter than a single row's longest stitch.
+            EXPECT_LE(steps[steps.size() * 19 / 20], length + 1.5);
+            // The main fill after it keeps its own stitches.
+            const std::vector<CPoint2D> main(all.end() - static_cast<std::ptrdiff_t>(mainCount), all.end());
+            EXPECT_NEAR(fixtures::LongestStitch(main), fixtures::LongestStitch(alone), 1.0);
+        }
     }
 }
 

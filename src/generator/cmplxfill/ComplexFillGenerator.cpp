@@ -170,9 +170,12 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
     first.SetTravelGraph(travelGraph(), underlayDivisor);
     if (second)
         second->SetTravelGraph(travelGraph(), underlayDivisor);
-    // The underlays sew plain rows in their own row frame: a stitcher of the main fill's kind (profile tile,
-    // pattern copies, nested areas), which knows the main fill's frame, gives way to a grid stitcher.
-    if (record.m_nStitchKind == kProfileSubtype || record.m_nStitchKind == kPatternSubtype || main.HasSplitChildren())
+    // The underlays sew plain rows at their own stitch length in their own row frame. A stitcher of the main
+    // fill's kind (profile tile, pattern copies, nested areas) knows the main fill's frame, and one in single-row
+    // mode would lay every underlay row as one long stitch: either gives way to a grid stitcher.
+    const bool singleRows = first.Stitcher() && first.Stitcher()->Mode() != 0;
+    if (record.m_nStitchKind == kProfileSubtype || record.m_nStitchKind == kPatternSubtype || main.HasSplitChildren()
+        || singleRows)
         first.UseGridStitcher();
 
     firstSet->SetExitPoint(Between(*mainSet, *firstSet, main.MainStart()));

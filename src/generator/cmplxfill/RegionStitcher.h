@@ -64,6 +64,8 @@ public:
     void SetOrigin(const CPoint2D& origin) { m_origin = origin; }
     void SetRowsPerCycleCode(int code) { m_rowsPerCycleCode = code; }
     void SetMode(int mode) { m_mode = mode; }
+    /// 0 for the plain grid; the grid stitcher's single-row and split-length modes lay each row as one run.
+    int Mode() const { return m_mode; }
     void SetPatternAngle(double angle) { m_patternAngle = angle; }
     void SetRowOrder(const std::array<std::uint8_t, 8>& order) { m_rowOrder = order; }
     const CPoint2D& LastRowPoint() const { return m_lastRowPoint; }
