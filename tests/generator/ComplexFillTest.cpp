@@ -215,6 +215,37 @@ TEST(ComplexFill, SingleRowsWithASplitLengthAreCutAtIt)
     EXPECT_NEAR(steps[steps.size() * 3 / 4], 70.0, 1.0);
 }
 
+TEST(ComplexFill, ASinglePassSewsOneRunInsideTheFillFromItsEntryToItsExit)
+{
+    const std::vector<Case> shapes = {
+        {"square", {Rectangle(0, 0, 300, 300)}},
+        {"ring", {Circle({0, 0}, 200), Circle({0, 0}, 90)}},
+        {"two-holes", {Rectangle(0, 0, 500, 300), Circle({130, 150}, 60), Rectangle(300, 80, 400, 220)}},
+    };
+    for (const Case& shape : shapes) {
+        for (const Underlays& underlays : kUnderlays) {
+            SCOPED_TRACE(std::string(shape.name) + " " + underlays.name);
+            ComplexFill rows(shape.outlines);
+            rows.record.m_nUnderlay1Type = underlays.first;
+            rows.record.m_nUnderlay2Type = underlays.second;
+            const std::size_t rowStitches = rows.Generate().size();
+            ComplexFill fill(shape.outlines);
+            fill.record.m_nColumnEndMode = 1;
+            fill.record.m_nUnderlay1Type = underlays.first;
+            fill.record.m_nUnderlay2Type = underlays.second;
+            const std::vector<CPoint2D> stitches = fill.Generate();
+            ASSERT_GT(stitches.size(), 5u);
+            // One run through the fill, far shorter than its rows; the underlays are sewn before the main pass,
+            // each stage beginning where the last ended.
+            EXPECT_LT(stitches.size(), rowStitches / 2);
+            EXPECT_LE(fixtures::LongestStitch(stitches), fill.record.m_nValue7 + 1e-6);
+            EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+            if (underlays.first == UnderlayType::kNone && underlays.second == UnderlayType::kNone)
+                fixtures::Render(std::string("complex-single-pass-") + shape.name, shape.outlines, stitches);
+        }
+    }
+}
+
 TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)
 {
     ComplexFill fill({Rectangle(0, 0, 300, 300), Rectangle(100, 100, 200, 200)});

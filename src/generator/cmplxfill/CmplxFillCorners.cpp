@@ -358,7 +358,7 @@ void CCmplxFillGraph::MergePatternRows()
 
 void CCmplxFillGraph::PrepareRouteGraph()
 {
-    const bool singlePass = Record().m_nColumnEndMode == 1;
+    const bool singlePass = IsSinglePass(Record());
     m_routeGraph.Renumber();
     std::erase_if(m_routeGraph.Edges(),
         [](const auto& edge) { return edge->kind == RouteEdgeKind::kLink && edge->a->region == edge->b->region; });
@@ -394,7 +394,7 @@ void CCmplxFillGraph::PlanByGraphRoute()
     mode.treeMode = m_kind != 0 && m_underlayCode == 2 && !mode.allEdges;
     mode.mainLayer = m_kind == 0;
     m_routeGraph.ResetDistances();
-    if (record.m_nColumnEndMode == 1) {
+    if (IsSinglePass(record)) {
         m_routeGraph.RouteSinglePass(start, end);
     } else {
         m_routeGraph.ChooseTreeEdges(mode, start, end, false);

@@ -19,6 +19,8 @@ constexpr int kDecorativeSubtype = 209;
 constexpr int kPatternSubtype = 106;
 /// Underlays whose rows lie further apart than this are planned through the corners of their regions.
 constexpr double kWideUnderlaySpacing = 10.0;
+/// The column end mode that makes a complex fill sew in a single pass.
+constexpr int kSinglePassEndMode = 1;
 /// Neighbouring crossings closer than this are widened to a 2-unit segment.
 constexpr double kNarrowestSegment = 1.0;
 
@@ -36,6 +38,11 @@ void Replace(std::vector<CFillRegion*>& list, CFillRegion* from, const std::vect
 }
 
 } // namespace
+
+bool IsSinglePass(const CStitchParam& record)
+{
+    return record.m_nColumnEndMode == kSinglePassEndMode;
+}
 
 CCmplxFillGraph::CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& context)
     : m_set(&set), m_context(&context), m_kind(set.Kind()), m_underlayCode(set.UnderlayCode())
@@ -58,7 +65,8 @@ CCmplxFillGraph::CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& contex
         = subtype == kSequinSubtype || subtype == kDecorativeSubtype || (record.m_nFlags & StitchFlag::kTrapunto) != 0
         ? 1
         : 0;
-    m_linkedEnds = m_decorative || (m_kind != 0 && m_underlaySpacing > kWideUnderlaySpacing) || m_underlayCode == 2;
+    m_linkedEnds = m_decorative || (m_kind != 0 && m_underlaySpacing > kWideUnderlaySpacing) || IsSinglePass(record)
+        || m_underlayCode == 2;
     if (m_kind == 0 && subtype != kPatternSubtype && subtype != kDecorativeSubtype && record.m_pAreaParams)
         for (const CFillOutlineParams* child : record.m_pAreaParams->m_children)
             if (child && child->m_nOutlineType != OutlineType::kHole)
@@ -120,13 +128,16 @@ void CCmplxFillGraph::BuildRegions()
         return;
     CleanRowEnds();
     RandomiseRowEnds();
-    const bool swept = !m_set->Events().empty() && EventSweep();
-    if (swept) {
+    const bool hasEvents = !m_set->Events().empty();
+    if (hasEvents && EventSweep()) {
         RemoveEmptyRegions();
         return;
     }
     m_regions.clear();
     m_routeGraph.Clear();
+    // The overlap sweep's regions have no corners to lead a single pass over: such a fill sews nothing.
+    if (hasEvents && IsSinglePass(Record()))
+        return;
     m_fallback = 1;
     m_set->Events().clear();
     OverlapSweep();
@@ -469,7 +480,7 @@ void CCmplxFillGraph::OverlapSweep()
 
 void CCmplxFillGraph::AdjustRowEnds()
 {
-    if (m_kind == 0) {
+    if (m_kind == 0 && !IsSinglePass(Record())) {
         for (const std::unique_ptr<CFillRegion>& region : m_regions) {
             const auto widen = [this](std::vector<double>& left, std::vector<double>& right) {
                 for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {

@@ -14,6 +14,10 @@ class CGeneratorContext;
 class CRegionStitcher;
 class CStitchParam;
 
+/// Whether a complex fill sews in a single pass (column end mode 1): one run from the entry to the exit over
+/// the sides and middles of its regions, its rows inset from the outline, without travel rows.
+bool IsSinglePass(const CStitchParam& record);
+
 /// One step of a fill's stitching: a region whose rows are sewn, or crossed without sewing them.
 struct StitchJob {
     enum Action { kStitch = 1, kPass = 2 };
@@ -114,6 +118,8 @@ private:
     void OverlapSweep();
     void InsetUnderlayRows();
     void InsetRow(double& left, double& right, double y, double margin) const;
+    /// The single pass keeps a fixed distance from the ends of rows long enough, and collapses the others.
+    static void InsetSinglePassRow(double& left, double& right);
     bool InsetEnd(double& end, double other, double y, double margin) const;
     double DistanceToContours(const CPoint2D& p, CPoint2D& nearest) const;
     void CreateStitcher();

@@ -21,6 +21,11 @@ constexpr double kPi = 3.141592654;
 constexpr int kUnderlayRowsCode = 4;
 /// A lead-out run shorter than this is not sewn.
 constexpr double kShortestLeadOut = 5.0;
+/// A single pass keeps this far from the outline: its regions lose their end rows over this height, and each row
+/// at least the shortest row long is shortened by the end inset at both ends.
+constexpr double kSinglePassEndCut = 30.0;
+constexpr double kSinglePassShortestRow = 20.0;
+constexpr double kSinglePassEndInset = 10.0;
 
 int EntryEndOf(int direction)
 {
@@ -223,6 +228,11 @@ void CCmplxFillGraph::JoinFirstJob()
 
 void CCmplxFillGraph::FindMainStart()
 {
+    // A graph planned over its corners begins where its planner put the start.
+    if (m_linkedEnds) {
+        m_mainStart = m_startPoint;
+        return;
+    }
     for (std::size_t i = 0; i < m_jobs.size(); ++i) {
         const StitchJob& job = m_jobs[i];
         if (job.action != StitchJob::kStitch || !job.region->HasRows())
@@ -366,8 +376,9 @@ void CCmplxFillGraph::EmitStitchJobs()
 
 void CCmplxFillGraph::InsetUnderlayRows()
 {
+    const bool singlePass = IsSinglePass(Record());
     const double margin = m_underlayMargin;
-    const double d = margin - 1.0;
+    const double d = singlePass ? kSinglePassEndCut : margin - 1.0;
     if (!(m_halfSpacing > 0.0))
         return;
     for (const std::unique_ptr<CFillRegion>& owned : m_regions) {
@@ -409,6 +420,13 @@ void CCmplxFillGraph::InsetUnderlayRows()
             if (n > 0 && cutTop)
                 cut(false);
         }
+        if (singlePass) {
+            for (std::size_t i = 0; i < region.fillLeft.size() && i < region.fillRight.size(); ++i)
+                InsetSinglePassRow(region.fillLeft[i], region.fillRight[i]);
+            for (std::size_t i = 0; i < region.scanLeft.size() && i < region.scanRight.size(); ++i)
+                InsetSinglePassRow(region.scanLeft[i], region.scanRight[i]);
+            continue;
+        }
         const double m = margin - 1.0;
         for (std::size_t i = 0; i < region.fillLeft.size() && i < region.fillRight.size(); ++i)
             InsetRow(region.fillLeft[i], region.fillRight[i], region.RowY(static_cast<int>(i)), m);
@@ -417,6 +435,16 @@ void CCmplxFillGraph::InsetUnderlayRows()
         for (std::size_t i = 0; i < region.scanLeft.size() && i < region.scanRight.size(); ++i)
             InsetRow(region.scanLeft[i], region.scanRight[i],
                 (static_cast<double>(i) + region.firstScanRow) * scanStep + region.bottomRowY, m);
+    }
+}
+
+void CCmplxFillGraph::InsetSinglePassRow(double& left, double& right)
+{
+    if (right - left >= kSinglePassShortestRow) {
+        left += kSinglePassEndInset;
+        right -= kSinglePassEndInset;
+    } else {
+        left = right = (left + right) / 2.0;
     }
 }
 

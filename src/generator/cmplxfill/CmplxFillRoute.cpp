@@ -70,7 +70,7 @@ void CCmplxFillGraph::PlanByRegionRoute()
     if (!start)
         return;
     m_routeGraph.ResetDistances();
-    if (Record().m_nColumnEndMode == 1) {
+    if (IsSinglePass(Record())) {
         m_routeGraph.RouteSinglePass(start, end);
     } else {
         CRouteGraph::SearchMode mode;

@@ -181,7 +181,7 @@ void CCmplxFillGraph::StitchRouteDirect()
     if (!m_stitcher)
         CreateStitcher();
     const CStitchParam& record = Record();
-    if (record.m_nColumnEndMode == 1) {
+    if (IsSinglePass(record)) {
         StitchRouteAlongPaths();
         return;
     }

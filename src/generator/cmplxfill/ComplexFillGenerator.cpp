@@ -95,6 +95,8 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
     output.reserve(kOutputReserve);
     CGeneratorContext context(record);
     const bool decorative = IsDecorative(record);
+    // Decorative fills and the single pass plan their own way through the fill and need no travel rows.
+    const bool ownRoute = decorative || IsSinglePass(record);
 
     const std::unique_ptr<CFillOutlineSet> mainSet = BuiltSet(record, FillLayer::kMain, 0);
     CCmplxFillGraph main(*mainSet, context);
@@ -108,7 +110,7 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
 
     std::unique_ptr<RecordCopy> travelCopy;
     std::unique_ptr<CFillOutlineSet> travelSet;
-    if (!decorative) {
+    if (!ownRoute) {
         const int divisor = TravelDivisor(record.m_dDensity);
         if (divisor == 0)
             return 0;
@@ -125,14 +127,17 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
 
     const bool underlays
         = !decorative && (record.m_nUnderlay1Type != kNoUnderlay || record.m_nUnderlay2Type != kNoUnderlay);
-    main.SetLeadInSwitch(!underlays || decorative ? 1 : 0);
+    main.SetLeadInSwitch(!underlays || ownRoute ? 1 : 0);
     main.SetFirstRegionSwitch(1);
     main.PlanSequence();
-    if (decorative)
+    if (ownRoute)
         main.SetStartPoint(main.StartPoint());
-    main.BuildStitchJobs();
+    // A graph planned over its corners sews as it builds its jobs; over underlays it waits until they are sewn.
+    const bool mainSewsLast = underlays && main.IsLinkedEnds();
+    if (!mainSewsLast)
+        main.BuildStitchJobs();
     if (!underlays) {
-        if (!decorative)
+        if (!ownRoute)
             main.SetStartPoint(main.StartPoint());
         main.JoinFirstJob();
         main.EmitStitchJobs();
@@ -154,22 +159,25 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
         second = std::make_unique<CCmplxFillGraph>(*secondSet, context);
     }
 
-    const double underlaySpacing = record.m_underlay1[CStitchParam::kUnderlaySpacing];
-    const int underlayDivisor = TravelDivisor(underlaySpacing);
-    if (underlayDivisor == 0)
-        return 0;
-    RecordCopy underlayCopy(record);
-    underlayCopy.record.m_underlay1[CStitchParam::kUnderlaySpacing] = underlaySpacing / underlayDivisor;
-    const std::unique_ptr<CFillOutlineSet> underlayTravelSet
-        = BuiltSet(underlayCopy.record, FillLayer::kPrimaryUnderlay, 0);
-    const auto travelGraph = [&] {
-        auto graph = std::make_unique<CCmplxFillGraph>(*underlayTravelSet, underlayCopy.context);
-        graph->BuildRegions();
-        return graph;
-    };
-    first.SetTravelGraph(travelGraph(), underlayDivisor);
-    if (second)
-        second->SetTravelGraph(travelGraph(), underlayDivisor);
+    std::unique_ptr<RecordCopy> underlayCopy;
+    std::unique_ptr<CFillOutlineSet> underlayTravelSet;
+    if (!ownRoute) {
+        const double underlaySpacing = record.m_underlay1[CStitchParam::kUnderlaySpacing];
+        const int underlayDivisor = TravelDivisor(underlaySpacing);
+        if (underlayDivisor == 0)
+            return 0;
+        underlayCopy = std::make_unique<RecordCopy>(record);
+        underlayCopy->record.m_underlay1[CStitchParam::kUnderlaySpacing] = underlaySpacing / underlayDivisor;
+        underlayTravelSet = BuiltSet(underlayCopy->record, FillLayer::kPrimaryUnderlay, 0);
+        const auto travelGraph = [&] {
+            auto graph = std::make_unique<CCmplxFillGraph>(*underlayTravelSet, underlayCopy->context);
+            graph->BuildRegions();
+            return graph;
+        };
+        first.SetTravelGraph(travelGraph(), underlayDivisor);
+        if (second)
+            second->SetTravelGraph(travelGraph(), underlayDivisor);
+    }
     // The underlays sew plain rows at their own stitch length in their own row frame. A stitcher of the main
     // fill's kind (profile tile, pattern copies, nested areas) knows the main fill's frame, and one in single-row
     // mode would lay every underlay row as one long stitch: either gives way to a grid stitcher.
@@ -219,6 +227,8 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
         main.GiveStitcher(first.TakeStitcher());
     }
     main.SetStartPoint(mainSet->ToRowFrame(LastStitch(record)));
+    if (mainSewsLast)
+        main.BuildStitchJobs();
     main.EmitStitchJobs();
     return 0;
 }
