@@ -208,12 +208,20 @@ public:
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
                 dialog->accept();
                 answered = true;
+                // A name the dialog refuses keeps it open, and the command waiting on it with it: the dialog is
+                // cancelled as the user would after reading why.
+                if (dialog->isVisible()) {
+                    refused = true;
+                    dialog->reject();
+                }
                 return;
             }
         });
         m_timer.start(50);
     }
     bool answered = false;
+    /// The dialog refused the name and was cancelled.
+    bool refused = false;
 
 private:
     QTimer m_timer;

@@ -161,5 +161,69 @@ TEST_F(DesignProgram, AMachineFileThatIsNotWrittenIsToldOnceWithItsCause)
     EXPECT_NE(prompts.messages.front().find("reaches"), std::string::npos) << prompts.messages.front();
 }
 
+TEST_F(DesignProgram, SaveAsWritesEveryTypedNameWithItsOwnWriterOrRefusesIt)
+{
+    ASSERT_TRUE(started);
+    const fs::path native = home.Path() / "rose.ziv";
+    {
+        COru4Doc source;
+        AddStitches(source);
+        ASSERT_TRUE(source.SaveDesignFile(native));
+    }
+    auto* design = static_cast<CDesignDocument*>(app.OpenDocumentFile(native.string()));
+    ASSERT_NE(design, nullptr);
+    const std::size_t stitches = Positions(design->Document()).size();
+
+    // A schiffli machine file typed with its extension: written as one, with its needle-pattern file beside it,
+    // and it opens again as the same stitches.
+    {
+        FileDialogAnswer answer(0, (home.Path() / "LACE.PAT").string());
+        Command(CommandId::FileSaveAs)->trigger();
+        ASSERT_TRUE(answer.answered);
+        EXPECT_FALSE(answer.refused) << (prompts.messages.empty() ? "" : prompts.messages.front());
+    }
+    ASSERT_TRUE(fs::exists(home.Path() / "LACE.PAT"));
+    EXPECT_TRUE(fs::exists(home.Path() / "LACE.npf"));
+    EXPECT_EQ(design->Document().GetPathName(), native) << "the design stays with its own project file";
+    EXPECT_FALSE(COru4Doc().LoadDesignFile(home.Path() / "LACE.PAT")) << "a project file under a foreign name";
+    auto* read = static_cast<CDesignDocument*>(app.OpenDocumentFile((home.Path() / "LACE.PAT").string()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Positions(read->Document()).size(), stitches);
+    Area().setActiveSubWindow(design->Window());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A machine format the program reads but cannot write is refused by the dialog, and nothing is written.
+    {
+        FileDialogAnswer answer(0, (home.Path() / "LACE.PES").string());
+        Command(CommandId::FileSaveAs)->trigger();
+        ASSERT_TRUE(answer.answered);
+        EXPECT_TRUE(answer.refused);
+    }
+    EXPECT_FALSE(fs::exists(home.Path() / "LACE.PES"));
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(prompts.messages.front(), "Invalid file type, please check your file extension !");
+
+    // A copy asked for by name alone goes to the writer of its extension, or is refused with the same message.
+    struct Case {
+        const char* name;
+        bool written;
+    };
+    for (const Case& c : {Case{"copy.pat", true}, Case{"copy.svg", true}, Case{"copy.CMX", false},
+             Case{"copy.jef", false}, Case{"copy.xyz", false}, Case{"copy", false}}) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        const fs::path path = home.Path() / c.name;
+        EXPECT_EQ(design->ExportTo(path), c.written);
+        EXPECT_EQ(fs::exists(path), c.written);
+        if (c.written) {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_FALSE(COru4Doc().LoadDesignFile(path));
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1U);
+            EXPECT_EQ(prompts.messages.front(), "Invalid file type, please check your file extension !");
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia

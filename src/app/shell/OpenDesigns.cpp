@@ -50,24 +50,52 @@ using enum CommandId;
 
 /// The question before a modified design goes; %s is the design's title.
 constexpr const char* kSaveChangesText = "Save changes to %s?";
-/// The files that Save As writes: the native project, and as copies the stitch files of the machine formats and the
-/// outlines as an SVG drawing or Illustrator artwork.
+/// The files that Save As writes: the native project, and as copies the stitch files of the machine formats, the
+/// schiffli machine file and the outlines as an SVG drawing or Illustrator artwork.
 constexpr const char* kSaveFilter
     = "Varno Project File (*.ziv)|*.ziv|Varno Expanded (*.exp)|*.exp|Tajima (*.dst)|*.dst|Varno Condensed "
-      "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk|SVG File (*.svg)|*.svg|"
-      "SVGZ File (*.svgz)|*.svgz|EPS File (*.eps)|*.eps||";
+      "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk|SHC (*.pat)|*.pat|"
+      "SVG File (*.svg)|*.svg|SVGZ File (*.svgz)|*.svgz|EPS File (*.eps)|*.eps||";
 constexpr const char* kNativeExtension = ".ziv";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 
-/// Whether the path names vector artwork: an SVG drawing, compressed or not, Illustrator or EPS artwork, or a
-/// CMX drawing.
-bool IsVectorArtworkFile(const std::filesystem::path& path)
+std::string LowerExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+/// Whether the path names vector artwork that can be read: an SVG drawing, compressed or not, Illustrator or EPS
+/// artwork, or a CMX drawing.
+bool IsVectorArtworkFile(const std::filesystem::path& path)
+{
+    const std::string extension = LowerExtension(path);
     return extension == ".svg" || extension == ".svgz" || extension == ".cmx" || IsIllustratorFile(path);
 }
+
+/// How a copy of the design is written, by the extension of the name it goes to.
+enum class CopyWriter { MachineFile, Schiffli, Artwork, None };
+
+CopyWriter CopyWriterOf(const std::filesystem::path& path)
+{
+    if (FindStitchFormatOf(path))
+        return CopyWriter::MachineFile;
+    const std::string extension = LowerExtension(path);
+    if (extension == ".pat")
+        return CopyWriter::Schiffli;
+    // The artwork that can be written; a CMX drawing is only read.
+    if (extension == ".svg" || extension == ".svgz" || IsIllustratorFile(path))
+        return CopyWriter::Artwork;
+    return CopyWriter::None;
+}
+
+bool IsNativeFile(const std::filesystem::path& path)
+{
+    return LowerExtension(path) == kNativeExtension;
+}
+
 /// The initial size of a design window in the design area.
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
@@ -143,7 +171,7 @@ bool CDesignDocument::Save()
     const std::filesystem::path& path = m_document->GetPathName();
     // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name, and
     // so does a recovered design, whose folder is emptied at the next start.
-    if (path.empty() || path.extension() != kNativeExtension || InAutosaveFolder(path))
+    if (path.empty() || !IsNativeFile(path) || InAutosaveFolder(path))
         return SaveAs();
     return SaveTo(path);
 }
@@ -159,21 +187,27 @@ bool CDesignDocument::SaveAs()
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return false;
     const std::filesystem::path chosen = dialog.SelectedPaths().front();
-    if (FindStitchFormatOf(chosen))
-        return ExportTo(chosen);
-    if (IsVectorArtworkFile(chosen))
-        return m_document->SaveVectorFile(chosen);
-    return SaveTo(chosen);
+    // Only a project name takes the project; any other name gets a copy in its own format, or nothing.
+    return IsNativeFile(chosen) ? SaveTo(chosen) : ExportTo(chosen);
 }
 
 bool CDesignDocument::ExportTo(const std::filesystem::path& path)
 {
-    const std::optional<ExportFormat> format = FindStitchFormatOf(path);
-    if (!format)
-        return false;
-    m_document->PrepareStitchExport();
     // Every writer tells the user why it wrote nothing.
-    return WriteExportFormat(*m_document, *format, path);
+    switch (CopyWriterOf(path)) {
+    case CopyWriter::MachineFile:
+        m_document->PrepareStitchExport();
+        return WriteExportFormat(*m_document, *FindStitchFormatOf(path), path);
+    case CopyWriter::Schiffli:
+        m_document->PrepareStitchExport();
+        return m_document->WriteSchiffliFile(path);
+    case CopyWriter::Artwork:
+        return m_document->SaveVectorFile(path);
+    case CopyWriter::None:
+        break;
+    }
+    CurrentPrompts().Tell(LookupText(IDS_INVALID_FILE_TYPE), PromptIcon::None);
+    return false;
 }
 
 bool CDesignDocument::SaveTo(const std::filesystem::path& path)

@@ -36,13 +36,15 @@ public:
     /// Writes the design to its own file, or asks for a name first when it has none; false when nothing was
     /// written.
     bool Save();
-    /// Asks for a name and writes the design there, making it the design's file. A machine format chosen in the
-    /// dialog writes the stitches as a copy: the design stays with its own file, as the stitch file cannot hold it.
+    /// Asks for a name and writes the design there, making it the design's file when the name is a project's.
+    /// Any other name chosen in the dialog gets a copy (ExportTo): the design stays with its own file, as the
+    /// machine file or artwork cannot hold it.
     bool SaveAs();
     /// Writes the design to the path and makes it the design's file.
     bool SaveTo(const std::filesystem::path& path);
-    /// Writes the design's stitches in the machine format of the path's extension; false for another extension
-    /// or a failed write.
+    /// Writes a copy of the design in the format of the path's extension: the stitches as a machine or schiffli
+    /// file, or the outlines as artwork. False after telling the user why, for an extension the program does not
+    /// write or a failed write.
     bool ExportTo(const std::filesystem::path& path);
 
     /// Asks whether to save a modified design; false when the user chose to go on working (or saving failed).
