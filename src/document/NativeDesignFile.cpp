@@ -55,14 +55,16 @@ namespace {
 
 /// Layout of the project chunk and of the older object stream; the second adds the selection groups, the third
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
-/// the fifth holds decorative parameter records in their class schema's layout.
-constexpr std::uint32_t ProjectSchema = 5;
+/// the fifth holds decorative parameter records in their class schema's layout, the sixth letterings with their group
+/// names.
+constexpr std::uint32_t ProjectSchema = 6;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
 constexpr std::uint32_t DecorativeRecordsSinceProjectSchema = 5;
+constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
 constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
@@ -136,14 +138,20 @@ void ReadStyleGroups(CArchive& ar, CStyleDefaults& style)
         throw CArchiveException(CArchiveException::badSchema, "native file: the style groups cannot be read");
 }
 
-void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
+/// The layout revision of the records in a project chunk of that schema.
+int LayoutRevisionOf(std::uint32_t schema)
 {
-    CRiffChunkArchive chunk(form, "proj");
-    const auto schema = chunk.ReadValue<std::uint32_t>();
-    if (schema < 1 || schema > ProjectSchema)
-        throw CArchiveException(CArchiveException::badSchema, "native file: unknown project layout");
     if (schema < DecorativeRecordsSinceProjectSchema)
-        chunk.SetLayoutRevision(CArchive::kFirstLayoutRevision);
+        return CArchive::kFirstLayoutRevision;
+    if (schema < GroupNamesSinceProjectSchema)
+        return CArchive::kDecorativeRecordRevision;
+    return CArchive::kCurrentLayoutRevision;
+}
+
+/// The project chunk's fields after its schema word, its records read in the chunk's layout revision.
+void ReadProjectFields(
+    CArchive& chunk, std::uint32_t schema, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
+{
     std::int32_t width = 0, height = 0;
     chunk >> width >> height >> project.originX >> project.originY;
     project.width = width;
@@ -161,6 +169,49 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::uniqu
         defaults = ReadProjectDefaults(chunk);
     if (schema >= PatternsSinceProjectSchema)
         project.carriedPatterns.reset(chunk.ReadOwnedObjectOf<CCustomFactory>());
+}
+
+/// Reads the project chunk from a copy of its stored bytes, its records in the layout revision that its schema
+/// names or, when given, in that one.
+void ReadProjectBytes(const CMemFile& stored, std::optional<int> revision, NativeProject& project,
+    std::unique_ptr<CPrjDefaults>& defaults)
+{
+    CMemFile bytes(stored.Data(), static_cast<std::size_t>(stored.GetLength()));
+    CArchive outer(&bytes, CArchive::load);
+    CRiffChunkArchive chunk(outer, "proj");
+    const auto schema = chunk.ReadValue<std::uint32_t>();
+    if (schema < 1 || schema > ProjectSchema)
+        throw CArchiveException(CArchiveException::badSchema, "native file: unknown project layout");
+    chunk.SetLayoutRevision(revision.value_or(LayoutRevisionOf(schema)));
+    ReadProjectFields(chunk, schema, project, defaults);
+}
+
+std::uint32_t StoredProjectSchema(const CMemFile& stored)
+{
+    constexpr std::size_t kChunkHeaderBytes = 8;
+    std::uint32_t schema = 0;
+    if (stored.GetLength() >= kChunkHeaderBytes + sizeof schema)
+        std::memcpy(&schema, stored.Data() + kChunkHeaderBytes, sizeof schema);
+    return schema;
+}
+
+void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::unique_ptr<CPrjDefaults>& defaults)
+{
+    const std::unique_ptr<CMemFile> stored = form.GetChunkData("proj", CRiffListArchive::ChunkKind);
+    if (!stored)
+        throw CArchiveException(CArchiveException::endOfFile, "native file: the project is missing");
+    const std::size_t designsBefore = project.designs.size();
+    try {
+        ReadProjectBytes(*stored, std::nullopt, project, defaults);
+    } catch (const CArchiveException&) {
+        // The builds that first kept group names in letterings wrote them under the schema before, so a chunk of
+        // that schema whose records do not read in its own layout is read once more with group names.
+        if (StoredProjectSchema(*stored) != GroupNamesSinceProjectSchema - 1)
+            throw;
+        project.designs.resize(designsBefore);
+        defaults.reset();
+        ReadProjectBytes(*stored, CArchive::kLetteringGroupNamesRevision, project, defaults);
+    }
 }
 
 /// The library patterns that the object sews: whatever its stitch kind takes by name from the library.

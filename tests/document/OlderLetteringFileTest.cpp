@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -42,6 +44,18 @@ int CountOf(const StitchArray& stitches, int function)
 {
     return static_cast<int>(std::count_if(stitches.begin(), stitches.end(),
         [function](const CExpandedPoint& stitch) { return stitch.GetFunctionCode() == function; }));
+}
+
+std::vector<const CLettering*> LetteringsOf(const NativeProject& project)
+{
+    std::vector<const CLettering*> letterings;
+    for (const auto& design : project.designs) {
+        for (const auto& child : design->Children()) {
+            if (const auto* lettering = dynamic_cast<const CLettering*>(child.get()))
+                letterings.push_back(lettering);
+        }
+    }
+    return letterings;
 }
 
 const CLettering* OnlyLettering(const NativeProject& project)
@@ -90,6 +104,95 @@ TEST(OlderLetteringFile, ADesignSavedForTheOlderVersionsKeepsItsLetteringWhereIt
         EXPECT_NEAR(static_cast<double>(lettering->Stitches().size()), static_cast<double>(stitches), stitches * 0.1);
         EXPECT_EQ(CountOf(lettering->Stitches(), ExpandedFunction::ColorChange), changes);
         EXPECT_EQ(CountOf(lettering->Stitches(), ExpandedFunction::Trim), trims);
+    }
+}
+
+/// Letterings "AB" and "C" saved by a build that ended the lettering record with its letters, before group names
+/// followed them under the same schema.
+const std::filesystem::path kEarlierLetteringDesign
+    = std::filesystem::path(CORVANTIA_TEST_DATA) / "document" / "earlier-lettering-records.ziv";
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The schema word of the project chunk, which the first chunk named "proj" carries after its header.
+std::size_t ProjectSchemaOffset(const std::vector<std::uint8_t>& bytes)
+{
+    static constexpr char kProject[] = "proj";
+    const auto at = std::search(bytes.begin(), bytes.end(), kProject, kProject + 4);
+    return at == bytes.end() ? 0 : static_cast<std::size_t>(at - bytes.begin()) + 8;
+}
+
+std::uint32_t ProjectSchemaOf(const std::vector<std::uint8_t>& bytes)
+{
+    std::uint32_t schema = 0;
+    if (const std::size_t at = ProjectSchemaOffset(bytes); at > 0)
+        std::memcpy(&schema, bytes.data() + at, sizeof schema);
+    return schema;
+}
+
+TEST(LetteringRecordLayout, LetteringsSavedBeforeGroupNamesOpenAndSaveInTheNewLayout)
+{
+    RegisterDocumentClasses();
+    const std::vector<std::uint8_t> earlier = ReadBytes(kEarlierLetteringDesign);
+    ASSERT_EQ(ProjectSchemaOf(earlier), 5u);
+    NativeProject opened;
+    std::string error;
+    ASSERT_TRUE(ReadNativeDesignFile(earlier, opened, &error)) << error;
+    const auto letterings = LetteringsOf(opened);
+    ASSERT_EQ(letterings.size(), 2u);
+    EXPECT_EQ(letterings[0]->GetText(), u"AB");
+    EXPECT_EQ(letterings[1]->GetText(), u"C");
+    for (const CLettering* lettering : letterings) {
+        EXPECT_EQ(lettering->GetGroupNames().Enable, 0);
+        EXPECT_TRUE(lettering->GetGroupNames().AvailableNames.empty());
+        EXPECT_GT(lettering->Stitches().size(), 100u);
+    }
+
+    const CPrjDefaults defaults;
+    const std::vector<std::uint8_t> saved = WriteNativeDesignFile(opened, -1, &defaults);
+    EXPECT_EQ(ProjectSchemaOf(saved), 6u);
+    NativeProject reopened;
+    ASSERT_TRUE(ReadNativeDesignFile(saved, reopened, &error)) << error;
+    ASSERT_EQ(LetteringsOf(reopened).size(), 2u);
+    EXPECT_EQ(WriteNativeDesignFile(reopened, -1, &defaults), saved);
+}
+
+TEST(LetteringRecordLayout, GroupNamesStayWithTheirLetteringInBothLayoutsThatKeepThem)
+{
+    RegisterDocumentClasses();
+    const CPrjDefaults defaults;
+    NativeProject project;
+    project.designs.push_back(std::make_unique<CDesign>(0));
+    auto lettering = FontLettering(defaults);
+    CGroupNamesParams names;
+    names.Enable = 1;
+    names.AvailableNames = {"Ann", "Bob Lee"};
+    names.SelectedNames = {"Bob Lee"};
+    lettering->SetGroupNames(names);
+    project.designs[0]->AddChild(std::move(lettering));
+    project.designs[0]->AddChild(FontLettering(defaults));
+    std::vector<std::uint8_t> bytes = WriteNativeDesignFile(project, -1, &defaults);
+
+    // The builds that first kept group names wrote them under the project schema before this one.
+    std::vector<std::uint8_t> firstWithNames = bytes;
+    const std::uint32_t schemaBefore = 5;
+    ASSERT_EQ(ProjectSchemaOf(firstWithNames), 6u);
+    std::memcpy(firstWithNames.data() + ProjectSchemaOffset(firstWithNames), &schemaBefore, sizeof schemaBefore);
+    for (const auto* file : {&bytes, &firstWithNames}) {
+        SCOPED_TRACE(ProjectSchemaOf(*file));
+        NativeProject read;
+        std::string error;
+        ASSERT_TRUE(ReadNativeDesignFile(*file, read, &error)) << error;
+        const auto letterings = LetteringsOf(read);
+        ASSERT_EQ(letterings.size(), 2u);
+        EXPECT_EQ(letterings[0]->GetGroupNames().AvailableNames, names.AvailableNames);
+        EXPECT_EQ(letterings[0]->GetGroupNames().SelectedNames, names.SelectedNames);
+        EXPECT_EQ(letterings[1]->GetGroupNames().Enable, 0);
+        EXPECT_EQ(letterings[1]->GetText(), u"Abc\n^Sew");
     }
 }
 

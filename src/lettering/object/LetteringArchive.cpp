@@ -191,8 +191,12 @@ void CLettering::Serialize(CArchive& ar)
     m_baseline.Serialize(ar);
     ExchangeMatrix(ar, m_placement);
     SerializeLetters(ar);
+    // Records of the same schema written before group names were kept end with their letters.
     ar.SetObjectSchema(CurrentSchema);
-    SerializeEmbedded(ar, m_groupNames, CGroupNamesParams::CurrentSchema);
+    if (ar.GetLayoutRevision() >= CArchive::kLetteringGroupNamesRevision)
+        SerializeEmbedded(ar, m_groupNames, CGroupNamesParams::CurrentSchema);
+    else if (ar.IsLoading())
+        m_groupNames = CGroupNamesParams();
     if (ar.IsLoading()) {
         m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
         m_layoutPending = false;

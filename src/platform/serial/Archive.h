@@ -150,7 +150,9 @@ public:
     static constexpr int kFirstLayoutRevision = 0;
     /// Decorative parameter records follow their class schema's layout from this revision on.
     static constexpr int kDecorativeRecordRevision = 1;
-    static constexpr int kCurrentLayoutRevision = kDecorativeRecordRevision;
+    /// Lettering records hold their group names after their letters from this revision on.
+    static constexpr int kLetteringGroupNamesRevision = 2;
+    static constexpr int kCurrentLayoutRevision = kLetteringGroupNamesRevision;
     int GetLayoutRevision() const { return m_layoutRevision; }
     void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
 
