@@ -246,6 +246,36 @@ TEST(ComplexFill, ASinglePassSewsOneRunInsideTheFillFromItsEntryToItsExit)
     }
 }
 
+TEST(ComplexFill, WithARowIndentEveryRowRunsLeftToRight)
+{
+    for (const Case& shape : {Case{"square", {Rectangle(0, 0, 300, 300)}},
+             Case{"two-holes", {Rectangle(0, 0, 500, 300), Circle({130, 150}, 60), Rectangle(300, 80, 400, 220)}}}) {
+        for (double indent : {0.0, 30.0}) {
+            SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(indent));
+            ComplexFill fill(shape.outlines);
+            fill.record.m_dPullComp7 = indent;
+            const std::vector<CPoint2D> stitches = fill.Generate();
+            ASSERT_GT(stitches.size(), 100u);
+            int forward = 0;
+            int backward = 0;
+            for (std::size_t i = 1; i < stitches.size(); ++i)
+                if (stitches[i].y == stitches[i - 1].y)
+                    (stitches[i].x > stitches[i - 1].x ? forward : backward) += 1;
+            // Only the runs along end rows between regions go back along a row.
+            if (indent > 0.0)
+                EXPECT_LT(backward, forward / 20);
+            else
+                EXPECT_GT(backward, forward / 3);
+            EXPECT_LE(fixtures::MeasureStraying(shape.outlines, stitches).farthest, 1.0);
+            // An indented row goes on from the end of the last one and begins at its first grid penetration.
+            const double allowedGap = indent > 0.0 ? 12.0 : 9.0;
+            EXPECT_LE(fixtures::WidestGap(shape.outlines, stitches, allowedGap), allowedGap);
+            if (indent > 0.0)
+                fixtures::Render(std::string("complex-row-indent-") + shape.name, shape.outlines, stitches);
+        }
+    }
+}
+
 TEST(ComplexFill, ARectangleWithAHoleGivesFourRegions)
 {
     ComplexFill fill({Rectangle(0, 0, 300, 300), Rectangle(100, 100, 200, 200)});

@@ -135,6 +135,7 @@ void CCmplxFillGraph::StitchSideEdgeStep(const CRouteStep& step)
         const double rightX = region->fillRight[static_cast<std::size_t>(row)];
         const bool leftToRight = indent > 0.0 || !right;
         const double y = region->RowY(row);
+        m_stitcher->IndentRow(indent);
         m_stitcher->StitchSegment(
             y, leftToRight ? left : rightX, leftToRight ? rightX : left, nullptr, 0, region, row, -1, -1, 1);
         m_sewedRow = true;
@@ -169,6 +170,7 @@ void CCmplxFillGraph::StitchRowEdgeStep(const CRouteStep& step)
     const bool rightToLeft = step.From()->side == RouteNodeSide::kRight && indent <= 0.0;
     const double x1 = rightToLeft ? right : left;
     const double x2 = rightToLeft ? left : right;
+    m_stitcher->IndentRow(indent);
     m_stitcher->StitchSegment(y, x1, x2, nullptr, 0, region, row, -1, -1, 1);
     m_sewedRow = true;
     m_lastRowY = y;

@@ -145,7 +145,7 @@ GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, con
     const double remembered = splitter.ScaledStitchLength();
 
     // A segment shorter than the shortest stitch is stretched to it, evenly at both ends.
-    const double o = Context().MinStitchLength();
+    double o = Context().MinStitchLength();
     if (length < o) {
         const double grow = (o - length) / 2.0;
         if (x2 >= x1) {
@@ -157,10 +157,15 @@ GenStatus CGridRegionStitcher::StitchSegment(double y, double x1, double x2, con
         }
     }
 
+    // Indented rows continue from where the needle stands: each row's grid runs on to its end.
+    const bool indented = record.m_dPullComp7 > 0.0 && Started();
+    if (indented)
+        o = 0.0;
+
     if (path && !path->empty()) {
         StitchPath(*path);
         m_lastRowPoint = path->back();
-    } else {
+    } else if (!indented || edge) {
         const int startCode = !edge ? StitchCode::kPlainEnd : (x2 >= x1 ? kRowEdgeCode : -kRowEdgeCode);
         MoveTo({x1, y}, startCode, CStitchSplitter::kPlainMoves);
         m_lastRowPoint = {x1, y};

@@ -164,6 +164,19 @@ void CRegionStitcher::SetCurrentRowPoint(const CPoint2D& p)
     m_lastRowPoint = p;
 }
 
+void CRegionStitcher::IndentRow(double indent)
+{
+    if (!(indent > 0.0))
+        return;
+    if (m_lastRowPoint.x > indent / 2.0)
+        m_lastRowPoint.x -= indent;
+    CPoint2D current = CurrentRowPoint();
+    if (current.x > indent / 2.0) {
+        current.x -= indent;
+        ContinueFrom(RowToDesign(current));
+    }
+}
+
 GenStatus CRegionStitcher::StitchRows(CFillRegion& region, int startRow, int endRow, int side, int join)
 {
     const int count = std::min(region.RowCount(), static_cast<int>(region.fillRight.size()));
@@ -191,16 +204,20 @@ GenStatus CRegionStitcher::StitchRows(CFillRegion& region, int startRow, int end
     const int reachAfter = overlap > 0 && after ? std::min(overlap, after->RowCount()) : 0;
     const int first = startRow - step * reachBefore;
     const int last = endRow + step * reachAfter;
+    // With a row indent every row runs left to right, and the needle goes on from the end of the last one.
+    const double indent = Record().m_dPullComp7;
     for (int r = first;; r += step) {
-        const bool leftToRight = (((r + region.firstFillRow) & 1) == 0) != flip;
+        const bool even = ((r + region.firstFillRow) & 1) == 0;
+        const bool leftToRight = indent > 0.0 ? !(flip && even) : even != flip;
         const bool inside = r >= 0 && r < count;
         const double left = inside ? region.fillLeft[static_cast<std::size_t>(r)] : region.GetLeftEnd(r);
         const double right = inside ? region.fillRight[static_cast<std::size_t>(r)] : region.GetRightEnd(r);
         const double y = region.RowY(r);
         const double x1 = leftToRight ? left : right;
         // The way to the row's start is bent where a straight line would leave the fill.
+        IndentRow(indent);
         std::vector<CPoint2D> approach;
-        if (Started() && region.graph->OutlineSet().Contains(CurrentRowPoint()))
+        if (!(indent > 0.0) && Started() && region.graph->OutlineSet().Contains(CurrentRowPoint()))
             approach = region.graph->InsidePath(CurrentRowPoint(), {x1, y});
         const GenStatus status = StitchSegment(y, x1, leftToRight ? right : left,
             approach.size() > 1 ? &approach : nullptr, 0, &region, r, startRow, endRow, join);

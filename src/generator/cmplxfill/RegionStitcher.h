@@ -55,6 +55,9 @@ public:
     GenStatus AddPoint(const CPoint2D& p);
     /// Continues the run from a row-frame point without a stitch there: the next move starts at it.
     void SetCurrentRowPoint(const CPoint2D& p);
+    /// Before a row of a fill with a row indent: the last row point and the needle, where they lie beyond half
+    /// the indent along the row, move back by the indent.
+    void IndentRow(double indent);
 
     /// Readies another stitcher to continue where this one stands, with an area's values in force.
     void CopyStateTo(CRegionStitcher& other, const CFillOutlineParams* area);
