@@ -10,8 +10,10 @@
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/zsk/ZskStitchData.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/Borer.h"
 #include "platform/graphics/ColorRef.h"
 
 #include <algorithm>
@@ -75,6 +77,50 @@ std::uint32_t GetU32(const std::uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+/// Each colour of a pattern file takes the palette entry of its needle pattern, pattern 1 the first; bore colours
+/// leave their borers as they are.
+void GivePatternColours(
+    const std::vector<std::unique_ptr<CDesign>>& groups, const std::vector<int>& colours, const COru4Palette& palette)
+{
+    const int entries = palette.GetArraySize();
+    if (entries == 0 || colours.empty())
+        return;
+    std::size_t block = 0;
+    for (const auto& group : groups) {
+        for (const auto& child : group->Children()) {
+            if (child->ObjectType() == ObjectTypeCode::kColorChange) {
+                block = std::min(block + 1, colours.size() - 1);
+                continue;
+            }
+            const int pattern = colours[block];
+            if (pattern == designlib::CBelrodSHCFile::kBoreColour || dynamic_cast<const CBorer*>(child.get()))
+                continue;
+            const CPaletteColor& entry = palette.Entry(std::max(pattern - 1, 0) % entries);
+            CColorInfo colour;
+            colour.m_nColor = entry.m_nColor;
+            colour.m_strName = entry.m_strName;
+            colour.m_strType = entry.m_strChart;
+            colour.m_nCode = entry.m_nCode;
+            colour.m_nColorIndex = static_cast<int>(block);
+            child->SetColorInfo(&colour, 0);
+        }
+    }
+}
+
+/// A schiffli pattern file, its program carried out into design groups.
+bool ImportPatternFile(COru4Doc& document, const std::filesystem::path& path)
+{
+    designlib::CBelrodSHCFile file(&document);
+    std::vector<std::unique_ptr<CDesign>> groups;
+    std::vector<int> colours;
+    if (!file.Load(path) || !file.Read(groups, colours))
+        return false;
+    GivePatternColours(groups, colours, document.Project().palette);
+    for (auto& group : groups)
+        document.InsertDesign(false, std::move(group));
+    return true;
+}
+
 } // namespace
 
 bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path)
@@ -86,6 +132,8 @@ bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path)
     const std::string extension = LowerExtension(path);
     if (IsOneOf(extension, kDocumentReads))
         return document.ImportFile(path);
+    if (extension == "pat")
+        return ImportPatternFile(document, path);
     if (extension == "ztr") {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
         return !bytes.empty() && ReadZtrStream(document, bytes);

@@ -9,8 +9,8 @@ namespace corvantia {
 
 class COru4Doc;
 
-/// Adds a design file to the document by its extension; an empty path adds one empty design. True when the
-/// format's reader succeeded.
+/// Adds a design file to the document by its extension, schiffli pattern files (".pat") among them; an empty path
+/// adds one empty design. True when the format's reader succeeded.
 bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path);
 
 /// Reads a buffer in the design format of the code into the (empty) document; false when the code is not one
@@ -26,7 +26,8 @@ std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document);
 /// Walks the tagged blocks of a ztr stream and adds the expanded stitches it holds; false when it holds none.
 bool ReadZtrStream(COru4Doc& document, std::span<const std::uint8_t> data);
 
-/// Writes the document by the path's extension: native, condensed, expanded, Tajima, FDR, FMC, ZSK and ztr files.
+/// Writes the document by the path's extension: native, condensed, expanded, Tajima, FDR, FMC, ZSK, ztr and
+/// schiffli pattern files.
 /// False, writing nothing, for any other extension, and false when a write failed.
 bool SaveDesignByExtension(COru4Doc& document, const std::filesystem::path& path);
 

@@ -146,7 +146,11 @@ TEST(NeedleExpansion, MissingEmptyAndUnreadablePatterns)
 {
     TempFolder folder;
     const auto side = folder / "FEW.npf";
-    WriteSide(side, {SideRecord(0, {}), SideRecord(5, {2, 4})});
+    WriteSide(side, {SideRecord(0, {}), SideRecord(5, {2, 4}), SideRecord(4000, {1})});
+    const auto wide = ReadNeedlePattern(side, 2, 4000);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->count, 1008) << "a record marks at most 1008 needles";
+    EXPECT_EQ(FindWidestPattern(Selecting({2}), side), 1008);
     const auto beyond = ReadNeedlePattern(side, 7, 5);
     ASSERT_TRUE(beyond) << "a pattern past the file's end has no needles";
     EXPECT_EQ(beyond->count, 0);

@@ -37,9 +37,10 @@ template <class Visit> bool ForEachSideRecord(const std::filesystem::path& sideF
     return true;
 }
 
+/// A record's needle count; counts beyond what its bitmap can mark count as that many.
 int CountOf(const std::uint8_t* record)
 {
-    return (record[0] << 8) | record[1];
+    return std::min((record[0] << 8) | record[1], kMostNeedles);
 }
 
 /// Moves the position by the run's steps, once, and lays each point down.
@@ -129,9 +130,7 @@ std::optional<NeedlePattern> ReadNeedlePattern(const std::filesystem::path& side
             return false;
         }
         pattern.count = count;
-        // A pattern of fewer needles than a byte has only looks at the first byte.
-        const int examined = std::min(count, kMostNeedles);
-        for (int needle = 0; needle < examined; ++needle) {
+        for (int needle = 0; needle < count; ++needle) {
             if (record[kCountBytes + needle / kBitsPerByte] & (1u << (needle % kBitsPerByte)))
                 pattern.needles.push_back(needle + 1);
         }

@@ -24,7 +24,8 @@ std::optional<int> FindWidestPattern(const std::vector<std::uint8_t>& program, c
 struct NeedlePattern {
     /// The active needles, from 1, ascending.
     std::vector<int> needles;
-    /// The pattern's needle count; 0 when the file ends before its record.
+    /// The pattern's needle count, at most the 1008 needles that a record can mark; 0 when the file ends before
+    /// its record.
     int count = 0;
     /// How often the pattern repeats across the widest pattern of the program; 0 for an empty pattern.
     int repeats = 0;
