@@ -7,6 +7,7 @@
 #include "sewing/link/KavoUsbA.h"
 #include "sewing/link/protocol/MachineCodes.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr char kSelectedDesigns[] = "Selected Designs :";
 constexpr int kMachinesToFind = 3;
+constexpr int kTransferPictureSize = 32;
+constexpr QSize kTransferButtonSize(130, 48);
 
 QPushButton* Button(const char* name, const QString& text, const QIcon& icon, QWidget* parent)
 {
@@ -235,6 +238,28 @@ void MachinePanel::OnChosenMachine(const std::function<void()>& steps)
             break;
         }
     steps();
+}
+
+QPushButton* TransferButton(const char* name, const char* text, QStyle::StandardPixmap icon, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(kTransferPictureSize, kTransferPictureSize));
+    button->setMinimumSize(kTransferButtonSize);
+    return button;
+}
+
+MachinePanel* AddMachineSide(QDialog& dialog, QHBoxLayout& layout, QVBoxLayout* middle, bool checkBoxes)
+{
+    auto* close = new QPushButton("Close", &dialog);
+    close->setObjectName("button2");
+    middle->addWidget(close);
+    layout.addLayout(middle);
+    auto* machine = new MachinePanel(checkBoxes, &dialog);
+    layout.addWidget(machine, 1);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return machine;
 }
 
 } // namespace corvantia::sewing

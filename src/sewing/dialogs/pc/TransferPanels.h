@@ -2,13 +2,17 @@
 
 #include "sewing/dialogs/pc/PcFolderLocation.h"
 
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace corvantia::sewing {
 
@@ -76,6 +80,13 @@ private:
     QLabel* m_count;
     std::string m_label;
 };
+
+/// A transfer button of a dialog's middle column: large, with the standard picture of what it does.
+QPushButton* TransferButton(const char* name, const char* text, QStyle::StandardPixmap icon, QWidget* parent);
+
+/// Ends the middle column of a machine transfer dialog with its "Close" button, which cancels the dialog, and puts
+/// the machine's side to the right of the column.
+MachinePanel* AddMachineSide(QDialog& dialog, QHBoxLayout& layout, QVBoxLayout* middle, bool checkBoxes);
 
 /// Holds the link library's communication lock for one scope.
 struct CommunicationScope {

@@ -34,16 +34,6 @@ MachineFileEntry EntryFor(const std::string& machinePath, int number)
     return entry;
 }
 
-QPushButton* BigButton(const char* name, const char* text, QStyle::StandardPixmap icon, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setMinimumSize(130, 48);
-    return button;
-}
-
 } // namespace
 
 CReceiveFilesDlg::CReceiveFilesDlg(const std::string& designsFolder, QWidget* owner)
@@ -56,21 +46,15 @@ CReceiveFilesDlg::CReceiveFilesDlg(const std::string& designsFolder, QWidget* ow
     layout->addWidget(m_pc, 1);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
-    m_receive = BigButton("button8114", "Receive", QStyle::SP_ArrowLeft, this);
-    m_delete = BigButton("button8115", "Delete", QStyle::SP_TrashIcon, this);
+    m_receive = TransferButton("button8114", "Receive", QStyle::SP_ArrowLeft, this);
+    m_delete = TransferButton("button8115", "Delete", QStyle::SP_TrashIcon, this);
     middle->addWidget(m_receive);
     middle->addWidget(m_delete);
     middle->addStretch();
-    auto* close = new QPushButton("Close", this);
-    close->setObjectName("button2");
-    middle->addWidget(close);
-    layout->addLayout(middle);
-    m_machine = new MachinePanel(true, this);
-    layout->addWidget(m_machine, 1);
+    m_machine = AddMachineSide(*this, *layout, middle, true);
 
     connect(m_receive, &QPushButton::clicked, this, &CReceiveFilesDlg::OnReceive);
     connect(m_delete, &QPushButton::clicked, this, &CReceiveFilesDlg::OnDelete);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_machine->Designs(), &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { OnMachineDesignClicked(m_machine->Designs()->row(item)); });
     connect(m_machine->Designs(), &QWidget::customContextMenuRequested, this, &CReceiveFilesDlg::OnMachineMenu);

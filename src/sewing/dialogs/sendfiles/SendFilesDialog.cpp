@@ -105,21 +105,11 @@ CSendFilesDlg::CSendFilesDlg(const std::string& designsFolder, QWidget* owner)
     m_standby = new QCheckBox("Standby for sewing after sending data", this);
     m_standby->setObjectName("check8146");
     middle->addWidget(m_standby);
-    m_send = new QPushButton("Send", this);
-    m_send->setObjectName("button8113");
-    m_send->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_send->setIconSize(QSize(32, 32));
-    m_send->setMinimumSize(130, 48);
+    m_send = TransferButton("button8113", "Send", QStyle::SP_ArrowRight, this);
     middle->addWidget(m_send);
-    auto* close = new QPushButton("Close", this);
-    close->setObjectName("button2");
-    middle->addWidget(close);
-    layout->addLayout(middle);
-    m_machine = new MachinePanel(false, this);
-    layout->addWidget(m_machine, 1);
+    m_machine = AddMachineSide(*this, *layout, middle, false);
 
     connect(m_send, &QPushButton::clicked, this, &CSendFilesDlg::OnSend);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(changeNumber, &QPushButton::clicked, this, &CSendFilesDlg::OnChangeNumber);
     connect(m_pc->List(), &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { OnPcClicked(m_pc->List()->row(item)); });

@@ -4,12 +4,12 @@
 #include "formats/jef/JefConvert.h"
 #include "formats/jef/JefDesign.h"
 #include "formats/jef/JefHoops.h"
-#include "sewing/dialogs/lists/DesignPictures.h"
 #include "sewing/dialogs/pc/PcLists.h"
 #include "sewing/dialogs/pc/TransferPanels.h"
 #include "sewing/dialogs/send/SendList.h"
 #include "sewing/link/files/MachineFileNames.h"
 #include "sewing/link/ui/MachineUi.h"
+#include "sewing/media/drives/MediaDrives.h"
 #include "sewing/media/drives/MediaWatcher.h"
 
 #include <QApplication>
@@ -44,16 +44,6 @@ bool ReadOnly(const fs::path& path)
     return (fs::status(path, error).permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
-QPushButton* BigButton(const char* name, const char* text, QStyle::StandardPixmap icon, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setMinimumSize(130, 48);
-    return button;
-}
-
 /// Copies a file through a temporary name; the copy may be written to.
 bool CopyFile(const fs::path& from, const fs::path& to, std::string& error)
 {
@@ -85,9 +75,9 @@ CMediaDlg::CMediaDlg(const std::string& pcFolder, QWidget* owner) : QDialog(owne
     layout->addWidget(m_pc, 1);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
-    m_write = BigButton("button7111", "Write", QStyle::SP_ArrowRight, this);
-    m_receive = BigButton("button7112", "Receive", QStyle::SP_ArrowLeft, this);
-    m_delete = BigButton("button7113", "Delete", QStyle::SP_TrashIcon, this);
+    m_write = TransferButton("button7111", "Write", QStyle::SP_ArrowRight, this);
+    m_receive = TransferButton("button7112", "Receive", QStyle::SP_ArrowLeft, this);
+    m_delete = TransferButton("button7113", "Delete", QStyle::SP_TrashIcon, this);
     for (QPushButton* b : {m_write, m_receive, m_delete})
         middle->addWidget(b);
     middle->addStretch();
@@ -146,24 +136,16 @@ CMediaDlg::CMediaDlg(const std::string& pcFolder, QWidget* owner) : QDialog(owne
     connect(m_mediaUp, &QPushButton::clicked, this, &CMediaDlg::MediaUp);
     connect(view, &QPushButton::clicked, this, [this] { m_media->ToggleViewStyle(); });
     connect(makeFolder, &QPushButton::clicked, this, [this] {
-        if (m_folder.empty())
+        if (m_mediaPane->Folder().empty())
             return;
-        CPcFolderLocation location("", "", m_driveTable);
-        location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
-        m_media->NewFolder(location);
+        m_media->NewFolder(m_mediaPane->Location());
     });
     connect(m_media, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { OnMediaClicked(m_media->row(item)); });
     connect(m_pc->List(), &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { OnPcClicked(m_pc->List()->row(item)); });
     connect(m_media, &QWidget::customContextMenuRequested, this, &CMediaDlg::OnMediaMenu);
-    connect(m_drives, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = m_drives->selectedItems();
-        if (selected.size() == 1)
-            OnDriveChosen(m_drives->row(selected.front()));
-        else if (m_currentDrive >= 0 && m_currentDrive < m_drives->count())
-            m_drives->item(m_currentDrive)->setSelected(true);
-    });
+    m_mediaPane = std::make_unique<CMediaFolderPane>(this, m_drives, m_media, m_caption, [this] { MediaPaneUpdate(); });
     m_pc->onMoved = [this] { PcPaneUpdate(); };
 }
 
@@ -190,72 +172,18 @@ int CMediaDlg::exec()
 
 void CMediaDlg::RefreshDrives()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string remembered = m_currentDrive >= 0 && m_currentDrive < m_drives->count()
-        ? m_drives->item(m_currentDrive)->text().toStdString()
-        : std::string();
-    m_currentDrive = -1;
-    {
-        const QSignalBlocker quiet(m_drives);
-        m_drives->clear();
-        m_driveTable = MediaDrives();
-        for (const PcDrive& drive : m_driveTable)
-            m_drives->addItem(new QListWidgetItem(
-                QIcon(FixedPicturePixmap(kPictureRemovable, 32)), QString::fromStdString(MediaDriveText(drive))));
-    }
-    QApplication::restoreOverrideCursor();
-    if (m_drives->count() == 0) {
-        m_media->clear();
-        m_folder.clear();
-        m_depth = 0;
-        m_caption->clear();
-        MediaPaneUpdate();
-        return;
-    }
-    int row = 0;
-    for (int r = 0; r < m_drives->count(); ++r)
-        if (m_drives->item(r)->text().toStdString() == remembered)
-            row = r;
-    m_drives->item(row)->setSelected(true);
-    if (m_currentDrive != row)
-        OnDriveChosen(row);
-}
-
-void CMediaDlg::OnDriveChosen(int row)
-{
-    if (row == m_currentDrive || row < 0 || row >= static_cast<int>(m_driveTable.size()))
-        return;
-    m_currentDrive = row;
-    std::string error;
-    const std::optional<fs::path> root = PrepareMachineFolder(m_driveTable[static_cast<std::size_t>(row)], error);
-    if (!root) {
-        CurrentMachineUi().Message(this, {error, "Error", MachineIcon::Information});
-        MediaPaneUpdate();
-        return;
-    }
-    m_folder = *root;
-    m_depth = 0;
-    ShowMedia();
-    m_caption->clear();
-    MediaPaneUpdate();
-}
-
-void CMediaDlg::ShowMedia()
-{
-    CPcFolderLocation location("", "", m_driveTable);
-    location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
-    m_media->ShowLocation(location);
+    m_mediaPane->Refresh();
 }
 
 void CMediaDlg::UpdateTransferButtons()
 {
     const bool pcValid = m_pc->Location().DisplayName() != CPcFolderLocation::kComputerName;
-    m_write->setEnabled(m_pcTicked > 0 && !m_folder.empty() && m_depth != 0);
+    m_write->setEnabled(m_pcTicked > 0 && !m_mediaPane->Folder().empty() && m_mediaPane->Depth() != 0);
     m_receive->setEnabled(m_mediaTicked > 0 && pcValid);
     m_delete->setEnabled(m_mediaTicked > 0);
     m_pc->ShowCount(m_pcTicked);
     m_mediaCount->setText(QString("%1%2").arg(kSelectedDesigns).arg(m_mediaTicked));
-    m_mediaUp->setEnabled(m_depth != 0);
+    m_mediaUp->setEnabled(m_mediaPane->Depth() != 0);
 }
 
 void CMediaDlg::PcPaneUpdate()
@@ -293,25 +221,12 @@ void CMediaDlg::OnMediaClicked(int row)
 
 void CMediaDlg::OpenMediaFolder(int row)
 {
-    if (row < 0 || m_media->ImageOf(row) > kPictureJefPlus)
-        return;
-    const std::string name = m_media->TextOf(row);
-    ++m_depth;
-    m_folder /= name;
-    ShowMedia();
-    m_caption->setText(QString::fromStdString(name));
-    MediaPaneUpdate();
+    m_mediaPane->OpenFolder(row);
 }
 
 void CMediaDlg::MediaUp()
 {
-    if (m_depth == 0 || m_folder.empty())
-        return;
-    m_folder = m_folder.parent_path();
-    --m_depth;
-    ShowMedia();
-    m_caption->clear();
-    MediaPaneUpdate();
+    m_mediaPane->GoUp();
 }
 
 template <typename Step> void CMediaDlg::ForEachTicked(CPcListCtrl* list, int& ticked, Step step)
@@ -386,7 +301,7 @@ void CMediaDlg::OnWrite()
             ui.Message(this, {limit, kAttention, MachineIcon::Information});
             return;
         }
-        const fs::path target = m_folder / targetName;
+        const fs::path target = m_mediaPane->Folder() / targetName;
         if (fs::exists(target, error)) {
             if (ReadOnly(target)) {
                 ui.Message(this,
@@ -413,12 +328,12 @@ void CMediaDlg::OnWrite()
         ++stored;
     });
     QApplication::restoreOverrideCursor();
-    FlushMediaDrive(m_folder);
+    FlushMediaDrive(m_mediaPane->Folder());
     if (vanished)
         m_pc->Refresh();
     PcPaneUpdate();
     if (stored > 0) {
-        ShowMedia();
+        m_mediaPane->ShowFolder();
         MediaPaneUpdate();
     }
 }
@@ -433,7 +348,7 @@ void CMediaDlg::OnReceive()
     bool vanished = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ForEachTicked(m_media, m_mediaTicked, [&](int, const std::string& name) {
-        const fs::path source = m_folder / name;
+        const fs::path source = m_mediaPane->Folder() / name;
         std::error_code error;
         if (!fs::exists(source, error)) {
             ui.Message(this, {Named("The file '%s' is not found.", name), kAttention, MachineIcon::Warning});
@@ -475,13 +390,13 @@ void CMediaDlg::OnReceive()
         ++received;
     });
     QApplication::restoreOverrideCursor();
-    FlushMediaDrive(m_folder);
+    FlushMediaDrive(m_mediaPane->Folder());
     if (received > 0) {
         m_pc->Refresh();
         PcPaneUpdate();
     }
     if (vanished)
-        ShowMedia();
+        m_mediaPane->ShowFolder();
     MediaPaneUpdate();
 }
 
@@ -494,8 +409,7 @@ void CMediaDlg::OnDelete()
                 MachineIcon::Question, MachineButtons::YesNo})
         != kAnswerYes)
         return;
-    CPcFolderLocation location("", "", m_driveTable);
-    location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
+    CPcFolderLocation location = m_mediaPane->Location();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ForEachTicked(m_media, m_mediaTicked, [&](int, const std::string& name) {
         std::string failure;
@@ -503,8 +417,8 @@ void CMediaDlg::OnDelete()
             CurrentMachineUi().Message(this, {failure, "Error", MachineIcon::Information});
     });
     QApplication::restoreOverrideCursor();
-    FlushMediaDrive(m_folder);
-    ShowMedia();
+    FlushMediaDrive(m_mediaPane->Folder());
+    m_mediaPane->ShowFolder();
     MediaPaneUpdate();
 }
 
@@ -512,11 +426,10 @@ void CMediaDlg::OnMediaMenu(const QPoint& at)
 {
     const int selected = static_cast<int>(m_media->selectedItems().size());
     QMenu menu(this);
-    CPcFolderLocation location("", "", m_driveTable);
-    location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
+    CPcFolderLocation location = m_mediaPane->Location();
     if (selected == 0) {
         QAction* folder = menu.addAction("Make a Folder", this, [this, location] { m_media->NewFolder(location); });
-        folder->setEnabled(m_depth == 0 && !m_folder.empty());
+        folder->setEnabled(m_mediaPane->Depth() == 0 && !m_mediaPane->Folder().empty());
     } else {
         const int row = m_media->row(m_media->itemAt(at) ? m_media->itemAt(at) : m_media->selectedItems().front());
         QAction* rename = menu.addAction("Rename", this, [this, row] { m_media->BeginRename(row); });
@@ -532,7 +445,7 @@ void CMediaDlg::OnMediaMenu(const QPoint& at)
                 if (!location.DeleteEntry(item->text().toStdString(), failure))
                     CurrentMachineUi().Message(this, {failure, "Error", MachineIcon::Information});
             }
-            ShowMedia();
+            m_mediaPane->ShowFolder();
             MediaPaneUpdate();
         });
     }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "sewing/media/drives/MediaDrives.h"
+#include "sewing/media/drives/MediaFolderPane.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -24,7 +26,7 @@ public:
 
     PcBrowserPanel* Pc() const { return m_pc; }
     CPcListCtrl* Media() const { return m_media; }
-    int MediaDepth() const { return m_depth; }
+    int MediaDepth() const { return m_mediaPane->Depth(); }
     int PcTicked() const { return m_pcTicked; }
     int MediaTicked() const { return m_mediaTicked; }
     QPushButton* WriteButton() const { return m_write; }
@@ -44,8 +46,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OnDriveChosen(int row);
-    void ShowMedia();
     void PcPaneUpdate();
     void MediaPaneUpdate();
     void UpdateTransferButtons();
@@ -63,10 +63,7 @@ private:
     QPushButton* m_receive;
     QPushButton* m_delete;
     QPushButton* m_mediaUp;
-    std::vector<PcDrive> m_driveTable;
-    int m_currentDrive = -1;
-    std::filesystem::path m_folder;
-    int m_depth = 0;
+    std::unique_ptr<CMediaFolderPane> m_mediaPane;
     int m_pcTicked = 0;
     int m_mediaTicked = 0;
 };

@@ -1,11 +1,12 @@
 #include "sewing/media/write/DirectWriteDialog.h"
 
 #include "formats/io/StitchFileIO.h"
-#include "sewing/dialogs/lists/DesignPictures.h"
 #include "sewing/dialogs/names/JefNameDialog.h"
 #include "sewing/dialogs/pc/PcLists.h"
+#include "sewing/dialogs/pc/TransferPanels.h"
 #include "sewing/link/files/MachineFileNames.h"
 #include "sewing/link/ui/MachineUi.h"
+#include "sewing/media/drives/MediaDrives.h"
 #include "sewing/media/drives/MediaWatcher.h"
 
 #include <QApplication>
@@ -57,11 +58,7 @@ CDirectWriteDlg::CDirectWriteDlg(SendList list, const std::string& designName, Q
     auto* name = new QPushButton("Name", this);
     name->setObjectName("button7101");
     left->addWidget(name);
-    m_write = new QPushButton("Write", this);
-    m_write->setObjectName("button7109");
-    m_write->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_write->setIconSize(QSize(32, 32));
-    m_write->setMinimumSize(130, 48);
+    m_write = TransferButton("button7109", "Write", QStyle::SP_DialogSaveButton, this);
     left->addWidget(m_write);
     layout->addLayout(left, 0, 0, 2, 1);
 
@@ -110,13 +107,7 @@ CDirectWriteDlg::CDirectWriteDlg(SendList list, const std::string& designName, Q
     connect(m_up, &QPushButton::clicked, this, &CDirectWriteDlg::GoUp);
     connect(view, &QPushButton::clicked, this, [this] { m_files->ToggleViewStyle(); });
     connect(m_files, &QWidget::customContextMenuRequested, this, &CDirectWriteDlg::OnFilesMenu);
-    connect(m_drives, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = m_drives->selectedItems();
-        if (selected.size() == 1)
-            OnDriveChosen(m_drives->row(selected.front()));
-        else if (m_currentDrive >= 0 && m_currentDrive < m_drives->count())
-            m_drives->item(m_currentDrive)->setSelected(true);
-    });
+    m_pane = std::make_unique<CMediaFolderPane>(this, m_drives, m_files, m_caption, [this] { UpdateButtons(); });
 }
 
 int CDirectWriteDlg::exec()
@@ -147,90 +138,23 @@ int CDirectWriteDlg::exec()
 
 void CDirectWriteDlg::RefreshDrives()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string remembered = m_currentDrive >= 0 && m_currentDrive < m_drives->count()
-        ? m_drives->item(m_currentDrive)->text().toStdString()
-        : std::string();
-    m_currentDrive = -1;
-    {
-        const QSignalBlocker quiet(m_drives);
-        m_drives->clear();
-        m_driveTable = MediaDrives();
-        for (const PcDrive& drive : m_driveTable)
-            m_drives->addItem(new QListWidgetItem(
-                QIcon(FixedPicturePixmap(kPictureRemovable, 32)), QString::fromStdString(MediaDriveText(drive))));
-    }
-    QApplication::restoreOverrideCursor();
-    if (m_drives->count() == 0) {
-        m_files->clear();
-        m_folder.clear();
-        m_depth = 0;
-        m_caption->clear();
-        UpdateButtons();
-        return;
-    }
-    int row = 0;
-    for (int r = 0; r < m_drives->count(); ++r)
-        if (m_drives->item(r)->text().toStdString() == remembered)
-            row = r;
-    m_drives->item(row)->setSelected(true);
-    if (m_currentDrive != row)
-        OnDriveChosen(row);
-}
-
-void CDirectWriteDlg::OnDriveChosen(int row)
-{
-    if (row == m_currentDrive || row < 0 || row >= static_cast<int>(m_driveTable.size()))
-        return;
-    m_currentDrive = row;
-    std::string error;
-    const std::optional<fs::path> root = PrepareMachineFolder(m_driveTable[static_cast<std::size_t>(row)], error);
-    if (!root) {
-        CurrentMachineUi().Message(this, {error, "Error", MachineIcon::Information});
-        UpdateButtons();
-        return;
-    }
-    m_folder = *root;
-    m_depth = 0;
-    ShowFolder();
-    m_caption->clear();
-    UpdateButtons();
-}
-
-void CDirectWriteDlg::ShowFolder()
-{
-    CPcFolderLocation location("", "", m_driveTable);
-    location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
-    m_files->ShowLocation(location);
+    m_pane->Refresh();
 }
 
 void CDirectWriteDlg::UpdateButtons()
 {
-    m_up->setEnabled(m_depth != 0);
-    m_write->setEnabled(m_depth != 0);
+    m_up->setEnabled(m_pane->Depth() != 0);
+    m_write->setEnabled(m_pane->Depth() != 0);
 }
 
 void CDirectWriteDlg::OpenFolder(int row)
 {
-    if (row < 0 || m_files->ImageOf(row) > kPictureJefPlus)
-        return;
-    const std::string name = m_files->TextOf(row);
-    ++m_depth;
-    m_folder /= name;
-    ShowFolder();
-    m_caption->setText(QString::fromStdString(name));
-    UpdateButtons();
+    m_pane->OpenFolder(row);
 }
 
 void CDirectWriteDlg::GoUp()
 {
-    if (m_depth == 0 || m_folder.empty())
-        return;
-    m_folder = m_folder.parent_path();
-    --m_depth;
-    ShowFolder();
-    m_caption->clear();
-    UpdateButtons();
+    m_pane->GoUp();
 }
 
 void CDirectWriteDlg::OnName()
@@ -258,7 +182,7 @@ void CDirectWriteDlg::OnWrite()
     MachineUi& ui = CurrentMachineUi();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const SendRecord& record : m_list.Records()) {
-        const fs::path target = m_folder / record.name;
+        const fs::path target = m_pane->Folder() / record.name;
         std::error_code error;
         if (fs::exists(target, error)) {
             if (ReadOnly(target)) {
@@ -278,7 +202,7 @@ void CDirectWriteDlg::OnWrite()
             ui.Message(this, {failure.substr(0, 1024), "Error", MachineIcon::Warning});
     }
     QApplication::restoreOverrideCursor();
-    FlushMediaDrive(m_folder);
+    FlushMediaDrive(m_pane->Folder());
     accept();
 }
 
@@ -287,12 +211,8 @@ void CDirectWriteDlg::OnFilesMenu(const QPoint& at)
     const int selected = static_cast<int>(m_files->selectedItems().size());
     QMenu menu(this);
     if (selected == 0) {
-        QAction* folder = menu.addAction("Make a Folder", this, [this] {
-            CPcFolderLocation location("", "", m_driveTable);
-            location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
-            m_files->NewFolder(location);
-        });
-        folder->setEnabled(m_depth == 0);
+        QAction* folder = menu.addAction("Make a Folder", this, [this] { m_files->NewFolder(m_pane->Location()); });
+        folder->setEnabled(m_pane->Depth() == 0);
     } else {
         const int row = m_files->row(m_files->itemAt(at) ? m_files->itemAt(at) : m_files->selectedItems().front());
         QAction* rename = menu.addAction("Rename", this, [this, row] { m_files->BeginRename(row); });
@@ -304,15 +224,14 @@ void CDirectWriteDlg::OnFilesMenu(const QPoint& at)
                 != kAnswerYes)
                 return;
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            CPcFolderLocation location("", "", m_driveTable);
-            location.Set(m_folder, m_folder.filename().string(), m_depth, CPcFolderLocation::kDrive);
+            const CPcFolderLocation location = m_pane->Location();
             for (QListWidgetItem* item : m_files->selectedItems()) {
                 std::string failure;
                 if (!location.DeleteEntry(item->text().toStdString(), failure))
                     CurrentMachineUi().Message(this, {failure, "Error", MachineIcon::Information});
             }
             QApplication::restoreOverrideCursor();
-            ShowFolder();
+            m_pane->ShowFolder();
         });
     }
     menu.exec(m_files->viewport()->mapToGlobal(at));

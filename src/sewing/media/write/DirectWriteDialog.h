@@ -1,9 +1,11 @@
 #pragma once
 
 #include "sewing/dialogs/send/SendList.h"
-#include "sewing/media/drives/MediaDrives.h"
+#include "sewing/media/drives/MediaFolderPane.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -25,8 +27,8 @@ public:
     CPcListCtrl* MediaFiles() const { return m_files; }
     QListWidget* Drives() const { return m_drives; }
     const SendList& List() const { return m_list; }
-    int Depth() const { return m_depth; }
-    const std::filesystem::path& Folder() const { return m_folder; }
+    int Depth() const { return m_pane->Depth(); }
+    const std::filesystem::path& Folder() const { return m_pane->Folder(); }
 
     void OpenFolder(int row);
     void GoUp();
@@ -37,24 +39,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OnDriveChosen(int row);
-    void ShowFolder();
     void UpdateButtons();
     void OnName();
     void OnFilesMenu(const QPoint& at);
 
     SendList m_list;
     std::string m_designName;
-    std::vector<PcDrive> m_driveTable;
-    int m_currentDrive = -1;
-    std::filesystem::path m_folder;
-    int m_depth = 0;
     QListWidget* m_names;
     QListWidget* m_drives;
     CPcListCtrl* m_files;
     QLabel* m_caption;
     QPushButton* m_write;
     QPushButton* m_up;
+    std::unique_ptr<CMediaFolderPane> m_pane;
 };
 
 } // namespace corvantia::sewing
