@@ -69,6 +69,70 @@ TEST(AreaTree, ALineIsCutAtTheBordersOfTheAreaInsideItWhateverItsDirection)
         EXPECT_TRUE(piece->entering);
         EXPECT_EQ(tree->TreeAngle(), 0.0);
     }
+
+    // A line that begins inside the area belongs to it up to its border, and to the root beyond.
+    for (const auto& [from, to] :
+        {std::pair{CPoint2D(50, 50), CPoint2D(100, 50)}, std::pair{CPoint2D(50, 50), CPoint2D(50, 0)}}) {
+        std::vector<CPoint2D> out;
+        AreaPieces pieces;
+        CrossLine(*tree, out, pieces, from, to);
+        std::vector<const CAreaNode*> stack{tree.get()};
+        std::vector<std::pair<double, const CAreaNode*>> stretches;
+        auto piece = pieces.begin();
+        for (std::size_t i = 0; i + 1 < out.size(); ++i, ++piece) {
+            if (piece->entering)
+                stack.push_back(piece->area);
+            else if (stack.size() > 1)
+                stack.pop_back();
+            if (out[i].Distance(out[i + 1]) > 0.0)
+                stretches.emplace_back(out[i].Distance(out[i + 1]), stack.back());
+        }
+        ASSERT_EQ(stretches.size(), 2u);
+        EXPECT_EQ(stretches[0].second, child);
+        EXPECT_NEAR(stretches[0].first, 10.0, 1e-6);
+        EXPECT_EQ(stretches[1].second, tree.get());
+    }
+}
+
+TEST(AreaTree, ALineThatBeginsAndEndsInsideAnAreaBelongsToItWhole)
+{
+    CStitchParam record;
+    CGeneratorContext context(record);
+    const std::vector<DigitizePt> outer = Square(0, 0, 100);
+    const std::vector<DigitizePt> inner = Square(30, 30, 40);
+    CFillOutlineParams root;
+    root.m_nOutlineType = OutlineType::kFill;
+    root.m_pOutlinePoints = &outer;
+    CFillOutlineParams area;
+    area.m_nOutlineType = OutlineType::kFill;
+    area.m_pOutlinePoints = &inner;
+    root.m_children.push_back(&area);
+    std::unique_ptr<CAreaNode> tree = CAreaNode::Build(context, root, true);
+    tree->RotateTree(0.0);
+    const CAreaNode* child = tree->Children().front().get();
+    // Rungs across a column inside a nested area, upright and slanted, either way.
+    for (const auto& [from, to] : {std::pair{CPoint2D(50, 40), CPoint2D(50, 60)},
+             std::pair{CPoint2D(45, 60), CPoint2D(48, 40)}, std::pair{CPoint2D(60, 50), CPoint2D(40, 52)}}) {
+        SCOPED_TRACE(::testing::Message() << from.x << "," << from.y << " to " << to.x << "," << to.y);
+        std::vector<CPoint2D> out;
+        AreaPieces pieces;
+        CrossLine(*tree, out, pieces, from, to);
+        std::vector<const CAreaNode*> stack{tree.get()};
+        std::vector<const CAreaNode*> owners;
+        auto piece = pieces.begin();
+        for (std::size_t i = 0; i + 1 < out.size() && piece != pieces.end(); ++i, ++piece) {
+            if (piece->entering)
+                stack.push_back(piece->area);
+            else if (stack.size() > 1)
+                stack.pop_back();
+            if (out[i].Distance(out[i + 1]) > 0.0)
+                owners.push_back(stack.back());
+        }
+        ASSERT_EQ(owners.size(), 1u);
+        EXPECT_EQ(owners.front(), child);
+        EXPECT_NEAR(out.front().Distance(from), 0.0, 1e-6);
+        EXPECT_NEAR(out.back().Distance(to), 0.0, 1e-6);
+    }
 }
 
 } // namespace

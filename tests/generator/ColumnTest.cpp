@@ -1,6 +1,8 @@
 #include "generator/GenerateStitches.h"
 #include "generator/params/ColumnClip.h"
+#include "generator/params/FillOutlineParams.h"
 #include "generator/support/StitchFixtures.h"
+#include "stitches/points/DigitizePoint.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,57 @@ TEST(FillColumn, StitchesEveryRungAsARowOfFillStitches)
     EXPECT_LE(LongestStitch(column.stitches), 30.0 + 8.0 + 1e-9);
     for (const CExpandedPoint& s : column.stitches)
         EXPECT_TRUE(WithinStrip(rails, s.GetPoint2D(), 0.5));
+}
+
+std::vector<DigitizePt> AreaOutline(double x0, double y0, double x1, double y1)
+{
+    std::vector<DigitizePt> points;
+    for (const CPoint2D& p : {CPoint2D(x0, y0), CPoint2D(x1, y0), CPoint2D(x1, y1), CPoint2D(x0, y1), CPoint2D(x0, y0)})
+        points.emplace_back(p, 2);
+    return points;
+}
+
+TEST(Column, ANestedAreaCutsTheStitchesThatCrossItAtItsOwnLength)
+{
+    const Rails rails{"straight", {{0, 0}, {400, 0}}, {{0, 40}, {400, 40}}};
+    const std::vector<DigitizePt> whole = AreaOutline(-20, -20, 420, 60);
+    const std::vector<DigitizePt> inner = AreaOutline(150, -20, 250, 60);
+    CFillOutlineParams root;
+    root.m_nOutlineType = OutlineType::kFill;
+    root.m_pOutlinePoints = &whole;
+    CFillOutlineParams area;
+    area.m_nOutlineType = OutlineType::kFill;
+    area.m_nFillKind = 207;
+    area.m_dStitchLength = 10.0;
+    area.m_pOutlinePoints = &inner;
+    root.m_children.push_back(&area);
+    // Satin columns sew whole rungs outside the area; fill columns cut them at the root's length there.
+    for (const int kind : {ColumnKind::kSatin, ColumnKind::kFill}) {
+        SCOPED_TRACE(kind);
+        ObjectRecord column(ObjectTypeCode::kColumnMatched);
+        MakeColumn(column, rails);
+        column.param.m_nStitchKind = kind;
+        column.param.m_pAreaParams = &root;
+        GenerateStitches(&column.param);
+        ASSERT_GT(column.stitches.size(), 100u);
+        RenderStitches(column.stitches, PictureFolder() / ("column-area-" + std::to_string(kind) + ".png"), 2.0);
+        double longestInside = 0.0;
+        double longestOutside = 0.0;
+        for (std::size_t i = 1; i < column.stitches.size(); ++i) {
+            const CPoint2D p = column.stitches[i - 1].GetPoint2D();
+            const CPoint2D q = column.stitches[i].GetPoint2D();
+            EXPECT_TRUE(WithinStrip(rails, q, 0.5 + column.param.m_dMinColWidth));
+            const double x = std::max(p.x, q.x);
+            if (std::min(p.x, q.x) > 160.0 && x < 240.0)
+                longestInside = std::max(longestInside, p.Distance(q));
+            else if (x < 140.0)
+                longestOutside = std::max(longestOutside, p.Distance(q));
+        }
+        // A cut piece is at most the area's stitch length, or that and its shortest stitch at the end of a line.
+        EXPECT_LE(longestInside, area.m_dStitchLength + area.m_dMinLineStitchLength + 1e-6);
+        if (kind == ColumnKind::kSatin)
+            EXPECT_GT(longestOutside, 39.0);
+    }
 }
 
 class DiscRegion final : public CPointRegion {

@@ -441,6 +441,63 @@ void MarkLine(CAreaNode& node, AreaPieces& pieces, double a, double b, double y,
         MarkLine(*child, pieces, a, b, y, owner);
 }
 
+namespace {
+
+/// Every node of the tree, parents before their children.
+std::vector<CAreaNode*> NodesOf(CAreaNode& root)
+{
+    std::vector<CAreaNode*> nodes{&root};
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (const std::unique_ptr<CAreaNode>& child : nodes[i]->Children())
+            nodes.push_back(child.get());
+    return nodes;
+}
+
+/// The innermost area with a stitcher of its own that holds the point; the root holds every point.
+CAreaNode* OwnerAt(CAreaNode& root, double x, double y)
+{
+    CAreaNode* node = &root;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const std::unique_ptr<CAreaNode>& child : node->Children())
+            if (child->ContainsPoint(x, y)) {
+                node = child.get();
+                deeper = true;
+                break;
+            }
+    }
+    while (node->Parent() && !node->Stitcher())
+        node = node->Parent();
+    return node;
+}
+
+/// The areas with stitchers of their own from the root down to the owner.
+std::vector<CAreaNode*> OwnerChain(CAreaNode* owner)
+{
+    std::vector<CAreaNode*> chain;
+    for (CAreaNode* node = owner; node; node = node->Parent())
+        if (node->Stitcher() || !node->Parent())
+            chain.insert(chain.begin(), node);
+    return chain;
+}
+
+/// The entries where the line passes from the stretch of one owner to that of the next: it leaves the areas
+/// of the first below the ones they share, innermost first, and enters those of the second, outermost first.
+void AddPassage(AreaPieces& pieces, double x, CAreaNode* from, CAreaNode* to)
+{
+    const std::vector<CAreaNode*> left = from ? OwnerChain(from) : std::vector<CAreaNode*>{};
+    const std::vector<CAreaNode*> entered = to ? OwnerChain(to) : std::vector<CAreaNode*>{};
+    std::size_t shared = 0;
+    while (shared < left.size() && shared < entered.size() && left[shared] == entered[shared])
+        ++shared;
+    for (std::size_t i = left.size(); i > shared; --i)
+        pieces.push_back({x, left[i - 1], false, true});
+    for (std::size_t i = shared; i < entered.size(); ++i)
+        pieces.push_back({x, entered[i], true, true});
+}
+
+} // namespace
+
 void CrossLine(
     CAreaNode& root, std::vector<CPoint2D>& out, AreaPieces& pieces, const CPoint2D& from, const CPoint2D& to)
 {
@@ -449,8 +506,34 @@ void CrossLine(
     root.SetTreeAngle(t);
     const CPoint2D a = from.Rotate(t);
     const CPoint2D b = to.Rotate(t);
+    const double y = b.y;
     root.SetClosed(true);
-    MarkLine(root, pieces, a.x, b.x, b.y, &root);
+    const double lo = std::min(a.x, b.x);
+    const double hi = std::max(a.x, b.x);
+    // Each stretch between two border crossings goes to the innermost area that holds its middle. The middle
+    // decides, not the crossings' own count, so a line that begins or ends inside an area is judged right.
+    std::vector<double> crossings;
+    for (CAreaNode* node : NodesOf(root)) {
+        node->SetLineRange(a.x, b.x);
+        if (node != &root)
+            node->CollectCrossings(lo, hi, y, crossings);
+    }
+    std::erase_if(crossings, [lo, hi](double x) { return !(lo < x && x < hi); });
+    std::sort(crossings.begin(), crossings.end());
+    if (b.x < a.x)
+        std::reverse(crossings.begin(), crossings.end());
+    crossings.erase(std::unique(crossings.begin(), crossings.end()), crossings.end());
+    crossings.insert(crossings.begin(), a.x);
+    crossings.push_back(b.x);
+
+    CAreaNode* owner = nullptr;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        CAreaNode* next = OwnerAt(root, (crossings[i] + crossings[i + 1]) * 0.5, y);
+        if (next != owner || i == 0)
+            AddPassage(pieces, crossings[i], owner, next);
+        owner = next;
+    }
+    AddPassage(pieces, b.x, owner, nullptr);
     for (const AreaPiece& piece : pieces)
         out.push_back(CPoint2D(piece.x, a.y).Rotate(-t));
     root.SetTreeAngle(0.0);

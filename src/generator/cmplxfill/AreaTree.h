@@ -36,6 +36,8 @@ public:
     /// Turns the outlines (and the lattice) about the origin, and brings boxes and bands up to date.
     void RotateTree(double angle);
     bool ContainsPoint(double x, double y) const;
+    /// The largest distance of the bounds of the area and of the areas below it from the origin, on either axis.
+    double Extent() const;
     /// The x of every crossing of the outlines with the line at height y from a towards b.
     void CollectCrossings(double a, double b, double y, std::vector<double>& out) const;
 

@@ -71,6 +71,7 @@ public:
     int Mode() const { return m_mode; }
     void SetPatternAngle(double angle) { m_patternAngle = angle; }
     void SetRowOrder(const std::array<std::uint8_t, 8>& order) { m_rowOrder = order; }
+    const std::array<std::uint8_t, 8>& RowOrder() const { return m_rowOrder; }
     const CPoint2D& LastRowPoint() const { return m_lastRowPoint; }
     int RowsPerCycleValue() const { return m_rowsPerCycle; }
 

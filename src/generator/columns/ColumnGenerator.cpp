@@ -1,5 +1,6 @@
 #include "generator/columns/ColumnGenerator.h"
 
+#include "generator/cmplxfill/AreaTree.h"
 #include "generator/columns/DensityProfile.h"
 #include "generator/columns/RandomStitchOffset.h"
 #include "generator/columns/RungList.h"
@@ -18,6 +19,8 @@ namespace {
 
 /// Stitch subtype of satin areas and of columns whose edge switch splits long stitches.
 constexpr int kSatinAreaKind = 210;
+/// Stitch subtype of areas whose stitches are cut into fill stitches.
+constexpr int kFillAreaKind = 207;
 /// Stitch subtype of grid rows with edges; such columns sew every rung there and back.
 constexpr int kEdgedGridKind = 213;
 
@@ -102,6 +105,12 @@ CColumnGenerator::CColumnGenerator(CGeneratorContext& context) : CObjectGenerato
 
     if (r.m_pColumnClip && r.m_pColumnClip->m_pRegion)
         m_rungList = std::make_unique<CRungList>(r.m_pColumnClip->m_dMargin, *r.m_pColumnClip->m_pRegion, r.m_dDensity);
+
+    if (r.m_pAreaParams) {
+        m_areaTree = CAreaNode::Build(context, *r.m_pAreaParams, true);
+        m_areaTree->RotateTree(0.0);
+        m_rootAreaKind = kind == ColumnKind::kFill ? kFillAreaKind : kSatinAreaKind;
+    }
 
     m_split = SplitState{};
     m_split.splitLength = m_splitThreshold;

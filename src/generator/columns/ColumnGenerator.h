@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace corvantia {
 
+class CAreaNode;
 class CDensityProfile;
+struct AreaPiece;
 class CRandomStitchOffset;
 class CRungList;
 class CShortStitcher;
@@ -59,7 +62,16 @@ public:
     void StitchSplitLine(CPoint2D a, CPoint2D b, CPoint2D c, double spacing, const std::uint8_t* table, int index,
         int count, bool forward, const CPoint2D* reference);
     double GetPieceSpacing() const;
+    /// Stitches the stretches between crossing points, each by the values of the area that `pieces` gives it.
+    void StitchPieceList(const std::vector<CPoint2D>& points, const std::list<AreaPiece>& pieces, bool startFlag);
+    /// Stitches a straight line through the column's nested parameter areas, cut at their borders.
+    void StitchThroughAreas(const CPoint2D& from, const CPoint2D& to, bool startFlag);
+    bool HasAreaTree() const { return m_areaTree != nullptr; }
 
+private:
+    void StitchAreaStretch(const CAreaNode& area, const CPoint2D& p, const CPoint2D& q, const CPoint2D& middle);
+
+public:
     /// Short-stitch tracking, suspended by operations whose stitches are not rungs.
     bool ShortStitchesOn() const { return m_shortStitchesOn; }
     void SetShortStitchesOn(bool on) { m_shortStitchesOn = on; }
@@ -141,6 +153,10 @@ protected:
     std::unique_ptr<CDensityProfile> m_spacingProfile;
     std::unique_ptr<CRandomStitchOffset> m_randomOffset;
     std::unique_ptr<CRungList> m_rungList;
+    /// The nested parameter areas of the column, with the column's own values in the root.
+    std::unique_ptr<CAreaNode> m_areaTree;
+    /// The stitch subtype the root area sews with: fill columns cut their rows, other columns sew satin.
+    int m_rootAreaKind = 210;
     double m_widthScaleX = 1.0;
     double m_widthScaleY = 1.0;
     double m_widthExtendX = 0.0;

@@ -47,6 +47,10 @@ GenStatus CFillColumnGenerator::StitchFillRow(CPoint2D start, CPoint2D end, CPoi
         m_pendingStart = false;
         start = m_pendingStartPoint;
     }
+    if (HasAreaTree()) {
+        StitchThroughAreas(start, third, false);
+        return kGenOk;
+    }
     StitchSplitLine(start, end, third, m_stitchLength, m_rowOrder.data(), m_split.rowCounter, m_rowsInCycle,
         m_split.alternate != 0, nullptr);
     ++m_split.rowCounter;

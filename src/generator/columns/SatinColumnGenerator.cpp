@@ -54,7 +54,10 @@ GenStatus CSatinColumnGenerator::StitchRung(const CPoint2D& a, const CPoint2D& b
         const CPoint2D t = NearestPointOnSegment(a, b, Context().GetEntryPoint());
         if (t.Distance(a) >= kEntryTravelReach) {
             StartRun(t);
-            StitchAcross(t, a);
+            if (HasAreaTree())
+                StitchThroughAreas(t, a, false);
+            else
+                StitchAcross(t, a);
         } else {
             StartRun(a);
         }
@@ -66,10 +69,16 @@ GenStatus CSatinColumnGenerator::StitchRung(const CPoint2D& a, const CPoint2D& b
     const int acrossCode = kind == kEdgedGridKind ? StitchCode::kForcedEndAlt : StitchCode::kPlainEnd;
     if (kind == kEdgedGridKind)
         AppendRun(b, acrossCode);
+    else if (HasAreaTree())
+        StitchThroughAreas(a, b, false);
     else
         StitchAcross(a, b);
-    if (m_doubledRungs)
-        AppendRun(a, acrossCode);
+    if (m_doubledRungs) {
+        if (kind != kEdgedGridKind && HasAreaTree())
+            StitchThroughAreas(b, a, false);
+        else
+            AppendRun(a, acrossCode);
+    }
     if (m_shortStitchesOn && m_shortStitcher)
         m_shortStitcher->SetLastRung(a, b);
     return kGenOk;
@@ -82,7 +91,10 @@ GenStatus CSatinColumnGenerator::StitchRungWithCorner(
         if (m_shortStitcher->SecondSideLonger()) {
             const CPoint2D s = m_shortStitcher->ShortenRung(b, a, previousB, previousA, side == 0);
             m_shortStitcher->SetLastPoint(a);
-            if (SplitsStitch(s, b)) {
+            if (HasAreaTree()) {
+                StitchThroughAreas(CurrentPoint(), s, false);
+                StitchThroughAreas(s, b, false);
+            } else if (SplitsStitch(s, b)) {
                 StitchSplit(CurrentPoint(), s);
                 StitchSplit(s, b);
             } else {
@@ -92,7 +104,10 @@ GenStatus CSatinColumnGenerator::StitchRungWithCorner(
         } else {
             const CPoint2D s = m_shortStitcher->ShortenRung(a, b, previousA, previousB, side != 0);
             m_shortStitcher->SetLastPoint(b);
-            if (SplitsStitch(a, s)) {
+            if (HasAreaTree()) {
+                StitchThroughAreas(CurrentPoint(), a, false);
+                StitchThroughAreas(a, s, false);
+            } else if (SplitsStitch(a, s)) {
                 StitchSplit(CurrentPoint(), a);
                 StitchSplit(a, s);
             } else {
@@ -104,6 +119,13 @@ GenStatus CSatinColumnGenerator::StitchRungWithCorner(
     }
 
     const bool edged = Record().m_nStitchKind == kEdgedGridKind;
+    if (HasAreaTree() && !edged) {
+        StitchThroughAreas(CurrentPoint(), a, false);
+        StitchThroughAreas(a, b, false);
+        if (m_doubledRungs)
+            StitchThroughAreas(b, a, false);
+        return kGenOk;
+    }
     if (SplitsStitch(a, b)) {
         StitchSplit(CurrentPoint(), a);
         StitchSplit(a, b);
