@@ -52,7 +52,6 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path, AfterLoad after
     ReplaceProject(std::move(project));
     ConvertOlderObjects(m_project.designs, GetPrjDefaults());
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);
-    ColorTable().clear();
     if (after == AfterLoad::Generate) {
         RegenerateAllStitches();
         UpdateDesign();

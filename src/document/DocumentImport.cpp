@@ -343,8 +343,10 @@ bool COru4Doc::ImportPictureFile(const std::filesystem::path& path)
     if (!picture->LoadImageFile(&path) || !picture->HasImage())
         return false;
     picture->ApplyResolution(picture->UsesHeaderResolution());
+    // The picture comes in as a step of its own, so that undoing an earlier step never takes it away.
+    auto step = std::make_unique<CActionImage>(*this, picture.get());
     SelectPicture(AddPicture(std::move(picture)));
-    UpdateViews(nullptr, HintFileImported);
+    Commit(std::move(step), HintFileImported, 0);
     return true;
 }
 

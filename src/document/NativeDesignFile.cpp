@@ -616,6 +616,11 @@ bool ReadNativeDesignFile(
         CStyleLetteringParams lettering = defaults->LetteringDefaults;
         *defaults = *readDefaults;
         defaults->LetteringDefaults = std::move(lettering);
+        // The colour table is the design's own, with its order, locks and colours that nothing sews yet; copying
+        // the defaults leaves it out.
+        defaults->ActiveColors = std::move(readDefaults->ActiveColors);
+    } else if (defaults) {
+        defaults->ActiveColors.clear();
     }
     return true;
 }

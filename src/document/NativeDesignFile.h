@@ -81,7 +81,8 @@ std::vector<std::uint8_t> WriteNativeDesignFile(
 /// Reads a native design file: the RIFF form (found through the trailer, or at offset 0), else the designs of the
 /// older compound file. False, with a reason, when the bytes are no readable native file; the project (and the
 /// defaults) are then left as they were. When the file keeps project defaults and `defaults` is given, they
-/// replace it; a file without them leaves it as it was.
+/// replace it, its colour table with them; a file without them leaves it as it was, apart from the colour table,
+/// which belongs to the designs read and is emptied.
 bool ReadNativeDesignFile(const std::vector<std::uint8_t>& bytes, NativeProject& project, std::string* error = nullptr,
     CPrjDefaults* defaults = nullptr);
 

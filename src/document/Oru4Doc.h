@@ -512,8 +512,8 @@ public:
     /// Reads a home-machine format through the home-format bridge. This machine has no bridge: nothing is read
     /// and the answer is false.
     bool ImportHomeFormatFile(const std::filesystem::path& path, bool record = true);
-    /// Reads a picture file as a new background picture, shown and scaled to its resolution. A picture that cannot
-    /// be read offers the user another file; false when none was loaded.
+    /// Reads a picture file as a new background picture, shown and scaled to its resolution, as one undo step. A
+    /// picture that cannot be read offers the user another file; false when none was loaded.
     bool ImportPictureFile(const std::filesystem::path& path);
     /// Plays the artwork of a vector picture (the given one, else the first selected, else the first) into a new
     /// vector design, in one undo step; with `replace` the picture goes in the same step. A picture of bitmaps

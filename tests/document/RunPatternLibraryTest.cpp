@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "PatternFixtures.h"
 
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
@@ -38,19 +38,6 @@
 namespace corvantia::testing {
 namespace {
 
-constexpr int kDecorativeStitch = 2;
-
-std::unique_ptr<CWalk> RunThrough(int kind, std::initializer_list<CPoint2D> points)
-{
-    auto walk = std::make_unique<CWalk>();
-    walk->SetWalkType(kind);
-    walk->ValidateStitchType();
-    for (const CPoint2D& p : points)
-        walk->m_mainPoints.Append(p, PointKind::Corner);
-    walk->CalcWireframeAt({}, 4);
-    return walk;
-}
-
 /// Saves the object as the only one of a design, in a ".ziv" file of that name in the folder.
 std::filesystem::path SaveAlone(std::unique_ptr<COutlines> object, const ScratchFolder& files, const char* name)
 {
@@ -62,39 +49,6 @@ std::filesystem::path SaveAlone(std::unique_ptr<COutlines> object, const Scratch
     const auto path = files.Path() / name;
     EXPECT_TRUE(document.SaveDesignFile(path));
     return path;
-}
-
-/// A library pattern fill of that kind made of the objects.
-void AddPatternFill(CCustomFactory& library, const std::string& name, int type, const CustomOutlineList& objects)
-{
-    auto fill = std::make_unique<CPatternFill>();
-    std::vector<const COutlines*> source;
-    for (const auto& object : objects)
-        source.push_back(object.get());
-    fill->SetOutlines(source, 1.0);
-    fill->SetNameAndDensity(name, CPatternFill::DefaultDensity);
-    fill->m_nType = type;
-    library.AddPatternFill(std::move(fill), nullptr);
-}
-
-/// A sequin pattern (a run to the drop, the drop, a run out and back) and a round-cornered square shape of
-/// 40 units.
-void AddSequinPatterns(CCustomFactory& library)
-{
-    CustomOutlineList pattern;
-    pattern.push_back(RunThrough(WalkKind::kNormal, {{-30, 0}, {0, 0}}));
-    pattern.push_back(std::make_unique<CSequin>());
-    pattern.push_back(RunThrough(WalkKind::kNormal, {{0, 0}, {20, 0}, {0, 0}}));
-    AddPatternFill(library, "Cup", CustomType::kSequinPattern, pattern);
-
-    auto shape = std::make_unique<CVectorFill>(nullptr);
-    for (const CPoint2D& p : {CPoint2D(-20, -20), CPoint2D(20, -20), CPoint2D(20, 20), CPoint2D(-20, 20)})
-        shape->MainPoints().Append(p, PointKind::Corner);
-    shape->MainPoints().front()->SetType(PointKind::OutlineStart);
-    shape->CalcWireframeAt({}, 4);
-    CustomOutlineList shapes;
-    shapes.push_back(std::move(shape));
-    AddPatternFill(library, "Square", CustomType::kSequinShape, shapes);
 }
 
 double Span(const CRect2D& box)
@@ -117,13 +71,7 @@ protected:
     {
         RegisterDocumentFixtures();
         RegisterRunTexts();
-        auto zigzag = RunThrough(WalkKind::kNormal, {{0, 0}, {15, 30}, {30, 0}, {45, 30}, {60, 0}});
-        zigzag->GenerateStitches(1);
-        auto stitch = std::make_unique<CSpecialStitch>();
-        stitch->SetOutlines({zigzag.get()});
-        stitch->SetName("Zigzag");
-        library.AddSpecialStitch(std::move(stitch), nullptr);
-        AddSequinPatterns(library);
+        AddFixturePatterns(library);
         SetPatternLibrary(&library);
     }
     void TearDown() override { SetPatternLibrary(nullptr); }
@@ -254,22 +202,6 @@ TEST_F(RunPatternLibrary, ADesignBringsItsStitchIntoALibraryThatLacksIt)
     ASSERT_EQ(library.GetSpecialStitchCount(), 2);
     EXPECT_EQ(library.GetSpecialStitchAt(1)->m_strName, "*Zigzag");
     EXPECT_EQ(library.FindPattern("Zigzag", kDecorativeStitch), library.GetSpecialStitchAt(0));
-}
-
-/// A square fill of 400 units whose stitch type takes the fixture's patterns.
-std::unique_ptr<COutlineGroup> PatternedFill(int stitchType)
-{
-    auto group = std::make_unique<COutlineGroup>(nullptr);
-    group->AddFillOutline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
-    group->Style().Params.MainFill.StitchType = stitchType;
-    group->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
-    CDecorativeParams& sequin = *group->Style().GetFillSequinParams();
-    sequin.m_strSequinPattern = "Cup";
-    sequin.m_strSequinShape = "Square";
-    if (stitchType == CSGFillParams::kSequin)
-        sequin.m_nKind = CDecorativeParams::kSequinKind;
-    group->CalcWireframeAt({}, 4);
-    return group;
 }
 
 TEST_F(RunPatternLibrary, AFillOpenedWhereTheLibraryLacksItsPatternsSewsAsSaved)
@@ -641,6 +573,8 @@ TEST_F(RunPatternLibrary, DecoratedDesignsSaveReopenAndSaveAgainToTheSameBytes)
             ASSERT_EQ(first.OnOpenDocument(kEarlierLayoutDesign), OpenResult::Opened);
         } else {
             first.InsertDesign(false, DecoratedDesign(library));
+            // As after any edit, the document brings its trims, connections and colour table up to date.
+            first.UpdateDesign();
         }
         const auto once = files.Path() / "Once.ziv";
         const auto twice = files.Path() / "Twice.ziv";
@@ -654,8 +588,7 @@ TEST_F(RunPatternLibrary, DecoratedDesignsSaveReopenAndSaveAgainToTheSameBytes)
         ASSERT_EQ(third.OnOpenDocument(twice), OpenResult::Opened);
         ASSERT_TRUE(third.SaveDesignFile(thrice));
         EXPECT_EQ(FileBytes(twice), FileBytes(thrice));
-        if (earlier)
-            EXPECT_EQ(FileBytes(once), FileBytes(twice));
+        EXPECT_EQ(FileBytes(once), FileBytes(twice));
         const ChildList& objects = third.GetDesign(0)->Children();
         ASSERT_EQ(objects.size(), 3u);
         EXPECT_EQ(objects[0]->Style().GetWalkDecorativeParams()->m_strDecorativePattern, "Zigzag");

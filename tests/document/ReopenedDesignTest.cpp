@@ -1,0 +1,202 @@
+#include "PatternFixtures.h"
+
+#include "artwork/picture/Image.h"
+#include "document/Undo.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
+#include "objects/columns/Column.h"
+#include "objects/special/CrossStitchWalk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace corvantia::testing {
+namespace {
+
+/// The undo kind of a step that records the whole design set, as the view opens for a new object.
+constexpr int kWholeDesignSet = 1;
+/// The command and hint of inserting a digitised object.
+constexpr int kInsertObjectCommand = 0;
+constexpr int kElementInsertedHint = 45300;
+constexpr int kCurveForm = 1;
+constexpr int kPictureChangedHint = 45102;
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
+{
+    for (const CPoint2D& p : points)
+        list.Append(p, PointKind::Corner);
+}
+
+/// A document the user fills as the program does: a new window, then one object after another, each an undo step
+/// of its own, with the library's patterns and the fixture alphabet at hand.
+class ReopenedDesign : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterRunTexts();
+        AddFixturePatterns(library);
+        SetPatternLibrary(&library);
+        ASSERT_TRUE(WriteFixtureAlphabet(alphabets.Path() / "Fixture.ofa", document.GetPrjDefaults()));
+        SetCurrentLetterSource(&letters);
+    }
+    void TearDown() override
+    {
+        SetCurrentLetterSource(nullptr);
+        SetPatternLibrary(nullptr);
+    }
+
+    void Add(std::unique_ptr<COutlines> object)
+    {
+        object->CalcWireframeAt({}, 4);
+        object->GenerateStitches(1);
+        document.BeginUndoAction(kWholeDesignSet);
+        document.GetCurrentDesign()->AddChild(std::move(object));
+        document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
+    }
+
+    /// Walk, column, fill, decorative run, sequin fill, lettering, cross stitch and a picture kept in the file.
+    void AddEveryKind()
+    {
+        document.InsertDesign(true);
+        const CPrjDefaults* defaults = &document.GetNewObjectDefaults();
+
+        auto walk = std::make_unique<CWalk>(defaults);
+        AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}, {240, -30}});
+        Add(std::move(walk));
+
+        auto column = std::make_unique<CColumn1>(defaults);
+        for (double x : {0.0, 100.0, 220.0}) {
+            column->m_rail1Points.Append(CPoint2D(x, 100), PointKind::Corner);
+            column->m_rail2Points.Append(CPoint2D(x, 140), PointKind::Corner);
+        }
+        // Digitising finishes a column in curve form.
+        column->SetDigitizingMode(kCurveForm, 0.0, 0);
+        Add(std::move(column));
+
+        auto fill = std::make_unique<COutlineGroup>(defaults);
+        fill->AddFillOutline({{0, 500}, {600, 500}, {600, 900}, {0, 900}});
+        fill->AddFillOutline({{200, 600}, {400, 600}, {400, 800}, {200, 800}});
+        Add(std::move(fill));
+
+        auto run = RunThrough(WalkKind::kDecorative, {{0, 1000}, {400, 1000}, {400, 1200}});
+        ASSERT_TRUE(run->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true));
+        Add(std::move(run));
+
+        Add(PatternedFill(CSGFillParams::kSequin, {700, 0}));
+
+        auto lettering = std::make_unique<CLettering>(defaults);
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = "Fixture";
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering->SetAlphabet(alphabet, false);
+        lettering->SetHeight(100);
+        lettering->SetText(u"ACE");
+        Add(std::move(lettering));
+
+        auto cross = std::make_unique<CCrossStitchWalk>();
+        cross->SetRange({0, 0, 4, 3});
+        cross->PaintCell(1, 1, 1);
+        cross->PaintCell(2, 1, 2);
+        // Enter sews the painted cells.
+        cross->GenerateCrossStitches();
+        Add(std::move(cross));
+
+        Picture pixels(4, 3, 0xff204060);
+        pixels.SetPixel(1, 2, 0x80ff0000);
+        const auto picturePath = files.Path() / "Swatch.png";
+        ASSERT_EQ(WritePng(pixels, picturePath), "");
+        ASSERT_TRUE(document.ImportPictureFile(picturePath));
+        auto keepInside = std::make_unique<CActionImage>(document, document.Pictures().back().get());
+        document.Pictures().back()->SetStoredInternally(true);
+        document.Commit(std::move(keepInside), kPictureChangedHint, 0);
+
+        // The colour table in the user's order, with a lock and a colour that nothing sews yet.
+        CColorInfo spare;
+        spare.m_nColor = 0x3399cc;
+        document.AppendColor(spare, true);
+        document.MoveColor(document.GetColorTableSize() - 1, 0);
+        document.ToggleColorLocked(1);
+    }
+
+    TempFolder patterns;
+    CCustomFactory library{patterns.Path()};
+    TempFolder alphabets;
+    CAlphabetMap map{alphabets.Path()};
+    CAlphabetLetterSource letters{map};
+    RecordingPrompts prompts;
+    COru4Doc document{&prompts};
+    ScratchFolder files{"reopened"};
+};
+
+TEST_F(ReopenedDesign, ANewDesignOfEveryKindSavesAsItsReopenedFileSavesAgain)
+{
+    AddEveryKind();
+    ASSERT_EQ(document.GetCurrentDesign()->GetChildCount(), 7);
+    const auto first = files.Path() / "First.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(first));
+
+    const auto twice = files.Path() / "Twice.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(twice));
+    EXPECT_TRUE(FileBytes(twice) == FileBytes(first)) << "a second save writes the same bytes";
+
+    const int steps = document.GetUndoCount();
+    ASSERT_GE(steps, 7);
+    for (int i = 0; i < steps; ++i)
+        document.Undo();
+    for (int i = 0; i < steps; ++i)
+        document.Redo();
+    const auto redone = files.Path() / "Redone.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(redone));
+    EXPECT_TRUE(FileBytes(redone) == FileBytes(first)) << "every step undone and redone, the file is the same";
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(first), OpenResult::Opened);
+    ASSERT_EQ(reopened.GetDesign(0)->GetChildCount(), document.GetDesign(0)->GetChildCount());
+    const auto again = files.Path() / "Again.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(again));
+    EXPECT_TRUE(FileBytes(again) == FileBytes(first)) << "reopened and saved, the file is the same";
+    ASSERT_EQ(reopened.GetColorTableSize(), document.GetColorTableSize());
+    EXPECT_EQ(reopened.ColorTable()[0].m_nColor, 0x3399cc) << "the table keeps its order";
+    EXPECT_EQ(reopened.ColorTable()[0].UseCount, 0);
+    EXPECT_EQ(reopened.ColorTable()[1].Locked, 1);
+    ASSERT_EQ(reopened.Pictures().size(), 1u);
+    EXPECT_TRUE(reopened.Pictures()[0]->IsStoredInternally());
+}
+
+TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)
+{
+    document.InsertDesign(true);
+    auto walk = std::make_unique<CWalk>(&document.GetNewObjectDefaults());
+    AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}});
+    Add(std::move(walk));
+    const auto path = files.Path() / "Backdrop.png";
+    ASSERT_EQ(WritePng(Picture(8, 8, 0xff808080), path), "");
+    ASSERT_TRUE(document.ImportPictureFile(path));
+
+    document.Undo();
+    EXPECT_TRUE(document.Pictures().empty());
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 1) << "the walk digitised before stays";
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0);
+    document.Redo();
+    document.Redo();
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 1);
+    EXPECT_EQ(document.Pictures().size(), 1u);
+}
+
+} // namespace
+} // namespace corvantia::testing
