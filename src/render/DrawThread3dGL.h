@@ -154,6 +154,7 @@ public:
     void SetLineWidth(double width) override;
     void SetScale(double factor) override;
     double LogicalUnitsPerPixel(int zoom) const override;
+    CRect2D VisibleRect() const override { return m_visibleRect; }
     void SetDrawBuffer(int mode);
     /// Pushes the model-view matrix and rotates about the centre; the caller pops the matrix.
     void PushRotation(double degrees, const CPoint2D& centre);

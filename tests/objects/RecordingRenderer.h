@@ -86,6 +86,7 @@ public:
     void SetScale(double) override { }
     void SetLineWidth(double width) override { calls.push_back("width " + std::to_string(width)); }
     double LogicalUnitsPerPixel(int) const override { return 1.0; }
+    CRect2D VisibleRect() const override { return {}; }
     /// The line colour of every outline drawn, in order.
     std::vector<std::int32_t> outlineColours;
     void DrawOutline3d(COutlineDrawParams&, std::int32_t colour, std::int32_t, double, const std::vector<DigitizePt>&,

@@ -12,6 +12,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/OutlineCreate.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
@@ -819,6 +820,52 @@ TEST(Renderer3dOverlays, ARubberBandDrawnTwiceLeavesThePictureAsItWas)
     EXPECT_EQ(renderer.IsXorDrawing(), 0);
 
     EXPECT_NE(banded.Pixels(), before.Pixels());
+    EXPECT_EQ(renderer.ReadPicture().Pixels(), before.Pixels());
+}
+
+TEST(Renderer3dOverlays, TheCrosshairCrossesTheWholeFrameInvertedAndGoesWhenDrawnAgain)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    CDrawThread3dGL renderer;
+    ASSERT_TRUE(renderer.Create(kWidth, kHeight));
+    TestScene scene = SatinFillAndWalk();
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, 100, {});
+    params.m_bRenderAll = 1;
+    ASSERT_TRUE(renderer.Render(RenderScene{&scene.designs, &scene.palette}, params, kRect, kWidth, kHeight, 0));
+    const Picture before = renderer.ReadPicture();
+
+    COutlineDrawParams flat(sink, 100, {});
+    EXPECT_FALSE(COutlineCreate::DrawCrossHair3d({100, 150}, &flat)) << "nothing to draw through";
+    params.SetRenderer(&renderer);
+    const CPoint2D centre(100, 150);
+    // Feedback is drawn over the frame in the frame's own design units.
+    renderer.BeginOverlay(1);
+    ASSERT_TRUE(COutlineCreate::DrawCrossHair3d(centre, &params));
+    const Picture crossed = renderer.ReadPicture();
+    WritePng(crossed, std::filesystem::temp_directory_path() / "corvantia-render-crosshair.png");
+    // The lines reach the frame's edges; away from them the frame is as it was.
+    const int column = static_cast<int>(centre.x * kWidth / 400);
+    const int row = static_cast<int>((300 - centre.y) * kHeight / 300);
+    const auto changedAround = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = std::clamp(x + dx, 0, kWidth - 1);
+                const int py = std::clamp(y + dy, 0, kHeight - 1);
+                if (crossed.Pixel(px, py) != before.Pixel(px, py))
+                    return true;
+            }
+        return false;
+    };
+    for (const int y : {0, kHeight / 3, kHeight - 1})
+        EXPECT_TRUE(changedAround(column, y)) << "row " << y;
+    for (const int x : {0, kWidth / 2, kWidth - 1})
+        EXPECT_TRUE(changedAround(x, row)) << "column " << x;
+    EXPECT_FALSE(changedAround(column + 40, row + 40));
+
+    ASSERT_TRUE(COutlineCreate::DrawCrossHair3d(centre, &params));
+    renderer.EndOverlay(1);
     EXPECT_EQ(renderer.ReadPicture().Pixels(), before.Pixels());
 }
 

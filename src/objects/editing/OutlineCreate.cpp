@@ -3,7 +3,9 @@
 #include "geometry/points/PointKinds.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/drawing/Renderer3d.h"
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/fills/CmplxFill.h"
@@ -66,6 +68,23 @@ int COutlineCreate::OutlineStagePromptId(int stage, bool holeGiven)
     default:
         return EditText::kNextPointPrompt;
     }
+}
+
+bool COutlineCreate::DrawCrossHair3d(const CPoint2D& point, COutlineDrawParams* params)
+{
+    CRenderer3d* renderer = params ? params->GetViewFlags() : nullptr;
+    if (!renderer)
+        return false;
+    // Black under equivalence inverts what lies beneath, so a second crosshair at the point restores it.
+    constexpr std::int32_t kInverting = 0x000000;
+    const CRect2D frame = renderer->VisibleRect();
+    const int previous = renderer->SetRasterCode(CRenderer3d::RasterNotXor);
+    renderer->DrawLine(
+        *params, {point.x, frame.bottom}, {point.x, frame.top}, kInverting, CRenderer3d::StippleNone, false);
+    renderer->DrawLine(
+        *params, {frame.left, point.y}, {frame.right, point.y}, kInverting, CRenderer3d::StippleNone, false);
+    renderer->SetRasterCode(previous);
+    return true;
 }
 
 int COutlineCreate::PromptId(const COutlines& object, int kind, bool holeGiven, bool* beep)

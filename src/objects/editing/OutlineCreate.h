@@ -6,6 +6,7 @@ namespace corvantia {
 
 class CEditView;
 class COru4ViewInterface;
+class COutlineDrawParams;
 class COutlines;
 
 /// Enters the points of one new design object with the mouse in a loop of its own: presses add straight points
@@ -35,6 +36,11 @@ public:
     static int PromptId(const COutlines& object, int kind, bool holeGiven, bool* beep);
     /// The prompt of an outlined object (a fill, vector fill, applique or cross-stitch walk) in an input stage.
     static int OutlineStagePromptId(int stage, bool holeGiven);
+
+    /// Draws the crosshair through a point (design units) across the whole frame of the renderer that the
+    /// parameters carry, inverted, so that drawing it again at the same point takes it away. False without a
+    /// renderer.
+    static bool DrawCrossHair3d(const CPoint2D& point, COutlineDrawParams* params);
 
 private:
     void ShowPrompt(CEditView& view, int kind);

@@ -70,6 +70,7 @@ public:
     void SetScale(double) override { }
     void SetLineWidth(double) override { }
     double LogicalUnitsPerPixel(int) const override { return 1.0; }
+    CRect2D VisibleRect() const override { return {}; }
     void DrawOutline3d(COutlineDrawParams&, std::int32_t, std::int32_t, double, const std::vector<DigitizePt>&,
         COutlines*, int, const Picture*, const CGeneralTransformation*, bool) override
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/points/Rect2D.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,8 +10,6 @@ namespace corvantia {
 class CGeneralTransformation;
 class COutlineDrawParams;
 class COutlines;
-class CPoint2D;
-struct CRect2D;
 class DigitizePt;
 class Picture;
 struct Vector3;
@@ -98,6 +98,8 @@ public:
     virtual void SetLineWidth(double width) = 0;
     /// Design units covered by one pixel of the frame at a zoom.
     virtual double LogicalUnitsPerPixel(int zoom) const = 0;
+    /// The part of the design that the last frame shows, in design units; empty before the first frame.
+    virtual CRect2D VisibleRect() const = 0;
 
     /// One filled and outlined shape through digitised points, a point of kind 30 starting each further contour;
     /// -1 for no fill or no pen. The object, when given, culls the shape by its bounds and lets the renderer keep
