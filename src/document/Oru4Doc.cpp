@@ -10,6 +10,7 @@
 #include "document/UpdateHints.h"
 #include "document/analysis/ExpandedAnalyzer.h"
 #include "document/patterns/CustomFactory.h"
+#include "document/wizard/VectorWizard.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
@@ -539,6 +540,8 @@ void COru4Doc::DeleteContents()
 {
     ClearSelection();
     m_pSingleVectorTool.reset();
+    m_pVectorWizard.reset();
+    m_nWizardTool = 0;
     m_pendingAction.reset();
     m_undo.clear();
     m_redo.clear();

@@ -31,6 +31,7 @@ class CPrjDefaults;
 class CPropManagerBase;
 class CSelGroups;
 class CSingleVectorTool;
+class CVectorDigitizingWizard;
 class RemovedTrims;
 struct CRect2D;
 struct CSaveParams;
@@ -419,6 +420,28 @@ public:
     const std::string& GetConversionFabricStyle() const { return m_conversionFabricStyle; }
     void SetConversionFabricStyle(std::string name) { m_conversionFabricStyle = std::move(name); }
 
+    // The vector digitizing wizard (document/wizard/VectorWizard.h)
+    /// The running wizard, or null.
+    CVectorDigitizingWizard* GetVectorWizard() const { return m_pVectorWizard.get(); }
+    /// Starts the wizard over the document's artwork, or ends the running one; the undo steps go either way and
+    /// the views are told. False when it was to start and found nothing to work on.
+    bool RunVectorWizard(bool start);
+    /// The bar's Next, Previous and commands, handed to the running wizard.
+    void VectorWizardNext();
+    void VectorWizardPrevious();
+    void VectorWizardCommand(const std::string& command);
+    /// The running wizard's step, 0 when none runs.
+    int GetVectorWizardState() const override;
+    /// The tool the views make active for the wizard's step (0 for their own); the wizard sets it as it moves on.
+    int GetWizardTool() const { return m_nWizardTool; }
+    void SetWizardTool(int tool) { m_nWizardTool = tool; }
+    /// Deletes every undo and redo step.
+    void ClearUndoSteps();
+    /// Replaces the design list as a whole; nothing is selected afterwards and no design is current.
+    void ReplaceDesigns(std::vector<std::unique_ptr<CDesign>> designs);
+    /// Takes a picture out of the document without an undo step; false when it holds none.
+    bool RemovePicture(CImage& picture);
+    bool HoldsPicture(const CImage* picture) const;
     // Undo and redo
     /// Prepares the undo step of a pending change; kind 1 covers the whole design set.
     void BeginUndoAction(int kind);
@@ -667,6 +690,8 @@ private:
     Prompts* m_pPrompts;
     std::unique_ptr<CExpandedAnalyzer> m_pAnalyzer;
     std::unique_ptr<CSingleVectorTool> m_pSingleVectorTool;
+    std::unique_ptr<CVectorDigitizingWizard> m_pVectorWizard;
+    int m_nWizardTool = 0;
     std::string m_conversionFabricStyle;
 };
 

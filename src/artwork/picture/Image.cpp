@@ -187,6 +187,14 @@ void CImage::GetImageRect(CRect2D& rect, CAffineTransformation& transformation, 
     transformation.Rotate(angle);
 }
 
+void CImage::SwapPixels(Picture& pixels)
+{
+    if (m_kind != ImageKind::Bitmap || pixels.Width() != m_picture.Width() || pixels.Height() != m_picture.Height())
+        return;
+    std::swap(m_picture, pixels);
+    m_edgeDetector.reset();
+}
+
 bool CImage::GetBoundRect(CRect2D& rect) const
 {
     if (!HasImage())

@@ -61,6 +61,9 @@ public:
     void ConvertMetafileToBitmap();
     /// What the picture shows: the bitmap, or the pixels a metafile draws; none without a picture.
     const Picture* GetDisplayPicture() const { return m_kind == ImageKind::None ? nullptr : &m_picture; }
+    /// Exchanges the pixels a bitmap picture shows with those of a picture of the same size, the encoded bytes
+    /// kept, so that the picture can be processed for a while as it shows otherwise; nothing for another picture.
+    void SwapPixels(Picture& pixels);
     /// The edge map that edge-snap digitizing follows over the picture, made on first use and kept until the
     /// picture's pixels change.
     CImageEdgeDetector& CreateEdgeDetector();

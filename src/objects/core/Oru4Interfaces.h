@@ -34,9 +34,8 @@ public:
     virtual bool IsOnlySelected(const COutlines* /*object*/) const { return false; }
     /// The object sewn before the given one, or null.
     virtual COutlines* GetPreviousObject(const COutlines* /*object*/) const { return nullptr; }
-    /// The state word of the vector digitizing wizard, or `kNoVectorWizard`. The program has no such wizard,
-    /// so every document answers that none runs.
-    static constexpr int kNoVectorWizard = -1;
+    /// The step of the running vector digitizing wizard, or `kNoVectorWizard` when none runs.
+    static constexpr int kNoVectorWizard = 0;
     virtual int GetVectorWizardState() const { return kNoVectorWizard; }
     /// The palette the designs are drawn in; null where the document has none.
     virtual COru4Palette* GetProjectPalette() { return nullptr; }
