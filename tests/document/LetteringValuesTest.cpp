@@ -107,6 +107,34 @@ TEST_F(LetteringValues, MixedChoicesAreNotStoredIntoTheDefaults)
     EXPECT_DOUBLE_EQ(target.LetteringParams.WidthPercent, 1.5);
 }
 
+TEST_F(LetteringValues, ANewTextRenamesTheGroupNameThatShowedTheOldOne)
+{
+    const auto lettering = Lettering(u"ABC", 100.0);
+    CGroupNamesParams names;
+    names.Enable = 1;
+    names.NameOutputMode = 1;
+    names.AvailableNames = {"ABE SMITH", "ABC SMITH"};
+    names.SelectedNames = {"ABC SMITH"};
+    lettering->SetGroupNames(names);
+    CLetteringValues values;
+    values.LoadFromObject(*lettering, false);
+    values.SetText(u"ABD");
+    values.RenameGroupNameToText();
+    values.StoreToObject(*lettering);
+    EXPECT_EQ(lettering->GetGroupNames().SelectedNames, (std::vector<std::string>{"ABD SMITH"}));
+    EXPECT_EQ(lettering->GetGroupNames().AvailableNames, (std::vector<std::string>{"ABE SMITH", "ABD SMITH"}));
+    EXPECT_EQ(lettering->GetText(), u"ABD");
+
+    // With the names off, the text changes alone.
+    names.Enable = 0;
+    lettering->SetGroupNames(names);
+    values.LoadFromObject(*lettering, false);
+    values.SetText(u"XYZ");
+    values.RenameGroupNameToText();
+    values.StoreToObject(*lettering);
+    EXPECT_EQ(lettering->GetGroupNames().SelectedNames, names.SelectedNames);
+}
+
 TEST(CodeSheet, TheDestinationLosesTrailingBlanksAndQuotes)
 {
     EXPECT_EQ(CodeSheetDestination("Block  "), "Block");

@@ -24,6 +24,12 @@ public:
         = 0;
     /// The user changed the control of `key` on the page at `treePath`.
     virtual void OnPageValueChanged(const std::string& treePath, const std::string& key) = 0;
+    /// The user changed several values of the page at once, which count as one change.
+    virtual void OnPageValuesChanged(const std::string& treePath, const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys)
+            OnPageValueChanged(treePath, key);
+    }
     /// The page became active: its controls take the sheet's current values.
     virtual void LoadPageValues(CDynTreePageBase& page) = 0;
     /// The document whose selection the pages show, or null.

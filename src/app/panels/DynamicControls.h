@@ -242,6 +242,10 @@ public:
     /// Keeps the children collected so far and deletes the others.
     void EndCollect();
     bool IsCollecting() const { return m_collect != nullptr; }
+    /// The texts of a list box's collected values, in order.
+    std::vector<std::string> CollectedTexts(const std::string& key) const;
+    /// Makes the texts the collected values of a list box and shows them.
+    void SetCollectedTexts(const std::string& key, const std::vector<std::string>& texts);
     virtual std::string GetStringValue(const std::string& key) const;
     virtual double GetDoubleValue(const std::string& key) const;
     virtual int GetIntValue(const std::string& key) const;

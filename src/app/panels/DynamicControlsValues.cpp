@@ -448,6 +448,29 @@ void CDynamicControls::EndCollect()
     m_collectPosition = 0;
 }
 
+std::vector<std::string> CDynamicControls::CollectedTexts(const std::string& key) const
+{
+    std::vector<std::string> texts;
+    if (const Record* record = FindControl(key))
+        for (const Record* child : record->children)
+            if (child->valueCount > 0)
+                texts.push_back(child->textValue);
+    return texts;
+}
+
+void CDynamicControls::SetCollectedTexts(const std::string& key, const std::vector<std::string>& texts)
+{
+    Record* record = FindControl(key);
+    if (!record || record->kind != kListBox)
+        return;
+    BeginCollect(key, false);
+    for (const std::string& text : texts)
+        CollectedChild()->textValue = text;
+    EndCollect();
+    record->flags |= kListsChildren;
+    RefreshControl(record);
+}
+
 CDynamicControls::Record* CDynamicControls::CollectedChild()
 {
     std::vector<Record*>& children = m_collect->children;

@@ -5,6 +5,7 @@
 #include "app/panels/EffectsPages.h"
 #include "app/panels/FillTreePage.h"
 #include "app/panels/FunctionPages.h"
+#include "app/panels/LetterGroupNamesPage.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/ProjectStyleProperties.h"
@@ -94,6 +95,8 @@ constexpr const char* kUnderlayBandPrefix = "underlay.auto";
 /// The width measured into a fill block, which describes the object rather than its settings.
 constexpr const char* kMeasuredWidthKey = ".MedianWidth";
 constexpr int kInputMode = 0;
+/// The name of each item of a collection of texts.
+constexpr const char* kCollectionItem = "Name";
 /// Asks a style group's defaults without narrowing them to a stitch type.
 constexpr int kNoStyleType = -1;
 
@@ -250,6 +253,7 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CLetterTreeProp>());
     AddPage(std::make_unique<CLetterSpacingTreeProp>());
     AddPage(std::make_unique<CLetterMonogramTreeProp>());
+    AddPage(std::make_unique<CLetterGroupnamesTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());
@@ -472,10 +476,7 @@ int CObjectPropertiesDlg::GetPageComboItems(
 void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const std::string& key)
 {
     CDynTreePageBase* page = PageAt(treePath);
-    if (!m_manager || m_loading || !page)
-        return;
-    CValueDef* definition = FindDefinition(*m_manager, page->GroupNames(), key);
-    if (!definition || !ReadControl(*page, key, *definition))
+    if (!m_manager || m_loading || !page || !TakePageValue(*page, key))
         return;
     if (IsStyleEditor()) {
         NoteEditorChange(key);
@@ -484,6 +485,33 @@ void CObjectPropertiesDlg::OnPageValueChanged(const std::string& treePath, const
     if (!m_project && ApplyStitchTypeAtOnce(key))
         return;
     NoteChange(key);
+}
+
+void CObjectPropertiesDlg::OnPageValuesChanged(const std::string& treePath, const std::vector<std::string>& keys)
+{
+    CDynTreePageBase* page = PageAt(treePath);
+    if (!m_manager || m_loading || !page || IsStyleEditor()) {
+        CTreePageOwner::OnPageValuesChanged(treePath, keys);
+        return;
+    }
+    bool taken = false;
+    for (const std::string& key : keys)
+        if (TakePageValue(*page, key)) {
+            RecordChange(key);
+            taken = true;
+        }
+    if (taken)
+        ApplyOrOffer();
+}
+
+bool CObjectPropertiesDlg::TakePageValue(CDynTreePageBase& page, const std::string& key)
+{
+    CValueDef* definition = FindDefinition(*m_manager, page.GroupNames(), key);
+    if (!definition)
+        return false;
+    if (definition->kind == kCollectionValue)
+        return m_manager->SetCollectionTexts(definition->Key(), kCollectionItem, page.CollectedTexts(key));
+    return ReadControl(page, key, *definition);
 }
 
 /// With a stitch type's group chosen, the objects must take the new type before the group can follow it.

@@ -111,6 +111,7 @@ public:
 
     int GetPageComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
     void OnPageValueChanged(const std::string& treePath, const std::string& key) override;
+    void OnPageValuesChanged(const std::string& treePath, const std::vector<std::string>& keys) override;
     void LoadPageValues(CDynTreePageBase& page) override;
     COru4Doc* PageDocument() override { return m_document; }
     int OnPageContextMenu(const std::string& treePath, const std::string& key, const QPoint& at) override;
@@ -135,6 +136,9 @@ private:
         const std::string& switchKey);
     /// Notes a changed key without applying it.
     void RecordChange(const std::string& key);
+    /// Takes the page's control of a key into its definition; false when the selection has no such value or
+    /// the control holds none. A collection takes every text its list holds.
+    bool TakePageValue(CDynTreePageBase& page, const std::string& key);
     /// Applies the recorded changes while "Auto-Apply" is ticked, else offers Apply Now.
     void ApplyOrOffer();
     void AddPage(std::unique_ptr<CDynTreePageBase> page);

@@ -1,10 +1,13 @@
 #include "document/pages/LetteringValues.h"
 
+#include "document/pages/GroupNameLists.h"
+
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
 #include "document/pages/PageContext.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Lettering.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
@@ -131,6 +134,7 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
     const std::u16string text = lettering.GetText(true);
     if (!merge) {
         m_text = text;
+        m_textAtLoad = text;
         m_textMixed = false;
         textLocked = lettering.CountSelectedLetters() > 0;
     } else if (text != m_text) {
@@ -234,6 +238,19 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     lettering.LockLayout(false);
     lettering.RebuildLetters();
     lettering.GenerateStitches(1);
+}
+
+void CLetteringValues::RenameGroupNameToText()
+{
+    if (textLocked || m_textMixed || groupNamesOn != 1 || m_text == m_textAtLoad)
+        return;
+    const auto oneLine = [](const std::u16string& text) {
+        std::u16string line = text;
+        std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        return Utf16ToUtf8(line);
+    };
+    RenameGroupName(groupNames, oneLine(m_textAtLoad), oneLine(m_text));
+    m_textAtLoad = m_text;
 }
 
 void StoreTrueTypeDefaults(const CTrueTypeParams& params, CPrjDefaults* applicationDefaults)

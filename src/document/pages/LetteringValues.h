@@ -67,6 +67,9 @@ public:
     void StoreToDefaults(CPrjDefaults& defaults) const;
     /// Writes the values into the lettering and rebuilds it: letters sized, placed, joined and stitched.
     void StoreToObject(CLettering& lettering) const;
+    /// With group names on and a text that differs from the one loaded, the group name that showed the loaded
+    /// text takes the new one, and the new text counts as loaded.
+    void RenameGroupNameToText();
     /// The text with its line breaks as the edit shows them.
     void SetText(const std::u16string& text) { m_text = text; }
     const std::u16string& GetText() const { return m_text; }
@@ -119,6 +122,8 @@ public:
 
 private:
     std::u16string m_text;
+    /// The text as the lettering had it when loaded, which names its group name.
+    std::u16string m_textAtLoad;
     bool m_textMixed = false;
 };
 

@@ -171,6 +171,9 @@ public:
     // Collections of repeated items.
     bool OpenCollection(const std::string& name, int* count);
     void CloseCollection();
+    /// Makes the texts the items of the collection defined under that full key, in order, each a text item named
+    /// `item`, ready for a storing pass; false when the store defines no such collection.
+    bool SetCollectionTexts(const std::string& key, const std::string& item, const std::vector<std::string>& texts);
 
 protected:
     CPropManagerBase();

@@ -103,4 +103,34 @@ void CPropManagerBase::CloseCollection()
     m_openStack.pop_back();
 }
 
+bool CPropManagerBase::SetCollectionTexts(
+    const std::string& key, const std::string& item, const std::vector<std::string>& texts)
+{
+    CValueDef* found = FindKey(key);
+    if (!found || found->kind != kCollectionValue)
+        return false;
+    auto& collection = static_cast<CCollectionValueDef&>(*found);
+    const std::string itemKey = key + "." + item;
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        CValueDef* slot = at < collection.items.size() ? collection.items[at] : nullptr;
+        if (!slot || slot->kind != kStringValue) {
+            slot = Adopt(MakeValueDef(kStringValue));
+            slot->SetKey(itemKey);
+            if (at < collection.items.size())
+                collection.items[at] = slot;
+            else
+                collection.items.push_back(slot);
+        }
+        auto& string = static_cast<CStringValueDef&>(*slot);
+        string.value = text;
+        string.modified = 1;
+        string.objectCount = std::max(string.objectCount, 1);
+        ++at;
+    }
+    collection.endMarker = at < collection.items.size() ? at : CCollectionValueDef::kNoItem;
+    collection.changed = 1;
+    return true;
+}
+
 } // namespace corvantia

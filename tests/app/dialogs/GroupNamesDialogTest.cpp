@@ -1,6 +1,7 @@
 #include "app/AppTesting.h"
 #include "app/panels/classic/GroupNamesProp.h"
 #include "document/DocumentClasses.h"
+#include "document/pages/GroupNameLists.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
@@ -123,7 +124,7 @@ TEST_F(GroupNamesDialog, NamesComeFromTheClipboardAndTheFirstKilobyteOfAFile)
             out << "Name" << i << "\r\n";
     }
     const std::string read = CGroupNamesProp::ReadNamesFile(path);
-    EXPECT_EQ(read.size(), CGroupNamesProp::kImportBytes + 2) << "1024 bytes, two of them in two-byte letters";
+    EXPECT_EQ(read.size(), kNamesTextBytes + 2) << "1024 bytes, two of them in two-byte letters";
     EXPECT_EQ(read.substr(0, 8), "J\xC3\xA9r\xC3\xB4me") << "Windows-1252 text";
 
     for (int i = 0; i < 3; ++i)

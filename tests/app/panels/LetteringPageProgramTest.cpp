@@ -1,6 +1,7 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/LetterGroupNamesPage.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/classic/GroupNamesProp.h"
@@ -19,12 +20,15 @@
 #include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -328,6 +332,112 @@ TEST_F(LetteringPageProgram, TheGroupNamesDialogGivesTheLetteringItsNamesAndTheC
     EXPECT_EQ(names.AvailableNames, (std::vector<std::string>{"ABE", "BAD", "DEB"}));
     EXPECT_EQ(names.SelectedNames, names.AvailableNames);
     Save(*view, "group-names-view.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+QPushButton* ButtonOf(QWidget& page, const QString& text)
+{
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+TEST_F(LetteringPageProgram, TheGroupNamesPageEditsTheNamesAndAChosenNameBecomesTheText)
+{
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "ABC");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    Doc().Selection() = {First<CLettering>()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->SetAutoApply(true);
+    ASSERT_NE(sheet->ListedPage(CLetterGroupnamesTreeProp::kTreePath), nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName("Group Names"));
+    auto& page = static_cast<CLetterGroupnamesTreeProp&>(*sheet->ListedPage(CLetterGroupnamesTreeProp::kTreePath));
+    const auto names = [this] { return First<CLettering>()->GetGroupNames(); };
+    QPushButton* add = ButtonOf(page, "Add");
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->isEnabled()) << "the names wait for the switch";
+
+    auto* enable
+        = qobject_cast<QCheckBox*>(page.Window(page.FindControl(CLetterGroupnamesTreeProp::kEnableKey)->labelId));
+    ASSERT_NE(enable, nullptr);
+    enable->click();
+    EXPECT_EQ(names().Enable, 1);
+    ASSERT_TRUE(add->isEnabled());
+
+    auto* edit
+        = qobject_cast<QLineEdit*>(page.Window(page.FindControl(CLetterGroupnamesTreeProp::kAddEditKey)->controlId));
+    ASSERT_NE(edit, nullptr);
+    edit->setText("ABE SMITH, BAD, DEB");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(names().AvailableNames, (std::vector<std::string>{"ABE SMITH", "BAD", "DEB"}));
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    page.AvailableList()->item(0)->setSelected(true);
+    page.AvailableList()->item(2)->setSelected(true);
+    ButtonOf(page, ">")->click();
+    EXPECT_EQ(names().SelectedNames, (std::vector<std::string>{"ABE SMITH", "DEB"}));
+    EXPECT_EQ(names().AvailableNames.size(), 3u) << "the available names keep the moved ones";
+
+    for (QRadioButton* radio : page.findChildren<QRadioButton*>())
+        if (radio->text() == "First")
+            radio->click();
+    EXPECT_EQ(names().NameOutputMode, 1);
+    ASSERT_EQ(page.SelectedList()->count(), 2);
+    EXPECT_EQ(page.SelectedList()->item(0)->text(), "ABE") << "the list shows the first word";
+
+    page.SelectedList()->setCurrentRow(0);
+    EXPECT_EQ(First<CLettering>()->GetText(), u"ABE");
+    EXPECT_EQ(First<CLettering>()->CountLetters(true), 3);
+    EXPECT_TRUE(page.SelectedList()->item(0)->isSelected()) << "the name the text shows stays chosen";
+    auto* outputType
+        = qobject_cast<QComboBox*>(page.Window(page.FindControl(CLetterGroupnamesTreeProp::kOutputTypeKey)->controlId));
+    ASSERT_NE(outputType, nullptr);
+    EXPECT_EQ(outputType->currentText(), "Design, Name, Repeat");
+    outputType->showPopup();
+    const int separate = outputType->findText("Separate Files");
+    ASSERT_EQ(separate, 4);
+    QAbstractItemView* choices = outputType->view();
+    QTest::mouseClick(
+        choices->viewport(), Qt::LeftButton, {}, choices->visualRect(choices->model()->index(separate, 0)).center());
+    QTest::qWait(30);
+    EXPECT_EQ(names().OutputType, CGroupNamesParams::kSeparateFiles);
+    Save(*sheet, "group-names-page.png");
+
+    // A group file keeps the names; Clear empties both lists, and opening the file brings them back as one step.
+    const std::filesystem::path file = home.Path() / "team.grn";
+    ASSERT_TRUE(page.SaveGroupFile(file));
+    ButtonOf(page, "Clear")->click();
+    EXPECT_TRUE(names().AvailableNames.empty());
+    EXPECT_TRUE(names().SelectedNames.empty());
+    const int steps = Doc().GetUndoCount();
+    ASSERT_TRUE(page.OpenGroupFile(file));
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_EQ(names().SelectedNames, (std::vector<std::string>{"ABE SMITH", "DEB"}));
+    EXPECT_EQ(names().AvailableNames.size(), 3u);
+    EXPECT_EQ(names().OutputType, CGroupNamesParams::kSeparateFiles);
+    Save(*view, "group-names-page-view.png");
+    sheet->hide();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/FileDialogs.h"
 #include "document/Oru4Doc.h"
+#include "document/pages/GroupNameLists.h"
 #include "document/pages/LetteringValues.h"
 #include "lettering/object/Lettering.h"
 #include "platform/files/ReplacementFile.h"
@@ -29,8 +30,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <fstream>
-
 namespace corvantia {
 
 namespace {
@@ -52,25 +51,6 @@ QString Text(int id)
 QString ToQt(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-/// The lines of a text, split at every carriage return and line feed; empty lines are left out.
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
 }
 
 } // namespace
@@ -232,7 +212,7 @@ bool CGroupNamesProp::eventFilter(QObject* watched, QEvent* event)
 
 void CGroupNamesProp::AddLines(const std::string& text)
 {
-    for (const std::string& line : LinesOf(text))
+    for (const std::string& line : SplitNameLines(text))
         m_available->addItem(ToQt(line));
 }
 
@@ -245,16 +225,7 @@ void CGroupNamesProp::Paste()
 
 std::string CGroupNamesProp::ReadNamesFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {};
-    std::string bytes(kImportBytes, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (const auto end = bytes.find('\0'); end != std::string::npos)
-        bytes.resize(end);
-    // Windows-1252 text, unless the bytes are UTF-8.
-    return IsWellFormedUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+    return ReadNamesText(path).value_or(std::string());
 }
 
 void CGroupNamesProp::Import()

@@ -25,9 +25,6 @@ class COru4Doc;
 /// as group files that hold a lettering.
 class CGroupNamesProp final : public QDialog {
 public:
-    /// A text file contributes the names within its first bytes only.
-    static constexpr std::size_t kImportBytes = 1024;
-
     explicit CGroupNamesProp(QWidget* parent);
     ~CGroupNamesProp() override;
 

@@ -576,6 +576,7 @@ void CLetteringProp::StoreToObject(COutlines& object)
     auto* lettering = dynamic_cast<CLettering*>(&object);
     if (!lettering)
         return;
+    m_values.RenameGroupNameToText();
     m_values.StoreToObject(*lettering);
     const std::u16string missing = lettering->GetMissingCharacters();
     if (!missing.empty())
