@@ -97,6 +97,12 @@ void BM_ShcOptimiserMinimumAndSuspension(benchmark::State& state)
 }
 BENCHMARK(BM_ShcOptimiserMinimumAndSuspension)->Unit(benchmark::kMillisecond);
 
+void BM_ShcOptimiserBoreAndStitch(benchmark::State& state)
+{
+    RunOptimiser(state, SHCOPT_BORES | SHCOPT_STITCHES);
+}
+BENCHMARK(BM_ShcOptimiserBoreAndStitch)->Unit(benchmark::kMillisecond);
+
 void BM_ShcOptimiserThreadPass(benchmark::State& state)
 {
     RunOptimiser(state, SHCOPT_THREAD);

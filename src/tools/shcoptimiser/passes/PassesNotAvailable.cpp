@@ -2,15 +2,10 @@
 
 namespace corvantia::shcopt {
 
-// The lock-stitch and the bore and stitch passes are not available in this library yet: a run that asks for them
-// fails as a pass failure, and the caller receives the records as they entered it.
+// The lock-stitch passes are not available in this library yet: a run that asks for them fails as a pass failure,
+// and the caller receives the records as they entered it.
 
 int RunLockPasses(ShcOptContext&, RecordLists&, void (*)(ShcOptContext&))
-{
-    return kPassFailed;
-}
-
-int RunBoreAndStitchPass(ShcOptContext&, RecordLists&)
 {
     return kPassFailed;
 }
