@@ -1,6 +1,8 @@
 #include "geometry/transform/AffineTransformation.h"
 #include "geometry/transform/MultiTransformation.h"
 #include "geometry/transform/ProjectiveTransformation.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 
 #include <gtest/gtest.h>
 
@@ -275,3 +277,72 @@ TEST(MultiTransformation, ChainsAndInvertsInReverseOrder)
     EXPECT_EQ(p, CPoint2D(1, 2));
     EXPECT_EQ(position, (Vector3{9, 9, 9}));
 }
+
+namespace {
+
+/// A stored object of a class that is no transformation.
+class CStoredNote : public CObject {
+public:
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    static const CRuntimeClass classRecord;
+};
+const CRuntimeClass CStoredNote::classRecord{"CStoredNote", 1, &CreateInstance<CStoredNote>, &CObject::classRecord, {}};
+
+std::vector<std::uint8_t> Stored(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Flush();
+    }
+    return file.Detach();
+}
+
+void Load(CMultiTransformation& chain, const std::vector<std::uint8_t>& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    chain.Serialize(ar);
+}
+
+TEST(MultiTransformation, TheClassArchiveKeepsAnEmptyChainAndRefusesEntriesItCannotStoreOrThatAreNoTransformation)
+{
+    CMultiTransformation empty;
+    const auto bytes = Stored([&](CArchive& ar) { empty.Serialize(ar); });
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0})) << "the count of the list and nothing more";
+    CAffineTransformation scale;
+    scale.Scale(2, 2);
+    CMultiTransformation loaded;
+    loaded.Add(&scale, false);
+    Load(loaded, bytes);
+    EXPECT_EQ(loaded.GetCount(), 0u);
+
+    // Transformations have no class of their own, so a chain that holds one cannot be stored.
+    try {
+        Stored([&](CArchive& ar) {
+            CMultiTransformation chain;
+            chain.Add(&scale, false);
+            chain.Serialize(ar);
+        });
+        ADD_FAILURE() << "a chain with an entry was stored";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+
+    RegisterRuntimeClass(CStoredNote::classRecord);
+    const CStoredNote note;
+    const auto foreign = Stored([&](CArchive& ar) {
+        ar.WriteCount(1);
+        ar.WriteObject(&note);
+    });
+    try {
+        Load(loaded, foreign);
+        ADD_FAILURE() << "an object that is no transformation was taken into the chain";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+    EXPECT_EQ(loaded.GetCount(), 0u);
+}
+
+} // namespace

@@ -273,7 +273,7 @@ std::unique_ptr<COutlines> CSingleline::ConvertToVectorLine() const
     const CColorInfo colour = GetColorInfoCopy();
     line->SetLineColor(colour.m_nColor);
     line->SetLineWidth(m_fWidth);
-    line->m_bClosedLine = m_bClosed;
+    line->m_outlineParams.m_nFlag = m_bClosed;
     line->SetColorInfo(&colour, 0);
     auto& self = const_cast<CSingleline&>(*this);
     for (DigitizePoint* point : m_mainPoints) {

@@ -106,7 +106,7 @@ int CWalk::ConvertToStitchList(const COutlineDrawParams* params, std::vector<std
     if (m_stitchParam.m_nStitchKind == WalkKind::kJump)
         return 0;
     std::unique_ptr<CVectorLine> line = NewExportLine(*this, params);
-    line->m_bClosedLine = IsClosed();
+    line->m_outlineParams.m_nFlag = IsClosed();
     if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
         CopyStitchesAsPoints(m_stitches, *line);
     else

@@ -35,7 +35,7 @@ std::unique_ptr<COutlines> CreateVectorLine(const CPrjDefaults* defaults, int)
 void CloseLine(COutlines& object, int, const CPrjDefaults*)
 {
     auto& line = static_cast<CVectorLine&>(object);
-    line.m_bClosedLine = 1;
+    line.m_outlineParams.m_nFlag = 1;
     line.m_bClosed = 1;
 }
 

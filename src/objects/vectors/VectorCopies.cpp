@@ -38,7 +38,7 @@ int CVectorObject::ConvertToStitchList(std::vector<std::unique_ptr<COutlines>>& 
         copy = std::make_unique<CVectorLine>();
     TakeLook(*this, *copy);
     if (auto* line = dynamic_cast<CVectorLine*>(copy.get()))
-        line->m_bClosedLine = IsClosed();
+        line->m_outlineParams.m_nFlag = IsClosed();
     CopyPoints(*this, m_mainPoints, *copy);
     copy->CalcWireframeAt({}, kRecalculate);
     list.push_back(std::move(copy));

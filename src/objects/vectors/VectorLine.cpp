@@ -90,6 +90,7 @@ CVectorLine::CVectorLine() : CVectorObject(ObjectTypeCode::kVectorLine)
     m_nDigitizingState = 1;
     // The object's colour is the pen's.
     m_colorInfo.m_nColor = m_pen.color;
+    m_outlineParams.m_nFlag = 0;
 }
 
 CVectorLine::CVectorLine(const CPrjDefaults* defaults) : CVectorLine()
@@ -245,8 +246,8 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     if (ar.IsStoring())
         return;
     // The line's closed state travels as the outline's closed flag; older layouts load open.
-    m_bClosedLine = schema >= kSideListsSince ? m_bClosed : 0;
-    if (!m_bClosedLine)
+    m_outlineParams.m_nFlag = schema >= kSideListsSince ? m_bClosed : 0;
+    if (!m_outlineParams.m_nFlag)
         m_bClosed = 0;
     // The line's colour is its pen's: the object's record and the pen's record take it.
     CColorInfo colour = m_colorInfo;
@@ -258,7 +259,7 @@ void CVectorLine::SerializeBody(CArchive& ar, std::uint32_t schema)
     }
     // Older layouts close a line by repeating its first point: the repeat goes and the line is closed.
     if (SplitAtPoint(&m_mainPoints, nullptr, kImplicitClosing, nullptr) && m_bClosed)
-        m_bClosedLine = 1;
+        m_outlineParams.m_nFlag = 1;
     CalcWireframeAt({}, 4);
 }
 
@@ -281,8 +282,8 @@ bool CVectorLine::Serialize(CXArchive& ar)
     ar.Value("PenColor", m_pen.color);
     ExchangeSideText(ar, *this, "LeftPoints", m_leftPoints);
     ExchangeSideText(ar, *this, "RightPoints", m_rightPoints);
-    if (ar.IsLoading() || m_bClosedLine)
-        ar.Value("Closed", m_bClosedLine);
+    if (ar.IsLoading() || m_outlineParams.m_nFlag)
+        ar.Value("Closed", m_outlineParams.m_nFlag);
     if (classic)
         FitSideListsToBezier();
     if (ar.IsLoading())
@@ -305,13 +306,13 @@ int CVectorLine::ApplyStitchColor(const CColorInfo& info)
 
 void CVectorLine::OnCloseOutline()
 {
-    if (m_mainPoints.size() < kLeastClosedPoints || m_bClosedLine)
+    if (m_mainPoints.size() < kLeastClosedPoints || m_outlineParams.m_nFlag)
         return;
     DigitizePoint* first = m_mainPoints.front();
     DigitizePoint* last = m_mainPoints.back();
     if (first->GetPoint().Distance(last->GetPoint()) >= kCloseDistance)
         return;
-    m_bClosedLine = 1;
+    m_outlineParams.m_nFlag = 1;
     const CPoint2D offset = first->GetPoint() - last->GetPoint();
     COutlines::OffsetPoint(last, offset.x, offset.y);
     CloseOutline(m_mainPoints, false);
@@ -323,7 +324,7 @@ void CVectorLine::DrawFillOutline()
 {
     if (m_mainPoints.size() < kLeastClosedPoints)
         return;
-    m_bClosedLine = 1;
+    m_outlineParams.m_nFlag = 1;
     m_bClosed = 1;
     // A last point on the first is the closing point that a closed line does not keep.
     if (m_mainPoints.back()->GetPoint() == m_mainPoints.front()->GetPoint())

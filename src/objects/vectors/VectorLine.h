@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objects/vectors/OutlineParams.h"
 #include "objects/vectors/VectorObject.h"
 
 namespace corvantia {
@@ -26,7 +27,7 @@ public:
     int ObjectType() const override;
     std::string GetKindName() const override { return "VectorLine"; }
     int IsStitchObject() const override { return 1; }
-    int IsClosed() const override { return m_bClosedLine && m_mainPoints.size() > 1; }
+    int IsClosed() const override { return m_outlineParams.m_nFlag && m_mainPoints.size() > 1; }
     /// The side path's curve points are computed along with the main list's.
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
     /// The bounds reach over the side paths as well as the line.
@@ -83,7 +84,8 @@ public:
     int m_nReserved = 0;
     int m_nStoredInt = 0;
     int m_bGeneratedTravel = 0;
-    int m_bClosedLine = 0;
+    /// The outline settings; their flag is the line's closed state, clear on a new line.
+    COutlineParams m_outlineParams;
     int m_nActiveList = 0;
 
 protected:

@@ -49,7 +49,7 @@ COutlines::SplitResult CVectorLine::OpenAt(int index)
             previous + CPoint2D(delta.x * (length - kOpenedGap) / length, delta.y * (length - kOpenedGap) / length));
     m_entryPoint.SetPoint(m_mainPoints.front()->GetPoint());
     m_exitPoint.SetPoint(last->GetPoint());
-    m_bClosedLine = 0;
+    m_outlineParams.m_nFlag = 0;
     m_bClosed = 0;
     CalcWireframeAt({}, kRecalculate);
     GenerateStitches(1);

@@ -12,7 +12,7 @@ std::unique_ptr<CVectorLine> Line(std::initializer_list<std::pair<CPoint2D, int>
     auto line = std::make_unique<CVectorLine>();
     for (const auto& [p, kind] : points)
         line->MainPoints().Append(p, static_cast<short>(kind));
-    line->m_bClosedLine = closed ? 1 : 0;
+    line->m_outlineParams.m_nFlag = closed ? 1 : 0;
     line->SetLineColor(0x123456);
     line->SetLineWidth(3.0);
     line->CalcWireframeAt({}, 4);
