@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +74,18 @@ std::int16_t HasBorer(std::uint16_t, std::uint16_t needle)
     return needle == 1;
 }
 
+/// A lock-stitch pattern of three points in the temporary folder, as the context names files.
+void SetLockPattern(std::uint16_t* field)
+{
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "corvantia-bench-lock.txt";
+        std::ofstream(file) << "3 1\n-3 1\n3 1\n";
+        return file.string();
+    }();
+    for (std::size_t i = 0; i < path.size() && i < 199; ++i)
+        field[i] = static_cast<unsigned char>(path[i]);
+}
+
 void RunOptimiser(benchmark::State& state, std::uint16_t options)
 {
     for (auto _ : state) {
@@ -85,6 +100,10 @@ void RunOptimiser(benchmark::State& state, std::uint16_t options)
         context->options = options;
         context->ruleAOn = 1;
         context->ruleBOn = 1;
+        context->lockInOn = 1;
+        context->lockOutPatternOn = 1;
+        SetLockPattern(context->lockInFile);
+        SetLockPattern(context->lockOutFile);
         benchmark::DoNotOptimize(shcOpt(context));
         shcOptReleaseContext(context);
     }
@@ -102,6 +121,12 @@ void BM_ShcOptimiserBoreAndStitch(benchmark::State& state)
     RunOptimiser(state, SHCOPT_BORES | SHCOPT_STITCHES);
 }
 BENCHMARK(BM_ShcOptimiserBoreAndStitch)->Unit(benchmark::kMillisecond);
+
+void BM_ShcOptimiserAllPasses(benchmark::State& state)
+{
+    RunOptimiser(state, 0x3F);
+}
+BENCHMARK(BM_ShcOptimiserAllPasses)->Unit(benchmark::kMillisecond);
 
 void BM_ShcOptimiserThreadPass(benchmark::State& state)
 {
