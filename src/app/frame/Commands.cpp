@@ -76,6 +76,10 @@ constexpr std::array kCommands = {
         A::NeedsDocument},
     CommandEntry{
         ProjectProperties, "Edit the settings of the whole project\nProject", "Project...", None, A::NeedsDocument},
+    CommandEntry{DesignNotes, "Write notes that are kept with the design\nNotes", "Design &Notes", None,
+        A::NeedsDocument, false, "corvantia:design-notes"},
+    CommandEntry{
+        DeleteNotes, "Delete the notes kept with the design\nDelete Notes", "Delete Notes", None, A::NeedsDocument},
     CommandEntry{StepAndRepeat, "Lay out copies of the design in a grid that fits the hoop\nStep and Repeat",
         "Step and &Repeat...", None, A::NeedsDocument},
     CommandEntry{ChangeElementType, "Change the selected elements into elements of another type\nChange Element Type",

@@ -28,6 +28,8 @@ enum class CommandId : int {
     EditProperties = 33063,
     ChangeColor = 46425,
     ProjectProperties = 46426,
+    DesignNotes = 33415,
+    DeleteNotes = 46026,
     StepAndRepeat = 46480,
     ChangeElementType = 33539,
     SplitElement = 33474,

@@ -125,8 +125,8 @@ const std::initializer_list<int> kViewButtons = {Id(ViewGraphicalZoomIn), Id(Vie
     Id(ViewActualSize), Id(ViewFitWindow), Id(ViewFitSelection), Id(ViewCenterSelection), Id(ViewZoomPrevious), 0,
     Id(ViewRuler), Id(ViewDisplayHoop), Id(ViewDesignOrigin), Id(ViewShowGrid), 0, Id(ViewShowIn3D), Id(ToggleStitches),
     Id(ToggleConnectors), Id(ToggleExpandedPoints), 0, Id(WireframeEditing), Id(ExpandedEditing)};
-const std::initializer_list<int> kStandardButtons = {Id(FileNew), Id(FileOpen), Id(FileSave), 0, Id(EditCut),
-    Id(EditCopy), Id(EditPaste), Id(EditUndo), Id(EditRedo), 0, Id(FilePrint), Id(HelpTopics)};
+const std::initializer_list<int> kStandardButtons = {Id(FileNew), Id(FileOpen), Id(FileSave), Id(DesignNotes), 0,
+    Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditUndo), Id(EditRedo), 0, Id(FilePrint), Id(HelpTopics)};
 
 } // namespace
 

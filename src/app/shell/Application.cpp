@@ -16,6 +16,7 @@
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/DesignNotesCommands.h"
 #include "app/shell/EditCommands.h"
 #include "app/shell/ElementCommands.h"
 #include "app/shell/FileAssociations.h"
@@ -475,9 +476,12 @@ void COru4App::InstallDesignDocuments()
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
             toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
+            deleteNotes = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::DeleteNotes)),
             shell = documents.get()] {
             if (changeType)
                 changeType->setEnabled(CanChangeElementType(*shell));
+            if (deleteNotes)
+                UpdateDeleteNotesCommand(*deleteNotes, *shell);
             if (toggleStitches) {
                 auto* active = dynamic_cast<CDesignDocument*>(shell->ActiveDocument());
                 UpdateToggleStitchesCommand(*toggleStitches, active ? active->View() : nullptr);
@@ -511,6 +515,7 @@ void COru4App::InstallDesignDocuments()
                 static_cast<int>(CommandId::ProjectProperties), ProjectPageSet(active->Document()), m_mainFrame.get());
     });
     m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
+    ConnectDesignNotes(m_mainFrame->Actions(), *documents, m_mainFrame.get());
     m_mainFrame->Actions().OnTriggered(CommandId::StepAndRepeat, [this, designs = documents.get()] {
         if (CDesignDocument* active = designs->ActiveDesign()) {
             COru4Doc& document = active->Document();

@@ -281,6 +281,8 @@ private:
         COru4View* view = m_activeView();
         if (!button || !button->defaultAction() || !view)
             return false;
+        if (CommandOf(button->defaultAction()) == static_cast<int>(CommandId::DesignNotes))
+            return ShowDesignNotesMenu(*button);
         if (ShowToolSettings(CommandOf(button->defaultAction()), button->window()))
             return true;
         if (const int shown = CommandOf(button->defaultAction()); IsPagesOnlyButton(shown)) {
@@ -298,6 +300,16 @@ private:
         OpenToolPages(id, view->Document(), button->window());
         action->trigger();
         button->setDown(false);
+        return true;
+    }
+
+    /// The menu of the notes button, "Design Notes", at the button's centre.
+    bool ShowDesignNotesMenu(QToolButton& button)
+    {
+        QMenu menu(QObject::tr("Design Notes"), &button);
+        if (QAction* deleteNotes = m_actions.Action(CommandId::DeleteNotes))
+            menu.addAction(deleteNotes);
+        menu.exec(button.mapToGlobal(button.rect().center()));
         return true;
     }
 

@@ -12,6 +12,7 @@
 #include "app/panels/classic/GridSnapProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
+#include "app/panels/classic/NotesProp.h"
 #include "app/panels/classic/PositionProp.h"
 #include "app/panels/classic/PrjGeneralProp.h"
 #include "app/panels/classic/ScaleProp.h"
@@ -102,6 +103,9 @@ constexpr std::array kToolPages{
 
 constexpr const char* kCaption = "Properties";
 constexpr const char* kProjectCaption = "Project";
+/// The set of Design Notes: the project settings and the grid beside the notes, which it opens on.
+constexpr const char* kNotesCaption = "View";
+constexpr auto kNotesPagesLow = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CGridProp::kPageId);
 
 /// The pages of selected designs: their name and repeats, their display aids, placement and figures.
 constexpr auto kDesignPages = static_cast<std::uint32_t>(CDsgnGeneralProp::kPageId) | kPlacementPages | kSelectionPages;
@@ -171,6 +175,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
         RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
         RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
+        RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
     });
 }
 
@@ -235,6 +240,18 @@ ClassicPageSet ProjectPageSet(COru4Doc& document)
     set.pagesLow = kProjectPages;
     set.mode = PageMode::kAllDesigns;
     set.document = &document;
+    return set;
+}
+
+ClassicPageSet DesignNotesPageSet(COru4Doc& document)
+{
+    ClassicPageSet set;
+    set.caption = kNotesCaption;
+    set.pagesLow = kNotesPagesLow;
+    set.pagesHigh = static_cast<std::uint32_t>(CNotesProp::kPageId >> 32);
+    set.mode = PageMode::kAllDesigns;
+    set.document = &document;
+    set.startPageId = CNotesProp::kPageId;
     return set;
 }
 

@@ -31,6 +31,9 @@ std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoin
 /// design's objects.
 ClassicPageSet ProjectPageSet(COru4Doc& document);
 
+/// The pages of Design Notes: the design's notes, shown first, beside the project settings and the grid.
+ClassicPageSet DesignNotesPageSet(COru4Doc& document);
+
 /// Runs a page set, starting on the page where the last set of that command ended when it holds that page.
 void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent);
 
