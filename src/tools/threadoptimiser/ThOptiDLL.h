@@ -53,6 +53,11 @@ void PushBack(const ThOptiRec* record);
 /* The record under the cursor, which moves on; false, leaving the record alone, at the end. */
 bool GetNextRec(ThOptiRec* record);
 
+/* Shows the optimiser's dialog for the pattern file `path` (UTF-8; a folder stands for "shc.pat" in it), with
+   parameters of its own from the settings, which each start keeps there. Makes an application object when the
+   caller has none. */
+void StartThDialog(const char* path);
+
 #ifdef __cplusplus
 }
 #endif
