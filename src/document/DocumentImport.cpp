@@ -22,6 +22,7 @@
 #include "formats/home/HomeFormats.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/save/StitchFileReach.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/ObjectTypes.h"
@@ -30,6 +31,7 @@
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/startup/FileSettings.h"
 #include "styles/PrjDefaults.h"
 
@@ -226,11 +228,37 @@ std::vector<CDesign*> COru4Doc::DesignList() const
     return designs;
 }
 
-CSaveParams COru4Doc::OutputSettings() const
+CLettering* COru4Doc::FindActiveLettering() const
+{
+    for (const auto& design : m_project.designs)
+        for (const auto& child : design->Children())
+            if (auto* lettering = dynamic_cast<CLettering*>(child.get());
+                lettering && lettering->GetGroupNames().Enable)
+                return lettering;
+    return nullptr;
+}
+
+CSaveParams COru4Doc::OutputSettings(bool singleOutput)
 {
     CSaveParams params;
     params.returnToOrigin = m_pDefaults->ReturnToOrigin != 0;
     params.connectorStitchLength = m_pDefaults->ConnectorStLength;
+    params.singleOutput = singleOutput;
+    CLettering* lettering = FindActiveLettering();
+    if (!lettering)
+        return params;
+    const CGroupNamesParams& names = lettering->GetGroupNames();
+    CSaveParams::NamesList& list = params.namesList;
+    list.lettering = lettering;
+    list.outputType = names.OutputType;
+    for (const std::string& entry : names.SelectedNames)
+        list.names.push_back(CGroupNamesParams::GetName(entry, names.NameOutputMode));
+    list.showName = [this, lettering](const std::string& name) {
+        lettering->SetText(Utf8ToUtf16Replacing(name));
+        lettering->RebuildLetters();
+        lettering->GenerateStitches(1);
+        UpdateDesign();
+    };
     return params;
 }
 
@@ -254,7 +282,7 @@ bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
         return false;
     }
     NumberColorSequence();
-    const CSaveParams params = OutputSettings();
+    const CSaveParams params = OutputSettings(false);
     CExpandedFileSave saver;
     return saver.Save(path, DesignList(), &params);
 }

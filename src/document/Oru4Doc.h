@@ -24,6 +24,7 @@ class COru4Undo;
 class COutlines;
 class CExpandedPoint;
 class CImage;
+class CLettering;
 struct PictureTraceRequest;
 class CActiveColors;
 class CColorInfo;
@@ -65,6 +66,9 @@ public:
     CDesign* GetCurrentDesign() const { return m_pCurrentDesign; }
     /// Makes a top-level design of the document the current one; others are refused.
     void SetCurrentDesign(CDesign* design);
+    /// The first lettering of the designs whose group names are switched on, which machine files sew once for
+    /// each chosen name; null when there is none.
+    CLettering* FindActiveLettering() const;
     /// The top-level design that holds the object (directly or through groups), or null.
     CDesign* FindContainingDesign(const COutlines* object) const;
     int IndexOfDesign(const CDesign* design) const;
@@ -632,8 +636,10 @@ private:
     /// Every colour of the designs takes its place in their colour sequence, by which the machine files place
     /// their colour changes.
     void NumberColorSequence();
-    /// The project's "ReturnToOrigin" and "ConnectorStLength", which every machine file follows.
-    CSaveParams OutputSettings() const;
+    /// The project's "ReturnToOrigin" and "ConnectorStLength", which every machine file follows, and the names of
+    /// the first lettering whose group names are on, which the machine files sew one after another; names meant
+    /// for files of their own are repeated in one output unless `singleOutput` is off.
+    CSaveParams OutputSettings(bool singleOutput = true);
     /// The designs' stitches for a machine file, through the stitch filter.
     std::vector<CExpandedPoint> CollectStitches();
     std::vector<CDesign*> DesignList() const;

@@ -1,11 +1,14 @@
 #include "document/DocumentClasses.h"
 #include "document/NativeDesignFile.h"
+#include "document/Oru4Doc.h"
+#include "formats/exp/ExpFile.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
 #include "platform/serial/File.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "styles/PrjDefaults.h"
@@ -194,6 +197,51 @@ TEST(LetteringRecordLayout, GroupNamesStayWithTheirLetteringInBothLayoutsThatKee
         EXPECT_EQ(letterings[1]->GetGroupNames().Enable, 0);
         EXPECT_EQ(letterings[1]->GetText(), u"Abc\n^Sew");
     }
+}
+
+/// A machine file of a design with a names lettering sews the design once for each chosen name.
+TEST(LetteringNamesOutput, EachNameGoesToAFileOfItsOwnOrFollowsTheLastAfterAColourChange)
+{
+    RegisterDocumentClasses();
+    TempFolder folder;
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    auto lettering = FontLettering(document.GetPrjDefaults());
+    CGroupNamesParams names;
+    names.Enable = 1;
+    names.NameOutputMode = 1;
+    names.AvailableNames = {"Ann Lee", "Bob", "Jo_Ann Cole"};
+    names.SelectedNames = names.AvailableNames;
+    names.OutputType = CGroupNamesParams::kSeparateFiles;
+    lettering->SetGroupNames(names);
+    design->AddChild(std::move(lettering));
+    document.InsertDesign(false, std::move(design));
+    const CLettering* kept = document.FindActiveLettering();
+    ASSERT_NE(kept, nullptr);
+
+    ASSERT_TRUE(document.SaveExpFile(folder.Path() / "Team.exp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Team.exp")) << "every name went to a file of its own";
+    std::vector<std::size_t> counts;
+    for (const char* file : {"01Ann.exp", "02Bob.exp", "03Jo Ann.exp"}) {
+        SCOPED_TRACE(file);
+        std::vector<CExpandedPoint> read;
+        ASSERT_TRUE(ReadExpFile(folder.Path() / file, read));
+        EXPECT_EQ(CountOf(read, ExpandedFunction::ColorChange), 0);
+        counts.push_back(read.size());
+    }
+    EXPECT_NE(counts[0], counts[1]) << "each file sews its own name";
+    EXPECT_EQ(kept->GetText(), u"Jo Ann") << "the first word is the name, its underscore a blank";
+
+    names.OutputType = CGroupNamesParams::kDesignNameRepeat;
+    document.FindActiveLettering()->SetGroupNames(names);
+    ASSERT_TRUE(document.SaveExpFile(folder.Path() / "Repeat.exp"));
+    std::vector<CExpandedPoint> repeated;
+    ASSERT_TRUE(ReadExpFile(folder.Path() / "Repeat.exp", repeated));
+    EXPECT_EQ(CountOf(repeated, ExpandedFunction::ColorChange), 2);
+    if (const char* target = std::getenv("CORVANTIA_RENDER_DIR"))
+        std::filesystem::copy_file(folder.Path() / "Repeat.exp", std::filesystem::path(target) / "names-repeat.exp",
+            std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

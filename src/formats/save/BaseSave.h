@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,21 @@ struct CSaveParams {
     /// Stitch length of the connections it makes, in 0.1 mm.
     int connectorStitchLength = kDefaultConnectorStitchLength;
     bool connectNames = true;
+    /// Everything goes to one file or array: names that would go to files of their own are repeated instead.
     bool singleOutput = false;
+    /// 1 puts a design marker after the colour change between names.
     int markerBetweenNames = 0;
+    /// The lettering sewn once for each of its selected names, with those names as its output mode shows them,
+    /// how they are output (the kinds of `CGroupNamesParams::OutputKind`) and how a name becomes its text, the
+    /// design being brought up to date. No lettering, or no names, writes every design once.
+    struct NamesList {
+        COutlines* lettering = nullptr;
+        std::vector<std::string> names;
+        int outputType = 0;
+        std::function<void(const std::string&)> showName;
+    } namesList;
+    /// Every name goes to a file of its own, whatever its output kind.
+    bool perNameFiles = false;
 };
 
 /// Walks the designs for a saver: adds a temporary return to origin after the last sewn object when asked, hands

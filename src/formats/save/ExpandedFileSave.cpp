@@ -7,6 +7,7 @@
 #include "objects/core/Outlines.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
+#include "styles/LetteringParams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,10 +164,17 @@ bool CExpandedFileSave::Save(
 {
     StartFilter(StitchFilter::On);
     m_path = WithStitchExtension(path, kExpExtension);
+    const std::filesystem::path given = m_path;
     m_fileOpen = true;
     const bool result = WriteDesignObjects(*this, designs, params);
     Finish();
     FlushFile();
+    // Every name went to a file of its own, so the file of the given name holds nothing.
+    if (params && params->namesList.lettering && !params->namesList.names.empty() && !params->singleOutput
+        && params->namesList.outputType == CGroupNamesParams::kSeparateFiles) {
+        std::error_code error;
+        std::filesystem::remove(given, error);
+    }
     if (!m_ok) {
         if (m_beyondReach > 0.0)
             TellBeyondStitchFileReach(m_path.string(), m_beyondReach);
