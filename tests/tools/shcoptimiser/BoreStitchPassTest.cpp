@@ -29,8 +29,22 @@ std::int16_t FirstNeedleBores(std::uint16_t, std::uint16_t needle)
     return needle == 1;
 }
 
-/// The block's records after the pass; the borers bore under their own needle only, in no further rows.
-testing::Run Pass(const Records& inside, std::uint16_t options)
+/// Table 5: three needles, the first and the third with a borer.
+std::int16_t ThreeNeedleTable(std::uint16_t table, std::int16_t* count, std::int16_t* first)
+{
+    *count = table == 5 ? 3 : 1;
+    *first = 1;
+    return 0;
+}
+
+std::int16_t FirstAndThirdBore(std::uint16_t table, std::uint16_t needle)
+{
+    return table == 5 ? needle == 1 || needle == 3 : needle == 1;
+}
+
+/// The block's records after the pass; the borers bore under their own needle only, in no further rows, unless
+/// the borer table and the row mode are given.
+testing::Run Pass(const Records& inside, std::uint16_t options, bool threeNeedles = false)
 {
     Records records = Header();
     records.push_back(Mark(code::kDesign, 0, 1));
@@ -38,10 +52,15 @@ testing::Run Pass(const Records& inside, std::uint16_t options)
     records.push_back(Mark(code::kEnd));
     records.push_back(Mark(code::kArrangement, 0, 1));
     records.push_back(Mark(code::kEnd));
-    testing::Run run = testing::Optimise(records, options, [](ShcOptContext& c) {
+    testing::Run run = testing::Optimise(records, options, [threeNeedles](ShcOptContext& c) {
         c.getBorerTable = OneNeedleTable;
         c.hasBorer = FirstNeedleBores;
         c.borerRowMode = 0;
+        if (threeNeedles) {
+            c.getBorerTable = ThreeNeedleTable;
+            c.hasBorer = FirstAndThirdBore;
+            c.borerRowMode = 2;
+        }
     });
     // Only the design block's records.
     Records block;
@@ -97,6 +116,36 @@ TEST(BoreStitchPass, StitchesOverBoredHolesAreMarkedWithTheirThreadFeed)
     const Records plain = {Stitch(10, 0, code::kSequinStitch), Mark(code::kThreadFeed, 100), Stitch(10, 0),
         Mark(code::kThreadFeed, 80), Stitch(10, 0, code::kMarkerStitch), Mark(code::kThreadFeed, 80), Stitch(5, 5)};
     EXPECT_EQ(Codes(Pass(plain, SHCOPT_BORES).written), "STI STI STI TH80 STI");
+}
+
+TEST(BoreStitchPass, BorersBoreUnderEveryNeedleOfTheirTableAndInTheRowsBeside)
+{
+    // Needles 1 and 3 of a table of three: holes at x and x + 541 (2 * 270.68), and one and two rows of 812 (three
+    // needles) to either side of each.
+    struct Case {
+        int x;
+        bool hole;
+    };
+    for (const Case& c : {Case{5000, true}, Case{5541, true}, Case{5812, true}, Case{4188, true}, Case{6624, true},
+             Case{3376, true}, Case{6353, true}, Case{5270, false}, Case{7436, false}}) {
+        SCOPED_TRACE(c.x);
+        const Records records = {Mark(code::kNeedlePosition, 5, 1), Mark(code::kBoreSize, 20), Move(5000, 0),
+            Stitch(0, 0, code::kBore), Move(c.x - 5000, 0), Stitch(0, 0)};
+        const Records out = Pass(records, SHCOPT_BORES, true).written;
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(CodeName(out.back().Code()), c.hole ? "SSTI" : "STI");
+    }
+    // A needle position two needles on moves what follows two needles back: the stitch meets the hole it was
+    // bored before only 541 farther on.
+    for (const Case& c : {Case{0, false}, Case{541, true}}) {
+        SCOPED_TRACE(c.x);
+        const Records moved
+            = {Mark(code::kNeedlePosition, 5, 1), Mark(code::kBoreSize, 20), Move(5000, 0), Stitch(0, 0, code::kBore),
+                Mark(code::kNeedlePosition, 0, 3), Move(c.x, 0), Stitch(0, 0), Mark(code::kNeedlePosition, 0, 1)};
+        const Records out = Pass(moved, SHCOPT_BORES, true).written;
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(CodeName(out[out.size() - 2].Code()), c.hole ? "SSTI" : "STI");
+    }
 }
 
 TEST(BoreStitchPass, StitchesAreClassifiedByTheShapeOfTheirRuns)

@@ -209,6 +209,7 @@ void BoreClusters::MakePolygons()
             polygon.high = {std::max(polygon.high.x, p.x), std::max(polygon.high.y, p.y)};
         }
         m_polygons.push_back(std::move(polygon));
+        Index(static_cast<std::uint32_t>(m_polygons.size() - 1));
     }
     m_clusters.clear();
     m_lastCluster = -1;
@@ -219,14 +220,50 @@ void BoreClusters::Clear()
     m_clusters.clear();
     m_lastCluster = -1;
     m_polygons.clear();
+    m_cells.clear();
+    m_large.clear();
+}
+
+void BoreClusters::Index(std::uint32_t index)
+{
+    const BorePolygon& polygon = m_polygons[index];
+    const auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCellSize)); };
+    const std::int64_t x0 = cell(polygon.low.x);
+    const std::int64_t x1 = cell(polygon.high.x);
+    const std::int64_t y0 = cell(polygon.low.y);
+    const std::int64_t y1 = cell(polygon.high.y);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerPolygon) {
+        m_large.push_back(index);
+        return;
+    }
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+        for (std::int64_t cy = y0; cy <= y1; ++cy)
+            m_cells[CellKey(cx, cy)].push_back(index);
 }
 
 const BorePolygon* BoreClusters::PolygonHolding(const HullPoint& p) const
 {
-    for (const BorePolygon& polygon : m_polygons)
-        if (polygon.Contains(p))
-            return &polygon;
-    return nullptr;
+    // The first outline in the order they were made, among those of the point's cell and the large ones.
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t found = kNone;
+    const auto key = CellKey(
+        static_cast<std::int64_t>(std::floor(p.x / kCellSize)), static_cast<std::int64_t>(std::floor(p.y / kCellSize)));
+    if (const auto cell = m_cells.find(key); cell != m_cells.end()) {
+        for (const std::uint32_t index : cell->second)
+            if (m_polygons[index].Contains(p)) {
+                found = index;
+                break;
+            }
+    }
+    for (const std::uint32_t index : m_large) {
+        if (index >= found)
+            break;
+        if (m_polygons[index].Contains(p)) {
+            found = index;
+            break;
+        }
+    }
+    return found == kNone ? nullptr : &m_polygons[found];
 }
 
 } // namespace corvantia::shcopt

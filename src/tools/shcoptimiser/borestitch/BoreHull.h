@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace corvantia::shcopt {
@@ -53,9 +54,18 @@ public:
     const std::vector<BorePolygon>& Polygons() const { return m_polygons; }
 
 private:
+    /// Outlines are found through a grid of square cells over their bounding boxes; those that cover very many
+    /// cells are looked at for every point.
+    static constexpr double kCellSize = 512.0;
+    static constexpr std::int64_t kMostCellsPerPolygon = 256;
+    static std::int64_t CellKey(std::int64_t cx, std::int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+    void Index(std::uint32_t polygon);
+
     std::vector<std::vector<BoreHole>> m_clusters;
     int m_lastCluster = -1;
     std::vector<BorePolygon> m_polygons;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_large;
     float m_bulge = 0.0f;
     float m_elongationLimit = 5.0f;
 };
