@@ -22,11 +22,17 @@ public:
     /// 0, or -1 when the bore marks or the rings failed.
     int Run();
 
+    /// Whether more classified records, or groups, wait to be written than 256, or 128.
+    bool ManyRecordsWaiting() const { return m_classifiedRecord - m_emittedRecord > kRecordsAwaitingWrite; }
+    bool ManyGroupsWaiting() const { return m_classifiedGroup - m_emittedGroup > kGroupsAwaitingWrite; }
+
     /// The run rule of BSTI on a whole group: a BSTI group in too short a run becomes an STI group.
     static void ApplyGroupRunRule(
         GroupRing& groups, RecordRing& records, std::int64_t g, std::int64_t lastGroup, int runLength, int& run);
 
 private:
+    static constexpr std::int64_t kRecordsAwaitingWrite = 256;
+    static constexpr std::int64_t kGroupsAwaitingWrite = 128;
     enum class GroupClass { None, Moves, Stitches, Bores };
 
     /// Reads records until a group is finished; false at the end of the input or on a failure.
