@@ -3,6 +3,7 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -114,11 +115,23 @@ bool COru4Doc::SetColorOfSelection(int index, bool fromTable, const CColorInfo* 
 
     auto step = std::make_unique<CActionOutlines>(*this, ActionMode::Objects, nullptr, &m_selection);
     int changed = 0;
-    for (COutlines* object : m_selection)
-        if (object)
+    bool held = false;
+    for (COutlines* object : m_selection) {
+        if (auto* grid = dynamic_cast<CCrossStitchWalk*>(object)) {
+            // A grid's threads go by the colour number the cross-stitch tool paints with.
+            const bool recoloured = grid->TakeChosenColour(chosen);
+            changed |= recoloured ? 1 : 0;
+            held = held || !recoloured;
+        } else if (object) {
             changed |= object->SetColorInfo(&chosen, -1);
-    if (!changed)
+        }
+    }
+    if (!changed) {
+        // The tool keeps the thread for a number no grid has yet; the bars show it.
+        if (held)
+            UpdateViews(nullptr, HintSelectionChanged);
         return false;
+    }
     UpdateColorTable();
     CommitColorStep(std::move(step), HintObjectsChanged, kSetColorStep);
     return true;

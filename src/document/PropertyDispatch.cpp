@@ -26,8 +26,9 @@ namespace corvantia {
 namespace {
 
 /// Exchanges one object's properties; false for kinds whose properties are not edited here. Derived kinds are
-/// asked before their bases.
-bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults, COru4Doc::ObjectExchange own)
+/// asked before their bases. The first object of a selection is `first`.
+bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults, COru4Doc::ObjectExchange own,
+    bool first = false)
 {
     if (own && own(manager, object))
         return true;
@@ -49,6 +50,9 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
     }
     if (auto* cross = dynamic_cast<CCrossStitchWalk*>(&object)) {
         ApplyCrossStitchProperties(manager, cross, &defaults);
+        // The colour shown for a grid is the thread of the number the cross-stitch tool paints with.
+        if (ICrossStitchTool* tool = CCrossStitchWalk::Tool(); first && tool && manager.IsDefining())
+            tool->ExchangeColor(manager, *cross);
         return true;
     }
     if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {
@@ -92,7 +96,7 @@ bool COru4Doc::DefineProperties(CPropManagerBase& manager, int shownKind, Object
             continue;
         if (any)
             manager.NextObject();
-        if (ExchangeObject(manager, *object, *m_pDefaults, own))
+        if (ExchangeObject(manager, *object, *m_pDefaults, own, object == m_selection.front()))
             any = true;
     }
     return any;

@@ -1,13 +1,20 @@
 #include "DesignProgram.h"
 
 #include "app/bars/CrossStitchDlgBar.h"
+#include "app/panels/PaletteControl.h"
+#include "app/panels/PaletteDialogBar.h"
 #include "app/panels/classic/CrossStitchProp.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/view/InputKinds.h"
+#include "colors/Oru4Palette.h"
+#include "formats/dst/DstFile.h"
 #include "objects/special/CrossStitchWalk.h"
 
+#include <QComboBox>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -90,6 +97,71 @@ TEST_F(CrossStitchProgram, ADraggedGridIsPaintedFilledUndoneAndKeptInTheFile)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(PaintedCells(*read), painted);
     EXPECT_EQ(read->Stitches().size(), stitches);
+}
+
+/// The middle of a swatch of the palette bar.
+QPoint SwatchCentre(const CPaletteControl& control, int index)
+{
+    for (int row = 0; row < control.m_rows; ++row)
+        for (int column = 0; column < control.m_columns; ++column)
+            if (control.GetCellIndex(column, row) == index)
+                return control.GetCellRect(row, column).center();
+    return {};
+}
+
+/// Chooses a colour number in the bar's list, as the user does.
+void ChooseColourNumber(CCrossStitchDlgBar& bar, int number)
+{
+    QComboBox* numbers = bar.findChildren<QComboBox*>().front();
+    numbers->setCurrentIndex(number);
+    emit numbers->activated(number);
+}
+
+TEST_F(CrossStitchProgram, EachColourNumberSewsInThePaletteColourChosenForIt)
+{
+    Command(CommandId::InsertCrossStitch)->trigger();
+    Drag(QPoint(300, 200), {QPoint(500, 420)});
+    auto* grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    CCrossStitchDlgBar& bar = *app.MainFrame()->CrossStitchBar();
+    EXPECT_TRUE(bar.isVisible()) << "the context bar shows the bar of the selected grid";
+    CPaletteControl& swatches = app.MainFrame()->PaletteBar()->PaletteSwatches();
+    const COru4Palette& palette = *Doc().GetProjectPalette();
+    ASSERT_NE(palette.GetColor(4), palette.GetColor(7));
+
+    // A palette colour chosen for a number the grid does not use yet is the one that number paints with.
+    ChooseColourNumber(bar, 2);
+    QTest::mouseClick(&swatches, Qt::LeftButton, {}, SwatchCentre(swatches, 4));
+    Drag(QPoint(330, 260), {QPoint(400, 260), QPoint(470, 260)});
+    ChooseColourNumber(bar, 5);
+    QTest::mouseClick(&swatches, Qt::LeftButton, {}, SwatchCentre(swatches, 7));
+    const CPaletteControl& current = app.MainFrame()->PaletteBar()->CurrentSwatch();
+    EXPECT_EQ(current.m_colors.front(), static_cast<std::uint32_t>(palette.GetColor(7))) << "the bar shows the thread";
+    Drag(QPoint(330, 360), {QPoint(400, 360), QPoint(470, 360)});
+    ASSERT_EQ(grid->GetColorCount(), 5);
+    EXPECT_EQ(grid->GetColorInfo(1)->m_nColor, palette.GetColor(4));
+    EXPECT_EQ(grid->GetColorInfo(4)->m_nColor, palette.GetColor(7));
+
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(grid->StitchesValid());
+    const std::filesystem::path machineFile = home.Path() / "two-colours.dst";
+    ASSERT_TRUE(design->ExportTo(machineFile));
+    const std::vector<CExpandedPoint> sewn = ReadDstFile(machineFile);
+    const auto changes = std::count_if(sewn.begin(), sewn.end(),
+        [](const CExpandedPoint& point) { return point.GetFunction() == ExpandedFunction::ColorChange; });
+    EXPECT_EQ(changes, 1) << "two colour blocks";
+
+    // With the number of a colour the grid uses, a palette click gives that colour another thread, as one step.
+    ChooseColourNumber(bar, 2);
+    QTest::mouseClick(&swatches, Qt::LeftButton, {}, SwatchCentre(swatches, 9));
+    grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    EXPECT_EQ(grid->GetColorInfo(1)->m_nColor, palette.GetColor(9));
+    EXPECT_EQ(grid->GetColorInfo(4)->m_nColor, palette.GetColor(7));
+    Command(CommandId::EditUndo)->trigger();
+    grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    EXPECT_EQ(grid->GetColorInfo(1)->m_nColor, palette.GetColor(4));
+    Screenshot(*app.MainFrame(), "cross-stitch-two-colours");
 }
 
 TEST_F(CrossStitchProgram, ThePageOfTheSelectedGridLocksItsSizesAndRepaintsItsShape)

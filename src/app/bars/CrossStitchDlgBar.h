@@ -36,11 +36,11 @@ public:
     void SetView(std::function<QWidget*()> view) { m_view = std::move(view); }
     void SetColorIndex(int index);
     /// A colour given to the bar directly, which a colour number beyond an object's colours paints with.
-    void SetColor(const CColorInfo& colour) { m_color = colour; }
+    void SetColor(const CColorInfo& colour) override { m_color = colour; }
 
     /// The colour of the selected cross stitch as the colour box shows it: "*UNKNOWN*" for erasing, else the
     /// object's colour of the bar's number (its last colour beyond them), or the bar's own colour.
-    void ExchangeColor(CPropManagerBase& manager, COutlines& object);
+    void ExchangeColor(CPropManagerBase& manager, COutlines& object) override;
 
     int Tool() const { return m_nTool; }
     int ColorIndex() const { return m_nColorIndex; }

@@ -1,5 +1,6 @@
 #include "app/bars/DynamicMainBar.h"
 
+#include "app/bars/CrossStitchDlgBar.h"
 #include "app/bars/DynToolbar.h"
 #include "app/bars/DynamicUnderlayPopup.h"
 #include "app/dialogs/FillTypePreviewDlg.h"
@@ -57,6 +58,9 @@ constexpr std::array<std::pair<int, const char*>, 9> kFunctionGroups{{
 }};
 
 constexpr int kGapWidth = 10;
+/// The control of the cross-stitch bar and its width in the bar.
+constexpr const char* kCrossStitchBarKey = "CrossStitchBar";
+constexpr int kCrossStitchBarWidth = 370;
 constexpr int kDropHeight = 160;
 constexpr int kColorButtonWidth = 65;
 constexpr int kColorButtonHeight = 24;
@@ -287,6 +291,7 @@ void CDynamicMainBar::ShowStrip(const std::string& name)
 void CDynamicMainBar::BuildControls()
 {
     BuildStrips();
+    m_crossStitchBar = new CCrossStitchDlgBar(this);
     BeginRow({}, {}, 0);
     AddPlaceholder({}, kGapWidth, 0);
     BeginRow({}, {}, 0);
@@ -301,6 +306,11 @@ void CDynamicMainBar::BuildControls()
     AddColorSwatch("applique.BrushColor", {}, kColorButtonWidth, kColorButtonHeight);
     EndGroup();
     BuildVectorAndSplitGroups();
+    BeginRow("CrossStitchParams", {}, 0);
+    // As high as the bar's other rows, so that the bar keeps its height whichever group shows.
+    m_crossStitchBar->resize(kCrossStitchBarWidth, kColorButtonHeight);
+    AddCustomWindow(kCrossStitchBarKey, m_crossStitchBar, nullptr);
+    EndGroup();
     EndGroup();
     MakeClickable(kUnderlayOpener);
 }
@@ -449,6 +459,10 @@ void CDynamicMainBar::ShowKindGroups(int kind, bool digitizing)
     switch (kind) {
     case kBorerKind:
         ShowGroup("Borer");
+        return;
+    case kCrossStitchKind:
+        if (!digitizing)
+            SetControlState(kCrossStitchBarKey, 1, false);
         return;
     case kVectorFillKind:
     case kVectorLineKind:

@@ -9,6 +9,7 @@
 
 namespace corvantia {
 
+class CCrossStitchDlgBar;
 class CDynToolbar;
 class COutlines;
 class CommandActions;
@@ -71,6 +72,8 @@ public:
 
     /// The tool strip of that name, or null.
     CDynToolbar* Strip(const std::string& name) const;
+    /// The bar of cross-stitch painting, which shows while a single cross stitch is selected.
+    CCrossStitchDlgBar* GetCrossStitchBar() const { return m_crossStitchBar; }
 
 private:
     void BuildStrips();
@@ -110,6 +113,7 @@ private:
     const CommandActions& m_actions;
     QFont m_boldFont;
     bool m_bBoldFont = false;
+    CCrossStitchDlgBar* m_crossStitchBar = nullptr;
 };
 
 } // namespace corvantia

@@ -94,7 +94,6 @@ constexpr int kScaleBarId = 1058;
 constexpr int kContextBarId = 1057;
 constexpr int kInputBarId = 1056;
 constexpr int kSlowRedrawBarId = 995;
-constexpr int kCrossStitchBarId = 924;
 constexpr int kPaletteBarId = 1075;
 constexpr int kProjectBarId = 101;
 constexpr int kStitchesBarId = 102;
@@ -398,22 +397,14 @@ void CMainFrame::CreateControlBars()
     m_slowDrawBar = new CSlowDrawDialogBar(*m_actions, slowRedrawBar);
     m_slowDrawBar->LayoutControls(true);
     slowRedrawBar->addWidget(m_slowDrawBar);
-    QToolBar* crossStitchBar = AddToolBar(kCrossStitchBarId, tr("Cross Stitch"), Qt::TopToolBarArea, {});
-    m_crossStitchBar = new CCrossStitchDlgBar(crossStitchBar);
+    // The context bar holds the cross-stitch bar; the active design view gets the focus back from it.
+    m_crossStitchBar = m_contextBar->GetCrossStitchBar();
     m_crossStitchBar->SetView([this]() -> QWidget* {
         auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
         return frame ? frame->View() : nullptr;
     });
-    crossStitchBar->addWidget(m_crossStitchBar);
-    crossStitchBar->hide();
     CCrossStitchWalk::SetTool(m_crossStitchBar);
     statusBar()->hide();
-}
-
-void CMainFrame::ShowCrossStitchBar(bool shown)
-{
-    if (QToolBar* bar = ToolBar(kCrossStitchBarId); bar && bar->isVisible() != shown)
-        bar->setVisible(shown);
 }
 
 void CMainFrame::ConnectBarToggle(int command, QWidget* bar)

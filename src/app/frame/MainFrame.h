@@ -154,7 +154,6 @@ public:
     COru4Tree* GetTreeView() const { return m_pTree; }
     CSlowDrawDialogBar* GetSlowDrawBar() override { return m_slowDrawBar; }
     CCrossStitchDlgBar* CrossStitchBar() const { return m_crossStitchBar; }
-    void ShowCrossStitchBar(bool shown);
     bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
     int GetDefaultHoopId() const override;

@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/Outlines.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/StyleDefaults.h"
 
@@ -39,6 +40,12 @@ bool DefineSelectionColor(COru4Doc& document, CPropManagerBase& manager)
         manager.BeginGroup(kColorGroup, true);
         CColorInfo copy = *colour;
         ExchangeColorInfo(manager, copy, kColorSection);
+        // A first selected grid shows the thread of the colour number the cross-stitch tool paints with.
+        ICrossStitchTool* tool = CCrossStitchWalk::Tool();
+        if (!any && tool && dynamic_cast<CCrossStitchWalk*>(object)) {
+            tool->ExchangeColor(manager, *object);
+            manager.SetSection("");
+        }
         any = true;
     }
     return any;

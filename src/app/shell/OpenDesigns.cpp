@@ -508,12 +508,9 @@ CDesignDocument* CDesignDocuments::AddWindow(std::unique_ptr<COru4Doc> document)
     auto* view = new COru4View(*document);
     view->SetActualSizeZoom(
         CurrentHost().Profile().GetInt(ProfileSection::kOptions, "ActualSizeZoom", COru4View::kDefaultActualSizeZoom));
-    view->SetInputStateSink([this, view] {
+    view->SetInputStateSink([this] {
         if (m_updateViewCommands)
             m_updateViewCommands();
-        // The cross-stitch bar shows while a cross stitch is made or the only selected object is one.
-        if (auto* frame = qobject_cast<CMainFrame*>(m_area->window()))
-            frame->ShowCrossStitchBar(view->WantsCrossStitchBar());
     });
     // The view's prompts and readouts go to the status bar, and those of panes 1 and 2 to the scale bar too.
     if (auto* frame = qobject_cast<CMainFrame*>(m_area->window())) {

@@ -263,8 +263,6 @@ public:
     void StartEditMode();
     /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
     void SetInputStateSink(std::function<void()> sink) { m_inputStateChanged = std::move(sink); }
-    /// Whether a cross stitch is being made or is the only selected object, which its bar then edits.
-    bool WantsCrossStitchBar() const;
     int GetInputKind() const { return m_nInputKind; }
     /// The step of the outline tool kind: which element its next line becomes.
     int GetToolStep() const { return m_nToolStep; }

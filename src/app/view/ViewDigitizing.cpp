@@ -379,13 +379,6 @@ void COru4View::AdvanceGuidedInput()
     SelectionChanged();
 }
 
-bool COru4View::WantsCrossStitchBar() const
-{
-    const std::vector<COutlines*>& selection = m_document.Selection();
-    return m_nInputKind == InputKind::kCrossStitch
-        || (selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kCrossStitchWalk);
-}
-
 void COru4View::InputStateChanged()
 {
     if (m_inputStateChanged)

@@ -30,6 +30,21 @@ void CCrossStitchWalk::TakeToolColour(int number, const CColorInfo* colour)
     m_extraColors[number - 2] = *colour;
 }
 
+bool CCrossStitchWalk::TakeChosenColour(const CColorInfo& colour)
+{
+    ICrossStitchTool* tool = Tool();
+    if (!tool)
+        return SetColorInfo(&colour, 0) != 0;
+    // Erasing has no thread; a number beyond the grid's colours gets its thread when it is first painted.
+    const int number = std::clamp(tool->ColourNumber(), 0, kMostToolColours);
+    if (number == 0)
+        return false;
+    if (number - 1 < GetColorCount())
+        return SetColorInfo(&colour, number - 1) != 0;
+    tool->SetColor(colour);
+    return false;
+}
+
 void CCrossStitchWalk::PaintLegNearest(int column, int row, const CPoint2D& position, int colour)
 {
     Cell& cell = m_cells[column][row];

@@ -1,5 +1,6 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/OutputSinks.h"
+#include "objects/core/StatusInfo.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Prompts.h"
@@ -152,6 +153,16 @@ void CCrossStitchWalk::WriteExpanded(CExpandedSave& saver, int withTies)
         piece->WriteExpanded(saver, 0);
     if (withTies)
         saver.AddStitches(m_tieOffStitches);
+}
+
+void CCrossStitchWalk::AddToColorSequence(CStatusInfo& statistics)
+{
+    statistics.AddObject(this);
+    std::vector<std::unique_ptr<COutlines>> pieces;
+    SplitIntoStitchObjects(pieces);
+    for (const auto& piece : pieces)
+        piece->AddToColorSequence(statistics);
+    statistics.EndObject(this);
 }
 
 } // namespace corvantia

@@ -18,19 +18,19 @@ constexpr std::uint16_t kDownLevelSchemas[] = {NoSchema, NoSchema, NoSchema, NoS
 constexpr std::uint64_t kCellCapability = std::uint64_t{0x10} << 32;
 constexpr int kNameText = 46024;
 
-const ICrossStitchTool* g_tool = nullptr;
+ICrossStitchTool* g_tool = nullptr;
 
 } // namespace
 
 const CRuntimeClass CCrossStitchWalk::classRecord{"CCrossStitchWalk", VersionableSchema | CurrentSchema,
     &CreateInstance<CCrossStitchWalk>, &CVectorObject::classRecord, kDownLevelSchemas};
 
-void CCrossStitchWalk::SetTool(const ICrossStitchTool* tool)
+void CCrossStitchWalk::SetTool(ICrossStitchTool* tool)
 {
     g_tool = tool;
 }
 
-const ICrossStitchTool* CCrossStitchWalk::Tool()
+ICrossStitchTool* CCrossStitchWalk::Tool()
 {
     return g_tool;
 }

@@ -12,6 +12,7 @@
 
 namespace corvantia {
 
+class CPropManagerBase;
 class ICrossStitchTool;
 
 /// The stitch shapes that paint a cell; the last three cover two or four cells.
@@ -126,6 +127,8 @@ public:
     /// The stitches as one expanded-stitch object per colour run, with trims between them where needed.
     void SplitIntoStitchObjects(std::vector<std::unique_ptr<COutlines>>& result);
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
+    /// The colour steps of what the grid sews: one per colour run of its stitches.
+    void AddToColorSequence(CStatusInfo& statistics) override;
 
     /// The painting tool, on every mouse event over the object.
     int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
@@ -166,6 +169,10 @@ public:
     bool MoveSelection(int columns, int rows);
     /// Counts the colours the legs use and grows the colour list to cover them; answers the colour count.
     int UpdateColorUsage();
+    /// A thread chosen for the grid, which goes to the tool's colour number: it recolours the grid's colour of
+    /// that number, or, for a number the grid has no colour of yet, the tool keeps it to paint with. Without a
+    /// tool it becomes the grid's own colour. True when the grid changed.
+    bool TakeChosenColour(const CColorInfo& colour);
     /// Repaints every painted cell in the shape, each in its first leg's colour.
     void ApplyShapeToAll(int shape);
     /// An empty grid for a dragged rectangle in design units, at least about 25 cells where it is narrower.
@@ -190,8 +197,8 @@ public:
     void ReadCellText(const std::string& text);
 
     /// The painting tool's settings, which the cross-stitch bar of the program gives; none without a program.
-    static void SetTool(const ICrossStitchTool* tool);
-    static const ICrossStitchTool* Tool();
+    static void SetTool(ICrossStitchTool* tool);
+    static ICrossStitchTool* Tool();
 
 private:
     void InitCommon();
@@ -244,6 +251,10 @@ public:
     virtual const CColorInfo* Colour() const = 0;
     /// Whether the Alt key is held: a scaled grid then warps its cells instead of growing the grid.
     virtual bool AltHeld() const { return false; }
+    /// Keeps a thread chosen for the colour number, which a grid without a colour of that number paints with.
+    virtual void SetColor(const CColorInfo& colour) = 0;
+    /// Shows the thread of the tool's colour number for the first selected grid as "color.RGB" of the store.
+    virtual void ExchangeColor(CPropManagerBase& manager, COutlines& object) = 0;
 };
 
 } // namespace corvantia

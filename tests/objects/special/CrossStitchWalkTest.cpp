@@ -4,6 +4,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/StatusInfo.h"
 #include "objects/editing/OutlineEdit.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -266,12 +268,38 @@ TEST(CrossStitchObject, SplitsItsStitchesIntoOneObjectPerColourRun)
     EXPECT_EQ(colours.back(), 0xFF0000) << "colour number 4 sews in colour-list entry 3";
 }
 
+TEST(CrossStitchObject, ItsColourSequenceHoldsTheColoursItSews)
+{
+    RegisterDesignCoreClasses();
+    auto object = PaintedSample();
+    CColorInfo red;
+    red.m_nColor = 0x0000FF;
+    CColorInfo blue;
+    blue.m_nColor = 0xFF0000;
+    object->SetColorInfo(&red, 1);
+    object->SetColorInfo(&blue, 3);
+    object->GenerateCrossStitches();
+    CStatusInfo statistics;
+    object->AddToColorSequence(statistics);
+    std::vector<int> colours;
+    for (const CColorInfo& colour : statistics.m_colors)
+        colours.push_back(colour.m_nColor);
+    EXPECT_EQ(colours, (std::vector<int>{object->GetColorInfo(0)->m_nColor, 0x0000FF, 0xFF0000}))
+        << "colour number 3 paints no cell";
+    const auto sewn = std::count_if(object->Stitches().begin(), object->Stitches().end(),
+        [](const CExpandedPoint& stitch) { return stitch.GetFunction() == ExpandedFunction::Stitch; });
+    EXPECT_EQ(statistics.GetTotalStitches(), sewn - 1) << "the first stitch only places the needle";
+}
+
 /// A cross-stitch tool as the bar sets it.
 struct Tool : ICrossStitchTool {
     int Mode() const override { return mode; }
     int Shape() const override { return shape; }
     int ColourNumber() const override { return colour; }
-    const CColorInfo* Colour() const override { return nullptr; }
+    const CColorInfo* Colour() const override { return held ? &*held : nullptr; }
+    void SetColor(const CColorInfo& colour) override { held = colour; }
+    void ExchangeColor(CPropManagerBase&, COutlines&) override { }
+    std::optional<CColorInfo> held;
     int mode = CrossTool::kPaint;
     int shape = CrossShape::kCross;
     int colour = 3;
