@@ -156,6 +156,8 @@ public:
     double GetAngle() const { return Angle; }
     bool IsActive() const { return Type != kNone; }
 
+    bool operator==(const CSGUnderlayParams&) const = default;
+
     void Serialize(CArchive& ar);
 };
 

@@ -16,6 +16,8 @@
 #include "fillengine/transform/FillEffects.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +29,9 @@ namespace {
 /// A region whose rings all enclose less than this (in square units) has no area that a row of stitches could
 /// cover: points on one line, a spike there and back, a sliver thinner than any stitch.
 constexpr double kLeastRegionArea = 1.0;
+
+/// Fills stitched so far, for those who count what a fill costs.
+std::atomic<std::uint64_t> g_pipelineRuns{0};
 
 struct PlacedObject {
     COutlineRegion* region;
@@ -232,19 +237,31 @@ void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFi
 
 namespace {
 
-/// Builds every object's graphs and stitches their layers into the fill.
-void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
-    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
+/// What the pipeline does with the objects' graphs once they are built.
+enum class GraphWork {
+    kStitch, ///< stitch their layers into the fill
+    kLayOut, ///< lay their rows out as stitching would, in its order and with its choices by width, unstitched
+};
+
+/// Builds every object's graphs and stitches their layers into the fill, or only lays them out; answers the
+/// number of stitch objects.
+std::size_t StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
+    CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects, GraphWork work)
 {
+    const bool stitch = work == GraphWork::kStitch;
     const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
     if (CIslandOutline* splits = request->GetSplitRoot())
         AnchorTiledSplits(regions, splits);
     if (objects.size() == 1) {
-        objects.front().object->StitchSingle(fill, request, effects, objects.front().region->customDensity.get());
-        return;
+        const PlacedObject& only = objects.front();
+        if (stitch)
+            only.object->StitchSingle(fill, request, effects, only.region->customDensity.get());
+        else
+            only.object->PrepareTopLayer(fill, request, effects, only.region->customDensity.get());
+        return 1;
     }
     if (objects.empty())
-        return;
+        return 0;
 
     CPoint2D entry;
     CPoint2D exit;
@@ -262,7 +279,7 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
         FillGraphList ordered;
         OrderFillGraphs(collected, ordered, entry, plan.fill ? exit : entry);
         CPoint2D last;
-        if (pass > 0 && !ordered.empty() && fill->GetLastStitch(last.x, last.y)) {
+        if (stitch && pass > 0 && !ordered.empty() && fill->GetLastStitch(last.x, last.y)) {
             ordered.front()->entryPoint = last;
             ordered.front()->AllowInteriorEntryExit = 1;
         }
@@ -274,11 +291,16 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
             else
                 top.Prepare(fill, request, effects);
         };
+        if (!stitch) {
+            PrepareFillGraphsInOrder(ordered, request, fill, effects, plan.fill ? prepareTop : PrepareGraph{});
+            continue;
+        }
         StitchFillGraphs(ordered, request, fill, effects, plan.fill ? prepareTop : PrepareGraph{});
         // The last pass measures the fill's width on the first graph it collected.
         if (pass + 1 == passes.size())
             request->GetFillParams()->MedianWidth = collected.front()->GetRepresentativeWidth();
     }
+    return objects.size();
 }
 
 } // namespace
@@ -286,31 +308,26 @@ void StitchObjects(const std::list<COutlineRegion*>& regions, const std::list<Sp
 int LayOutFillGraphs(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
-    const std::vector<PlacedObject> objects = BuildAllGraphs(regions, request, effects);
-    if (objects.size() == 1) {
-        objects.front().object->PrepareTopLayer(fill, request, effects, objects.front().region->customDensity.get());
-    } else {
-        // The top layers are joined across the splices as their pass joins them, which reaches their rows over.
-        for (const FillPass& plan : PlanPasses(objects, request->GetFillParams()->LineOptionC != 0))
-            if (plan.fill) {
-                FillGraphList collected = CollectFills(objects, plan.layer, fill, request, effects);
-                if (!collected.empty())
-                    ConnectFillGraphs(collected, splices, false, request->GetFillParams()->SpliceOverlap);
-            }
-    }
+    const std::size_t objects = StitchObjects(regions, splices, fill, request, effects, GraphWork::kLayOut);
     // Building mapped points of no graph's object through the chain, which keeps the object it selected last: the
     // graphs' first mapping must select its own object and its density profile.
     if (effects)
         effects->currentSegmentIndex = kNoObjectKey;
-    return static_cast<int>(objects.size());
+    return static_cast<int>(objects);
+}
+
+std::uint64_t FillPipelineRuns()
+{
+    return g_pipelineRuns.load(std::memory_order_relaxed);
 }
 
 void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects)
 {
+    g_pipelineRuns.fetch_add(1, std::memory_order_relaxed);
     const auto firstStitch = static_cast<std::size_t>(fill->NumberOfStitches());
     fill->GetState().topLayerStart.reset();
-    StitchObjects(regions, splices, fill, request, effects);
+    StitchObjects(regions, splices, fill, request, effects, GraphWork::kStitch);
     // The run begins with an underlay's stitches when the top layer began after them, or never began.
     const std::optional<std::size_t> topLayerStart = fill->GetState().topLayerStart;
     const bool underlayFirst

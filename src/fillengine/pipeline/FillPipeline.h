@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <mutex>
 
@@ -30,10 +31,12 @@ void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFi
 /// layers are stitched in passes joined across objects, from the request's entry point towards its exit point.
 void RunFillPipeline(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects);
+/// How many fills the pipeline has stitched in this process, on every thread.
+std::uint64_t FillPipelineRuns();
 
-/// Builds every object's graphs and prepares their top layers as the pipeline does before routing them, and routes
-/// none: the graphs' rows stand where the stitches would follow them, and no stitch is written. Answers the number of
-/// stitch objects.
+/// Builds every object's graphs and prepares them as the pipeline does, pass by pass in its order with the choices by
+/// width it makes, and routes none: the graphs' rows stand where the stitches would follow them, the request holds
+/// what stitching would have chosen, and no stitch is written. Answers the number of stitch objects.
 int LayOutFillGraphs(const std::list<COutlineRegion*>& regions, const std::list<SpliceConnect*>& splices,
     CStitchFill* fill, CSGFillInformation* request, CSGFillEffects* effects);
 

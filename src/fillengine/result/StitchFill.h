@@ -69,8 +69,9 @@ public:
     /// The request and the effect chain must be the ones the regions were evaluated with.
     void GenerateStitches(CSGFillInformation* request, CSGFillEffects* effects);
     /// Lays the regions' rows out as GenerateStitches would before routing them, and writes no stitch; the fill is
-    /// then only asked for its longest direction. The request and the effect chain are those of the evaluation.
-    /// Answers the number of stitch objects laid out.
+    /// then only asked for its longest direction, and the request holds the choices by width that stitching would
+    /// have made. The request and the effect chain are those of the evaluation. Answers the number of stitch
+    /// objects laid out.
     int LayOutRows(CSGFillInformation* request, CSGFillEffects* effects);
     /// The widest row of the regions' fills after GenerateStitches or LayOutRows, the first region's on ties, with its
     /// start and end in design space; 0 without regions or rows, the outputs then untouched.

@@ -170,10 +170,11 @@ public:
     // Stitches
     void GenerateStitches(int mode) override;
     bool GeneratesAlone() const override;
-    /// What a fill pass does: sew, or only lay the rows out to replace a lone straight direction by records.
-    enum class FillPassKind { kSew, kDirectionOnly };
-    /// One pass of the fill engine from the entry to the exit; a sewing pass appends to the stitch array, one for
-    /// the direction only appends nothing. True when the pass replaced the group's straight direction by records.
+    /// What a fill pass does: sew; lay the rows out to replace a lone straight direction by records and keep what the
+    /// engine chose by width for them; or lay the rows out only to keep what the engine chose by width.
+    enum class FillPassKind { kSew, kDirectionOnly, kChoicesOnly };
+    /// One pass of the fill engine from the entry to the exit; a sewing pass appends to the stitch array, the others
+    /// append nothing. True when the pass replaced the group's straight direction by records.
     bool GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind kind = FillPassKind::kSew);
     /// Loads the pattern when it changed, lays its repeat frame out once, and keeps the frame scaled, turned to
     /// the fill's direction and its periods written back into the fill settings. Other fills have no frame.
@@ -591,12 +592,10 @@ private:
     int AddDirectionInput(CDirectionLines& lines, int& straight);
     /// Whether the direction input is one straight line that records replace for good: a two-point line of the
     /// direction list, or the stitch angle when no direction is given. A straight line assigned from another
-    /// object stays beside the records it gives, and is left to the sewing passes.
+    /// object stays that object's: the fill follows it as it stands, and it gives no records.
     bool HasStraightDirectionToReplace() const;
     /// Whether the engine chooses the stitch type or the underlays by the width it measures.
     bool ChoosesByWidth() const;
-    /// Whether the fill is sewn as a blend of two colours along its density profile.
-    bool IsBlend();
     /// A record's end where the fill is sewn: under a placement an end on a fill outline is placed with it.
     CPoint2D PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const;
     /// A record's end beside the fill outlines, where they were digitised: under a placement an end on a splice

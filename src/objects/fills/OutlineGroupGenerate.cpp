@@ -91,6 +91,22 @@ bool IsStitchable(const DigitizePtArray& points)
     });
 }
 
+/// The settings that the engine chooses by width and that a fill keeps from its last generation.
+struct EngineChoices {
+    CSGFillParams fill;
+    CSGUnderlayParams primary;
+    CSGUnderlayParams secondary;
+    bool operator==(const EngineChoices&) const = default;
+};
+
+EngineChoices ChoicesByWidthOf(const CSGStitchParams& params)
+{
+    EngineChoices choices{params.MainFill, params.PrimaryUnderlay, params.SecondaryUnderlay};
+    // The measured width is only reported back; no fill is sewn by it.
+    choices.fill.MedianWidth = 0.0;
+    return choices;
+}
+
 double RadiansOf(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
@@ -145,15 +161,17 @@ void COutlineGroup::GenerateAllPasses(int)
         throw std::domain_error("its spacing, stitch length or angle is not usable");
     EnsureDefaultEntryExit();
     // A lone straight direction becomes records along the fill's widest row before anything is sewn, so that the
-    // first generation sews from the records, as every later one does; the rows are laid out for that without
-    // being routed. A blend's second colour starts from what its first chose by width, so there the records are
-    // left to the sewing passes. Should sewing replace a straight direction, the fill is sewn once more from the
-    // records it then keeps: their angle agrees with the line's only to rounding, and rows laid at either may
-    // route apart.
-    if (!(IsBlend() && ChoosesByWidth()))
-        RunFillPasses(FillPassKind::kDirectionOnly);
+    // first generation sews from the records, as every later one does: their angle agrees with the line's only to
+    // rounding, and rows laid at either may route apart. The rows are laid out for that, in sewing order with the
+    // engine's choices by width, without being routed; the fill is then sewn once.
+    const bool replaced = RunFillPasses(FillPassKind::kDirectionOnly);
+    const EngineChoices laidOut = ChoicesByWidthOf(Style().Params);
     m_stitches.clear();
-    if (RunFillPasses(FillPassKind::kSew)) {
+    RunFillPasses(FillPassKind::kSew);
+    // Objects of one fill that its routing enters from another are chosen for by width as they are entered, which
+    // only the routing shows; where the last choice was not the one the rows were laid out with, the records are
+    // sewn once more from what sewing chose, as every later generation sews them.
+    if (replaced && ChoosesByWidth() && ChoicesByWidthOf(Style().Params) != laidOut) {
         m_stitches.clear();
         RunFillPasses(FillPassKind::kSew);
     }
@@ -178,6 +196,11 @@ bool COutlineGroup::RunFillPasses(FillPassKind kind)
     bool replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_entryPoint.GetPoint(), kind);
     if (kind == FillPassKind::kSew)
         m_stitches.emplace_back(kColorChangeFunction, CPoint2D(), 0);
+    // The second colour starts from what the first chose by width, and it sews along the records the first left;
+    // what it chooses in turn is where the first colour's sewing starts from.
+    FillPassKind second = kind;
+    if (kind == FillPassKind::kDirectionOnly)
+        second = replaced && ChoosesByWidth() ? FillPassKind::kChoicesOnly : FillPassKind::kDirectionOnly;
     density = kept;
     CSGStitchParams& params = Style().Params;
     const int primary = params.PrimaryUnderlay.Type;
@@ -186,7 +209,7 @@ bool COutlineGroup::RunFillPasses(FillPassKind kind)
     params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
     params.AutoUnderlay = 0;
-    replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint(), kind) || replaced;
+    replaced = GenerateFillPass(m_entryPoint.GetPoint(), m_exitPoint.GetPoint(), second) || replaced;
     params.PrimaryUnderlay.Type = primary;
     params.SecondaryUnderlay.Type = secondary;
     params.AutoUnderlay = automatic;
@@ -304,12 +327,6 @@ bool COutlineGroup::ChoosesByWidth() const
     return params.AutoStitchType != 0 || params.AutoUnderlay != 0;
 }
 
-bool COutlineGroup::IsBlend()
-{
-    const CSGCustDensParams* density = Style().GetEffectsParams()->CustDens.get();
-    return density && density->CustomBlend && density->CustomDensity;
-}
-
 bool COutlineGroup::HasStraightDirectionToReplace() const
 {
     const auto isStraight = [](const COutlines* line) { return DirectionWireframe(*line).size() == 2; };
@@ -329,7 +346,8 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind
 {
     const std::size_t base = m_stitches.size();
     const bool keptInPlace = m_nEditingStitches == kKeepStitchesInPlace && !m_DecorativeObjects.empty();
-    if (kind == FillPassKind::kDirectionOnly && (keptInPlace || !HasStraightDirectionToReplace()))
+    const bool nothingToReplace = kind == FillPassKind::kDirectionOnly && !HasStraightDirectionToReplace();
+    if (kind != FillPassKind::kSew && (keptInPlace || nothingToReplace))
         return false;
     if (keptInPlace) {
         // The sequins and runs stay where the user placed them: they are sewn again as they stand.
@@ -386,16 +404,12 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind
     if (fill && !fill->GetRefusals().empty())
         throw std::domain_error(fill->GetRefusals().front().reason);
     bool replaced = false;
-    if (fill && kind == FillPassKind::kDirectionOnly) {
-        // Several objects under choices by width are chosen for again as each is sewn, in sewing order: their
-        // direction is left to the sewing pass.
-        const int objects = fill->LayOutRows(&request, &effects);
-        if (objects == 1 || !ChoosesByWidth()) {
-            replaced = ReplaceStraightDirection(*fill);
-            // The records are sewn with what the engine chose for the line, as when the line itself was sewn.
-            if (replaced)
-                WriteBackEngineChoices(request);
-        }
+    if (fill && kind != FillPassKind::kSew) {
+        fill->LayOutRows(&request, &effects);
+        replaced = kind == FillPassKind::kDirectionOnly && ReplaceStraightDirection(*fill);
+        // The records are sewn with what the engine chose for the line, as when the line itself was sewn.
+        if (replaced || kind == FillPassKind::kChoicesOnly)
+            WriteBackEngineChoices(request);
         fill.reset();
     }
     if (fill) {
@@ -405,8 +419,6 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind
             fill.reset();
     }
     if (fill) {
-        if (straight == 1)
-            replaced = ReplaceStraightDirection(*fill);
         WriteBackEngineChoices(request);
         AppendEngineStitches(*fill, base);
     }

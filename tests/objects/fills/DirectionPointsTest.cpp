@@ -1,3 +1,5 @@
+#include "fillengine/params/CustDensParams.h"
+#include "fillengine/pipeline/FillPipeline.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/FillClasses.h"
@@ -389,6 +391,72 @@ TEST(DirectionPoints, AFreshFillGivesTheSameStitchesOnEveryGeneration)
                 ASSERT_NEAR(second[i].y, first[i].y, 1e-6) << i;
             }
         }
+}
+
+/// A fill as a first generation meets it: its direction given, some settings chosen by width.
+struct FirstGeneration {
+    const char* name;
+    bool severalObjects;
+    bool choosesByWidth;
+    bool blend;
+    bool assignedLine;
+    std::uint64_t engineRuns; ///< one a colour
+};
+
+TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
+{
+    RegisterFillClasses();
+    const FirstGeneration cases[] = {
+        {"one object, straight line", false, false, false, false, 1},
+        {"several objects, type and underlay by width", true, true, false, false, 1},
+        {"blend, type by width", false, true, true, false, 2},
+        {"several objects in a blend, type and underlay by width", true, true, true, false, 2},
+        {"straight line assigned from another object", false, false, false, true, 1},
+    };
+    for (const FirstGeneration& fill : cases) {
+        SCOPED_TRACE(fill.name);
+        auto group = SquareWithHole();
+        if (fill.severalObjects) {
+            group->AddFillOutline(Rectangle(500, 0, 600, 400));
+            group->CalcWireframeAt({}, 4);
+        }
+        CSGStitchParams& params = group->Style().Params;
+        if (fill.choosesByWidth) {
+            params.AutoStitchType = 1;
+            params.AutoStitchTypeThreshold = 150.0;
+            params.AutoFill1.StitchType = CSGFillParams::kFill;
+            params.AutoUnderlay = 1;
+        }
+        if (fill.blend) {
+            auto& density = group->Style().GetEffectsParams()->CustDens;
+            if (!density)
+                density = std::make_unique<CSGCustDensParams>();
+            density->CustomBlend = 1;
+            density->CustomDensity = 1;
+        }
+        CVectorLine other;
+        if (fill.assignedLine) {
+            other.MainPoints().Append({-50, 30}, PointKind::Corner);
+            other.MainPoints().Append({650, 380}, PointKind::Corner);
+            other.CalcWireframeAt({}, 4);
+            group->AssignDirectionLines({&other}, false);
+        } else {
+            group->AddDirectionLine({-20, 30}, {720, 310});
+        }
+        group->SetEntryPoint(390, 10);
+        group->SetExitPoint(10, 390);
+
+        const std::uint64_t before = FillPipelineRuns();
+        group->GenerateStitches(1);
+        EXPECT_EQ(FillPipelineRuns() - before, fill.engineRuns);
+        const std::vector<CPoint2D> first = StitchPoints(*group);
+        ASSERT_GT(first.size(), 100u);
+        // An own straight line becomes records; a line that another object owns stays that object's.
+        EXPECT_EQ(group->m_directionPoints.empty(), fill.assignedLine);
+        EXPECT_TRUE(group->DirectionList().empty());
+        group->GenerateStitches(1);
+        EXPECT_EQ(StitchPoints(*group), first);
+    }
 }
 
 } // namespace

@@ -810,21 +810,45 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
     return out.front();
 }
 
+namespace {
+
+/// What the pass does for a graph just before stitching it: the automatic stitch type follows the graph's width,
+/// and a graph that is not an underlay is prepared again with what was chosen.
+void ChooseAndPrepare(CFillGraph& g, CSGFillInformation* request, CStitchFill* output, CSGFillEffects* effects,
+    const PrepareGraph& prepare)
+{
+    if (request)
+        request->CalcAutoStitchType(g.GetRepresentativeWidth());
+    if (g.underlay)
+        return;
+    if (prepare)
+        prepare(g);
+    else
+        g.Prepare(output, request, effects);
+}
+
+} // namespace
+
 void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
     CSGFillEffects* effects, const PrepareGraph& prepare)
 {
     CFillGraph* previous = nullptr;
     for (CFillGraph* g : graphs) {
         g->previousPiece = previous;
-        if (request)
-            request->CalcAutoStitchType(g->GetRepresentativeWidth());
-        if (!g->underlay) {
-            if (prepare)
-                prepare(*g);
-            else
-                g->Prepare(output, request, effects);
-        }
+        ChooseAndPrepare(*g, request, output, effects, prepare);
         g->Stitch(output, request, effects);
+        g->previousPiece = nullptr;
+        previous = g;
+    }
+}
+
+void PrepareFillGraphsInOrder(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
+    CSGFillEffects* effects, const PrepareGraph& prepare)
+{
+    CFillGraph* previous = nullptr;
+    for (CFillGraph* g : graphs) {
+        g->previousPiece = previous;
+        ChooseAndPrepare(*g, request, output, effects, prepare);
         g->previousPiece = nullptr;
         previous = g;
     }

@@ -36,6 +36,12 @@ using PrepareGraph = std::function<void(CFillGraph&)>;
 /// does that in place of the plain preparation, so that what the pass laid on the graph is laid on it again.
 void StitchFillGraphs(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
     CSGFillEffects* effects, const PrepareGraph& prepare = {});
+/// Does for the graphs what StitchFillGraphs does before it stitches each, in the same order: the automatic
+/// stitch type follows each graph's width and each graph that is not an underlay is prepared again. Nothing is
+/// stitched; the request is left with the choices that stitching leaves it with, unless stitching chooses again
+/// for underlays attached to the graphs or for graphs its routing enters from another.
+void PrepareFillGraphsInOrder(const FillGraphList& graphs, CSGFillInformation* request, CStitchFill* output,
+    CSGFillEffects* effects, const PrepareGraph& prepare = {});
 
 /// Whether a design point lies inside a region of the graph, or within the tolerance of its outline.
 int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance);
