@@ -30,7 +30,7 @@ constexpr int kRepeatLevels = 4;
 constexpr int kEmptyPatternFirstNeedle = 1;
 /// A program may lay down at most this many stitch points, every object it makes counted as kObjectCost points,
 /// so that nested repeats of large counts cannot exhaust the memory.
-constexpr std::size_t kLargestProgram = 20'000'000;
+constexpr std::size_t kLargestProgram = 8'000'000;
 constexpr std::size_t kObjectCost = 400;
 
 /// The records that stand for an object of their own; the unit and thread feed records are skipped.
