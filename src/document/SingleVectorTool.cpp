@@ -7,6 +7,8 @@
 #include "document/SingleVectorShapes.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "lettering/object/Lettering.h"
+#include "lettering/vector/VectorLettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
@@ -55,6 +57,33 @@ int ConverterTarget(int type)
 bool IsEmbroideryDesign(const CDesign* design)
 {
     return design && design->GetDesignType() != DesignType::Vector;
+}
+
+/// Text in vector art becomes a lettering in the art's fill colour, laid out again; any other kind is made of its
+/// letters' objects one by one.
+void ConvertVectorLettering(
+    const CVectorLettering& text, const CPrjDefaults& defaults, int type, std::vector<std::unique_ptr<COutlines>>& made)
+{
+    const CLettering* lettering = text.Lettering();
+    if (!lettering)
+        return;
+    if (type == ObjectTypeCode::kLettering) {
+        std::unique_ptr<CLettering> copy = lettering->CloneLettering(false);
+        CColorInfo colour = copy->GetColorInfoCopy();
+        colour.m_nColor = static_cast<ColorRef>(text.GetFillColor());
+        copy->SetColorInfo(&colour, 0);
+        copy->LockLayout(true);
+        copy->LockLayout(false);
+        made.push_back(std::move(copy));
+        return;
+    }
+    OutlineList letters;
+    const_cast<CLettering*>(lettering)->CollectObjects(letters);
+    for (COutlines* object : letters) {
+        std::unique_ptr<COutlines> clone = object->Clone();
+        if (clone)
+            ConvertOutlineObject(*clone, &defaults, ConverterTarget(type), made, kCloseMode, kSplitParts);
+    }
 }
 
 } // namespace
@@ -156,6 +185,9 @@ void CSingleVectorTool::ConvertPiece(Run& run, COutlines& piece, bool firstPiece
         width = std::max(lineWidth, run.minSingleLineWidth);
         if (type == kAutomatic)
             type = lineWidth < run.minSingleLineWidth ? kBeanRun : kSingleLine;
+    } else if (piece.ObjectType() == ObjectTypeCode::kVectorLettering) {
+        if (type == kAutomatic)
+            type = ObjectTypeCode::kLettering;
     } else if (group) {
         if (type == kSingleLine && HasLineColour(*group))
             width = std::max(group->m_dVectorLineWidth, run.minSingleLineWidth);
@@ -179,7 +211,10 @@ void CSingleVectorTool::ConvertPiece(Run& run, COutlines& piece, bool firstPiece
     }
 
     std::vector<std::unique_ptr<COutlines>> made;
-    ConvertOutlineObject(piece, &run.defaults, ConverterTarget(type), made, kCloseMode, kSplitParts);
+    if (auto* text = dynamic_cast<CVectorLettering*>(&piece))
+        ConvertVectorLettering(*text, run.defaults, type, made);
+    else
+        ConvertOutlineObject(piece, &run.defaults, ConverterTarget(type), made, kCloseMode, kSplitParts);
     if (group)
         HandOnSpliceLines(*group, made);
     for (auto& result : made) {

@@ -6,6 +6,7 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
+#include "lettering/vector/VectorLettering.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
@@ -242,6 +243,38 @@ TEST(LetteringNamesOutput, EachNameGoesToAFileOfItsOwnOrFollowsTheLastAfterAColo
     if (const char* target = std::getenv("CORVANTIA_RENDER_DIR"))
         std::filesystem::copy_file(folder.Path() / "Repeat.exp", std::filesystem::path(target) / "names-repeat.exp",
             std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(VectorLetteringFile, VectorTextReopensWithItsLetteringAndSavesToTheSameBytes)
+{
+    RegisterDocumentClasses();
+    const CPrjDefaults defaults;
+    auto text = std::make_unique<CVectorLettering>(nullptr, &defaults);
+    text->SetFillColor(0x00FF00);
+    CLettering& inner = *text->Lettering();
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    inner.LockLayout(true);
+    inner.SetAlphabet(font, false);
+    inner.SetText(u"Hi");
+    inner.LockLayout(false);
+    inner.GenerateStitches(0);
+    NativeProject project;
+    project.designs.push_back(std::make_unique<CDesign>(0));
+    project.designs[0]->AddChild(std::move(text));
+    const std::vector<std::uint8_t> saved = WriteNativeDesignFile(project, -1, &defaults);
+    NativeProject read;
+    std::string error;
+    ASSERT_TRUE(ReadNativeDesignFile(saved, read, &error)) << error;
+    ASSERT_EQ(read.designs.size(), 1u);
+    ASSERT_EQ(read.designs[0]->GetChildCount(), 1);
+    const auto* reopened = dynamic_cast<const CVectorLettering*>(read.designs[0]->GetChild(0));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened->Lettering(), nullptr);
+    EXPECT_EQ(reopened->Lettering()->GetText(), u"Hi");
+    EXPECT_EQ(reopened->GetFillColor(), 0x00FF00);
+    EXPECT_EQ(WriteNativeDesignFile(read, -1, &defaults), saved);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "document/SingleVectorTool.h"
 #include "document/UpdateHints.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Lettering.h"
+#include "lettering/vector/VectorLettering.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/OutlineGroup.h"
@@ -231,6 +234,59 @@ TEST_F(SingleVectorTool, TheResultTakesAnotherType)
     EXPECT_EQ(run->m_nVectWizardState, CSingleVectorTool::kResultMark);
     EXPECT_EQ(tool->FindCurrentObject(), run);
     EXPECT_EQ(document.UndoSteps().size(), steps + 1);
+}
+
+/// Text in vector art, "AB" in an installed font, red, alone in a vector layer that is selected.
+CVectorLettering& InsertVectorText(COru4Doc& document)
+{
+    auto text = std::make_unique<CVectorLettering>(nullptr, &document.GetPrjDefaults());
+    text->SetFillColor(0x0000FF);
+    CLettering& inner = *text->Lettering();
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    inner.LockLayout(true);
+    inner.SetAlphabet(font, false);
+    inner.SetHeight(150.0);
+    inner.SetText(u"AB");
+    inner.LockLayout(false);
+    inner.GenerateStitches(0);
+    CVectorLettering& kept = *text;
+    auto layer = std::make_unique<CDesign>(0);
+    layer->SetDesignType(DesignType::Vector);
+    layer->AddChild(std::move(text));
+    document.InsertDesign(false, std::move(layer));
+    document.Selection() = {document.GetDesign(document.GetDesignCount() - 1)};
+    return kept;
+}
+
+// Vector text becomes real lettering in its fill colour at once; asked for runs, its letters' shapes become runs.
+TEST_F(SingleVectorTool, VectorTextBecomesLetteringOrTheKindAskedFor)
+{
+    InsertVectorText(document);
+    document.StartSingleVector(
+        true, true, CSingleVectorTool::kAutomatic, false, false, CSingleVectorTool::kKeepOverlap);
+    EXPECT_EQ(document.GetSingleVectorTool(), nullptr) << "one vector text converts in one go";
+    CDesign* embroidery = Embroidery();
+    ASSERT_NE(embroidery, nullptr);
+    ASSERT_EQ(embroidery->GetChildCount(), 1);
+    auto* lettering = dynamic_cast<CLettering*>(embroidery->GetChild(0));
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetText(), u"AB");
+    EXPECT_EQ(lettering->GetColorInfoCopy().m_nColor, 0x0000FFu);
+    EXPECT_GT(lettering->GetStitchCount(), 100);
+
+    COru4Doc runs;
+    InsertVectorText(runs);
+    runs.StartSingleVector(true, true, CSingleVectorTool::kRun, false, false, CSingleVectorTool::kKeepOverlap);
+    CDesign* made = nullptr;
+    for (const auto& design : runs.Designs())
+        if (design->GetDesignType() != DesignType::Vector)
+            made = design.get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_GE(made->GetChildCount(), 2);
+    for (const auto& child : made->Children())
+        EXPECT_NE(dynamic_cast<CWalk*>(child.get()), nullptr) << child->GetKindName();
 }
 
 } // namespace

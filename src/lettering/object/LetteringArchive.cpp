@@ -6,6 +6,7 @@
 #include "lettering/object/Lettering.h"
 #include "lettering/object/LetteringProperties.h"
 #include "lettering/object/OldLetter.h"
+#include "lettering/vector/VectorLettering.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
@@ -98,6 +99,11 @@ template <class Object> bool SerializeAsRecord(CXArchive& ar, Object& object)
 std::unique_ptr<COutlines> MakeLettering(const CPrjDefaults* defaults)
 {
     return std::make_unique<CLettering>(defaults);
+}
+
+std::unique_ptr<COutlines> MakeVectorLettering(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CVectorLettering>(nullptr, defaults);
 }
 
 std::unique_ptr<COutlines> MakeLetter(const CPrjDefaults*)
@@ -239,6 +245,8 @@ void RegisterLetteringClasses()
     RegisterRuntimeClass(COldLetter::classRecord);
     RegisterObjectKind("Lettering", &MakeLettering);
     RegisterObjectKind("Letter", &MakeLetter);
+    RegisterRuntimeClass(CVectorLettering::classRecord);
+    RegisterObjectKind("VectorLettering", &MakeVectorLettering);
     RegisterLetteringPropertyExchange();
     // TrueType letters come from the object interpreter unless another maker is in place.
     if (!HasTrueTypeLetterMaker())
