@@ -1,5 +1,7 @@
 #include "ShcOptimiserSupport.h"
 
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "support/TempFolder.h"
 #include "tools/threadoptimiser/ThOptiDLL.h"
 
@@ -70,6 +72,28 @@ TEST(ShcOptimiserDriver, RunsTheChosenPassesAndTellsTheirProgress)
     EXPECT_EQ(out[move - 1], Mark(code::kSpeed, 10000, 0));
     EXPECT_EQ(out[move - 6], Mark(code::kSpeed, 8000, 0));
     EXPECT_EQ(out[move - 7], Mark(code::kThreadFeed, 120, 0));
+}
+
+TEST(ShcOptimiserDriver, TheContextsThreadSettingsAreKeptForTheThreadOptimiser)
+{
+    ShcOptContext* context = nullptr;
+    ASSERT_EQ(shcOptGetDefaultContext(&context), 0);
+    context->thValue = 123;
+    context->enableRange = 40;
+    EXPECT_TRUE(SaveThOptiParams(context));
+    shcOptReleaseContext(context);
+    ThOptiParams params{};
+    GetParamter(&params);
+    EXPECT_EQ(params.thValue, 123);
+    SettingsProfile& profile = CurrentHost().Profile();
+    EXPECT_EQ(profile.GetInt("TH-Optimizer", "TH-Value", -1), 123);
+    EXPECT_EQ(profile.GetInt("TH-Optimizer", "Optimization enable range", -1), 40);
+    for (const char* key : {"Optimization enable range", "Range of optimation", "TH-Value", "PS-Value", "Stitch type",
+             "Enable TH-Value", "Enable PS-Value", "Enable Stitch type", "Enable Pragma"})
+        profile.RemoveKey("TH-Optimizer", key);
+    params.thValue = 100;
+    params.enableRange = 30;
+    SetParamter(&params, false);
 }
 
 TEST(ShcOptimiserDriver, AFailedPassHandsBackWhatEnteredIt)
