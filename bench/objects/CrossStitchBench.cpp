@@ -13,6 +13,8 @@ struct PaintingTool : ICrossStitchTool {
     int Shape() const override { return CrossShape::kCross; }
     int ColourNumber() const override { return 2; }
     const CColorInfo* Colour() const override { return nullptr; }
+    void SetColor(const CColorInfo&) override { }
+    void ExchangeColor(CPropManagerBase&, COutlines&) override { }
 };
 
 std::unique_ptr<CCrossStitchWalk> EmptyGrid(int size)
