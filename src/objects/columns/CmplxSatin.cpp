@@ -200,7 +200,7 @@ void CCmplxSatin::Transform(const CGeneralTransformation& transformation, int po
         FreeInterpreter(); // the next build starts from the transformed outline
 }
 
-void CCmplxSatin::FitCurves(int pointMode)
+void CCmplxSatin::FitCurves(int pointMode, double)
 {
     m_nDigitizingState = pointMode;
     if (m_pInterpreter && pointMode == 0) {

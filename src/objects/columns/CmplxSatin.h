@@ -81,8 +81,8 @@ public:
     /// Transforms the pieces; an affine transformation is kept for the interpreter, any other drops it.
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     /// A curve request: the satin fits no curves itself, it asks the interpreter for them (point mode 0) or
-    /// rebuilds the pieces in the new point mode.
-    void FitCurves(int pointMode);
+    /// rebuilds the pieces in the new point mode; the tolerance is the interpreter's.
+    void FitCurves(int pointMode, double tolerance) override;
     void FreeInterpreter();
     void CopyParamsFrom(const COutlines& source) override;
 

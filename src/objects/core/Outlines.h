@@ -382,6 +382,9 @@ public:
     /// Switches the point input between classic (0) and Bezier (1) form, converting the point lists; a single
     /// line loses its direction points, which are paired afresh on its next rail build.
     virtual void SetDigitizingMode(int mode, double tolerance, int recompute);
+    /// Fits Bezier curves within the tolerance through the curve points of every point list, which then carry
+    /// handles, and takes the point mode (1, Bezier). A list whose points carry handles already stays as it is.
+    virtual void FitCurves(int pointMode, double tolerance);
     /// Puts the points in Bezier form as an archive keeps them. This is no edit: direction points stay.
     void TakeCurveFormForArchive();
     /// A single line's direction points go; they are paired afresh when its rails are next built.

@@ -90,6 +90,13 @@ void COutlines::SetDigitizingMode(int mode, double tolerance, int recompute)
     }
 }
 
+void COutlines::FitCurves(int pointMode, double tolerance)
+{
+    SetDigitizingMode(pointMode, tolerance, kRecomputeWireframe);
+    // An object whose points lie in its parts (an outline group) takes their point mode too.
+    m_nDigitizingState = pointMode;
+}
+
 void COutlines::TakeCurveFormForArchive()
 {
     struct Scope {

@@ -28,6 +28,9 @@ constexpr double kReturnToOrigin = 19999.0;
 constexpr double kShortestRunStitch = 10.0;
 constexpr short kFirstPointType = 30;
 constexpr short kCurveHandleType = 46;
+/// Curve points alone are fitted with Bezier handles within this tolerance, and the object takes the Bezier mode.
+constexpr int kBezierPointMode = 1;
+constexpr double kCurveFitTolerance = 1.0;
 constexpr short kEntryType = 31;
 constexpr short kExitType = 32;
 /// The stitch flag that switches an object's underlays off.
@@ -101,9 +104,11 @@ public:
                     ClassifyObjectCurves(*object);
                 if (m_curveSeen && m_curvePointSeen)
                     continue;
-                // Curve points alone are the older curve form; without them the object takes Bezier handles.
+                // Handles alone are Bezier form already; curve points alone are fitted with handles.
                 object->m_nDigitizingState = m_curvePointSeen ? 0 : 1;
                 object->CalcWireframeAt({}, kRecalculate);
+                if (m_curvePointSeen)
+                    object->FitCurves(kBezierPointMode, kCurveFitTolerance);
             }
     }
 

@@ -227,6 +227,33 @@ TEST(ControlPointObjects, ASpaceMakesNoObjects)
     EXPECT_EQ(objects, 0u);
 }
 
+TEST(ControlPointObjects, CurvePointsAloneAreFittedWithHandles)
+{
+    RegisterDesignCoreClasses();
+    // A run and a fill whose curves arrive as curve points, without handles of their own.
+    Played played = Play(MakeList({{4000}, {1000}, {2, 0, 0}, {3, 50, 40}, {3, 100, 50}, {3, 150, 40}, {2, 200, 0},
+        {1002}, {2, 0, 100}, {3, 100, 160}, {2, 200, 100}, {3, 100, 60}, {2, 0, 100}}));
+    ASSERT_EQ(played.groups.size(), 1u);
+    ASSERT_EQ(played.groups[0].size(), 2u);
+    for (const std::unique_ptr<COutlines>& object : played.groups[0]) {
+        SCOPED_TRACE(object->GetKindName());
+        EXPECT_EQ(object->m_nDigitizingState, 1);
+        // A fill keeps its points, and their handles, in its outlines.
+        std::vector<COutlines*> holders{object.get()};
+        if (auto* group = dynamic_cast<COutlineGroup*>(object.get())) {
+            holders.clear();
+            for (const auto& child : group->Children())
+                holders.push_back(child.get());
+        }
+        int handled = 0;
+        for (COutlines* holder : holders)
+            for (const DigitizePoint* point : holder->MainPoints())
+                if (holder->FindHandles(point))
+                    ++handled;
+        EXPECT_GT(handled, 0);
+    }
+}
+
 TEST(ControlPointObjects, StitchValuesAndDirectionLinesGoToTheObjectBeforeThem)
 {
     RegisterDesignCoreClasses();
