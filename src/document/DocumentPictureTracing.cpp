@@ -142,8 +142,10 @@ std::unique_ptr<COutlines> COru4Doc::VectorizeArtwork(CImage& picture, PictureTr
     std::string processed;
     // The caller's choice of output is what the interpreter's options start from.
     oi.ImageParams().bVectorOutput = request.vectorOutput != 0 ? 1 : 0;
-    oi.InitImage(picture.GetPathName(), rect, processed, request.vectorOutput, request.showOptions ? 1 : 0,
-        picture.GetBitmap(), seed ? &*seed : nullptr, polygon ? &*polygon : nullptr, 1);
+    // A metafile picture is traced from the pixels it draws.
+    const Picture* pixels = picture.GetBitmap() ? picture.GetBitmap() : picture.GetDisplayPicture();
+    oi.InitImage(picture.GetPathName(), rect, processed, request.vectorOutput, request.showOptions ? 1 : 0, pixels,
+        seed ? &*seed : nullptr, polygon ? &*polygon : nullptr, 1);
 
     // The interpreter may hand back a processed copy of the picture, which takes the place of the old one at
     // the size the old one had.

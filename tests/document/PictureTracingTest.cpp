@@ -1,5 +1,7 @@
 #include "DocumentFixtures.h"
 
+#include "artwork/metafile/EmfFormat.h"
+#include "artwork/metafile/EmfWriter.h"
 #include "document/PictureTracing.h"
 #include "document/Undo.h"
 #include "objects/core/ObjectTypes.h"
@@ -7,6 +9,8 @@
 #include "objects/vectors/VectorFill.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace corvantia::testing {
 namespace {
@@ -89,6 +93,36 @@ TEST_F(PictureTracing, StitchObjectsKeepThePicture)
     EXPECT_NE(design.GetDesignType(), DesignType::Vector);
     EXPECT_EQ(document.Selection().size(), static_cast<std::size_t>(design.GetChildCount()));
     EXPECT_FALSE(design.Children().empty());
+}
+
+// A metafile picture is traced from what it draws.
+TEST_F(PictureTracing, AMetafilePictureIsTracedFromWhatItDraws)
+{
+    EmfWriter writer;
+    writer.CreateBrush(1, EmfStyle::BrushSolid, MakeColorRef(255, 0, 0));
+    writer.Select(1);
+    writer.Poly(EmfRecordType::Polygon, std::vector<CPoint2D>{{0, 0}, {300, 0}, {300, 200}, {0, 200}});
+    const std::vector<std::uint8_t> metafile = writer.Finish();
+    // Artwork of an Illustrator file shows as a metafile picture too.
+    for (const char* path : {"/pictures/square.emf", "/pictures/square.ai"}) {
+        SCOPED_TRACE(path);
+        COru4Doc traced;
+        auto owned = std::make_unique<CImage>();
+        owned->SetMetafile(metafile);
+        owned->SetPathName(path);
+        CImage& picture = *traced.AddPicture(std::move(owned));
+        PictureTraceRequest request;
+        request.showOptions = false;
+        CRect2D shown;
+        ASSERT_TRUE(picture.GetBoundRect(shown));
+        traced.VectorizeArtwork(picture, request);
+        ASSERT_EQ(traced.GetDesignCount(), 1);
+        ASSERT_FALSE(traced.GetDesign(0)->Children().empty());
+        // The red square fills the picture.
+        const CRect2D square = BoundsOf(*traced.GetDesign(0));
+        EXPECT_NEAR(square.Width(), shown.Width(), 0.05 * shown.Width());
+        EXPECT_NEAR(std::fabs(square.Height()), std::fabs(shown.Height()), 0.05 * std::fabs(shown.Height()));
+    }
 }
 
 // A click traces the area under it alone and hands it back in its colour, without touching the document; a click

@@ -227,6 +227,24 @@ TEST(PictureInterpreter, APictureThatCannotBeLoadedOrHasNoRectangleGivesTheHeadA
     }
 }
 
+TEST(PictureInterpreter, AMetafileIsTakenFromTheCallersRenderingAtAboutAQuarterMillionPixels)
+{
+    // A metafile 25.4 by 12.7 mm, rendered by its caller at any size, is traced at 708 by 354 pixels.
+    const Picture rendered = DiscsOnWhite(300, 150, {{150, 75, 50, kRed}});
+    for (const char* path : {"/pictures/shapes.emf", "/pictures/shapes.WMF"}) {
+        SCOPED_TRACE(path);
+        CReducedImage image;
+        ASSERT_EQ(image.Load(path, {0, 0, 254, 127}, &rendered), 1);
+        int width = 0;
+        int height = 0;
+        image.GetSize(width, height);
+        EXPECT_EQ(width, 708);
+        EXPECT_EQ(height, 354);
+        CReducedImage unrendered;
+        EXPECT_EQ(unrendered.Load(path, {0, 0, 254, 127}, nullptr), 0);
+    }
+}
+
 TEST(PictureInterpreter, InitImageKeepsThePictureAloneAndASatinBeside)
 {
     COIInterface oi;

@@ -65,8 +65,10 @@ public:
 
     // The picture.
 
-    /// Loads the picture from the bitmap when one is given, else from the file. Metafiles have no player here and
-    /// do not load. Transparent pixels are taken as lying on white. Non-zero when a picture is held.
+    /// Loads the picture from the bitmap when one is given, else from the file. A metafile (a path ending in "emf"
+    /// or "wmf") has no player here: the bitmap is its caller's rendering, taken at about 250,000 pixels over the
+    /// rectangle's size, and without one it does not load. Transparent pixels are taken as lying on white.
+    /// Non-zero when a picture is held.
     int Load(const std::string& path, const IntRect& rect, const Picture* bitmap);
     bool HasPicture() const { return m_pPicture != nullptr; }
     /// The picture held, or null.

@@ -20,6 +20,8 @@ namespace {
 constexpr int kLowestFilterLevel = 34;
 constexpr int kMediumFilterLevel = 67;
 constexpr int kHighFilterLevel = 89;
+/// A metafile is traced from a rendering of about this many pixels over its size.
+constexpr double kMetafilePixels = 250000.0;
 
 bool IsMetafilePath(const std::string& path)
 {
@@ -113,6 +115,18 @@ Picture MedianSmoothed(const Picture& source, int size)
     return target;
 }
 
+/// The caller's rendering of a metafile at the size the metafile is traced at: about a quarter million pixels over
+/// the rectangle it fills. Empty when the rectangle has no area.
+Picture MetafileRaster(const Picture& rendered, const IntRect& rect)
+{
+    const double width = std::fabs(static_cast<double>(rect.right) - rect.left);
+    const double height = std::fabs(static_cast<double>(rect.bottom) - rect.top);
+    if (!(width > 0.0) || !(height > 0.0))
+        return Picture();
+    const double f = std::sqrt(kMetafilePixels / (width * height));
+    return ScalePictureBicubic(rendered, TruncateToInt(f * width + 1.0), TruncateToInt(f * height + 1.0));
+}
+
 Picture RepeatPixels(const Picture& source, int width, int height)
 {
     Picture target(width, height);
@@ -130,13 +144,19 @@ Picture RepeatPixels(const Picture& source, int width, int height)
 
 } // namespace
 
-int CReducedImage::Load(const std::string& path, const IntRect&, const Picture* bitmap)
+int CReducedImage::Load(const std::string& path, const IntRect& rect, const Picture* bitmap)
 {
     m_pPicture.reset();
-    if (bitmap && !bitmap->IsEmpty())
+    const bool hasBitmap = bitmap && !bitmap->IsEmpty();
+    // Metafiles are played above this library: a metafile comes as its caller's rendering of it.
+    if (IsMetafilePath(path)) {
+        if (hasBitmap)
+            m_pPicture = std::make_unique<Picture>(MetafileRaster(*bitmap, rect));
+    } else if (hasBitmap) {
         m_pPicture = std::make_unique<Picture>(*bitmap);
-    else if (!IsMetafilePath(path) && !path.empty())
+    } else if (!path.empty()) {
         m_pPicture = ReadPictureFile(path);
+    }
     if (m_pPicture && m_pPicture->IsEmpty())
         m_pPicture.reset();
     if (m_pPicture)
