@@ -273,6 +273,7 @@ void CDynamicMainBar::BuildStrips()
     fill->UpdateButtons();
     m_strips[kFillPropertiesStrip] = fill;
     BuildVectorStrips();
+    BuildWizardStrips();
 }
 
 CDynToolbar* CDynamicMainBar::Strip(const std::string& name) const
@@ -311,6 +312,7 @@ void CDynamicMainBar::BuildControls()
     m_crossStitchBar->resize(kCrossStitchBarWidth, kColorButtonHeight);
     AddCustomWindow(kCrossStitchBarKey, m_crossStitchBar, nullptr);
     EndGroup();
+    BuildWizardGroups();
     EndGroup();
     MakeClickable(kUnderlayOpener);
 }
@@ -415,6 +417,14 @@ void CDynamicMainBar::SetPropertyManager(CPropManagerBase* manager, COru4Doc* do
 {
     if (m_openPopup)
         m_openPopup->Layout(manager, document);
+    // A running wizard shows the page of its step, whatever is selected.
+    if (document && document->GetVectorWizard()) {
+        CDynamicPropertyBar::SetPropertyManager(manager, document);
+        ShowWizardPage(*document);
+        RefreshControl();
+        PlaceControls();
+        return;
+    }
     // The single-vector tool, or selected vector art, shows the conversion controls whatever the store holds.
     if (document) {
         document->UpdateSingleVectorTool();
@@ -534,7 +544,7 @@ void CDynamicMainBar::LoadFillButtons()
 
 int CDynamicMainBar::GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values)
 {
-    if (GetVectorItems(key, names, values))
+    if (GetVectorItems(key == "VectorWizardFabricStyle" ? kFabricStyleKey : key, names, values))
         return 1;
     if (key == kPartitionPatternKey) {
         NumberedItems(TopStitchingStyleNames(), names, values);
@@ -551,6 +561,8 @@ int CDynamicMainBar::GetComboItems(const std::string& key, std::vector<std::stri
 
 void CDynamicMainBar::OnValueChanged(const std::string& key)
 {
+    if (OnWizardValueChanged(key))
+        return;
     if (OnVectorValueChanged(key))
         return;
     if (key == kPartitionPatternKey) {

@@ -110,6 +110,15 @@ private:
     void EditConversionOptions();
     bool GetVectorItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) const;
 
+    // The pages of the vector digitizing wizard (DynamicMainBarWizard.cpp)
+    void BuildWizardStrips();
+    void BuildWizardGroups();
+    void AddBoldStatic(const char* key, const char* text);
+    /// Shows the page of the running wizard's step; false when no wizard runs.
+    bool ShowWizardPage(COru4Doc& document);
+    /// Handles the keys of the wizard's pages while it runs; false for any other key or without a wizard.
+    bool OnWizardValueChanged(const std::string& key);
+
     const CommandActions& m_actions;
     QFont m_boldFont;
     bool m_bBoldFont = false;

@@ -917,6 +917,7 @@ void COru4View::paintEvent(QPaintEvent* event)
     DrawStitchMarker(painter);
     DrawDigitizeFeedback(painter);
     DrawOutlineFeedback(painter);
+    DrawWizardNumbers(painter);
     if (m_pActiveRuler)
         m_pActiveRuler->Paint(painter);
     if (m_pCrosshair)

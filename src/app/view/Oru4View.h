@@ -40,6 +40,7 @@ enum class ViewCursor;
 class CExpandedPoint;
 class CEdgeSnapTracer;
 class CImage;
+class CVectorDigitizingWizard;
 class CRuler;
 class CSlowDrawDialogBar;
 class CRulerSplitterWnd;
@@ -81,7 +82,8 @@ public:
 
     // COru4ViewInterface
     void ShowSizeStatus(const std::string& text, int mode) override;
-    int GetInputMode() const override { return m_nInputMode; }
+    /// The input mode, or while the wizard's sequencing tool is on that tool, whose numbers the objects show.
+    int GetInputMode() const override;
     COru4DocInterface* GetDocument() const override;
     /// The step of the running outline tool; 0 without one.
     int GetElementKind() const override;
@@ -726,6 +728,15 @@ private:
     void DrawHoop(Surface& surface);
     /// The document's shown background pictures, in their order, behind the grid and the designs.
     void DrawPictures(Surface& surface);
+    // The vector digitizing wizard (ViewVectorWizard.cpp)
+    CVectorDigitizingWizard* Wizard() const;
+    /// A press that the running wizard takes for its step's tool; true when the view is to do nothing more.
+    bool WizardPress(QMouseEvent* event);
+    /// The wizard's cells over the picture, and the picture in the wizard's reduced colours in its place.
+    void DrawWizardOverlay(Surface& surface);
+    bool DrawWizardPicture(Surface& surface, const CImage& picture);
+    /// The sewing numbers of the colour being sequenced, each in its label box beside the object's centre.
+    void DrawWizardNumbers(QPainter& painter) const;
     /// Draws the whole picture through the renderer when threads are shown and one can draw; false otherwise.
     bool DrawThreadsStep();
     /// Settles how threads are drawn the first time they are shown.

@@ -599,7 +599,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setVisible(true);
 
     // Checks and enabling follow the active view's input kind and its document's mode.
-    const auto update = [&actions, activeView] {
+    const auto update = [&actions, activeView, wizard = ConnectVectorWizardCommands(actions, activeView)] {
+        wizard();
         COru4View* view = activeView();
         const int mode = view ? view->Document().GetEditMode() : -1;
         for (const InputCommand& command : kInputCommands)

@@ -14,6 +14,10 @@ class CommandActions;
 /// whenever the active view, its input kind or its document's edit mode changes.
 std::function<void()> ConnectViewCommands(CommandActions& actions, std::function<COru4View*()> activeView);
 
+/// Connects the vector digitizing wizard's commands: starting and ending it, its tools and its sequencing
+/// commands. Answers the update of their checks and enabling.
+std::function<void()> ConnectVectorWizardCommands(CommandActions& actions, std::function<COru4View*()> activeView);
+
 /// Sets Toggle Stitches' enabling and check from the view's document, whose selection can change without the view.
 void UpdateToggleStitchesCommand(QAction& action, COru4View* view);
 

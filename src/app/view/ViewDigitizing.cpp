@@ -501,6 +501,8 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         MeasureWithRuler(event->position());
         return;
     }
+    if (WizardPress(event))
+        return;
     m_bInputBusy = true;
     const CPoint2D point = InputPointOf(event->position(), event->modifiers());
     if (left && PlaceEntryExitAt(point)) {

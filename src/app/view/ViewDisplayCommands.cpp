@@ -102,8 +102,9 @@ bool COru4View::GetFitRect(CRect2D& fit) const
 void COru4View::DrawPictures(Surface& surface)
 {
     for (const auto& picture : m_document.Pictures())
-        if (picture->IsShown())
+        if (picture->IsShown() && !DrawWizardPicture(surface, *picture))
             picture->Draw(surface, m_mapping.Zoom());
+    DrawWizardOverlay(surface);
 }
 
 void COru4View::DrawHoop(Surface& surface)

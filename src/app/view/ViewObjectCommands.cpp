@@ -38,6 +38,7 @@ constexpr int kHintSplitInserted = 45309;
 constexpr int kEditModeExpanded = 3;
 constexpr int kEditModeDecorativeHandles = 4;
 constexpr int kEditModeDirections = 7;
+constexpr int kWizardLineStep = 5;
 constexpr int kEditModeSplices = 12;
 constexpr int kEditModeEntryExit = 13;
 constexpr int kEditModeOutlineInsertion = 14;
@@ -358,6 +359,9 @@ bool COru4View::CanEditStitches() const
 
 bool COru4View::CanEditDirections() const
 {
+    // The wizard's line step draws its lines over every fill of the colour.
+    if (m_document.GetVectorWizardState() == kWizardLineStep)
+        return true;
     constexpr int kModes[] = {kEditModeEdit, kEditModeDecorativeHandles, kEditModeDirections, kEditModeSplices,
         kEditModeEntryExit, kEditModeOutlineInsertion};
     const int mode = m_document.GetEditMode();
@@ -368,6 +372,9 @@ bool COru4View::CanEditDirections() const
 
 bool COru4View::CanEditSplices() const
 {
+    // The wizard's line step draws its lines over every fill of the colour.
+    if (m_document.GetVectorWizardState() == kWizardLineStep)
+        return true;
     constexpr int kModes[]
         = {kEditModeEdit, kEditModeDirections, kEditModeSplices, kEditModeEntryExit, kEditModeOutlineInsertion};
     const int mode = m_document.GetEditMode();

@@ -356,6 +356,21 @@ Picture CImage::DrawnPixels() const
     return drawn;
 }
 
+void CImage::DrawAs(Surface& surface, int zoomPercent, const Picture& shown) const
+{
+    if (m_kind == ImageKind::None)
+        return;
+    CImage placed;
+    placed.m_kind = ImageKind::Bitmap;
+    placed.m_picture = shown;
+    placed.m_dpiX = m_dpiX;
+    placed.m_dpiY = m_dpiY;
+    placed.m_bHeaderResolution = m_bHeaderResolution;
+    placed.m_transformation = m_transformation;
+    placed.m_bShow = true;
+    placed.Draw(surface, zoomPercent);
+}
+
 void CImage::Draw(Surface& surface, int zoomPercent, const CRect2D* target, int mode) const
 {
     // A metafile shows the pixels it draws.

@@ -166,6 +166,8 @@ public:
     /// Draws the picture behind the stitches: placed by its transformation at the zoom, or fitted into a target
     /// rectangle with its proportions kept (mode 1 still applies the transformation).
     void Draw(Surface& surface, int zoomPercent, const CRect2D* target = nullptr, int mode = 0) const;
+    /// Draws other pixels of the picture's size in the picture's place, such as the picture in fewer colours.
+    void DrawAs(Surface& surface, int zoomPercent, const Picture& shown) const;
 
     const CRuntimeClass* GetRuntimeClass() const override;
     static const CRuntimeClass classRecord;
