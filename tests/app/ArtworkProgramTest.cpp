@@ -32,7 +32,7 @@ void Screenshot(COru4App& app, CDesignDocument& design, const std::string& name)
 }
 
 // A drawing opened as a user opens any file becomes a vector layer of its own in a design window, with a unit per
-// user unit where the drawing says so: a filled shape and strokes of two widths.
+// user unit where the drawing says so: a filled shape, strokes of two widths and a text.
 TEST_F(DesignProgram, AnSvgDrawingOpensAsAVectorLayer)
 {
     ASSERT_TRUE(started);
@@ -44,17 +44,19 @@ TEST_F(DesignProgram, AnSvgDrawingOpensAsAVectorLayer)
            "xmlns=\"http://www.w3.org/2000/svg\">"
            "<path fill=\"#3a6\" d=\"M100 100 h400 v300 h-400 z\"/>"
            "<path fill=\"none\" stroke=\"#a0a\" stroke-width=\"3\" d=\"M100 600 C300 450 500 750 700 600\"/>"
-           "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/></svg>";
+           "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/>"
+           "<text x=\"550\" y=\"350\" fill=\"#c03\" style=\"font-size:120px\">Team</text></svg>";
     CShellDocument* opened = app.OpenDocumentFile(path.string());
     ASSERT_NE(opened, nullptr);
     auto& design = *static_cast<CDesignDocument*>(opened);
     ASSERT_EQ(design.Document().GetDesignCount(), 1);
     const CDesign& layer = *design.Document().GetDesign(0);
     EXPECT_EQ(layer.GetDesignType(), DesignType::Vector);
-    ASSERT_EQ(layer.GetChildCount(), 3);
+    ASSERT_EQ(layer.GetChildCount(), 4);
     EXPECT_EQ(layer.GetChild(0)->ObjectType(), ObjectTypeCode::kOutlineGroup);
     EXPECT_EQ(layer.GetChild(1)->ObjectType(), ObjectTypeCode::kVectorLine);
     EXPECT_EQ(layer.GetChild(2)->ObjectType(), ObjectTypeCode::kVectorLine);
+    EXPECT_EQ(layer.GetChild(3)->ObjectType(), ObjectTypeCode::kVectorLettering) << "the text stays text";
     CRect2D bounds;
     layer.GetChild(0)->GetBoundingRect(bounds, 0);
     EXPECT_NEAR(std::abs(bounds.right - bounds.left), 400.0, 1e-6);

@@ -289,5 +289,39 @@ TEST_F(SingleVectorTool, VectorTextBecomesLetteringOrTheKindAskedFor)
         EXPECT_NE(dynamic_cast<CWalk*>(child.get()), nullptr) << child->GetKindName();
 }
 
+// The text of a drawing imports as vector text in its colour and size, and converts into a lettering.
+TEST_F(SingleVectorTool, TheTextOfADrawingImportsAsVectorTextAndBecomesLettering)
+{
+    CDesign& layer = Import("<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                            "xmlns=\"http://www.w3.org/2000/svg\">"
+                            "<path fill=\"#3a6\" d=\"M100 100 h400 v300 h-400 z\"/>"
+                            "<text x=\"100\" y=\"700\" fill=\"#f00\" style=\"font-size:80px\">Hi</text></svg>");
+    ASSERT_EQ(layer.GetChildCount(), 2);
+    auto* text = dynamic_cast<CVectorLettering*>(layer.GetChild(1));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->Lettering(), nullptr);
+    EXPECT_EQ(text->Lettering()->GetText(), u"Hi");
+    EXPECT_EQ(text->FontSize(), 80.0);
+    EXPECT_EQ(text->GetFillColor(), 0x0000FF);
+    CRect2D square;
+    CRect2D letters;
+    ASSERT_TRUE(layer.GetChild(0)->GetBoundingRect(square, 0));
+    ASSERT_TRUE(text->GetBoundingRect(letters, 0));
+    // The text stands below the square, beginning at its left side, about 60 user units high.
+    EXPECT_NEAR(std::min(letters.left, letters.right), std::min(square.left, square.right), 20.0);
+    EXPECT_LT(std::max(letters.top, letters.bottom), std::min(square.top, square.bottom));
+    EXPECT_NEAR(std::abs(letters.bottom - letters.top), 60.0, 25.0);
+
+    document.Selection() = {text};
+    document.StartSingleVector(
+        true, true, CSingleVectorTool::kAutomatic, false, false, CSingleVectorTool::kKeepOverlap);
+    CDesign* embroidery = Embroidery();
+    ASSERT_NE(embroidery, nullptr);
+    ASSERT_EQ(embroidery->GetChildCount(), 1);
+    auto* lettering = dynamic_cast<CLettering*>(embroidery->GetChild(0));
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->GetText(), u"Hi");
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -5,7 +5,11 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
+#include "objects/vectors/VectorObject.h"
+#include "objects/vectors/VectorText.h"
+#include "platform/serial/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -135,6 +139,23 @@ void CloseShape(ImportedPath& path)
         path.points.push_back({path.points.front().position, static_cast<short>(PointKind::Corner), {}, {}});
 }
 
+/// Widens the rectangle (y growing downward) to hold a text's letters.
+void UniteTextBounds(COutlines& text, CRect2D& rect, bool& empty)
+{
+    CRect2D bounds;
+    if (!text.GetBoundingRect(bounds, 0))
+        return;
+    const CRect2D ordered(std::min(bounds.left, bounds.right), std::max(bounds.left, bounds.right),
+        std::min(bounds.top, bounds.bottom), std::max(bounds.top, bounds.bottom));
+    if (empty) {
+        rect = ordered;
+        empty = false;
+        return;
+    }
+    rect = CRect2D(std::min(rect.left, ordered.left), std::max(rect.right, ordered.right),
+        std::min(rect.top, ordered.top), std::max(rect.bottom, ordered.bottom));
+}
+
 void TransformPaths(CVectorConversion::PathList& paths, std::size_t from, const CAffineTransformation& transform)
 {
     if (transform.IsIdentity())
@@ -257,6 +278,7 @@ void CVectorConversion::ReadSvgChild(CXArchive& ar, const std::string& name, con
     ReadSvgTransform(ar, transform);
     const std::string id = AttributeText(ar, "id");
     const std::size_t start = m_paths.size();
+    const std::size_t textStart = m_texts.size();
 
     SvgStyle style = parent;
     if (name == "g") {
@@ -281,11 +303,13 @@ void CVectorConversion::ReadSvgChild(CXArchive& ar, const std::string& name, con
     }
 
     TransformPaths(m_paths, start, transform);
+    TransformTexts(textStart, transform);
     if (m_nDefsDepth == 0 || (id.empty() && m_nDefsDepth != -1))
         return;
     if (m_nDefsDepth == -1) {
-        // What the definitions drew is kept only for the elements that use it.
+        // What the definitions drew is kept only for the elements that use it; their text is not.
         m_paths.erase(m_paths.begin() + static_cast<std::ptrdiff_t>(start), m_paths.end());
+        m_texts.erase(m_texts.begin() + static_cast<std::ptrdiff_t>(textStart), m_texts.end());
         m_nDefsDepth = 0;
         return;
     }
@@ -392,10 +416,50 @@ void CVectorConversion::AddSvgShape(CXArchive& ar, const std::string& name, cons
         path = NewPath(fill, style.stroke, style.strokeWidth, 1);
         ParseSvgPath(*path, "M" + points);
     } else {
-        // Text stays lettering in the drawing, which needs the vector lettering object; it is left out.
+        AddSvgText(ar, style);
         return;
     }
     m_paths.push_back(std::move(path));
+}
+
+void CVectorConversion::AddSvgText(CXArchive& ar, const SvgStyle& style)
+{
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::size_t position = 0;
+    ParseNumberList(xs, AttributeText(ar, "x"), position);
+    position = 0;
+    ParseNumberList(ys, AttributeText(ar, "y"), position);
+    std::string content;
+    if (!ar.Read(content) || content.empty())
+        return;
+    std::unique_ptr<COutlines> object = CreateObjectOfKind(kVectorTextKind, nullptr);
+    auto* shape = dynamic_cast<CVectorObject*>(object.get());
+    auto* text = dynamic_cast<IVectorText*>(object.get());
+    if (!shape || !text)
+        return;
+    shape->SetLineColor(style.stroke);
+    shape->SetFillColor(style.fill);
+    shape->SetLineWidth(style.strokeWidth);
+    text->SetFont({}, style.fontSize);
+    text->SetText(Utf8ToUtf16Replacing(content));
+    // The text stands upright in the drawing's y-down units, at its position when it has one.
+    CAffineTransformation place;
+    place.Scale(1.0, -1.0);
+    if (xs.size() == 1)
+        place.Translate(xs.front(), 0.0);
+    if (ys.size() == 1)
+        place.Translate(0.0, ys.front());
+    object->Transform(place, 0);
+    m_texts.push_back(std::move(object));
+}
+
+void CVectorConversion::TransformTexts(std::size_t from, const CAffineTransformation& transform)
+{
+    if (transform.IsIdentity())
+        return;
+    for (std::size_t i = from; i < m_texts.size(); ++i)
+        m_texts[i]->Transform(transform, 0);
 }
 
 void CVectorConversion::PlaceSvgDrawing(const SvgRoot& root)
@@ -404,6 +468,8 @@ void CVectorConversion::PlaceSvgDrawing(const SvgRoot& root)
     bool empty = true;
     for (const auto& path : m_paths)
         path->UniteBounds(area, empty);
+    for (const auto& text : m_texts)
+        UniteTextBounds(*text, area, empty);
 
     std::vector<double> box;
     std::size_t position = 0;
@@ -436,6 +502,8 @@ void CVectorConversion::PlaceSvgDrawing(const SvgRoot& root)
     if (!std::isfinite(scale) || scale <= 0.0)
         scale = kUnitsPerPixel;
     placement.Scale(scale, scale);
+    for (const auto& text : m_texts)
+        text->Transform(placement, 0);
     for (const auto& path : m_paths) {
         path->Transform(placement);
         if (path->lineWidth > 1.0 && path->lineWidth != ImportedPath::kWidthNotSet)
@@ -455,6 +523,7 @@ void CVectorConversion::ImportSVG(const std::vector<std::uint8_t>& bytes, CDesig
             ReadSvgStyle(ar, style, "svg");
             WalkSvgChildren(ar, style, 1);
             TransformPaths(m_paths, 0, transform);
+            TransformTexts(0, transform);
             ar.ObjectEnd();
             m_definitions.clear();
             PlaceSvgDrawing(root);

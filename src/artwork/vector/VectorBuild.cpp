@@ -363,6 +363,16 @@ void CVectorConversion::BuildVectorObjects(std::vector<std::unique_ptr<COutlines
             SplitWideOutline(*fill, output);
     }
     m_paths.clear();
+    CAffineTransformation textPlacement;
+    textPlacement.Scale(scale, scale);
+    textPlacement.Translate(offsetX, offsetY);
+    for (auto& text : m_texts) {
+        text->Transform(textPlacement, 0);
+        if (transformation)
+            text->Transform(*transformation, 0);
+        output.push_back(std::move(text));
+    }
+    m_texts.clear();
 
     std::vector<std::unique_ptr<COutlines>> built;
     for (std::size_t i = firstBuilt; i < output.size(); ++i)

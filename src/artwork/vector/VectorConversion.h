@@ -139,10 +139,15 @@ private:
     void ReadSvgChild(CXArchive& ar, const std::string& name, const SvgStyle& style, int depth);
     void ReadSvgStyle(CXArchive& ar, SvgStyle& style, const std::string& elementName) const;
     void AddSvgShape(CXArchive& ar, const std::string& name, const SvgStyle& style);
+    /// A "text" element with text becomes vector lettering in its colours and font size, at its one x and y.
+    void AddSvgText(CXArchive& ar, const SvgStyle& style);
+    void TransformTexts(std::size_t from, const CAffineTransformation& transform);
     void UseSvgDefinition(CXArchive& ar, const SvgStyle& style);
     void PlaceSvgDrawing(const SvgRoot& root);
 
     PathList m_paths;
+    /// Text that stays lettering, in the reader's units like the paths; the builder lays it over the artwork.
+    std::vector<std::unique_ptr<COutlines>> m_texts;
     bool m_bSmoothing = false;
 
     // Playback

@@ -2,9 +2,11 @@
 
 #include "generator/params/ObjectTypeCodes.h"
 #include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "platform/fonts/FontFace.h"
 #include "platform/host/Surface.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/RuntimeClass.h"
@@ -100,6 +102,38 @@ void CVectorLettering::ApplyLetteringColours(bool reset)
     for (COutlines* object : objects)
         if (auto* shape = dynamic_cast<CVectorObject*>(object); shape && shape != this)
             shape->CopyVectorAttributes(*this);
+}
+
+void CVectorLettering::SetFont(const std::string& name, double size)
+{
+    m_fontSize = size;
+    m_font = CAlphabetIdentifier();
+    m_font.AlphabetName = name;
+    m_font.AlphabetType = CAlphabetMap::trueTypeType;
+}
+
+bool CVectorLettering::SetText(const std::u16string& text)
+{
+    const bool letters
+        = std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u' ' && !IsControlCharacter(c); });
+    if (!m_lettering || !letters)
+        return false;
+    CAlphabetIdentifier font = m_font;
+    if (font.AlphabetName.empty() || FindFontFile(font.AlphabetName).empty()) {
+        font = CAlphabetIdentifier();
+        font.AlphabetName = kDefaultFont;
+        font.AlphabetType = CAlphabetMap::trueTypeType;
+    }
+    m_lettering->LockLayout(true);
+    m_lettering->SetJustification(m_justification);
+    m_lettering->SetAlphabet(font, true);
+    m_lettering->SetHeight(kHeightPerFontSize * m_fontSize);
+    m_lettering->SetText(text);
+    // The letters are laid out as the layout is released, before the lettering is placed.
+    m_lettering->LockLayout(false);
+    m_lettering->CalcWireframeAt(CPoint2D(), kRecalculate);
+    m_lettering->Transform(m_placement, 0);
+    return true;
 }
 
 std::unique_ptr<CLettering> CVectorLettering::DetachLettering()

@@ -2,6 +2,7 @@
 
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/vectors/VectorObject.h"
+#include "objects/vectors/VectorText.h"
 #include "styles/LetteringParams.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CPrjDefaults;
 /// Text in vector art: a lettering kept inside a vector object and shown in the vector object's pen, brush and
 /// pen width rather than as stitches. Importers make it for the text of drawings; converting the art to
 /// embroidery hands the lettering over as real lettering.
-class CVectorLettering : public CVectorObject {
+class CVectorLettering : public CVectorObject, public IVectorText {
 public:
     static constexpr int CurrentSchema = 1;
     static constexpr double kDefaultFontSize = 72.0;
@@ -42,6 +43,12 @@ public:
     void ApplyLetteringColours(bool reset);
     /// Lays the lettering out once and hands it to the caller, who owns it from then on; null once handed over.
     std::unique_ptr<CLettering> DetachLettering();
+
+    /// The font size, and the face (with an empty name the default one) as a TrueType alphabet.
+    void SetFont(const std::string& name, double size) override;
+    /// The lettering takes the justification, the font (the default face when this one is not installed), the
+    /// letter height of the font size and the text, and is laid out where the placement puts it.
+    bool SetText(const std::u16string& text) override;
 
     CLettering* Lettering() const { return m_lettering.get(); }
     const CAffineTransformation& Placement() const { return m_placement; }
