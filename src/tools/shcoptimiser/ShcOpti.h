@@ -108,7 +108,8 @@ void shcOptReleaseContext(ShcOptContext* context);
    name carries none. */
 uint16_t shcOptGetVersion(void);
 
-/* Reads every record, runs the passes of `options` and writes the result. On a failed pass the records as they
+/* Reads every record, runs the passes of `options` and writes the result; when no pass is chosen (or only the
+   minimum rules, both off) the records are written as they were read. On a failed pass the records as they
    entered it are written. */
 int16_t shcOpt(ShcOptContext* context);
 /* The bore and stitch pass alone over the records that shcOpt read. */

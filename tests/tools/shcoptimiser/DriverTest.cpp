@@ -40,7 +40,7 @@ TEST(ShcOptimiserDriver, RunsTheChosenPassesAndTellsTheirProgress)
 {
     const testing::Run none = Optimise(LongRun(), 0);
     EXPECT_EQ(none.result, 0);
-    EXPECT_TRUE(none.written.empty()) << "no pass, no output";
+    EXPECT_EQ(none.written, LongRun()) << "no pass leaves the records as they are";
     EXPECT_EQ(none.progress, std::vector<int>{0});
 
     const testing::Run minimum = Optimise(LongRun(), SHCOPT_MINIMUM | SHCOPT_SUSPENSION, [](ShcOptContext& c) {
@@ -135,7 +135,7 @@ TEST(ShcOptimiserDriver, TheFileWrappersRunOverPatternFiles)
 
     EXPECT_EQ(CutDessOptMin(in.c_str(), out.c_str(), nullptr), 0);
     EXPECT_TRUE(std::filesystem::exists(out));
-    EXPECT_EQ(std::filesystem::file_size(out), 0u) << "both minimum rules are off by default";
+    EXPECT_EQ(testing::ReadRecords(out), LongRun()) << "both minimum rules are off by default";
     EXPECT_EQ(CutDessOptSusp(in.c_str(), out.c_str(), nullptr), 0);
     EXPECT_EQ(testing::ReadRecords(out), LongRun());
 

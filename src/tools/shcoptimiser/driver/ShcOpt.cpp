@@ -62,6 +62,15 @@ template <class Pass> bool RunPass(ShcOptContext& context, RecordLists& lists, P
     return true;
 }
 
+/// Whether the options and rules of the context select any pass at all.
+bool SelectsAPass(const ShcOptContext& context)
+{
+    const std::uint16_t options = context.options;
+    constexpr std::uint16_t kPassesAlwaysRun
+        = SHCOPT_LOCK_STITCHES | SHCOPT_SUSPENSION | SHCOPT_BORES | SHCOPT_STITCHES | SHCOPT_THREAD;
+    return (options & kPassesAlwaysRun) || ((options & SHCOPT_MINIMUM) && (context.ruleAOn || context.ruleBOn));
+}
+
 int16_t Optimise(ShcOptContext& context)
 {
     if (!context.readRecord || !context.writeRecord)
@@ -93,8 +102,9 @@ int16_t Optimise(ShcOptContext& context)
         return PassFailed(context, lists);
     if ((options & SHCOPT_THREAD) && !RunPass(context, lists, [&] { return RunThreadPass(context, lists); }))
         return PassFailed(context, lists);
-    // A refused record leaves the lists filled until the next optimisation.
-    if (!WriteAll(context, lists.Output()))
+    // With nothing to do the records leave as they came: an optimisation never empties a pattern. A refused
+    // record leaves the lists filled until the next optimisation.
+    if (!WriteAll(context, SelectsAPass(context) ? lists.Output() : lists.Input()))
         return kFailed;
     lists.Clear();
     return kDone;
