@@ -9,7 +9,7 @@ FLOORS = {
     "platform": 1, "archive": 2, "geometry": 3, "stitches": 4, "properties": 4,
     "fillengine": 5, "generator": 5, "interpreter": 5, "colors": 5, "styles": 6, "objects": 7,
     "nativefile": 8, "formats": 8, "render": 8, "hoops": 8, "sequencing": 8,
-    "patterns": 9, "lettering": 9, "artwork": 9, "products": 9, "document": 10,
+    "patterns": 9, "lettering": 9, "artwork": 9, "products": 9.5, "document": 10,
     "designlib": 11, "designdb": 11, "sewing": 11, "tools": 11, "app": 12, "shellext": 12,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "products/garment/GarmentModel.h"
+#include "products/product/ProductMaster.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CImage;
+
+/// The garment preview of one document: its views, colour layers, valid colour combinations, cached texture
+/// pictures and the product the garment represents.
+class CGPColorComboData : public CXObject {
+public:
+    /// The keyed form written now; older files without a version hold their sizes in the product's items.
+    static constexpr int kKeyedVersion = 2;
+    /// The text of the default view name.
+    static constexpr int kDefaultViewNameText = 37192;
+    /// The index that DeleteColorSet reads as every set of the layer.
+    static constexpr int kAllColorSets = -2;
+
+    CGPColorComboData();
+    ~CGPColorComboData() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    // Layers and their colour sets.
+    CGPColorLayer* FindLayer(const std::string& name, bool create);
+    const CGPColorLayer* FindLayer(const std::string& name) const;
+    int GetLayerSelection(const std::string& name) const;
+    int GetLayerColorCount(const std::string& name) const;
+    /// The view's own set for the layer's set at the 0-based index, else the layer's set; null outside.
+    CGPColorSet* GetColorSetForView(const CGPColorChangeImageData& view, const std::string& name, int index) const;
+    bool RenameLayer(const std::string& oldName, const std::string& newName);
+    void DeleteLayer(const std::string& name);
+    bool DeleteColorSet(const std::string& name, int index);
+    void MoveColorSet(const std::string& name, int from, int to);
+    bool DuplicateColorSet(const std::string& name, int from, int to);
+    void RemoveValidColorsUsing(const CGPColorSet* set);
+    void RebuildColorOrder();
+
+    // Views.
+    std::string GetViewName(int index) const;
+    std::string GetDefaultViewName() const;
+    void SetDefaultView(const std::string& name);
+    void RenameView(const std::string& oldName, const std::string& newName);
+    bool DeleteView(int index);
+
+    // Valid colour combinations and the product.
+    CGPValidColor* FindValidColorByCode(const std::string& code) const;
+    void AddOrReplaceValidColor(std::unique_ptr<CGPValidColor> combination);
+    int CollectColorItems();
+    void SortValidColorsByLayer();
+    std::string BuildItemColorCode(const CGPValidColor& combination) const;
+    void RebuildProductItems();
+
+    /// A new picture from the cached bytes of the file, reading the file into the cache the first time; throws
+    /// when the file cannot be read. The caller owns the picture.
+    std::unique_ptr<CImage> GetStoredImage(const std::filesystem::path& path);
+
+    std::vector<std::unique_ptr<CGPGarmentImage>> Views;
+    std::vector<std::unique_ptr<CGPColorLayer>> Masks;
+    std::vector<std::unique_ptr<CGPValidColor>> ValidColors;
+    std::vector<std::string> ColorOrder;
+    std::string Name = "Default";
+    std::vector<std::unique_ptr<CGPStoredImages>> StoredImages;
+    std::unique_ptr<CProductMaster> ProductMaster;
+    /// One colour per layer position each; read with the class-archive form and kept.
+    std::vector<std::vector<ColorRef>> ColorArrays;
+    /// The first item of each distinct colour code, by index into the product's items.
+    std::vector<int> RepresentativeItems;
+
+private:
+    CGPColorLayer* LastLayerNamed(const std::string& name) const;
+    void MigrateSizesFromItems();
+
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// Makes the garment and product classes known to the class archives.
+void RegisterProductClasses();
+
+} // namespace corvantia

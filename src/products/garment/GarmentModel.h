@@ -1,0 +1,210 @@
+#pragma once
+
+#include "archive/XObject.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "platform/graphics/ColorRef.h"
+#include "products/archive/GarmentArchiving.h"
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvantia {
+
+class CDesign;
+class COutlines;
+class Picture;
+
+/// The target colour of a colour set that sets none: the layer keeps the colours of the picture.
+inline constexpr ColorRef kNoGarmentColor = 0xFFFFFFFFu;
+
+/// A rectangle of whole pixels, right and bottom exclusive where it bounds pixels.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+/// The texture areas of one colour set in one view.
+class CGPViewGraphics : public CXObject {
+public:
+    CGPViewGraphics();
+    ~CGPViewGraphics() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    std::string ViewName;
+    std::vector<std::unique_ptr<COutlines>> Outlines;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// One colour choice of one layer.
+class CGPColorSet : public CXObject {
+public:
+    CGPColorSet();
+    ~CGPColorSet() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    /// A copy of the set's own values and a clone of its texture area, without its per-view graphics.
+    std::unique_ptr<CGPColorSet> Duplicate() const;
+
+    /// Percent, 0 to 100, of the picture's own saturation variation that recolouring keeps.
+    int SaturationVar = 0;
+    std::string ColorName;
+    std::string LayerName;
+    ColorRef TargetColor = kNoGarmentColor;
+    std::vector<std::unique_ptr<CGPViewGraphics>> ViewGraphics;
+    /// The texture area applied in every view, or null.
+    std::unique_ptr<COutlines> TexturePtr;
+    std::string ColorCode;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// One colour layer of the garment.
+class CGPColorLayer : public CXObject {
+public:
+    CGPColorLayer();
+    ~CGPColorLayer() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    std::string LayerName;
+    std::vector<std::unique_ptr<CGPColorSet>> Colors;
+    /// 1-based index into Colors of the chosen set; 0 keeps the colours of the picture.
+    int CurrSelected = 0;
+    /// 1 or 2 for the first or second garment colour, 0 for none.
+    int ColorNumber = 0;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// One valid colour combination: at most one set of each layer, and the sizes in which it is sold.
+class CGPValidColor : public CXObject {
+public:
+    CGPValidColor();
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    bool Uses(const CGPColorSet* set) const;
+    /// Sets that a damaged file named here first, which no layer owns; kept as long as the combination.
+    std::vector<std::unique_ptr<CObject>> Unowned;
+
+    /// Sets owned by the layers.
+    std::vector<CGPColorSet*> Colors;
+    int IsDefault = 0;
+    std::vector<std::string> Sizes;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// A texture picture cached with the garment, so that it travels with the design.
+class CGPStoredImages : public CXObject {
+public:
+    CGPStoredImages();
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    std::string Path;
+    std::vector<std::uint8_t> ImageData;
+    int RefCount = 0;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// The data of one view: its picture, its layers' mask and average colours, and where it lies in the design.
+class CGPColorChangeImageData : public CXObject {
+public:
+    static constexpr int kDefaultEdgeSmooth = 7;
+
+    CGPColorChangeImageData();
+    ~CGPColorChangeImageData() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    /// Per pixel: 0 outside every layer, n inside layer n - 1 of LayerNames.
+    std::vector<std::uint8_t> LayerMask;
+    std::vector<std::uint8_t> SecondBlock;
+    int ImageWidth = 0;
+    int ImageHeight = 0;
+    int EdgeSmooth = kDefaultEdgeSmooth;
+    CAffineTransformation ImageTransformation;
+    std::vector<ColorRef> LayerColors;
+    std::vector<std::string> LayerNames;
+    /// Sets that override a layer's set in this view. The view keeps them, since no layer does.
+    std::vector<std::unique_ptr<CGPColorSet>> StoredColors;
+    /// The layer groups while the view is not being edited.
+    std::vector<std::unique_ptr<CDesign>> OutlineData;
+    std::string ViewName;
+    int Default = 0;
+    CAffineTransformation PointsToPixels;
+    /// The picture's pixels, three bytes each in blue, green, red order, rows end to end.
+    std::vector<std::uint8_t> PixelData;
+    /// Hue, saturation and value bytes per pixel, computed as recolouring needs them.
+    std::vector<std::uint8_t> HsvCache;
+    PixelRect ClipRect;
+    /// The bytes of the view's picture file.
+    std::vector<std::uint8_t> JpegData;
+    std::string JpegFileName;
+
+    /// Reads the picture file named by JpegFileName into JpegData; false when it cannot be read.
+    bool LoadJpegFile();
+    /// Rebuilds PointsToPixels, ClipRect and LayerNames from the layer groups, and with a picture of the view's
+    /// size also LayerMask and LayerColors.
+    void BuildLayerMask(const std::vector<std::unique_ptr<CDesign>>& groups, const Picture* picture,
+        const CAffineTransformation& pointsToPixels);
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+/// One view of the garment.
+class CGPGarmentImage : public CXObject {
+public:
+    CGPGarmentImage();
+    ~CGPGarmentImage() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
+    void Serialize(CArchive& ar) override;
+    bool Serialize(CXArchive& ar) override;
+    static const CRuntimeClass classRecord;
+
+    std::unique_ptr<CGPColorChangeImageData> ImageData;
+
+private:
+    garment_archive::ConstructionMark m_mark;
+};
+
+} // namespace corvantia
