@@ -12,6 +12,7 @@
 #include "platform/host/Prompts.h"
 
 #include <cmath>
+#include <string>
 
 namespace corvantia {
 
@@ -29,6 +30,20 @@ namespace {
 void TellOpenError(const std::filesystem::path& path)
 {
     CurrentPrompts().Tell("Error opening file " + path.string(), PromptIcon::Error);
+}
+
+/// Tells the user that the file was not written because a step of the design does not fit a record.
+void TellStepBeyondReach(const std::filesystem::path& path, double step)
+{
+    constexpr double kUnitsPerMillimetre = 10.0;
+    const std::string longest = std::isfinite(step)
+        ? "moves " + std::to_string(std::lround(step / kUnitsPerMillimetre)) + " mm in one step"
+        : "holds a position that is not a number";
+    CurrentPrompts().Tell("Failed to write " + path.string() + "\nThe design " + longest
+            + "; a schiffli machine file holds no step longer than "
+            + std::to_string(schiffli::kLongestStep / static_cast<int>(kUnitsPerMillimetre))
+            + " mm. Move the design's objects closer together.",
+        PromptIcon::Error);
 }
 
 bool SamePattern(const CNeedlePattern* a, const CNeedlePattern* b)
@@ -141,6 +156,11 @@ bool CBelrodSHCFile::WriteDesign(const std::vector<CDesign*>& designs, const std
         EncodeRun(state, state.patternWritten);
     }
     state.encoder.Trailer();
+    // A step that does not fit its record would wrap around and send the needle elsewhere.
+    if (state.encoder.LongestStep() > schiffli::kLongestStep) {
+        TellStepBeyondReach(path, state.encoder.LongestStep());
+        return false;
+    }
     if (state.commentOutsideFile) {
         CurrentPrompts().Tell("A comment number lies beyond the comment file: " + path.string(), PromptIcon::Error);
         return false;

@@ -2,7 +2,9 @@
 
 #include "formats/schiffli/SchiffliCompanions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvantia::schiffli {
 namespace {
@@ -43,11 +45,6 @@ std::uint8_t Low(int value)
 {
     return static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFF);
 }
-int Tenths(double value)
-{
-    return static_cast<int>(std::lround(value));
-}
-
 } // namespace
 
 StitchDataEncoder::StitchDataEncoder()
@@ -55,6 +52,17 @@ StitchDataEncoder::StitchDataEncoder()
     Record(0xFF, 0xFF, 0x00, 0xA7, 0xE5);
     Record(0xFD, 0x05, 0xF5, 0xE1, 0x00);
     Record(0x85, 0x00, 0x00, 0x00, 0x01);
+}
+
+int StitchDataEncoder::Tenths(double value)
+{
+    // Coordinates this far out still take their differences in an int.
+    constexpr double kFarthest = std::numeric_limits<int>::max() / 4;
+    if (!std::isfinite(value) || std::fabs(value) > kFarthest) {
+        m_longestStep = HUGE_VAL;
+        return 0;
+    }
+    return static_cast<int>(std::lround(value));
 }
 
 void StitchDataEncoder::Record(std::uint8_t code, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4)
@@ -66,6 +74,7 @@ void StitchDataEncoder::Move(std::uint8_t code, int x, int y)
 {
     const int dx = x - m_referenceX;
     const int dy = y - m_referenceY;
+    m_longestStep = std::max({m_longestStep, std::fabs(static_cast<double>(dx)), std::fabs(static_cast<double>(dy))});
     Record(code, High(dx), Low(dx), High(dy), Low(dy));
     m_referenceX = x;
     m_referenceY = y;

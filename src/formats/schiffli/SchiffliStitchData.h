@@ -12,6 +12,8 @@ namespace corvantia::schiffli {
 inline constexpr std::size_t kStitchRecordSize = 6;
 /// The machine file keeps the first five bytes of each record.
 inline constexpr std::size_t kMachineRecordSize = 5;
+/// The longest step along either axis, in 0.1 mm, that one record holds.
+inline constexpr int kLongestStep = 32767;
 
 /// Builds the stitch data of a schiffli machine file: 6-byte records whose moves are 16-bit two's-complement
 /// steps in 0.1 mm from the last written position. Runs of expanded stitches become stitches, jumps and marker
@@ -42,17 +44,23 @@ public:
     void Trailer();
 
     const std::vector<std::uint8_t>& Data() const { return m_data; }
+    /// The longest step along either axis of the records written, in 0.1 mm; infinite after a position that is no
+    /// number. A step beyond kLongestStep does not fit its record.
+    double LongestStep() const { return m_longestStep; }
 
 private:
     void Record(std::uint8_t code, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4);
     /// A record whose bytes 1-4 are the move from the reference to (x, y); (x, y) becomes the reference.
     void Move(std::uint8_t code, int x, int y);
     void EncodePoint(const CExpandedPoint& point, bool& skipSamePosition, bool& lastWasZeroJump);
+    /// The coordinate to the nearest 0.1 mm; a coordinate that no record can reach counts as an endless step.
+    int Tenths(double value);
 
     std::vector<std::uint8_t> m_data;
     int m_referenceX = 0;
     int m_referenceY = 0;
     int m_borerSize = -1;
+    double m_longestStep = 0;
     bool m_startAtFirstPoint = true;
     bool m_afterPatternChange = false;
     bool m_afterJump = false;

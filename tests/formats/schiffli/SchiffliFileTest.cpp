@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -112,6 +113,30 @@ TEST_F(SchiffliFile, AMachineFileThatCannotBeWrittenIsAFailure)
     EXPECT_FALSE(CBelrodSHCFile({}).WriteDesign({&design}, path));
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_NE(prompts.Messages().back().text.find("Error opening file"), std::string::npos);
+}
+
+TEST_F(SchiffliFile, AStepThatNoRecordHoldsIsRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char* name;
+        double farX;
+        bool written;
+    };
+    // Steps in 0.1 mm: the longest a record holds, one more, and a position that is no number.
+    const Case cases[] = {{"FITS.PAT", 32767, true}, {"WRAPS.PAT", 32768, false}, {"NAN.PAT", std::nan(""), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesign design;
+        design.AddChild(testing::Stitched(kRed, {{0, 0}, {c.farX, 0}}));
+        const auto path = folder / c.name;
+        prompts.Clear();
+        EXPECT_EQ(CBelrodSHCFile({testing::Colour(kRed)}).WriteDesign({&design}, path), c.written);
+        EXPECT_EQ(std::filesystem::exists(path), c.written);
+        EXPECT_EQ(std::filesystem::exists(schiffli::CompanionPath(path, ".npf")), c.written);
+        EXPECT_EQ(prompts.Messages().size(), c.written ? 0u : 1u);
+        if (!c.written)
+            EXPECT_NE(prompts.Messages().front().text.find(path.string()), std::string::npos);
+    }
 }
 
 } // namespace
