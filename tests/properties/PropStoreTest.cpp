@@ -337,6 +337,34 @@ TEST(PropStore, TheGroupNamesCollectionOpensForAnyEditedKeyBelowIt)
     EXPECT_FALSE(store.OpenCollection("lettering.groupnames", nullptr));
 }
 
+TEST(PropStore, TextsSetIntoACollectionAreStoredItemByItem)
+{
+    CPropManager store;
+    store.BeginGroup("Names", false);
+    std::vector<std::string> names{"Ann", "Bob"};
+    const auto exchange = [&store](std::vector<std::string>& list) {
+        int count = static_cast<int>(list.size());
+        if (!store.OpenCollection("names", &count))
+            return;
+        if (!store.IsDefining())
+            list.resize(static_cast<std::size_t>(count));
+        for (std::string& name : list)
+            store.ExchangeString("Name", &name);
+        store.CloseCollection();
+    };
+    exchange(names);
+    EXPECT_FALSE(store.SetCollectionTexts("other", "Name", {"X"}));
+    // The first two keep their texts, so the item after them must not be passed over.
+    ASSERT_TRUE(store.SetCollectionTexts("names", "Name", {"Ann", "Bob", "Cy", "Di"}));
+    store.SetDefining(false);
+    store.SetEditedKey("names", "Names");
+    exchange(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Cy", "Di"}));
+    ASSERT_TRUE(store.SetCollectionTexts("names", "Name", {"Di"}));
+    exchange(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Di"}));
+}
+
 TEST(PropStoreArchive, SectionsAreElementsOpenedOnceEach)
 {
     MemoryArchive archive(true);

@@ -133,9 +133,14 @@ bool WriteGroupNamesFile(const std::filesystem::path& path, const CGroupNamesPar
 bool ReadGroupNamesFile(const std::filesystem::path& path, CGroupNamesParams& names)
 {
     const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes || bytes->empty())
+    return bytes && ReadGroupNamesBytes(*bytes, names);
+}
+
+bool ReadGroupNamesBytes(std::string_view bytes, CGroupNamesParams& names)
+{
+    if (bytes.empty())
         return false;
-    CXmlReadArchive xml(bytes->data(), bytes->size(), XmlEncodingHint::Utf8);
+    CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
     if (!xml.ObjectBegin(kGroupNamesRoot))
         return false;
     CGroupNamesParams read = names;

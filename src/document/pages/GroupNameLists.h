@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvantia {
@@ -41,5 +42,7 @@ bool WriteGroupNamesFile(const std::filesystem::path& path, const CGroupNamesPar
 /// Reads such a file into the names; false, leaving them as they were, for a file that is missing, empty or
 /// holds no "GroupNames".
 bool ReadGroupNamesFile(const std::filesystem::path& path, CGroupNamesParams& names);
+/// The same from the bytes of such a file.
+bool ReadGroupNamesBytes(std::string_view bytes, CGroupNamesParams& names);
 
 } // namespace corvantia

@@ -233,7 +233,10 @@ bool CPropManagerBase::ExchangeScalar(const std::string& name, Value* member, co
         return false;
     if ((m_optionFlags & kConsumeStoredValues) && *member == ops.marker)
         return false;
-    if (ops.Changed(SourceStore(), key, stored, *member))
+    // Inside a collection every look-up takes the next item, so the item just read decides alone.
+    const bool changed
+        = SourceStore().OpenCollectionTop() ? !(stored == *member) : ops.Changed(SourceStore(), key, stored, *member);
+    if (changed)
         MarkChanged(name);
     ops.Assign(*member, stored);
     if (m_optionFlags & kConsumeStoredValues)

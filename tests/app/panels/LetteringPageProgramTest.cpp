@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -424,6 +425,17 @@ TEST_F(LetteringPageProgram, TheGroupNamesPageEditsTheNamesAndAChosenNameBecomes
     EXPECT_EQ(names().OutputType, CGroupNamesParams::kSeparateFiles);
     Save(*sheet, "group-names-page.png");
 
+    // The chosen selected names go to the clipboard one a line; pasted, they join the available names, and Delete
+    // takes the current available name away.
+    page.SelectedList()->selectAll();
+    ButtonOf(page, "Copy To Clipboard")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "ABE SMITH\r\nDEB\r\n");
+    ButtonOf(page, "Paste")->click();
+    EXPECT_EQ(names().AvailableNames, (std::vector<std::string>{"ABE SMITH", "BAD", "DEB", "ABE SMITH", "DEB"}));
+    page.AvailableList()->setCurrentRow(1);
+    QTest::keyClick(page.AvailableList(), Qt::Key_Delete);
+    EXPECT_EQ(names().AvailableNames, (std::vector<std::string>{"ABE SMITH", "DEB", "ABE SMITH", "DEB"}));
+
     // A group file keeps the names; Clear empties both lists, and opening the file brings them back as one step.
     const std::filesystem::path file = home.Path() / "team.grn";
     ASSERT_TRUE(page.SaveGroupFile(file));
@@ -434,7 +446,7 @@ TEST_F(LetteringPageProgram, TheGroupNamesPageEditsTheNamesAndAChosenNameBecomes
     ASSERT_TRUE(page.OpenGroupFile(file));
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
     EXPECT_EQ(names().SelectedNames, (std::vector<std::string>{"ABE SMITH", "DEB"}));
-    EXPECT_EQ(names().AvailableNames.size(), 3u);
+    EXPECT_EQ(names().AvailableNames.size(), 4u);
     EXPECT_EQ(names().OutputType, CGroupNamesParams::kSeparateFiles);
     Save(*view, "group-names-page-view.png");
     sheet->hide();
