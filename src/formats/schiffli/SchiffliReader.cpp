@@ -255,18 +255,19 @@ void CBelrodSHCFile::Reader::AddComment(const MachineRecord& record)
 void CBelrodSHCFile::Reader::ChangePattern(const MachineRecord& record)
 {
     FlushRun();
-    m_needleStart = record.b[4];
     const int number = record.Word();
-    if (number == 0)
-        return;
     // A pattern number past the palette names no colour: the current one stays.
-    std::optional<CColorInfo> colour = PaletteColor(number - 1);
-    if (!colour)
-        return;
-    const CNeedlePattern* pattern = colour->GetNeedlePattern();
-    m_patternStart = pattern ? pattern->GetFirstUsedPosition() + 1 : 1;
-    m_document.SetCurrentColor(*colour);
-    m_colour = std::move(colour);
+    std::optional<CColorInfo> colour = number == 0 ? std::nullopt : PaletteColor(number - 1);
+    if (colour) {
+        const CNeedlePattern* pattern = colour->GetNeedlePattern();
+        m_patternStart = pattern ? pattern->GetFirstUsedPosition() + 1 : 1;
+        m_document.SetCurrentColor(*colour);
+        m_colour = std::move(colour);
+    }
+    // The record holds only the low byte of the needle start: of the starts that end in it, the one nearest the
+    // pattern's own is meant, so that patterns beginning past position 255 stay in place.
+    const auto offset = static_cast<std::int8_t>(static_cast<std::uint8_t>(m_patternStart - record.b[4]));
+    m_needleStart = m_patternStart - offset;
 }
 
 void CBelrodSHCFile::Reader::ReadBlockRecord(const MachineRecord& record)

@@ -305,5 +305,48 @@ TEST_F(SchiffliReader, AnExportedDesignReadsBackWithItsStitchesPatternsAndFuncti
     EXPECT_EQ(patterns[1], *blue.GetNeedlePattern());
 }
 
+TEST_F(SchiffliReader, APatternStartingPastTheRecordsByteReadsBackInPlace)
+{
+    // The pattern record keeps only the low byte of the first used position: 300 is written as 45.
+    struct Case {
+        int firstNeedle;
+        int nextNeedle;
+    };
+    for (const Case& c : {Case{300, 4}, Case{4, 300}, Case{255, 256}}) {
+        SCOPED_TRACE(c.firstNeedle);
+        auto withPattern = [](std::int32_t rgb, int needle) {
+            CColorInfo colour = testing::Colour(rgb);
+            CNeedlePattern pattern;
+            pattern.SetLength(400);
+            pattern.SetNeedle(0, 0);
+            pattern.SetNeedle(needle, 1);
+            colour.SetNeedlePattern(&pattern);
+            return colour;
+        };
+        const CColorInfo red = withPattern(0x0000FF, c.firstNeedle);
+        const CColorInfo blue = withPattern(0xFF0000, c.nextNeedle);
+        CDesign design;
+        auto first = testing::Stitched(0x0000FF, {{0, 0}, {30, 0}});
+        first->SetColorInfo(&red, 0);
+        design.AddChild(std::move(first));
+        auto second = testing::Stitched(0xFF0000, {{60, 60}, {100, 60}});
+        second->SetColorInfo(&blue, 0);
+        design.AddChild(std::move(second));
+        const auto path = folder / "WIDE.PAT";
+        ASSERT_TRUE(CBelrodSHCFile({red, blue}).WriteDesign({&design}, path));
+
+        CBelrodSHCFile file(document);
+        ASSERT_TRUE(file.ReadFile(path));
+        Designs designs;
+        ASSERT_TRUE(file.ReadDesign(designs));
+        ASSERT_EQ(designs.size(), 1u);
+        std::vector<CPoint2D> sewn;
+        for (const CPoint2D& p : StitchPositions(*designs[0]))
+            if (sewn.empty() || !(sewn.back() == p))
+                sewn.push_back(p);
+        EXPECT_EQ(sewn, (std::vector<CPoint2D>{{0, 0}, {30, 0}, {60, 60}, {100, 60}}));
+    }
+}
+
 } // namespace
 } // namespace corvantia
