@@ -1,5 +1,6 @@
 #include "designlib/DesignHandle.h"
 
+#include "artwork/colors/ColorReduction.h"
 #include "document/Oru4Doc.h"
 #include "render/OffscreenContext.h"
 

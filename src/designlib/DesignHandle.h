@@ -8,6 +8,7 @@ class QImage;
 
 namespace corvantia {
 
+class CColorReduction;
 class CZIVDesignDocument;
 
 /// The record behind every opaque handle of the library: a design handle owns a document and the design data
@@ -19,6 +20,8 @@ struct DesignHandle {
     DesignHandle& operator=(const DesignHandle&) = delete;
 
     std::unique_ptr<QImage> picture;
+    /// The reduced colours of the picture, once they have been counted.
+    std::unique_ptr<CColorReduction> quantizer;
     std::unique_ptr<CZIVDesignDocument> document;
     DesignDataCache designData;
 

@@ -22,6 +22,7 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/TextCodec.h"
 #include "stitches/points/PointKinds.h"
@@ -759,6 +760,75 @@ TEST(DesignLibrary, ALetteringTakesANewTextFromTheCaller)
     EXPECT_GT(wider, width) << "four letters take more room than two";
     EXPECT_GT(after, before);
     FreeDesignHandle(handle);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// A picture file of red, green and blue columns beside a transparent one.
+std::filesystem::path ThreeColourPicture(const TempFolder& folder)
+{
+    Picture picture(4, 3, 0x00FFFFFF);
+    for (int y = 0; y < 3; ++y) {
+        picture.SetPixel(0, y, 0xFFE01010);
+        picture.SetPixel(1, y, 0xFF10C020);
+        picture.SetPixel(2, y, 0xFF1020E0);
+    }
+    const auto path = folder / "three.png";
+    EXPECT_EQ(WritePng(picture, path), "");
+    return path;
+}
+
+bool SameColour(ThreadColor colour, std::uint32_t argb)
+{
+    return colour.red == (argb >> 16 & 0xFF) && colour.green == (argb >> 8 & 0xFF) && colour.blue == (argb & 0xFF);
+}
+
+TEST(DesignLibrary, PictureColoursAreCountedReplacedAndMapped)
+{
+    TempFolder folder;
+    const auto source = ThreeColourPicture(folder);
+    const auto mapPath = folder / "map.png";
+
+    // A colour map of a picture whose colours were never counted counts them first.
+    void* picture = GetImageHandle(Text(source).c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(SaveColorMap(picture, Text(mapPath).c_str()), 0);
+    const ThreadColor first = GetColor(picture, 0);
+    EXPECT_TRUE(SameColour(first, 0xE01010) || SameColour(first, 0x10C020) || SameColour(first, 0x1020E0));
+
+    void* map = GetImageHandle(Text(mapPath).c_str());
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(SameColour(GetColor(map, 0),
+        0xFFFFFF
+            & (static_cast<std::uint32_t>(first.red) << 16 | static_cast<std::uint32_t>(first.green) << 8
+                | first.blue)))
+        << "the map's first colour after its transparent entry is the first reduced colour";
+    EXPECT_EQ(GetColor(map, 2).spare, 255) << "the map's colours are opaque";
+    EXPECT_EQ(GetColor(map, 3).spare, 0) << "three colours and the transparent entry";
+
+    EXPECT_EQ(CalcNumColors(picture, 0, -1), 3);
+    ThreadColor black{0, 0, 0, 0};
+    EXPECT_EQ(ReplaceColor(picture, 0, &black, nullptr), 3);
+    EXPECT_EQ(ReplaceColor(picture, 1, &black, map), 0) << "the map decides, and says nothing of how many";
+    const auto saved = folder / "saved.png";
+    SaveImage(picture, Text(saved).c_str());
+    const auto pixels = ReadPictureFile(saved);
+    ASSERT_TRUE(pixels);
+    int blackPixels = 0;
+    for (int x = 0; x < 4; ++x)
+        blackPixels += pixels->Pixel(x, 0) == 0xFF000000u;
+    EXPECT_EQ(blackPixels, 2);
+    EXPECT_EQ(pixels->Pixel(3, 0) >> 24, 0u);
+
+    FreeImageHandle(map);
+    FreeImageHandle(picture);
+    EXPECT_EQ(CalcNumColors(nullptr, 0, 0), 0);
+    EXPECT_EQ(ReplaceColor(nullptr, 0, &black, nullptr), 0);
+    EXPECT_EQ(LiveHandleCount(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "artwork/colors/ColorReduction.h"
+#include "artwork/colors/ColorReductionTree.h"
 
 #include "artwork/picture/Image.h"
 #include "colors/ColorInfo.h"
@@ -140,18 +141,6 @@ double PolylineLength(const DigitizePointList& points)
 }
 
 } // namespace
-
-struct CColorReduction::OctTreeStruct {
-    std::uint64_t red = 0;
-    std::uint64_t green = 0;
-    std::uint64_t blue = 0;
-    std::uint64_t count = 0;
-    int group = -1;
-    std::array<std::unique_ptr<OctTreeStruct>, kTreeDepth> children;
-    std::int32_t colour = 0;
-
-    std::int32_t Average() const { return count ? Rgb(red / count, green / count, blue / count) : 0; }
-};
 
 CColorReduction::CColorReduction() = default;
 CColorReduction::~CColorReduction() = default;

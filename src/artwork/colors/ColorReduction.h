@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -15,6 +17,21 @@ class Picture;
 /// A grid of colour cells: rows of 32-bit values. Before mapping a cell holds a colour (0x00BBGGRR) or -1 for an
 /// empty cell; after mapping the palette index + 1, or 0 for an empty or background cell.
 using ColourGrid = std::vector<std::vector<std::int32_t>>;
+
+/// An 8-bit indexed picture of a picture's reduced colours: index 0 is transparent, index i + 1 palette colour i.
+struct ColourIndexMap {
+    int width = 0;
+    int height = 0;
+    /// Row by row from the top.
+    std::vector<std::uint8_t> indices;
+    /// 0xAARRGGBB entries: fully transparent black first, then the palette colours, opaque.
+    std::vector<std::uint32_t> colourTable;
+
+    std::uint8_t At(int x, int y) const
+    {
+        return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
 
 /// Reduces a colour array in place to the target count and answers the new count; `vector` tells that the colours
 /// are those of vector artwork. The object interpreter provides this reduction.
@@ -32,6 +49,8 @@ public:
 /// L*u*v* colour space, down to the target or, for a negative target, until the closest pair differs visibly.
 class CColorReduction {
 public:
+    struct OctTreeStruct;
+
     /// Asks `Quantize` to choose the number of colours itself.
     static constexpr int kAutomaticTarget = -10000;
     /// A target of this many colours builds a deeper tree, honours the excluded colour and keeps the palette's order.
@@ -73,6 +92,26 @@ public:
     /// Writes the picture with every visible pixel replaced by its nearest palette colour.
     void RemapBitmap(const Picture& source, Picture& destination);
 
+    /// Counts the colours of a picture's visible pixels into a fresh tree and reduces them: a tolerance of 0 or
+    /// more merges colours that differ less than it allows (10000 lets the number of colours choose the
+    /// tolerance), a negative one -n asks for n colours; `least` is the fewest colours the tree phase leaves. Two
+    /// merged colours take the colour of the one with more pixels. Every leaf then takes the palette colour nearest
+    /// to the colour it was collected with. Answers the number of palette colours.
+    int ReduceBitmap(const Picture& picture, int tolerance, int least);
+    /// Gives every visible pixel of reduced colour `index` the red, green and blue of the colour, keeping its
+    /// alpha, and answers how many changed. With an index map the map decides instead: pixels whose map value is
+    /// index + 1 change, and the answer is 0; a map of another size changes nothing. Needs ReduceBitmap to have
+    /// run on the same picture.
+    int ReplaceBitmapColor(Picture& picture, int index, std::uint32_t colour, const ColourIndexMap* map) const;
+    /// The index map of the picture's reduced colours; nothing when the palette has more colours than one byte
+    /// numbers beside the transparent index.
+    std::optional<ColourIndexMap> MakeColourIndexMap(const Picture& picture) const;
+    /// The deepest node of the tree on the colour's path, from the start node (the root when null) at `level`;
+    /// null without a tree.
+    const OctTreeStruct* FindLeaf(const OctTreeStruct* start, int red, int green, int blue, int level) const;
+    /// The palette index of a node, -1 for none or a node that carries no colour.
+    static int PaletteIndexOf(const OctTreeStruct* node);
+
     /// The distance of two colours in L*u*v*, components 0 to 255.
     static double LuvDistance(double r1, double g1, double b1, double r2, double g2, double b2);
 
@@ -91,8 +130,6 @@ public:
     int GetColourSlots() const { return m_colourSlots; }
 
 private:
-    struct OctTreeStruct;
-
     void AddColor(
         std::unique_ptr<OctTreeStruct>& node, int r, int g, int b, int startLevel, int leafLevel, std::uint64_t weight);
     OctTreeStruct* FindMergeCandidate(OctTreeStruct* node, int depth, std::uint64_t& cost) const;
