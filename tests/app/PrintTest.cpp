@@ -2,11 +2,17 @@
 
 #include "app/dialogs/PrintDialog.h"
 #include "app/shell/AppDefaults.h"
+#include "app/shell/DesignLookup.h"
 #include "app/shell/PrintCommands.h"
+#include "app/view/print/BarcodeSheets.h"
 #include "app/view/print/DesignSheetLayout.h"
+#include "hoops/HoopDatabase.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -93,6 +99,96 @@ TEST_F(DesignProgram, AnOpenedDesignPrintsToAPdfFileThroughThePrintDialog)
     EXPECT_EQ(written.substr(0, 5), "%PDF-");
     EXPECT_EQ(PdfPages(written), 1) << "a small design and its status block share one page";
     EXPECT_EQ(app.m_defaults.m_printOptions.nPrintMode, 1) << "the choice goes back to the application";
+}
+
+/// A printer that writes the pages into a PDF file.
+std::unique_ptr<QPrinter> PdfPrinter(const fs::path& file)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(file.string()));
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    return printer;
+}
+
+TEST_F(DesignProgram, BarcodeSheetsHoldSixDesignsOrThirtySixHoopsToAPage)
+{
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app.MainFrame();
+    const fs::path designSheet = home.Path() / "designs.pdf";
+    EXPECT_EQ(frame.WriteDesignBarcodes(*PdfPrinter(designSheet)), -1);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back(), "Unable to find a font name for the creating barcode");
+    CurrentHost().Profile().WriteString("Barcode", "FontFace", "No Such Barcode Face");
+    EXPECT_EQ(frame.WriteDesignBarcodes(*PdfPrinter(designSheet)), -1);
+    EXPECT_EQ(prompts.messages.back(), "Unable to create the font for printing barcodes.");
+    const QString face = QFontDatabase::families().value(0);
+    ASSERT_FALSE(face.isEmpty());
+    CurrentHost().Profile().WriteString("Barcode", "FontFace", face.toStdString());
+
+    CDesignLookupDb& lookup = app.DesignLookup();
+    ASSERT_TRUE(lookup.Open());
+    lookup.AddEntry((home.Path() / "gone.ziv").string());
+    for (int i = 0; i < 7; ++i) {
+        const fs::path file = home.Path() / ("design" + std::to_string(i) + ".ziv");
+        COru4Doc design;
+        AddStitches(design);
+        ASSERT_TRUE(design.SaveDesignFile(file));
+        lookup.AddEntry(file.string());
+    }
+    EXPECT_EQ(frame.WriteDesignBarcodes(*PdfPrinter(designSheet)), 7) << "a design whose file is gone is skipped";
+    EXPECT_EQ(PdfPages(FileText(designSheet)), 2);
+    EXPECT_FALSE(lookup.IsOpen());
+
+    SqlDatabase& hoops = *app.GetHoopDatabase()->Database();
+    ASSERT_TRUE(hoops.Execute("DELETE FROM [MachineToHoop]"));
+    for (int id = 1; id <= 41; ++id) {
+        ASSERT_TRUE(hoops.Execute("INSERT INTO [Hoop] ([Hoop ID], [Hoop Name], [Metric Name], [Selectable]) "
+                                  "VALUES (?, ?, ?, ?)",
+            {std::int64_t{9000 + id}, "Hoop " + std::to_string(id), "Hoop " + std::to_string(id),
+                std::int64_t{id <= 40 ? 1 : 0}}));
+        ASSERT_TRUE(hoops.Execute(
+            "INSERT INTO [MachineToHoop] ([Machine ID], [Hoop ID]) VALUES (27, ?)", {std::int64_t{9000 + id}}));
+    }
+    const fs::path hoopSheet = home.Path() / "hoops.pdf";
+    EXPECT_EQ(frame.WriteHoopBarcodes(*PdfPrinter(hoopSheet)), 41) << "the automatic cell and forty selectable hoops";
+    EXPECT_EQ(PdfPages(FileText(hoopSheet)), 2);
+}
+
+TEST_F(DesignProgram, ASaveGivesTheDesignALookupRowWhenTheOptionAsks)
+{
+    ASSERT_TRUE(started);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* design = Designs().ActiveDesign();
+    ASSERT_NE(design, nullptr);
+    AddStitches(design->Document());
+    const fs::path file = home.Path() / "rose.ziv";
+    ASSERT_TRUE(design->SaveTo(file));
+    EXPECT_EQ(app.CountDesignLookup(), 0) << "the option is off by default";
+    CurrentHost().Profile().WriteInt("Options", CDesignLookupDb::kAddOnSaveKey, 1);
+    ASSERT_TRUE(design->SaveTo(file));
+    ASSERT_TRUE(design->SaveTo(file));
+    EXPECT_EQ(app.CountDesignLookup(), 1) << "a design that has its row keeps it";
+    EXPECT_EQ(app.FindDesignLookupId(file.string()), 1);
+}
+
+TEST(BarcodeSheet, CellsFillColumnsOfTwelveThreeToAPage)
+{
+    using Layout = BarcodeSheetLayout;
+    EXPECT_EQ(Layout::DesignCell(5).top, 5200);
+    EXPECT_EQ(Layout::DesignCell(6).page, 1);
+    EXPECT_EQ(Layout::DesignCell(6).top, 200);
+    const int width = 4800;
+    for (const auto& [index, page, left, top] : {std::tuple{0, 0, 200, 200}, std::tuple{11, 0, 200, 5700},
+             std::tuple{12, 0, 1666, 200}, std::tuple{35, 0, 3132, 5700}, std::tuple{36, 1, 200, 200}}) {
+        SCOPED_TRACE(index);
+        const Layout::Cell cell = Layout::HoopCell(index, width);
+        EXPECT_EQ(cell.page, page);
+        EXPECT_EQ(cell.left, left);
+        EXPECT_EQ(cell.top, top);
+    }
+    EXPECT_EQ(DesignBarcodeText(42), "*MB-201-000042*");
+    EXPECT_EQ(HoopBarcodeText(7), "*MB-301-000007*");
 }
 
 TEST_F(DesignProgram, PrintSetupKeepsTheOptionsOnOkAndNothingOnCancel)

@@ -26,6 +26,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/Autosave.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/DesignLookup.h"
 #include "app/shell/DigitizingTablet.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/SewingMachineSend.h"
@@ -38,6 +39,7 @@
 #include "app/ui/WindowPrompts.h"
 #include "app/view/Oru4Nav.h"
 #include "app/view/Oru4View.h"
+#include "app/view/print/BarcodeSheets.h"
 #include "document/Oru4Doc.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/ProfileSections.h"
@@ -1081,6 +1083,28 @@ void CMainFrame::ShowZoomPercent(int percent)
 CHoopDatabase* CMainFrame::GetHoopDatabase()
 {
     return m_app.GetHoopDatabase();
+}
+
+namespace {
+
+constexpr std::string_view kBarcodeSection = "Barcode";
+constexpr std::string_view kBarcodeFontKey = "FontFace";
+
+std::string BarcodeFontFace()
+{
+    return CurrentHost().Profile().GetString(kBarcodeSection, kBarcodeFontKey, "");
+}
+
+} // namespace
+
+int CMainFrame::WriteDesignBarcodes(QPrinter& printer)
+{
+    return WriteDesignBarcodeSheet(printer, m_app.DesignLookup(), BarcodeFontFace());
+}
+
+int CMainFrame::WriteHoopBarcodes(QPrinter& printer)
+{
+    return WriteHoopBarcodeSheet(printer, m_app.GetHoopDatabase(), BarcodeFontFace());
 }
 
 int CMainFrame::GetDefaultHoopId() const

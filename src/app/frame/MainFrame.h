@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+class QPrinter;
 
 class QLabel;
 
@@ -156,6 +157,11 @@ public:
     CCrossStitchDlgBar* CrossStitchBar() const { return m_crossStitchBar; }
     bool IsDrawToStitch() const override;
     CHoopDatabase* GetHoopDatabase() override;
+
+    /// The barcode sheets that the barcode options page prints: one cell per design of the design lookup
+    /// database, and one per selectable hoop. The number of cells printed, -1 when the barcode font was missing.
+    int WriteDesignBarcodes(QPrinter& printer);
+    int WriteHoopBarcodes(QPrinter& printer);
     int GetDefaultHoopId() const override;
     const CPrjDefaults* GetProjectDefaults() const override;
     std::filesystem::path GetAutosaveFolder() const override;

@@ -16,6 +16,7 @@
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/shell/DesignDocuments.h"
+#include "app/shell/DesignLookup.h"
 #include "app/shell/DesignNotesCommands.h"
 #include "app/shell/EditCommands.h"
 #include "app/shell/ElementCommands.h"

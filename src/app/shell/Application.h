@@ -35,6 +35,7 @@ class Host;
 class WindowPrompts;
 class CCustomFactory;
 class CHoopDatabase;
+class CDesignLookupDb;
 
 /// The program's application object: runs start-up and shut-down, keeps the process-wide state that the
 /// documents, views and main window share, opens every file by its extension and drives idle work.
@@ -81,6 +82,16 @@ public:
     /// The hoop and machine database, opened and merged with the new hoop databases on first use; null while
     /// it cannot be opened, and every later call tries again.
     CHoopDatabase* GetHoopDatabase();
+
+    /// The design lookup database, which gives every design file the number its barcode carries.
+    CDesignLookupDb& DesignLookup();
+    bool OpenDesignLookup();
+    static bool CreateDesignLookup(const std::filesystem::path& path);
+    int CountDesignLookup();
+    bool GetDesignLookupEntry(int index, std::int32_t& uniqueId, std::string& path);
+    std::int32_t FindDesignLookupId(const std::string& path);
+    void AddDesignLookupEntry(const std::string& path);
+    void CloseDesignLookup();
 
     /// The switch that shut-down writes to "Options"/"AutosaveEnable".
     void SetAutosaveEnabled(bool on) { m_bAutosaveEnabled = on; }
@@ -166,6 +177,7 @@ private:
     /// The user's pattern library, registered for the design objects while the program runs.
     std::unique_ptr<CCustomFactory> m_patternLibrary;
     std::unique_ptr<CHoopDatabase> m_hoopDatabase;
+    std::unique_ptr<CDesignLookupDb> m_designLookupDb;
     COru4CommandLineInfo m_commandLine;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;

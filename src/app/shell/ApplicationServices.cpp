@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
+#include "app/shell/DesignLookup.h"
 #include "app/shell/ShellTexts.h"
 #include "formats/exp/JumpTrims.h"
 #include "hoops/HoopDatabase.h"
@@ -51,6 +52,49 @@ CHoopDatabase* COru4App::GetHoopDatabase()
         CurrentPrompts().Tell(LookupText(IDS_HOOP_DATA_ERROR), PromptIcon::None);
     }
     return m_hoopDatabase.get();
+}
+
+CDesignLookupDb& COru4App::DesignLookup()
+{
+    if (!m_designLookupDb)
+        m_designLookupDb = std::make_unique<CDesignLookupDb>(*m_host);
+    return *m_designLookupDb;
+}
+
+bool COru4App::OpenDesignLookup()
+{
+    return DesignLookup().Open();
+}
+
+bool COru4App::CreateDesignLookup(const std::filesystem::path& path)
+{
+    return CDesignLookupDb::Create(path);
+}
+
+int COru4App::CountDesignLookup()
+{
+    return DesignLookup().Count();
+}
+
+bool COru4App::GetDesignLookupEntry(int index, std::int32_t& uniqueId, std::string& path)
+{
+    return DesignLookup().GetEntry(index, uniqueId, path);
+}
+
+std::int32_t COru4App::FindDesignLookupId(const std::string& path)
+{
+    return DesignLookup().FindId(path);
+}
+
+void COru4App::AddDesignLookupEntry(const std::string& path)
+{
+    DesignLookup().AddEntry(path);
+}
+
+void COru4App::CloseDesignLookup()
+{
+    if (m_designLookupDb)
+        m_designLookupDb->Close();
 }
 
 } // namespace corvantia

@@ -10,7 +10,9 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/panels/tree/Oru4Tree.h"
+#include "app/shell/Application.h"
 #include "app/shell/Autosave.h"
+#include "app/shell/DesignLookup.h"
 #include "app/shell/ShellTexts.h"
 #include "app/view/Oru4View.h"
 #include "app/view/SlowRedrawCommands.h"
@@ -213,6 +215,8 @@ bool CDesignDocument::ExportTo(const std::filesystem::path& path)
 bool CDesignDocument::SaveTo(const std::filesystem::path& path)
 {
     const bool saved = m_document->SaveDesignFile(path);
+    if (saved && COru4App::Instance())
+        COru4App::Instance()->DesignLookup().AddSavedDesign(path);
     RefreshTitle();
     return saved;
 }

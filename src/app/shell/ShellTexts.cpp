@@ -65,6 +65,9 @@ constexpr std::array kShellTexts = {
         "Janome (*.sew)|*.sew|Janome (*.jef)|*.jef|Janome (*.jef+)|*.jef+|Pfaff (*.pcs)|*.pcs|Pfaff (*.pcm)|*.pcm|"
         "Singer (*.csd)|*.csd|Singer (*.xxx)|*.xxx|Husqvarna (*.hus)|*.hus|OEF (*.oef)|*.oef|SHC (*.pat)|*.pat|"
         "GNC (*.gnc)|*.gnc|EMD (*.emd)|*.emd|Husqvarna (*.shv)|*.shv|Husqvarna (*.vip)|*.vip|All Files (*.*)|*.*||"},
+    TextEntry{IDS_NO_BARCODE_FONT, "Unable to find a font name for the creating barcode"},
+    TextEntry{IDS_BARCODE_FONT_FAILED, "Unable to create the font for printing barcodes."},
+    TextEntry{IDS_AUTO_SELECT_HOOP, "Auto Select Hoop"},
     TextEntry{IDS_DESIGNS_NOT_AVAILABLE, "Design documents cannot be opened in this version of the program."},
     TextEntry{IDS_BATCH_NOT_AVAILABLE, "The batch converter is not available in this version of the program."},
     TextEntry{IDS_READER_NOT_AVAILABLE, "Files of this type cannot be read by this version of the program."},

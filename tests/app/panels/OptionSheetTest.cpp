@@ -82,10 +82,10 @@ TEST_F(OptionSheet, HoldsTheOptionPagesAndOpensOnTheChosenOne)
 {
     auto sheet = Open(1);
     EXPECT_EQ(sheet->windowTitle(), "Options");
-    ASSERT_EQ(sheet->PageCount(), 5);
-    const char* captions[]
-        = {"File Options", "Measurement Units", "Digitizing Properties", "Preferences", "File Associations"};
-    for (int index = 0; index < 5; ++index)
+    ASSERT_EQ(sheet->PageCount(), 6);
+    const char* captions[] = {"File Options", "Measurement Units", "Digitizing Properties", "Preferences",
+        "File Associations", "Barcode Options"};
+    for (int index = 0; index < 6; ++index)
         EXPECT_EQ(sheet->Tabs().tabText(index), captions[index]);
     EXPECT_EQ(sheet->Tabs().currentIndex(), 1);
     EXPECT_FALSE(sheet->Page(0)->IsInitialized());
@@ -216,7 +216,9 @@ TEST_F(OptionSheet, PreferencesStoreTheAngleInThousandths)
     auto sheet = Open(kPreferences);
     auto& page = Shown<CEditProp>(*sheet);
     Type(page.AngleEdit(), "7.5");
-    QTest::mouseClick(page.Cursors().button(CEditProp::kLargeEyeCrosshair), Qt::LeftButton);
+    // On the button's mark: a radio button takes clicks only on its mark and text, not on the rest of its column.
+    QAbstractButton* largeEye = page.Cursors().button(CEditProp::kLargeEyeCrosshair);
+    QTest::mouseClick(largeEye, Qt::LeftButton, {}, QPoint(8, largeEye->height() / 2));
     page.PointSizeSlider().triggerAction(QSlider::SliderPageStepAdd);
     QTest::mouseClick(&page.AutoScrollBox(), Qt::LeftButton);
     Press(QDialogButtonBox::Ok, *sheet);

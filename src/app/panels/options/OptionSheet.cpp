@@ -1,6 +1,7 @@
 #include "app/panels/options/OptionSheet.h"
 
 #include "app/panels/options/AutoSaveProp.h"
+#include "app/panels/options/BarcodeReaderProp.h"
 #include "app/panels/options/EditProp.h"
 #include "app/panels/options/FileAssocDlg.h"
 #include "app/panels/options/MeasurementProp.h"
@@ -35,6 +36,7 @@ COptionSheet::COptionSheet(const std::string& caption, QWidget* parent, int sele
     AddPage(std::make_unique<CTabletDialog>(m_effects));
     AddPage(std::make_unique<CEditProp>(m_effects));
     AddPage(std::make_unique<CFileAssocDlg>());
+    AddPage(std::make_unique<CVrBarcodeReaderProp>());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanging(index); });
 }
 
