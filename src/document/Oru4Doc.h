@@ -518,6 +518,12 @@ public:
     /// takes the picture away in a step of its own unless it is to be kept. Null then, and when the interpreter
     /// traced nothing.
     std::unique_ptr<COutlines> VectorizeArtwork(CImage& picture, PictureTraceRequest& request);
+    /// Photo Fill (45985): the picture, as it shows over its rectangle on a white ground, becomes a block of small
+    /// stitch patterns by brightness in a new design, with a column round it and a return to the origin when the
+    /// settings ask, and the picture hidden when they ask, as one undo step. False when the user cancelled or
+    /// nothing was made.
+    static constexpr int kPhotoFillCommand = 45985;
+    bool PhotoFillPicture(CImage& picture);
     /// Takes a picture out of the document as one undo step named "Delete graphic"; false when it holds none.
     bool DeletePicture(CImage& picture);
 

@@ -1,5 +1,6 @@
 #include "app/shell/PictureCommands.h"
 
+#include "app/dialogs/PhotoFillDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/shell/OpenDesigns.h"
@@ -8,6 +9,7 @@
 #include "document/PictureTracing.h"
 #include "document/UpdateHints.h"
 #include "objects/core/Outlines.h"
+#include "platform/host/Host.h"
 
 #include <QAction>
 
@@ -20,7 +22,10 @@ CPictureCommands::CPictureCommands(CDesignDocuments& documents, CommandActions& 
 {
     const std::pair<CommandId, void (CPictureCommands::*)()> handlers[]
         = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture},
-            {ConvertVectorEmbroidery, &CPictureCommands::TracePicture}};
+            {ConvertVectorEmbroidery, &CPictureCommands::TracePicture},
+            {CommandId::PhotoFill, &CPictureCommands::FillWithPatterns}};
+    static PhotoFillSheetPage page(CurrentHost().Profile());
+    SetPhotoFillSettingsPage(&page);
     for (const auto& [id, handler] : handlers) {
         QAction* action = actions.Action(id);
         connect(action, &QAction::triggered, this, handler);
@@ -50,6 +55,7 @@ void CPictureCommands::Refresh()
     m_actions.Action(PictureSaveAs)->setEnabled(picture);
     m_actions.Action(CommandId::EditGraphic)->setEnabled(picture);
     m_actions.Action(ConvertVectorEmbroidery)->setEnabled(picture);
+    m_actions.Action(CommandId::PhotoFill)->setEnabled(picture);
 }
 
 void CPictureCommands::SaveAs()
@@ -81,6 +87,16 @@ void CPictureCommands::TracePicture()
         return;
     PictureTraceRequest request;
     ActiveDocument()->VectorizeArtwork(*picture, request);
+    Refresh();
+}
+
+/// The picture becomes a block of stitch patterns after the user has chosen the photo-fill settings.
+void CPictureCommands::FillWithPatterns()
+{
+    CImage* picture = SelectedPicture();
+    if (!picture)
+        return;
+    ActiveDocument()->PhotoFillPicture(*picture);
     Refresh();
 }
 

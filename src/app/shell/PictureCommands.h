@@ -9,7 +9,8 @@ class CImage;
 class COru4Doc;
 class CommandActions;
 
-/// The commands of a selected background picture: Save As, Edit Graphic and tracing it into stitch objects.
+/// The commands of a selected background picture: Save As, Edit Graphic, tracing it into stitch objects and Photo
+/// Fill.
 class CPictureCommands final : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ private:
     void SaveAs();
     void EditPicture();
     void TracePicture();
+    void FillWithPatterns();
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
