@@ -1,6 +1,8 @@
 #include "DesignProgram.h"
 
 #include "document/Oru4Doc.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
@@ -76,6 +78,46 @@ TEST_F(DesignProgram, SaveAsWritesMachineFilesThatReadBackWithTheSameStitches)
     EXPECT_FALSE(design->ExportTo(unwritable));
     ASSERT_EQ(prompts.messages.size(), 1U) << "a failed write is told, not passed over";
     EXPECT_NE(prompts.messages[0].find(unwritable.string()), std::string::npos);
+}
+
+// A design whose lettering has its group names on is written name by name: with separate files, each name goes
+// to a numbered file of its own beside the typed name, and the typed name holds nothing.
+TEST_F(DesignProgram, SaveAsWritesOneMachineFilePerNameOfANamesLettering)
+{
+    ASSERT_TRUE(started);
+    const fs::path native = home.Path() / "team.ziv";
+    {
+        COru4Doc source;
+        source.InsertDesign(false);
+        auto lettering = std::make_unique<CLettering>(&source.GetPrjDefaults());
+        CAlphabetIdentifier font;
+        font.AlphabetName = "DejaVu Sans";
+        font.AlphabetType = CAlphabetMap::trueTypeType;
+        lettering->LockLayout(true);
+        lettering->SetAlphabet(font, false);
+        lettering->SetText(u"NAME");
+        lettering->LockLayout(false);
+        CGroupNamesParams names;
+        names.Enable = 1;
+        names.AvailableNames = {"Ann", "Bob"};
+        names.SelectedNames = names.AvailableNames;
+        names.OutputType = CGroupNamesParams::kSeparateFiles;
+        lettering->SetGroupNames(names);
+        lettering->GenerateStitches(1);
+        source.GetCurrentDesign()->AddChild(std::move(lettering));
+        ASSERT_TRUE(source.SaveDesignFile(native));
+    }
+    auto* design = static_cast<CDesignDocument*>(app.OpenDocumentFile(native.string()));
+    ASSERT_NE(design, nullptr);
+    FileDialogAnswer answer(2, (home.Path() / "team").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    EXPECT_FALSE(fs::exists(home.Path() / "team.exp"));
+    for (const char* file : {"01Ann.exp", "02Bob.exp"}) {
+        SCOPED_TRACE(file);
+        EXPECT_GT(fs::file_size(home.Path() / file), 100u);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 /// Opens a design of one walk from the origin to the given distance along x.
