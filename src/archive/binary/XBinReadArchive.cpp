@@ -722,6 +722,24 @@ bool CXBinReadArchive::Read(CXObject*& object)
     return true;
 }
 
+bool CXBinReadArchive::ReadKnownObject(CXObject*& object)
+{
+    const State& s = *m_state;
+    if (!s.current)
+        return false;
+    if (s.current->type == BinType::NullObject) {
+        object = nullptr;
+        return true;
+    }
+    if (s.current->type < BinType::FirstClassId)
+        return false;
+    const auto known = s.objects.find(s.current->value);
+    if (known == s.objects.end())
+        return false;
+    object = known->second;
+    return true;
+}
+
 bool CXBinReadArchive::Read(CXObject& object)
 {
     State& s = *m_state;

@@ -48,6 +48,9 @@ public:
     bool Read(double& value) override;
     bool Read(std::string& text) override;
     bool Read(CXObject& object) override;
+    /// Reads the current element as a reference to an object read before from this archive, or to no object; never
+    /// makes one. False, the pointer untouched, when the element names an object not read yet.
+    bool ReadKnownObject(CXObject*& object);
     bool ReadBin(void* bytes, std::size_t& count) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "products/archive/GarmentArchiving.h"
 
+#include "archive/binary/XBinReadArchive.h"
 #include "archive/xml/XmlReadArchive.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
@@ -89,12 +90,6 @@ LoadScope::~LoadScope()
     t_currentScope = m_outer;
 }
 
-std::uint64_t& LoadScope::ConstructedCount()
-{
-    thread_local std::uint64_t count = 0;
-    return count;
-}
-
 bool LoadScope::ReadInto(CXObject& object)
 {
     int identity = 0;
@@ -117,17 +112,12 @@ CXObject* LoadScope::ReadReference()
         const auto found = m_table->byIdentity.find(identity);
         return found == m_table->byIdentity.end() ? nullptr : found->second;
     }
-    const std::uint64_t before = ConstructedCount();
+    // Only objects read before count: a reference that names a new object makes none, so none is left unowned.
+    auto* binary = dynamic_cast<CXBinReadArchive*>(&m_archive);
     CXObject* object = nullptr;
-    if (!m_archive.Read(object) || !object)
+    if (!binary || !binary->ReadKnownObject(object) || !object)
         return nullptr;
-    if (m_table->read.count(object) > 0)
-        return object;
-    // A reference to an object that no owner read: the archive has just made it, and it is kept only until the
-    // load ends, since the archive still knows it by its number.
-    if (ConstructedCount() != before)
-        Park(std::unique_ptr<CXObject>(object));
-    return nullptr;
+    return m_table->read.count(object) > 0 ? object : nullptr;
 }
 
 LoadScopeGuard::LoadScopeGuard(CXArchive& ar) : m_scope(t_currentScope)

@@ -54,9 +54,6 @@ public:
     /// Keeps an object that failed to read until the load ends, since the archive may still refer to it.
     void Park(std::unique_ptr<CXObject> object) { m_parked.push_back(std::move(object)); }
 
-    /// Objects constructed by the garment classes so far; tells whether the archive just made one.
-    static std::uint64_t& ConstructedCount();
-
 private:
     bool ReadInto(CXObject& object);
 
@@ -77,13 +74,6 @@ public:
 private:
     std::unique_ptr<LoadScope> m_own;
     LoadScope* m_scope;
-};
-
-/// Counts a garment object's construction (see LoadScope::ConstructedCount).
-struct ConstructionMark {
-    ConstructionMark() { ++LoadScope::ConstructedCount(); }
-    ConstructionMark(const ConstructionMark&) : ConstructionMark() { }
-    ConstructionMark& operator=(const ConstructionMark&) { return *this; }
 };
 
 /// Opens the key's collection element; loading, answers its "Count" (0 when absent) and false when the element

@@ -80,8 +80,6 @@ public:
 private:
     CGPColorLayer* LastLayerNamed(const std::string& name) const;
     void MigrateSizesFromItems();
-
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// Makes the garment and product classes known to the class archives.

@@ -14,6 +14,8 @@
 namespace corvantia {
 
 class CDesign;
+class CGPColorComboData;
+class CImage;
 class COutlines;
 class Picture;
 
@@ -32,6 +34,11 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
 /// The texture areas of one colour set in one view.
 class CGPViewGraphics : public CXObject {
 public:
@@ -45,9 +52,6 @@ public:
 
     std::string ViewName;
     std::vector<std::unique_ptr<COutlines>> Outlines;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// One colour choice of one layer.
@@ -73,9 +77,6 @@ public:
     /// The texture area applied in every view, or null.
     std::unique_ptr<COutlines> TexturePtr;
     std::string ColorCode;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// One colour layer of the garment.
@@ -95,9 +96,6 @@ public:
     int CurrSelected = 0;
     /// 1 or 2 for the first or second garment colour, 0 for none.
     int ColorNumber = 0;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// One valid colour combination: at most one set of each layer, and the sizes in which it is sold.
@@ -118,9 +116,6 @@ public:
     std::vector<CGPColorSet*> Colors;
     int IsDefault = 0;
     std::vector<std::string> Sizes;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// A texture picture cached with the garment, so that it travels with the design.
@@ -136,9 +131,6 @@ public:
     std::string Path;
     std::vector<std::uint8_t> ImageData;
     int RefCount = 0;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 /// The data of one view: its picture, its layers' mask and average colours, and where it lies in the design.
@@ -186,9 +178,31 @@ public:
     void BuildLayerMask(const std::vector<std::unique_ptr<CDesign>>& groups, const Picture* picture,
         const CAffineTransformation& pointsToPixels);
 
-private:
-    garment_archive::ConstructionMark m_mark;
+    /// The view's part of a recolouring pass: what to rewrite and from what.
+    struct RecolorRequest {
+        /// Source pixels as PixelData holds them: of the target's size, or with an origin of the whole picture.
+        const std::vector<std::uint8_t>* Source = nullptr;
+        /// The cache of the source's hue, saturation and value, made on first use; null for none.
+        std::vector<std::uint8_t>* HsvCache = nullptr;
+        /// The target is a reduced copy of the picture: the mask is sampled and borders stay sharp.
+        bool Reduced = false;
+        /// A set shown in place of its layer's chosen set.
+        const CGPColorSet* Preview = nullptr;
+        /// The target's top-left pixel in the whole picture, when it shows only a part.
+        const PixelPoint* Origin = nullptr;
+        /// No layer changes colour and no texture applies.
+        bool KeepColors = false;
+    };
+    /// Rewrites the target from the source pixels, each layer in the colour of its chosen set, with textures and
+    /// smoothed borders. False, the target untouched, when the source does not fit the request.
+    bool Recolor(const CGPColorComboData& garment, Picture& target, const RecolorRequest& request) const;
+    /// Takes the picture's pixels as the view's PixelData, its size and its placement.
+    void SetPicture(const CImage& picture);
 };
+
+/// Design points to picture pixels for a placed picture, and its inverse.
+void ComputePictureTransforms(
+    const CImage& picture, CAffineTransformation& pointsToPixels, CAffineTransformation& pixelsToPoints);
 
 /// One view of the garment.
 class CGPGarmentImage : public CXObject {
@@ -202,9 +216,6 @@ public:
     static const CRuntimeClass classRecord;
 
     std::unique_ptr<CGPColorChangeImageData> ImageData;
-
-private:
-    garment_archive::ConstructionMark m_mark;
 };
 
 } // namespace corvantia

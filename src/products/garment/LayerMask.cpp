@@ -17,6 +17,20 @@ constexpr int kClipMargin = 10;
 /// The average colour of a layer without pixels.
 constexpr ColorRef kEmptyLayerColor = 0xFFFFFF;
 constexpr int kChannelFull = 255;
+/// The largest picture side a view raster is laid out for; a view claiming more is taken as having no raster.
+constexpr int kMaxPictureSide = 1 << 15;
+
+/// The rows that crossings were added to, so that only those are visited.
+struct RowSpan {
+    int first = INT_MAX;
+    int last = INT_MIN;
+
+    void Include(int from, int to)
+    {
+        first = std::min(first, from);
+        last = std::max(last, to);
+    }
+};
 
 /// Channel sums and pixel count of one layer.
 struct LayerSums {
@@ -65,17 +79,21 @@ std::vector<std::vector<CPoint2D>> PixelContours(CVectorObject& fill, const CAff
 }
 
 /// Appends to each row's list where the edge crosses the row's centre line.
-void AddCrossings(CPoint2D a, CPoint2D b, int height, std::vector<std::vector<double>>& rows)
+void AddCrossings(CPoint2D a, CPoint2D b, int height, std::vector<std::vector<double>>& rows, RowSpan& touched)
 {
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return;
     if (a.y == b.y)
         return;
     if (a.y > b.y)
         std::swap(a, b);
     if (b.y < 0 || a.y >= height)
         return;
-    const int first = std::max(0, static_cast<int>(std::ceil(a.y - 0.5)));
-    const int last = std::min(height - 1, static_cast<int>(std::ceil(b.y - 0.5)) - 1);
+    const int first = static_cast<int>(std::max(0.0, std::ceil(a.y - 0.5)));
+    const int last = static_cast<int>(std::min(height - 1.0, std::ceil(b.y - 0.5) - 1));
     const double slope = (b.x - a.x) / (b.y - a.y);
+    if (first <= last)
+        touched.Include(first, last);
     for (int row = first; row <= last; ++row) {
         const double centre = row + 0.5;
         if (a.y <= centre && centre < b.y)
@@ -89,8 +107,10 @@ void CGPColorChangeImageData::BuildLayerMask(const std::vector<std::unique_ptr<C
     const Picture* picture, const CAffineTransformation& pointsToPixels)
 {
     PointsToPixels = pointsToPixels;
-    const int width = picture ? picture->Width() : ImageWidth;
-    const int height = picture ? picture->Height() : ImageHeight;
+    const bool fits
+        = ImageWidth >= 0 && ImageWidth <= kMaxPictureSide && ImageHeight >= 0 && ImageHeight <= kMaxPictureSide;
+    const int width = picture ? picture->Width() : fits ? ImageWidth : 0;
+    const int height = picture ? picture->Height() : fits ? ImageHeight : 0;
     PixelRect clip{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     std::vector<std::vector<double>> rows(static_cast<std::size_t>(std::max(0, height)));
     std::vector<LayerSums> layers;
@@ -114,11 +134,12 @@ void CGPColorChangeImageData::BuildLayerMask(const std::vector<std::unique_ptr<C
                 layers.emplace_back();
                 named = true;
             }
+            RowSpan touched;
             for (const auto& contour : PixelContours(*fill, PointsToPixels))
                 for (std::size_t i = 0; i < contour.size(); ++i)
-                    AddCrossings(contour[i], contour[(i + 1) % contour.size()], height, rows);
+                    AddCrossings(contour[i], contour[(i + 1) % contour.size()], height, rows, touched);
             LayerSums sums;
-            for (int y = 0; y < height; ++y) {
+            for (int y = touched.first; y <= touched.last; ++y) {
                 auto& crossings = rows[static_cast<std::size_t>(y)];
                 if (crossings.size() > 1) {
                     clip.top = std::min(clip.top, y);
@@ -126,8 +147,9 @@ void CGPColorChangeImageData::BuildLayerMask(const std::vector<std::unique_ptr<C
                     std::sort(crossings.begin(), crossings.end());
                 }
                 for (std::size_t pair = 0; pair + 1 < crossings.size(); pair += 2) {
-                    const int from = std::max(0, static_cast<int>(std::floor(crossings[pair] + 0.5)));
-                    const int to = std::min(width - 1, static_cast<int>(std::floor(crossings[pair + 1] + 0.5)));
+                    const int from = static_cast<int>(std::clamp(std::floor(crossings[pair] + 0.5), 0.0, 1.0 * width));
+                    const int to
+                        = static_cast<int>(std::clamp(std::floor(crossings[pair + 1] + 0.5), -1.0, width - 1.0));
                     clip.left = std::min(clip.left, from);
                     clip.right = std::max(clip.right, to);
                     if (!picture)
