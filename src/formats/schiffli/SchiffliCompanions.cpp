@@ -2,6 +2,7 @@
 
 #include "platform/files/ReplacementFile.h"
 #include "platform/serial/Archive.h"
+#include "platform/serial/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,44 @@ constexpr const char* kLineEnd = "\r\n";
 /// The machine's own lines at the head of every comment file, from line 1.
 constexpr std::array kFixedCommentLines{"IDS-8859-1", "Repetition start", "Repetition end", "Winding",
     "Embroidery program end", "Station", "Repeat", "Needle", "Design start", "Design end"};
+
+/// Stands in the file for a character that its character set lacks.
+constexpr char kMissingCharacter = '?';
+constexpr char16_t kLastLatin1 = 0xFF;
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+/// A comment's text as the file keeps it: Latin-1, one byte a character, at most the machine's 68 characters, and
+/// on one line, a line break becoming a space.
+std::string ToCommentCharacters(const std::string& text)
+{
+    const std::u16string units = Utf8ToUtf16Replacing(text);
+    std::string characters;
+    for (std::size_t i = 0; i < units.size() && characters.size() < kMaxCommentText; ++i) {
+        const char16_t unit = units[i];
+        if (unit == u'\r' || unit == u'\n')
+            characters += ' ';
+        else if (unit <= kLastLatin1)
+            characters += static_cast<char>(unit);
+        else
+            characters += kMissingCharacter;
+        // The two halves of a character beyond the first plane stand for one character.
+        if (IsHighSurrogate(unit) && i + 1 < units.size())
+            ++i;
+    }
+    return characters;
+}
+
+std::string FromCommentCharacters(const std::string& characters)
+{
+    std::string text;
+    for (const char character : characters)
+        AppendUtf8(text, static_cast<unsigned char>(character));
+    return text;
+}
 
 } // namespace
 
@@ -82,7 +121,7 @@ bool SetCommentText(std::vector<std::string>& lines, int number, const std::stri
     const int line = number + kCommentLineOffset;
     if (line < 1 || line > static_cast<int>(lines.size()))
         return false;
-    lines[static_cast<std::size_t>(line - 1)] = text.substr(0, kMaxCommentText);
+    lines[static_cast<std::size_t>(line - 1)] = ToCommentCharacters(text);
     return true;
 }
 
@@ -126,7 +165,7 @@ std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentF
         if (n == line) {
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
-            return text;
+            return FromCommentCharacters(text);
         }
     }
     return std::nullopt;

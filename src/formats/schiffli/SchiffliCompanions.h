@@ -45,8 +45,9 @@ std::vector<DecodedNeedlePattern> DecodeNeedlePatterns(const std::vector<std::ui
 /// names of the machine's own comments, the lines kept by the machine maker and "Empty" for the rest.
 std::vector<std::string> DefaultCommentLines();
 
-/// Puts the text of comment number n, cut to 68 characters, on its line. False, with the lines unchanged, when
-/// that line lies outside the file.
+/// Puts the text of comment number n on its line as the file keeps it: in the file's character set, Latin-1, where
+/// "?" stands for a character it lacks, cut to 68 characters and with its line breaks as spaces. False, with the
+/// lines unchanged, when that line lies outside the file.
 bool SetCommentText(std::vector<std::string>& lines, int number, const std::string& text);
 
 /// The companion path of a machine file: its path before the last "." with the given extension.
@@ -58,7 +59,8 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::ui
 /// The comment lines as the file holds them, each ended by "\r\n".
 std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines);
 
-/// Line n (from 1) of a comment file without its line end; nothing when the file or the line is missing.
+/// Line n (from 1) of a comment file, read as Latin-1, without its line end; nothing when the file or the line is
+/// missing.
 std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line);
 
 /// Whether a machine file name suits the machine: the part before its last "." has at most 8 characters.

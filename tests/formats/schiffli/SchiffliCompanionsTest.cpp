@@ -109,6 +109,43 @@ TEST(SchiffliComments, TheFileAlwaysHas256LinesWithCommentsAfterLine30)
     EXPECT_EQ(ReadCommentLine(folder / "MISSING.cmn", 1), std::nullopt);
 }
 
+TEST(SchiffliComments, TextsAreKeptInTheFilesCharacterSetOnOneLineEach)
+{
+    struct Case {
+        const char* text;
+        std::string inFile;
+        std::string readBack;
+    };
+    std::string seventyA;
+    for (int i = 0; i < 70; ++i)
+        seventyA += "\u00e4";
+    std::string sixtyEightA;
+    for (int i = 0; i < 68; ++i)
+        sixtyEightA += "\u00e4";
+    const Case cases[] = {
+        {"Gr\u00f6\u00dfe 3",
+            "Gr\xf6\xdf"
+            "e 3",
+            "Gr\u00f6\u00dfe 3"},
+        {"two\r\nlines", "two  lines", "two  lines"},
+        {"5 \u20ac", "5 ?", "5 ?"},
+        {seventyA.c_str(), std::string(68, '\xe4'), sixtyEightA},
+    };
+    testing::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> lines = DefaultCommentLines();
+        ASSERT_TRUE(SetCommentText(lines, 3, c.text));
+        const auto path = folder / "TEXT.cmn";
+        ASSERT_TRUE(WriteWholeFile(path, CommentFileBytes(lines)));
+        const Bytes bytes = ReadBytes(path);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 256);
+        const std::string file(bytes.begin(), bytes.end());
+        EXPECT_NE(file.find("\r\n" + c.inFile + "\r\n"), std::string::npos);
+        EXPECT_EQ(ReadCommentLine(path, 33), c.readBack);
+    }
+}
+
 TEST(SchiffliFiles, CompanionsShareTheBaseNameAndAFailedWriteLeavesTheOldFile)
 {
     EXPECT_EQ(CompanionPath("/a/b.c/DESIGN.PAT", ".npf"), std::filesystem::path("/a/b.c/DESIGN.npf"));
