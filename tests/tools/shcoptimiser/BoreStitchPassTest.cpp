@@ -224,6 +224,16 @@ TEST(BoreHull, HolesJoinIntoConvexOutlines)
     EXPECT_TRUE(joined.Contains({20, 3}));
     EXPECT_FALSE(joined.Contains({7, 11}));
     EXPECT_EQ(clusters.PolygonHolding({500, 0}), &clusters.Polygons()[1]);
+
+    // A wide hole that bridges three clusters, the last one bored among them, joins all of them into one.
+    BoreClusters bridged;
+    for (const HullPoint centre : {HullPoint{-45, 40}, HullPoint{100, 0}, HullPoint{50, 100}, HullPoint{50, 40}})
+        bridged.AddHole(BoreHole::At(static_cast<std::int32_t>(centre.x), static_cast<std::int32_t>(centre.y),
+            centre.x == 50 && centre.y == 40 ? 200 : 20));
+    bridged.MakePolygons();
+    ASSERT_EQ(bridged.Polygons().size(), 1u);
+    EXPECT_DOUBLE_EQ(bridged.Polygons()[0].low.x, -55) << "the first hole's left corner";
+    EXPECT_DOUBLE_EQ(bridged.Polygons()[0].high.x, 150);
 }
 
 } // namespace

@@ -172,15 +172,17 @@ void BoreClusters::AddHole(const BoreHole& hole)
         m_lastCluster = static_cast<int>(m_clusters.size()) - 1;
         return;
     }
-    std::vector<BoreHole>& target = m_clusters[static_cast<std::size_t>(joined)];
-    // Every further cluster that the hole touches becomes part of the one it joined.
+    // Every further cluster that the hole touches becomes part of the one it joined. Taking one out moves the
+    // clusters after it, so the joined one is found by its index each time.
     for (std::size_t i = m_clusters.size(); i-- > 0;) {
         if (static_cast<int>(i) == joined || !overlaps(m_clusters[i]))
             continue;
-        target.insert(target.end(), m_clusters[i].begin(), m_clusters[i].end());
+        const std::vector<BoreHole> merged = std::move(m_clusters[i]);
         m_clusters.erase(m_clusters.begin() + static_cast<std::ptrdiff_t>(i));
         if (static_cast<int>(i) < joined)
             --joined;
+        std::vector<BoreHole>& target = m_clusters[static_cast<std::size_t>(joined)];
+        target.insert(target.end(), merged.begin(), merged.end());
     }
     m_clusters[static_cast<std::size_t>(joined)].push_back(hole);
     m_lastCluster = joined;
