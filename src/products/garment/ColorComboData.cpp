@@ -4,6 +4,7 @@
 #include "objects/core/design/Design.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,26 +14,20 @@ namespace corvantia {
 
 namespace {
 
-/// Numbers the copies that DuplicateColorSet names, so that no two sets in memory share a copy's name.
-int NextDuplicateNumber()
-{
-    static int number = 0;
-    return ++number;
-}
-
-std::string DuplicateName(ColorRef color, int number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%x %d", color, number);
-    return text;
-}
-
 template <class T> void RemoveAllEqual(std::vector<T>& values, const T& value)
 {
     values.erase(std::remove(values.begin(), values.end(), value), values.end());
 }
 
 } // namespace
+
+std::string UniqueColorSetName(ColorRef color)
+{
+    static std::atomic<int> counter{0};
+    char text[32];
+    std::snprintf(text, sizeof text, "%x %d", color, ++counter);
+    return text;
+}
 
 const CRuntimeClass CGPColorComboData::classRecord{
     "CGPColorComboData", 1, &CreateInstance<CGPColorComboData>, &CObject::classRecord, {}};
@@ -173,7 +168,7 @@ bool CGPColorComboData::DuplicateColorSet(const std::string& name, int from, int
     if (from < 1 || from > count || to < 1 || to > count)
         return false;
     auto copy = sets[static_cast<std::size_t>(from - 1)]->Duplicate();
-    copy->ColorName = DuplicateName(copy->TargetColor, NextDuplicateNumber());
+    copy->ColorName = UniqueColorSetName(copy->TargetColor);
     sets.insert(sets.begin() + (to - 1), std::move(copy));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "products/product/ProductMaster.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,21 @@ public:
     std::string BuildItemColorCode(const CGPValidColor& combination) const;
     void RebuildProductItems();
 
+    // Views and their preview pictures.
+    /// Appends a view made from the picture file (also when it cannot be read); with a layer sink, one layer group
+    /// "Layer %d" per colour position of ColorArrays goes there, each with its layer's colour sets. The picture, or
+    /// null.
+    std::unique_ptr<CImage> AddView(
+        const std::filesystem::path& path, const std::function<void(std::unique_ptr<CDesign>)>& addLayerGroup);
+    /// Chooses the combination's sets in their layers.
+    void ChooseValidColor(const CGPValidColor& combination);
+    /// Writes a JPEG preview of every view for the current colours, or with `all` for every colour combination,
+    /// beside `path` as "<base>_<colours>_<view>.jpg". A view being edited shows through its picture `edited`.
+    /// The number of pictures written.
+    int ExportJpegs(const std::filesystem::path& path, const CImage* edited, bool all);
+    /// Writes the view's picture as it stands, to exactly the path; false when it cannot be written.
+    bool ExportJpeg(CGPColorChangeImageData& view, const CImage& picture, const std::filesystem::path& path);
+
     /// A new picture from the cached bytes of the file, reading the file into the cache the first time; throws
     /// when the file cannot be read. The caller owns the picture.
     std::unique_ptr<CImage> GetStoredImage(const std::filesystem::path& path);
@@ -79,8 +95,13 @@ public:
 
 private:
     CGPColorLayer* LastLayerNamed(const std::string& name) const;
+    int ExportView(CGPColorChangeImageData& view, const std::string& base, const CImage* edited, bool all);
+    std::string CurrentChoiceName() const;
     void MigrateSizesFromItems();
 };
+
+/// A colour set name of the colour in hexadecimal and a number that no other name made here has.
+std::string UniqueColorSetName(ColorRef color);
 
 /// Makes the garment and product classes known to the class archives.
 void RegisterProductClasses();

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,8 +172,13 @@ public:
     std::vector<std::uint8_t> JpegData;
     std::string JpegFileName;
 
-    /// Reads the picture file named by JpegFileName into JpegData; false when it cannot be read.
-    bool LoadJpegFile();
+    /// Takes the picture file as the view's JpegData and JpegFileName and its picture as the view's pixels; the
+    /// picture made from it, or null when the file cannot be read or holds no bitmap.
+    std::unique_ptr<CImage> LoadJpegFile(const std::filesystem::path& path);
+    /// The view's picture made from JpegData, its pixels loaded into PixelData, for use without a document.
+    std::unique_ptr<CImage> LoadPicture();
+    /// Frees the pixel buffers a loaded picture left.
+    void ReleasePixels();
     /// Rebuilds PointsToPixels, ClipRect and LayerNames from the layer groups, and with a picture of the view's
     /// size also LayerMask and LayerColors.
     void BuildLayerMask(const std::vector<std::unique_ptr<CDesign>>& groups, const Picture* picture,

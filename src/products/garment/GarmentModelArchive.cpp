@@ -1,11 +1,9 @@
+#include "artwork/picture/Image.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
 #include "products/garment/ColorComboData.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace corvantia {
 
@@ -262,15 +260,6 @@ bool CGPStoredImages::Serialize(CXArchive& ar)
 
 // Views.
 
-bool CGPColorChangeImageData::LoadJpegFile()
-{
-    std::ifstream file(JpegFileName, std::ios::binary);
-    if (JpegFileName.empty() || !file)
-        return false;
-    JpegData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !JpegData.empty();
-}
-
 void CGPColorChangeImageData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -307,8 +296,8 @@ void CGPColorChangeImageData::Serialize(CArchive& ar)
     }
     ar >> JpegFileName;
     JpegData = ReadBlock(ar);
-    if (JpegData.empty())
-        LoadJpegFile();
+    if (JpegData.empty() && !JpegFileName.empty())
+        LoadJpegFile(std::filesystem::path(JpegFileName));
     SecondBlock = ReadBlock(ar);
     ImageTransformation.Serialize(ar);
     OutlineData = ReadOwned<CDesign>(ar);
