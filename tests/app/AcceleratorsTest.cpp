@@ -130,3 +130,98 @@ TEST(MenuDecoration, MenusShowEveryKeyTheLaterFirst)
 
 } // namespace
 } // namespace corvantia
+
+#include "app/ui/ShortcutValues.h"
+#include "platform/settings/SettingsProfile.h"
+
+namespace corvantia {
+namespace {
+
+constexpr const char* kSection = "Settings";
+
+/// The array a profile section holds, as the values it packs.
+std::vector<std::uint32_t> StoredValues(const SettingsProfile& profile)
+{
+    const auto bytes = BinaryValueBytes(profile.GetString(kSection, "Accelerators", ""));
+    EXPECT_TRUE(bytes);
+    const auto size = BinaryValueBytes(profile.GetString(kSection, "Accelerators Size", ""));
+    EXPECT_EQ(size, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(bytes->size()), 0, 0, 0}));
+    return DecodeValueArray(*bytes).value_or(std::vector<std::uint32_t>{});
+}
+
+void Store(SettingsProfile& profile, const std::vector<std::uint32_t>& values)
+{
+    const std::vector<std::uint8_t> bytes = EncodeValueArray(values);
+    profile.WriteString(kSection, "Accelerators", BinaryValueText(bytes));
+    const std::uint8_t size[] = {static_cast<std::uint8_t>(bytes.size()), 0, 0, 0};
+    profile.WriteString(kSection, "Accelerators Size", BinaryValueText(size));
+}
+
+TEST(AcceleratorRegistry, KeepsTheUsersKeysAsPackedValues)
+{
+    SettingsProfile profile;
+    CAcceleratorManager manager = ManagerWithCommands();
+    EXPECT_FALSE(manager.LoadFromRegistry(&profile, kSection)) << "nothing stored yet";
+    ASSERT_TRUE(manager.SaveToRegistry());
+    EXPECT_EQ(StoredValues(profile), std::vector<std::uint32_t>{0x0000FFFF}) << "built-in keys are not stored";
+
+    manager.SetAccel(FVIRTKEY | FCONTROL, kSave, 'S', "Save", false);
+    manager.SetAccel(FVIRTKEY | FSHIFT, kSave, VK_F1 + 1, "Save", false);
+    ASSERT_TRUE(manager.SaveToRegistry());
+    const std::uint32_t ctrlS = 0x02000000u | (FVIRTKEY | FCONTROL) << 16 | 'S';
+    const std::uint32_t shiftF2 = 0x02000000u | (FVIRTKEY | FSHIFT) << 16 | (VK_F1 + 1);
+    EXPECT_EQ(StoredValues(profile), (std::vector<std::uint32_t>{0x0001FFFF, 2u << 16 | kSave, ctrlS, shiftF2}));
+
+    // A record replaces the user's keys of its command and keeps the built-in ones; unknown commands are skipped.
+    CAcceleratorManager other = ManagerWithCommands();
+    other.SetAccel(FVIRTKEY | FALT, kOpen, 'P', "Open", false);
+    other.SetAccel(FVIRTKEY, kSave, VK_F1, "Save", false);
+    const std::uint32_t altQ = 0x02000000u | (FVIRTKEY | FALT) << 16 | 'Q';
+    Store(profile, {0x0002FFFF, 1u << 16 | 999, altQ, 1u << 16 | kOpen, altQ});
+    ASSERT_TRUE(other.LoadFromRegistry(&profile, kSection));
+    const CCmdAccelOb& open = *other.Command(kOpen);
+    ASSERT_EQ(open.m_Accels.size(), 2u);
+    EXPECT_TRUE(open.m_Accels[0]->m_bLocked);
+    EXPECT_EQ(open.m_Accels[0]->m_wKey, 'O');
+    EXPECT_EQ(open.m_Accels[1]->m_wKey, 'Q');
+    EXPECT_FALSE(open.m_Accels[1]->m_bLocked);
+    EXPECT_EQ(other.Command(kSave)->m_Accels.size(), 1u) << "a command no record names keeps its keys";
+}
+
+TEST(AcceleratorRegistry, ValuesThatCannotBeReadLeaveTheMapAsItWas)
+{
+    const std::vector<std::uint8_t> one = EncodeValueArray({0x0001FFFF, 1u << 16 | kSave, 0x02090053});
+    const struct {
+        const char* name;
+        std::string values;
+        std::string size;
+        bool loads;
+        std::size_t saveKeys;
+    } cases[] = {
+        {"a size of 0", BinaryValueText(one), "00000000", false, 1},
+        {"values longer than their size", BinaryValueText(one), "04000000", false, 1},
+        {"a cut-off array", BinaryValueText(std::span(one).first(9)), "", false, 1},
+        {"no hexadecimal text", "zz", "", false, 1},
+        {"no size: read up to 4096 bytes", BinaryValueText(one), "", true, 1},
+        {"a header without its mark", BinaryValueText(EncodeValueArray({0x00010000, 1u << 16 | kSave, 0})), "", true,
+            2},
+        {"counts past the end", BinaryValueText(EncodeValueArray({0x0005FFFF, 9u << 16 | kSave, 0x02090053})), "", true,
+            1},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        SettingsProfile profile;
+        profile.WriteString(kSection, "Accelerators", example.values);
+        if (!example.size.empty())
+            profile.WriteString(kSection, "Accelerators Size", example.size);
+        CAcceleratorManager manager = ManagerWithCommands();
+        manager.SetAccel(FVIRTKEY, kSave, VK_F1, "Save", false);
+        manager.SetAccel(FVIRTKEY, kSave, VK_F1 + 2, "Save", false);
+        EXPECT_EQ(manager.LoadFromRegistry(&profile, kSection), example.loads);
+        const std::size_t expected = example.loads ? example.saveKeys : 2;
+        EXPECT_EQ(manager.Command(kSave)->m_Accels.size(), expected);
+    }
+}
+
+} // namespace
+} // namespace corvantia

@@ -8,6 +8,8 @@
 
 namespace corvantia {
 
+class SettingsProfile;
+
 /// One entry of an accelerator table: Win32 accelerator flags, the key and the command it runs.
 struct AccelEntry {
     unsigned char flags = 0;
@@ -96,6 +98,14 @@ public:
     bool SaveCustomAccelerators(const std::filesystem::path& file) const;
     bool LoadCustomAccelerators(const std::filesystem::path& file);
 
+    /// The user's shortcuts kept as the binary values "Accelerators" and "Accelerators Size" of a section of a
+    /// settings profile, which the manager remembers for SaveToRegistry. Loading replaces the user's keys of every
+    /// command the values name and rebuilds the window's shortcuts; false, with the map as it was, when the values
+    /// are missing or cannot be read.
+    bool LoadFromRegistry(SettingsProfile* root, const std::string& section);
+    /// Writes the user's keys to the section the last load named; true when both values were written.
+    bool SaveToRegistry();
+
     /// The table of every binding, with the lower-case twin of every plain character.
     AccelTable BuildAcceleratorTable() const;
     /// Installs the table in the connected window; false leaves the window's shortcuts as they were.
@@ -115,6 +125,8 @@ private:
     std::map<int, std::unique_ptr<CCmdAccelOb>> m_commands;
     std::map<int, std::unique_ptr<CCmdAccelOb>> m_defaults;
     bool m_bDefaultsSaved = false;
+    SettingsProfile* m_registryRoot = nullptr;
+    std::string m_registrySection;
 };
 
 } // namespace corvantia
