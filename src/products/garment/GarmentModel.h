@@ -202,6 +202,9 @@ public:
     /// Rewrites the target from the source pixels, each layer in the colour of its chosen set, with textures and
     /// smoothed borders. False, the target untouched, when the source does not fit the request.
     bool Recolor(const CGPColorComboData& garment, Picture& target, const RecolorRequest& request) const;
+    /// Writes the view's element of the product export into the open element: its name, sizes in pixels and
+    /// millimetres, its drop zones with their services and suggested areas, and its 3-D zones.
+    void WriteDropZones(CXArchive& ar);
     /// Takes the picture's pixels as the view's PixelData, its size and its placement.
     void SetPicture(const CImage& picture);
 };

@@ -5,6 +5,7 @@
 #include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PictureScaling.h"
 #include "products/garment/ColorComboData.h"
+#include "products/xml/ProductXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,7 +198,7 @@ std::string CGPColorComboData::CurrentChoiceName() const
 int CGPColorComboData::ExportJpegs(const std::filesystem::path& path, const CImage* edited, bool all)
 {
     // Only the file name's own extension goes: a "." in a folder name is no extension.
-    const std::string base = std::filesystem::path(path).replace_extension().string();
+    const std::string base = ExportBaseName(path);
     int written = 0;
     for (auto& view : Views)
         if (view->ImageData)
