@@ -20,9 +20,6 @@ namespace corvantia {
 
 namespace {
 
-/// Every merge candidate of a deeper level is cheaper than any of a shallower one.
-constexpr std::uint64_t kLevelCost = 100000000;
-constexpr int kTreeDepth = 8;
 constexpr int kFineLeafLevel = 6;
 constexpr int kLeafLevel = 4;
 /// The tree phase merges down to no fewer colours than this; the pairwise phase goes on from there.
@@ -186,35 +183,6 @@ void CColorReduction::AddColor(
     node->count += weight;
 }
 
-CColorReduction::OctTreeStruct* CColorReduction::FindMergeCandidate(
-    OctTreeStruct* node, int depth, std::uint64_t& cost) const
-{
-    OctTreeStruct* best = nullptr;
-    cost = UINT64_MAX;
-    std::uint64_t counted = 0;
-    bool hasChildren = false;
-    for (const auto& child : node->children)
-        if (child) {
-            hasChildren = true;
-            counted += child->count;
-        }
-    if (hasChildren && counted > 0) {
-        best = node;
-        cost = static_cast<std::uint64_t>(kTreeDepth - depth) * kLevelCost + counted;
-    }
-    for (const auto& child : node->children) {
-        if (!child)
-            continue;
-        std::uint64_t childCost = 0;
-        if (OctTreeStruct* candidate = FindMergeCandidate(child.get(), depth + 1, childCost);
-            candidate && childCost < cost) {
-            best = candidate;
-            cost = childCost;
-        }
-    }
-    return best;
-}
-
 int CColorReduction::MergeChildren(OctTreeStruct* node, int limit)
 {
     if (m_leafCount - 7 < limit)
@@ -350,11 +318,15 @@ void CColorReduction::Reduce(int target, bool pairwise, int mergeMode, int fallb
     }
     int limit = target > 0 ? target : (fallback > 0 ? fallback : target);
     limit = std::max(limit, kSmallestTreeLimit);
+    OctTreeMergeQueue queue(m_root.get());
     while (m_leafCount > 1 && m_leafCount > target) {
-        std::uint64_t cost = 0;
-        OctTreeStruct* candidate = FindMergeCandidate(m_root.get(), 0, cost);
-        if (!candidate || !MergeChildren(candidate, limit))
+        OctTreeStruct* candidate = queue.Top();
+        if (!candidate)
             break;
+        queue.Detach(candidate);
+        if (!MergeChildren(candidate, limit))
+            break;
+        queue.Merged(candidate);
         if (m_leafCount <= target) {
             BuildPalette();
             return;

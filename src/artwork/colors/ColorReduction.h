@@ -132,7 +132,6 @@ public:
 private:
     void AddColor(
         std::unique_ptr<OctTreeStruct>& node, int r, int g, int b, int startLevel, int leafLevel, std::uint64_t weight);
-    OctTreeStruct* FindMergeCandidate(OctTreeStruct* node, int depth, std::uint64_t& cost) const;
     int MergeChildren(OctTreeStruct* node, int limit);
     void Reduce(int target, bool pairwise, int mergeMode, int fallback);
     void BuildPalette();
