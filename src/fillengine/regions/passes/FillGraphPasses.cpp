@@ -8,6 +8,7 @@
 #include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "fillengine/regions/rings/OutlinePoints.h"
+#include "fillengine/regions/rings/RingLinkSearch.h"
 #include "fillengine/request/FillInformation.h"
 #include "fillengine/result/StitchFill.h"
 
@@ -611,6 +612,56 @@ private:
     std::optional<std::vector<OpenLink>> m_mayJoin;
 };
 
+/// The nearest-pair search over the rings that `ConnectGraphs` laid round the regions, each graph's rings a group;
+/// null where the rings are triangulated instead. A link over the shape from a piece that meets a splice is looked
+/// for among the triangulation's links, and so is a link whose choice among equal ones the triangulation decides.
+std::unique_ptr<CRingLinkSearch> PrepareLinkSearch(
+    OutlinePointsHolder& rings, const FillGraphList& graphs, const std::vector<CFillGraph*>& graphOfRing)
+{
+    if (std::any_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return PieceMeetsSplice(*g); })) {
+        rings.points->Triangulate(0, 0, 0);
+        return nullptr;
+    }
+    rings.points->PrepareSites();
+    std::vector<int> groupOfRing;
+    groupOfRing.reserve(graphOfRing.size());
+    for (const CFillGraph* g : graphOfRing)
+        groupOfRing.push_back(static_cast<int>(std::find(graphs.begin(), graphs.end(), g) - graphs.begin()));
+    auto search = std::make_unique<CRingLinkSearch>(*rings.points, groupOfRing);
+    if (!search->TooFewPoints())
+        return search;
+    rings.points->Triangulate(1, 0, 0);
+    return nullptr;
+}
+
+/// The shortest link from a ring of a graph not yet reached to a ring of a reached one, as FindShortestOpenLink
+/// finds it over the triangulated rings; the rings are triangulated once the search leaves the choice to them.
+bool FindOpenLink(OutlinePointsHolder& rings, std::unique_ptr<CRingLinkSearch>& search, const FillGraphList& graphs,
+    int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+{
+    if (search) {
+        for (std::size_t i = 0; i < graphs.size(); ++i)
+            if (graphs[i]->passMark == kReached)
+                search->Reach(static_cast<int>(i));
+        CRingLinkSearch::Link link;
+        switch (search->Shortest(link)) {
+        case CRingLinkSearch::Outcome::kFound:
+            ringU = link.from->ringIndex;
+            ringR = link.to->ringIndex;
+            u = *link.from;
+            reached = *link.to;
+            return true;
+        case CRingLinkSearch::Outcome::kNone:
+            return false;
+        case CRingLinkSearch::Outcome::kUndecided:
+            search.reset();
+            rings.points->Triangulate(1, 0, 0);
+            break;
+        }
+    }
+    return FindShortestOpenLink(rings, ringU, ringR, u, reached) != 0;
+}
+
 } // namespace
 
 void ConnectGraphs(FillGraphList& graphs)
@@ -622,6 +673,7 @@ void ConnectGraphs(FillGraphList& graphs)
     PassRegions pass = Collect(graphs);
     std::vector<CGraphRegion*> ringRegion = pass.regions;
     std::optional<OverShapeLinks> links;
+    std::unique_ptr<CRingLinkSearch> search;
     std::vector<CFillGraph*> graphOfRing;
     graphOfRing.reserve(ringRegion.size());
     for (const CGraphRegion* r : ringRegion)
@@ -657,12 +709,12 @@ void ConnectGraphs(FillGraphList& graphs)
             }
         }
         if (round == 0 && rings.points)
-            rings.points->Triangulate(0, 0, 0);
+            search = PrepareLinkSearch(rings, graphs, graphOfRing);
         int ringU = -1;
         int ringR = -1;
         CPoint2D u;
         CPoint2D reached;
-        if (!FindShortestOpenLink(rings, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
+        if (!FindOpenLink(rings, search, graphs, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
             || ringU >= static_cast<int>(ringRegion.size()) || ringR >= static_cast<int>(ringRegion.size()))
             break;
         // The nearest facing points can lie on two parts of the shape with bare fabric between them, as on two

@@ -87,6 +87,9 @@ public:
 
     // Triangulation.
     int Triangulate(int nested, int constrain, int fillCorners);
+    /// Cleans the rings and snaps their points as Triangulate does before it links them, and links none; a later
+    /// Triangulate of the nested kind links them as the plain one would have.
+    void PrepareSites();
     void ComputeOrientations();
     void ComputeRingBounds();
     void BuildEdgeBins();

@@ -201,6 +201,13 @@ void COutlinePoints::ComputeDelaunayLinks()
     diagram.Compute();
 }
 
+void COutlinePoints::PrepareSites()
+{
+    ComputeOrientations();
+    Clean(false);
+    ForEachPoint([](CDPoint* p) { CVornoiDiagram::Snap(*p); });
+}
+
 int COutlinePoints::Triangulate(int nested, int constrain, int fillCorners)
 {
     ComputeOrientations();

@@ -13,7 +13,7 @@ namespace {
 /// A site of a Delaunay triangulation has six neighbours on average; its list of links is made that large at once.
 constexpr std::size_t kLinksOfASite = 6;
 
-double Snap(double v)
+double SnapCoordinate(double v)
 {
     return std::floor(v * 10000.0 + 0.5) / 10000.0;
 }
@@ -27,10 +27,15 @@ CVornoiDiagram::CVornoiDiagram()
 
 CVornoiDiagram::~CVornoiDiagram() = default;
 
+void CVornoiDiagram::Snap(CDPoint& point)
+{
+    point.x = SnapCoordinate(point.x);
+    point.y = SnapCoordinate(point.y);
+}
+
 void CVornoiDiagram::AddSite(CDPoint* point)
 {
-    point->x = Snap(point->x);
-    point->y = Snap(point->y);
+    Snap(*point);
     point->links.reserve(point->links.size() + kLinksOfASite);
     if (m_sites.size() == m_sites.capacity())
         m_sites.reserve(m_sites.size() + kSiteBlock);

@@ -21,6 +21,8 @@ public:
     int SiteCount() const { return static_cast<int>(m_sites.size()); }
 
     static void LinkSites(CDPoint* a, CDPoint* b);
+    /// Moves the point to four decimals, where the sweep takes its sites.
+    static void Snap(CDPoint& point);
 
 private:
     std::vector<CDPoint*> m_sites;

@@ -1,0 +1,295 @@
+#include "fillengine/regions/rings/RingLinkSearch.h"
+
+#include "fillengine/regions/rings/OutlinePoints.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_set>
+
+namespace corvantia {
+
+namespace {
+
+constexpr double kFar = std::numeric_limits<double>::infinity();
+/// A bound is taken as beyond a distance only by more than rounding could make up.
+constexpr double kBoundSlack = 1e-12;
+/// Points a leaf of the search tree holds.
+constexpr std::size_t kLeafSize = 8;
+
+bool Beyond(double bound, double distance)
+{
+    return bound > distance * (1.0 + kBoundSlack);
+}
+
+/// The distance from a point to a box, 0 inside it.
+double DistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& high)
+{
+    const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
+    const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
+    return std::hypot(dx, dy);
+}
+
+struct PositionHash {
+    std::size_t operator()(const CPoint2D& p) const
+    {
+        return std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(p.x) * 31 + std::bit_cast<std::uint64_t>(p.y));
+    }
+};
+
+} // namespace
+
+struct CRingLinkSearch::Site {
+    const CDPoint* point;
+    std::size_t position; ///< its place among the points of the set, point by point, ring by ring
+};
+
+/// The points of one group, with the box round them and a tree over them for the nearest one to a point.
+class CRingLinkSearch::Group {
+public:
+    struct Nearest {
+        double distance = kFar;
+        int count = 0; ///< the points at that distance
+        const CDPoint* point = nullptr;
+    };
+
+    void Add(const Site& site)
+    {
+        if (m_sites.empty())
+            m_low = m_high = *site.point;
+        m_low = {std::min(m_low.x, site.point->x), std::min(m_low.y, site.point->y)};
+        m_high = {std::max(m_high.x, site.point->x), std::max(m_high.y, site.point->y)};
+        m_sites.push_back(site);
+    }
+
+    void BuildTree()
+    {
+        m_tree.resize(m_sites.size());
+        for (std::size_t i = 0; i < m_tree.size(); ++i)
+            m_tree[i] = m_sites[i].point;
+        Split(0, m_tree.size(), 0);
+    }
+
+    bool Empty() const { return m_sites.empty(); }
+    const std::vector<Site>& Sites() const { return m_sites; }
+    double DistanceTo(const CPoint2D& p) const { return DistanceToBox(p, m_low, m_high); }
+    double GapTo(const Group& other) const
+    {
+        const double dx = std::max({m_low.x - other.m_high.x, 0.0, other.m_low.x - m_high.x});
+        const double dy = std::max({m_low.y - other.m_high.y, 0.0, other.m_low.y - m_high.y});
+        return std::hypot(dx, dy);
+    }
+
+    /// The nearest of the group's points to p, measured from them as the triangulation's links measure.
+    Nearest NearestTo(const CPoint2D& p) const
+    {
+        Nearest nearest;
+        Search(p, 0, m_tree.size(), 0, nearest);
+        return nearest;
+    }
+
+private:
+    static double Coordinate(const CDPoint* p, int axis) { return axis == 0 ? p->x : p->y; }
+
+    void Split(std::size_t first, std::size_t last, int axis)
+    {
+        if (last - first <= kLeafSize)
+            return;
+        const std::size_t middle = first + (last - first) / 2;
+        std::nth_element(m_tree.begin() + static_cast<std::ptrdiff_t>(first),
+            m_tree.begin() + static_cast<std::ptrdiff_t>(middle), m_tree.begin() + static_cast<std::ptrdiff_t>(last),
+            [axis](const CDPoint* a, const CDPoint* b) { return Coordinate(a, axis) < Coordinate(b, axis); });
+        // The middle point stays where it is, the split of its node.
+        Split(first, middle, 1 - axis);
+        Split(middle + 1, last, 1 - axis);
+    }
+
+    void Visit(const CPoint2D& p, const CDPoint* q, Nearest& nearest) const
+    {
+        const double d = q->Distance(p);
+        if (d < nearest.distance)
+            nearest = {d, 1, q};
+        else if (d == nearest.distance)
+            ++nearest.count;
+    }
+
+    void Search(const CPoint2D& p, std::size_t first, std::size_t last, int axis, Nearest& nearest) const
+    {
+        if (last - first <= kLeafSize) {
+            for (std::size_t i = first; i < last; ++i)
+                Visit(p, m_tree[i], nearest);
+            return;
+        }
+        // Points before the middle lie at or below its coordinate, those after it at or above.
+        const std::size_t middle = first + (last - first) / 2;
+        Visit(p, m_tree[middle], nearest);
+        const double offset = (axis == 0 ? p.x : p.y) - Coordinate(m_tree[middle], axis);
+        const bool lowFirst = offset < 0.0;
+        Search(p, lowFirst ? first : middle + 1, lowFirst ? middle : last, 1 - axis, nearest);
+        if (!Beyond(std::abs(offset), nearest.distance))
+            Search(p, lowFirst ? middle + 1 : first, lowFirst ? last : middle, 1 - axis, nearest);
+    }
+
+    std::vector<Site> m_sites; ///< point by point
+    std::vector<const CDPoint*> m_tree;
+    CPoint2D m_low;
+    CPoint2D m_high;
+};
+
+/// A pair of groups, one reached and one not, with a bound on their nearest points or those points themselves.
+struct CRingLinkSearch::Candidate {
+    double distance = kFar;
+    bool measured = false;
+    std::size_t position = 0; ///< of the point in the group not reached, once measured
+    int from = 0;
+    int to = 0;
+    bool undecided = false;
+    Link link;
+};
+
+namespace {
+
+/// Whether a comes after b: nearer first, a bound before measured points at one distance, then point by point.
+template <class Candidate> bool After(const Candidate& a, const Candidate& b)
+{
+    if (a.distance != b.distance)
+        return a.distance > b.distance;
+    if (a.measured != b.measured)
+        return a.measured;
+    return a.position > b.position;
+}
+
+} // namespace
+
+CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<int>& groupOfRing)
+{
+    std::unordered_set<CPoint2D, PositionHash> taken;
+    std::size_t position = 0;
+    for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
+        const CDPoint* head = set.heads[ring];
+        if (!head)
+            continue;
+        const int group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
+        const CDPoint* p = head;
+        do {
+            if (taken.insert(*p).second && group >= 0) {
+                if (m_groups.size() <= static_cast<std::size_t>(group))
+                    m_groups.resize(static_cast<std::size_t>(group) + 1);
+                if (!m_groups[static_cast<std::size_t>(group)])
+                    m_groups[static_cast<std::size_t>(group)] = std::make_unique<Group>();
+                m_groups[static_cast<std::size_t>(group)]->Add({p, position});
+            }
+            ++position;
+            p = p->next;
+        } while (p != head);
+    }
+    m_distinctPoints = taken.size();
+    for (auto& group : m_groups)
+        if (group)
+            group->BuildTree();
+    m_reached.assign(m_groups.size(), 0);
+}
+
+CRingLinkSearch::~CRingLinkSearch() = default;
+
+bool CRingLinkSearch::TooFewPoints() const
+{
+    // The sweep links no sites below three.
+    constexpr std::size_t kLeastSites = 3;
+    return m_distinctPoints < kLeastSites;
+}
+
+bool CRingLinkSearch::IsReached(int group) const
+{
+    return group >= 0 && static_cast<std::size_t>(group) < m_reached.size()
+        && m_reached[static_cast<std::size_t>(group)];
+}
+
+void CRingLinkSearch::Reach(int group)
+{
+    if (group < 0 || static_cast<std::size_t>(group) >= m_groups.size() || IsReached(group))
+        return;
+    m_reached[static_cast<std::size_t>(group)] = 1;
+    const Group* reached = m_groups[static_cast<std::size_t>(group)].get();
+    if (!reached || reached->Empty())
+        return;
+    for (std::size_t other = 0; other < m_groups.size(); ++other) {
+        const Group* open = m_groups[other].get();
+        if (m_reached[other] || !open || open->Empty())
+            continue;
+        Candidate candidate;
+        candidate.distance = open->GapTo(*reached);
+        candidate.from = static_cast<int>(other);
+        candidate.to = group;
+        Push(candidate);
+    }
+}
+
+void CRingLinkSearch::Push(const Candidate& candidate)
+{
+    m_candidates.push_back(candidate);
+    std::push_heap(m_candidates.begin(), m_candidates.end(), After<Candidate>);
+}
+
+CRingLinkSearch::Candidate CRingLinkSearch::Pop()
+{
+    std::pop_heap(m_candidates.begin(), m_candidates.end(), After<Candidate>);
+    Candidate candidate = m_candidates.back();
+    m_candidates.pop_back();
+    return candidate;
+}
+
+void CRingLinkSearch::Measure(Candidate& candidate) const
+{
+    const Group& open = *m_groups[static_cast<std::size_t>(candidate.from)];
+    const Group& reached = *m_groups[static_cast<std::size_t>(candidate.to)];
+    candidate.measured = true;
+    candidate.distance = kFar;
+    // Point by point, so that of equal distances the first point's is kept.
+    for (const Site& site : open.Sites()) {
+        if (Beyond(reached.DistanceTo(*site.point), candidate.distance))
+            continue;
+        const Group::Nearest nearest = reached.NearestTo(*site.point);
+        if (nearest.distance < candidate.distance) {
+            candidate.distance = nearest.distance;
+            candidate.position = site.position;
+            candidate.undecided = nearest.count > 1;
+            candidate.link = {site.point, nearest.point};
+        }
+    }
+}
+
+CRingLinkSearch::Outcome CRingLinkSearch::Shortest(Link& link)
+{
+    while (!m_candidates.empty()) {
+        Candidate best = Pop();
+        if (IsReached(best.from))
+            continue;
+        if (!best.measured) {
+            Measure(best);
+            if (best.distance < kFar)
+                Push(best);
+            continue;
+        }
+        // Bounds at this distance came before it and were measured; an equal link from the same point, to
+        // another group, comes next.
+        bool undecided = best.undecided;
+        while (!m_candidates.empty() && IsReached(m_candidates.front().from))
+            Pop();
+        if (!m_candidates.empty()) {
+            const Candidate& next = m_candidates.front();
+            undecided
+                = undecided || (next.measured && next.distance == best.distance && next.position == best.position);
+        }
+        Push(best);
+        if (undecided)
+            return Outcome::kUndecided;
+        link = best.link;
+        return Outcome::kFound;
+    }
+    return Outcome::kNone;
+}
+
+} // namespace corvantia

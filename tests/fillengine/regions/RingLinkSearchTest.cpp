@@ -1,0 +1,137 @@
+#include "fillengine/regions/rings/RingLinkSearch.h"
+#include "fillengine/regions/rings/OutlinePoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+using Ring = std::vector<CPoint2D>;
+
+/// Lays the rings into a point set, each ring with its own value.
+void AddRings(OutlinePointsHolder& holder, const std::vector<Ring>& rings)
+{
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        for (const CPoint2D& p : rings[r])
+            AddOutlinePoint(holder, static_cast<int>(r), 1, 0, 0, nullptr, p.x, p.y);
+        holder.points->CloseRing(static_cast<int>(r), COutlinePoints::kPolygonStep);
+    }
+}
+
+struct Linked {
+    int from = -1;
+    int to = -1;
+    CPoint2D a;
+    CPoint2D b;
+};
+
+/// Joins the rings one by one from ring 0, each time along the shortest open link of their triangulation, and
+/// along the search's where it decides; answers how many joins the search decided. Every decided join must be
+/// the triangulation's.
+int CompareJoins(const std::vector<Ring>& rings)
+{
+    OutlinePointsHolder triangulated;
+    AddRings(triangulated, rings);
+    triangulated.points->Triangulate(0, 0, 0);
+    OutlinePointsHolder searched;
+    AddRings(searched, rings);
+    searched.points->PrepareSites();
+    std::vector<int> groupOfRing(rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r)
+        groupOfRing[r] = static_cast<int>(r);
+    CRingLinkSearch search(*searched.points, groupOfRing);
+    EXPECT_FALSE(search.TooFewPoints());
+
+    std::vector<char> reached(rings.size(), 0);
+    reached[0] = 1;
+    int decided = 0;
+    for (std::size_t round = 1; round < rings.size(); ++round) {
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            SetRingValue(triangulated, static_cast<int>(r), reached[r] ? 0 : 1);
+            if (reached[r])
+                search.Reach(static_cast<int>(r));
+        }
+        Linked expected;
+        if (!FindShortestOpenLink(triangulated, expected.from, expected.to, expected.a, expected.b)) {
+            ADD_FAILURE() << "no link in round " << round;
+            break;
+        }
+        CRingLinkSearch::Link link;
+        const CRingLinkSearch::Outcome outcome = search.Shortest(link);
+        EXPECT_NE(outcome, CRingLinkSearch::Outcome::kNone);
+        if (outcome == CRingLinkSearch::Outcome::kFound) {
+            ++decided;
+            EXPECT_EQ(link.from->ringIndex, expected.from) << "round " << round;
+            EXPECT_EQ(link.to->ringIndex, expected.to) << "round " << round;
+            EXPECT_EQ(CPoint2D(*link.from), expected.a) << "round " << round;
+            EXPECT_EQ(CPoint2D(*link.to), expected.b) << "round " << round;
+        }
+        reached[static_cast<std::size_t>(expected.from)] = 1;
+    }
+    return decided;
+}
+
+Ring Blob(std::mt19937& random, CPoint2D centre, double radius)
+{
+    std::uniform_real_distribution<double> wobble(0.7, 1.3);
+    const int n = 12 + static_cast<int>(random() % 20);
+    Ring ring;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * std::numbers::pi * k / n;
+        const double r = radius * wobble(random);
+        ring.push_back(centre + CPoint2D(r * std::cos(a), r * std::sin(a)));
+    }
+    return ring;
+}
+
+TEST(RingLinkSearch, JoinsScatteredRingsAsTheirTriangulationDoes)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(0.0, 2000.0);
+    std::uniform_real_distribution<double> size(20.0, 120.0);
+    std::vector<Ring> rings;
+    for (int i = 0; i < 40; ++i)
+        rings.push_back(Blob(random, {place(random), place(random)}, size(random)));
+    EXPECT_EQ(CompareJoins(rings), 39);
+}
+
+TEST(RingLinkSearch, JoinsSquaresOnOneGridAsTheirTriangulationDoes)
+{
+    // Squares side by side with their edges in line: their points stand on one grid, and many links are equal.
+    std::vector<Ring> rings;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const double x = 130.0 * column;
+            const double y = 200.0 * row + (column % 2 == 0 ? 0.0 : 2.5);
+            rings.push_back({{x, y}, {x + 100, y}, {x + 100, y + 100}, {x, y + 100}});
+        }
+    EXPECT_EQ(CompareJoins(rings), 19);
+}
+
+TEST(RingLinkSearch, LeavesEqualLinksFromOnePointToTheTriangulation)
+{
+    // The diamond's lowest corner stands as far from two points of the square's top edge, which is cut into
+    // eight steps of 4.375.
+    const std::vector<Ring> rings{
+        {{0, 0}, {35, 0}, {35, 35}, {0, 35}}, {{19.6875, 65}, {29.6875, 75}, {19.6875, 85}, {9.6875, 75}}};
+    EXPECT_EQ(CompareJoins(rings), 0);
+}
+
+TEST(RingLinkSearch, AnswersNothingWhereEveryGroupIsReached)
+{
+    OutlinePointsHolder holder;
+    AddRings(holder, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{60, 0}, {100, 0}, {100, 40}, {60, 40}}});
+    holder.points->PrepareSites();
+    CRingLinkSearch search(*holder.points, {0, 0});
+    search.Reach(0);
+    CRingLinkSearch::Link link;
+    EXPECT_EQ(search.Shortest(link), CRingLinkSearch::Outcome::kNone);
+}
+
+} // namespace
+} // namespace corvantia
