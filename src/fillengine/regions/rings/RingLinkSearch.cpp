@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
 
 namespace corvantia {
 
@@ -32,12 +31,60 @@ double DistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& hig
     return std::hypot(dx, dy);
 }
 
-struct PositionHash {
-    std::size_t operator()(const CPoint2D& p) const
+/// The positions met so far, by the bits of their coordinates, in a table open to probing.
+class PositionSet {
+public:
+    explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2)) { }
+
+    /// False where the position was met before.
+    bool Insert(const CPoint2D& p)
     {
-        return std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(p.x) * 31 + std::bit_cast<std::uint64_t>(p.y));
+        const Key key{std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y)};
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+            Slot& s = m_slots[slot];
+            if (!s.used) {
+                s = {key, true};
+                return true;
+            }
+            if (s.key.x == key.x && s.key.y == key.y)
+                return false;
+        }
     }
+
+private:
+    struct Key {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+    };
+    struct Slot {
+        Key key;
+        bool used = false;
+    };
+
+    static std::size_t Hash(const Key& key)
+    {
+        std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull ^ (key.y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h);
+    }
+
+    std::vector<Slot> m_slots;
 };
+
+/// Whether the points stand at fewer than the three positions that the sweep links sites from.
+template <class Entries> bool HasFewerPositions(const Entries& entries)
+{
+    constexpr std::size_t kLeastSites = 3;
+    std::vector<CPoint2D> positions;
+    for (const auto& entry : entries) {
+        if (std::find(positions.begin(), positions.end(), *entry.point) == positions.end())
+            positions.push_back(*entry.point);
+        if (positions.size() >= kLeastSites)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -64,7 +111,8 @@ public:
         m_sites.push_back(site);
     }
 
-    void BuildTree()
+    /// The tree is laid over the points when the group is first searched.
+    void BuildTree() const
     {
         m_tree.resize(m_sites.size());
         for (std::size_t i = 0; i < m_tree.size(); ++i)
@@ -85,6 +133,8 @@ public:
     /// The nearest of the group's points to p, measured from them as the triangulation's links measure.
     Nearest NearestTo(const CPoint2D& p) const
     {
+        if (m_tree.size() != m_sites.size())
+            BuildTree();
         Nearest nearest;
         Search(p, 0, m_tree.size(), 0, nearest);
         return nearest;
@@ -93,7 +143,7 @@ public:
 private:
     static double Coordinate(const CDPoint* p, int axis) { return axis == 0 ? p->x : p->y; }
 
-    void Split(std::size_t first, std::size_t last, int axis)
+    void Split(std::size_t first, std::size_t last, int axis) const
     {
         if (last - first <= kLeafSize)
             return;
@@ -133,7 +183,7 @@ private:
     }
 
     std::vector<Site> m_sites; ///< point by point
-    std::vector<const CDPoint*> m_tree;
+    mutable std::vector<const CDPoint*> m_tree;
     CPoint2D m_low;
     CPoint2D m_high;
 };
@@ -165,8 +215,11 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 
 CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<int>& groupOfRing)
 {
-    std::unordered_set<CPoint2D, PositionHash> taken;
-    std::size_t position = 0;
+    struct Entry {
+        const CDPoint* point;
+        int group;
+    };
+    std::vector<Entry> entries;
     for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
         const CDPoint* head = set.heads[ring];
         if (!head)
@@ -174,21 +227,24 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
         const int group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
         const CDPoint* p = head;
         do {
-            if (taken.insert(*p).second && group >= 0) {
-                if (m_groups.size() <= static_cast<std::size_t>(group))
-                    m_groups.resize(static_cast<std::size_t>(group) + 1);
-                if (!m_groups[static_cast<std::size_t>(group)])
-                    m_groups[static_cast<std::size_t>(group)] = std::make_unique<Group>();
-                m_groups[static_cast<std::size_t>(group)]->Add({p, position});
-            }
-            ++position;
+            entries.push_back({p, group});
             p = p->next;
         } while (p != head);
     }
-    m_distinctPoints = taken.size();
-    for (auto& group : m_groups)
-        if (group)
-            group->BuildTree();
+    // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
+    PositionSet taken(entries.size());
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const Entry& entry = entries[position];
+        if (!taken.Insert(*entry.point) || entry.group < 0)
+            continue;
+        const auto group = static_cast<std::size_t>(entry.group);
+        if (m_groups.size() <= group)
+            m_groups.resize(group + 1);
+        if (!m_groups[group])
+            m_groups[group] = std::make_unique<Group>();
+        m_groups[group]->Add({entry.point, position});
+    }
+    m_fewPoints = HasFewerPositions(entries);
     m_reached.assign(m_groups.size(), 0);
 }
 
@@ -196,9 +252,7 @@ CRingLinkSearch::~CRingLinkSearch() = default;
 
 bool CRingLinkSearch::TooFewPoints() const
 {
-    // The sweep links no sites below three.
-    constexpr std::size_t kLeastSites = 3;
-    return m_distinctPoints < kLeastSites;
+    return m_fewPoints;
 }
 
 bool CRingLinkSearch::IsReached(int group) const
@@ -247,9 +301,19 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
     const Group& reached = *m_groups[static_cast<std::size_t>(candidate.to)];
     candidate.measured = true;
     candidate.distance = kFar;
+    // The point nearest the reached group's box gives a distance that leaves most others out at once.
+    const std::vector<Site>& sites = open.Sites();
+    std::size_t closest = 0;
+    double closestBound = kFar;
+    for (std::size_t i = 0; i < sites.size(); ++i)
+        if (const double bound = reached.DistanceTo(*sites[i].point); bound < closestBound) {
+            closestBound = bound;
+            closest = i;
+        }
+    double within = reached.NearestTo(*sites[closest].point).distance;
     // Point by point, so that of equal distances the first point's is kept.
-    for (const Site& site : open.Sites()) {
-        if (Beyond(reached.DistanceTo(*site.point), candidate.distance))
+    for (const Site& site : sites) {
+        if (Beyond(reached.DistanceTo(*site.point), within))
             continue;
         const Group::Nearest nearest = reached.NearestTo(*site.point);
         if (nearest.distance < candidate.distance) {
@@ -257,6 +321,7 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
             candidate.position = site.position;
             candidate.undecided = nearest.count > 1;
             candidate.link = {site.point, nearest.point};
+            within = std::min(within, nearest.distance);
         }
     }
 }

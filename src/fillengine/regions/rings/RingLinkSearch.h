@@ -60,7 +60,7 @@ private:
 
     std::vector<std::unique_ptr<Group>> m_groups;
     std::vector<char> m_reached;
-    std::size_t m_distinctPoints = 0;
+    bool m_fewPoints = false;
     std::vector<Candidate> m_candidates; ///< a heap, nearest first
 };
 
