@@ -74,6 +74,8 @@ public:
     /// beside `path` as "<base>_<colours>_<view>.jpg". A view being edited shows through its picture `edited`.
     /// The number of pictures written.
     int ExportJpegs(const std::filesystem::path& path, const CImage* edited, bool all);
+    /// The same with the names' beginning given whole.
+    int ExportJpegsNamed(const std::string& base, const CImage* edited, bool all);
     /// Writes the view's picture as it stands, to exactly the path; false when it cannot be written.
     bool ExportJpeg(CGPColorChangeImageData& view, const CImage& picture, const std::filesystem::path& path);
 

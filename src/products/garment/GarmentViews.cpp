@@ -198,7 +198,11 @@ std::string CGPColorComboData::CurrentChoiceName() const
 int CGPColorComboData::ExportJpegs(const std::filesystem::path& path, const CImage* edited, bool all)
 {
     // Only the file name's own extension goes: a "." in a folder name is no extension.
-    const std::string base = ExportBaseName(path);
+    return ExportJpegsNamed(ExportBaseName(path), edited, all);
+}
+
+int CGPColorComboData::ExportJpegsNamed(const std::string& base, const CImage* edited, bool all)
+{
     int written = 0;
     for (auto& view : Views)
         if (view->ImageData)
