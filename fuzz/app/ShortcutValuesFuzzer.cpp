@@ -4,18 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-/// Reads any bytes as the stored text of the user's shortcuts and as the array it encodes, and unpacks every
-/// value, as loading them does.
+namespace {
+
+void UnpackEvery(std::span<const std::uint8_t> bytes)
+{
+    if (const auto values = corvantia::DecodeValueArray(bytes))
+        for (const std::uint32_t value : *values)
+            (void)corvantia::PackShortcut(corvantia::UnpackShortcut(value));
+}
+
+} // namespace
+
+/// Reads any bytes as the array of the user's shortcuts and as the stored text of one, and unpacks every value, as
+/// loading them does.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace corvantia;
-    const auto bytes = BinaryValueBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-    for (const auto& source : {std::span<const std::uint8_t>(data, size),
-             std::span<const std::uint8_t>(bytes ? *bytes : std::vector<std::uint8_t>{})}) {
-        if (const auto values = DecodeValueArray(source))
-            for (const std::uint32_t value : *values)
-                (void)PackShortcut(UnpackShortcut(value));
-    }
+    UnpackEvery(std::span<const std::uint8_t>(data, size));
+    const auto bytes = corvantia::BinaryValueBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (bytes)
+        UnpackEvery(*bytes);
     return 0;
 }
