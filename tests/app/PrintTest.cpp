@@ -6,13 +6,17 @@
 #include "app/shell/PrintCommands.h"
 #include "app/view/print/BarcodeSheets.h"
 #include "app/view/print/DesignSheetLayout.h"
+#include "colors/ColorInfo.h"
 #include "hoops/HoopDatabase.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/settings/SettingsProfile.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -189,6 +193,93 @@ TEST(BarcodeSheet, CellsFillColumnsOfTwelveThreeToAPage)
     }
     EXPECT_EQ(DesignBarcodeText(42), "*MB-201-000042*");
     EXPECT_EQ(HoopBarcodeText(7), "*MB-301-000007*");
+}
+
+/// One run of stitches with a colour change between steps, stacked to the given height (0.1 mm).
+void AddColourRuns(COru4Doc& document, int colours, double height)
+{
+    document.InsertDesign(false);
+    auto run = std::make_unique<CExpStitch>();
+    for (int step = 0; step < colours; ++step) {
+        if (step > 0)
+            run->m_stitches.emplace_back(
+                ExpandedFunction::ColorChange, CPoint2D(0, height * step / std::max(colours - 1, 1)));
+        const double y = height * step / std::max(colours - 1, 1);
+        for (int i = 0; i < 12; ++i)
+            run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 40.0, y + (i % 2) * 30.0));
+    }
+    for (int step = 0; step < colours; ++step) {
+        CColorInfo colour;
+        colour.m_nColorIndex = step % 8;
+        colour.m_nCode = 1800 + step;
+        colour.m_strName = "Thread " + std::to_string(step + 1);
+        run->SetColorInfo(&colour, step);
+    }
+    document.GetCurrentDesign()->AddChild(std::move(run));
+}
+
+/// The pages of the next print preview; the preview is closed once it has drawn them.
+class PreviewPages {
+public:
+    PreviewPages()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QPrintPreviewDialog*>(window);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                m_timer.stop();
+                pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+                dialog->reject();
+                return;
+            }
+        });
+        m_timer.start(50);
+    }
+    int pages = -1;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(DesignProgram, PrintPreviewShowsTheSheetsPagesWithTheDesignsNumberAsABarcode)
+{
+    ASSERT_TRUE(started);
+    struct Case {
+        const char* name;
+        int mode;
+        int colours;
+        double height;
+        const char* notes;
+        int pages;
+    };
+    CurrentHost().Profile().WriteString("Barcode", "FontFace", QFontDatabase::families().value(0).toStdString());
+    PrintOptions& options = app.m_defaults.m_printOptions;
+    for (const Case& c :
+        {Case{"fill page, 10 colours", 1, 10, 600, "", 1}, Case{"fill page, 13 colours", 1, 13, 600, "", 2},
+            Case{"fill page, 60 colours and notes", 1, 60, 600, "Hoop: 15 cm\nBacking: tear-away", 4},
+            Case{"actual size, 300 mm tall", 0, 3, 3000, "", 3}}) {
+        SCOPED_TRACE(c.name);
+        Command(CommandId::FileNew)->trigger();
+        CDesignDocument* design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        AddColourRuns(design->Document(), c.colours, c.height);
+        design->Document().SetNote(c.notes);
+        const fs::path file = home.Path() / (std::to_string(c.colours) + ".ziv");
+        ASSERT_TRUE(design->SaveTo(file));
+        ASSERT_TRUE(app.OpenDesignLookup());
+        app.AddDesignLookupEntry(file.string());
+        app.CloseDesignLookup();
+        options.nPrintMode = c.mode;
+        // The grid and the origin print over the whole design area.
+        options.bPrintGrid = options.bPrintOrigin = true;
+        design->Document().GetPrjDefaults().Grid.m_bShowGrid = 1;
+        design->Document().GetPrjDefaults().Grid.m_bShowOrigin = 1;
+        PreviewPages preview;
+        ASSERT_TRUE(app.PrintCommands()->PrintPreview());
+        EXPECT_EQ(preview.pages, c.pages);
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << "the barcode font is found";
 }
 
 TEST_F(DesignProgram, PrintSetupKeepsTheOptionsOnOkAndNothingOnCancel)

@@ -40,8 +40,10 @@ constexpr std::array kCommands = {
         "Save applique outlines", None, A::NeedsDocument},
     CommandEntry{
         FilePrint, "Print the active design\nPrint", "&Print...", Ctrl('P'), A::NeedsDocument, false, "document-print"},
+    CommandEntry{FilePrintPreview, "Show the design sheet's pages as they will print\nPrint Preview", "Print Pre&view",
+        None, A::NeedsDocument, false, "document-print-preview"},
     CommandEntry{FilePrintSetup, "Change the printer and the printing options\nPrint Setup", "P&rint Setup...", None,
-        A::NeedsDocument, false, "document-print-preview"},
+        A::NeedsDocument, false, "document-page-setup"},
     CommandEntry{MachineLoadDesign, "Load the active design on the multi-head machine\nLoad Design", "&Load Design",
         None, A::Available},
     CommandEntry{MachineLoadTemplate,

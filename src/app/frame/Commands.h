@@ -168,6 +168,7 @@ enum class CommandId : int {
     FileSaveAs = 57604,
     FilePrintSetup = 57606,
     FilePrint = 57607,
+    FilePrintPreview = 57609,
     FileMru1 = 57616,
     EditCopy = 57634,
     EditCut = 57635,

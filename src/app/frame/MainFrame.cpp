@@ -182,7 +182,7 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
         {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs),
-            Id(SaveAppliqueOutlines), 0, Id(FilePrint), Id(FilePrintSetup), 0});
+            Id(SaveAppliqueOutlines), 0, Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
     QMenu* machine = file->addMenu(tr("&Machine"));
     m_actions->Fill(machine,
         {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),
@@ -1086,9 +1086,6 @@ CHoopDatabase* CMainFrame::GetHoopDatabase()
 }
 
 namespace {
-
-constexpr std::string_view kBarcodeSection = "Barcode";
-constexpr std::string_view kBarcodeFontKey = "FontFace";
 
 std::string BarcodeFontFace()
 {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace corvantia {
@@ -17,6 +18,7 @@ namespace {
 /// Stitches are drawn with one-pixel pens: at the screen's resolution they print as lines of about a quarter
 /// millimetre, which stay visible on paper; the output itself is drawn, not rastered.
 constexpr QPrinter::PrinterMode kPrinterResolution = QPrinter::ScreenResolution;
+constexpr const char* kPreviewName = "printPreview";
 
 } // namespace
 
@@ -26,7 +28,10 @@ CPrintCommands::CPrintCommands(CDesignDocuments& documents, PrintOptions& option
 {
     QAction* print = actions.Action(CommandId::FilePrint);
     QAction* setup = actions.Action(CommandId::FilePrintSetup);
+    QAction* preview = actions.Action(CommandId::FilePrintPreview);
     connect(print, &QAction::triggered, this, &CPrintCommands::Print);
+    connect(preview, &QAction::triggered, this, &CPrintCommands::PrintPreview);
+    preview->setVisible(true);
     connect(setup, &QAction::triggered, this, &CPrintCommands::PrintSetup);
     print->setVisible(true);
     setup->setVisible(true);
@@ -37,7 +42,9 @@ CPrintCommands::~CPrintCommands() = default;
 
 void CPrintCommands::Refresh()
 {
-    m_actions.Action(CommandId::FilePrint)->setEnabled(m_documents.ActiveDesign() != nullptr);
+    const bool active = m_documents.ActiveDesign() != nullptr;
+    m_actions.Action(CommandId::FilePrint)->setEnabled(active);
+    m_actions.Action(CommandId::FilePrintPreview)->setEnabled(active);
 }
 
 bool CPrintCommands::Print()
@@ -47,6 +54,20 @@ bool CPrintCommands::Print()
         return false;
     CDesignSheetPrinter printer(active->Document(), m_options);
     return printer.Print(*m_printer, active->Window() ? active->Window()->window() : nullptr);
+}
+
+bool CPrintCommands::PrintPreview()
+{
+    CDesignDocument* active = m_documents.ActiveDesign();
+    if (!active)
+        return false;
+    CDesignSheetPrinter sheet(active->Document(), m_options);
+    QPrintPreviewDialog preview(m_printer.get(), active->Window() ? active->Window()->window() : nullptr);
+    preview.setObjectName(kPreviewName);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&sheet](QPrinter* printer) { sheet.PrintPages(*printer); });
+    preview.exec();
+    return true;
 }
 
 bool CPrintCommands::PrintSetup()

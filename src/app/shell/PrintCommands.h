@@ -22,6 +22,9 @@ public:
 
     /// Prints the active design through the print dialog; false when cancelled or nothing was printed.
     bool Print();
+    /// The pages of the active design's sheet, as the application's options lay them out, in the desktop's
+    /// preview window, from which they can be printed; false without a design.
+    bool PrintPreview();
     /// The printer and the options without printing; OK keeps both.
     bool PrintSetup();
     void Refresh();

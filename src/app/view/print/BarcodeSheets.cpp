@@ -45,28 +45,6 @@ std::string Formatted(const char* format, int number)
     return text;
 }
 
-/// The barcode font at the sheet's size, or nothing after telling the user why it cannot be had. A face that is
-/// not installed would print letters in place of bars, so it counts as a font that cannot be made.
-std::optional<QFont> BarcodeFont(const std::string& face, int width)
-{
-    if (face.empty()) {
-        CurrentPrompts().Tell(LookupText(IDS_NO_BARCODE_FONT), PromptIcon::Warning);
-        return std::nullopt;
-    }
-    const QString family = QString::fromStdString(face);
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
-        CurrentPrompts().Tell(LookupText(IDS_BARCODE_FONT_FAILED), PromptIcon::Warning);
-        return std::nullopt;
-    }
-    QFont font(family);
-    font.setPixelSize(Layout::kBarcodeHeight);
-    // The cell asks for an average character width; the face's own proportions are stretched to it.
-    const double natural = QFontMetricsF(font).averageCharWidth();
-    if (natural > 0)
-        font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, kMaxStretch));
-    return font;
-}
-
 QFont CaptionFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -173,6 +151,31 @@ Layout::Cell BarcodeSheetLayout::HoopCell(int index, int printableWidth)
         kHoopMargin + (cell % kHoopRowsPerColumn) * kHoopRowHeight};
 }
 
+std::optional<QFont> BarcodeFont(const std::string& face, int height, int width)
+{
+    if (face.empty()) {
+        CurrentPrompts().Tell(LookupText(IDS_NO_BARCODE_FONT), PromptIcon::Warning);
+        return std::nullopt;
+    }
+    const QString family = QString::fromStdString(face);
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+        CurrentPrompts().Tell(LookupText(IDS_BARCODE_FONT_FAILED), PromptIcon::Warning);
+        return std::nullopt;
+    }
+    QFont font(family);
+    font.setPixelSize(height);
+    // The face's own proportions are stretched to the asked average width.
+    const double natural = QFontMetricsF(font).averageCharWidth();
+    if (natural > 0)
+        font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, kMaxStretch));
+    return font;
+}
+
+std::string SheetBarcodeText(int uniqueId)
+{
+    return Formatted("*TQ-201-%06d*", uniqueId);
+}
+
 std::string DesignBarcodeText(int uniqueId)
 {
     return Formatted("*MB-201-%06d*", uniqueId);
@@ -185,7 +188,7 @@ std::string HoopBarcodeText(int hoopId)
 
 int WriteDesignBarcodeSheet(QPrinter& printer, CDesignLookupDb& lookup, const std::string& fontFace)
 {
-    const std::optional<QFont> font = BarcodeFont(fontFace, Layout::kDesignBarcodeWidth);
+    const std::optional<QFont> font = BarcodeFont(fontFace, Layout::kBarcodeHeight, Layout::kDesignBarcodeWidth);
     if (!font)
         return -1;
     BarcodeJob job(printer, kDesignJobName);
@@ -220,7 +223,7 @@ int WriteDesignBarcodeSheet(QPrinter& printer, CDesignLookupDb& lookup, const st
 
 int WriteHoopBarcodeSheet(QPrinter& printer, CHoopDatabase* hoops, const std::string& fontFace)
 {
-    const std::optional<QFont> font = BarcodeFont(fontFace, Layout::kHoopBarcodeWidth);
+    const std::optional<QFont> font = BarcodeFont(fontFace, Layout::kBarcodeHeight, Layout::kHoopBarcodeWidth);
     if (!font)
         return -1;
     BarcodeJob job(printer, kHoopJobName);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+class QFont;
 class QPrinter;
 
 namespace corvantia {
@@ -49,6 +52,17 @@ struct BarcodeSheetLayout {
 std::string DesignBarcodeText(int uniqueId);
 std::string HoopBarcodeText(int hoopId);
 extern const char* const kAutoSelectHoopBarcode;
+/// The barcode that a design sheet carries for the design's number.
+std::string SheetBarcodeText(int uniqueId);
+
+/// Where the barcode font's face name is kept; it has no default.
+inline constexpr std::string_view kBarcodeSection = "Barcode";
+inline constexpr std::string_view kBarcodeFontKey = "FontFace";
+
+/// The barcode font at a height and average character width in the painter's units, or nothing after telling
+/// the user why it cannot be had: no face name, or a face that is not installed, which would print letters in
+/// place of bars.
+std::optional<QFont> BarcodeFont(const std::string& face, int height, int width);
 
 /// Prints one cell per design of the lookup database whose file exists: the design fitted into a framed box,
 /// its barcode and the caption "path - number". The number of cells printed; -1 when the barcode font is not

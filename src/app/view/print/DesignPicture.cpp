@@ -9,15 +9,18 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace corvantia {
 namespace {
 
 constexpr const char* kNativeExtension = ".ziv";
+constexpr int kActualSize = 100;
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -28,6 +31,25 @@ std::string LowerExtension(const std::filesystem::path& path)
 }
 
 } // namespace
+
+void DrawDesignObjects(COutlineDrawParams& params, COru4Doc& document)
+{
+    params.m_pDocument = &document;
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children()) {
+            COutlines& object = *child;
+            if (object.m_bHidden)
+                continue;
+            // Paper shows the stitches alone: the editing marks are switched off for the time of the drawing.
+            const int points = std::exchange(object.m_bShowWireframePoints, 0);
+            const int lines = std::exchange(object.m_bShowWireframeLines, 0);
+            const int connectors = std::exchange(object.m_bShowConnectors, 0);
+            object.Draw(params);
+            object.m_bShowWireframePoints = points;
+            object.m_bShowWireframeLines = lines;
+            object.m_bShowConnectors = connectors;
+        }
+}
 
 bool DrawDesignFitted(QPainter& painter, COru4Doc& document, const QRectF& box)
 {
@@ -42,16 +64,21 @@ bool DrawDesignFitted(QPainter& painter, COru4Doc& document, const QRectF& box)
     const double offsetX = box.left() + (box.width() - width * scale) / 2;
     const double offsetY = box.top() + (box.height() - height * scale) / 2;
 
+    // The surface takes over the painter's transform, so the painter's own units are read first.
+    const QTransform units = painter.worldTransform();
     painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setClipRect(box, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     QImage unread(1, 1, QImage::Format_ARGB32);
     QtSurface surface;
     surface.Begin(painter, unread);
-    // Design units, y upward, onto the box.
-    surface.SetTransform(SurfaceMatrix{scale, 0, 0, -scale, offsetX - bounds.left * scale, offsetY + top * scale});
-    COutlineDrawParams params(surface, std::max(1, static_cast<int>(scale * 100)), PaletteColors(document));
-    for (const auto& design : document.Designs())
-        design->DrawDesign(params);
+    // Design units, y upward, onto the box, in whatever units the painter was given; the objects draw at 100 %
+    // and leave all scaling to the transform.
+    const QTransform placed
+        = QTransform(scale, 0, 0, -scale, offsetX - bounds.left * scale, offsetY + top * scale) * units;
+    surface.SetTransform(
+        SurfaceMatrix{placed.m11(), placed.m12(), placed.m21(), placed.m22(), placed.dx(), placed.dy()});
+    COutlineDrawParams params(surface, kActualSize, PaletteColors(document));
+    DrawDesignObjects(params, document);
     surface.End();
     painter.restore();
     return true;

@@ -9,6 +9,10 @@ class QRectF;
 namespace corvantia {
 
 class COru4Doc;
+class COutlineDrawParams;
+
+/// Draws the stitches of every shown object of every design, in order, without editing marks.
+void DrawDesignObjects(COutlineDrawParams& params, COru4Doc& document);
 
 /// Draws the document's designs as large as fits into the box and centred in it, keeping their proportions;
 /// false when the document holds nothing to draw.

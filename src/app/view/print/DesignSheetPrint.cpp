@@ -2,8 +2,11 @@
 
 #include "app/dialogs/PrintDialog.h"
 #include "app/shell/AppDefaults.h"
+#include "app/shell/Application.h"
 #include "app/view/DesignDrawPass.h"
 #include "app/view/QtSurface.h"
+#include "app/view/print/BarcodeSheets.h"
+#include "app/view/print/DesignPicture.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
@@ -12,7 +15,10 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
+#include "styles/Grid.h"
+#include "styles/PrjDefaults.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -52,12 +58,22 @@ constexpr int kTitleFontHeight = 45;
 constexpr int kMargin = 20;
 constexpr int kFrameInset = 10;
 constexpr int kTabStopCharacters = 8;
+/// The barcode of the design's number in the lookup database, in 0.1 mm: its size and its top above the block's
+/// lower edge.
+constexpr int kBarcodeHeight = 80;
+constexpr int kBarcodeWidth = 30;
+constexpr int kBarcodeAboveBottom = 160;
 
 QFont SheetFont(int height, int weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(height);
     font.setWeight(static_cast<QFont::Weight>(weight));
+    // The height is the whole line, leading included, as the sheet's rows count it: 55 colour rows then fit on
+    // one page.
+    const double line = QFontMetricsF(font).height();
+    if (line > height)
+        font.setPixelSize(std::max(1, static_cast<int>(height * height / line)));
     return font;
 }
 
@@ -118,6 +134,11 @@ bool CDesignSheetPrinter::Print(QPrinter& printer, QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_options = dialog.Options();
+    return PrintPages(printer);
+}
+
+bool CDesignSheetPrinter::PrintPages(QPrinter& printer)
+{
     if (!BeginPrinting(printer))
         return false;
     QPainter painter;
@@ -231,14 +252,62 @@ void CDesignSheetPrinter::PrintDesignPart(QPainter& painter, int page)
     QImage unread(1, 1, QImage::Format_ARGB32);
     QtSurface surface;
     surface.Begin(painter, unread);
-    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, offsetX - left * scale, offsetY + top * scale});
+    const SurfaceMatrix matrix{1, 0, 0, -1, offsetX - left * scale, offsetY + top * scale};
+    surface.SetTransform(matrix);
     COutlineDrawParams params(surface, zoom, PaletteColors(m_document));
-    for (const auto& design : m_document.Designs())
-        design->DrawDesign(params);
+    DrawDesignObjects(params, m_document);
     surface.End();
+    // The guides on a surface of their own, free of whatever clipping the objects left behind.
+    QtSurface guides;
+    guides.Begin(painter, unread);
+    guides.SetTransform(matrix);
+    PrintGuides(guides, zoom);
+    guides.End();
     painter.restore();
     if (logo)
         PrintLogoBand(painter);
+}
+
+void CDesignSheetPrinter::PrintGuides(Surface& surface, int zoom)
+{
+    const COru4Grid& grid = m_document.GetPrjDefaults().Grid;
+    const bool showGrid = m_options.bPrintGrid && grid.m_bShowGrid;
+    const bool showOrigin = m_options.bPrintOrigin && grid.m_bShowOrigin;
+    if (!showGrid && !showOrigin)
+        return;
+    // The lines reach from the origin past the design's farthest corner by a page, so they cross every page.
+    const int farthest
+        = std::max({std::abs(m_design.x1), std::abs(m_design.x2), std::abs(m_design.y1), std::abs(m_design.y2)});
+    const int page = std::max(m_nPageWidth, m_nPageHeight) * 100 / std::max(zoom, 1);
+    GridDrawContext context;
+    context.width = context.height = 2 * (farthest + page);
+    context.zoom = zoom;
+    context.drawZoom = zoom;
+    context.originX = m_document.Project().originX;
+    context.originY = m_document.Project().originY;
+    context.background = kWhite;
+    if (showGrid)
+        grid.DrawGrid(surface, context);
+    if (showOrigin)
+        grid.DrawOrigin(surface, context);
+}
+
+void CDesignSheetPrinter::PrintBarcode(QPainter& painter, const QRectF& block)
+{
+    COru4App* app = COru4App::Instance();
+    const std::int32_t number = app ? app->FindDesignLookupId(m_document.GetPathName().string()) : -1;
+    if (number < 0)
+        return;
+    const std::optional<QFont> font = BarcodeFont(
+        CurrentHost().Profile().GetString(kBarcodeSection, kBarcodeFontKey, ""), kBarcodeHeight, kBarcodeWidth);
+    if (!font)
+        return;
+    painter.save();
+    painter.setFont(*font);
+    const double top = block.bottom() - kBarcodeAboveBottom;
+    painter.drawText(QPointF(block.left() + kMargin, top + QFontMetricsF(*font).ascent()),
+        QString::fromStdString(SheetBarcodeText(number)));
+    painter.restore();
 }
 
 void CDesignSheetPrinter::PrintLogoBand(QPainter& painter)
@@ -319,6 +388,7 @@ void CDesignSheetPrinter::PrintStatusPart(QPainter& painter, int page)
                                    Number(stats.m_start.y == CStatusInfo::StartUnset ? 0 : stats.m_start.y),
                                    Number(stats.m_previous.x), Number(stats.m_previous.y));
     DrawSheetText(painter, text, origin);
+    PrintBarcode(painter, block);
 
     // The table column: the stitch counts and one row per colour step.
     QRectF table(width / 2.0 + kMargin, block.top(), 0, block.height());

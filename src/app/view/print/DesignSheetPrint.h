@@ -5,6 +5,7 @@
 #include <memory>
 
 class QPainter;
+class QRectF;
 class QPrinter;
 class QWidget;
 
@@ -13,6 +14,7 @@ namespace corvantia {
 class COru4Doc;
 class CStatusInfo;
 struct PrintOptions;
+class Surface;
 
 /// Prints a design sheet: the design at actual size over as many pages as it needs, or scaled to one page, with
 /// an optional logo band at the top of each design page, and a status block with the file's name, date and size,
@@ -28,6 +30,8 @@ public:
     /// The whole job: the print dialog, then every page; false when the user cancelled or nothing was printed.
     bool Print(QPrinter& printer, QWidget* parent);
 
+    /// Counts the pages and draws every one onto the printer, without the dialog; false when nothing was drawn.
+    bool PrintPages(QPrinter& printer);
     /// Counts the pages for the printer's page; false without a design extent.
     bool BeginPrinting(QPrinter& printer);
     /// Draws page `page` (from 1) with a painter open on the printer.
@@ -41,6 +45,10 @@ private:
     void PrintDesignPart(QPainter& painter, int page);
     void PrintStatusPart(QPainter& painter, int page);
     void PrintLogoBand(QPainter& painter);
+    /// The grid and the origin, each when printed and shown, in design units.
+    void PrintGuides(Surface& surface, int zoom);
+    /// The barcode of the design's number, when the lookup database has one for its file.
+    void PrintBarcode(QPainter& painter, const QRectF& block);
     std::string ColorRowText(int row) const;
 
     COru4Doc& m_document;
