@@ -106,6 +106,8 @@ constexpr std::array kCommands = {
     CommandEntry{GraphicToEmbroidery,
         "Turn the picture or vector artwork into stitch objects one colour at a time\nGraphic to Embroidery Assistant",
         "Graphic to Embroidery Assistant...", None, A::NeedsDocument, true},
+    CommandEntry{PictureProperties, "Show the name, place and size of the selected pictures\nGraphic Properties",
+        "&Properties", None, A::NeedsDocument},
     CommandEntry{PhotoFill, "Stitch the selected picture as a block of small patterns by brightness\nPhoto Fill",
         "Photo &Fill...", None, A::NeedsDocument},
     CommandEntry{WizardColorPicker, "Take a colour of the picture into the palette\nColor Picker", "Color Picker", None,

@@ -42,6 +42,7 @@ enum class CommandId : int {
     EditGraphic = 33592,
     GraphicToEmbroidery = 33593,
     PhotoFill = 45985,
+    PictureProperties = 32830,
     WizardColorPicker = 46377,
     WizardFillRegion = 46378,
     WizardAddToLayer = 46379,

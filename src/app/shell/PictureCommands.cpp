@@ -3,6 +3,8 @@
 #include "app/dialogs/PhotoFillDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/MainFrameInterface.h"
+#include "app/panels/classic/PicturePages.h"
 #include "app/shell/OpenDesigns.h"
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
@@ -23,7 +25,8 @@ CPictureCommands::CPictureCommands(CDesignDocuments& documents, CommandActions& 
     const std::pair<CommandId, void (CPictureCommands::*)()> handlers[]
         = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture},
             {ConvertVectorEmbroidery, &CPictureCommands::TracePicture},
-            {CommandId::PhotoFill, &CPictureCommands::FillWithPatterns}};
+            {CommandId::PhotoFill, &CPictureCommands::FillWithPatterns},
+            {CommandId::PictureProperties, &CPictureCommands::ShowProperties}};
     static PhotoFillSheetPage page(CurrentHost().Profile());
     SetPhotoFillSettingsPage(&page);
     for (const auto& [id, handler] : handlers) {
@@ -56,6 +59,7 @@ void CPictureCommands::Refresh()
     m_actions.Action(CommandId::EditGraphic)->setEnabled(picture);
     m_actions.Action(ConvertVectorEmbroidery)->setEnabled(picture);
     m_actions.Action(CommandId::PhotoFill)->setEnabled(picture);
+    m_actions.Action(CommandId::PictureProperties)->setEnabled(picture);
 }
 
 void CPictureCommands::SaveAs()
@@ -97,6 +101,17 @@ void CPictureCommands::FillWithPatterns()
     if (!picture)
         return;
     ActiveDocument()->PhotoFillPicture(*picture);
+    Refresh();
+}
+
+/// The picture pages over the selected pictures.
+void CPictureCommands::ShowProperties()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || !SelectedPicture())
+        return;
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    ShowPicturePages(*document, document->SelectedPictures(), frame ? frame->GetMainFrame() : nullptr);
     Refresh();
 }
 

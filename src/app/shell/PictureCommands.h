@@ -25,6 +25,7 @@ private:
     void EditPicture();
     void TracePicture();
     void FillWithPatterns();
+    void ShowProperties();
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;

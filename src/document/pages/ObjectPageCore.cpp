@@ -1,4 +1,5 @@
 #include "document/pages/ObjectPageCore.h"
+#include "document/pages/PictureValues.h"
 
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
@@ -262,8 +263,10 @@ void CObjectPageCore::StoreAsDefaults(CPrjDefaults* applicationDefaults)
 
 bool GetPageContextRect(CRect2D& rect)
 {
-    rect = CRect2D(kEmptyEdge, -kEmptyEdge, -kEmptyEdge, kEmptyEdge);
     const CPageContext& context = PageContext();
+    if (context.mode == PageMode::kGivenList && !context.pictures.empty())
+        return PicturesRect(context.pictures, rect);
+    rect = CRect2D(kEmptyEdge, -kEmptyEdge, -kEmptyEdge, kEmptyEdge);
     const auto add = [&rect](COutlines* object) {
         CRect2D bounds;
         if (!object || !object->GetBoundingRect(bounds, 0))

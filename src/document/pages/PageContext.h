@@ -7,6 +7,7 @@
 namespace corvantia {
 
 class CDesign;
+class CImage;
 class COru4Doc;
 class COutlines;
 class CPrjDefaults;
@@ -48,6 +49,8 @@ struct CPageContext {
     COutlines* givenObject = nullptr;
     /// Mode 6: the list handed over.
     const std::vector<COutlines*>* givenList = nullptr;
+    /// Mode 6: the background pictures that the picture pages edit.
+    std::vector<CImage*> pictures;
     /// Modes 3 to 5: the objects the pages work on.
     std::vector<COutlines*> objects;
     /// Mode 5: the one digitised point selected in the view, or null.
@@ -79,7 +82,8 @@ void PopPageContext();
 /// The design whose children a whole-design page set edits: the current design, else the first.
 CDesign* PageRootDesign(COru4Doc& document);
 
-/// The rectangle round the context's objects, or round every design's children without an object list; false
+/// The rectangle round the context's pictures in mode 6, else round its objects, or round every design's
+/// children without an object list; false
 /// when there is nothing to bound.
 bool GetPageContextRect(CRect2D& rect);
 

@@ -127,11 +127,16 @@ bool CPositionProp::OnApply()
     if (IsModified()) {
         if (ApplyPositionChange(m_change) == PositionResult::Cancelled)
             return false;
-        m_change = PositionChange{};
-        m_orientation->setIcon(OrientationPicture(0));
-        UpdateData(false);
+        ResetChange();
     }
     return COru4PropertyPage::OnApply();
+}
+
+void CPositionProp::ResetChange()
+{
+    m_change = PositionChange{};
+    m_orientation->setIcon(OrientationPicture(0));
+    UpdateData(false);
 }
 
 } // namespace corvantia

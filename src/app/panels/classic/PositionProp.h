@@ -30,6 +30,10 @@ public:
     /// The letter F as the orientation turns and mirrors it.
     static QPixmap OrientationPicture(int orientation);
 
+protected:
+    /// Sets the page back to no move, turn or re-orientation.
+    void ResetChange();
+
 private:
     void NextOrientation();
 

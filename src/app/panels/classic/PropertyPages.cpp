@@ -71,6 +71,7 @@ PreparedPageSet PreparePropertyPages(const ClassicPageSet& set)
     PageContext().active = false;
     SetPageContext(set.mode, set.document, set.defaults, set.givenObject);
     PageContext().selectedPoint = set.selectedPoint;
+    PageContext().pictures = set.pictures;
     PreparedPageSet prepared;
     int startIndex = 0;
     for (std::uint64_t id : RequestedIds(set)) {

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace corvantia {
 
+class CImage;
+
 class COru4Doc;
 class COru4PropertyPage;
 class COru4PropertySheet;
@@ -39,6 +41,8 @@ struct ClassicPageSet {
     DigitizePoint* selectedPoint = nullptr;
     /// The page shown first: where the set ended last time.
     std::uint64_t startPageId = 0;
+    /// The background pictures of a picture page set (mode 6).
+    std::vector<CImage*> pictures;
 };
 
 /// A page set that is ready to show: the sheet and the pages it holds, in the order of the page set, without those that

@@ -15,7 +15,7 @@ namespace corvantia {
 /// The classic "Scale" page: resizes the objects of the page set about the centre of their common rectangle,
 /// by a new size or by percentages, and adapts their densities, stitch lengths, column widths and the pull
 /// compensation of complex fills; each apply is one undo step.
-class CScaleProp final : public COru4VisualObjPropPage {
+class CScaleProp : public COru4VisualObjPropPage {
 public:
     static constexpr std::uint64_t kPageId = 8;
     static constexpr std::uint32_t kTypeMask = 0x1000A19Fu;
@@ -47,6 +47,13 @@ public:
     QLineEdit& ColumnXEdit() const { return *m_columnX; }
     QLineEdit& ColumnYEdit() const { return *m_columnY; }
 
+protected:
+    void ShowValues();
+    /// Brings the fields linked to the edits typed in up to date.
+    void RunTypedUpdates();
+    bool TakeContextSize();
+    CScaleValues m_values;
+
 private:
     /// Which of the size and percentage edits were typed in since their linked fields last followed.
     enum Typed { kHorizontalTyped = 1, kVerticalTyped = 2, kWidthTyped = 4, kHeightTyped = 8 };
@@ -54,15 +61,11 @@ private:
     void BuildSize(QVBoxLayout& layout);
     void BuildFactors(QVBoxLayout& layout);
     void BuildColumnWidth(QVBoxLayout& layout);
-    void ShowValues();
     void EnableByContent();
     /// A size or percentage edit was left: the fields linked to it follow.
     void OnLinkedEditLeft(int typed);
-    void RunTypedUpdates();
     void OnLockedEdit(QLineEdit& typed, QLineEdit& other);
-    bool TakeContextSize();
 
-    CScaleValues m_values;
     ScaleKinds m_kinds;
     int m_typed = 0;
     bool m_showing = false;
