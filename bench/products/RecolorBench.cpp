@@ -1,7 +1,12 @@
+#include "artwork/picture/Image.h"
+#include "platform/graphics/PictureFiles.h"
 #include "products/GarmentFixtures.h"
 #include "products/garment/GarmentTexture.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 namespace corvantia {
 namespace {
@@ -69,6 +74,59 @@ void BM_RecolorTexturedView2000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_RecolorTexturedView2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// Three views of a 1200 x 1000 garment photograph in the six combinations of a body of two colours and a collar
+/// of three, written as JPEG previews cut to the layers.
+void BM_ExportJpegsOfThreeViewsInSixCombinations(benchmark::State& state)
+{
+    testing::RegisterGarmentFixtures();
+    testing::TempFolder folder;
+    Picture photo(1200, 1000, 0xFF3050A0);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1200; ++x)
+            photo.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>((x * 7 + y) % 96) << 8 | 0x3000A0);
+    const auto jpeg = EncodePicture(photo, "image/jpeg", 90);
+    std::ofstream(folder / "view.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
+
+    CGPColorComboData garment;
+    for (int v = 0; v < 3; ++v) {
+        const std::unique_ptr<CImage> picture = garment.AddView(folder / "view.jpg", {});
+        CAffineTransformation toPixels;
+        CAffineTransformation toPoints;
+        ComputePictureTransforms(*picture, toPixels, toPoints);
+        CGPColorChangeImageData& view = *garment.Views.back()->ImageData;
+        view.ViewName = "View" + std::to_string(v);
+        for (const auto& [name, rect] : {std::pair<const char*, CRect2D>{"Body", {100, 1100, 200, 950}},
+                 std::pair<const char*, CRect2D>{"Collar", {400, 800, 100, 250}}}) {
+            CPoint2D first(rect.left, rect.top);
+            CPoint2D second(rect.right, rect.bottom);
+            toPoints.TransformPoint(first);
+            toPoints.TransformPoint(second);
+            view.OutlineData.push_back(testing::RectangleLayer(name, first.x, first.y, second.x, second.y));
+        }
+        view.ReleasePixels();
+    }
+    CGPColorLayer* body = garment.FindLayer("Body", true);
+    CGPColorLayer* collar = garment.FindLayer("Collar", true);
+    testing::AddSet(*body, "Red", "RD", 0x0000C0);
+    testing::AddSet(*body, "Green", "GN", 0x00C000);
+    for (const char* code : {"WH", "BK", "GY"})
+        testing::AddSet(*collar, code, code, 0x808080);
+
+    int written = 0;
+    for (auto _ : state)
+        written = garment.ExportJpegs(folder / "shirt.xml", nullptr, true);
+    state.SetItemsProcessed(state.iterations() * written);
+    state.counters["pictures"] = written;
+}
+BENCHMARK(BM_ExportJpegsOfThreeViewsInSixCombinations)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvantia
