@@ -1,36 +1,9 @@
+#include "tools/shcoptimiser/lock/LockRecords.h"
 #include "tools/shcoptimiser/lock/LockStitchOptimizer.h"
 
 #include <algorithm>
 
 namespace corvantia::shcopt {
-
-namespace {
-
-constexpr std::int16_t kLockInOpens = 71;
-constexpr std::int16_t kLockInCloses = 72;
-constexpr std::int16_t kLockOutOpens = 73;
-
-bool IsMoveRecord(int code)
-{
-    return code == code::kMove || code == code::kSuspension;
-}
-
-bool IsPragma(const SC_ShcEntry& entry, std::int16_t number)
-{
-    return entry.code == code::kPragma && entry.first == number;
-}
-
-bool TakesShift(int code)
-{
-    return code == code::kMove || IsStitchCode(code);
-}
-
-StitchVector Plus(const StitchVector& a, const StitchVector& b)
-{
-    return {static_cast<std::int16_t>(a.x + b.x), static_cast<std::int16_t>(a.y + b.y)};
-}
-
-} // namespace
 
 int SC_LockInStitchOptimizer::Run(const ShcOptContext& context)
 {
@@ -70,34 +43,10 @@ bool SC_LockInStitchOptimizer::ProcessSite(Position& at)
 {
     if (at->excluded)
         return false;
-    int count = 0;
-    bool stitches = false;
-    Position existing = m_blockEnd;
-    for (Position p = at; p != m_blockEnd; ++p) {
-        const int recordCode = p->code;
-        if (IsStitchCode(recordCode)) {
-            ++count;
-            stitches = true;
-            if (count > m_minStitches && count > m_reuse)
-                break;
-        } else if (IsMoveRecord(recordCode)) {
-            if (stitches)
-                break;
-        } else if (IsBoreCode(recordCode)) {
-            break;
-        } else if (recordCode == code::kPragma) {
-            if (p->first == kLockInOpens) {
-                existing = p;
-                break;
-            }
-            if (p->first == kLockOutOpens)
-                break;
-            stitches = true;
-        }
-    }
-    if (existing != m_blockEnd)
-        return UpdateBlock(existing, at);
-    if (count < m_minStitches)
+    const SiteRun run = ReadSiteRun(at, m_blockEnd, true, kLockInOpens, kLockOutOpens);
+    if (run.existing != m_blockEnd)
+        return UpdateBlock(run.existing, at);
+    if (run.stitches < m_minStitches)
         return false;
     return NewBlock(at, at);
 }

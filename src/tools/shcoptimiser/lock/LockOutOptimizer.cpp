@@ -1,3 +1,4 @@
+#include "tools/shcoptimiser/lock/LockRecords.h"
 #include "tools/shcoptimiser/lock/LockStitchOptimizer.h"
 
 #include <algorithm>
@@ -6,40 +7,12 @@ namespace corvantia::shcopt {
 
 namespace {
 
-constexpr std::int16_t kLockInCloses = 72;
-constexpr std::int16_t kLockOutOpens = 73;
-constexpr std::int16_t kLockOutCloses = 74;
 /// A stitch counts as a tie already there when it runs nearly along x and is short.
 constexpr int kTieDirectionBelow = 20;
 constexpr int kTieDirectionAbove = 340;
 constexpr std::int32_t kTieSquaredLength = 600;
 constexpr int kRowBeyondReuse = 4;
 constexpr int kMostTies = 3;
-
-bool IsMoveRecord(int code)
-{
-    return code == code::kMove || code == code::kSuspension;
-}
-
-bool IsPragma(const SC_ShcEntry& entry, std::int16_t number)
-{
-    return entry.code == code::kPragma && entry.first == number;
-}
-
-bool TakesShift(int code)
-{
-    return code == code::kMove || IsStitchCode(code);
-}
-
-StitchVector Plus(const StitchVector& a, const StitchVector& b)
-{
-    return {static_cast<std::int16_t>(a.x + b.x), static_cast<std::int16_t>(a.y + b.y)};
-}
-
-StitchVector Minus(const StitchVector& a, const StitchVector& b)
-{
-    return {static_cast<std::int16_t>(a.x - b.x), static_cast<std::int16_t>(a.y - b.y)};
-}
 
 bool LooksLikeTie(const SC_ShcEntry& entry)
 {
@@ -102,34 +75,10 @@ bool SC_LockOutStitchOptimizer::ProcessSite(Position& at)
 {
     if (at->excluded)
         return false;
-    int count = 0;
-    bool stitches = false;
-    Position existing = m_blockStart;
-    for (Position p = at; p != m_blockStart; --p) {
-        const int recordCode = p->code;
-        if (IsStitchCode(recordCode)) {
-            ++count;
-            stitches = true;
-            if (count > m_minStitches && count > m_reuse)
-                break;
-        } else if (IsMoveRecord(recordCode)) {
-            if (stitches)
-                break;
-        } else if (IsBoreCode(recordCode)) {
-            break;
-        } else if (recordCode == code::kPragma) {
-            if (p->first == kLockOutCloses) {
-                existing = p;
-                break;
-            }
-            if (p->first == kLockInCloses)
-                break;
-            stitches = true;
-        }
-    }
-    if (existing != m_blockStart)
-        return UpdateBlock(existing, at, at);
-    if (count < m_minStitches)
+    const SiteRun run = ReadSiteRun(at, m_blockStart, false, kLockOutCloses, kLockInCloses);
+    if (run.existing != m_blockStart)
+        return UpdateBlock(run.existing, at, at);
+    if (run.stitches < m_minStitches)
         return false;
     return NewBlock(at, at);
 }

@@ -1,5 +1,7 @@
 #include "tools/shcoptimiser/lock/LockStitchOptimizer.h"
 
+#include "tools/shcoptimiser/lock/LockRecords.h"
+
 #include "platform/serial/TextCodec.h"
 
 #include <cerrno>
@@ -21,16 +23,6 @@ constexpr int kNeedleTableSize = 256;
 constexpr int kResume = 90;
 constexpr int kSuspend = 91;
 constexpr int kProtectNextMove = 92;
-
-StitchVector Plus(const StitchVector& a, const StitchVector& b)
-{
-    return {static_cast<std::int16_t>(a.x + b.x), static_cast<std::int16_t>(a.y + b.y)};
-}
-
-StitchVector Minus(const StitchVector& a, const StitchVector& b)
-{
-    return {static_cast<std::int16_t>(a.x - b.x), static_cast<std::int16_t>(a.y - b.y)};
-}
 
 /// Reads one decimal integer at `at`, moving past it; false when none stands there.
 bool ReadInteger(const std::string& line, std::size_t& at, long& value)
@@ -220,6 +212,36 @@ StitchVector SC_LockStitchOptimizer::ApplyPattern(Position blockStart, Position 
         ++k;
     }
     return Minus(replaced, placed);
+}
+
+SC_LockStitchOptimizer::SiteRun SC_LockStitchOptimizer::ReadSiteRun(
+    Position at, Position stop, bool forward, std::int16_t ownMarker, std::int16_t otherMarker) const
+{
+    SiteRun run{0, stop};
+    bool stitches = false;
+    for (Position p = at; p != stop; forward ? ++p : --p) {
+        const int recordCode = p->code;
+        if (IsStitchCode(recordCode)) {
+            ++run.stitches;
+            stitches = true;
+            if (run.stitches > m_minStitches && run.stitches > m_reuse)
+                break;
+        } else if (IsMoveRecord(recordCode)) {
+            if (stitches)
+                break;
+        } else if (IsBoreCode(recordCode)) {
+            break;
+        } else if (recordCode == code::kPragma) {
+            if (p->first == ownMarker) {
+                run.existing = p;
+                break;
+            }
+            if (p->first == otherMarker)
+                break;
+            stitches = true;
+        }
+    }
+    return run;
 }
 
 } // namespace corvantia::shcopt

@@ -76,6 +76,17 @@ protected:
         return m_entries.insert(before, SC_ShcEntry(code, first, second));
     }
 
+    /// The run read from a site toward `stop`, one record at a time.
+    struct SiteRun {
+        /// Its stitches, counted until there are more than both the fewest a block needs and the reused ones.
+        int stitches = 0;
+        /// This pass's marker of a block already there, or `stop`.
+        Position existing;
+    };
+    /// A bore, stitches after a move and the other pass's marker end the run.
+    SiteRun ReadSiteRun(
+        Position at, Position stop, bool forward, std::int16_t ownMarker, std::int16_t otherMarker) const;
+
     void SetPatternFile(const std::uint16_t* wide, std::size_t length);
 
     EntryList m_entries;
