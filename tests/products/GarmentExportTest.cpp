@@ -180,3 +180,30 @@ TEST_F(GarmentExportTest, AViewFromColourArraysGetsALayerGroupPerPosition)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(GarmentStoredImages, ATexturePictureIsReadOnceAndServedFromTheCache)
+{
+    RegisterGarmentFixtures();
+    TempFolder folder;
+    const auto png = EncodePicture(Picture(12, 8, 0xFF00FF00), "image/png");
+    ASSERT_TRUE(png);
+    std::ofstream(folder / "texture.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    CGPColorComboData garment;
+    const std::unique_ptr<CImage> first = garment.GetStoredImage(folder / "texture.png");
+    ASSERT_TRUE(first && first->GetBitmap());
+    EXPECT_EQ(first->GetBitmap()->Width(), 12);
+    std::filesystem::remove(folder / "texture.png");
+    const std::unique_ptr<CImage> second = garment.GetStoredImage(folder / "texture.png");
+    ASSERT_TRUE(second && second->GetBitmap()) << "the cached bytes serve once the file is gone";
+    ASSERT_EQ(garment.StoredImages.size(), 1u);
+    EXPECT_EQ(garment.StoredImages[0]->RefCount, 2);
+    EXPECT_THROW(garment.GetStoredImage(folder / "missing.png"), std::exception);
+    EXPECT_EQ(garment.StoredImages.size(), 1u) << "an unreadable picture adds nothing";
+}
+
+} // namespace
+} // namespace corvantia::testing
