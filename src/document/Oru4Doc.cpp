@@ -505,6 +505,8 @@ void COru4Doc::Undo()
     m_undo.pop_back();
     m_bRestoringUndo = true;
     action->Undo(*this);
+    if (m_pVectorWizard)
+        m_pVectorWizard->FollowRestoredProject();
     AttachRestoredToGroups();
     m_redo.push_back(std::move(action));
     SetModifiedFlag(true);
@@ -521,6 +523,8 @@ void COru4Doc::Redo()
     m_redo.pop_back();
     m_bRestoringUndo = true;
     action->Redo(*this);
+    if (m_pVectorWizard)
+        m_pVectorWizard->FollowRestoredProject();
     AttachRestoredToGroups();
     m_undo.push_back(std::move(action));
     SetModifiedFlag(true);

@@ -68,6 +68,9 @@ CVectorDigitizingWizard::CVectorDigitizingWizard(COru4Doc& document)
     m_bUsable = m_pImage != nullptr || GetArtworkLayer() != nullptr;
     if (!m_bUsable)
         return;
+    for (std::size_t index = 0; m_pImage && index < m_doc.Pictures().size(); ++index)
+        if (m_doc.Pictures()[index].get() == m_pImage)
+            m_nPictureIndex = static_cast<int>(index);
     // The grid shows while the wizard runs; a wizard that does not start leaves it as it was.
     COru4Grid& grid = m_doc.GetPrjDefaults().Grid;
     m_bSavedShowGrid = grid.m_bShowGrid;
@@ -144,6 +147,24 @@ void CVectorDigitizingWizard::ReduceLayerColours(int target)
     m_pReducer->ReduceWeightedColours(target < 0 ? m_pReducer->GetTargetCount() : target, 0);
     for (COutlines* object : objects)
         m_pReducer->ApplyNearestColour(*object);
+}
+
+void CVectorDigitizingWizard::DropLostPicture()
+{
+    if (m_pImage && !m_doc.HoldsPicture(m_pImage))
+        m_pImage = nullptr;
+}
+
+void CVectorDigitizingWizard::FollowRestoredProject()
+{
+    const auto& pictures = m_doc.Pictures();
+    if (m_pImage && !m_doc.HoldsPicture(m_pImage))
+        m_pImage = m_nPictureIndex >= 0 && m_nPictureIndex < static_cast<int>(pictures.size())
+            ? pictures[static_cast<std::size_t>(m_nPictureIndex)].get()
+            : nullptr;
+    if (m_pLayer && m_doc.IndexOfDesign(m_pLayer) < 0)
+        m_pLayer = m_nLayerIndex >= 0 ? m_doc.GetDesign(m_nLayerIndex) : nullptr;
+    m_pLastSequenced = nullptr;
 }
 
 CDesign* CVectorDigitizingWizard::GetStitchDesign() const

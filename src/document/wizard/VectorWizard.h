@@ -149,6 +149,10 @@ public:
     std::int32_t GetWorkingColor() const { return m_crWorkingColor; }
     bool IsFirstColour() const { return m_nPass == 1; }
 
+    /// Undo and redo put new designs and pictures in place of the old ones: the wizard takes its picture again by
+    /// its place in the picture list, and its artwork layer by its place in the design list.
+    void FollowRestoredProject();
+
     // Steps and commands
     void Next();
     void Previous();
@@ -203,6 +207,8 @@ public:
 
 private:
     friend class CActionVectorWizard;
+    /// A picture that the document no longer holds is let go.
+    void DropLostPicture();
     void ChoosePicture();
     void TakeVectorPicture(CImage& picture);
     void ReducePicture(int target);
@@ -245,6 +251,9 @@ private:
 
     COru4Doc& m_doc;
     bool m_bUsable = false;
+    /// Where the picture and the layer stand in the document's lists, -1 for none.
+    int m_nPictureIndex = -1;
+    int m_nLayerIndex = -1;
     std::unique_ptr<COutlineGroup> m_pTempGroup;
     std::unique_ptr<CColorReduction> m_pReducer;
     std::int32_t m_crWorkingColor = 0;

@@ -155,6 +155,7 @@ void CVectorDigitizingWizard::RebuildOverlayAfterRestore()
 
 void CVectorDigitizingWizard::Next()
 {
+    DropLostPicture();
     m_doc.ClearUndoSteps();
     m_doc.SetModifiedFlag();
     PushSnapshot();
@@ -184,6 +185,7 @@ void CVectorDigitizingWizard::Next()
 
 void CVectorDigitizingWizard::Previous()
 {
+    DropLostPicture();
     m_doc.ClearUndoSteps();
     PopSnapshot();
     if (m_pImage) {
@@ -197,6 +199,7 @@ void CVectorDigitizingWizard::Previous()
 
 void CVectorDigitizingWizard::DoCommand(const std::string& command)
 {
+    DropLostPicture();
     if (command.rfind("Exit", 0) == 0) {
         m_doc.RunVectorWizard(false);
     } else if (command == "Confirm") {
@@ -234,6 +237,7 @@ void CVectorDigitizingWizard::DoCommand(const std::string& command)
 
 void CVectorDigitizingWizard::SetColorCount(int count)
 {
+    DropLostPicture();
     if (!m_pReducer || count == m_pReducer->GetTargetCount())
         return;
     if (m_pImage) {
@@ -255,6 +259,7 @@ bool CVectorDigitizingWizard::PickObject(CDesign* design, COutlines* object, int
     const WaitCursor wait;
     PushSnapshot();
     m_pLayer = design;
+    m_nLayerIndex = m_doc.IndexOfDesign(design);
     m_Clicks.clear();
     m_crWorkingColor = object->GetColorInfoCopy().m_nColor;
     MarkWorkingColor();

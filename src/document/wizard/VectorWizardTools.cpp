@@ -55,6 +55,7 @@ std::int32_t GroupChecksum(COutlineGroup& group)
 bool CVectorDigitizingWizard::OnClick(
     const CPoint2D& point, int tool, int zoom, std::int32_t checksum, bool snapshot, CEditView* view)
 {
+    DropLostPicture();
     switch (m_nStep) {
     case WizardStep::kReduceColours:
         return ClickReduceStep(point, tool);

@@ -164,6 +164,30 @@ TEST_F(VectorWizard, ClicksSequenceTheRunThenLinesAndTheNextPass)
     }
 }
 
+// Undoing a sequencing click puts a new project in place: the wizard follows its picture and goes on.
+TEST_F(VectorWizard, UndoWhileSequencingKeepsThePicture)
+{
+    CImage& picture = AddThreeSquares(document);
+    picture.SetStoredInternally(true);
+    picture.SaveToStream();
+    CVectorDigitizingWizard& wizard = Start();
+    document.VectorWizardNext();
+    ASSERT_TRUE(wizard.OnClick(PointOnPixel(picture, 25, 25), WizardTool::kEyedropper, 100, 0, true));
+    document.VectorWizardNext();
+    std::vector<COutlines*> run;
+    CVectorDigitizingWizard::CollectColorRun(wizard.GetStitchDesign(), &run);
+    ASSERT_EQ(run.size(), 3u);
+    ASSERT_TRUE(wizard.PickObject(wizard.GetStitchDesign(), run.back(), WizardTool::kManualSequence));
+    ASSERT_TRUE(wizard.PickObject(wizard.GetStitchDesign(), run.front(), WizardTool::kManualSequence));
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    ASSERT_EQ(document.Pictures().size(), 1u);
+    EXPECT_EQ(wizard.Picture(), document.Pictures().front().get());
+    document.VectorWizardPrevious();
+    EXPECT_EQ(wizard.GetStep(), WizardStep::kTweakColour);
+    EXPECT_TRUE(wizard.HasOverlay());
+}
+
 TEST_F(VectorWizard, RegionToolsAddRemoveAndFillHoles)
 {
     // A red ring round a white hole, and a red dot apart.
