@@ -61,5 +61,22 @@ TEST(NDib, PalettesAndBitsFollowTheBitCount)
     EXPECT_TRUE(cut.CreateBitmap().isNull()) << "bytes that end early give no picture";
 }
 
+TEST(NDib, NegativeHeightsAreTopDown)
+{
+    testing::TestApplication();
+    auto topDown = PackedBitmap(2, 2, 24, 0);
+    topDown[8] = 0xFE; // height -2
+    topDown[9] = topDown[10] = topDown[11] = 0xFF;
+    topDown[40] = 0xFF; // blue first pixel of the first stored row
+    const QImage picture = CNDib(topDown.data(), topDown.size()).CreateBitmap();
+    ASSERT_EQ(picture.size(), QSize(2, 2));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 255)) << "the first stored row is the top one";
+
+    auto lowest = PackedBitmap(1, 1, 24, 0);
+    lowest[8] = lowest[9] = lowest[10] = 0;
+    lowest[11] = 0x80; // the most negative height
+    EXPECT_TRUE(CNDib(lowest.data(), lowest.size()).CreateBitmap().isNull());
+}
+
 } // namespace
 } // namespace corvantia

@@ -2,8 +2,6 @@
 
 #include <QImage>
 
-#include <cstdlib>
-
 namespace corvantia {
 
 namespace {
@@ -93,11 +91,13 @@ QImage CNDib::CreateBitmap() const
     const std::uint8_t* bits = GetBits();
     const int bitCount = BitCount();
     const int width = Width();
-    const int height = std::abs(Height());
+    // A top-down bitmap states a negative height; the most negative one has no positive counterpart.
+    const long long statedHeight = Height();
     const bool readable = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
-    if (!bits || !readable || HeaderValue(kCompressionField, 4) != kUncompressed || width <= 0 || height <= 0
-        || width > kMaxSide || height > kMaxSide)
+    if (!bits || !readable || HeaderValue(kCompressionField, 4) != kUncompressed || width <= 0 || width > kMaxSide
+        || statedHeight == 0 || statedHeight < -kMaxSide || statedHeight > kMaxSide)
         return {};
+    const int height = static_cast<int>(statedHeight < 0 ? -statedHeight : statedHeight);
     const std::size_t stride = ((static_cast<std::size_t>(width) * bitCount + 31) & ~std::size_t{31}) / 8;
     if (static_cast<std::size_t>(bits - m_bitmap) + stride * height > m_size)
         return {};
