@@ -5,6 +5,8 @@
 #include "sequencing/Resequencer.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -15,6 +17,12 @@ public:
     void Resequence(
         std::vector<std::unique_ptr<COutlines>>& objects, const CPoint2D* start, const CPoint2D* end) override
     {
+        if (!objects.empty())
+            ResequenceRun(objects, objects.size() - 1, start, end);
+    }
+    void ResequenceRun(std::vector<std::unique_ptr<COutlines>>& objects, std::size_t last, const CPoint2D* start,
+        const CPoint2D* end) override
+    {
         if (objects.empty())
             return;
         const CPrjDefaults defaults;
@@ -22,7 +30,7 @@ public:
         options.startPoint = start;
         options.endPoint = end;
         CWFResequencer resequencer;
-        resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, &defaults, options);
+        resequencer.Resequence(objects, 0, static_cast<int>(std::min(last, objects.size() - 1)), &defaults, options);
     }
 };
 

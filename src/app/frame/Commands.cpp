@@ -97,6 +97,8 @@ constexpr std::array kCommands = {
     CommandEntry{ConvertVectorEmbroidery,
         "Trace the selected picture into stitch objects\nConvert Vector To/From Embroidery",
         "Convert Vector To/From Embroidery", None, A::NeedsDocument},
+    CommandEntry{
+        CreateShadow, "Give the selected objects a drop shadow\nCreate Shadow", "Shadow...", None, A::NeedsDocument},
     CommandEntry{OffsetOutline, "Grow or shrink the outlines of the selected fills\nOffset Outline",
         "Offset Outline...", None, A::NeedsDocument},
     CommandEntry{PictureSaveAs, "Save the selected picture under a new name or in another format\nSave Image As",

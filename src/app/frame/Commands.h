@@ -38,6 +38,7 @@ enum class CommandId : int {
     SubtractElements = 40156,
     BreakObject = 46432,
     OffsetOutline = 46446,
+    CreateShadow = 45992,
     ConvertVectorEmbroidery = 40157,
     EditGraphic = 33592,
     GraphicToEmbroidery = 33593,

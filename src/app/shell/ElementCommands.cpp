@@ -1,5 +1,6 @@
 #include "app/shell/ElementCommands.h"
 
+#include "app/dialogs/ShadowDlg.h"
 #include "app/dialogs/VectorConversionDlgs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -32,6 +33,9 @@ CElementCommands::CElementCommands(CDesignDocuments& documents, CommandActions& 
     QAction* offset = actions.Action(CommandId::OffsetOutline);
     connect(offset, &QAction::triggered, this, &CElementCommands::OffsetOutline);
     offset->setVisible(true);
+    QAction* shadow = actions.Action(CommandId::CreateShadow);
+    connect(shadow, &QAction::triggered, this, &CElementCommands::CreateShadow);
+    shadow->setVisible(true);
     Refresh();
 }
 
@@ -48,6 +52,7 @@ void CElementCommands::Refresh()
     for (const auto& [id, kind] : kCommands)
         m_actions.Action(id)->setEnabled(possible);
     m_actions.Action(CommandId::OffsetOutline)->setEnabled(document && document->CanOffsetOutlines());
+    m_actions.Action(CommandId::CreateShadow)->setEnabled(document && CanCreateShadow(*document));
 }
 
 void CElementCommands::Apply(int kind, int command)
@@ -67,6 +72,19 @@ void CElementCommands::OffsetOutline()
     CVectorOffsetDlg dialog(frame ? frame->GetMainFrame() : nullptr);
     if (dialog.exec() == QDialog::Accepted)
         document->OffsetSelectedOutlines(dialog.m_offset, static_cast<int>(CommandId::OffsetOutline));
+    Refresh();
+}
+
+/// The dialog opens on the selection's shadow when it has one; OK builds or updates it.
+void CElementCommands::CreateShadow()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || !CanCreateShadow(*document))
+        return;
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    CShadowDlg dialog(LoadShadowChoices(*document), frame ? frame->GetMainFrame() : nullptr);
+    if (dialog.exec() == QDialog::Accepted)
+        corvantia::CreateShadow(*document, dialog.Choices());
     Refresh();
 }
 

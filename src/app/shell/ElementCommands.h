@@ -8,7 +8,7 @@ class CDesignDocuments;
 class COru4Doc;
 class CommandActions;
 
-/// Combine Elements, Subtract Elements, Break Object and Offset Outline on the active document's selection.
+/// Combine Elements, Subtract Elements, Break Object, Offset Outline and Shadow on the active document's selection.
 class CElementCommands final : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ private:
     COru4Doc* ActiveDocument();
     void Apply(int kind, int command);
     void OffsetOutline();
+    void CreateShadow();
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     virtual ~IObjectSequencer() = default;
     virtual void Resequence(
         std::vector<std::unique_ptr<COutlines>>& objects, const CPoint2D* start, const CPoint2D* end)
+        = 0;
+    /// Orders the objects up to and with the one at `last` alone; those after it keep their places, and the
+    /// connections may travel over them.
+    virtual void ResequenceRun(
+        std::vector<std::unique_ptr<COutlines>>& objects, std::size_t last, const CPoint2D* start, const CPoint2D* end)
         = 0;
 };
 

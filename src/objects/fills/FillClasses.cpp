@@ -8,6 +8,7 @@
 #include "objects/fills/FillProperties.h"
 #include "objects/fills/FillTexts.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/fills/ShadowFill.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/vectors/VectorLine.h"
 
@@ -18,6 +19,11 @@ namespace {
 std::unique_ptr<COutlines> MakeOutlineGroup(const CPrjDefaults* defaults)
 {
     return std::make_unique<COutlineGroup>(defaults);
+}
+
+std::unique_ptr<COutlines> MakeShadowFill(const CPrjDefaults* defaults)
+{
+    return std::make_unique<CShadowFill2>(defaults);
 }
 
 std::unique_ptr<COutlines> MakeApplique(const CPrjDefaults* defaults)
@@ -43,13 +49,14 @@ void RegisterFillClasses()
     // The direction guides of complex fills are runs.
     RegisterRunClasses();
     RegisterFillTexts();
-    for (const CRuntimeClass* record :
-        {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord, &COutlineGroup::classRecord,
-            &CDirectionPoints::classRecord, &CCmplxFill::classRecord, &CApplique::classRecord})
+    for (const CRuntimeClass* record : {&CVectorLine::classRecord, &CCmplxFillOutline::classRecord,
+             &COutlineGroup::classRecord, &CDirectionPoints::classRecord, &CCmplxFill::classRecord,
+             &CApplique::classRecord, &CShadowFill2::classRecord})
         RegisterRuntimeClass(*record);
     RegisterObjectKind("CmplxFill", &MakeOutlineGroup);
     RegisterObjectKind("VectorLine", &MakeVectorLine);
     RegisterObjectKind("Applique", &MakeApplique);
+    RegisterObjectKind("ShadowFill", &MakeShadowFill);
     RegisterFillPropertyExchanges();
 }
 

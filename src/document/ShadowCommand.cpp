@@ -1,0 +1,339 @@
+#include "document/ShadowCommand.h"
+
+#include "colors/Oru4Palette.h"
+#include "document/Oru4Doc.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
+#include "fillengine/params/StitchParams.h"
+#include "generator/params/LetterParams.h"
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/editing/SelGroups.h"
+#include "objects/fills/ShadowFill.h"
+#include "objects/functions/MachineFunctions.h"
+#include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace corvantia {
+
+namespace {
+
+constexpr int kShadowCommand = 45992;
+constexpr int kWireframeFinished = 4;
+constexpr const char* kNoShadowArea = "The shadow could not be made: the objects leave no area to fill.";
+
+using ObjectList = std::vector<std::unique_ptr<COutlines>>;
+
+std::uint32_t ShadowIdOf(const COutlines& object)
+{
+    return object.m_pShadowParams ? object.m_pShadowParams->m_nUniqueId : 0;
+}
+
+/// Every object of the document, designs and their members alike, in sewing order.
+void ForEachObject(const CDesign& design, const std::function<void(COutlines&)>& visit)
+{
+    for (const auto& child : design.Children()) {
+        visit(*child);
+        if (child->ObjectType() == ObjectTypeCode::kDesign)
+            ForEachObject(static_cast<const CDesign&>(*child), visit);
+    }
+}
+
+void ForEachObject(const COru4Doc& document, const std::function<void(COutlines&)>& visit)
+{
+    for (const auto& design : document.Designs())
+        ForEachObject(*design, visit);
+}
+
+/// The design that holds the object among its own children.
+CDesign* DirectParent(CDesign& design, const COutlines* object)
+{
+    if (design.IndexOfChild(object) >= 0)
+        return &design;
+    for (const auto& child : design.Children())
+        if (child->ObjectType() == ObjectTypeCode::kDesign)
+            if (CDesign* found = DirectParent(static_cast<CDesign&>(*child), object))
+                return found;
+    return nullptr;
+}
+
+CDesign* DirectParent(const COru4Doc& document, const COutlines* object)
+{
+    for (const auto& design : document.Designs())
+        if (CDesign* found = DirectParent(*design, object))
+            return found;
+    return nullptr;
+}
+
+std::unique_ptr<CShadowParams> CopyOf(const CShadowParams& record)
+{
+    auto copy = std::make_unique<CShadowParams>(
+        record.m_dShadowOverlap, record.m_nAlternate, record.m_nColorChange, record.m_nStitchType, record.m_nStitchTop);
+    copy->m_nUniqueId = record.m_nUniqueId;
+    copy->m_dShadowOffset = record.m_dShadowOffset;
+    copy->m_dShadowAngle = record.m_dShadowAngle;
+    return copy;
+}
+
+/// Links the object to the shadow record, as the shadow itself or as one of the objects that cast it.
+void Link(COutlines& object, const CShadowParams& record, bool isShadow)
+{
+    object.MatchLetterParams(CopyOf(record), isShadow ? 1 : 0);
+}
+
+/// A record whose identifier no other shadow of the document has: identifiers made in one moment are alike.
+std::unique_ptr<CShadowParams> NewRecord(const COru4Doc& document, const ShadowChoices& choices)
+{
+    auto record = std::make_unique<CShadowParams>(choices.overlap, choices.stitchTop ? choices.alternate : 0,
+        choices.addColorChange, choices.stitchType, choices.alternate ? 1 : choices.stitchTop);
+    bool taken = true;
+    while (taken) {
+        taken = false;
+        ForEachObject(document, [&](COutlines& object) { taken = taken || ShadowIdOf(object) == record->m_nUniqueId; });
+        if (taken)
+            record->m_nUniqueId += 2;
+    }
+    return record;
+}
+
+/// The thread of a new shadow: the palette colour after that of the last object casting it, so that the shadow
+/// stands apart from it; the palette's first colour when that thread is not in the palette.
+CColorInfo ShadowColour(COru4Doc& document, const COutlines& last)
+{
+    const COru4Palette& palette = *document.GetProjectPalette();
+    const int count = palette.GetNumColors();
+    const std::int32_t thread = last.GetColorInfoCopy().m_nColor;
+    int next = 0;
+    for (int i = 0; i < count; ++i)
+        if (palette.GetColor(i) == thread) {
+            next = (i + 1) % count;
+            break;
+        }
+    CColorInfo colour;
+    if (count == 0 || !palette.GetColorInfo(next, colour))
+        return palette.GetCurrentColorInfo();
+    return colour;
+}
+
+/// What the shadow is made of: the objects that cast it, in sewing order, and the shadow they already have.
+struct Gathered {
+    CDesign* container = nullptr;
+    std::vector<COutlines*> objects;
+};
+
+Gathered GatherObjects(COru4Doc& document, const ShadowChoices& choices)
+{
+    Gathered gathered;
+    const std::vector<COutlines*>& selection = document.Selection();
+    COutlines* existing = choices.existingShadow;
+    gathered.container = selection.empty() ? document.GetCurrentDesign() : DirectParent(document, selection.front());
+    if (!gathered.container)
+        return gathered;
+    const std::uint32_t link = existing ? ShadowIdOf(*existing) : 0;
+    for (const auto& child : gathered.container->Children()) {
+        COutlines* object = child.get();
+        if (object == existing)
+            continue;
+        const bool selected
+            = selection.empty() || std::find(selection.begin(), selection.end(), object) != selection.end();
+        const bool castsExisting = link != 0 && ShadowIdOf(*object) == link && !object->m_bIsShadow;
+        if (selected || castsExisting)
+            gathered.objects.push_back(object);
+    }
+    return gathered;
+}
+
+/// Keeps the shadow where it is and gives it the new overlap and stitching; false when no object carries a record.
+bool UpdateInPlace(COru4Doc& document, const ShadowChoices& choices)
+{
+    auto step = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    bool changed = false;
+    for (COutlines* object : document.Selection()) {
+        CShadowParams* record = object->m_pShadowParams.get();
+        if (!record)
+            continue;
+        record->m_dShadowOverlap = choices.overlap;
+        record->m_nAlternate = choices.alternate;
+        record->m_nStitchTop = choices.stitchTop;
+        if (choices.letteringMode && choices.editingExisting)
+            record->m_nColorChange = choices.addColorChange;
+        record->m_bPending = 0;
+        object->CalcWireframeAt({}, kWireframeFinished);
+        if (auto* fill = dynamic_cast<CShadowFill2*>(object))
+            fill->RebuildShadow();
+        else
+            object->GenerateStitches(1);
+        changed = true;
+    }
+    if (changed)
+        document.Commit(std::move(step), HintObjectsChanged, kShadowCommand);
+    return changed;
+}
+
+std::unique_ptr<COutlines> ShiftedCopy(const COutlines& object, const CColorInfo& colour, const CPoint2D& offset)
+{
+    std::unique_ptr<COutlines> copy = object.Clone();
+    copy->SetColorInfo(&colour, -1);
+    CAffineTransformation shift;
+    shift.Translate(offset.x, offset.y);
+    copy->Transform(shift, 0);
+    copy->CalcWireframeAt({}, kWireframeFinished);
+    return copy;
+}
+
+std::unique_ptr<CShadowFill2> MakeShadowFill(int stitchType, const CColorInfo& colour)
+{
+    const CPrjDefaults defaults;
+    auto fill = std::make_unique<CShadowFill2>(&defaults);
+    fill->Style().Params.MainFill.StitchType
+        = stitchType == ShadowChoices::kFill ? CSGFillParams::kFill : CSGFillParams::kSatin;
+    fill->GetParamsRecord(fill->Style(), fill->ObjectType(), 0, 0);
+    fill->ValidateStitchType();
+    fill->SetColorInfo(&colour, 0);
+    return fill;
+}
+
+} // namespace
+
+bool CanCreateShadow(COru4Doc& document)
+{
+    return std::any_of(document.Selection().begin(), document.Selection().end(), [](const COutlines* object) {
+        return object
+            && ((object->GetEditFlags() & 1) != 0 || object->ObjectType() == ObjectTypeCode::kLettering
+                || object->m_bIsShadow);
+    });
+}
+
+ShadowChoices LoadShadowChoices(COru4Doc& document)
+{
+    ShadowChoices choices;
+    const std::vector<COutlines*>& selection = document.Selection();
+    if (selection.empty())
+        return choices;
+    if (selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kLettering)
+        choices.letteringMode = choices.stitchTypeChoosable = 1;
+    COutlines& first = *selection.front();
+    if (const std::uint32_t link = ShadowIdOf(first)) {
+        if (first.m_bIsShadow)
+            choices.existingShadow = &first;
+        ForEachObject(document, [&](COutlines& object) {
+            if (ShadowIdOf(object) != link)
+                return;
+            if (object.m_bIsShadow) {
+                if (!choices.existingShadow)
+                    choices.existingShadow = &object;
+            } else if (object.IsColumnObject()) {
+                choices.stitchTypeChoosable = 1;
+            } else if (object.ObjectType() == ObjectTypeCode::kLettering) {
+                choices.letteringMode = 1;
+            }
+        });
+        if (!choices.existingShadow) {
+            // The shadow has gone: the object casts none any more.
+            first.m_pShadowParams.reset();
+            first.m_bIsShadow = 0;
+        }
+    }
+    if (const CShadowParams* record = first.GetShadowParams()) {
+        choices.overlap = record->m_dShadowOverlap;
+        choices.stitchTop = record->m_nStitchTop;
+        choices.alternate = record->m_nAlternate;
+        choices.addColorChange = record->m_nColorChange;
+        choices.stitchType = record->m_nStitchType;
+        choices.offset = record->m_dShadowOffset;
+        choices.angle = record->m_dShadowAngle;
+        choices.editingExisting = 1;
+    }
+    if (first.IsColumnObject())
+        choices.stitchTypeChoosable = 1;
+    if (!choices.letteringMode)
+        choices.alternate = 0;
+    return choices;
+}
+
+bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
+{
+    const Gathered gathered = GatherObjects(document, choices);
+    if (gathered.objects.empty())
+        return false;
+    const std::vector<COutlines*>& selection = document.Selection();
+    if (!selection.empty() && (choices.editingExisting || !choices.existingShadow)
+        && selection.front()->GetShadowParams())
+        return UpdateInPlace(document, choices);
+
+    CDesign& container = *gathered.container;
+    auto step = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    const CColorInfo colour = ShadowColour(document, *gathered.objects.back());
+    const std::unique_ptr<CShadowParams> record = NewRecord(document, choices);
+    const bool asFill = choices.stitchType == ShadowChoices::kFill || record->m_nStitchTop == 0;
+    const double radians = choices.angle * std::numbers::pi / 180.0;
+    const CPoint2D offset(std::cos(radians) * choices.offset, std::sin(radians) * choices.offset);
+
+    // The copies are made, and the fill built, before the design changes: a fill that cannot be made leaves it
+    // as it was.
+    ObjectList copies;
+    int trims = 0;
+    for (COutlines* object : gathered.objects) {
+        if (object->ObjectType() == ObjectTypeCode::kColorChange)
+            ++trims;
+        else
+            copies.push_back(ShiftedCopy(*object, colour, offset));
+    }
+    std::unique_ptr<CShadowFill2> fill;
+    if (asFill) {
+        fill = MakeShadowFill(choices.stitchType, colour);
+        Link(*fill, *record, true);
+        std::vector<COutlines*> shadowObjects;
+        for (const auto& copy : copies)
+            shadowObjects.push_back(copy.get());
+        std::vector<COutlines*> tops;
+        for (COutlines* object : gathered.objects)
+            if (object->ObjectType() != ObjectTypeCode::kColorChange)
+                tops.push_back(object);
+        if (!fill->BuildShadow(tops, shadowObjects, true, choices.stitchType != ShadowChoices::kSatin)) {
+            PromptMessage message;
+            message.text = kNoShadowArea;
+            message.icon = PromptIcon::Warning;
+            CurrentPrompts().Ask(message);
+            return false;
+        }
+    }
+
+    if (choices.existingShadow && !choices.editingExisting)
+        if (CDesign* holder = DirectParent(document, choices.existingShadow)) {
+            document.SelGroups().RemoveObjects({choices.existingShadow});
+            holder->TakeChild(choices.existingShadow);
+        }
+    int at = container.IndexOfChild(gathered.objects.front());
+    if (choices.existingShadow && at + 1 < container.GetChildCount()
+        && container.GetChild(at + 1)->ObjectType() == ObjectTypeCode::kColorChange)
+        ++at;
+    for (COutlines* object : gathered.objects)
+        Link(*object, *record, false);
+
+    std::vector<COutlines*> results;
+    if (fill) {
+        results.push_back(fill.get());
+        container.InsertChild(at, std::move(fill));
+    } else {
+        for (int i = 0; i < trims; ++i)
+            container.InsertChild(at++, std::make_unique<CTrim>(false, nullptr));
+        for (auto& copy : copies) {
+            Link(*copy, *record, true);
+            results.push_back(copy.get());
+            container.InsertChild(at++, std::move(copy));
+        }
+    }
+    document.Selection() = results;
+    document.Commit(std::move(step), HintReplacedElements, kShadowCommand);
+    return true;
+}
+
+} // namespace corvantia

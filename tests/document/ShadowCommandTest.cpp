@@ -1,0 +1,280 @@
+#include "DocumentFixtures.h"
+
+#include "document/ShadowCommand.h"
+#include "generator/params/LetterParams.h"
+#include "objects/ArchiveHelpers.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/fills/FillChecks.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/ShadowFill.h"
+#include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+constexpr double kShift = 17.677669529663689; // 25 * cos(45 degrees)
+
+std::unique_ptr<COutlineGroup> Square(double x0, double y0, double side)
+{
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}});
+    group->CalcWireframeAt({}, 4);
+    group->GenerateStitches(1);
+    return group;
+}
+
+std::unique_ptr<CWalk> Walk(std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>(nullptr);
+    for (const CPoint2D& p : points)
+        walk->MainPoints().Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    return walk;
+}
+
+/// A document of one design holding the objects, all of them selected.
+class ShadowDocument {
+public:
+    explicit ShadowDocument(std::vector<std::unique_ptr<COutlines>> objects)
+    {
+        RegisterDocumentFixtures();
+        RegisterFillClasses();
+        auto design = std::make_unique<CDesign>(0);
+        for (auto& object : objects)
+            design->AddChild(std::move(object));
+        m_design = document.InsertDesign(false, std::move(design));
+        SelectAll();
+    }
+    CDesign& Design() { return *document.GetDesign(0); }
+    void SelectAll()
+    {
+        document.Selection().clear();
+        for (const auto& child : Design().Children())
+            document.Selection().push_back(child.get());
+    }
+    CShadowFill2* Fill()
+    {
+        for (const auto& child : Design().Children())
+            if (auto* fill = dynamic_cast<CShadowFill2*>(child.get()))
+                return fill;
+        return nullptr;
+    }
+
+    COru4Doc document;
+
+private:
+    CDesign* m_design = nullptr;
+};
+
+std::vector<std::unique_ptr<COutlines>> Objects(std::unique_ptr<COutlines> a, std::unique_ptr<COutlines> b = nullptr)
+{
+    std::vector<std::unique_ptr<COutlines>> list;
+    list.push_back(std::move(a));
+    if (b)
+        list.push_back(std::move(b));
+    return list;
+}
+
+CPoint2D FirstPoint(COutlines& object)
+{
+    return object.MainPoints().front()->GetPoint();
+}
+
+TEST(Shadow, SatinCopiesLieBelowAndRightAndSewFirstAsOneUndoStep)
+{
+    ShadowDocument shadowed(Objects(Walk({{0, 0}, {200, 100}, {400, 0}})));
+    COru4Doc& document = shadowed.document;
+    ASSERT_TRUE(CanCreateShadow(document));
+    ShadowChoices choices = LoadShadowChoices(document);
+    EXPECT_EQ(choices.angle, -45.0);
+    EXPECT_EQ(choices.offset, 25.0);
+    EXPECT_EQ(choices.editingExisting, 0);
+    const std::size_t steps = document.UndoSteps().size();
+    ASSERT_TRUE(CreateShadow(document, choices));
+    EXPECT_EQ(document.UndoSteps().size(), steps + 1);
+
+    CDesign& design = shadowed.Design();
+    ASSERT_EQ(design.GetChildCount(), 2);
+    COutlines& copy = *design.GetChild(0);
+    COutlines& walk = *design.GetChild(1);
+    EXPECT_TRUE(copy.m_bIsShadow);
+    EXPECT_FALSE(walk.m_bIsShadow);
+    ASSERT_TRUE(copy.GetShadowParams() && walk.GetShadowParams());
+    EXPECT_EQ(copy.GetShadowParams()->m_nUniqueId, walk.GetShadowParams()->m_nUniqueId);
+    EXPECT_NEAR(FirstPoint(copy).x - FirstPoint(walk).x, kShift, 0.01);
+    EXPECT_NEAR(FirstPoint(copy).y - FirstPoint(walk).y, -kShift, 0.01);
+    EXPECT_EQ(document.Selection(), std::vector<COutlines*>{&copy});
+
+    // Opened again on the walk, the dialog shows the shadow's settings and finds the copy.
+    document.Selection() = {&walk};
+    const ShadowChoices again = LoadShadowChoices(document);
+    EXPECT_EQ(again.editingExisting, 1);
+    EXPECT_EQ(again.existingShadow, &copy);
+
+    document.Undo();
+    ASSERT_EQ(shadowed.Design().GetChildCount(), 1);
+    EXPECT_EQ(shadowed.Design().GetChild(0)->GetShadowParams(), nullptr);
+}
+
+TEST(Shadow, AFillShadowIsOneShadowFillSewnBeforeWhatCastsIt)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    EXPECT_EQ(choices.stitchTypeChoosable, 0) << "only a fill is offered without columns or lettering";
+    choices.stitchType = ShadowChoices::kFill;
+    ASSERT_TRUE(CreateShadow(document, choices));
+
+    CDesign& design = shadowed.Design();
+    ASSERT_EQ(design.GetChildCount(), 2);
+    auto* fill = dynamic_cast<CShadowFill2*>(design.GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetKindName(), "ShadowFill");
+    ASSERT_FALSE(fill->Fills().empty());
+    ASSERT_FALSE(fill->Stitches().empty());
+    RenderStitchArray("shadow-fill-of-a-square", fill->Stitches());
+    // The shadow is the band that the shifted square leaves beside it, reaching the overlap (8) under the
+    // square; the way between its parts may pass under the square, but never outside the shifted square.
+    CRect2D rect;
+    fill->GetBoundingRect(rect, 0);
+    EXPECT_NEAR(rect.left, kShift, 2.0);
+    EXPECT_NEAR(rect.right, 300 + kShift, 2.0);
+    EXPECT_NEAR(rect.bottom, -kShift, 2.0);
+    int inBand = 0;
+    for (const CExpandedPoint& stitch : fill->Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        EXPECT_TRUE(p.x > kShift - 1 && p.x < 300 + kShift + 1 && p.y > -kShift - 1 && p.y < 300 - kShift + 1)
+            << p.x << "," << p.y;
+        inBand += p.x > 292 - 1 || p.y < 8 + 1;
+    }
+    EXPECT_GT(inBand, static_cast<int>(fill->Stitches().size()) * 9 / 10);
+}
+
+TEST(Shadow, AShadowCoveredWholeIsEmptyAndAFailedOneChangesNothing)
+{
+    ShadowDocument covered(Objects(Square(0, 0, 300)));
+    ShadowChoices choices = LoadShadowChoices(covered.document);
+    choices.stitchType = ShadowChoices::kFill;
+    choices.offset = 0.0;
+    choices.overlap = 0.0;
+    ASSERT_TRUE(CreateShadow(covered.document, choices));
+    ASSERT_NE(covered.Fill(), nullptr);
+    EXPECT_TRUE(covered.Fill()->Fills().empty());
+    EXPECT_TRUE(covered.Fill()->Stitches().empty());
+
+    // An outline without area has a satin shadow, a copy, but no fill shadow. The satin copy stays then, and no
+    // step is recorded.
+    auto flat = std::make_unique<COutlineGroup>(nullptr);
+    flat->AddFillOutline({{0, 0}, {100, 0}, {200, 0}});
+    flat->CalcWireframeAt({}, 4);
+    ShadowDocument walked(Objects(std::move(flat)));
+    COru4Doc& document = walked.document;
+    ShadowChoices satin = LoadShadowChoices(document);
+    ASSERT_TRUE(CreateShadow(document, satin));
+    ASSERT_EQ(walked.Design().GetChildCount(), 2);
+    document.Selection() = {walked.Design().GetChild(1)};
+    ShadowChoices asFill = LoadShadowChoices(document);
+    asFill.stitchType = ShadowChoices::kFill;
+    asFill.editingExisting = 0;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const std::size_t steps = document.UndoSteps().size();
+    EXPECT_FALSE(CreateShadow(document, asFill));
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(document.UndoSteps().size(), steps);
+    ASSERT_EQ(walked.Design().GetChildCount(), 2);
+    EXPECT_TRUE(walked.Design().GetChild(0)->m_bIsShadow) << "the old shadow is kept";
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+}
+
+TEST(Shadow, AChangedAngleRebuildsTheShadowAndKeptValuesUpdateIt)
+{
+    ShadowDocument shadowed(Objects(Walk({{0, 0}, {200, 100}})));
+    COru4Doc& document = shadowed.document;
+    ASSERT_TRUE(CreateShadow(document, LoadShadowChoices(document)));
+    COutlines* walk = shadowed.Design().GetChild(1);
+    document.Selection() = {walk};
+    ShadowChoices kept = LoadShadowChoices(document);
+    kept.overlap = 3.0;
+    ASSERT_TRUE(CreateShadow(document, kept));
+    ASSERT_EQ(shadowed.Design().GetChildCount(), 2) << "updated in place";
+    EXPECT_EQ(walk->GetShadowParams()->m_dShadowOverlap, 3.0);
+
+    document.Selection() = {walk};
+    ShadowChoices turned = LoadShadowChoices(document);
+    turned.angle = 90.0;
+    turned.editingExisting = 0;
+    ASSERT_TRUE(CreateShadow(document, turned));
+    ASSERT_EQ(shadowed.Design().GetChildCount(), 2) << "the old copy made way for the new one";
+    COutlines& copy = *shadowed.Design().GetChild(0);
+    EXPECT_NEAR(FirstPoint(copy).x - FirstPoint(*walk).x, 0.0, 0.01);
+    EXPECT_NEAR(FirstPoint(copy).y - FirstPoint(*walk).y, 25.0, 0.01);
+}
+
+TEST(Shadow, TheFillIsOrderedFromItsEntryAndALoadedOneSkipsItsFirstRebuild)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300), Square(2000, 0, 300)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    choices.stitchType = ShadowChoices::kFill;
+    ASSERT_TRUE(CreateShadow(document, choices));
+    CShadowFill2* fill = shadowed.Fill();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_TRUE(fill->IsSequenced());
+    const auto firstFillX = [&fill] {
+        for (const auto& part : fill->Fills())
+            if (dynamic_cast<COutlineGroup*>(part.get())) {
+                CRect2D rect;
+                part->GetBoundingRect(rect, 0);
+                return rect.left;
+            }
+        return -1.0;
+    };
+    // The shadow runs from its entry to its exit: moving them turns the order round.
+    const auto move = [&fill](DigitizePoint* point, double x) {
+        const CPoint2D at = point->GetPoint();
+        fill->AddPointAt(point, x - at.x, 100 - at.y);
+    };
+    for (const double x : {2100.0, 100.0}) {
+        move(fill->GetExitPointPtr(), x);
+        move(fill->GetEntryPointPtr(), 2200.0 - x);
+        EXPECT_FALSE(fill->IsSequenced());
+        fill->GenerateStitches(1);
+        EXPECT_TRUE(fill->IsSequenced());
+        EXPECT_NEAR(firstFillX(), x < 1000 ? 0.0 : 2000.0, 30.0) << x;
+    }
+
+    auto read = std::make_unique<CShadowFill2>();
+    KeyedRoundTrip(*fill, *read, KeyedForm::Xml);
+    EXPECT_EQ(read->Fills().size(), fill->Fills().size());
+    EXPECT_FALSE(read->Stitches().empty());
+    read->Fills().front()->m_nStoredValue4 = 12345;
+    read->RebuildShadow();
+    EXPECT_EQ(read->Fills().front()->m_nStoredValue4, 12345) << "the first rebuild of a loaded shadow is skipped";
+    read->RebuildShadow();
+    EXPECT_NE(read->Fills().front()->m_nStoredValue4, 12345);
+
+    // The native file keeps the shadow fill and its links.
+    ScratchFolder folder("shadow");
+    const auto path = folder.Path() / "Shadowed.ziv";
+    ASSERT_TRUE(document.SaveToPath(path));
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    CDesign& design = *reopened.GetDesign(0);
+    auto* loaded = dynamic_cast<CShadowFill2*>(design.GetChild(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->m_bIsShadow);
+    EXPECT_EQ(loaded->Fills().size(), fill->Fills().size());
+    EXPECT_EQ(loaded->TopOutlines().size(), fill->TopOutlines().size());
+    EXPECT_EQ(loaded->Stitches().size(), fill->Stitches().size());
+    EXPECT_EQ(design.GetChild(1)->GetShadowParams()->m_nUniqueId, loaded->GetShadowParams()->m_nUniqueId);
+}
+
+} // namespace
+} // namespace corvantia::testing
