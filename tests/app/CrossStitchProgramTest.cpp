@@ -8,11 +8,15 @@
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/view/InputKinds.h"
+#include "artwork/picture/Image.h"
 #include "colors/Oru4Palette.h"
+#include "document/pages/CrossStitchConversion.h"
 #include "formats/dst/DstFile.h"
 #include "objects/special/CrossStitchWalk.h"
+#include "platform/graphics/Picture.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,6 +166,81 @@ TEST_F(CrossStitchProgram, EachColourNumberSewsInThePaletteColourChosenForIt)
     grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
     EXPECT_EQ(grid->GetColorInfo(1)->m_nColor, palette.GetColor(4));
     Screenshot(*app.MainFrame(), "cross-stitch-two-colours");
+}
+
+/// Answers the page set that opens: shows it, lets the test look at its cross-stitch page, then presses OK.
+class ConversionSheetAnswer {
+public:
+    explicit ConversionSheetAnswer(std::function<void(CCrossStitchProp&)> look)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, look] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* sheet = dynamic_cast<COru4PropertySheet*>(window);
+                if (!sheet || !sheet->isVisible())
+                    continue;
+                m_timer.stop();
+                for (QWidget* child : sheet->findChildren<QWidget*>())
+                    if (auto* page = dynamic_cast<CCrossStitchProp*>(child)) {
+                        look(*page);
+                        Screenshot(*sheet, "cross-stitch-conversion-page");
+                        answered = true;
+                        break;
+                    }
+                sheet->accept();
+                return;
+            }
+        });
+        m_timer.start(50);
+    }
+    bool answered = false;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(CrossStitchProgram, CrossStitchOnASelectedPictureMakesCrossStitchOfItsColours)
+{
+    Picture pixels(300, 200, 0xFFFFFFFF);
+    for (int y = 20; y < 120; ++y)
+        for (int x = 20; x < 160; ++x)
+            pixels.SetPixel(x, y, 0xFFD02020);
+    for (int y = 100; y < 180; ++y)
+        for (int x = 150; x < 280; ++x)
+            pixels.SetPixel(x, y, 0xFF2040D0);
+    auto owned = std::make_unique<CImage>();
+    owned->SetBitmap(std::move(pixels));
+    CImage* picture = Doc().AddPicture(std::move(owned));
+    Doc().SelectPicture(picture);
+    {
+        ConversionSheetAnswer answer([](CCrossStitchProp& page) {
+            EXPECT_TRUE(page.IsConverting());
+            EXPECT_FALSE(page.IncludeBackgroundCheck().isChecked());
+            page.ColourCountEdit().setValue(3);
+            EXPECT_EQ(page.ColourOrder().Count(), 2) << "two threads, the white background left out";
+        });
+        Command(CommandId::InsertCrossStitch)->trigger();
+        EXPECT_TRUE(answer.answered);
+    }
+    CCrossStitchWalk* grid = nullptr;
+    for (const auto& design : Doc().Designs())
+        for (const auto& child : design->Children())
+            if (auto* found = dynamic_cast<CCrossStitchWalk*>(child.get()))
+                grid = found;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetColorCount(), 2);
+    EXPECT_TRUE(grid->StitchesValid());
+    EXPECT_GT(PaintedCells(*grid), 20);
+    EXPECT_LT(PaintedCells(*grid), grid->ColumnCount() * grid->RowCount());
+    Doc().SelectedPictures().clear();
+    picture->Show(false);
+    Command(CommandId::ViewFitWindow)->trigger();
+    view->DrawAll();
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "cross-stitch-from-picture");
+    Command(CommandId::EditUndo)->trigger();
+    for (const auto& design : Doc().Designs())
+        for (const auto& child : design->Children())
+            EXPECT_EQ(dynamic_cast<CCrossStitchWalk*>(child.get()), nullptr);
 }
 
 TEST_F(CrossStitchProgram, ThePageOfTheSelectedGridLocksItsSizesAndRepaintsItsShape)

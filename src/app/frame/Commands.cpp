@@ -97,6 +97,9 @@ constexpr std::array kCommands = {
     CommandEntry{ConvertVectorEmbroidery,
         "Trace the selected picture into stitch objects\nConvert Vector To/From Embroidery",
         "Convert Vector To/From Embroidery", None, A::NeedsDocument},
+    CommandEntry{ConvertToCrossStitch,
+        "Turn the selected picture, or what the selected objects show, into cross stitch\nCross Stitch",
+        "Cross Stitch...", None, A::NeedsDocument},
     CommandEntry{
         CreateShadow, "Give the selected objects a drop shadow\nCreate Shadow", "Shadow...", None, A::NeedsDocument},
     CommandEntry{OffsetOutline, "Grow or shrink the outlines of the selected fills\nOffset Outline",

@@ -39,6 +39,7 @@ enum class CommandId : int {
     BreakObject = 46432,
     OffsetOutline = 46446,
     CreateShadow = 45992,
+    ConvertToCrossStitch = 46025,
     ConvertVectorEmbroidery = 40157,
     EditGraphic = 33592,
     GraphicToEmbroidery = 33593,

@@ -5,8 +5,10 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/shell/OpenDesigns.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/Outlines.h"
 
 #include <QAction>
 
@@ -36,6 +38,9 @@ CElementCommands::CElementCommands(CDesignDocuments& documents, CommandActions& 
     QAction* shadow = actions.Action(CommandId::CreateShadow);
     connect(shadow, &QAction::triggered, this, &CElementCommands::CreateShadow);
     shadow->setVisible(true);
+    QAction* crossStitch = actions.Action(CommandId::ConvertToCrossStitch);
+    connect(crossStitch, &QAction::triggered, this, &CElementCommands::ConvertToCrossStitch);
+    crossStitch->setVisible(true);
     Refresh();
 }
 
@@ -53,6 +58,8 @@ void CElementCommands::Refresh()
         m_actions.Action(id)->setEnabled(possible);
     m_actions.Action(CommandId::OffsetOutline)->setEnabled(document && document->CanOffsetOutlines());
     m_actions.Action(CommandId::CreateShadow)->setEnabled(document && CanCreateShadow(*document));
+    m_actions.Action(CommandId::ConvertToCrossStitch)
+        ->setEnabled(document && (!document->SelectedPictures().empty() || !document->Selection().empty()));
 }
 
 void CElementCommands::Apply(int kind, int command)
@@ -86,6 +93,25 @@ void CElementCommands::CreateShadow()
     if (dialog.exec() == QDialog::Accepted)
         corvantia::CreateShadow(*document, dialog.Choices());
     Refresh();
+}
+
+/// The cross-stitch page over the selection, which makes the new cross stitch on Apply.
+void CElementCommands::ConvertToCrossStitch()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || (document->SelectedPictures().empty() && document->Selection().empty()))
+        return;
+    CMainFrameInterface* frame = GetMainFrameInterface();
+    OpenPageSet(static_cast<int>(CommandId::ConvertToCrossStitch), CrossStitchConversionPageSet(*document),
+        frame ? frame->GetMainFrame() : nullptr);
+    Refresh();
+}
+
+bool ConvertsToCrossStitch(COru4Doc& document)
+{
+    const std::vector<COutlines*>& selection = document.Selection();
+    return !document.SelectedPictures().empty()
+        || (!selection.empty() && selection.front() && selection.front()->IsVectorObject());
 }
 
 } // namespace corvantia

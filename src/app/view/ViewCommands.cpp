@@ -6,6 +6,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/panels/classic/ToolPages.h"
+#include "app/shell/ElementCommands.h"
 #include "app/view/CustomShapeMenu.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -386,9 +387,16 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (!action)
             continue;
         action->setVisible(IsInputKindAvailable(command.inputKind));
-        actions.OnTriggered(command.id, [activeView, kind = command.inputKind] {
-            if (COru4View* view = activeView())
-                view->StartInputMethod(kind);
+        actions.OnTriggered(command.id, [&actions, activeView, kind = command.inputKind] {
+            COru4View* view = activeView();
+            if (!view)
+                return;
+            // Cross Stitch on pictures or vector art turns them into cross stitch instead.
+            if (kind == InputKind::kCrossStitch && ConvertsToCrossStitch(view->Document())) {
+                actions.Action(CommandId::ConvertToCrossStitch)->trigger();
+                return;
+            }
+            view->StartInputMethod(kind);
         });
     }
     for (const FillInputCommand& command : kFillInputCommands) {

@@ -505,6 +505,19 @@ std::int32_t CColorReduction::GetBackgroundColour(const ColourGrid& grid) const
     return best < 0 ? kNoColour : m_palette[best];
 }
 
+void CColorReduction::AddColours(const std::vector<std::int32_t>& colours, int depth)
+{
+    for (std::int32_t colour : colours)
+        AddColor(m_root, Red(colour), Green(colour), Blue(colour), 0, depth, 1);
+}
+
+void CColorReduction::SetPalette(const std::vector<std::int32_t>& colours)
+{
+    m_palette = colours;
+    m_entries.clear();
+    m_colourCount = m_leafCount = static_cast<int>(colours.size());
+}
+
 std::int32_t CColorReduction::GetPercentileColour(int mode)
 {
     BuildPalette();

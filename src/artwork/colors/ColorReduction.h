@@ -81,6 +81,11 @@ public:
     /// slots. False when no reducer is given (the reduction is not available) or nothing was recoloured.
     bool ApplyReduction(CDesign& design, bool showsPicture, IColourReducer* reducer, COru4Palette* palette);
 
+    /// Adds the colours to the tree as leaves at the depth, without reducing it: the pixels of one sampled cell,
+    /// told apart as far as the depth allows.
+    void AddColours(const std::vector<std::int32_t>& colours, int depth);
+    /// Makes the palette the colours in their order, for mapping a grid with `Quantize` mode 2.
+    void SetPalette(const std::vector<std::int32_t>& colours);
     /// The colour of the palette entry at a lightness quantile: mode 1 light, -1 dark, otherwise the middle.
     std::int32_t GetPercentileColour(int mode);
     /// Gives the object the palette colour nearest to its own; answers 0.

@@ -198,6 +198,16 @@ std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document)
     return set;
 }
 
+ClassicPageSet CrossStitchConversionPageSet(COru4Doc& document)
+{
+    ClassicPageSet set;
+    set.caption = CCrossStitchProp::kCaption;
+    set.pagesHigh = kCrossStitchPages;
+    set.mode = PageMode::kGivenList;
+    set.document = &document;
+    return set;
+}
+
 bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent)
 {
     std::optional<ClassicPageSet> set = ToolPageSet(commandId, document);

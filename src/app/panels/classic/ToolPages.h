@@ -34,6 +34,10 @@ ClassicPageSet ProjectPageSet(COru4Doc& document);
 /// The pages of Design Notes: the design's notes, shown first, beside the project settings and the grid.
 ClassicPageSet DesignNotesPageSet(COru4Doc& document);
 
+/// The cross-stitch page over the selected pictures, or the selected objects, which it turns into a new cross
+/// stitch ("Cross Stitch...").
+ClassicPageSet CrossStitchConversionPageSet(COru4Doc& document);
+
 /// Runs a page set, starting on the page where the last set of that command ended when it holds that page.
 void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent);
 
