@@ -7,6 +7,8 @@
 #include "fillengine/params/StitchParams.h"
 #include "generator/params/LetterParams.h"
 #include "geometry/transform/AffineTransformation.h"
+#include "lettering/object/Letter.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
@@ -188,6 +190,32 @@ std::unique_ptr<COutlines> ShiftedCopy(const COutlines& object, const CColorInfo
     return copy;
 }
 
+/// A lone lettering's shifted copy is sewn so that it ends where the lettering begins: with alternate stitching
+/// each letter ends where it starts, otherwise the copy runs the other way along the line with its letters
+/// joined by runs.
+void PrepareLetteringCopy(CLettering& copy, bool alternate)
+{
+    constexpr int kLeftToRight = 1;
+    constexpr int kRightToLeft = 2;
+    constexpr int kRunConnections = 2;
+    if (alternate) {
+        std::vector<CLetter*> letters;
+        copy.GetLetters(letters);
+        for (CLetter* letter : letters) {
+            const DigitizePoint* entry = letter->GetEntryPointPtr();
+            if (DigitizePoint* exit = letter->GetExitPointPtr(); entry && exit)
+                exit->SetPoint(entry->GetPoint());
+        }
+    } else {
+        const int order = copy.Params().HorizontalStitchOrder;
+        copy.SetHorizontalStitchOrder(order == kLeftToRight ? kRightToLeft
+                : order == kRightToLeft                     ? kLeftToRight
+                                                            : order);
+        copy.SetConnections(kRunConnections);
+    }
+    copy.KernAndConnectLetters();
+}
+
 std::unique_ptr<CShadowFill2> MakeShadowFill(int stitchType, const CColorInfo& colour)
 {
     const CPrjDefaults defaults;
@@ -280,11 +308,15 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
     // as it was.
     ObjectList copies;
     int trims = 0;
+    const bool loneLettering = selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kLettering;
     for (COutlines* object : gathered.objects) {
-        if (object->ObjectType() == ObjectTypeCode::kColorChange)
+        if (object->ObjectType() == ObjectTypeCode::kColorChange) {
             ++trims;
-        else
-            copies.push_back(ShiftedCopy(*object, colour, offset));
+            continue;
+        }
+        copies.push_back(ShiftedCopy(*object, colour, offset));
+        if (auto* lettering = dynamic_cast<CLettering*>(copies.back().get()); lettering && loneLettering && !asFill)
+            PrepareLetteringCopy(*lettering, record->m_nAlternate != 0);
     }
     std::unique_ptr<CShadowFill2> fill;
     if (asFill) {

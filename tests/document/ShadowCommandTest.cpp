@@ -2,13 +2,20 @@
 
 #include "document/ShadowCommand.h"
 #include "generator/params/LetterParams.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillChecks.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/ShadowFill.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 
@@ -274,6 +281,39 @@ TEST(Shadow, TheFillIsOrderedFromItsEntryAndALoadedOneSkipsItsFirstRebuild)
     EXPECT_EQ(loaded->TopOutlines().size(), fill->TopOutlines().size());
     EXPECT_EQ(loaded->Stitches().size(), fill->Stitches().size());
     EXPECT_EQ(design.GetChild(1)->GetShadowParams()->m_nUniqueId, loaded->GetShadowParams()->m_nUniqueId);
+}
+
+TEST(Shadow, ALoneLetteringsSatinCopyRunsTheOtherWayWithRunsBetweenItsLetters)
+{
+    RegisterDocumentFixtures();
+    RegisterLetteringClasses();
+    TempFolder folder;
+    CPrjDefaults defaults;
+    ASSERT_TRUE(WriteFixtureAlphabet(folder.Path() / "Fixture.ofa", defaults));
+    CAlphabetMap map{folder.Path()};
+    CAlphabetLetterSource source{map};
+    SetCurrentLetterSource(&source);
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = "Fixture";
+    alphabet.AlphabetType = CAlphabetMap::ofaType;
+    lettering->SetAlphabet(alphabet, false);
+    lettering->SetHeight(100.0);
+    lettering->SetText(u"AB");
+    const int order = lettering->Params().HorizontalStitchOrder;
+    ShadowDocument shadowed(Objects(std::move(lettering)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    EXPECT_EQ(choices.letteringMode, 1);
+    EXPECT_EQ(choices.stitchTypeChoosable, 1);
+    ASSERT_TRUE(CreateShadow(document, choices));
+    ASSERT_EQ(shadowed.Design().GetChildCount(), 2);
+    auto* copy = dynamic_cast<CLettering*>(shadowed.Design().GetChild(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->m_bIsShadow);
+    EXPECT_EQ(copy->Params().HorizontalStitchOrder, order == 1 ? 2 : 1);
+    EXPECT_EQ(copy->Params().ConnectionType, 2);
+    SetCurrentLetterSource(nullptr);
 }
 
 } // namespace
