@@ -280,6 +280,12 @@ TEST_F(DesignProgram, PrintPreviewShowsTheSheetsPagesWithTheDesignsNumberAsABarc
         EXPECT_EQ(preview.pages, c.pages);
     }
     EXPECT_TRUE(prompts.messages.empty()) << "the barcode font is found";
+
+    // A design shown in 3-D prints through the renderer, on the same pages.
+    Designs().ActiveDesign()->Document().GetPrjDefaults().ShowIn3D = 1;
+    PreviewPages rendered;
+    ASSERT_TRUE(app.PrintCommands()->PrintPreview());
+    EXPECT_EQ(rendered.pages, 3);
 }
 
 TEST_F(DesignProgram, PrintSetupKeepsTheOptionsOnOkAndNothingOnCancel)

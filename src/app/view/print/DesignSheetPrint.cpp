@@ -13,10 +13,13 @@
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/core/design/Design.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
+#include "render/DrawThread3dGL.h"
 #include "styles/Grid.h"
 #include "styles/PrjDefaults.h"
 
@@ -63,6 +66,9 @@ constexpr int kTabStopCharacters = 8;
 constexpr int kBarcodeHeight = 80;
 constexpr int kBarcodeWidth = 30;
 constexpr int kBarcodeAboveBottom = 160;
+/// A design shown in 3-D is rendered into a picture of this resolution and stretched onto the page.
+constexpr int kRenderedDpi = 150;
+constexpr double kTenthsPerInch = 254.0;
 
 QFont SheetFont(int height, int weight)
 {
@@ -250,13 +256,16 @@ void CDesignSheetPrinter::PrintDesignPart(QPainter& painter, int page)
     painter.save();
     painter.setClipRect(area);
     QImage unread(1, 1, QImage::Format_ARGB32);
-    QtSurface surface;
-    surface.Begin(painter, unread);
     const SurfaceMatrix matrix{1, 0, 0, -1, offsetX - left * scale, offsetY + top * scale};
-    surface.SetTransform(matrix);
-    COutlineDrawParams params(surface, zoom, PaletteColors(m_document));
-    DrawDesignObjects(params, m_document);
-    surface.End();
+    // A design shown in 3-D prints as the renderer shows it; without a renderer it is drawn flat.
+    if (!m_document.GetPrjDefaults().ShowIn3D || !PrintRendered(painter, area, matrix, zoom)) {
+        QtSurface surface;
+        surface.Begin(painter, unread);
+        surface.SetTransform(matrix);
+        COutlineDrawParams params(surface, zoom, PaletteColors(m_document));
+        DrawDesignObjects(params, m_document);
+        surface.End();
+    }
     // The guides on a surface of their own, free of whatever clipping the objects left behind.
     QtSurface guides;
     guides.Begin(painter, unread);
@@ -266,6 +275,36 @@ void CDesignSheetPrinter::PrintDesignPart(QPainter& painter, int page)
     painter.restore();
     if (logo)
         PrintLogoBand(painter);
+}
+
+bool CDesignSheetPrinter::PrintRendered(QPainter& painter, const QRectF& area, const SurfaceMatrix& matrix, int zoom)
+{
+    // The area in design units, through the page's mapping: page = design × zoom / 100, y flipped, then moved.
+    const double perUnit = zoom / 100.0;
+    const CRect2D rect((area.left() - matrix.dx) / perUnit, (area.right() - matrix.dx) / perUnit,
+        (matrix.dy - area.top()) / perUnit, (matrix.dy - area.bottom()) / perUnit);
+    const int width = std::max(1, static_cast<int>(area.width() * kRenderedDpi / kTenthsPerInch));
+    const int height = std::max(1, static_cast<int>(area.height() * kRenderedDpi / kTenthsPerInch));
+    // Without the background the paper shows through: the picture is made on white.
+    COru4Palette palette(*m_document.GetProjectPalette());
+    if (!m_options.bPrintBackground)
+        palette.SetColor(COru4Palette::BackgroundIndex, static_cast<std::int32_t>(kWhite));
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, zoom, PaletteColors(m_document));
+    params.m_pDocument = &m_document;
+    params.m_b3D = 1;
+    params.m_bRenderAll = 1;
+    const RenderScene scene{&m_document.Designs(), &palette, nullptr};
+    const std::optional<Picture> picture
+        = CDrawThread3dGL::RenderToPicture(scene, rect, params, width, height, false, 0);
+    if (!picture || picture->Width() != width || picture->Height() != height)
+        return false;
+    // A copy that owns its pixels: a preview keeps the picture after the rendering is gone.
+    const QImage image = QImage(
+        reinterpret_cast<const uchar*>(picture->Pixels().data()), width, height, width * 4, QImage::Format_RGB32)
+                             .copy();
+    painter.drawImage(area, image);
+    return true;
 }
 
 void CDesignSheetPrinter::PrintGuides(Surface& surface, int zoom)

@@ -15,6 +15,7 @@ class COru4Doc;
 class CStatusInfo;
 struct PrintOptions;
 class Surface;
+struct SurfaceMatrix;
 
 /// Prints a design sheet: the design at actual size over as many pages as it needs, or scaled to one page, with
 /// an optional logo band at the top of each design page, and a status block with the file's name, date and size,
@@ -45,6 +46,8 @@ private:
     void PrintDesignPart(QPainter& painter, int page);
     void PrintStatusPart(QPainter& painter, int page);
     void PrintLogoBand(QPainter& painter);
+    /// The design rendered in 3-D into the design area; false when no renderer could draw it.
+    bool PrintRendered(QPainter& painter, const QRectF& area, const SurfaceMatrix& matrix, int zoom);
     /// The grid and the origin, each when printed and shown, in design units.
     void PrintGuides(Surface& surface, int zoom);
     /// The barcode of the design's number, when the lookup database has one for its file.
