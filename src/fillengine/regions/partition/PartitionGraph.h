@@ -156,6 +156,8 @@ private:
     bool StretchInside(double level, double from, double to);
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
+    /// Whether the nearest x within a region at the level lies within the tolerance of x.
+    bool InsideWithin(double level, double x, double tolerance);
     /// Tells `visit(region)` of every region whose span may hold the level, in region order; all of them unless
     /// the regions are indexed by level, as they are while the route is being sewn.
     template <class Visit> void VisitRegionsAt(double level, Visit visit);

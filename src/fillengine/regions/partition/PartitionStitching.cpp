@@ -236,8 +236,7 @@ bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to
     const int steps = std::max(2, static_cast<int>(std::ceil(to.Distance(from) / kLevelSampleStep)));
     for (int i = 1; i < steps; ++i) {
         const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
-        double inside = p.x;
-        if (!NearestInside(p.y, inside) || std::abs(inside - p.x) > kStrayTolerance)
+        if (!InsideWithin(p.y, p.x, kStrayTolerance))
             return false;
     }
     return true;
@@ -286,6 +285,23 @@ bool CPartitionGraph::NearestInside(double level, double& x)
     });
     x = best;
     return nearest < std::numeric_limits<double>::max();
+}
+
+bool CPartitionGraph::InsideWithin(double level, double x, double tolerance)
+{
+    // The nearest region lies that near exactly when some region does: the first one found answers.
+    bool within = false;
+    VisitRegionsAt(level, [&](CGraphRegion& r) {
+        if (within)
+            return;
+        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
+        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
+        if (level < bottom || level > top)
+            return;
+        const auto [low, high] = SpanAt(r, level);
+        within = std::abs(std::clamp(x, low, high) - x) <= tolerance;
+    });
+    return within;
 }
 
 int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
@@ -340,8 +356,7 @@ std::vector<CPoint2D> CPartitionGraph::WayToLevel(
         if (!NearestInside(y, next.x))
             return false;
         const CPoint2D middle = (walk.back() + next) * 0.5;
-        double middleInside = middle.x;
-        if (!NearestInside(middle.y, middleInside) || std::abs(middleInside - middle.x) > kWayTolerance) {
+        if (!InsideWithin(middle.y, middle.x, kWayTolerance)) {
             if (halvings >= mostHalvings)
                 return false;
             return self(self, (walk.back().y + y) / 2.0, halvings + 1) && self(self, y, halvings + 1);
