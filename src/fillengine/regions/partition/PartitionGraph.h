@@ -156,8 +156,9 @@ private:
     bool StretchInside(double level, double from, double to);
     /// Moves `x` to the nearest x within one of the regions at the level; false when none reaches the level.
     bool NearestInside(double level, double& x);
-    /// Whether the nearest x within a region at the level lies within the tolerance of x.
-    bool InsideWithin(double level, double x, double tolerance);
+    /// Whether the nearest x within a region at the level lies within the tolerance of x. `hint`, when given, names
+    /// a region to try first, and is set to the region that answered.
+    bool InsideWithin(double level, double x, double tolerance, CGraphRegion** hint = nullptr);
     /// Tells `visit(region)` of every region whose span may hold the level, in region order; all of them unless
     /// the regions are indexed by level, as they are while the route is being sewn.
     template <class Visit> void VisitRegionsAt(double level, Visit visit);
@@ -215,6 +216,8 @@ private:
     bool m_onFromJoin = false;
     /// The regions by level while the route is sewn: sewing moves no region.
     std::unique_ptr<CRegionLevelIndex> m_levels;
+    /// The region that last held the x that NearestInside was asked about; any index, as it is only tried first.
+    std::size_t m_holdingRegion = 0;
 };
 
 } // namespace corvantia

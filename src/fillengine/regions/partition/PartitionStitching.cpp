@@ -234,9 +234,10 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
 bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to)
 {
     const int steps = std::max(2, static_cast<int>(std::ceil(to.Distance(from) / kLevelSampleStep)));
+    CGraphRegion* hint = nullptr;
     for (int i = 1; i < steps; ++i) {
         const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
-        if (!InsideWithin(p.y, p.x, kStrayTolerance))
+        if (!InsideWithin(p.y, p.x, kStrayTolerance, &hint))
             return false;
     }
     return true;
@@ -265,43 +266,67 @@ template <class Visit> void CPartitionGraph::VisitRegionsAt(double level, Visit 
 
 bool CPartitionGraph::NearestInside(double level, double& x)
 {
-    // Either side of a region may reach the level; a region counts wherever one of its sides does.
-    double best = x;
-    double nearest = std::numeric_limits<double>::max();
-    VisitRegionsAt(level, [&](CGraphRegion& r) {
-        // Within a region, x is where it stays: no other region comes nearer.
-        if (nearest == 0.0)
-            return;
+    // x within the region that held it last time stays where it is: no region comes nearer. Any region would
+    // answer so; the last one most often holds the next height too.
+    const auto spanOf = [level](CGraphRegion& r) -> std::optional<std::pair<double, double>> {
         const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
         const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
         if (level < bottom || level > top)
+            return std::nullopt;
+        return SpanAt(r, level);
+    };
+    if (m_holdingRegion < m_regions.size())
+        if (const auto span = spanOf(*m_regions[m_holdingRegion]); span && x >= span->first && x <= span->second)
+            return true;
+    // Either side of a region may reach the level; a region counts wherever one of its sides does.
+    double best = x;
+    double nearest = std::numeric_limits<double>::max();
+    const auto visit = [&](std::size_t i) {
+        // Within a region, x is where it stays: no other region comes nearer.
+        if (nearest == 0.0)
             return;
-        const auto [low, high] = SpanAt(r, level);
-        const double inside = std::clamp(x, low, high);
+        const auto span = spanOf(*m_regions[i]);
+        if (!span)
+            return;
+        const double inside = std::clamp(x, span->first, span->second);
         if (std::abs(inside - x) < nearest) {
             nearest = std::abs(inside - x);
             best = inside;
+            if (nearest == 0.0)
+                m_holdingRegion = i;
         }
-    });
+    };
+    if (m_levels)
+        m_levels->VisitAt(level, visit);
+    else
+        for (std::size_t i = 0; i < m_regions.size(); ++i)
+            visit(i);
     x = best;
     return nearest < std::numeric_limits<double>::max();
 }
 
-bool CPartitionGraph::InsideWithin(double level, double x, double tolerance)
+bool CPartitionGraph::InsideWithin(double level, double x, double tolerance, CGraphRegion** hint)
 {
-    // The nearest region lies that near exactly when some region does: the first one found answers.
-    bool within = false;
-    VisitRegionsAt(level, [&](CGraphRegion& r) {
-        if (within)
-            return;
+    // The nearest region lies that near exactly when some region does: the first one found answers, and the one
+    // that answered the step before, which most often holds this one too, is asked first.
+    const auto near = [&](CGraphRegion& r) {
         const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
         const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
         if (level < bottom || level > top)
-            return;
+            return false;
         const auto [low, high] = SpanAt(r, level);
-        within = std::abs(std::clamp(x, low, high) - x) <= tolerance;
+        return std::abs(std::clamp(x, low, high) - x) <= tolerance;
+    };
+    if (hint && *hint && near(**hint))
+        return true;
+    CGraphRegion* found = nullptr;
+    VisitRegionsAt(level, [&](CGraphRegion& r) {
+        if (!found && (!hint || &r != *hint) && near(r))
+            found = &r;
     });
-    return within;
+    if (hint && found)
+        *hint = found;
+    return found != nullptr;
 }
 
 int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
