@@ -7,6 +7,7 @@
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/GotoDlg.h"
+#include "app/dialogs/SelectByImageDlg.h"
 #include "app/dialogs/StepAndRepeatDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -186,6 +187,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     qApp->installEventFilter(this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     InstallDesignDocuments();
+    InstallSelectByImageDialog();
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
     OpenPatternLibrary();
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);

@@ -1,3 +1,4 @@
+#include "app/dialogs/SelectByImageDlg.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/FillSaveDlg.h"
 
@@ -11,6 +12,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -22,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvantia::testing {
 namespace {
@@ -270,6 +274,50 @@ TEST_F(FillPage, SaveFillRefusesNumbersBelowNineteenAndShowsTheSavedFill)
     EXPECT_TRUE(refused);
     EXPECT_EQ(page.FillList().count(), 17);
     EXPECT_EQ(page.FillList().currentText(), "40) Mine");
+    EXPECT_TRUE(page.Library().IsModified());
+}
+
+TEST_F(FillPage, ViewSelectChoosesAFillByPictureAndDeletesOnlyTheUsersOwn)
+{
+    {
+        CStandardFillLibrary library;
+        library.Load(CurrentHost().Profile(), 127);
+        library.SaveFill(40, "Mine", library.Entries()[2]);
+        library.SaveFill(41, "Kept", library.Entries()[5]);
+        ASSERT_TRUE(library.Save(CurrentHost().Profile()));
+    }
+    InstallSelectByImageDialog();
+    COutlineGroup* fill = Add(Square(4.0));
+    document.Selection() = {fill};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CFillProp& page = Page(prepared);
+    RecordingPrompts prompts;
+    const ThreadPromptsScope scope(prompts);
+    int pictures = 0;
+    bool drawn = false;
+    QTimer::singleShot(20, [&] {
+        auto* dialog = dynamic_cast<CSelectByImageDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->TitleText(), "Select Standard Fill");
+        pictures = static_cast<int>(dialog->Request().pictures.size());
+        const Picture& sample = dialog->Request().pictures.front();
+        drawn = std::any_of(sample.Pixels().begin(), sample.Pixels().end(),
+            [&](std::uint32_t pixel) { return pixel != sample.Pixels().front(); });
+        for (int row : {0, 16}) {
+            dialog->Select(row);
+            dialog->OnDelete();
+        }
+        dialog->Select(17);
+        dialog->accept();
+    });
+    page.OnViewSelectFills();
+    EXPECT_EQ(pictures, 18);
+    EXPECT_TRUE(drawn);
+    const std::vector<PromptMessage> messages = prompts.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "1) Fill 1 \ncan NOT be deleted.\nIt is a standard default.");
+    EXPECT_EQ(page.FillList().count(), 17);
+    EXPECT_EQ(page.FillList().currentText(), "41) Kept");
     EXPECT_TRUE(page.Library().IsModified());
 }
 

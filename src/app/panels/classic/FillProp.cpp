@@ -2,10 +2,15 @@
 
 #include "app/panels/classic/FillSaveDlg.h"
 #include "app/panels/classic/PageControls.h"
+#include "colors/Oru4Palette.h"
+#include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
+#include "document/pages/StandardFillPictures.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/OutlineGroup.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/host/SelectByImage.h"
 #include "platform/units/Measurements.h"
 #include "styles/PrjDefaults.h"
 
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace corvantia {
 
@@ -34,6 +40,10 @@ constexpr double kMostPercent = 110.0;
 constexpr double kPullLimit = 300.0;
 /// The longest stitch a design sews, which the standard fills of one partition take.
 constexpr int kDefaultMaxStitchLength = 127;
+constexpr const char* kSelectStandardFillTitle = "Select Standard Fill";
+constexpr double kPointsPerInch = 254.0;
+constexpr ColorRef kPictureStitchColour = 0x8B4A1E;
+constexpr ColorRef kPlainBackground = 0xFFFFFF;
 
 /// The fill of the current object model that a page edits: an outline group sewn as a fill.
 COutlineGroup* FillOf(COutlines* object)
@@ -110,8 +120,11 @@ CFillProp::CFillProp() : COru4VisualObjPropPage(kPageId, kCaption)
     standard->addRow("Part. Seq.:", WithUnits(m_standardRows, m_sequence, QString()));
     standard->addRow("Line Angle:", WithUnits(m_standardRows, m_lineAngle, QString::fromUtf8("°")));
     m_saveFill = new QPushButton("Save Fill...", m_standardRows);
+    m_viewSelect = new QPushButton("Fill View/Select...", m_standardRows);
     standard->addRow(m_saveFill);
+    standard->addRow(m_viewSelect);
     connect(m_saveFill, &QPushButton::clicked, this, [this] { OnSaveFill(); });
+    connect(m_viewSelect, &QPushButton::clicked, this, [this] { OnViewSelectFills(); });
     form->addRow(m_standardRows);
     connect(m_partitions, &QLineEdit::textEdited, this, [this] {
         LimitSequence();
@@ -332,6 +345,51 @@ void CFillProp::OnFillChosen(int index)
     m_values.SetSequenceText(fill.sequence);
     SetModified();
     UpdateData(false);
+}
+
+/// The document palette's background colour, on which the fill pictures are drawn.
+ColorRef CFillProp::PictureBackground() const
+{
+    COru4Doc* document = PageContext().document;
+    const COru4Palette* palette = document ? document->GetProjectPalette() : nullptr;
+    return palette ? static_cast<ColorRef>(palette->GetBackgroundColor()) : kPlainBackground;
+}
+
+void CFillProp::OnViewSelectFills()
+{
+    if (!m_library.IsLoaded())
+        m_library.Load(CurrentHost().Profile(), kDefaultMaxStitchLength);
+    SelectByImageRequest request;
+    request.title = kSelectStandardFillTitle;
+    request.background = PictureBackground();
+    const int pixels = static_cast<int>(std::lround(kStandardFillPictureSquare * logicalDpiX() / kPointsPerInch));
+    request.pictureWidth = pixels;
+    request.pictureHeight = pixels;
+    {
+        const WaitCursor wait;
+        for (const CStandardFill& fill : m_library.Entries()) {
+            request.pictures.push_back(StandardFillPicture(fill, pixels, request.background, kPictureStitchColour));
+            request.names.push_back(fill.name);
+        }
+    }
+    std::unique_ptr<CSelectByImageDlgInterface> dialog = CreateSelectByImageDlg(request);
+    if (!dialog || dialog->DoModal() != CSelectByImageDlgInterface::kOk)
+        return;
+    const int chosen
+        = RemoveMarkedStandardFills(m_library, dialog->DeleteMarks(), dialog->GetSelection(), CurrentPrompts());
+    if (!dialog->DeleteMarks().empty()) {
+        const QSignalBlocker quiet(m_fillList);
+        m_fillList->clear();
+        for (const CStandardFill& fill : m_library.Entries())
+            m_fillList->addItem(QString::fromStdString(fill.name));
+        if (m_values.chosenEntry >= static_cast<int>(m_library.Entries().size()))
+            m_values.chosenEntry = -1;
+        m_fillList->setCurrentIndex(m_values.chosenEntry);
+    }
+    if (chosen < 0)
+        return;
+    m_fillList->setCurrentIndex(chosen);
+    OnFillChosen(chosen);
 }
 
 void CFillProp::OnSaveFill()

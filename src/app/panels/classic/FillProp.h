@@ -3,6 +3,7 @@
 #include "app/panels/classic/ClassicPage.h"
 #include "document/pages/FillValues.h"
 #include "document/pages/StandardFillLibrary.h"
+#include "platform/graphics/ColorRef.h"
 
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     const CStandardFillLibrary& Library() const { return m_library; }
     /// "Save Fill...": asks for a number and name and keeps the page's values as a fill of the user's own.
     void OnSaveFill();
+    /// "Fill View/Select...": shows the standard fills as pictures to choose one or delete the user's own.
+    void OnViewSelectFills();
+    QPushButton& ViewSelectButton() const { return *m_viewSelect; }
+    ColorRef PictureBackground() const;
 
 private:
     struct UnderlayControls {
@@ -81,6 +86,7 @@ private:
     CFillValues m_values;
     CStandardFillLibrary m_library;
     QPushButton* m_saveFill = nullptr;
+    QPushButton* m_viewSelect = nullptr;
     QComboBox* m_stitchType = nullptr;
     QComboBox* m_fillList = nullptr;
     QLabel* m_fillListLabel = nullptr;
