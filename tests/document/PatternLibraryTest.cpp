@@ -8,6 +8,7 @@
 #include "nativefile/NativeTrailer.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/host/Prompts.h"
+#include "platform/host/SelectByImage.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/settings/SettingsProfile.h"
 #include "properties/values/ListDef.h"
@@ -648,6 +649,63 @@ TEST(PatternLibraryRecords, EachOlderVersionWritesTheSchemasOfTheDownLevelTables
                 EXPECT_EQ(older.firstValue, c.firstValue[index]) << "version index " << index;
         }
     }
+}
+
+/// A picker that answers as if the user had chosen one row and marked others.
+class AnsweredPicker final : public CSelectByImageDlgInterface {
+public:
+    AnsweredPicker(int selection, std::vector<int> marks) : m_selection(selection), m_marks(std::move(marks)) { }
+    int GetSelection() const override { return m_selection; }
+    int DoModal() override { return kOk; }
+    const std::vector<int>& DeleteMarks() const override { return m_marks; }
+
+private:
+    int m_selection;
+    std::vector<int> m_marks;
+};
+
+TEST_F(PatternLibrary, APickerOfOneTypeRemovesExactlyTheMarkedEntriesAndKeepsThoseInUse)
+{
+    AnsweringPrompts prompts(PromptAnswer::Ok);
+    CCustomFactory library(folder.Path(), &prompts);
+    library.AddPatternFill(Shape("Star"), nullptr);
+    for (const char* name : {"Centre", "Row", "Ring", "Spiral"})
+        library.AddPatternFill(Shape(name, CustomType::kSequinPattern), nullptr);
+    library.AddPatternFill(Shape("Leaf"), nullptr);
+    const PatternFillFilter sequins{"", 0, 0, CustomType::kSequinPattern};
+    // The library keeps its entries by name: Centre, Ring, Row, Spiral among the others.
+    ASSERT_EQ(library.GetPatternFillAt(3, sequins)->m_strName, "Row");
+    library.m_pDefaultSequinStitches = library.GetPatternFillAt(1, sequins);
+    const std::filesystem::path centreFile = library.GetPatternFillAt(1, sequins)->GetFileName();
+    const CObject user;
+    CPatternFill* spiral = library.GetPatternFillAt(4, sequins);
+    spiral->AddUser(&user);
+
+    bool changed = false;
+    // Ring is chosen; Centre and Row are marked, and so is Spiral, which is in use.
+    CCustom* chosen
+        = library.TakePickerResult(AnsweredPicker(1, {1, 0, 1, 1}), false, changed, CustomType::kSequinPattern);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->m_strName, "Ring");
+    EXPECT_TRUE(changed);
+    std::vector<std::string> left;
+    for (const auto& fill : library.PatternFills())
+        left.push_back(fill->m_strName);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Leaf", "Ring", "Spiral", "Star"}));
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"Spiral \ncan NOT be deleted.\nIt is currently being used."}));
+    EXPECT_EQ(library.m_pDefaultSequinStitches, nullptr);
+    // The files stay, so the entries come back at the next start.
+    EXPECT_TRUE(std::filesystem::exists(centreFile));
+    spiral->RemoveUser(&user);
+
+    // A chosen entry that the user also marked is not handed back.
+    const std::string first = library.PatternFills().front()->m_strName;
+    EXPECT_EQ(library.TakePickerResult(AnsweredPicker(0, {1}), false, changed, -1), nullptr);
+    EXPECT_TRUE(changed);
+    EXPECT_NE(library.PatternFills().front()->m_strName, first);
+    EXPECT_EQ(library.TakePickerResult(AnsweredPicker(-1, {}), false, changed, -1), nullptr);
+    EXPECT_FALSE(changed);
 }
 
 } // namespace

@@ -384,13 +384,22 @@ bool CCustomFactory::DeleteCustom(CCustom* custom)
 {
     if (!custom || custom->IsInUse())
         return false;
-    if (m_pDefaultSequinShape == custom)
-        m_pDefaultSequinShape = nullptr;
-    if (m_pDefaultSequinStitches == custom)
-        m_pDefaultSequinStitches = nullptr;
     std::error_code error;
     if (!custom->GetFileName().empty())
         std::filesystem::remove(custom->GetFileName(), error);
+    return RemoveFromList(custom);
+}
+
+bool CCustomFactory::RemoveFromList(CCustom* custom)
+{
+    if (!custom || custom->IsInUse())
+        return false;
+    if (m_pDefaultSequinShape == custom) {
+        m_pDefaultSequinShape = nullptr;
+        m_pDefaultSequinObject.reset();
+    }
+    if (m_pDefaultSequinStitches == custom)
+        m_pDefaultSequinStitches = nullptr;
     auto unlink = [custom](auto& list) {
         auto it = std::find_if(list.begin(), list.end(), [custom](const auto& entry) { return entry.get() == custom; });
         if (it == list.end())

@@ -12,6 +12,8 @@
 
 namespace corvantia {
 
+class CSelectByImageDlgInterface;
+
 class CArchive;
 class CSequinObject;
 class Prompts;
@@ -102,6 +104,14 @@ public:
     bool DeleteCustom(CCustom* custom);
 
     CCustom* FindCustomInList(bool specialStitches, const CCustomID* id) const;
+    /// What a picture picker over the decorative stitches or the pattern fills (of one type, or all with -1)
+    /// answered: the entries marked for deletion leave the library (an entry in use is kept, with a message; the
+    /// files stay), and the chosen entry is returned, null when none was chosen or it was removed. `listChanged`
+    /// tells whether any entry left.
+    CCustom* TakePickerResult(
+        const CSelectByImageDlgInterface& picker, bool specialStitches, bool& listChanged, int typeFilter);
+    /// Takes a custom out of the library for this run, leaving its file; false when it is in use or not listed.
+    bool RemoveFromList(CCustom* custom);
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).
     /// Objects keep the name a pattern had where they were made: when the library has no pattern of its own by
     /// that name and kind, the one a design brought in under the marked name answers.
