@@ -9,6 +9,7 @@
 #include "platform/graphics/PictureFiles.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
 
 #include <cstdlib>
@@ -64,6 +65,76 @@ TEST_F(DesignProgram, AnSvgDrawingOpensAsAVectorLayer)
     design.Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, design, "artwork-svg-opened.png");
+}
+
+// A drawing written back out as ".svg" and ".svgz" opens again as the same shapes in the same places.
+TEST_F(DesignProgram, AnExportedDrawingOpensAgainAsTheSameShapes)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    const fs::path path = home.Path() / "Shapes.svg";
+    std::ofstream(path) << "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                           "xmlns=\"http://www.w3.org/2000/svg\">"
+                           "<path fill=\"#3a6\" fill-rule=\"evenodd\" d=\"M100 100 h400 v300 h-400 z "
+                           "M200 200 h100 v100 h-100 z\"/>"
+                           "<path fill=\"none\" stroke=\"#a0a\" stroke-width=\"3\" d=\"M100 600 L700 650\"/>"
+                           "<path fill=\"none\" stroke=\"#036\" stroke-width=\"8\" d=\"M100 800 L700 800\"/></svg>";
+    auto* opened = static_cast<CDesignDocument*>(app.OpenDocumentFile(path.string()));
+    ASSERT_NE(opened, nullptr);
+    CDesign& original = *opened->Document().GetDesign(0);
+    ASSERT_EQ(original.GetChildCount(), 3);
+
+    for (const char* name : {"Copy.svg", "Copy.svgz"}) {
+        SCOPED_TRACE(name);
+        const fs::path copy = home.Path() / name;
+        ASSERT_TRUE(opened->ExportTo(copy));
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            fs::copy_file(copy, fs::path(folder) / name, fs::copy_options::overwrite_existing);
+        auto* again = static_cast<CDesignDocument*>(app.OpenDocumentFile(copy.string()));
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(again, opened);
+        ASSERT_EQ(again->Document().GetDesignCount(), 1);
+        again->Window()->showMaximized();
+        Command(CommandId::ViewFitWindow)->trigger();
+        Screenshot(app, *again, std::string(name) + ".png");
+        CDesign& layer = *again->Document().GetDesign(0);
+        ASSERT_EQ(layer.GetChildCount(), original.GetChildCount());
+        for (int i = 0; i < layer.GetChildCount(); ++i) {
+            EXPECT_EQ(layer.GetChild(i)->ObjectType(), original.GetChild(i)->ObjectType()) << i;
+            CRect2D before;
+            CRect2D after;
+            original.GetChild(i)->GetBoundingRect(before, 0);
+            layer.GetChild(i)->GetBoundingRect(after, 0);
+            // x stays; y moves by the same amount for every shape (the box of the page written round the drawing).
+            EXPECT_NEAR(after.left, before.left, 0.01) << i;
+            EXPECT_NEAR(after.right, before.right, 0.01) << i;
+            EXPECT_NEAR(std::abs(after.top - after.bottom), std::abs(before.top - before.bottom), 0.01) << i;
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A picture file that cannot be read says so by name; Retry offers another file, and cancelling that leaves no
+// picture. Opened as the program starts, the file dialog outlives the start-up window that closes under it.
+TEST_F(DesignProgram, AnUnreadablePictureSaysSoAndLeavesNoPicture)
+{
+    ASSERT_TRUE(started);
+    const fs::path path = home.Path() / "Broken.PNG";
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture";
+    bool offered = false;
+    QTimer::singleShot(COru4App::kRecoveryDelay + std::chrono::milliseconds(500), [&offered] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = true;
+            dialog->reject();
+        }
+    });
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    EXPECT_TRUE(offered);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.front(), "Unable to load image--" + path.string());
+    if (opened)
+        EXPECT_TRUE(static_cast<CDesignDocument*>(opened)->Document().Pictures().empty());
 }
 
 // A picture file opened the same way becomes the design's background picture, shown, and the picture commands Save

@@ -17,9 +17,12 @@ constexpr const char* kOpenFilter = "All Graphics|*.bmp;*.png;*.pcx;*.jpg;*.jpeg
 /// Pictures larger than this on a side are not taken from the clipboard.
 constexpr int kLargestSide = 16384;
 
+/// The window that owns a picture dialog: the active one, but never the start-up splash, which closes by itself
+/// at the first idle moment after start and would take a dialog still running inside it along.
 QWidget* DialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active && active->windowType() == Qt::SplashScreen ? nullptr : active;
 }
 
 /// The index (from 1) of the filter entry whose pattern is the extension's.
