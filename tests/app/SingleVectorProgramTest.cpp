@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace corvantia::testing {
 namespace {
@@ -292,6 +293,54 @@ TEST_F(SingleVectorProgram, OffsetOutlineGrowsTheSelectedFill)
     ASSERT_TRUE(fill->GetBoundingRect(after, 0));
     EXPECT_NEAR(after.Width() - before.Width(), 40.0, 1.0) << "2 mm on each side";
     Screenshot("offset-outline");
+}
+
+// Converting the layer twice gives two sets of stitch objects; one undo takes the second set back. Saved and opened
+// again, the design holds the first set with its kinds, and its export draws every object.
+TEST_F(SingleVectorProgram, ConvertedObjectsSurviveUndoSaveAndReopen)
+{
+    Select({&Layer()});
+    Click("SingleVector.ConvertToEmbroidery");
+    Select({&Layer()});
+    Click("SingleVector.ConvertToEmbroidery");
+    std::size_t made = 0;
+    for (const auto& child : Doc().Designs())
+        if (child->GetDesignType() != DesignType::Vector)
+            made += child->GetChildCount();
+    EXPECT_EQ(made, 8u);
+    Command(CommandId::EditUndo)->trigger();
+    QTest::qWait(30);
+    ASSERT_NE(Embroidery(), nullptr);
+    ASSERT_EQ(Embroidery()->GetChildCount(), 4);
+    std::vector<int> kinds;
+    for (const auto& child : Embroidery()->Children())
+        kinds.push_back(child->ObjectType());
+
+    const int designs = Doc().GetDesignCount();
+    const fs::path saved = home.Path() / "Converted.ziv";
+    ASSERT_TRUE(design->SaveTo(saved));
+    auto* again = static_cast<CDesignDocument*>(app.OpenDocumentFile(saved.string()));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Document().GetDesignCount(), designs);
+    CDesign* reopened = nullptr;
+    for (const auto& child : again->Document().Designs())
+        if (child->GetDesignType() != DesignType::Vector)
+            reopened = child.get();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetChildCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(reopened->GetChild(i)->ObjectType(), kinds[static_cast<std::size_t>(i)]) << i;
+
+    const fs::path exported = home.Path() / "Converted.svg";
+    ASSERT_TRUE(again->ExportTo(exported));
+    std::ifstream in(exported);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t paths = 0;
+    for (std::size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    EXPECT_GE(paths, 4u) << text;
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        fs::copy_file(exported, fs::path(folder) / "converted-export.svg", fs::copy_options::overwrite_existing);
 }
 
 } // namespace
