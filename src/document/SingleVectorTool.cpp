@@ -9,6 +9,7 @@
 #include "document/UpdateHints.h"
 #include "lettering/object/Lettering.h"
 #include "lettering/vector/VectorLettering.h"
+#include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
@@ -218,6 +219,11 @@ void CSingleVectorTool::ConvertPiece(Run& run, COutlines& piece, bool firstPiece
     if (group)
         HandOnSpliceLines(*group, made);
     for (auto& result : made) {
+        // The converter widens a line made from artwork to its own smallest satin; the tool's width, raised only
+        // to the user's smallest single line, is the one asked for.
+        if (type == kSingleLine)
+            if (auto* satin = dynamic_cast<CSingleline*>(result.get()))
+                satin->SetWidth(width);
         if (run.fabricStyle)
             result->ApplyAdvancedParams(run.scratch);
         result->m_nTieIndex = run.shapeType;

@@ -148,6 +148,10 @@ TEST_F(SingleVectorProgram, ConvertTurnsTheSelectedLayerIntoStitchObjects)
     auto* line = dynamic_cast<CSingleline*>(embroidery->GetChild(2));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(Doc().GetPrjDefaults().SinglelineWidth, 8);
+    EXPECT_NEAR(line->GetWidth(), 8.0, 1e-9) << "the stroke's own width, above the smallest single line";
+    CRect2D sewn;
+    ASSERT_TRUE(line->GetBoundingRect(sewn, 0));
+    EXPECT_NEAR(std::abs(sewn.top - sewn.bottom), 8.0, 0.5) << "the horizontal stroke sews 8 wide";
     EXPECT_EQ(Doc().Selection().size(), 4u);
     EXPECT_EQ(Doc().UndoSteps().size(), steps + 1);
     Screenshot("single-vector-converted");
