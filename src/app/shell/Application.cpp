@@ -4,6 +4,7 @@
 #include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicScaleBar.h"
 #include "app/bars/PropertyBarLink.h"
+#include "app/dialogs/BatchConverterDlg.h"
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/GotoDlg.h"
@@ -179,8 +180,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
         m_dwStartTick = CurrentClock().Elapsed();
     }
     if (batch) {
-        Tell(IDS_BATCH_NOT_AVAILABLE, PromptIcon::Warning);
-        return false;
+        StartBatchConverter();
+        return true;
     }
 
     InitPaths();
@@ -216,9 +217,18 @@ bool COru4App::InitInstance(const QStringList& arguments)
     return ProcessShellCommand();
 }
 
+void COru4App::StartBatchConverter()
+{
+    m_batchDialog = std::make_unique<CBatchConverterDlg>(
+        [this](std::string& folder) { return BrowseForFolder(folder, std::string()); });
+    connect(m_batchDialog.get(), &CBatchConverterDlg::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_batchDialog->show();
+}
+
 int COru4App::ExitInstance(int loopResult)
 {
-    if (m_host) {
+    // A batch run loads none of the user's defaults, so it writes none back.
+    if (m_host && !m_batchDialog) {
         SettingsProfile& profile = m_host->Profile();
         SettingsProfile::DeferredWrites writes(profile);
         profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, m_bAutosaveEnabled ? 1 : 0);

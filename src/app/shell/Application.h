@@ -29,6 +29,7 @@ class COru4Clipboard;
 class CQtClipboard;
 class CSplashWnd;
 class CMainFrame;
+class CBatchConverterDlg;
 class CShellDocument;
 class CShellDocuments;
 class Host;
@@ -146,6 +147,8 @@ public:
     int m_nExportSubFormat = -1;
 
 private:
+    /// Shows the condensed batch converter in place of the design windows.
+    void StartBatchConverter();
     void InitPaths();
     /// The design documents, shown in the main window's design area.
     void InstallDesignDocuments();
@@ -173,6 +176,8 @@ private:
     QPointer<CPropertyBarLink> m_contextLink;
     QPointer<CPropertyBarLink> m_inputLink;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    /// The only window of a program started for batch conversion.
+    std::unique_ptr<CBatchConverterDlg> m_batchDialog;
     std::unique_ptr<CSplashWnd> m_pSplash;
     /// The user's pattern library, registered for the design objects while the program runs.
     std::unique_ptr<CCustomFactory> m_patternLibrary;

@@ -69,7 +69,6 @@ constexpr std::array kShellTexts = {
     TextEntry{IDS_BARCODE_FONT_FAILED, "Unable to create the font for printing barcodes."},
     TextEntry{IDS_AUTO_SELECT_HOOP, "Auto Select Hoop"},
     TextEntry{IDS_DESIGNS_NOT_AVAILABLE, "Design documents cannot be opened in this version of the program."},
-    TextEntry{IDS_BATCH_NOT_AVAILABLE, "The batch converter is not available in this version of the program."},
     TextEntry{IDS_READER_NOT_AVAILABLE, "Files of this type cannot be read by this version of the program."},
     TextEntry{IDS_HELP_NOT_INSTALLED, "The help pages are not installed with this copy of the program."},
 };
