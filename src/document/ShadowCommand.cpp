@@ -6,6 +6,7 @@
 #include "document/UpdateHints.h"
 #include "fillengine/params/StitchParams.h"
 #include "generator/params/LetterParams.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
@@ -32,6 +33,13 @@ constexpr int kWireframeFinished = 4;
 constexpr const char* kNoShadowArea = "The shadow could not be made: the objects leave no area to fill.";
 
 using ObjectList = std::vector<std::unique_ptr<COutlines>>;
+
+/// A shadow is cut from the outlines of what casts it. A cross stitch has cells rather than an outline, so it
+/// casts none: taken in, its own stitches and colour changes would be sewn again as the shadow.
+bool CastsShadow(const COutlines& object)
+{
+    return object.ObjectType() != ObjectTypeCode::kCrossStitchWalk;
+}
 
 std::uint32_t ShadowIdOf(const COutlines& object)
 {
@@ -141,7 +149,7 @@ Gathered GatherObjects(COru4Doc& document, const ShadowChoices& choices)
     const std::uint32_t link = existing ? ShadowIdOf(*existing) : 0;
     for (const auto& child : gathered.container->Children()) {
         COutlines* object = child.get();
-        if (object == existing)
+        if (object == existing || !CastsShadow(*object))
             continue;
         const bool selected
             = selection.empty() || std::find(selection.begin(), selection.end(), object) != selection.end();
@@ -233,7 +241,7 @@ std::unique_ptr<CShadowFill2> MakeShadowFill(int stitchType, const CColorInfo& c
 bool CanCreateShadow(COru4Doc& document)
 {
     return std::any_of(document.Selection().begin(), document.Selection().end(), [](const COutlines* object) {
-        return object
+        return object && CastsShadow(*object)
             && ((object->GetEditFlags() & 1) != 0 || object->ObjectType() == ObjectTypeCode::kLettering
                 || object->m_bIsShadow);
     });

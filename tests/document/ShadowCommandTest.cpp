@@ -12,6 +12,7 @@
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/ShadowFill.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 #include "support/FixtureAlphabet.h"
@@ -161,6 +162,41 @@ TEST(Shadow, AFillShadowIsOneShadowFillSewnBeforeWhatCastsIt)
         inBand += p.x > 292 - 1 || p.y < 8 + 1;
     }
     EXPECT_GT(inBand, static_cast<int>(fill->Stitches().size()) * 9 / 10);
+}
+
+TEST(Shadow, ACrossStitchCastsNoShadowAndAFillBesideItStillDoes)
+{
+    // Cells painted in two colour numbers: taken into a shadow fill, the grid's own stitches and colour changes
+    // would be sewn again as the shadow, leaving empty colour blocks in the machine file.
+    auto grid = std::make_unique<CCrossStitchWalk>();
+    grid->SetRange({0, 0, 9, 9});
+    for (int column = 0; column < 10; ++column) {
+        grid->PaintCell(column, 2, 2);
+        grid->PaintCell(column, 6, 5);
+    }
+    grid->GenerateCrossStitches();
+    ShadowDocument lone(Objects(std::move(grid)));
+    EXPECT_FALSE(CanCreateShadow(lone.document));
+
+    auto besideGrid = std::make_unique<CCrossStitchWalk>();
+    besideGrid->SetRange({0, 0, 9, 9});
+    besideGrid->PaintCell(4, 4, 2);
+    besideGrid->GenerateCrossStitches();
+    ShadowDocument mixed(Objects(std::move(besideGrid), Square(0, 0, 300)));
+    COru4Doc& document = mixed.document;
+    ASSERT_TRUE(CanCreateShadow(document));
+    ShadowChoices choices = LoadShadowChoices(document);
+    choices.stitchType = ShadowChoices::kFill;
+    ASSERT_TRUE(CreateShadow(document, choices));
+    CShadowFill2* fill = mixed.Fill();
+    ASSERT_NE(fill, nullptr);
+    ASSERT_FALSE(fill->Stitches().empty());
+    for (const CExpandedPoint& stitch : fill->Stitches())
+        EXPECT_NE(stitch.GetFunction(), ExpandedFunction::ColorChange);
+    CRect2D rect;
+    fill->GetBoundingRect(rect, 0);
+    EXPECT_NEAR(rect.left, kShift, 2.0) << "the shadow is the square's alone";
+    EXPECT_NEAR(rect.right, 300 + kShift, 2.0);
 }
 
 TEST(Shadow, AShadowCoveredWholeIsEmptyAndAFailedOneChangesNothing)
