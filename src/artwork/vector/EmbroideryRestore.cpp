@@ -2,7 +2,9 @@
 
 #include "artwork/vector/ObjectRecord.h"
 #include "geometry/points/Point2D.h"
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/runs/ObjectConversion.h"
@@ -11,13 +13,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace corvantia {
 
 namespace {
+
+/// The two side rails of a column outline, as points of the outline in each rail's own order.
+struct ColumnRails {
+    std::vector<DigitizePoint*> first;
+    std::vector<DigitizePoint*> second;
+};
 
 /// Entry and exit points nearer than this to where an object puts its own are left to the object.
 constexpr double kEndPointTolerance = 1.0;
@@ -25,6 +35,7 @@ constexpr double kEndPointTolerance = 1.0;
 constexpr int kCloseEveryPart = 2;
 constexpr int kOneObjectEachPart = 1;
 constexpr std::size_t kIdentifierDigits = 8;
+constexpr int kRecalculate = 4;
 
 /// The entry and exit points that the marker paths of one object gave.
 struct MarkedEnds {
@@ -122,21 +133,189 @@ void MoveEndAway(DigitizePoint* point, const std::optional<CPoint2D>& marked)
         point->SetPoint(*marked);
 }
 
+/// Two points of a column outline closer than this are one.
+constexpr double kSamePointDistance = 0.00001;
+/// The fewest points other than control points that a rail of a rebuilt column holds.
+constexpr std::size_t kFewestRailPoints = 2;
+constexpr int kBezierDigitizing = 1;
+
+/// Splits the closed outline that a two-rail column was exported as into its side rails. The outline runs
+/// along the first rail, across, back along the second and across again; its separator points (kind 10, each
+/// between two corners) end the parts. The points stay the outline's: the rails only name them, the second rail
+/// in its own direction. An outline that starts inside the first rail gives that rail's beginning as a third part.
+bool SplitOutlineIntoRails(ColumnRails& rails, std::span<DigitizePoint* const> points)
+{
+    std::deque<DigitizePoint*> second;
+    std::vector<DigitizePoint*> third;
+    const auto cornerAt
+        = [&points](std::size_t i) { return i < points.size() && points[i]->GetType() == PointKind::Corner; };
+    int part = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        DigitizePoint* point = points[i];
+        const bool last = i + 1 == points.size();
+        if (point->GetType() == PointKind::LegacyNode10 && last) {
+            if (part == 0)
+                second.push_front(points.front());
+            else if (part == 1)
+                third.push_back(points.front());
+            else
+                return false;
+            ++part;
+            continue;
+        }
+        if (point->GetType() == PointKind::LegacyNode10 && i > 0 && cornerAt(i - 1) && cornerAt(i + 1)) {
+            if (++part > 2)
+                return false;
+            continue;
+        }
+        if (part == 0)
+            rails.first.push_back(point);
+        else if (part == 1)
+            second.push_front(point);
+        else
+            third.push_back(point);
+    }
+    if (!third.empty() && !rails.first.empty()) {
+        const CPoint2D& end = third.back()->GetPoint();
+        const CPoint2D& start = rails.first.front()->GetPoint();
+        if (std::hypot(end.x - start.x, end.y - start.y) < kSamePointDistance)
+            third.pop_back();
+    }
+    rails.first.insert(rails.first.begin(), third.begin(), third.end());
+    rails.second.assign(second.begin(), second.end());
+    return true;
+}
+
+/// The outline points of an artwork object, one list for each of its contours.
+std::vector<std::vector<DigitizePoint*>> ContoursOf(const COutlines& outline)
+{
+    std::vector<DigitizePoint*> points;
+    outline.GetOutlinePoints(points);
+    std::vector<std::vector<DigitizePoint*>> contours;
+    for (DigitizePoint* point : points) {
+        if (contours.empty() || point->GetType() == PointKind::OutlineStart)
+            contours.emplace_back();
+        contours.back().push_back(point);
+    }
+    return contours;
+}
+
+std::size_t CountNonControlPoints(const std::vector<DigitizePoint*>& points)
+{
+    return static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
+        [](const DigitizePoint* point) { return point->GetType() != PointKind::BezierHandle; }));
+}
+
+/// Whether the rails can carry a column of that kind: at least two points each, and for a point-pair column
+/// as many on each.
+bool RailsFit(const ColumnRails& rails, int type)
+{
+    const std::size_t first = CountNonControlPoints(rails.first);
+    const std::size_t second = CountNonControlPoints(rails.second);
+    if (first < kFewestRailPoints || second < kFewestRailPoints)
+        return false;
+    return type != ObjectTypeCode::kColumnMatched || first == second;
+}
+
+/// Copies rail points into a column's rail with the handles the outline keeps for them; a rail that the
+/// outline walked backwards gets each point's handles the other way round.
+void FillRail(CColumn& column, DigitizePointList& target, const std::vector<DigitizePoint*>& rail,
+    const COutlines& outline, bool backwards)
+{
+    for (const DigitizePoint* point : rail) {
+        const short kind = point->GetType() == PointKind::OutlineStart ? PointKind::Corner : point->GetType();
+        DigitizePoint* copy = target.Append(point->GetPoint(), kind);
+        if (const BezierStruct* handles = outline.FindHandles(point)) {
+            const DigitizePoint* in = handles->m_pIn.get();
+            const DigitizePoint* out = handles->m_pOut.get();
+            if (backwards)
+                std::swap(in, out);
+            column.AttachAtPoint(copy, in, out);
+        }
+    }
+}
+
+std::unique_ptr<CColumn> MakeColumn(int type, const CPrjDefaults& defaults)
+{
+    if (type == ObjectTypeCode::kColumnMatched)
+        return std::make_unique<CColumn1>(&defaults);
+    return std::make_unique<CColumn2>(&defaults);
+}
+
+/// The column that the rails of an exported column outline give back, or none when they do not fit.
+std::unique_ptr<COutlines> RebuildColumn(
+    const COutlines& artwork, const ColumnRails& rails, int type, const CPrjDefaults& defaults)
+{
+    if (!RailsFit(rails, type))
+        return nullptr;
+    std::unique_ptr<CColumn> column = MakeColumn(type, defaults);
+    const CColorInfo colour = artwork.GetColorInfoCopy();
+    column->SetColorInfo(&colour, 0);
+    column->m_nDigitizingState = kBezierDigitizing;
+    FillRail(*column, column->Rail1Points(), rails.first, artwork, false);
+    FillRail(*column, column->Rail2Points(), rails.second, artwork, true);
+    column->CalcWireframeAt({}, kRecalculate);
+    column->SetDefaultEntryExit(0);
+    return column;
+}
+
+/// The columns of an exported column outline: one, or for a point-pair column written in several pieces, one
+/// for each piece, in order. None when any outline does not part into rails that fit.
+std::vector<std::unique_ptr<COutlines>> RebuildColumnPieces(
+    const COutlines& artwork, int type, const CPrjDefaults& defaults)
+{
+    int recorded = -1;
+    const int pieces = DecodeObjectRecord(artwork.m_strImportRecord, recorded);
+    const std::vector<std::vector<DigitizePoint*>> contours = ContoursOf(artwork);
+    std::vector<std::unique_ptr<COutlines>> columns;
+    if (contours.size() > 1 && (type != ObjectTypeCode::kColumnMatched || pieces < 2))
+        return columns;
+    for (const auto& contour : contours) {
+        ColumnRails rails;
+        auto column = SplitOutlineIntoRails(rails, contour) ? RebuildColumn(artwork, rails, type, defaults) : nullptr;
+        if (!column)
+            return {};
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+/// The pieces of a column are sewn one after the other: each starts where the one before ends. The marked
+/// entry goes to the first piece and the marked exit to the last.
+void FollowOnePieceAnother(std::vector<std::unique_ptr<COutlines>>& pieces, const MarkedEnds* ends)
+{
+    if (pieces.empty())
+        return;
+    for (auto& piece : pieces)
+        piece->SetDefaultEntryExit(0);
+    for (std::size_t k = 1; k < pieces.size(); ++k)
+        pieces[k]->GetEntryPointPtr()->SetPoint(pieces[k - 1]->GetExitPointPtr()->GetPoint());
+    if (!ends)
+        return;
+    MoveEndAway(pieces.front()->GetEntryPointPtr(), ends->entry);
+    MoveEndAway(pieces.back()->GetExitPointPtr(), ends->exit);
+}
+
 /// The embroidery objects that one recorded artwork object becomes; none when it stays as it is.
 std::vector<std::unique_ptr<COutlines>> Rebuild(
     COutlines& artwork, int type, const MarkedEnds* ends, const CPrjDefaults& defaults)
 {
     std::vector<std::unique_ptr<COutlines>> created;
-    if (type == ObjectTypeCode::kLettering || IsTwoRailColumnType(type))
+    if (type == ObjectTypeCode::kLettering)
         return created;
-    if (!ConvertOutlineObject(artwork, &defaults, type, created, kCloseEveryPart, kOneObjectEachPart))
+    if (IsTwoRailColumnType(type)) {
+        created = RebuildColumnPieces(artwork, type, defaults);
+    } else if (!ConvertOutlineObject(artwork, &defaults, type, created, kCloseEveryPart, kOneObjectEachPart)) {
         created.clear();
+    }
     for (auto& object : created) {
         int recorded = -1;
         DecodeObjectRecord(artwork.m_strImportRecord, recorded, object.get());
         object->m_strImportRecord = artwork.m_strImportRecord;
     }
-    if (created.size() == 1 && ends) {
+    if (IsTwoRailColumnType(type))
+        FollowOnePieceAnother(created, ends);
+    else if (created.size() == 1 && ends) {
         COutlines& object = *created.front();
         if (object.IsColumnOrFill() || object.ObjectType() == ObjectTypeCode::kComplexFill) {
             object.SetDefaultEntryExit(0);
@@ -145,7 +324,7 @@ std::vector<std::unique_ptr<COutlines>> Rebuild(
         }
     }
     for (auto& object : created) {
-        object->CalcWireframeAt({}, 4);
+        object->CalcWireframeAt({}, kRecalculate);
         object->GenerateStitches(1);
     }
     return created;

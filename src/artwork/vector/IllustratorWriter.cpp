@@ -381,6 +381,10 @@ void IllustratorWriter::PathStep(PathContext& context, int code, const void* val
     case PathElement::kLineTo:
         WritePoint(points[0], "L");
         break;
+    case PathElement::kSplitPoint:
+        // A smooth line point on the straight segment: a column's outline parts its rails with it.
+        WritePoint(points[0], "l");
+        break;
     case PathElement::kSmoothCurveTo:
     case PathElement::kCurveTo: {
         const char* op = code == PathElement::kSmoothCurveTo ? "c" : "C";

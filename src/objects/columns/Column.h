@@ -440,8 +440,9 @@ private:
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);
     void UpdateLegacyPullComp();
     void FillDefaultEnds();
-    /// The outlines of the column's vector art, with the handles each point keeps.
-    std::vector<std::vector<ContourPoint>> VectorArtOutlines();
+    /// The outlines of the column's vector art, with the handles each point keeps; with `firstRailLengths`,
+    /// how many of each outline's points come from the first rail.
+    std::vector<std::vector<ContourPoint>> VectorArtOutlines(std::vector<std::size_t>* firstRailLengths = nullptr);
 
     int m_bCutIntoPieces = 0;
 };

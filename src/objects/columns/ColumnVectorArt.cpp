@@ -39,6 +39,8 @@ public:
         }
         if (m_contour.size() == first)
             return;
+        if (first == 0)
+            m_firstStretch = m_contour.size();
         m_contour[first].in.reset();
         m_contour[first].kind = PointKind::Corner;
         m_contour.back().out.reset();
@@ -46,10 +48,13 @@ public:
     }
 
     const Contour& Points() const { return m_contour; }
+    /// The number of points that the first stretch gave.
+    std::size_t FirstStretchLength() const { return m_firstStretch; }
 
 private:
     COutlines& m_column;
     Contour m_contour;
+    std::size_t m_firstStretch = 0;
 };
 
 /// Whether the rung from `l` to `r` leaves the first-rail points before and after `l` on one side: the
@@ -118,9 +123,23 @@ std::vector<DigitizePoint*> ReversedPoints(std::vector<DigitizePoint*> points)
     return points;
 }
 
+/// Where the second rail begins in the written outline: the node after the first rail's last. The exporter
+/// marks the crossing from one rail to the other there, so that an import can part the rails again.
+int SecondRailStart(const DigitizePointList& written, std::size_t firstRailLength)
+{
+    std::size_t nodes = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (IsHandle(written[i]))
+            continue;
+        if (nodes++ == firstRailLength)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 } // namespace
 
-std::vector<Contour> CColumn::VectorArtOutlines()
+std::vector<Contour> CColumn::VectorArtOutlines(std::vector<std::size_t>* firstRailLengths)
 {
     int closing = 0;
     ClosePointList(true, &closing, true);
@@ -134,6 +153,8 @@ std::vector<Contour> CColumn::VectorArtOutlines()
         outline.AddStretch(WholeRail(m_rail1Points), false);
         outline.AddStretch(ReversedPoints(WholeRail(m_rail2Points)), true);
         outlines.push_back(outline.Points());
+        if (firstRailLengths)
+            firstRailLengths->push_back(outline.FirstStretchLength());
     } else {
         std::vector<std::size_t> cuts{0};
         cuts.insert(cuts.end(), folds.begin(), folds.end());
@@ -143,6 +164,8 @@ std::vector<Contour> CColumn::VectorArtOutlines()
             outline.AddStretch(PairStretch(m_rail1Points, pairs.first, cuts[k], cuts[k + 1]), false);
             outline.AddStretch(ReversedPoints(PairStretch(m_rail2Points, pairs.second, cuts[k], cuts[k + 1])), true);
             outlines.push_back(outline.Points());
+            if (firstRailLengths)
+                firstRailLengths->push_back(outline.FirstStretchLength());
         }
     }
     // The column's own rails end on corners from now on, as their art does.
@@ -150,6 +173,10 @@ std::vector<Contour> CColumn::VectorArtOutlines()
         if (!rail->empty())
             rail->back()->SetType(PointKind::Corner);
     ClosePointList(false, &closing, true);
+    if (firstRailLengths)
+        for (std::size_t k = outlines.size(); k-- > 0;)
+            if (outlines[k].empty())
+                firstRailLengths->erase(firstRailLengths->begin() + static_cast<std::ptrdiff_t>(k));
     std::erase_if(outlines, [](const Contour& outline) { return outline.empty(); });
     return outlines;
 }
@@ -184,7 +211,10 @@ int CColumn::ConvertToVectorObjects(const OutlinePathTarget& target)
     const int colour = static_cast<int>(thread.m_nColor);
     const OutlinePathStyle style{colour, colour, kArtLineWidth, true, false};
     int written = 0;
-    for (const Contour& outline : VectorArtOutlines()) {
+    std::vector<std::size_t> firstRailLengths;
+    const std::vector<Contour> outlines = VectorArtOutlines(&firstRailLengths);
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        const Contour& outline = outlines[k];
         // The outline is written as the vector fill it would become, so that the handles of the rail walked
         // backwards lead the right way.
         CVectorFill art(nullptr);
@@ -192,6 +222,7 @@ int CColumn::ConvertToVectorObjects(const OutlinePathTarget& target)
         art.MergeContoursIntoMainList(true);
         OutlinePathTarget through = target;
         through.object = &art;
+        through.splitIndex = SecondRailStart(art.MainPoints(), firstRailLengths[k]);
         if (!through.transformation)
             through.transformation = m_pTransformation;
         written = WriteOutlinePath(art.MainPoints(), style, through) ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "generator/params/StitchParam.h"
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
+#include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace corvantia {
@@ -73,6 +75,20 @@ std::unique_ptr<COutlineGroup> Fill()
     group->GetExitPointPtr()->SetPoint({290, 690});
     group->CalcWireframeAt({}, 4);
     return group;
+}
+
+template <class Kind>
+std::unique_ptr<Kind> Column(const std::vector<CPoint2D>& first, const std::vector<CPoint2D>& second)
+{
+    auto column = std::make_unique<Kind>(&Defaults());
+    for (const CPoint2D& p : first)
+        column->Rail1Points().Append(p, PointKind::Corner);
+    for (const CPoint2D& p : second)
+        column->Rail2Points().Append(p, PointKind::Corner);
+    column->StitchParam().m_dDensity = 4.0;
+    column->CalcWireframeAt({}, 4);
+    column->SetDefaultEntryExit(0);
+    return column;
 }
 
 class EmbroideryRoundTrip : public testing::Test {
@@ -165,6 +181,65 @@ TEST_F(EmbroideryRoundTrip, AFillGroupKeepsItsFillValuesAndEndPoints)
     EXPECT_NEAR(group.GetExitPointPtr()->GetPoint().x, exit.x, 1.0);
     EXPECT_NEAR(group.GetExitPointPtr()->GetPoint().y, exit.y, 1.0);
     EXPECT_GT(back.GetStitchCount(), 0);
+}
+
+TEST_F(EmbroideryRoundTrip, TwoRailColumnsComeBackAsColumnsWithTheirRails)
+{
+    m_design.AddChild(Column<CColumn1>({{0, 0}, {200, 0}, {400, 50}}, {{0, 60}, {200, 60}, {400, 110}}));
+    m_design.AddChild(Column<CColumn2>({{0, 300}, {150, 280}, {300, 300}}, {{0, 360}, {300, 360}}));
+    // The first rail above the second: its outline turns the other way.
+    m_design.AddChild(Column<CColumn1>({{0, 560}, {300, 560}}, {{0, 500}, {300, 500}}));
+    const std::string text = Export();
+    const auto objects = Import(text);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_TRUE(m_artwork.empty());
+    EXPECT_EQ(objects[0]->ObjectType(), ObjectTypeCode::kColumnMatched);
+    EXPECT_EQ(objects[1]->ObjectType(), ObjectTypeCode::kColumnFree);
+    EXPECT_EQ(objects[2]->ObjectType(), ObjectTypeCode::kColumnMatched);
+    const struct {
+        std::size_t first;
+        std::size_t second;
+        CPoint2D start1;
+        CPoint2D start2;
+    } expected[] = {{3, 3, {0, 0}, {0, 60}}, {3, 2, {0, 300}, {0, 360}}, {2, 2, {0, 560}, {0, 500}}};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        auto& column = const_cast<COutlines&>(*objects[i]);
+        ASSERT_EQ(column.Rail1Points().size(), expected[i].first) << i;
+        ASSERT_EQ(column.Rail2Points().size(), expected[i].second) << i;
+        EXPECT_NEAR(column.Rail1Points()[0]->GetPoint().x, expected[i].start1.x, 0.01);
+        EXPECT_NEAR(column.Rail1Points()[0]->GetPoint().y, expected[i].start1.y, 0.01);
+        EXPECT_NEAR(column.Rail2Points()[0]->GetPoint().y, expected[i].start2.y, 0.01);
+        EXPECT_DOUBLE_EQ(column.StitchParam().m_dDensity, 4.0);
+        EXPECT_GT(column.GetStitchCount(), 0);
+    }
+}
+
+TEST_F(EmbroideryRoundTrip, AFoldedColumnComesBackAsItsPiecesInOrder)
+{
+    // Folds at its second and third pairs: written as three outlines sharing one record.
+    m_design.AddChild(
+        Column<CColumn1>({{0, 0}, {200, 0}, {0, 100}, {200, 100}}, {{0, 40}, {200, 40}, {0, 140}, {200, 140}}));
+    const std::string text = Export();
+    const auto objects = Import(text);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_TRUE(m_artwork.empty());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        auto& piece = const_cast<COutlines&>(*objects[i]);
+        EXPECT_EQ(piece.ObjectType(), ObjectTypeCode::kColumnMatched);
+        ASSERT_EQ(piece.Rail1Points().size(), 2u);
+        ASSERT_EQ(piece.Rail2Points().size(), 2u);
+        EXPECT_NEAR(piece.Rail1Points()[0]->GetPoint().y, i < 2 ? 0 : 100, 0.01) << i;
+        EXPECT_GT(piece.GetStitchCount(), 0);
+        if (i > 0) {
+            // Each piece starts on the rung where the one before it ends.
+            auto& before = const_cast<COutlines&>(*objects[i - 1]);
+            const CPoint2D entry = piece.GetEntryPointPtr()->GetPoint();
+            const CPoint2D end1 = before.Rail1Points()[1]->GetPoint();
+            const CPoint2D end2 = before.Rail2Points()[1]->GetPoint();
+            EXPECT_NEAR(entry.x, end1.x, 0.01) << i;
+            EXPECT_TRUE(std::abs(entry.y - end1.y) < 0.01 || std::abs(entry.y - end2.y) < 0.01) << i;
+        }
+    }
 }
 
 TEST_F(EmbroideryRoundTrip, PlainArtworkStaysVectorArt)
