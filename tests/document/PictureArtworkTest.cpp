@@ -2,6 +2,10 @@
 #include "artwork/metafile/EmfFormat.h"
 #include "artwork/metafile/EmfWriter.h"
 #include "artwork/picture/Image.h"
+#include "generator/params/StitchParam.h"
+#include "geometry/points/PointKinds.h"
+#include "objects/columns/Column.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 
 #include "support/TempFolder.h"
@@ -84,6 +88,36 @@ TEST(PictureArtwork, IllustratorFilesImportAsAVectorDesign)
     std::ofstream(folder / "other.eps", std::ios::binary) << other;
     COru4Doc document;
     EXPECT_FALSE(document.ImportVectorFile(folder / "other.eps", true));
+}
+
+TEST(PictureArtwork, ColumnsSavedAsEpsOpenAgainAsColumns)
+{
+    RegisterDocumentFixtures();
+    const TempFolder folder;
+    COru4Doc document;
+    CDesign* design = document.InsertDesign(false);
+    auto column = std::make_unique<CColumn1>(&document.GetNewObjectDefaults());
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(200, 0), CPoint2D(400, 50)})
+        column->Rail1Points().Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(0, 60), CPoint2D(200, 60), CPoint2D(400, 110)})
+        column->Rail2Points().Append(p, PointKind::Corner);
+    column->StitchParam().m_dDensity = 3.5;
+    column->CalcWireframeAt({}, 4);
+    column->SetDefaultEntryExit(0);
+    design->AddChild(std::move(column));
+    ASSERT_TRUE(document.SaveVectorFile(folder / "columns.eps"));
+
+    const std::size_t designs = document.Designs().size();
+    ASSERT_TRUE(document.ImportVectorFile(folder / "columns.eps", true));
+    ASSERT_EQ(document.Designs().size(), designs + 1);
+    CDesign& back = *document.Designs().back();
+    ASSERT_EQ(back.GetChildCount(), 1);
+    COutlines& again = *back.GetChild(0);
+    EXPECT_EQ(again.ObjectType(), ObjectTypeCode::kColumnMatched);
+    EXPECT_EQ(again.Rail1Points().size(), 3u);
+    EXPECT_EQ(again.Rail2Points().size(), 3u);
+    EXPECT_DOUBLE_EQ(again.StitchParam().m_dDensity, 3.5);
+    EXPECT_GT(again.GetStitchCount(), 0);
 }
 
 } // namespace
