@@ -65,6 +65,16 @@ void DigitiseWalk(CWalk& walk)
     ASSERT_EQ(Positions(walk.MainPoints()), (std::vector<CPoint2D>{{0, 0}, {100, 0}}));
 }
 
+/// A walk that takes over handed points at its end, as objects with their own point lists do.
+class ManualWalk : public CWalk {
+public:
+    ManualWalk() : CWalk(nullptr) { }
+    void AddManualPoint(const DigitizePoint& point) override
+    {
+        m_mainPoints.Append(std::make_unique<DigitizePoint>(point));
+    }
+};
+
 struct Extension {
     int result = 0;
     std::vector<CPoint2D> points;
@@ -107,6 +117,36 @@ TEST(ExtendOutline, ARunFromTheFirstPointIsLaidInFrontInReverse)
     const Extension extended = Extend(walk, {0, 0}, {{0, 50}, {-50, 50}});
     EXPECT_NE(extended.result, 0);
     EXPECT_EQ(extended.points, (std::vector<CPoint2D>{{-50, 50}, {0, 50}, {0, 0}, {100, 0}}));
+}
+
+TEST(ExtendOutline, ARunFromAGivenPointKeepsItsCurveHandles)
+{
+    RegisterEditTexts();
+    ManualWalk walk;
+    DigitiseWalk(walk);
+    ExtendView view;
+    view.Add(InputEventKind::LeftUp, 300, 300);
+    // A press dragged out pulls the handles of the run's second point.
+    view.Add(InputEventKind::LeftDown, 200, 0);
+    view.Add(InputEventKind::MouseMove, 230, 40);
+    view.Add(InputEventKind::MouseMove, 260, 80);
+    view.Add(InputEventKind::LeftUp, 260, 80);
+    view.Click(300, 0);
+    view.Finish();
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    InputModeView plain(0);
+    DigitizePoint* given = walk.MainPoints().back();
+    ASSERT_NE(walk.ExtendOutline(context, &plain, {300, 300}, COutlineCreate::kModePlain, given), 0);
+    ASSERT_GE(walk.MainPoints().size(), 4u);
+    int withHandles = 0;
+    for (DigitizePoint* point : walk.MainPoints()) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        walk.FindAttachedAtPoint(point, &in, &out);
+        withHandles += in || out ? 1 : 0;
+    }
+    EXPECT_GT(withHandles, 0) << "the run's handles go over to the outline";
 }
 
 TEST(ExtendOutline, ACancelledRunOrAMissLeavesTheOutline)

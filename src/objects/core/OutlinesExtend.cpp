@@ -7,6 +7,7 @@
 #include "objects/vectors/VectorLine.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace corvantia {
@@ -49,6 +50,25 @@ std::vector<RunPoint> TakeRunPoints(CVectorLine& run, bool reversed)
         taken.push_back(std::move(entry));
     }
     return taken;
+}
+
+/// Hands a run's point to the object, which keeps it as its own copy in whichever list it chooses; the copy
+/// takes the run's handles.
+void AddRunPoint(COutlines& object, RunPoint& entry)
+{
+    std::vector<DigitizePoint*> before;
+    object.GetAllPointLists(before);
+    object.AddManualPoint(*entry.point);
+    if (!entry.in && !entry.out)
+        return;
+    std::vector<DigitizePoint*> after;
+    object.GetAllPointLists(after);
+    const std::unordered_set<DigitizePoint*> known(before.begin(), before.end());
+    for (DigitizePoint* point : after)
+        if (!known.count(point)) {
+            object.AttachHandles(point, std::move(entry.in), std::move(entry.out));
+            return;
+        }
 }
 
 } // namespace
@@ -136,7 +156,7 @@ int COutlines::ExtendOutline(
         if (!points.empty())
             points.front().point->SetType(PointKind::OutlineStart);
         for (RunPoint& entry : points)
-            AddManualPoint(*entry.point);
+            AddRunPoint(*this, entry);
     } else {
         for (RunPoint& entry : points) {
             DigitizePoint* placed = m_mainPoints.Append(std::move(entry.point));
