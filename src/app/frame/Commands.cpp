@@ -178,6 +178,9 @@ constexpr std::array kCommands = {
         "&Convert Alphabets...", None, A::Available},
     CommandEntry{ToolsRestoreAlphabets, "Put back the alphabets kept before their ties were removed\nRestore Alphabets",
         "&Restore Alphabets...", None, A::Available},
+    CommandEntry{ToolsStyleConverter,
+        "Convert folders of designs into another file type, optionally with a new fabric style\nStyle Batch Converter",
+        "Style &Batch Converter...", None, A::Available},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView,

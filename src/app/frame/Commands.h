@@ -18,6 +18,7 @@ enum class CommandId : int {
     ToolsOptions = 32772,
     ToolsConvertAlphabets = 33548,
     ToolsRestoreAlphabets = 33566,
+    ToolsStyleConverter = 33567,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,
     ViewInputBar = 32822,

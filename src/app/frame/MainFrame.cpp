@@ -13,6 +13,7 @@
 #include "app/dialogs/AlphabetConvertDlg.h"
 #include "app/dialogs/DiskOptionsDlg.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/StyleFileConverterDlg.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -238,8 +239,9 @@ void CMainFrame::CreateMenus()
             Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    m_actions->Fill(
-        tools, {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets)});
+    m_actions->Fill(tools,
+        {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
+            Id(ToolsStyleConverter)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -463,6 +465,7 @@ void CMainFrame::ConnectCommands()
         CAlphabetRestore dialog(this, AlphabetToolsFolder());
         dialog.exec();
     });
+    m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));
@@ -638,6 +641,18 @@ void CMainFrame::ShowAcceleratorEditor()
     m_accelerators = copy;
     m_accelerators.SaveCustomAccelerators(CAcceleratorManager::DefaultFile());
     m_accelerators.CreateAcceleratorTable();
+}
+
+void CMainFrame::ShowStyleConverter()
+{
+    auto* converter = findChild<CStyleFileConverter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!converter) {
+        converter = new CStyleFileConverter(this);
+        converter->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    converter->show();
+    converter->raise();
+    converter->activateWindow();
 }
 
 void CMainFrame::ReloadAccelerators(bool saveAndReset)

@@ -82,6 +82,8 @@ public:
     CDigitizingTablet* Tablet() const { return m_tablet.get(); }
     /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
     void ShowAcceleratorEditor();
+    /// The modeless style file converter; a second call brings the open one forward.
+    void ShowStyleConverter();
 
     /// Shortcuts changed elsewhere: with saveAndReset the user's are saved and the others reset, otherwise the
     /// user's are loaded again; then the shortcuts are rebuilt.
