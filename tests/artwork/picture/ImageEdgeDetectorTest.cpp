@@ -195,5 +195,79 @@ TEST(EdgeDetector, StraightLineModeKeepsTwoPoints)
     }
 }
 
+/// Rings and a dark disc, as photos of round things give them; `period` sets the spacing of the rings.
+Picture Rings(int width, int height, double period)
+{
+    Picture picture(width, height, kWhite);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double r = std::hypot(x - width / 2.0, y - height / 2.0);
+            const auto shade = static_cast<std::uint32_t>(r < height / 3.0 ? 40 : 128 + 100 * std::sin(r / period));
+            picture.SetPixel(x, y, 0xFF000000u | (shade << 16) | ((255 - shade) << 8) | (shade / 2));
+        }
+    return picture;
+}
+
+/// Blocks of unrelated colours: many edges at right angles and many equal costs.
+Picture Blocks(int width, int height)
+{
+    Picture picture(width, height, kWhite);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t cell = static_cast<std::uint32_t>((x / 23) * 7919 + (y / 17) * 104729);
+            picture.SetPixel(x, y, 0xFF000000u | ((cell * 2654435761u) >> 8 & 0xFFFFFFu));
+        }
+    return picture;
+}
+
+/// FNV-1a over the points, so that any change to any path shows.
+std::uint64_t PathHash(const std::vector<IntPoint>& path, std::uint64_t hash)
+{
+    for (const IntPoint& point : path)
+        for (const int value : {point.x, point.y}) {
+            hash ^= static_cast<std::uint32_t>(value);
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+// The paths of a search whose target moves about and which starts again from new seeds are pinned down
+// point by point: making the search faster must not move a single pixel of them.
+TEST(EdgeDetector, LiveWirePathsStayPointForPoint)
+{
+    struct Case {
+        const char* name;
+        Picture picture;
+        std::uint64_t hash;
+    };
+    Case cases[] = {
+        {"rings", Rings(640, 480, 11.0), 5284002566479179422ull},
+        {"blocks", Blocks(500, 400), 6918192338232397467ull},
+        {"disc", DarkDisc(300, 90.0), 10870941318729638341ull},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageEdgeDetector detector(c.picture);
+        auto& grid = const_cast<CImageEdgeDetector::VertexGrid&>(detector.Overview());
+        const int width = grid.width - 2 * kMargin;
+        const int height = grid.height - 2 * kMargin;
+        std::uint64_t hash = 14695981039346656037ull;
+        for (int seed = 0; seed < 3; ++seed) {
+            detector.SnapPixel(5 + seed * width / 4, 5 + seed * height / 5, 0);
+            const IntPoint anchor = detector.Anchor();
+            // The cursor wanders away and back; every path starts from the same anchor.
+            for (const IntPoint target : {IntPoint{width - 3, height - 4}, IntPoint{width / 2, height / 3},
+                     IntPoint{2, height - 2}, IntPoint{width - 2, 3}, IntPoint{width / 3, height / 2}}) {
+                std::vector<IntPoint> path;
+                const bool found = detector.TracePath(target.x, target.y, path, 0, grid);
+                hash = PathHash(path, hash ^ (found ? 1u : 2u));
+                detector.SnapPixel(anchor.x - kMargin, anchor.y - kMargin, 0);
+                EXPECT_EQ(detector.Anchor(), anchor);
+            }
+        }
+        EXPECT_EQ(hash, c.hash);
+    }
+}
+
 } // namespace
 } // namespace corvantia
