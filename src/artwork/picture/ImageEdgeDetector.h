@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artwork/picture/LargePageAllocator.h"
 #include "geometry/heap/FibHeap.h"
 #include "geometry/points/Point2D.h"
 #include "geometry/transform/AffineTransformation.h"
@@ -167,7 +168,7 @@ private:
 
     VertexGrid m_overview;
     VertexGrid m_full;
-    std::vector<CImageVertex> m_overviewBlock;
+    std::vector<CImageVertex, LargePageAllocator<CImageVertex>> m_overviewBlock;
     std::vector<std::unique_ptr<CImageVertex>> m_fullVertices;
     std::vector<float> m_fullColours;
     int m_pictureWidth = 0;

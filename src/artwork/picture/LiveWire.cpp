@@ -26,6 +26,24 @@ void ResetNode(CImageEdgeDetector::CImageVertex& vertex)
     vertex.node.y = y;
 }
 
+/// The link cost, kept out of the exported member so that the search loop can have it inlined.
+inline float StepCost(
+    const CImageEdgeDetector::CImageVertex& from, const CImageEdgeDetector::CImageVertex& to, float magnitudeScale)
+{
+    const float lx = static_cast<float>(to.node.x - from.node.x);
+    const float ly = static_cast<float>(to.node.y - from.node.y);
+    // The edge runs across the gradient.
+    float a = from.gradientY * lx - from.gradientX * ly;
+    float b = to.gradientY * lx - to.gradientX * ly;
+    if (a < 0.0f) {
+        a = -a;
+        b = -b;
+    }
+    const double along = std::acos(std::min(a, 1.0f)) + std::acos(std::clamp(b, -1.0f, 1.0f));
+    return static_cast<float>(kDirectionWeight * kTwoOverThreePi * along
+        + kMagnitudeWeight * (1.0f - to.magnitude * magnitudeScale) + kEdgeWeight * to.edgeCost + kStepCost);
+}
+
 } // namespace
 
 void CImageEdgeDetector::CIMHeapNode::Assign(const CFibHeapNode& other)
@@ -48,19 +66,7 @@ bool CImageEdgeDetector::CIMHeapNode::IsLess(const CFibHeapNode& other) const
 
 float CImageEdgeDetector::CImageVertex::LinkCost(const CImageVertex& neighbour, float magnitudeScale) const
 {
-    const float lx = static_cast<float>(neighbour.node.x - node.x);
-    const float ly = static_cast<float>(neighbour.node.y - node.y);
-    // The edge runs across the gradient.
-    float a = gradientY * lx - gradientX * ly;
-    float b = neighbour.gradientY * lx - neighbour.gradientX * ly;
-    if (a < 0.0f) {
-        a = -a;
-        b = -b;
-    }
-    const double along = std::acos(std::min(a, 1.0f)) + std::acos(std::clamp(b, -1.0f, 1.0f));
-    return static_cast<float>(kDirectionWeight * kTwoOverThreePi * along
-        + kMagnitudeWeight * (1.0f - neighbour.magnitude * magnitudeScale) + kEdgeWeight * neighbour.edgeCost
-        + kStepCost);
+    return StepCost(*this, neighbour, magnitudeScale);
 }
 
 bool CImageEdgeDetector::FindPath(int seedX, int seedY, int targetX, int targetY, VertexGrid& grid)
@@ -109,17 +115,18 @@ bool CImageEdgeDetector::FindPath(int seedX, int seedY, int targetX, int targetY
                     && (next->state == kColourConverted
                         || (next->stamp != grid.restriction && next->stamp != inHeap && next->stamp != settled)))
                     continue;
-                if (next->stamp != settled && next->stamp != inHeap) {
+                if (next->stamp == settled)
+                    continue;
+                const double cost = StepCost(current, *next, magnitudeScale) + node.cost;
+                if (next->stamp != inHeap) {
+                    // Entering the heap with its first cost links the node exactly where entering it unreached
+                    // and lowering it at once would.
                     next->settledCost = kUnreached;
                     next->stamp = inHeap;
                     ResetNode(*next);
-                    next->node.cost = DBL_MAX;
+                    next->node.cost = cost;
                     grid.heap->Insert(&next->node);
-                }
-                if (next->stamp == settled)
-                    continue;
-                const double cost = current.LinkCost(*next, magnitudeScale) + node.cost;
-                if (cost < next->node.cost) {
+                } else if (cost < next->node.cost) {
                     CIMHeapNode key = next->node;
                     key.cost = cost;
                     grid.heap->DecreaseKey(&next->node, key);
