@@ -1,8 +1,10 @@
 #include "DesignProgram.h"
 
 #include "app/bars/CrossStitchDlgBar.h"
+#include "app/bars/DynamicScaleBar.h"
 #include "app/panels/PaletteControl.h"
 #include "app/panels/PaletteDialogBar.h"
+#include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/CrossStitchProp.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
@@ -101,6 +103,25 @@ TEST_F(CrossStitchProgram, ADraggedGridIsPaintedFilledUndoneAndKeptInTheFile)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(PaintedCells(*read), painted);
     EXPECT_EQ(read->Stitches().size(), stitches);
+}
+
+TEST_F(CrossStitchProgram, EnterStraightAfterPaintingShowsTheNewStitchCount)
+{
+    Command(CommandId::InsertCrossStitch)->trigger();
+    Drag(QPoint(400, 200), {QPoint(402, 300), QPoint(404, 420)});
+    auto* grid = dynamic_cast<CCrossStitchWalk*>(Doc().GetDesign(0)->GetChild(0));
+    ASSERT_NE(grid, nullptr);
+    app.MainFrame()->CrossStitchBar()->SetColorIndex(3);
+    Drag(QPoint(330, 300), {QPoint(360, 300), QPoint(420, 300), QPoint(480, 300)});
+    ASSERT_GT(PaintedCells(*grid), 5);
+    CDynamicScaleBar* bar = app.MainFrame()->ScaleBar();
+    EXPECT_EQ(bar->GetIntValue(kStitchCountKey), 0) << "painted cells are not sewn yet";
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_GT(grid->GetStitchCount(), 10);
+    // The bars follow the document once the events the key press queued have run.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetIntValue(kStitchCountKey), grid->GetStitchCount());
+    Screenshot(*app.MainFrame(), "cross-stitch-enter-count");
 }
 
 /// The middle of a swatch of the palette bar.
