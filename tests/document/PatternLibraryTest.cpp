@@ -6,7 +6,9 @@
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/SelectByImage.h"
 #include "platform/serial/RuntimeClass.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -654,14 +657,18 @@ TEST(PatternLibraryRecords, EachOlderVersionWritesTheSchemasOfTheDownLevelTables
 /// A picker that answers as if the user had chosen one row and marked others.
 class AnsweredPicker final : public CSelectByImageDlgInterface {
 public:
-    AnsweredPicker(int selection, std::vector<int> marks) : m_selection(selection), m_marks(std::move(marks)) { }
+    AnsweredPicker(int selection, std::vector<int> marks, int result = kOk)
+        : m_selection(selection), m_marks(std::move(marks)), m_result(result)
+    {
+    }
     int GetSelection() const override { return m_selection; }
-    int DoModal() override { return kOk; }
+    int DoModal() override { return m_result; }
     const std::vector<int>& DeleteMarks() const override { return m_marks; }
 
 private:
     int m_selection;
     std::vector<int> m_marks;
+    int m_result;
 };
 
 TEST_F(PatternLibrary, APickerOfOneTypeRemovesExactlyTheMarkedEntriesAndKeepsThoseInUse)
@@ -706,6 +713,96 @@ TEST_F(PatternLibrary, APickerOfOneTypeRemovesExactlyTheMarkedEntriesAndKeepsTho
     EXPECT_NE(library.PatternFills().front()->m_strName, first);
     EXPECT_EQ(library.TakePickerResult(AnsweredPicker(-1, {}), false, changed, -1), nullptr);
     EXPECT_FALSE(changed);
+}
+
+/// A plain run through the points, sewn, as the editor files a decorative stitch from it.
+std::unique_ptr<COutlines> SewnRun(std::initializer_list<CPoint2D> points)
+{
+    auto run = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        run->m_mainPoints.Append(p, 2);
+    run->UpdateVectorBounds(false);
+    run->CalcWireframeAt({}, 4);
+    run->GenerateStitches(1);
+    return run;
+}
+
+/// Installs a picture selection that keeps what it was asked to show and answers with one row, or cancels.
+class RecordedPicker {
+public:
+    RecordedPicker(int selection, int result)
+    {
+        SetSelectByImageCreator([this, selection, result](const SelectByImageRequest& request) {
+            shown = request;
+            ++opened;
+            auto picker = std::make_unique<AnsweredPicker>(selection, std::vector<int>{}, result);
+            return std::unique_ptr<CSelectByImageDlgInterface>(std::move(picker));
+        });
+    }
+    ~RecordedPicker() { SetSelectByImageCreator({}); }
+    SelectByImageRequest shown;
+    int opened = 0;
+};
+
+TEST_F(PatternLibrary, TheDecorativeStitchPickerShowsOneRepeatOfEachStitchInCellsOfTheLongest)
+{
+    CCustomFactory library(folder.Path());
+    bool changed = true;
+    {
+        const RecordedPicker picker(0, CSelectByImageDlgInterface::kOk);
+        EXPECT_EQ(library.SelectSpecialStitch(nullptr, changed), nullptr);
+        EXPECT_EQ(picker.opened, 0);
+        EXPECT_FALSE(changed);
+    }
+    const auto longZigzag = SewnRun({{0, 0}, {40, 30}, {80, -30}, {120, 30}, {151, 0}});
+    const auto flat = SewnRun({{0, 0}, {20, 10}, {40, 0}});
+    for (const auto& [name, line] : {std::pair{"Long", longZigzag.get()}, {"Short", flat.get()}}) {
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetOutlines({line});
+        stitch->SetName(name);
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+    }
+    SetPatternLibrary(&library);
+    const RecordedPicker picker(1, CSelectByImageDlgInterface::kOk);
+    CSpecialStitch* chosen = library.SelectSpecialStitch(nullptr, changed);
+    SetPatternLibrary(nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->m_strName, "Short");
+    EXPECT_FALSE(changed);
+    // 151 units long: 151 + 1 + 10 wide; 2 x 30 + 10 high, raised to the smallest cell of 150.
+    const double pixelsPerUnit = 96.0 / 254.0;
+    EXPECT_EQ(picker.shown.pictureWidth, static_cast<int>(std::lround(162 * pixelsPerUnit)));
+    EXPECT_EQ(picker.shown.pictureHeight, static_cast<int>(std::lround(150 * pixelsPerUnit)));
+    EXPECT_EQ(picker.shown.title, "Select Decorative Stitch");
+    EXPECT_EQ(picker.shown.names, (std::vector<std::string>{"Long", "Short"}));
+    ASSERT_EQ(picker.shown.pictures.size(), 2U);
+    for (const Picture& cell : picker.shown.pictures) {
+        ASSERT_EQ(cell.Width(), picker.shown.pictureWidth);
+        const std::uint32_t background = cell.Pixel(0, 0);
+        EXPECT_TRUE(std::any_of(cell.Pixels().begin(), cell.Pixels().end(),
+            [background](std::uint32_t pixel) { return pixel != background; }));
+    }
+    // No stitch keeps a size for the pictures.
+    for (const auto& stitch : library.SpecialStitches())
+        EXPECT_FALSE(stitch->IsInUse()) << stitch->m_strName;
+}
+
+TEST_F(PatternLibrary, ACancelledDecorativeStitchPickerChoosesNothing)
+{
+    CCustomFactory library(folder.Path());
+    const auto line = SewnRun({{0, 0}, {40, 0}});
+    auto stitch = std::make_unique<CSpecialStitch>();
+    stitch->SetOutlines({line.get()});
+    stitch->SetName("Line");
+    library.AddSpecialStitch(std::move(stitch), nullptr);
+    SetPatternLibrary(&library);
+    const RecordedPicker picker(0, CSelectByImageDlgInterface::kCancel);
+    bool changed = true;
+    EXPECT_EQ(library.SelectSpecialStitch(nullptr, changed), nullptr);
+    SetPatternLibrary(nullptr);
+    EXPECT_EQ(picker.opened, 1);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(library.GetSpecialStitchCount(), 1);
 }
 
 } // namespace

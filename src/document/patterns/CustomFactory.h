@@ -12,6 +12,7 @@
 
 namespace corvantia {
 
+class COru4DocInterface;
 class CSelectByImageDlgInterface;
 
 class CArchive;
@@ -110,6 +111,11 @@ public:
     /// tells whether any entry left.
     CCustom* TakePickerResult(
         const CSelectByImageDlgInterface& picker, bool specialStitches, bool& listChanged, int typeFilter);
+    /// Shows one repeat of every decorative stitch in a picture picker, drawn in the document's colours, and
+    /// answers the stitch chosen, null for none, a cancel or an empty library. Entries marked there leave the
+    /// library as TakePickerResult says. Throws std::invalid_argument for a stitch without stitches.
+    CSpecialStitch* SelectSpecialStitch(COru4DocInterface* document, bool& listChanged);
+    ILibraryPattern* PickPattern(int type, COru4DocInterface* document, bool& listChanged) override;
     /// Takes a custom out of the library for this run, leaving its file; false when it is in use or not listed.
     bool RemoveFromList(CCustom* custom);
     /// The custom of that name and type code (2 a decorative stitch; 20 and 21 a tie usable as tie-in or tie-out).

@@ -1,14 +1,31 @@
 #include "document/patterns/CustomFactory.h"
 
+#include "colors/Oru4Palette.h"
+#include "document/patterns/PatternPreview.h"
+#include "generator/params/ObjectTypeCodes.h"
+#include "objects/core/Oru4Interfaces.h"
+#include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/SelectByImage.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace corvantia {
 
 namespace {
+
+constexpr const char* kSelectDecorativeStitchTitle = "Select Decorative Stitch";
+/// Picture cells are laid out in design units (tenths of a millimetre) and shown at 96 pixels an inch.
+constexpr double kPixelsPerUnit = 96.0 / 254.0;
+constexpr int kSmallestCell = 150;
+constexpr int kCellMargin = 10;
+constexpr double kFullPercent = 100.0;
+constexpr short kCornerPoint = 2;
 
 constexpr const char* kInUseRefusal = "%s \ncan NOT be deleted.\nIt is currently being used.";
 
@@ -33,7 +50,96 @@ CCustom* PickerEntry(const CCustomFactory& library, bool specialStitches, int it
     return nullptr;
 }
 
+int ToPixels(int units)
+{
+    return static_cast<int>(std::lround(units * kPixelsPerUnit));
+}
+
+/// The cell that holds one repeat of the longest stitch, as high as the farthest reach above or below the path,
+/// with a margin; never below the smallest cell.
+struct StitchCell {
+    int width = kSmallestCell;
+    int height = kSmallestCell;
+};
+
+StitchCell MeasureStitchCell(const CustomList<CSpecialStitch>& stitches)
+{
+    int longest = 0;
+    int top = 0;
+    int bottom = 0;
+    for (const auto& stitch : stitches) {
+        if (!stitch->IsLoaded())
+            stitch->LoadPattern();
+        longest = std::max(longest, stitch->GetWidthInt());
+        const SizedPoints& natural = stitch->Variants().front();
+        top = std::max(top, natural.highestY);
+        bottom = std::min(bottom, natural.lowestY);
+    }
+    const int width = longest + (longest % 2 != 0 ? 1 : 0) + kCellMargin;
+    const int height = 2 * std::max(top, -bottom) + kCellMargin;
+    return StitchCell{std::max(width, kSmallestCell), std::max(height, kSmallestCell)};
+}
+
+/// One repeat of the stitch at its own size on the middle line of a cell, drawn as the document shows stitches.
+Picture DecorativeStitchPicture(CSpecialStitch& stitch, const StitchCell& cell, COru4DocInterface* document)
+{
+    const int length = stitch.GetWidthInt();
+    CWalk sample;
+    sample.SetWalkType(WalkKind::kDecorative);
+    sample.ValidateStitchType();
+    CDecorativeParams& record = *sample.Style().GetWalkDecorativeParams();
+    record.m_dTargetX = kFullPercent;
+    record.m_dTargetY = kFullPercent;
+    sample.m_patternWidthPercent = kFullPercent;
+    sample.m_patternHeightPercent = kFullPercent;
+    sample.m_mainPoints.Append(CPoint2D(-length / 2.0, 0.0), kCornerPoint);
+    sample.m_mainPoints.Append(CPoint2D(length / 2.0, 0.0), kCornerPoint);
+    sample.UpdateVectorBounds(false);
+    sample.CalcWireframeAt({}, 4);
+    if (!sample.SetPattern(&stitch, false))
+        throw std::invalid_argument("decorative stitch without stitches: " + stitch.m_strName);
+    sample.GenerateStitches(1);
+    Picture picture;
+    DrawOutlinePreview(picture, ToPixels(cell.width), ToPixels(cell.height), {&sample}, document);
+    return picture;
+}
+
 } // namespace
+
+CSpecialStitch* CCustomFactory::SelectSpecialStitch(COru4DocInterface* document, bool& listChanged)
+{
+    listChanged = false;
+    if (m_specialStitches.empty())
+        return nullptr;
+    SelectByImageRequest request;
+    request.title = kSelectDecorativeStitchTitle;
+    if (const COru4Palette* palette = document ? document->GetProjectPalette() : nullptr)
+        request.background = static_cast<ColorRef>(palette->GetColor(COru4Palette::BackgroundIndex));
+    {
+        const WaitCursor wait;
+        const StitchCell cell = MeasureStitchCell(m_specialStitches);
+        request.pictureWidth = ToPixels(cell.width);
+        request.pictureHeight = ToPixels(cell.height);
+        for (const auto& stitch : m_specialStitches) {
+            if (!stitch->Variants().front().forward)
+                throw std::invalid_argument("decorative stitch without stitches: " + stitch->m_strName);
+            request.pictures.push_back(DecorativeStitchPicture(*stitch, cell, document));
+            request.names.push_back(stitch->m_strName);
+        }
+    }
+    std::unique_ptr<CSelectByImageDlgInterface> picker = CreateSelectByImageDlg(request);
+    if (!picker || picker->DoModal() != CSelectByImageDlgInterface::kOk)
+        return nullptr;
+    return static_cast<CSpecialStitch*>(TakePickerResult(*picker, true, listChanged, -1));
+}
+
+ILibraryPattern* CCustomFactory::PickPattern(int type, COru4DocInterface* document, bool& listChanged)
+{
+    listChanged = false;
+    if (type == PatternKind::kDecorativeStitch)
+        return SelectSpecialStitch(document, listChanged);
+    return nullptr;
+}
 
 CCustom* CCustomFactory::TakePickerResult(
     const CSelectByImageDlgInterface& picker, bool specialStitches, bool& listChanged, int typeFilter)

@@ -8,6 +8,7 @@ namespace corvantia {
 
 class CCustomID;
 class CObject;
+class COru4DocInterface;
 class COutlines;
 class DigitizePt;
 class CSequinObject;
@@ -98,6 +99,16 @@ public:
         (void)shape;
         (void)pattern;
         (void)color;
+    }
+    /// Lets the user choose a pattern of a kind by its picture, drawn in the document's colours, and delete
+    /// entries there; null for none. `listChanged` tells whether entries left the library. A library that shows
+    /// no pictures chooses nothing.
+    virtual ILibraryPattern* PickPattern(int type, COru4DocInterface* document, bool& listChanged)
+    {
+        (void)type;
+        (void)document;
+        listChanged = false;
+        return nullptr;
     }
     /// Takes the pattern of that name and kind out of the library and deletes its file; false when the library
     /// has no such pattern, keeps it because a design uses it, or deletes nothing.

@@ -2,12 +2,14 @@
 #include "app/panels/classic/StitchProp.h"
 
 #include "app/AppTesting.h"
+#include "app/dialogs/SelectByImageDlg.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/ToolPages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
+#include "document/patterns/CustomFactory.h"
 #include "objects/FakePatternLibrary.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
@@ -15,15 +17,18 @@
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/host/SelectByImage.h"
 #include "platform/units/Measurements.h"
 #include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
+#include "support/TempFolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -261,6 +266,46 @@ TEST_F(StitchPage, DeleteInTheOpenPatternListTakesThePatternOutOfTheLibrary)
     EXPECT_EQ(library.FindPattern("Rope", kDecorativeStitch), nullptr);
     ASSERT_NE(library.FindPattern("Bead", kDecorativeStitch), nullptr);
     EXPECT_EQ(list.count(), 1) << "the list is filled again from the library";
+}
+
+TEST_F(StitchPage, StitchViewSelectTakesTheDecorativeStitchChosenByItsPicture)
+{
+    const TempFolder folder;
+    CCustomFactory library(folder.Path());
+    for (const auto& [name, teeth] : {std::pair{"Bead", 4}, {"Rope", 6}}) {
+        FakePattern::Objects objects = Zigzag(teeth, 12, 30);
+        auto stitch = std::make_unique<CSpecialStitch>();
+        stitch->SetOutlines({objects.front().get()});
+        stitch->SetName(name);
+        library.AddSpecialStitch(std::move(stitch), nullptr);
+    }
+    SetPatternLibrary(&library);
+    InstallSelectByImageDialog();
+    CWalk* walk = Add(Walk(30.0));
+    document.Selection() = {walk};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    QPushButton& viewSelect = page.ViewSelectButton();
+    EXPECT_FALSE(viewSelect.isEnabled()) << "offered for decorative stitches only";
+    Choose(page.TypeList(), "Decorative");
+    ASSERT_TRUE(viewSelect.isEnabled());
+
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        auto* picker = dynamic_cast<CSelectByImageDlg*>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        shown = picker->Request().title == "Select Decorative Stitch";
+        picker->Select(1);
+        Screenshot(*picker, "stitch-view-select");
+        picker->accept();
+    });
+    viewSelect.click();
+    SetSelectByImageCreator({});
+    SetPatternLibrary(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(page.PatternList().currentText(), "Rope");
+    Screenshot(*prepared.sheet, "stitch-page-after-picker");
 }
 
 TEST_F(StitchPage, ASequinRunShowsItsShapeAndFeedAndKeepsWhatWasNotChanged)

@@ -1,6 +1,7 @@
 #include "app/panels/classic/StitchProp.h"
 
 #include "app/panels/classic/PageControls.h"
+#include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 #include "document/pages/StitchPreview.h"
 #include "objects/core/PatternLibrary.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -154,6 +156,9 @@ void CStitchProp::BuildPatternGroup(QVBoxLayout& layout)
     m_pattern = new QComboBox(m_patternGroup);
     group->addWidget(Row(m_patternGroup, "Stitch:", m_pattern));
     connect(m_pattern, &QComboBox::activated, this, [this](int index) { OnPatternChosen(index); });
+    m_viewSelect = new QPushButton("Stitch View/Select...", m_patternGroup);
+    group->addWidget(m_viewSelect, 0, Qt::AlignLeft);
+    connect(m_viewSelect, &QPushButton::clicked, this, [this] { OnViewSelect(); });
     m_width = new QLineEdit(m_patternGroup);
     m_height = new QLineEdit(m_patternGroup);
     m_spacing = new QLineEdit(m_patternGroup);
@@ -309,6 +314,7 @@ void CStitchProp::UpdateControls()
     m_patternGroup->setVisible(pattern);
     m_preview->setVisible(pattern);
     m_sequinRows->setVisible(sequin);
+    m_viewSelect->setEnabled(type == RunKind::kDecorative && m_decorativeAvailable);
     if (pattern && m_decorativeAvailable) {
         m_autoAdjust->clear();
         m_autoAdjust->addItem("Space", DecorationLayout::kSpace);
@@ -495,6 +501,39 @@ void CStitchProp::OnPatternChosen(int index)
     ShowValues();
     RefreshPreview(true);
     SetModified();
+}
+
+void CStitchProp::OnViewSelect()
+{
+    IPatternLibrary* library = GetPatternLibrary();
+    if (!library)
+        return;
+    const bool sequin = m_values.type == RunKind::kSequin;
+    const int kind = sequin ? PatternKind::kSequinPattern : PatternKind::kDecorativeStitch;
+    bool listChanged = false;
+    ILibraryPattern* chosen = nullptr;
+    try {
+        chosen = library->PickPattern(kind, PageContext().document, listChanged);
+    } catch (const std::invalid_argument& fault) {
+        CurrentPrompts().Tell(fault.what(), PromptIcon::Warning);
+        return;
+    }
+    const std::string chosenName = chosen ? chosen->PatternName() : std::string();
+    if (listChanged) {
+        m_pattern->clear();
+        m_sequin->clear();
+        m_previewRun.reset();
+        std::string& current = sequin ? m_values.sequinPattern : m_values.decorativePattern;
+        if (!sequin && !library->FindPattern(current, kind))
+            current.clear();
+        m_decorativeAvailable = DecorativeAvailable();
+        UpdateControls();
+    }
+    const int index = chosenName.empty() ? -1 : m_pattern->findText(QString::fromStdString(chosenName));
+    if (index < 0)
+        return;
+    m_pattern->setCurrentIndex(index);
+    OnPatternChosen(index);
 }
 
 void CStitchProp::OnSequinChosen(int index)

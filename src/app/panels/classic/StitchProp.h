@@ -49,6 +49,7 @@ public:
     const CStitchValues& Values() const { return m_values; }
     QComboBox& TypeList() const { return *m_type; }
     QComboBox& PatternList() const { return *m_pattern; }
+    QPushButton& ViewSelectButton() const { return *m_viewSelect; }
     QComboBox& SequinList() const { return *m_sequin; }
     QComboBox& BeanList() const { return *m_bean; }
     QLineEdit& LengthEdit() const { return *m_length; }
@@ -67,6 +68,9 @@ private:
     void UpdateControls();
     void FillPatternLists();
     void SelectCurrentPatterns();
+    /// "Stitch View/Select...": the library's picture picker for the pattern kind of the stitch type; a choice
+    /// there is taken as a choice in the pattern list, which is filled again when entries left the library.
+    void OnViewSelect();
     void RefreshPreview(bool resetSpacing);
     void DrawPreview();
     void OnTypeChosen(int index);
@@ -98,6 +102,7 @@ private:
     QLabel* m_beanLabel = nullptr;
     QGroupBox* m_patternGroup = nullptr;
     QComboBox* m_pattern = nullptr;
+    QPushButton* m_viewSelect = nullptr;
     QLineEdit* m_width = nullptr;
     QLineEdit* m_height = nullptr;
     QLineEdit* m_spacing = nullptr;
