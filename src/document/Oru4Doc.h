@@ -368,6 +368,11 @@ public:
     /// Thins out and moves crowded stitches of every stitch design, which become one design of stitches, as one
     /// undo step. Wireframe objects are converted only when the user agrees. False when nothing changed.
     bool FilterProximity(double maxOffset, int sensitivity);
+    /// Runs the stitch filter of the user's "Options" over the selected expanded-stitch objects, or over every one
+    /// when none is selected; with "Optimize Locks" the ties left at both ends of every expanded-stitch object are
+    /// cleaned up as well. One undo step; false when there was no expanded-stitch object.
+    bool FilterDesignStitches();
+    static constexpr int DesignFilterCommand = 46901;
 
     // Selection groups
     /// Group (33616) and Ungroup (33617).

@@ -285,6 +285,8 @@ constexpr std::array kCommands = {
     CommandEntry{ProximityPlot, "Show how closely the stitches crowd together\nStitch Proximity Plot",
         "Stitch Proximity Plot...", None, A::NeedsView, true},
     CommandEntry{ProximityFilter, "Advanced Filter\nAdvanced Filter", "Proximity Filter...", None, A::NeedsView},
+    CommandEntry{DesignFilter, "Change the stitch filter's settings and filter the stitches\nDesign Filter",
+        "&Design Filter...", None, A::NeedsView},
     CommandEntry{HideVectors, "Hide the vector art of the design\nHide Vectors", "Hide Vectors", None, A::NeedsView},
     CommandEntry{ShowVectors, "Show the vector art of the design\nShow Vectors", "Show Vectors", None, A::NeedsView},
     CommandEntry{NormalDirection, "Edit the stitch directions of the element\nInsert Stitch Direction",

@@ -121,6 +121,7 @@ enum class CommandId : int {
     ClosestEntryExit = 46373,
     ProximityPlot = 40113,
     ProximityFilter = 40114,
+    DesignFilter = 46901,
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,

@@ -241,7 +241,7 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsStyleConverter)});
+            Id(ToolsStyleConverter), Id(DesignFilter)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 

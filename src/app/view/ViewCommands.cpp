@@ -1,6 +1,7 @@
 #include "app/view/ViewCommands.h"
 
 #include "app/dialogs/AutoSequenceDlg.h"
+#include "app/dialogs/DesignFilterDlg.h"
 #include "app/dialogs/ExpandedAnalyzerDlg.h"
 #include "app/dialogs/VectorOptionsDlgs.h"
 #include "app/frame/CommandActions.h"
@@ -20,6 +21,7 @@
 
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "platform/host/Host.h"
 
 #include <QAction>
 #include <QApplication>
@@ -488,6 +490,15 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (dialog.exec() == QDialog::Accepted && dialog.GetMaxOffset(offset))
             view->Document().FilterProximity(offset, dialog.GetSensitivity());
     });
+    actions.OnTriggered(CommandId::DesignFilter, [activeView] {
+        COru4View* view = activeView();
+        if (!view)
+            return;
+        CDesignFilterDlg dialog(CurrentHost().Profile(), CurrentHost().Units(), view);
+        dialog.AllowFilterNow(true);
+        if (dialog.exec() == CDesignFilterDlg::kFilterAndAdjustNow)
+            view->Document().FilterDesignStitches();
+    });
     actions.OnTriggered(CommandId::HideVectors, [activeView] {
         if (COru4View* view = activeView())
             view->SetVectorsShown(false);
@@ -593,8 +604,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
             action->setVisible(true);
     }
     for (CommandId id :
-        {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::HideVectors,
-            CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
+        {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::DesignFilter,
+            CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
             CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
             CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
             CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
@@ -780,7 +791,7 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewRuler))
             action->setChecked(view && view->IsOnScreenRulerShown());
-        for (CommandId id : {CommandId::ProximityPlot, CommandId::ProximityFilter})
+        for (CommandId id : {CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::DesignFilter})
             if (QAction* action = actions.Action(id))
                 action->setEnabled(view != nullptr);
         if (QAction* action = actions.Action(CommandId::ProximityPlot))
