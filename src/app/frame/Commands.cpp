@@ -181,6 +181,8 @@ constexpr std::array kCommands = {
     CommandEntry{ToolsStyleConverter,
         "Convert folders of designs into another file type, optionally with a new fabric style\nStyle Batch Converter",
         "Style &Batch Converter...", None, A::Available},
+    CommandEntry{ToolsBatchConverter, "Runs the batch file converter\nBatch Converter", "&Batch Converter...", None,
+        A::Available},
     CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView,

@@ -19,6 +19,7 @@ enum class CommandId : int {
     ToolsConvertAlphabets = 33548,
     ToolsRestoreAlphabets = 33566,
     ToolsStyleConverter = 33567,
+    ToolsBatchConverter = 40139,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,
     ViewInputBar = 32822,

@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/dialogs/AlphabetConvertDlg.h"
 #include "app/dialogs/AlphabetToolsDlg.h"
+#include "app/dialogs/BatchFileConverter.h"
 
 #include "app/bars/CrossStitchDlgBar.h"
 #include "app/bars/DynamicInputBar.h"
@@ -241,7 +242,7 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsStyleConverter), Id(DesignFilter)});
+            Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -466,6 +467,7 @@ void CMainFrame::ConnectCommands()
         dialog.exec();
     });
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
+    m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));
@@ -653,6 +655,30 @@ void CMainFrame::ShowStyleConverter()
     converter->show();
     converter->raise();
     converter->activateWindow();
+}
+
+void CMainFrame::OnBatchConverter()
+{
+    // A closed converter may still wait for its deletion; only a shown one is brought forward.
+    for (CBatchFileConverter* open : findChildren<CBatchFileConverter*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
+    auto chooseFiles = [this](const std::string& filter, const std::string& folder) {
+        CFileOpenDlg dialog(filter, false, this, OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY);
+        dialog.SetInitialFolder(folder);
+        return dialog.Run() ? dialog.SelectedPaths() : std::vector<std::string>();
+    };
+    auto* converter = new CBatchFileConverter(
+        Profile(), [this](std::string& folder) { return m_app.BrowseForFolder(folder, std::string()); },
+        std::move(chooseFiles), this);
+    // A window of its own beside the designs, released when it closes.
+    converter->setWindowFlag(Qt::Window);
+    converter->setAttribute(Qt::WA_DeleteOnClose);
+    converter->show();
 }
 
 void CMainFrame::ReloadAccelerators(bool saveAndReset)

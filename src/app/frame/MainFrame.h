@@ -84,6 +84,8 @@ public:
     void ShowAcceleratorEditor();
     /// The modeless style file converter; a second call brings the open one forward.
     void ShowStyleConverter();
+    /// The modeless batch converter; a second use brings the open one forward.
+    void OnBatchConverter();
 
     /// Shortcuts changed elsewhere: with saveAndReset the user's are saved and the others reset, otherwise the
     /// user's are loaded again; then the shortcuts are rebuilt.
