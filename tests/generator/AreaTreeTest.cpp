@@ -22,21 +22,32 @@ std::vector<DigitizePt> Square(double x0, double y0, double side)
     return points;
 }
 
+/// The area tree of a fill square of side 100 holding one parameter area, a square of the given corner and side.
+struct AreaInSquare {
+    AreaInSquare(double corner, double side) : inner(Square(corner, corner, side))
+    {
+        root.m_nOutlineType = OutlineType::kFill;
+        root.m_pOutlinePoints = &outer;
+        area.m_nOutlineType = OutlineType::kFill;
+        area.m_pOutlinePoints = &inner;
+        root.m_children.push_back(&area);
+        tree = CAreaNode::Build(context, root, true);
+        tree->RotateTree(0.0);
+    }
+
+    CStitchParam record;
+    CGeneratorContext context{record};
+    const std::vector<DigitizePt> outer = Square(0, 0, 100);
+    const std::vector<DigitizePt> inner;
+    CFillOutlineParams root;
+    CFillOutlineParams area;
+    std::unique_ptr<CAreaNode> tree;
+};
+
 TEST(AreaTree, ALineIsCutAtTheBordersOfTheAreaInsideItWhateverItsDirection)
 {
-    CStitchParam record;
-    CGeneratorContext context(record);
-    const std::vector<DigitizePt> outer = Square(0, 0, 100);
-    const std::vector<DigitizePt> inner = Square(40, 40, 20);
-    CFillOutlineParams root;
-    root.m_nOutlineType = OutlineType::kFill;
-    root.m_pOutlinePoints = &outer;
-    CFillOutlineParams area;
-    area.m_nOutlineType = OutlineType::kFill;
-    area.m_pOutlinePoints = &inner;
-    root.m_children.push_back(&area);
-    std::unique_ptr<CAreaNode> tree = CAreaNode::Build(context, root, true);
-    tree->RotateTree(0.0);
+    const AreaInSquare nested(40, 20);
+    const std::unique_ptr<CAreaNode>& tree = nested.tree;
     ASSERT_EQ(tree->Children().size(), 1u);
     const CAreaNode* child = tree->Children().front().get();
     EXPECT_TRUE(child->ContainsPoint(50, 50));
@@ -96,19 +107,8 @@ TEST(AreaTree, ALineIsCutAtTheBordersOfTheAreaInsideItWhateverItsDirection)
 
 TEST(AreaTree, ALineThatBeginsAndEndsInsideAnAreaBelongsToItWhole)
 {
-    CStitchParam record;
-    CGeneratorContext context(record);
-    const std::vector<DigitizePt> outer = Square(0, 0, 100);
-    const std::vector<DigitizePt> inner = Square(30, 30, 40);
-    CFillOutlineParams root;
-    root.m_nOutlineType = OutlineType::kFill;
-    root.m_pOutlinePoints = &outer;
-    CFillOutlineParams area;
-    area.m_nOutlineType = OutlineType::kFill;
-    area.m_pOutlinePoints = &inner;
-    root.m_children.push_back(&area);
-    std::unique_ptr<CAreaNode> tree = CAreaNode::Build(context, root, true);
-    tree->RotateTree(0.0);
+    const AreaInSquare nested(30, 40);
+    const std::unique_ptr<CAreaNode>& tree = nested.tree;
     const CAreaNode* child = tree->Children().front().get();
     // Rungs across a column inside a nested area, upright and slanted, either way.
     for (const auto& [from, to] : {std::pair{CPoint2D(50, 40), CPoint2D(50, 60)},
