@@ -15,9 +15,12 @@
 #include "formats/zsk/ZskStitchData.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/Borer.h"
+#include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
+#include "stitches/points/PointKinds.h"
 #include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
@@ -127,6 +130,74 @@ TEST(MachineExport, ASchiffliFileIsWrittenWithItsNeedlePatternAndCommentFiles)
     // Header, the stitches of both runs, the trailer.
     EXPECT_GT(bytes.size(), 5u * (3 + 49 + 6));
     EXPECT_EQ(bytes.size() % 5, 0u);
+}
+
+/// The needle positions of the stitches, each once however often a run repeats it, to the machine's 0.1 mm.
+std::vector<CPoint2D> NeedlePositions(const std::vector<CExpandedPoint>& points)
+{
+    std::vector<CPoint2D> positions;
+    for (const CExpandedPoint& point : points) {
+        const CPoint2D at(std::round(point.GetX2D()), std::round(point.GetY2D()));
+        if (point.GetFunction() == ExpandedFunction::Stitch && (positions.empty() || !(positions.back() == at)))
+            positions.push_back(at);
+    }
+    return positions;
+}
+
+TEST(MachineExport, ASchiffliFileSewsEveryStitchWhereTheDesignHasItFromTheFirstStitchOn)
+{
+    // The machine starts the design wherever its frame stands: the file keeps every move from the first stitch,
+    // so a design away from the origin reopens with that stitch at the origin and all the others as they were.
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(380, -130), CPoint2D(520, 40), CPoint2D(700, -60)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->m_nLockFlags = LockFlag::TieIn | LockFlag::TieOff;
+    walk->CalcWireframeAt({}, 4);
+    walk->GenerateStitches(1);
+    design->AddChild(std::move(walk));
+    design->AddChild(std::make_unique<CTrim>());
+    auto fill = std::make_unique<COutlineGroup>(nullptr);
+    fill->AddFillOutline({{-400, 200}, {-100, 200}, {-100, 450}, {-400, 450}});
+    fill->CalcWireframeAt({}, 4);
+    fill->GenerateStitches(1);
+    design->AddChild(std::move(fill));
+    auto borer = std::make_unique<CBorer>();
+    borer->SetCenter(-250, 600);
+    design->AddChild(std::move(borer));
+    design->AddChild(Stitched(kBlue, {{-250, 650}, {-200, 700}, {-150, 650}}));
+    document.InsertDesign(false, std::move(design));
+    std::vector<CExpandedPoint> designed;
+    document.GetDesign(0)->AppendStitches(designed);
+    const std::vector<CPoint2D> expected = NeedlePositions(designed);
+    ASSERT_GT(expected.size(), 100u);
+    const CBorer* designedBorer = dynamic_cast<const CBorer*>(document.GetDesign(0)->GetChild(3));
+    ASSERT_NE(designedBorer, nullptr);
+
+    const auto path = folder / "LACE.PAT";
+    ASSERT_TRUE(document.ExportDesignFile(path));
+    COru4Doc reopened(&prompts);
+    ASSERT_TRUE(reopened.ImportSchiffliFile(path, false));
+    ASSERT_EQ(reopened.GetDesignCount(), 1);
+    std::vector<CExpandedPoint> read;
+    reopened.GetDesign(0)->AppendStitches(read);
+    const CPoint2D origin = expected.front();
+    std::vector<CPoint2D> moved;
+    for (const CPoint2D& p : NeedlePositions(read))
+        moved.push_back(p + origin);
+    EXPECT_EQ(moved, expected);
+
+    const CBorer* readBorer = nullptr;
+    for (const auto& child : reopened.GetDesign(0)->Children())
+        if (const auto* found = dynamic_cast<const CBorer*>(child.get()))
+            readBorer = found;
+    ASSERT_NE(readBorer, nullptr);
+    EXPECT_EQ(readBorer->GetCenter() + origin, designedBorer->GetCenter());
+    EXPECT_TRUE(prompts.Messages().empty());
 }
 
 TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
