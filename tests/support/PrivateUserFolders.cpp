@@ -2,6 +2,7 @@
 // Test programs run side by side, and settings, styles or patterns written by one must never be read by another
 // or by the user's own copy of the program.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -30,6 +31,13 @@ __attribute__((constructor(101))) void MakePrivateUserFolders()
         std::filesystem::create_directories(root / folder, ignored);
         ::setenv(variable, (root / folder).c_str(), 1);
     }
+    // Scanners are looked for only in a configuration of the program's own, which names none until a test sets up
+    // the test scanner: no test reaches a scanner of the machine it runs on.
+    std::error_code ignored;
+    std::filesystem::create_directories(root / "sane", ignored);
+    if (std::FILE* noScanners = std::fopen((root / "sane" / "dll.conf").c_str(), "w"))
+        std::fclose(noScanners);
+    ::setenv("SANE_CONFIG_DIR", (root / "sane").c_str(), 1);
     std::atexit(RemoveFolders);
 }
 

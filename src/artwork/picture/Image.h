@@ -102,6 +102,20 @@ public:
     /// already there is edited in place) and is read back after the user confirms. True when the editor started.
     bool EditExternally();
 
+    // Scanning
+    /// What Acquire answers besides a scanner's fault (a positive ScanStatus).
+    static constexpr int kScanned = 0;
+    static constexpr int kNotScanned = -1;
+    /// Select Scanner: the user picks the scanner that later scans use, which the profile keeps.
+    static void SelectScanner();
+    /// Scans a picture from the chosen scanner (the first one found when none was chosen or it is gone), showing
+    /// the scanner's dialog first with `showInterface`: kScanned when the scan became the picture, kNotScanned
+    /// when the user cancelled, or the scanner's fault; the picture is unchanged unless a scan results.
+    int Acquire(bool showInterface);
+    /// Scan Image: a picture is scanned through the scanner's dialog and, titled "Untitled", gets a file (or its
+    /// bytes for storage inside the design). Without one the user is told so; false then.
+    bool ScanImage();
+
     // Queries
     /// Width and height in units of unitsPerCm (pixels for a bitmap without the header resolution); with
     /// applyScale, times the picture transformation's scales. Without a picture the outputs stay as they are.

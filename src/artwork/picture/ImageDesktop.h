@@ -1,16 +1,18 @@
 #pragma once
 
 #include "platform/graphics/Picture.h"
+#include "platform/scanning/Scanner.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvantia {
 
-/// What a background picture needs of the desktop: the file dialogs of its commands, the desktop's picture editor
-/// and the clipboard. The program installs its own; without a window no file is chosen, no editor starts and the
-/// clipboard is empty.
+/// What a background picture needs of the desktop: the file dialogs of its commands, the desktop's picture editor,
+/// the clipboard and the dialogs of scanning. The program installs its own; without a window no file or scanner is
+/// chosen, no editor starts, the clipboard is empty and a scan runs as the scanner is set.
 class ImageDesktop {
 public:
     virtual ~ImageDesktop() = default;
@@ -26,6 +28,19 @@ public:
     virtual bool OpenInEditor(const std::filesystem::path& file) = 0;
     /// The bitmap that the clipboard offers, if any.
     virtual std::optional<Picture> ClipboardBitmap() = 0;
+    /// The scanner the user picks from the sources, starting at the current one (-1 for none); nothing when
+    /// cancelled.
+    virtual std::optional<int> ChooseScanner(const std::vector<ScannerSource>& sources, int current)
+    {
+        (void)sources, (void)current;
+        return std::nullopt;
+    }
+    /// The scanner's own dialog before a scan, through which the user sets its settings; false when cancelled.
+    virtual bool ConfirmScan(const ScannerSource& source, ScannerDevice& device)
+    {
+        (void)source, (void)device;
+        return true;
+    }
 };
 
 /// The desktop in force: the program's, or the windowless default.

@@ -7,6 +7,7 @@
 #include "artwork/metafile/WindowsMetafile.h"
 #include "artwork/picture/ImageDesktop.h"
 #include "artwork/picture/ImageEdgeDetector.h"
+#include "artwork/picture/ImageTexts.h"
 #include "platform/files/UserFolders.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Prompts.h"
@@ -22,10 +23,10 @@ namespace corvantia {
 
 namespace {
 
-constexpr const char* kUnableToLoadText = "Unable to load image--%s";
+using image_texts::kUnableToLoad;
+using image_texts::kUntitled;
 constexpr const char* kStreamFailedText = "Failed to save to stream!";
 constexpr const char* kDoneEditingText = "Hit ok when you're done editing the bitmap";
-constexpr const char* kUntitled = "Untitled";
 constexpr const char* kSaveFilter = "Bitmap file (*.bmp)|*.bmp|PNG file (*.png)|*.png|PCX File (*.pcx)|*.pcx|JPEG "
                                     "File (*.jpg)|*.jpg|TIFF File (*.tif)|*.tif|EMF File (*.emf)|*.emf|EPS File "
                                     "(*.eps)|*.eps|SVG File (*.svg)|*.svg|SVGZ File (*.svgz)|*.svgz|";
@@ -164,7 +165,7 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
             return false;
         m_bShow = false;
         const PromptAnswer answer = CurrentPrompts().Ask(
-            {FilledText(kUnableToLoadText, m_pathName), PromptButtons::RetryCancel, PromptIcon::Error, 0, {}});
+            {FilledText(kUnableToLoad, m_pathName), PromptButtons::RetryCancel, PromptIcon::Error, 0, {}});
         if (answer != PromptAnswer::Retry)
             return true;
         const auto chosen = CurrentImageDesktop().ChoosePictureToOpen(m_pathName);

@@ -1,0 +1,138 @@
+#include "platform/scanning/Scanner.h"
+#include "support/TestScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace corvantia {
+namespace {
+
+using testing::TestScanner;
+
+bool IsColoured(const Picture& picture)
+{
+    return std::any_of(picture.Pixels().begin(), picture.Pixels().end(), [](std::uint32_t pixel) {
+        const std::uint32_t red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+        return red != green || green != blue;
+    });
+}
+
+std::size_t DistinctPixels(const Picture& picture)
+{
+    return std::set<std::uint32_t>(picture.Pixels().begin(), picture.Pixels().end()).size();
+}
+
+ScanStatus ScanFirst(ScannedPicture& scanned, const ScanProgress& progress = {})
+{
+    const ScannerSession session;
+    const std::vector<ScannerSource> sources = session.Sources();
+    if (sources.empty())
+        return ScanStatus::NoScanner;
+    ScanStatus status = ScanStatus::Failed;
+    const std::unique_ptr<ScannerDevice> device = session.Open(sources.front().name, status);
+    return device ? device->Scan(scanned, progress) : status;
+}
+
+TEST(Scanner, TheTestScannersAreFoundAndNothingElse)
+{
+    {
+        const TestScanner scanner;
+        const ScannerSession session;
+        const std::vector<ScannerSource> sources = session.Sources();
+        ASSERT_EQ(sources.size(), 2u);
+        EXPECT_EQ(sources[0].name, "test:0");
+        EXPECT_FALSE(sources[0].description.empty());
+    }
+    const ScannerSession session;
+    EXPECT_TRUE(session.Sources().empty());
+    ScanStatus status = ScanStatus::Scanned;
+    EXPECT_EQ(session.Open("nowhere:0", status), nullptr);
+    EXPECT_EQ(status, ScanStatus::NoScanner);
+}
+
+// Every way a scanner can send its samples gives a picture of the scanned area, with the pattern in it.
+TEST(Scanner, EveryFrameLayoutBecomesThePicture)
+{
+    const struct {
+        std::initializer_list<std::string> settings;
+        int width, height;
+        bool coloured;
+    } cases[] = {
+        {{"mode Gray"}, 157, 196, false},
+        {{"mode Gray", "depth 1"}, 157, 196, false},
+        {{"mode Gray", "depth 16"}, 157, 196, false},
+        {{"mode Color"}, 157, 196, true},
+        {{"mode Color", "depth 1"}, 157, 196, true},
+        {{"mode Color", "depth 16"}, 157, 196, true},
+        {{"mode Color", "three-pass true"}, 157, 196, true},
+        {{"mode Color", "three-pass true", "three-pass-order BGR"}, 157, 196, true},
+        // A hand scanner does not know how many lines it will send.
+        {{"mode Gray", "hand-scanner true"}, 216, 334, false},
+    };
+    for (const auto& c : cases) {
+        const TestScanner scanner(c.settings);
+        ScannedPicture scanned;
+        ASSERT_EQ(ScanFirst(scanned), ScanStatus::Scanned) << *c.settings.begin();
+        EXPECT_EQ(scanned.picture.Width(), c.width);
+        EXPECT_EQ(scanned.picture.Height(), c.height);
+        EXPECT_EQ(IsColoured(scanned.picture), c.coloured);
+        EXPECT_GT(DistinctPixels(scanned.picture), 1u) << "the pattern shows";
+        EXPECT_DOUBLE_EQ(scanned.dpiX, 50.0);
+    }
+}
+
+TEST(Scanner, ItsSettingsAreOfferedAndChanged)
+{
+    const TestScanner scanner;
+    const ScannerSession session;
+    ScanStatus status = ScanStatus::Failed;
+    const std::unique_ptr<ScannerDevice> device = session.Open("test:0", status);
+    ASSERT_NE(device, nullptr);
+    const std::vector<ScannerSetting> settings = device->Settings();
+    ASSERT_EQ(settings.size(), 3u);
+    EXPECT_EQ(settings[0].name, "mode");
+    EXPECT_EQ(settings[0].value, "Gray");
+    EXPECT_EQ(settings[1].name, "resolution");
+    EXPECT_EQ(settings[1].value, "50");
+    const std::vector<std::string> common = {"75", "100", "150", "200", "300", "400", "600", "1200", "50"};
+    EXPECT_EQ(settings[1].values, common) << "the common resolutions in its range, and the one it has";
+    EXPECT_EQ(settings[2].name, "source");
+
+    EXPECT_TRUE(device->ChangeSetting("mode", "Color"));
+    EXPECT_TRUE(device->ChangeSetting("resolution", "100"));
+    EXPECT_FALSE(device->ChangeSetting("mode", "Infrared"));
+    EXPECT_FALSE(device->ChangeSetting("resolution", "many"));
+    EXPECT_FALSE(device->ChangeSetting("test-picture", "Grid")) << "only the offered settings";
+    ScannedPicture scanned;
+    ASSERT_EQ(device->Scan(scanned, {}), ScanStatus::Scanned);
+    EXPECT_EQ(scanned.picture.Width(), 314);
+    EXPECT_TRUE(IsColoured(scanned.picture));
+    EXPECT_DOUBLE_EQ(scanned.dpiY, 100.0);
+}
+
+TEST(Scanner, AFaultOrACancelGivesNoPicture)
+{
+    {
+        const TestScanner scanner({"read-status-code \"SANE_STATUS_JAMMED\""});
+        ScannedPicture scanned;
+        EXPECT_EQ(ScanFirst(scanned), ScanStatus::Jammed);
+        EXPECT_TRUE(scanned.picture.IsEmpty());
+    }
+    const TestScanner scanner({"mode Color", "resolution 300"});
+    ScannedPicture scanned;
+    int reports = 0;
+    const ScanStatus status = ScanFirst(scanned, [&reports](long long done, long long total) {
+        EXPECT_LE(done, total);
+        return ++reports < 3;
+    });
+    EXPECT_EQ(status, ScanStatus::Cancelled);
+    EXPECT_EQ(reports, 3) << "no report after the cancel";
+    EXPECT_TRUE(scanned.picture.IsEmpty());
+    // The scanner is ready again afterwards.
+    EXPECT_EQ(ScanFirst(scanned), ScanStatus::Scanned);
+}
+
+} // namespace
+} // namespace corvantia

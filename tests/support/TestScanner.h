@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+namespace corvantia::testing {
+
+/// While it lives, the only scanners are SANE's two test scanners, set as the given lines of their configuration
+/// say (such as "mode Color"); they scan a colour pattern at 50 dots per inch, 80 mm by 100 mm, unless a line says
+/// otherwise. Scanners are looked up afresh by every scanner session, so each test sets up its own.
+class TestScanner {
+public:
+    explicit TestScanner(std::initializer_list<std::string> settings = {})
+    {
+        std::ofstream(Folder() / "dll.conf") << "test\n";
+        std::ofstream conf(Folder() / "test.conf");
+        conf << "test-picture \"Color pattern\"\nresolution 50\n";
+        for (const std::string& line : settings)
+            conf << line << "\n";
+    }
+    ~TestScanner() { NoScanners(); }
+    TestScanner(const TestScanner&) = delete;
+    TestScanner& operator=(const TestScanner&) = delete;
+
+    /// Leaves the machine without scanners.
+    static void NoScanners() { std::ofstream(Folder() / "dll.conf").flush(); }
+
+private:
+    static std::filesystem::path Folder()
+    {
+        const char* folder = std::getenv("SANE_CONFIG_DIR");
+        return folder ? folder : "";
+    }
+};
+
+} // namespace corvantia::testing
