@@ -39,6 +39,8 @@ constexpr double kRefitTolerance = 2.0;
 constexpr int kRecalculate = 4;
 constexpr double kFullWidth = 100.0;
 constexpr short kHandleKind = 46;
+/// Curves go to the interpreter in pieces of at most 2 units: a wireframe resolution of (16 / 2)^2.
+constexpr double kCurveResolution = 64.0;
 
 /// The interpreter's code for a point kind: corners, curve points, smooth points and the rest apart, or only
 /// curve points marked.
@@ -317,18 +319,88 @@ void SendTwoRailObject(
     sender.EndObject();
 }
 
+/// The user's point of the outline that a point of its wireframe reproduces, searched from `from` on; `n` when
+/// none does.
+std::size_t PlacedPointAt(const Contour& placed, std::size_t from, const CPoint2D& at)
+{
+    for (std::size_t i = from; i < placed.size(); ++i)
+        if (placed[i].position == at)
+            return i;
+    return placed.size();
+}
+
+/// The outlines of an object's own points as the interpreter takes them: every curve laid out in pieces of at most
+/// 2 units (kind 6 between the points the user placed), and each curved side with its Bezier handles at both of its
+/// ends, a missing handle at its own point, so that the interpreter can tell which pieces belong to one curve and
+/// give them their handles back.
+std::vector<Contour> SentContours(COutlines& owner)
+{
+    const DigitizePointList& list = owner.MainPoints();
+    const std::vector<Contour> placed = ReadContours(owner, list);
+    DigitizePtArray dense;
+    // A closed outline is laid out closed for the time of the evaluation, so that its closing side curves too.
+    const bool close = owner.IsClosed() && list.size() >= 2;
+    int closing = 0;
+    if (close)
+        owner.ClosePointList(true, &closing, true);
+    owner.CalcWireframePoints(list, dense, kCurveResolution, false);
+    if (close)
+        owner.ClosePointList(false, &closing, true);
+
+    std::vector<Contour> contours;
+    std::size_t next = 0;
+    for (const Contour& anchors : placed) {
+        const std::size_t n = anchors.size();
+        const auto curved = [&](std::size_t side) {
+            return anchors[side % n].out.has_value() || anchors[(side + 1) % n].in.has_value();
+        };
+        Contour contour;
+        std::size_t anchor = 0;
+        for (; next < dense.size(); ++next) {
+            const int kind = dense[next].GetKind() % PointKind::SelectedOffset;
+            const CPoint2D at = dense[next].GetPoint();
+            if (!contour.empty() && IsPartStartKind(kind))
+                break;
+            ContourPoint sent{at, static_cast<short>(kind), {}, {}};
+            if (const std::size_t i = PlacedPointAt(anchors, anchor, at); i < n) {
+                const ContourPoint& a = anchors[i];
+                sent.kind = a.kind;
+                if (curved(i == 0 ? n - 1 : i - 1))
+                    sent.in = a.in.value_or(a.position);
+                if (curved(i))
+                    sent.out = a.out.value_or(a.position);
+                anchor = i + 1;
+            } else if (!contour.empty() && at == contour.back().position) {
+                continue;
+            }
+            contour.push_back(sent);
+        }
+        // The wireframe ends the outline on its first point again; the sender closes it itself.
+        if (contour.size() > 1 && contour.back().position == contour.front().position)
+            contour.pop_back();
+        if (!contour.empty())
+            contours.push_back(std::move(contour));
+    }
+    return contours;
+}
+
 std::vector<Contour> ContoursOf(COutlines& object)
 {
+    std::vector<Contour> contours;
+    const auto add = [&](COutlines& owner) {
+        for (Contour& contour : SentContours(owner))
+            contours.push_back(std::move(contour));
+    };
     if (auto* fill = dynamic_cast<CCmplxFill*>(&object)) {
-        std::vector<Contour> contours;
         for (CCmplxFillOutline* outline : fill->GetOutlines())
-            for (Contour& contour : ReadContours(*outline, outline->MainPoints()))
-                contours.push_back(std::move(contour));
-        return contours;
+            add(*outline);
+    } else if (auto* vector = dynamic_cast<CVectorObject*>(&object); vector && vector->Companion()) {
+        for (CCmplxFillOutline* sub : vector->SubOutlines())
+            add(*sub);
+    } else {
+        add(object);
     }
-    if (auto* vector = dynamic_cast<CVectorObject*>(&object))
-        return ObjectContours(*vector);
-    return ReadContours(object, object.MainPoints());
+    return contours;
 }
 
 /// The objects as the interpreter takes them: most as outline objects, which `temporary` keeps; single lines and

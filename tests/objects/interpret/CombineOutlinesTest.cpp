@@ -1,4 +1,5 @@
 #include "objects/interpret/CombineOutlines.h"
+#include "../fills/FillChecks.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/CmplxFill.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -134,6 +136,142 @@ TEST(CombineOutlines, TheVectorBooleansUniteThroughTheInterpreterInTheFirstOnesP
     EXPECT_EQ(operands, std::vector<COutlines*>{united});
     EXPECT_EQ(united->GetFillColor(), 0x0000FF);
     EXPECT_NEAR(Area(ObjectContours(*united)), 280000.0, 5600.0);
+}
+
+/// A circle of four points: Bezier nodes with their handles, or curve points that the outline is drawn through.
+Contour Circle(const CPoint2D& centre, double radius, bool bezier)
+{
+    // The handle length of a quarter circle drawn as one cubic.
+    const double handle = 0.5522847498 * radius;
+    Contour circle;
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2.0;
+        const CPoint2D p = centre + CPoint2D(std::cos(a), std::sin(a)) * radius;
+        const CPoint2D along(-std::sin(a), std::cos(a));
+        ContourPoint point{p, static_cast<short>(bezier ? PointKind::SmoothBezier : PointKind::Curve), {}, {}};
+        if (bezier) {
+            point.in = p - along * handle;
+            point.out = p + along * handle;
+        }
+        circle.push_back(point);
+    }
+    return circle;
+}
+
+std::unique_ptr<COutlines> CircleFill(const CPoint2D& centre, double radius, bool vector)
+{
+    if (vector) {
+        auto fill = std::make_unique<CVectorFill>(nullptr);
+        fill->SetContours({Circle(centre, radius, true)});
+        return fill;
+    }
+    auto fill = std::make_unique<CCmplxFill>(nullptr);
+    const Contour circle = Circle(centre, radius, false);
+    for (std::size_t i = 0; i < circle.size(); ++i)
+        fill->AddManualPoint(
+            std::make_unique<DigitizePoint>(circle[i].position, i == 0 ? PointKind::OutlineStart : PointKind::Curve));
+    fill->GetOutlines().front()->DrawFillOutline(0, nullptr, 1);
+    fill->CalcWireframeAt({}, 4);
+    return fill;
+}
+
+/// The outline objects of a fill, each with its own points and handles.
+std::vector<CVectorObject*> OutlinesOf(COutlines& fill)
+{
+    std::vector<CVectorObject*> outlines;
+    if (auto* group = dynamic_cast<COutlineGroup*>(&fill))
+        for (const auto& child : group->Children())
+            if (auto* outline = dynamic_cast<CVectorObject*>(child.get()))
+                outlines.push_back(outline);
+    if (auto* complex = dynamic_cast<CCmplxFill*>(&fill))
+        for (CCmplxFillOutline* outline : complex->GetOutlines())
+            outlines.push_back(outline);
+    if (auto* vector = dynamic_cast<CVectorFill*>(&fill)) {
+        if (vector->Companion())
+            for (CCmplxFillOutline* sub : vector->SubOutlines())
+                outlines.push_back(sub);
+        else
+            outlines.push_back(vector);
+    }
+    return outlines;
+}
+
+/// The outline as it is drawn: its curves laid out in short straight pieces, closed.
+std::vector<CPoint2D> DrawnOutline(CVectorObject& outline)
+{
+    outline.CalcWireframeAt({}, 4);
+    std::vector<CPoint2D> drawn;
+    for (const DigitizePt& p : outline.CurvePoints())
+        drawn.push_back(p.GetPoint());
+    return drawn;
+}
+
+double DistanceToPolyline(const CPoint2D& p, const std::vector<CPoint2D>& line)
+{
+    double nearest = 1e300;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const CPoint2D& a = line[i];
+        const CPoint2D& b = line[(i + 1) % line.size()];
+        const CPoint2D ab = b - a;
+        const double squared = ab.x * ab.x + ab.y * ab.y;
+        const double t = squared > 0.0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / squared, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, p.Distance(a + ab * t));
+    }
+    return nearest;
+}
+
+TEST(CombineOutlines, TheUnionOfCurvedOutlinesKeepsItsCurves)
+{
+    RegisterDesignCoreClasses();
+    const double radius = 200.0;
+    // Bezier nodes come back with the handles of the circles' own pieces; curve points come back as curve points
+    // between the new corners where the circles cross, so their curve starts from another end and strays a little.
+    struct CurveCase {
+        bool vector;
+        double straying;
+    };
+    for (const CurveCase c : {CurveCase{true, 1.5}, CurveCase{false, 10.0}}) {
+        const bool vector = c.vector;
+        SCOPED_TRACE(vector ? "vector fills with Bezier nodes" : "complex fills of curve points");
+        std::vector<std::unique_ptr<COutlines>> sources;
+        sources.push_back(CircleFill({0.0, 0.0}, radius, vector));
+        sources.push_back(CircleFill({300.0, 0.0}, radius, vector));
+        std::vector<std::vector<CPoint2D>> circles;
+        for (auto& source : sources)
+            circles.push_back(DrawnOutline(*OutlinesOf(*source).front()));
+        std::vector<std::unique_ptr<COutlines>> results;
+        CombineRequest request;
+        request.vectorOrigin = vector;
+        request.vectorFills = vector;
+        ASSERT_TRUE(CombineOutlines({sources[0].get(), sources[1].get()}, results, request));
+        ASSERT_EQ(results.size(), 1u);
+        int anchors = 0;
+        int handles = 0;
+        int curvePoints = 0;
+        StitchArray drawn;
+        double farthest = 0.0;
+        for (CVectorObject* outline : OutlinesOf(*results[0])) {
+            for (const Contour& contour : ReadContours(*outline, outline->MainPoints()))
+                for (const ContourPoint& p : contour) {
+                    const bool handle = p.kind == PointKind::BezierHandle;
+                    anchors += handle ? 0 : 1;
+                    handles += handle ? 1 : (p.in ? 1 : 0) + (p.out ? 1 : 0);
+                    curvePoints += p.kind == PointKind::Curve ? 1 : 0;
+                }
+            // The united outline runs along one circle or the other wherever it goes.
+            for (const CPoint2D& at : DrawnOutline(*outline)) {
+                farthest = std::max(
+                    farthest, std::min(DistanceToPolyline(at, circles[0]), DistanceToPolyline(at, circles[1])));
+                drawn.push_back(CExpandedPoint(ExpandedFunction::Stitch, at));
+            }
+        }
+        testing::RenderStitchArray(vector ? "united-bezier-circles" : "united-curve-circles", drawn);
+        // Six curved sides of two handles each; curve points, or handles fitted to the pieces between them.
+        EXPECT_GE(vector ? handles : handles + curvePoints, vector ? 12 : 4);
+        EXPECT_LT(anchors, 30);
+        // Straight sides between the corners would stray more than 17 units inside the circles.
+        EXPECT_LT(farthest, c.straying);
+    }
 }
 
 } // namespace
