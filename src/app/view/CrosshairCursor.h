@@ -2,6 +2,8 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <optional>
+
 class QPainter;
 
 namespace corvantia {
@@ -22,8 +24,9 @@ public:
 
 /// The crosshair that replaces the mouse pointer in the design view: two lines across the whole window through the
 /// pointer (cursor style 5) and, while bore holes are input, a diamond of the bore size around it. It is drawn
-/// inverted over the design, so it follows the mouse without the design being drawn again. Drawing and erasing
-/// come in pairs: it is never drawn twice nor erased where it is not.
+/// inverted over the design, so it follows the mouse without the design being drawn again: over the renderer's
+/// frame, inside its overlay, while the window shows that frame, and painted over the window's picture otherwise.
+/// Drawing and erasing come in pairs: it is never drawn twice nor erased where it is not.
 class CCrosshairCursor final : public CCrosshairCursorInterface {
 public:
     explicit CCrosshairCursor(COru4View& view) : m_view(view) { }
@@ -43,11 +46,26 @@ public:
     bool IsDrawn() const { return m_bDrawn; }
     /// Where it was last drawn, in logical units.
     CPoint2D GetPosition() const { return m_ptPos; }
+    /// Whether it is drawn over the renderer's frame on the window rather than painted over the picture.
+    bool IsOnFrame() const { return m_bDrawn && m_frameSerial.has_value(); }
 
-    /// Paints the figure over the window's picture while it is drawn.
+    /// Paints the figure over the window's picture while it is drawn there.
     void Paint(QPainter& painter) const;
 
 private:
+    /// The figure at a position, in design units: what is drawn over the frame is drawn again to take it away.
+    struct Figure {
+        CPoint2D centre;
+        bool lines = false;
+        /// The bore diamond's size; 0 for none.
+        double bore = 0;
+        bool smallCross = false;
+    };
+
+    /// The figure that the view's state asks for at `m_ptPos`.
+    Figure CurrentFigure() const;
+    /// Draws the figure over the renderer's frame on the window; false when the window shows no such frame.
+    bool DrawOnFrame(const Figure& figure) const;
     /// Asks the window to repaint the figure's place.
     void Invalidate() const;
 
@@ -57,6 +75,9 @@ private:
     bool m_bEnabled = true;
     bool m_bDrawn = false;
     CPoint2D m_ptPos;
+    /// While it is drawn over the renderer's frame: the figure and the frame it was drawn over.
+    Figure m_onFrame;
+    std::optional<unsigned> m_frameSerial;
 };
 
 } // namespace corvantia

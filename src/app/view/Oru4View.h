@@ -211,6 +211,11 @@ public:
     bool DrawsOnWindow() const { return m_bFrameOnWindow; }
     /// Whether a renderer draws the threads, on the window or off screen.
     bool HasRenderer() const { return m_pRenderer != nullptr; }
+    /// The renderer whose frame the window shows, over which reversible marks are drawn; null while the window
+    /// shows the retained picture.
+    CViewRenderer* RendererOnWindow() const { return m_bFrameOnWindow ? m_pRenderer.get() : nullptr; }
+    /// Marks were drawn over the frame on the window: it is shown again, and read back afresh when asked for.
+    void FrameMarked();
     /// Called after every drawing step with the step's length in microseconds; for measurement.
     void SetStepObserver(std::function<void(long long)> observer) { m_stepObserver = std::move(observer); }
 

@@ -113,6 +113,7 @@ bool CViewRenderer::Draw(
     const CRect2D update = changed
         ? CRect2D(changed->x(), changed->x() + changed->width(), changed->y(), changed->y() + changed->height())
         : CRect2D();
+    ++m_frameSerial;
     if (!m_renderer->Render(
             scene, params, rect, size.width(), size.height(), kViewBackground, changed ? &update : nullptr))
         return false;
@@ -142,6 +143,20 @@ void CViewRenderer::Present(int windowHeight) const
 {
     if (m_windowTarget)
         m_windowTarget->Present(m_window->defaultFramebufferObject(), windowHeight);
+}
+
+bool CViewRenderer::DrawOverFrame(int zoom, const std::function<void(COutlineDrawParams&)>& draw)
+{
+    if (!m_windowTarget || !m_renderer->HasContext() || !m_windowTarget->MakeCurrent())
+        return false;
+    PictureSurface sink(1, 1, kWhite);
+    COutlineDrawParams params(sink, zoom, {});
+    params.SetRenderer(m_renderer.get());
+    constexpr int kReversibleOverlay = 1;
+    m_renderer->BeginOverlay(kReversibleOverlay);
+    draw(params);
+    m_renderer->EndOverlay(kReversibleOverlay);
+    return true;
 }
 
 QImage CViewRenderer::ReadFrame() const

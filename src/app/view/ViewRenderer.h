@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@ namespace corvantia {
 
 class CDrawThread3dGL;
 class COru4Doc;
+class COutlineDrawParams;
 class COru4ViewInterface;
 class CViewGlWindow;
 class CViewMapping;
@@ -49,6 +51,12 @@ public:
     void Present(int windowHeight) const;
     /// The last frame drawn on the window, as a picture of its size.
     QImage ReadFrame() const;
+    /// Draws reversible marks over the last frame on the window, inside the renderer's overlay, in the frame's
+    /// design units: `draw` gets parameters whose renderer is this one, at the zoom. False, with nothing drawn,
+    /// when the frame is not on a window or its context cannot be made current.
+    bool DrawOverFrame(int zoom, const std::function<void(COutlineDrawParams&)>& draw);
+    /// Counts the frames drawn: marks drawn over one frame can only be taken away again while it stands.
+    unsigned FrameSerial() const { return m_frameSerial; }
 
 private:
     CViewRenderer();
@@ -63,6 +71,7 @@ private:
     CViewGlWindow* m_window = nullptr;
     WindowTarget* m_windowTarget = nullptr;
     QSize m_size;
+    unsigned m_frameSerial = 0;
 };
 
 } // namespace corvantia

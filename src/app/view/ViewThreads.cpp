@@ -45,9 +45,17 @@ const QImage& COru4View::RetainedPicture() const
     return m_picture;
 }
 
+void COru4View::FrameMarked()
+{
+    m_bPictureStale = true;
+    viewport()->update();
+}
+
 bool COru4View::HasFeedback() const
 {
-    return !m_rubberBand.isNull() || m_pCreate || m_pCrosshair || !m_document.Selection().empty()
+    // A crosshair drawn over the frame itself needs no painting over it.
+    const bool crosshair = m_pCrosshair && m_pCrosshair->IsDrawn() && !m_pCrosshair->IsOnFrame();
+    return !m_rubberBand.isNull() || m_pCreate || crosshair || !m_document.Selection().empty()
         || HasUnselectedOverlays() || m_document.GetStartPoint().has_value() || StitchMarkerPosition().has_value();
 }
 

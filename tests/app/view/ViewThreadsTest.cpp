@@ -1,5 +1,7 @@
 #include "../DesignProgram.h"
 
+#include "app/view/CrosshairCursor.h"
+#include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewGlWindow.h"
 #include "artwork/picture/Image.h"
@@ -7,6 +9,8 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "render/OffscreenContext.h"
 #include "styles/PrjDefaults.h"
 
@@ -281,6 +285,90 @@ TEST_F(ViewThreadsProgram, TheDesignsStartIsMarkedOverTheThreadsAsOverFlatStitch
         EXPECT_GT(count(threads, 0x000000u), 10);
         EXPECT_GT(count(threads, 0xFFFFFFu), 10);
     }
+    view->SetShow3D(false);
+}
+
+/// Moves the mouse over the view's client area as the user does.
+void MoveMouseOver(COru4View& view, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::qWait(30);
+}
+
+/// Whether every pixel on the segment of a row or a column is the inverse of the one before, but where the two
+/// lines of a crosshair cross and invert each other.
+bool InvertedAlong(const QImage& before, const QImage& after, QPoint from, QPoint to, QPoint crossing)
+{
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    for (int i = 0; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / std::max(steps, 1);
+        if (at != crossing && (after.pixel(at) & 0xFFFFFFu) != (~before.pixel(at) & 0xFFFFFFu))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(ViewThreadsProgram, TheCrosshairIsDrawnOverTheThreadsInvertedAndGoesWithoutATrace)
+{
+    COru4Doc& document = view->Document();
+    CDesign* current = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.InsertDesign(false);
+    current->AddChild(Satin(-150, 0x2020d0));
+    current->AddChild(Satin(50, 0xd04020));
+    view->SetZoom(300);
+    view->SetShow3D(true);
+    SettleView(*view);
+    const bool onWindow = CViewGlWindow::ContextAvailable();
+    ASSERT_EQ(view->DrawsOnWindow(), onWindow);
+    const QImage before = OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32);
+    const QImage frameBefore = view->RetainedPicture().copy();
+
+    CurrentHost().Profile().WriteInt("Options", "Digitizing_Cursor", COru4View::kCrosshairCursorStyle);
+    Command(CommandId::EditMode)->trigger();
+    Command(CommandId::InsertWalk)->trigger();
+    SettleView(*view);
+    const QPoint at(300, 200);
+    MoveMouseOver(*view, at);
+    ASSERT_NE(view->Crosshair(), nullptr);
+    ASSERT_TRUE(view->Crosshair()->IsDrawn());
+    // On an OpenGL window it is drawn over the renderer's frame, which the window then shows as it is.
+    EXPECT_EQ(view->Crosshair()->IsOnFrame(), onWindow);
+    const QImage crossed = OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32);
+    SaveScreenshot(crossed,
+        onWindow ? "corvantia-program-threads-crosshair-on-window.png" : "corvantia-program-threads-crosshair.png");
+    const int right = crossed.width() - 1;
+    const int bottom = crossed.height() - 1;
+    // Both lines cross the whole window, over threads and background alike, and nothing else changed.
+    EXPECT_TRUE(InvertedAlong(before, crossed, {at.x(), 0}, {at.x(), bottom}, at));
+    EXPECT_TRUE(InvertedAlong(before, crossed, {0, at.y()}, {right, at.y()}, at));
+    EXPECT_LE(DifferingPixels(before, crossed), crossed.width() + crossed.height());
+
+    // It follows the mouse; leaving the window takes it away, and the frame is as it was.
+    MoveMouseOver(*view, at + QPoint(40, 30));
+    const QImage moved = OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(InvertedAlong(before, moved, {at.x() + 40, 0}, {at.x() + 40, bottom}, at + QPoint(40, 30)));
+    EXPECT_EQ(moved.pixel(at.x(), 5) & 0xFFFFFFu, before.pixel(at.x(), 5) & 0xFFFFFFu);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    QTest::qWait(30);
+    EXPECT_EQ(DifferingPixels(before, OnScreen(*view->viewport())), 0);
+    EXPECT_EQ(DifferingPixels(frameBefore, view->RetainedPicture()), 0);
+
+    // The bore diamond is drawn and taken away over the frame the same way.
+    CurrentHost().Profile().WriteInt("Options", "Digitizing_Cursor", COru4View::kDefaultCursorStyle);
+    Command(CommandId::EditMode)->trigger();
+    view->StartInputMethod(InputKind::kBore);
+    SettleView(*view);
+    MoveMouseOver(*view, at);
+    ASSERT_NE(view->Crosshair(), nullptr);
+    EXPECT_EQ(view->Crosshair()->IsOnFrame(), onWindow);
+    const QImage bored = OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(DifferingPixels(before, bored), 20);
+    EXPECT_LT(DifferingPixels(before, bored), 2000);
+    QApplication::sendEvent(view, &leave);
+    QTest::qWait(30);
+    EXPECT_EQ(DifferingPixels(frameBefore, view->RetainedPicture()), 0);
     view->SetShow3D(false);
 }
 
