@@ -1,8 +1,13 @@
 #include "DesignProgram.h"
 
+#include "app/frame/CommandActions.h"
+#include "app/frame/Commands.h"
 #include "app/view/InputKinds.h"
 #include "objects/core/ObjectTypes.h"
 #include "styles/PrjDefaults.h"
+
+#include <QMenu>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -100,6 +105,41 @@ TEST_F(InputCommandsProgram, PreviousInsertToolGoesBackAndForthBetweenTheLastTwo
         previous->trigger();
         EXPECT_EQ(view->GetInputKind(), InputKind::kColumn2);
         EXPECT_TRUE(Command(CommandId::InsertColumn2)->isChecked());
+    }
+}
+
+/// The command table's entry of a command; none for an id it does not hold.
+const CommandEntry* EntryOf(int id)
+{
+    for (const CommandEntry& entry : CommandTable())
+        if (static_cast<int>(entry.id) == id)
+            return &entry;
+    return nullptr;
+}
+
+TEST_F(InputCommandsProgram, EveryButtonOfTheInputBarAndItsFlyOutsCarriesAPicture)
+{
+    QToolBar* bar = qobject_cast<QToolBar*>(app.MainFrame()->ToolBar(testing::kInputBarId));
+    ASSERT_NE(bar, nullptr);
+    std::vector<QAction*> buttons;
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->defaultAction())
+            buttons.push_back(button->defaultAction());
+        if (button->menu())
+            for (QAction* item : button->menu()->actions())
+                buttons.push_back(item);
+    }
+    ASSERT_GT(buttons.size(), 20u);
+    for (QAction* action : buttons) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        SCOPED_TRACE(action->iconText().toStdString());
+        const CommandEntry* entry = EntryOf(action->data().toInt());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->icon.empty());
+        // Our own pictures come with the program; the standard ones from the desktop's theme.
+        if (entry->icon.starts_with("corvantia:"))
+            EXPECT_FALSE(CommandIcon(entry->icon).pixmap(24).isNull());
     }
 }
 

@@ -227,7 +227,8 @@ constexpr std::array kCommands = {
         "corvantia:manual"},
     CommandEntry{
         InsertBore, "Place a bore with a click\nInsert Bore", "Bore", None, A::NeedsView, true, "corvantia:bore"},
-    CommandEntry{InsertLettering, "Place a lettering with a click\nLettering", "L&ettering", None, A::NeedsView, true},
+    CommandEntry{InsertLettering, "Place a lettering with a click\nLettering", "L&ettering", None, A::NeedsView, true,
+        "corvantia:lettering"},
     CommandEntry{ShapeCircle, "Place a circle: click its centre, then a point on it\nCircle", "Circle", None,
         A::NeedsView, true, "corvantia:shape-circle"},
     CommandEntry{ShapeEllipse, "Place an ellipse by dragging over the box it fills\nEllipse", "Ellipse", None,
@@ -283,7 +284,7 @@ constexpr std::array kCommands = {
     CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true, "corvantia:ruler"},
     CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
     CommandEntry{AutoSequence, "Reorder the design's elements to shorten the jumps between them\nAuto-sequence",
-        "Auto-Sequence...", None, A::NeedsView},
+        "Auto-Sequence...", None, A::NeedsView, false, "corvantia:auto-sequence"},
     CommandEntry{ProximityPlot, "Show how closely the stitches crowd together\nStitch Proximity Plot",
         "Stitch Proximity Plot...", None, A::NeedsView, true},
     CommandEntry{ProximityFilter, "Advanced Filter\nAdvanced Filter", "Proximity Filter...", None, A::NeedsView},
