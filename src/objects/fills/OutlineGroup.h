@@ -596,6 +596,11 @@ private:
     bool HasStraightDirectionToReplace() const;
     /// Whether the engine chooses the stitch type or the underlays by the width it measures.
     bool ChoosesByWidth() const;
+    /// Whether the fill may be sewn as a decorative or a sequin fill, directly or by a choice by width.
+    bool MayBePatterned() const;
+    /// Whether the engine may cut the fill into strips along several directions: more than one direction line is
+    /// handed over, or the fill runs along its edges.
+    bool MayFollowSeveralDirections() const;
     /// A record's end where the fill is sewn: under a placement an end on a fill outline is placed with it.
     CPoint2D PlacedEnd(const DirectionPoints::Position& end, CPoint2D cached) const;
     /// A record's end beside the fill outlines, where they were digitised: under a placement an end on a splice

@@ -107,6 +107,28 @@ EngineChoices ChoicesByWidthOf(const CSGStitchParams& params)
     return choices;
 }
 
+bool IsPatterned(const CSGFillParams& fill)
+{
+    return fill.StitchType == CSGFillParams::kDecorative || fill.StitchType == CSGFillParams::kSequin;
+}
+
+bool IsTurnedFillUnderlay(const CSGUnderlayParams& underlay)
+{
+    return underlay.Type == CSGUnderlayParams::kFillUnderlay && underlay.Angle != 0.0;
+}
+
+/// Whether a fill sewn from the one set of choices by width sews as from the other. Sewing chooses every object's
+/// underlays afresh once its top layer is measured, before it builds them: of the underlays it starts from it
+/// reads only whether one may be a fill underlay at an angle, which shapes the outlines laid ready for the strips
+/// of a fill along several directions. The main fill it starts from lays the rows that are measured, so it must
+/// be the same.
+bool SewsAlikeFrom(const EngineChoices& a, const EngineChoices& b, bool severalDirections)
+{
+    const auto turned
+        = [](const EngineChoices& c) { return IsTurnedFillUnderlay(c.primary) || IsTurnedFillUnderlay(c.secondary); };
+    return a.fill == b.fill && (!severalDirections || turned(a) == turned(b));
+}
+
 double RadiansOf(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
@@ -129,12 +151,7 @@ bool COutlineGroup::GeneratesAlone() const
 {
     // Decorative and sequin fills take their patterns from the shared library, and a fill along direction lines
     // assigned from other objects reads those objects.
-    const auto patterned = [](const CSGFillParams& fill) {
-        return fill.StitchType == CSGFillParams::kDecorative || fill.StitchType == CSGFillParams::kSequin;
-    };
-    const CSGStitchParams& params = Style().Params;
-    if (patterned(params.MainFill)
-        || (params.AutoStitchType && (patterned(params.AutoFill1) || patterned(params.AutoFill2))))
+    if (MayBePatterned())
         return false;
     return m_AuxDirectionLines.empty() && m_DecorativeObjects.empty() && !m_pSequin && !GetLinkedObject();
 }
@@ -169,9 +186,12 @@ void COutlineGroup::GenerateAllPasses(int)
     m_stitches.clear();
     RunFillPasses(FillPassKind::kSew);
     // Objects of one fill that its routing enters from another are chosen for by width as they are entered, which
-    // only the routing shows; where the last choice was not the one the rows were laid out with, the records are
-    // sewn once more from what sewing chose, as every later generation sews them.
-    if (replaced && ChoosesByWidth() && ChoicesByWidthOf(Style().Params) != laidOut) {
+    // only the routing shows; where the last choice was not the one the rows were laid out with, and a later
+    // generation starting from it could sew otherwise, the records are sewn once more from what sewing chose, as
+    // every later generation sews them. A patterned fill keeps state of its own from one pass to the next.
+    const bool sewsAlike = SewsAlikeFrom(laidOut, ChoicesByWidthOf(Style().Params), MayFollowSeveralDirections())
+        && !MayBePatterned() && !m_pSequin && m_DecorativeObjects.empty() && m_SequinRunState == 0;
+    if (replaced && ChoosesByWidth() && !sewsAlike) {
         m_stitches.clear();
         RunFillPasses(FillPassKind::kSew);
     }
@@ -319,6 +339,22 @@ int COutlineGroup::AddDirectionInput(CDirectionLines& lines, int& straight)
         m_dStitchAngle = StitchAngleAlong(end2 - end1);
     }
     return added;
+}
+
+bool COutlineGroup::MayBePatterned() const
+{
+    const CSGStitchParams& params = Style().Params;
+    return IsPatterned(params.MainFill)
+        || (params.AutoStitchType && (IsPatterned(params.AutoFill1) || IsPatterned(params.AutoFill2)));
+}
+
+bool COutlineGroup::MayFollowSeveralDirections() const
+{
+    // The engine takes the stitch angle as one line where no direction is given.
+    std::size_t lines = m_AuxDirectionLines.size() + m_directionPoints.size();
+    for (const auto& object : m_auxList)
+        lines += DirectionLineOf(object.get()) ? 1 : 0;
+    return lines > 1 || Style().Params.MainFill.IsEdgeFill();
 }
 
 bool COutlineGroup::ChoosesByWidth() const

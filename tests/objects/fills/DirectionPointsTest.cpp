@@ -401,7 +401,20 @@ struct FirstGeneration {
     bool blend;
     bool assignedLine;
     std::uint64_t engineRuns; ///< one a colour
+    /// A narrow strip beside a wide L, filled down the page: the last underlays that sewing chooses by width are not
+    /// those that the rows were laid out with, which a later generation starting from them sews alike.
+    bool stripBesideAnL = false;
 };
+
+/// A strip 50 units wide above an L 100 units wide.
+std::unique_ptr<COutlineGroup> StripBesideAnL()
+{
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline(Rectangle(0, 0, 600, 50));
+    group->AddFillOutline({{0, 100}, {400, 100}, {400, 200}, {100, 200}, {100, 500}, {0, 500}});
+    group->CalcWireframeAt({}, 4);
+    return group;
+}
 
 TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
 {
@@ -412,11 +425,13 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
         {"blend, type by width", false, true, true, false, 2},
         {"several objects in a blend, type and underlay by width", true, true, true, false, 2},
         {"straight line assigned from another object", false, false, false, true, 1},
+        {"several objects in a blend, type and underlay by width, one entered from another", true, true, true, false, 2,
+            true},
     };
     for (const FirstGeneration& fill : cases) {
         SCOPED_TRACE(fill.name);
-        auto group = SquareWithHole();
-        if (fill.severalObjects) {
+        auto group = fill.stripBesideAnL ? StripBesideAnL() : SquareWithHole();
+        if (fill.severalObjects && !fill.stripBesideAnL) {
             group->AddFillOutline(Rectangle(500, 0, 600, 400));
             group->CalcWireframeAt({}, 4);
         }
@@ -440,6 +455,8 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
             other.MainPoints().Append({650, 380}, PointKind::Corner);
             other.CalcWireframeAt({}, 4);
             group->AssignDirectionLines({&other}, false);
+        } else if (fill.stripBesideAnL) {
+            group->AddDirectionLine({300, -50}, {310, 650});
         } else {
             group->AddDirectionLine({-20, 30}, {720, 310});
         }
