@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +184,31 @@ TEST_F(CustomShapesProgram, TheShapesCategoryOffersTheBuiltInShapesWhoseFillsEnt
     EXPECT_NEAR(exit.x, box.right - kEntryExitInset, 0.5);
     EXPECT_NEAR(exit.y, box.bottom, 0.5);
     Screenshot("custom-shape-star.png");
+}
+
+TEST_F(CustomShapesProgram, TheToolTipOfCustomShapeNamesTheShapeChosen)
+{
+    QAction* command = Command(CommandId::CustomShape);
+    QToolButton* button = nullptr;
+    for (QObject* associated : command->associatedObjects())
+        if (auto* shown = qobject_cast<QToolButton*>(associated); shown && shown->defaultAction() == command)
+            button = shown;
+    ASSERT_NE(button, nullptr);
+    // The tip is read as the pointer comes over the button.
+    const auto tipOnHover = [button] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(button, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        return button->toolTip();
+    };
+    view->StartInputMethod(InputKind::kComplexFill);
+    ASSERT_TRUE(ChooseFromMenu("Emblems", "Badge"));
+    EXPECT_EQ(tipOnHover(), "Custom Shape - Badge");
+    ASSERT_TRUE(ChooseFromMenu("Shapes", "Star"));
+    EXPECT_EQ(tipOnHover(), "Custom Shape - Star");
+    ASSERT_TRUE(ChooseFromMenu("Shapes", "Ellipse"));
+    EXPECT_EQ(tipOnHover(), "Custom Shape - Ellipse");
 }
 
 } // namespace

@@ -68,6 +68,20 @@ void Choose(COru4View& view, const CurrentCustomShape& shape)
 
 } // namespace
 
+QString CurrentCustomShapeName()
+{
+    const ICustomShapePlacement& placement = CustomShapePlacement();
+    if (!placement.HasCurrentShape())
+        return QString();
+    const CurrentCustomShape& shape = placement.CurrentShape();
+    if (!shape.name.empty() && shape.builtInShape == 0)
+        return QString::fromStdString(shape.name);
+    for (const BuiltInEntry& entry : kBuiltInEntries)
+        if (entry.shape == shape.builtInShape)
+            return QString::fromStdString(LookupText(entry.text));
+    return QString();
+}
+
 void FillCustomShapeMenu(QMenu& menu, COru4View& view)
 {
     menu.clear();

@@ -187,6 +187,14 @@ void AddCustomShapeMenu(CommandActions& actions, const std::function<COru4View*(
     if (!action)
         return;
     action->setVisible(true);
+    // The tip names what the tool places; the library's choice may change anywhere, so it is read on hovering.
+    const QString tip = action->toolTip();
+    const auto nameTip = [action, tip] {
+        const QString shape = CurrentCustomShapeName();
+        action->setToolTip(shape.isEmpty() ? tip : tip + " - " + shape);
+    };
+    nameTip();
+    QObject::connect(action, &QAction::hovered, action, nameTip);
     actions.OnTriggered(CommandId::CustomShape, [action, activeView] {
         COru4View* view = activeView();
         if (!view)
