@@ -4,12 +4,20 @@
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/OutlineCreate.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/CmplxFill.h"
+#include "objects/fills/DirectionPoints.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchWalk.h"
+#include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/input/InputSource.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvantia::testing {
@@ -65,16 +73,6 @@ void DigitiseWalk(CWalk& walk)
     ASSERT_EQ(Positions(walk.MainPoints()), (std::vector<CPoint2D>{{0, 0}, {100, 0}}));
 }
 
-/// A walk that takes over handed points at its end, as objects with their own point lists do.
-class ManualWalk : public CWalk {
-public:
-    ManualWalk() : CWalk(nullptr) { }
-    void AddManualPoint(const DigitizePoint& point) override
-    {
-        m_mainPoints.Append(std::make_unique<DigitizePoint>(point));
-    }
-};
-
 struct Extension {
     int result = 0;
     std::vector<CPoint2D> points;
@@ -122,7 +120,7 @@ TEST(ExtendOutline, ARunFromTheFirstPointIsLaidInFrontInReverse)
 TEST(ExtendOutline, ARunFromAGivenPointKeepsItsCurveHandles)
 {
     RegisterEditTexts();
-    ManualWalk walk;
+    CWalk walk(nullptr);
     DigitiseWalk(walk);
     ExtendView view;
     view.Add(InputEventKind::LeftUp, 300, 300);
@@ -147,6 +145,125 @@ TEST(ExtendOutline, ARunFromAGivenPointKeepsItsCurveHandles)
         withHandles += in || out ? 1 : 0;
     }
     EXPECT_GT(withHandles, 0) << "the run's handles go over to the outline";
+}
+
+/// Every digitised point the object holds, in whichever of its lists, as positions.
+std::vector<CPoint2D> AllPositions(const COutlines& object)
+{
+    std::vector<DigitizePoint*> points;
+    object.GetAllPointLists(points);
+    std::vector<CPoint2D> positions;
+    for (const DigitizePoint* point : points)
+        positions.push_back(point->GetPoint());
+    return positions;
+}
+
+/// Extends the object from the point given with a run of plain clicks, the first at the run's start.
+int ExtendFromGivenPoint(COutlines& object, DigitizePoint* given, const std::vector<CPoint2D>& run)
+{
+    ExtendView view;
+    view.Add(InputEventKind::LeftUp, run[0].x, run[0].y);
+    for (std::size_t i = 1; i < run.size(); ++i)
+        view.Click(run[i].x, run[i].y);
+    view.Finish();
+    std::vector<DigitizePoint*> selection;
+    EditContext context{view, selection};
+    InputModeView plain(0);
+    return object.ExtendOutline(context, &plain, run[0], COutlineCreate::kModePlain, given);
+}
+
+/// A run away from the outline, on positions that every grid of cells keeps.
+const std::vector<CPoint2D> kFurtherRun = {{300, 300}, {400, 300}, {400, 400}};
+
+TEST(ExtendOutline, EveryKindWithItsOutlineInItsMainListTakesARunFromAGivenPoint)
+{
+    RegisterEditTexts();
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<COutlines>()> make;
+    };
+    const Kind kinds[] = {
+        {"walk", [] { return std::make_unique<CWalk>(nullptr); }},
+        {"direction line", [] { return std::make_unique<CDirectionPoints>(); }},
+        {"manual stitches", [] { return std::make_unique<CManual>(); }},
+        {"vector line", [] { return std::make_unique<CVectorLine>(); }},
+        {"cross stitch", [] { return std::make_unique<CCrossStitchWalk>(); }},
+    };
+    const auto placed = [](const COutlines& object, const CPoint2D& p) {
+        const auto* cross = dynamic_cast<const CCrossStitchWalk*>(&object);
+        return cross ? cross->SnapPoint(p) : p;
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<COutlines> object = kind.make();
+        object->MainPoints().Append(CPoint2D(0, 0), PointKind::Corner);
+        object->MainPoints().Append(CPoint2D(100, 0), PointKind::Corner);
+        object->CalcWireframeAt({}, 4);
+        const std::size_t before = AllPositions(*object).size();
+
+        EXPECT_NE(ExtendFromGivenPoint(*object, object->MainPoints().back(), kFurtherRun), 0);
+        const std::vector<CPoint2D> after = AllPositions(*object);
+        EXPECT_EQ(after.size(), before + kFurtherRun.size()) << "the run's points join the object's own";
+        for (const CPoint2D& p : kFurtherRun)
+            EXPECT_NE(std::find(after.begin(), after.end(), placed(*object, p)), after.end()) << p.x << ", " << p.y;
+    }
+}
+
+TEST(ExtendOutline, KindsWhoseOutlinesLieInPartsOfTheirOwnRefuseAndKeepThem)
+{
+    RegisterEditTexts();
+    const std::vector<CPoint2D> square = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    std::vector<std::unique_ptr<COutlines>> objects;
+    auto fill = std::make_unique<CVectorFill>();
+    for (const CPoint2D& p : square)
+        fill->AddManualPoint(DigitizePoint(p, PointKind::Corner));
+    fill->CalcWireframeAt({}, 4);
+    objects.push_back(std::move(fill));
+    auto group = std::make_unique<COutlineGroup>();
+    group->AddFillOutline(square);
+    objects.push_back(std::move(group));
+    for (const auto& object : objects) {
+        SCOPED_TRACE(object->GetKindName());
+        std::vector<DigitizePoint*> points;
+        object->GetAllPointLists(points);
+        ASSERT_FALSE(points.empty());
+        const std::vector<CPoint2D> before = AllPositions(*object);
+        EXPECT_EQ(ExtendFromGivenPoint(*object, points.back(), kFurtherRun), 0);
+        EXPECT_EQ(AllPositions(*object), before);
+    }
+}
+
+TEST(ExtendOutline, FillsTakeHandedPointsIntoOutlinesAndAStartPointBeginsTheNext)
+{
+    // Conversions and files hand a fill its points one by one through the object, whatever its kind.
+    const std::vector<CPoint2D> outer = {{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+    const std::vector<CPoint2D> hole = {{100, 100}, {200, 100}, {200, 200}};
+    struct Kind {
+        std::function<std::unique_ptr<COutlines>()> make;
+        std::function<int(const COutlines&)> outlines;
+    };
+    const Kind kinds[] = {
+        {[] { return std::make_unique<COutlineGroup>(); },
+            [](const COutlines& o) { return static_cast<const COutlineGroup&>(o).GetChildCount(); }},
+        {[] { return std::make_unique<CCmplxFill>(); },
+            [](const COutlines& o) { return static_cast<const CCmplxFill&>(o).GetFillOutlineCount(); }},
+        {[] { return std::make_unique<CVectorFill>(); },
+            [](const COutlines& o) {
+                return static_cast<int>(static_cast<const CVectorFill&>(o).SubOutlines().size());
+            }},
+    };
+    for (const Kind& kind : kinds) {
+        std::unique_ptr<COutlines> object = kind.make();
+        SCOPED_TRACE(object->GetKindName());
+        for (const auto* figure : {&outer, &hole})
+            for (std::size_t i = 0; i < figure->size(); ++i)
+                object->AddManualPoint(
+                    DigitizePoint((*figure)[i], i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+        EXPECT_EQ(kind.outlines(*object), 2);
+        std::vector<CPoint2D> expected = outer;
+        expected.insert(expected.end(), hole.begin(), hole.end());
+        EXPECT_EQ(AllPositions(*object), expected);
+    }
 }
 
 TEST(ExtendOutline, ACancelledRunOrAMissLeavesTheOutline)

@@ -95,6 +95,7 @@ public:
     /// Takes a point that a file or a conversion hands over: a start point (or the first point) begins a new
     /// outline, any other point goes to the current outline.
     void AddManualPoint(std::unique_ptr<DigitizePoint> point);
+    void AddManualPoint(const DigitizePoint& point) override { AddManualPoint(std::make_unique<DigitizePoint>(point)); }
     /// Closes the current outline: the outer outline as an area, any other as the mode and the defaults ask.
     void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override;
     int GetOutlineCount(int flags) override;

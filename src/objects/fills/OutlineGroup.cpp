@@ -308,6 +308,17 @@ CCmplxFillOutline* COutlineGroup::AddFillOutline(const std::vector<CPoint2D>& po
     return added;
 }
 
+void COutlineGroup::AddManualPoint(const DigitizePoint& point)
+{
+    auto copy = std::make_unique<DigitizePoint>(point);
+    if (GetChildCount() == 0 || point.GetType() == PointKind::OutlineStart) {
+        AddChild(std::make_unique<CCmplxFillOutline>(OutlineType::kHole));
+        copy->SetType(PointKind::OutlineStart);
+    }
+    COutlines& outline = *GetChild(GetChildCount() - 1);
+    outline.AddPointToList(outline.MainPoints(), std::move(copy), true);
+}
+
 double COutlineGroup::StitchAngleAlong(const CPoint2D& direction)
 {
     const double angle = direction.x == 0.0 && direction.y == 0.0 ? 0.0 : std::atan2(direction.y, direction.x);

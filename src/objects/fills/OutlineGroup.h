@@ -139,6 +139,9 @@ public:
     CVectorLine* AddSpliceLine(const std::vector<CPoint2D>& points);
     /// A new fill outline (a hole until the fill knows better) holding the points as corners.
     CCmplxFillOutline* AddFillOutline(const std::vector<CPoint2D>& points);
+    /// Takes a copy of the point at the end of the last outline; a start point (or the first point) begins a new
+    /// outline, with the point as its start.
+    void AddManualPoint(const DigitizePoint& point) override;
     /// A copy of the fill as vector art: its outlines alone, without stitches, splits, direction and splice
     /// lines, entry or exit.
     int ConvertToVectorObjects(std::vector<std::unique_ptr<COutlines>>& created) override;

@@ -114,6 +114,11 @@ int CManual::DigitizeSetLastPoint(const CPoint2D& position, short, DigitizePoint
     return COutlines::DigitizeSetLastPoint(position, PointKind::Corner, list);
 }
 
+void CManual::AddManualPoint(const DigitizePoint& point)
+{
+    m_mainPoints.Append(std::make_unique<DigitizePoint>(point));
+}
+
 void CManual::CalcWireframeAt(const CPoint2D& point, int mode)
 {
     if (mode == kAppendPoint)

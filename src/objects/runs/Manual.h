@@ -57,6 +57,8 @@ public:
     int DigitizeSetLastPoint(const CPoint2D& position, short kind, DigitizePointList* list) override;
     /// Mode 2 appends a straight point at the position; every mode rebuilds the wireframe.
     void CalcWireframeAt(const CPoint2D& point, int mode) override;
+    /// Takes a copy of the point at the end of the object's points.
+    void AddManualPoint(const DigitizePoint& point) override;
     void GenerateStitches(int notify) override;
     /// Takes back the last digitised point; 0 when no point is left.
     int TakeBackLastPoint();

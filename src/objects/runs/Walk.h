@@ -95,6 +95,8 @@ public:
 
     // Wireframe and stitches
     void CalcWireframeAt(const CPoint2D& point, int kind) override;
+    /// Takes a copy of the point at the end of the run's points.
+    void AddManualPoint(const DigitizePoint& point) override;
     void GenerateStitches(int notify) override;
     int GetColumnOutline(CondensedList& list) override;
 

@@ -51,6 +51,11 @@ bool AppendsPoint(int kind)
 
 } // namespace
 
+void CWalk::AddManualPoint(const DigitizePoint& point)
+{
+    m_mainPoints.Append(std::make_unique<DigitizePoint>(point));
+}
+
 void CWalk::CalcWireframeAt(const CPoint2D& point, int kind)
 {
     m_bBoundsValid = 0;

@@ -203,9 +203,16 @@ void CCrossStitchWalk::CalcWireframeAt(const CPoint2D& position, int kind)
     constexpr int kAppendCorner = 2;
     constexpr int kAppendCurve = 3;
     if (kind == kAppendCorner || kind == kAppendCurve)
-        m_mainPoints.Append(SnapPoint(position), static_cast<short>(kind));
+        AddManualPoint(DigitizePoint(position, static_cast<short>(kind)));
     if (!m_pTransformation)
         CVectorObject::CalcWireframeAt(position, 4);
+}
+
+void CCrossStitchWalk::AddManualPoint(const DigitizePoint& point)
+{
+    auto snapped = std::make_unique<DigitizePoint>(point);
+    snapped->SetPoint(SnapPoint(point.GetPoint()));
+    m_mainPoints.Append(std::move(snapped));
 }
 
 void CCrossStitchWalk::ResizeForRange(const CellRange& range)

@@ -119,6 +119,8 @@ public:
         COru4DocInterface* document, std::vector<DigitizePoint*>& selection, const CRect2D& rect) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    /// Takes a copy of the point, snapped to the cells, at the end of the object's points.
+    void AddManualPoint(const DigitizePoint& point) override;
 
     // Stitches
     void GenerateStitches(int mode) override;

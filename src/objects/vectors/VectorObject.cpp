@@ -286,6 +286,11 @@ void CVectorObject::CalcWireframeAt(const CPoint2D& position, int kind)
         Transform(*placement, 1);
 }
 
+void CVectorObject::AddManualPoint(const DigitizePoint& point)
+{
+    m_mainPoints.Append(std::make_unique<DigitizePoint>(point));
+}
+
 void CVectorObject::CalcVectorBounds()
 {
     bool any = false;

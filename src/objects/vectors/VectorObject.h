@@ -167,6 +167,8 @@ public:
     int GetFullBoundingRect(CRect2D& rect) override;
 
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
+    /// Takes a copy of the point at the end of the object's points.
+    void AddManualPoint(const DigitizePoint& point) override;
     void CalcVectorBounds() override;
     /// The bounds of the curve points; inflating widens an empty extent to 20 and adds 20 on every side.
     int GetBoundingRect(CRect2D& rect, int flags) override;
