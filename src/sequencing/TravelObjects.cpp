@@ -1,6 +1,7 @@
 #include "sequencing/Resequencer.h"
 
 #include "generator/GenerateStitches.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
@@ -255,7 +256,7 @@ std::vector<DigitizePoint> OutlineOfFill(const COutlines& design)
 }
 
 /// Travel that must bend round holes or the outline is laid by the complex-fill generator, over a temporary fill
-/// of the same outline with its travel flag set: the stitches from `from` to `to` inside the fill.
+/// of the same outline sewn in a single pass: the stitches from `from` to `to` inside the fill.
 std::vector<CPoint2D> TravelAroundHoles(
     const COutlines& design, CPoint2D from, CPoint2D to, const CPrjDefaults* defaults)
 {
@@ -283,9 +284,11 @@ std::vector<CPoint2D> TravelAroundHoles(
     record.m_pExitPoint = &exit;
     record.m_pDirectionStart = &directionStart;
     record.m_pDirectionEnd = &directionEnd;
-    record.m_bTravelOnly = 1;
+    // The travel alone: the temporary fill sews no underlay of the defaults on the way.
+    record.m_nColumnEndMode = kComplexFillSinglePass;
+    record.m_nUnderlay1Type = UnderlayType::kNone;
+    record.m_nUnderlay2Type = UnderlayType::kNone;
     GenerateStitches(&record);
-    record.m_bTravelOnly = 0;
     record.m_pStitches = nullptr;
     record.m_pEntryPoint = nullptr;
     record.m_pExitPoint = nullptr;

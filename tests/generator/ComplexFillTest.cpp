@@ -230,7 +230,7 @@ TEST(ComplexFill, ASinglePassSewsOneRunInsideTheFillFromItsEntryToItsExit)
             rows.record.m_nUnderlay2Type = underlays.second;
             const std::size_t rowStitches = rows.Generate().size();
             ComplexFill fill(shape.outlines);
-            fill.record.m_nColumnEndMode = 1;
+            fill.record.m_nColumnEndMode = kComplexFillSinglePass;
             fill.record.m_nUnderlay1Type = underlays.first;
             fill.record.m_nUnderlay2Type = underlays.second;
             const std::vector<CPoint2D> stitches = fill.Generate();
@@ -552,18 +552,20 @@ TEST(ComplexFill, ARandomEdgeMovesOnlyTheRowEndsItNames)
     EXPECT_NE(moved.size(), even.size());
 }
 
-TEST(ComplexFill, TheTravelFlagSewsOnlyTheWayFromEntryToExitRoundTheHoles)
+TEST(ComplexFill, ASinglePassSewsOnlyTheWayFromEntryToExitRoundTheHoles)
 {
     const std::vector<Polygon> outlines{Rectangle(0, 0, 400, 300), Rectangle(100, 100, 300, 200)};
     ComplexFill fill(outlines);
     const std::vector<CPoint2D> ends{{50, 150}, {350, 150}};
     fill.record.m_pEntryPoint = &ends[0];
     fill.record.m_pExitPoint = &ends[1];
-    fill.record.m_bTravelOnly = 1;
+    fill.record.m_nColumnEndMode = kComplexFillSinglePass;
     const std::vector<CPoint2D> travel = fill.Generate();
     ASSERT_GE(travel.size(), 3u);
-    EXPECT_LT(travel.front().Distance(ends[0]), 1e-6);
-    EXPECT_LT(travel.back().Distance(ends[1]), 1e-6);
+    fixtures::Render("complex-single-pass-round-a-hole", outlines, travel);
+    // The run goes between the corners of the regions nearest to the two ends; the caller joins it to them.
+    EXPECT_LE(travel.front().Distance(ends[0]), 50.0);
+    EXPECT_LE(travel.back().Distance(ends[1]), 50.0);
     EXPECT_LE(fixtures::MeasureStraying(outlines, travel).farthest, 1.0);
     // The way round the hole is far shorter than rows over the whole area would be.
     double length = 0.0;

@@ -1,5 +1,6 @@
 #include "sequencing/Resequencer.h"
 
+#include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/SewingEnds.h"
 #include "sequencing/SequencingFixtures.h"
@@ -152,6 +153,13 @@ TEST(TravelThrough, AFillIsCrossedRoundItsHoleInsideTheFill)
         }
     // The resequencer also asks without project defaults, for the zigzag of its travel.
     EXPECT_NE(r.CreateTravelThrough(unit, {20, 150}, {280, 150}, nullptr, true), nullptr);
+
+    // Underlays that the defaults give new fills are not sewn on the way.
+    CPrjDefaults underlaid;
+    underlaid.Underlay1Type = UnderlayType::kEdgeWalk;
+    const std::unique_ptr<COutlines> same = r.CreateTravelThrough(unit, {20, 150}, {280, 150}, &underlaid, false);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->MainPoints().size(), points.size());
 }
 
 } // namespace

@@ -20,7 +20,6 @@ constexpr int kPatternSubtype = 106;
 /// Underlays whose rows lie further apart than this are planned through the corners of their regions.
 constexpr double kWideUnderlaySpacing = 10.0;
 /// The column end mode that makes a complex fill sew in a single pass.
-constexpr int kSinglePassEndMode = 1;
 /// Neighbouring crossings closer than this are widened to a 2-unit segment.
 constexpr double kNarrowestSegment = 1.0;
 
@@ -41,7 +40,7 @@ void Replace(std::vector<CFillRegion*>& list, CFillRegion* from, const std::vect
 
 bool IsSinglePass(const CStitchParam& record)
 {
-    return record.m_nColumnEndMode == kSinglePassEndMode;
+    return record.m_nColumnEndMode == kComplexFillSinglePass;
 }
 
 CCmplxFillGraph::CCmplxFillGraph(CFillOutlineSet& set, CGeneratorContext& context)

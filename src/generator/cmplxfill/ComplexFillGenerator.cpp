@@ -73,18 +73,6 @@ CPoint2D Between(const CFillOutlineSet& from, const CFillOutlineSet& to, const C
     return to.ToRowFrame(from.ToDesign(p));
 }
 
-/// The travel alone: from the entry point to the exit point through the inside of the fill.
-void SewTravel(const CStitchParam& record, const CFillOutlineSet& set, CCmplxFillGraph& graph)
-{
-    if (!graph.HasRegions() || !record.m_pEntryPoint || !record.m_pExitPoint)
-        return;
-    const CPoint2D from = set.EntryPoint();
-    graph.SetStartPoint(from);
-    CRegionStitcher& stitcher = *graph.Stitcher();
-    stitcher.AddPoint(from);
-    stitcher.StitchPath(graph.InsidePath(from, set.ExitPoint()));
-}
-
 } // namespace
 
 std::uint16_t GenerateComplexFill(CStitchParam& record)
@@ -102,11 +90,6 @@ std::uint16_t GenerateComplexFill(CStitchParam& record)
     CCmplxFillGraph main(*mainSet, context);
     main.BuildRegions();
     main.AdjustRowEnds();
-
-    if (record.m_bTravelOnly) {
-        SewTravel(record, *mainSet, main);
-        return 0;
-    }
 
     std::unique_ptr<RecordCopy> travelCopy;
     std::unique_ptr<CFillOutlineSet> travelSet;

@@ -34,6 +34,10 @@ inline constexpr int kCurveCompensation = 0x40;
 inline constexpr int kTwoColourBlend = 0x80;
 } // namespace StitchFlag
 
+/// The value of `CStitchParam::m_nColumnEndMode` that sews a complex fill in a single pass: the way from its entry
+/// to its exit through its inside, with no rows of the fill itself.
+inline constexpr int kComplexFillSinglePass = 1;
+
 /// The two values of the stitch filter.
 class CFilterParams : public CObject {
 public:
@@ -167,7 +171,8 @@ public:
     UnderlayValues m_underlay2{60.0, 10.0, 20.0, 25.0, 45.0};
     int m_nUnderlay2Width = 0;
     double m_dSatinValue = 0.0; ///< "SatinValue"
-    /// Column end modes 1 to 5, any other value automatic; complex fills: 1 single pass.
+    /// Column end modes 1 to 5, any other value automatic; complex fills: `kComplexFillSinglePass`, which the
+    /// travel through a fill sets for one generation. A working value, neither copied nor stored.
     int m_nColumnEndMode = 0;
     int m_nWork9 = 0;
     int m_nNumOverlapLines = 0; ///< "NumOverlapLines": column layers; overlap rows of fills.
@@ -179,9 +184,6 @@ public:
     /// The two ends of a complex fill's direction line, whose direction the rows take; null when it has none.
     const CPoint2D* m_pDirectionStart = nullptr;
     const CPoint2D* m_pDirectionEnd = nullptr;
-    /// The travel flag of complex fills: only the travel from the entry point to the exit point is sewn, inside
-    /// the fill and round its holes. Set for one generation, never stored.
-    int m_bTravelOnly = 0;
     /// Origin of the row-offset reference lines of grid and pattern fills.
     const CPoint2D* m_pGridOrigin = nullptr;
     /// Region where a column lays no satin, with its margin.
