@@ -14,6 +14,7 @@
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/EditTexts.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"

@@ -21,6 +21,7 @@ class CDesign;
 class CExpandedAnalyzer;
 class CDocumentObserver;
 class COru4Undo;
+class CNextOrigin;
 class COutlines;
 class CExpandedPoint;
 class CImage;
@@ -58,8 +59,8 @@ public:
 
     // The project
     const std::vector<std::unique_ptr<CDesign>>& Designs() const { return m_project.designs; }
-    int GetDesignCount() const { return static_cast<int>(m_project.designs.size()); }
-    CDesign* GetDesign(int index) const;
+    int GetDesignCount() const override { return static_cast<int>(m_project.designs.size()); }
+    CDesign* GetDesign(int index) const override;
     /// Inserts a design after the current one (at the end without one) and makes it current; with record set,
     /// as an undo step.
     CDesign* InsertDesign(bool record, std::unique_ptr<CDesign> design = nullptr);
@@ -292,6 +293,23 @@ public:
     void UpdateViews(int hint, COutlines* object) override { UpdateViews(nullptr, hint, object); }
     void SetPointDisplayLevel(int level) { m_nPointDisplayLevel = level; }
 
+    // The alphabet editor's letter frame (document/NextOriginFrame.cpp)
+    /// The input mode of the document (`kInterpreterShapeInput` while interpreted letter shapes are edited).
+    int GetInputMode() const override { return m_nInputMode; }
+    void SetInputMode(int mode) { m_nInputMode = mode; }
+    /// The frame of the letter being edited, which the views draw and hand the mouse while nothing is selected;
+    /// null when no letter is edited. Undo steps over the whole project keep it with the designs, so that it may
+    /// be replaced by an older state: look it up here rather than keeping it.
+    CNextOrigin* GetNextOriginFrame() const { return m_pNextOrigin.get(); }
+    /// Gives the document the frame of the letter being edited (null takes it away); the views are told.
+    void SetNextOriginFrame(std::unique_ptr<CNextOrigin> frame);
+    std::unique_ptr<CNextOrigin> TakeNextOriginFrame();
+    /// Convert Object To Wireframe of the letter frame: the frame's objects replace those of the current design
+    /// (the first without one) and the frame gives up its objects and its interpreter, as one undo step with the
+    /// hint 45204. False, changing nothing, when there is no frame or it holds no objects.
+    bool ConvertFrameObjectsToWireframe();
+    void ReplaceDesignObjects(CDesign& design, std::vector<std::unique_ptr<COutlines>> objects) override;
+
     // Grid
     /// The design origin, the snap steps of the project defaults' grid and whether points snap to it.
     void GetOriginInfo(double& originX, double& originY, double& stepX, double& stepY, bool& snap) const;
@@ -453,9 +471,9 @@ public:
     bool HoldsPicture(const CImage* picture) const;
     // Undo and redo
     /// Prepares the undo step of a pending change; kind 1 covers the whole design set.
-    void BeginUndoAction(int kind);
+    void BeginUndoAction(int kind) override;
     /// Commits the pending step under the command (or drops it with discard).
-    void EndUndoAction(bool discard, int commandId, int hint = 0);
+    void EndUndoAction(bool discard, int commandId, int hint = 0) override;
     bool CanUndo() const { return !m_undo.empty(); }
     bool CanRedo() const { return !m_redo.empty(); }
     int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
@@ -710,6 +728,8 @@ private:
     std::unique_ptr<CVectorDigitizingWizard> m_pVectorWizard;
     int m_nWizardTool = 0;
     std::string m_conversionFabricStyle;
+    int m_nInputMode = 0;
+    std::unique_ptr<CNextOrigin> m_pNextOrigin;
 };
 
 /// The document without a window: it loads, imports and exports designs for batch work and previews. It has no

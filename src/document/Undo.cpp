@@ -5,6 +5,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/serial/Object.h"
@@ -182,6 +183,8 @@ CActionOutlines::State CActionOutlines::Record() const
             for (const auto& picture : project.pictures)
                 WritePictureRecord(ar, *picture);
             SerializeColorTable(ar, m_document.ColorTable());
+            // The letter frame goes with the designs: a height change scales both.
+            ar.WriteObject(m_document.GetNextOriginFrame());
         }
         ar.Flush();
     }
@@ -217,10 +220,13 @@ void CActionOutlines::Restore(const State& state)
         project.pictures.push_back(ReadPictureRecord(ar));
     std::vector<CActiveColors> colorTable;
     SerializeColorTable(ar, colorTable);
+    std::unique_ptr<CNextOrigin> frame(ar.ReadOwnedObjectOf<CNextOrigin>());
     // The groups are not part of the record: the set, with its next number, stays the document's.
     *project.selGroups = std::move(*m_document.Project().selGroups);
     m_document.ReplaceProject(std::move(project));
     m_document.ColorTable() = std::move(colorTable);
+    if (frame || m_document.GetNextOriginFrame())
+        m_document.SetNextOriginFrame(std::move(frame));
     m_document.RegenerateAllStitches();
 }
 

@@ -335,6 +335,9 @@ public:
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
     /// dragged. True when taken.
     bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
+    /// With nothing selected, the press goes to the letter frame of the alphabet editor when the document holds
+    /// one: its handles, then the interpreted outline it shows. True when the frame took the press.
+    bool FrameButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
     /// While the next vector shape is awaited: selects what lies under the click and converts a fill made from
     /// artwork there.
     void ConvertVectorShapeAt(QPoint device, Qt::KeyboardModifiers modifiers);

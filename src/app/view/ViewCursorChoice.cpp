@@ -1,5 +1,6 @@
 #include "app/view/Oru4View.h"
 #include "app/view/ViewCursors.h"
+#include "objects/special/NextOrigin.h"
 
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
@@ -119,6 +120,11 @@ std::optional<ViewCursor> TrackerCursor(const CRectTrackerExt& tracker, int hit)
 int COru4View::HoverKindAt(QPoint device)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
+    if (CNextOrigin* frame = m_document.GetNextOriginFrame(); frame && selection.empty()) {
+        EditContext context = MakeEditContext(Qt::NoModifier);
+        return HoverKindOfHit(
+            frame->EditEndAt(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Classify, 0));
+    }
     if (m_document.GetEditMode() == kEditModeInput || selection.empty())
         return Hover::kNothing;
     UpdateTracker();

@@ -1,4 +1,6 @@
 #include "app/view/Oru4View.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/special/NextOrigin.h"
 
 #include "app/view/InputKinds.h"
 #include "document/Oru4Doc.h"
@@ -564,6 +566,14 @@ void COru4View::AutoComputeSpliceLines()
 bool COru4View::DeleteSelectedPoints()
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
+    // With nothing selected the letter frame deletes the points picked on its interpreted outline, as its own
+    // undo step.
+    if (CNextOrigin* frame = m_document.GetNextOriginFrame(); frame && selection.empty()) {
+        if (frame->DeleteSelectedPoints(&m_document, m_selectedPoints) == EditResult::kNothing)
+            return false;
+        viewport()->update();
+        return true;
+    }
     // Outline groups and the column kinds delete their selected points themselves.
     COutlines* object = selection.size() == 1 ? selection.front() : nullptr;
     if (!object || (!dynamic_cast<COutlineGroup*>(object) && !object->IsColumnObject()) || m_selectedPoints.empty())

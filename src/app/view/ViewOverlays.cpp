@@ -7,6 +7,7 @@
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/special/NextOrigin.h"
 
 #include <QPainter>
 
@@ -82,7 +83,7 @@ bool MarksAgainWhenSelected(const COutlines& object, const COru4Doc& document)
 
 bool COru4View::HasUnselectedOverlays() const
 {
-    bool shown = false;
+    bool shown = m_document.GetNextOriginFrame() != nullptr;
     for (int d = 0; d < m_document.GetDesignCount() && !shown; ++d)
         ForEachMarkedObject(
             *m_document.GetDesign(d), [&shown](COutlines& object) { shown = shown || ShowsOwnMarks(object); });
@@ -91,7 +92,8 @@ bool COru4View::HasUnselectedOverlays() const
 
 void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMarks& marks)
 {
-    if (m_document.GetDesignCount() == 0)
+    CNextOrigin* frame = m_document.GetNextOriginFrame();
+    if (m_document.GetDesignCount() == 0 && !frame)
         return;
     QtSurface surface;
     surface.Begin(painter, m_picture);
@@ -140,6 +142,9 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMa
                 drawMarks(object, only, nullptr);
         });
     }
+    // The letter frame of the alphabet editor lies over the letter, its points picked while nothing is selected.
+    if (frame)
+        drawMarks(*frame, 1, m_document.Selection().empty() ? &m_selectedPoints : nullptr);
     m_pMarkerPainter = outerMarkerPainter;
     surface.End();
 }

@@ -1,4 +1,5 @@
 #include "app/view/Oru4View.h"
+#include "objects/special/NextOrigin.h"
 
 #include "app/bars/DynamicMainBar.h"
 
@@ -238,6 +239,8 @@ void COru4View::EditPress(QMouseEvent* event)
     // The right button goes to the selected picture, then to the selection whatever the keys, and otherwise
     // opens the view's menu; Ctrl with the left button adds points to the point selection, or takes them from
     // it, before it selects objects.
+    if (FrameButtonDown(device, modifiers, left))
+        return;
     if (!left) {
         if (!PictureButtonDown(device, modifiers, false) && !ToolButtonDown(device, modifiers, false))
             ShowContextMenu(kViewMenu, device);
@@ -320,6 +323,25 @@ bool COru4View::EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers)
         return true;
     }
     return false;
+}
+
+bool COru4View::FrameButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left)
+{
+    CNextOrigin* frame = m_document.GetNextOriginFrame();
+    if (!frame || !m_document.Selection().empty())
+        return false;
+    // The frame records its own undo steps: its edits reach every design.
+    EditContext context = MakeEditContext(modifiers);
+    const CPoint2D point = DesignFromDevice(device.x(), device.y());
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const int result = shift && left
+        ? frame->EditQueryAt(context, point)
+        : frame->HitTestHandles(context, point, left ? kLeftPointType : kRightPointType, 0, 0);
+    FinishEditStep(context);
+    if (result == EditResult::kNothing)
+        return false;
+    SelectionChanged();
+    return true;
 }
 
 bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left)

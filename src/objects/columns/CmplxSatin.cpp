@@ -102,47 +102,11 @@ void CCmplxSatin::Regenerate(int mode)
     }
 }
 
-namespace {
-
-/// The letter whose outline a letter satin's interpreter holds: it takes the objects read out of the interpreter.
-class SatinLetter final : public ITrueTypeLetter {
-public:
-    explicit SatinLetter(const CStitchParam& params) : m_params(params) { }
-
-    std::uint32_t KindWord() const override { return 0; }
-    std::string FontName() const override { return {}; }
-    char16_t Character() const override { return 0; }
-    bool OwnGlyph(unsigned short&, int&) const override { return false; }
-    void SetOwnGlyph(unsigned short, int) override { }
-    double PlacementHeight() const override { return 0.0; }
-    TrueTypeLetterParams TrueTypeParams() const override { return {}; }
-    const CStitchParam& LetterStitchParams() const override { return m_params; }
-    void SetHeightValue(double) override { }
-    int BezierMode() const override { return 0; }
-    void SetBezierMode(int) override { }
-    void SetGlyphMetrics(double, double, double) override { }
-    std::vector<COutlines*> EditedObjects() const override { return {}; }
-    void AppendObjects(std::vector<std::unique_ptr<COutlines>> objects) override
-    {
-        for (std::unique_ptr<COutlines>& object : objects)
-            m_objects.push_back(std::move(object));
-    }
-    void SetBorderObjects(std::vector<std::unique_ptr<COutlines>>) override { }
-    void KeepInterpreter(std::unique_ptr<interpreter::COIInterface>) override { }
-
-    std::vector<std::unique_ptr<COutlines>> m_objects;
-
-private:
-    const CStitchParam& m_params;
-};
-
-} // namespace
-
 void CCmplxSatin::BuildLetterPieces(const CPrjDefaults& defaults)
 {
     if (!m_pInterpreter)
         return;
-    SatinLetter letter(defaults.StitchParams);
+    CollectingLetter letter(defaults.StitchParams);
     CreateObjectsFromOutline(letter, m_pInterpreter.get(), nullptr, nullptr, LetterType::kCurrentState, nullptr,
         nullptr, 0, nullptr, LetterFeed::kNone);
     m_Pieces = std::move(letter.m_objects);

@@ -7,6 +7,7 @@
 #include "objects/core/drawing/Renderer3d.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/interpret/InterpreterEditing.h"
 #include "platform/host/Surface.h"
 #include "platform/input/InputSource.h"
 #include "platform/numbers/Rounding.h"
@@ -44,78 +45,6 @@ constexpr int kSewOwner = 1;
 /// Clicks of the end test: 0 only asks, 2 (a toggle) re-cuts the junction under the press.
 constexpr int kToggleClick = 2;
 
-/// Drawing codes of the interpreter's callback.
-constexpr int kFlush = -1;
-constexpr int kMove = 0;
-constexpr int kSymbol = 100;
-constexpr int kSelectedSymbol = 200;
-constexpr int kEndMarker = 101;
-constexpr int kLineMarker = 102;
-/// The digitised-point kinds the symbols are drawn as.
-constexpr short kSymbolKind = 50;
-constexpr short kEndMarkerKind = 57;
-constexpr short kLineMarkerKind = 56;
-
-/// What the callbacks receive: the satin, where it is drawn, and the pen's last position.
-struct SatinCallbackContext {
-    CCmplxSatin* satin = nullptr;
-    COutlineDrawParams* draw = nullptr;
-    int zoom = 100;
-    int markerSize = COutlines::DefaultPointSize;
-    CPoint2D last;
-};
-
-ColorRef LineColour(int code)
-{
-    switch (code) {
-    case 2:
-        return MakeColorRef(0, 255, 0);
-    case 3:
-        return MakeColorRef(255, 0, 0);
-    case 4:
-        return MakeColorRef(0, 0, 0);
-    default:
-        return MakeColorRef(0, 0, 255);
-    }
-}
-
-SurfacePoint ToSurface(const CPoint2D& p)
-{
-    return SurfacePoint{RoundToInt(p.x), RoundToInt(p.y)};
-}
-
-/// The events of the view's drag in design units: the interpreter measures them as it measures its own points.
-class ViewDragInput : public interpreter::OIDragInput, public InputSource {
-public:
-    explicit ViewDragInput(CEditView& view) : m_view(view) { }
-
-    InputSource* BeginCapture() override
-    {
-        m_source = m_view.BeginTracking();
-        return m_source ? this : nullptr;
-    }
-    void EndCapture() override
-    {
-        if (m_source)
-            m_view.EndTracking();
-        m_source = nullptr;
-    }
-    InputEvent NextEvent() override
-    {
-        InputEvent event = m_source->NextEvent();
-        const CPoint2D design = m_view.DesignFromDevice(event.x, event.y);
-        event.x = design.x;
-        event.y = design.y;
-        return event;
-    }
-    unsigned Modifiers() const override { return m_source ? m_source->Modifiers() : 0; }
-    unsigned TickCount() const override { return m_source ? m_source->TickCount() : 0; }
-
-private:
-    CEditView& m_view;
-    InputSource* m_source = nullptr;
-};
-
 int EndAnswer(int answer)
 {
     switch (answer) {
@@ -139,15 +68,16 @@ int EndAnswer(int answer)
 
 void CCmplxSatin::MapPointCallback(double& x, double& y, void* userData)
 {
-    const auto* context = static_cast<const SatinCallbackContext*>(userData);
-    if (!context || !context->satin)
+    const auto* context = static_cast<const InterpreterDrawContext*>(userData);
+    const auto* satin = context ? static_cast<const CCmplxSatin*>(context->owner) : nullptr;
+    if (!satin)
         return;
     CPoint2D point(x, y);
     // Interpreter space to the design, then where the owner places the design's points.
-    if (!context->satin->m_Transformation.IsIdentity())
-        context->satin->m_Transformation.TransformPoint(point);
-    if (context->satin->m_pOwner)
-        if (const CAffineTransformation* placement = context->satin->m_pOwner->GetTransformation())
+    if (!satin->m_Transformation.IsIdentity())
+        satin->m_Transformation.TransformPoint(point);
+    if (satin->m_pOwner)
+        if (const CAffineTransformation* placement = satin->m_pOwner->GetTransformation())
             placement->TransformPoint(point);
     x = point.x;
     y = point.y;
@@ -155,52 +85,7 @@ void CCmplxSatin::MapPointCallback(double& x, double& y, void* userData)
 
 int CCmplxSatin::DrawCallback(int code, void* point, void* userData)
 {
-    auto* context = static_cast<SatinCallbackContext*>(userData);
-    if (!context)
-        return 0;
-    const double zoom = context->zoom / 100.0;
-    if (code <= -kSymbol) {
-        // A hit query on a symbol: the symbol's square, as large on the screen at every zoom, holds the point.
-        if (!point)
-            return 0;
-        const auto* pair = static_cast<const CPoint2D*>(point);
-        const double half = context->markerSize / 2.0;
-        return std::abs(pair[1].x - pair[0].x) <= half && std::abs(pair[1].y - pair[0].y) <= half ? 1 : 0;
-    }
-    Surface* surface = context->draw ? context->draw->m_pSurface : nullptr;
-    CRenderer3d* renderer = context->draw ? context->draw->m_pRenderer : nullptr;
-    if (!surface && !renderer)
-        return 0;
-    if (code == kFlush)
-        return 1;
-    if (!point)
-        return 1;
-    const CPoint2D at = *static_cast<const CPoint2D*>(point);
-    if (code >= kSymbol) {
-        const bool selected = code >= kSelectedSymbol;
-        const int symbol = selected ? code - kSymbol : code;
-        const short kind = symbol == kEndMarker ? kEndMarkerKind
-            : symbol == kLineMarker             ? kLineMarkerKind
-                                                : kSymbolKind;
-        DigitizePoint marker(CPoint2D(at.x / zoom, at.y / zoom), kind);
-        context->satin->DrawPointMarker(*context->draw, marker, selected ? 1 : 0, nullptr, nullptr);
-        return 1;
-    }
-    if (renderer) {
-        // The renderer takes design units, where the callback hands points of the view's zoom.
-        if (code != kMove)
-            renderer->DrawLine(*context->draw, CPoint2D(context->last.x / zoom, context->last.y / zoom),
-                CPoint2D(at.x / zoom, at.y / zoom), static_cast<std::int32_t>(LineColour(code)),
-                CRenderer3d::StippleNone, false);
-    } else if (code == kMove) {
-        surface->MoveTo(ToSurface(at));
-    } else {
-        surface->SetPen(Pen{LineColour(code), 0, PenStyle::Solid});
-        surface->MoveTo(ToSurface(context->last));
-        surface->LineTo(ToSurface(at));
-    }
-    context->last = at;
-    return 1;
+    return DrawInterpreterStep(code, point, static_cast<InterpreterDrawContext*>(userData));
 }
 
 int CCmplxSatin::AddDirectionLine(const CPoint2D& from, const CPoint2D& to, const std::vector<CPoint2D>* freehand)
@@ -225,7 +110,7 @@ void CCmplxSatin::DrawInterpreter(COutlineDrawParams& params)
 {
     if (!m_pInterpreter)
         return;
-    SatinCallbackContext record{this, &params, params.m_nZoom};
+    InterpreterDrawContext record{this, &params, params.m_nZoom, COutlines::DefaultPointSize, {}};
     CRenderer3d* renderer = params.m_pRenderer;
     if (renderer)
         renderer->SetScale(100.0 / std::max(1, params.m_nZoom));
@@ -237,7 +122,7 @@ void CCmplxSatin::DrawInterpreter(COutlineDrawParams& params)
 
 int CCmplxSatin::HitTest(EditContext* context, const CPoint2D& position, int flag, int action)
 {
-    SatinCallbackContext record{this, nullptr, context ? context->zoom : 100};
+    InterpreterDrawContext record{this, nullptr, context ? context->zoom : 100, COutlines::DefaultPointSize, {}};
     if (context)
         record.markerSize = context->markerSize;
     std::optional<ViewDragInput> input;

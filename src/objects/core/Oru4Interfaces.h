@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace corvantia {
 
+class CDesign;
 class CExpandedPoint;
 class COutlines;
 class CPrjDefaults;
@@ -54,6 +56,20 @@ public:
         static const std::vector<COutlines*> none;
         return none;
     }
+    /// The document's input mode: `kInterpreterShapeInput` while the alphabet editor has the shapes of an
+    /// interpreted letter edited in the view.
+    static constexpr int kInterpreterShapeInput = 7;
+    virtual int GetInputMode() const { return 0; }
+    /// The designs, in order; none where the document has no designs of its own.
+    virtual int GetDesignCount() const { return 0; }
+    virtual CDesign* GetDesign(int /*index*/) const { return nullptr; }
+    /// Puts the objects in place of every object of one of the designs; the selection and the insertion point
+    /// forget what goes. A document without designs keeps nothing.
+    virtual void ReplaceDesignObjects(CDesign& /*design*/, std::vector<std::unique_ptr<COutlines>> /*objects*/) { }
+    /// Brackets a change as one undo step: begun with the kind of step (1 the whole set of designs), ended with
+    /// the command and the hint to send, or dropped with `discard`. A document without undo records nothing.
+    virtual void BeginUndoAction(int /*kind*/) { }
+    virtual void EndUndoAction(bool /*discard*/, int /*commandId*/, int /*hint*/ = 0) { }
     /// The update hint that an object sends after it deleted selected stitches of its own.
     static constexpr int kStitchesDeletedHint = 45016;
     /// Tells the views, the object tree and the stitch list what an object changed (an update hint, and the

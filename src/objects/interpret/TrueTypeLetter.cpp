@@ -257,4 +257,10 @@ int CreateObjectsFromOutline(ITrueTypeLetter& letter, COIInterface* interpreter,
     return 1;
 }
 
+void CollectingLetter::AppendObjects(std::vector<std::unique_ptr<COutlines>> objects)
+{
+    for (std::unique_ptr<COutlines>& object : objects)
+        m_objects.push_back(std::move(object));
+}
+
 } // namespace corvantia

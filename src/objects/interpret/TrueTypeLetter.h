@@ -54,6 +54,36 @@ public:
     virtual void KeepInterpreter(std::unique_ptr<interpreter::COIInterface> interpreter) = 0;
 };
 
+/// A letter that only takes the objects read out of an interpreter as it stands (`LetterType::kCurrentState`),
+/// for owners that keep an interpreted outline of their own.
+class CollectingLetter final : public ITrueTypeLetter {
+public:
+    explicit CollectingLetter(const CStitchParam& params) : m_params(params) { }
+
+    std::uint32_t KindWord() const override { return 0; }
+    std::string FontName() const override { return {}; }
+    char16_t Character() const override { return 0; }
+    bool OwnGlyph(unsigned short&, int&) const override { return false; }
+    void SetOwnGlyph(unsigned short, int) override { }
+    double PlacementHeight() const override { return 0.0; }
+    TrueTypeLetterParams TrueTypeParams() const override { return {}; }
+    const CStitchParam& LetterStitchParams() const override { return m_params; }
+    void SetHeightValue(double) override { }
+    int BezierMode() const override { return 0; }
+    void SetBezierMode(int) override { }
+    void SetGlyphMetrics(double, double, double) override { }
+    std::vector<COutlines*> EditedObjects() const override { return {}; }
+    void AppendObjects(std::vector<std::unique_ptr<COutlines>> objects) override;
+    void SetBorderObjects(std::vector<std::unique_ptr<COutlines>>) override { }
+    void KeepInterpreter(std::unique_ptr<interpreter::COIInterface>) override { }
+
+    /// The objects read out, in order.
+    std::vector<std::unique_ptr<COutlines>> m_objects;
+
+private:
+    const CStitchParam& m_params;
+};
+
 /// Letter types of `CreateObjectsFromOutline`.
 namespace LetterType {
 /// Fills are marked as vector artwork.

@@ -4,6 +4,7 @@
 #include "objects/runs/CrossStitchCells.h"
 #include "objects/special/CrossStitchProperties.h"
 #include "objects/special/CrossStitchWalk.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
@@ -42,6 +43,7 @@ void RegisterSpecialClasses()
     SetCrossStitchCells(&cells);
     RegisterRuntimeClass(CCrossStitchParams::classRecord);
     RegisterRuntimeClass(CCrossStitchWalk::classRecord);
+    RegisterRuntimeClass(CNextOrigin::classRecord);
     RegisterKindDefaultsExchange(
         ObjectTypeCode::kCrossStitchWalk, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
             ApplyCrossStitchProperties(manager, nullptr, &defaults);

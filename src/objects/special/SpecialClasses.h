@@ -2,7 +2,7 @@
 
 namespace corvantia {
 
-/// Registers the stored classes and kinds of the special objects: cross stitch.
+/// Registers the stored classes and kinds of the special objects: cross stitch and the letter frame.
 void RegisterSpecialClasses();
 
 } // namespace corvantia
