@@ -45,6 +45,9 @@ void COru4Doc::AnalyzeProximity()
         return;
     Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
     prompts.BeginWait();
+    // Every thread takes its place in the colour sequence first, as for a machine file, so that each colour block
+    // knows its thread.
+    NumberColorSequence();
     StitchArray records;
     CExpandedFileSave saver;
     const bool collected = saver.CollectDesign(records, DesignList(), nullptr, StitchFilter::Off);

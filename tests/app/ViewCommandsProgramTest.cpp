@@ -1,5 +1,6 @@
 #include "DesignProgram.h"
 
+#include "app/dialogs/ExpandedAnalyzerDlg.h"
 #include "app/frame/MainFrame.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewMapping.h"
@@ -14,10 +15,12 @@
 #include "platform/graphics/Picture.h"
 #include "styles/PrjDefaults.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -375,6 +378,49 @@ TEST_F(ViewCommandsProgram, TheProximityPlotShowsOverTheDesignAndGoesAgain)
     EXPECT_FALSE(design->Document().GetExpandedAnalyzer());
     EXPECT_FALSE(plot->isChecked());
     EXPECT_EQ(Picture("proximity-3-design-again.png").first, plain.first);
+}
+
+TEST_F(ViewCommandsProgram, TheProximityFilterAsksAndLeavesOneStitchDesignAsOneStep)
+{
+    DigitizeColumn();
+    COutlines* column = design->Document().GetDesign(0)->GetChild(0);
+    column->StitchParam().m_dDensity /= 10.0;
+    column->GenerateStitches(1);
+    const int steps = design->Document().GetUndoCount();
+    const std::int32_t thread = column->GetColorInfoCopy().m_nColor;
+    QAction* filter = FilterMenuItem(*app.MainFrame(), CommandId::ProximityFilter);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = dynamic_cast<CExpandedAnalyzerDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->grab().save(QString::fromStdString((fs::temp_directory_path() / "proximity-filter-1.png").string()));
+        dialog->Sensitivity().setCurrentIndex(2);
+        dialog->accept();
+    });
+    filter->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(prompts.messages.begin(), prompts.messages.end(),
+                  "This operation will convert wireframe data to expanded.   Continue?"),
+        prompts.messages.end());
+    EXPECT_EQ(design->Document().GetUndoCount(), steps + 1);
+    ASSERT_EQ(design->Document().GetDesignCount(), 1);
+    EXPECT_NE(design->Document().GetDesign(0)->GetChild(0), column);
+    Picture("proximity-filter-2-filtered.png");
+    FilterMenuItem(*app.MainFrame(), CommandId::ProximityPlot)->trigger();
+    EXPECT_FALSE(design->Document().GetExpandedAnalyzer());
+    Picture("proximity-filter-3-filtered-plain.png");
+    // The stitches keep the column's thread.
+    EXPECT_EQ(design->Document().GetDesign(0)->GetChild(0)->GetColorInfoCopy().m_nColor, thread);
+
+    // One step takes it back to the column.
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(design->Document().GetDesignCount(), 1);
+    ASSERT_GT(design->Document().GetDesign(0)->GetChildCount(), 0);
+    EXPECT_TRUE(design->Document().GetDesign(0)->GetChild(0)->IsColumnObject());
 }
 
 } // namespace

@@ -82,6 +82,11 @@ TEST(ProximityFilter, MakesOneStitchDesignInOneStepAfterAsking)
     auto walk = std::make_unique<CWalk>(nullptr);
     for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(400, 0), CPoint2D(400, 60)})
         walk->MainPoints().Append(p, PointKind::Corner);
+    // A new object's thread has no place in the colour sequence yet.
+    CColorInfo pink;
+    pink.m_nColor = 0xA6A6FF;
+    pink.m_nColorIndex = CColorInfo::CurrentColor;
+    walk->SetColorInfo(&pink, 0);
     walk->CalcWireframeAt({}, 4);
     walk->GenerateStitches(1);
     stitched->AddChild(std::move(walk));
@@ -99,8 +104,11 @@ TEST(ProximityFilter, MakesOneStitchDesignInOneStepAfterAsking)
     EXPECT_EQ(document.GetDesign(0), vector);
     const CDesign* filtered = document.GetDesign(1);
     ASSERT_GT(filtered->GetChildCount(), 0);
-    for (const auto& child : filtered->Children())
+    // The stitches keep their thread.
+    for (const auto& child : filtered->Children()) {
         EXPECT_NE(child->ObjectType(), ObjectTypeCode::kColorChange);
+        EXPECT_EQ(child->GetColorInfoCopy().m_nColor, pink.m_nColor);
+    }
     EXPECT_TRUE(document.GetExpandedAnalyzer());
 }
 
