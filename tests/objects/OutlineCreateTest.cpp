@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace corvantia::testing {
 namespace {
@@ -192,6 +194,44 @@ TEST(OutlineCreate, MovesShowWhereThePointerIsAndHowFarFromTheLastPoint)
     ExpectNear(view.cursor, CPoint2D(30, 40));
     ASSERT_TRUE(view.measuredFrom);
     ExpectNear(view.reference, CPoint2D(0, 0));
+}
+
+TEST(OutlineCreate, OverStitchesShownIn3DTheCrosshairFollowsTheInputAndGoesAtItsEnd)
+{
+    /// A view that shows its stitches in 3-D, or does not, and notes where its crosshair went.
+    class CrosshairView : public CreateView {
+    public:
+        bool ShowCrosshair3d(const CPoint2D* at) override
+        {
+            if (!threads)
+                return false;
+            shown.push_back(at ? std::optional<CPoint2D>(*at) : std::nullopt);
+            return true;
+        }
+        bool threads = true;
+        std::vector<std::optional<CPoint2D>> shown;
+    };
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads);
+        CrosshairView view;
+        view.threads = threads;
+        CWalk walk(nullptr);
+        view.script.Add({InputEventKind::LeftUp, 10, -20, 0, 0, 20});
+        view.Event(InputEventKind::MouseMove, 30, -40);
+        view.Click(60, -40);
+        view.Key(InputKey::kEscape);
+        COutlineCreate create(walk);
+        EXPECT_FALSE(create.Track(view, nullptr, CPoint2D(10, 20), COutlineCreate::kModePlain));
+        if (!threads) {
+            EXPECT_TRUE(view.shown.empty());
+            continue;
+        }
+        // At the start point, then wherever the pointer moves, and away once the input ends.
+        ASSERT_EQ(view.shown.size(), 3u);
+        ExpectNear(view.shown[0].value(), CPoint2D(10, 20));
+        ExpectNear(view.shown[1].value(), CPoint2D(30, 40));
+        EXPECT_FALSE(view.shown[2].has_value());
+    }
 }
 
 TEST(OutlineCreate, AltWheelAndTheKeypadZoomTheViewWhileTheInputGoesOn)

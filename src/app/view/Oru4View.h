@@ -112,6 +112,7 @@ public:
     bool GetClientSize(int& width, int& height) const override;
     void ShowLineFeedback(bool shown, const CPoint2D& from, const CPoint2D& to) override;
     void ShowOutlineFeedback(const std::vector<CPoint2D>& outline) override;
+    bool ShowCrosshair3d(const CPoint2D* at) override;
     /// Scrolls three lines at a time towards the side the pointer has left, at the pace of "Options"/
     /// "AutoScrollSpeed", until the pointer comes back or the view can scroll no further that way.
     bool AutoScroll(double& x, double& y, bool testOnly) override;

@@ -87,6 +87,21 @@ void COru4View::UpdateCrosshair(QPoint device)
     m_pCrosshair->DrawAt(CPoint2D(design.x * scale, design.y * scale));
 }
 
+bool COru4View::ShowCrosshair3d(const CPoint2D* at)
+{
+    if (!Shows3D() || !m_pCrosshair)
+        return false;
+    // A loop that reads the events itself moves the crosshair, which the view's drawing may be holding back.
+    m_pCrosshair->Erase();
+    if (at) {
+        const double scale = m_mapping.Zoom() / 100.0;
+        m_pCrosshair->SetForceDraw(true);
+        m_pCrosshair->DrawAt(CPoint2D(at->x * scale, at->y * scale));
+        m_pCrosshair->SetForceDraw(false);
+    }
+    return true;
+}
+
 void COru4View::leaveEvent(QEvent* event)
 {
     if (m_pCrosshair && m_document.GetEditMode() == 0 && CrosshairWanted()) {

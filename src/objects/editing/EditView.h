@@ -105,6 +105,13 @@ public:
     /// Shows the outline of a shape being placed, as a closed line through the points (design units); an empty
     /// list hides it.
     virtual void ShowOutlineFeedback(const std::vector<CPoint2D>& outline) { (void)outline; }
+    /// Moves the crosshair of a view that shows its stitches in 3-D to a design point while a loop runs, or takes
+    /// it away with none. False when the view shows no such crosshair.
+    virtual bool ShowCrosshair3d(const CPoint2D* at)
+    {
+        (void)at;
+        return false;
+    }
 };
 
 /// Follows a straight line from `from` after the button that pressed it (2 left, 3 right): `from` is first put on

@@ -163,6 +163,8 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
     CPoint2D first = start;
     snap(first);
     m_object.DigitizeAddPoint(first, nullptr);
+    // Over stitches shown in 3-D a crosshair follows the input, from the start point on.
+    const bool crosshair = view.ShowCrosshair3d(&first);
     const bool sound = DigitizingSoundsOn();
     if (sound)
         CurrentPrompts().PlaySoundOrTone(PromptSound::LeftPress, kStartToneHertz, kToneMs);
@@ -262,6 +264,8 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
             m_object.DigitizeMovePoint(current, button == 1 ? 1 : 0, nullptr);
             view.ShowFeedback();
             ScrollTowards(view, event);
+            if (crosshair)
+                view.ShowCrosshair3d(&current);
             break;
         case InputEventKind::KeyDown:
             if (event.key == InputKey::kEscape) {
@@ -292,6 +296,8 @@ bool COutlineCreate::Track(CEditView& view, COru4ViewInterface* viewInterface, c
         }
     }
 
+    if (crosshair)
+        view.ShowCrosshair3d(nullptr);
     if (m_nMode == kModeFreeform && !IsExcludedKind(m_object.ObjectType()))
         m_object.m_nDigitizingState = kFreeformDoneState;
     view.EndTracking();

@@ -349,6 +349,16 @@ TEST_F(ViewThreadsProgram, TheCrosshairIsDrawnOverTheThreadsInvertedAndGoesWitho
     const QImage moved = OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(InvertedAlong(before, moved, {at.x() + 40, 0}, {at.x() + 40, bottom}, at + QPoint(40, 30)));
     EXPECT_EQ(moved.pixel(at.x(), 5) & 0xFFFFFFu, before.pixel(at.x(), 5) & 0xFFFFFFu);
+    // An input loop that reads the events itself moves it as well, even while the drawing holds it back.
+    view->Crosshair()->SetSuspended(true);
+    const CPoint2D inLoop = view->DesignFromDevice(200, 150);
+    EXPECT_TRUE(view->ShowCrosshair3d(&inLoop));
+    EXPECT_TRUE(view->Crosshair()->IsDrawn());
+    QTest::qWait(30);
+    EXPECT_TRUE(InvertedAlong(before, OnScreen(*view->viewport()).convertToFormat(QImage::Format_RGB32), {200, 0},
+        {200, bottom}, {200, 150}));
+    EXPECT_TRUE(view->ShowCrosshair3d(nullptr));
+    view->Crosshair()->SetSuspended(false);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     QTest::qWait(30);
