@@ -59,9 +59,18 @@ double SquareWithRoundHoleSeconds()
     return seconds;
 }
 
+std::size_t FillWithPlainRows(const std::vector<fixtures::Polygon>& outline)
+{
+    CSGFillInformation request;
+    request.GetFillParams()->Density = kRowSpacing;
+    request.GetFillParams()->StLength = kStitchLength;
+    return fixtures::FillOutlines(outline, request).size();
+}
+
 /// A closed outline of many points filled with plain rows 0.4 mm apart and 3 mm stitches. Reports the stitch
 /// count, the peak heap the fill held, the time against the square with a round hole, and against the fill of
-/// half as many points when that ran before in this run.
+/// half as many points when that ran before in this run. The fill is timed as the yardstick is, with no counting
+/// of its memory, which a second fill measures.
 void BM_FillDenseCircle(benchmark::State& state)
 {
     static std::map<int, double> secondsByPoints;
@@ -72,13 +81,12 @@ void BM_FillDenseCircle(benchmark::State& state)
     std::size_t peak = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        bench::StartCountingMemory();
         const auto start = std::chrono::steady_clock::now();
-        CSGFillInformation request;
-        request.GetFillParams()->Density = kRowSpacing;
-        request.GetFillParams()->StLength = kStitchLength;
-        stitches = fixtures::FillOutlines(outline, request).size();
+        stitches = FillWithPlainRows(outline);
         seconds = Seconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(seconds);
+        bench::StartCountingMemory();
+        benchmark::DoNotOptimize(FillWithPlainRows(outline));
         peak = bench::StopCountingMemory();
     }
     secondsByPoints[points] = seconds;
@@ -97,6 +105,7 @@ BENCHMARK(BM_FillDenseCircle)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
 
 } // namespace
