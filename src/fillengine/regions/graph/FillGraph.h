@@ -181,6 +181,8 @@ public:
     /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
     /// it; none where the graph does not know the shape's outline.
     std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
+    /// The closed outlines of the shape, indexed once; null where the graph does not know the shape's outline.
+    const CRegionOutlineIndex* ShapeIndex();
     /// The point of this piece's outline on a splice nearest to `p` that lies on `other`'s piece too, where the two
     /// pieces meet; none where the graphs do not know their outlines or the pieces do not meet.
     std::optional<CPoint2D> NearestMeetingPoint(CFillGraph& other, const CPoint2D& p);
@@ -313,7 +315,6 @@ protected:
     std::optional<std::unordered_set<const CEdge*>> m_rowIndex;
 
 private:
-    const CRegionOutlineIndex* ShapeIndex();
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);
     /// Takes the stitch into the last one round the shape's bends after the output moved the last stitch.
     void BendMovedStitch();

@@ -42,6 +42,7 @@ public:
     std::optional<Crossing> NearestSegmentOf(int outline, const CPoint2D& p, double reach, double t) const;
     /// One of the closed outlines the index was made from.
     const std::vector<CPoint2D>& Outline(int outline) const { return m_outlines[static_cast<std::size_t>(outline)]; }
+    const std::vector<std::vector<CPoint2D>>& Outlines() const { return m_outlines; }
 
 private:
     struct Segment {

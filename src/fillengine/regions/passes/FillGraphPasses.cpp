@@ -378,22 +378,6 @@ bool WayOverPieces(const FillGraphList& graphs, const CPoint2D& from, const CPoi
     return true;
 }
 
-/// The closed outlines of the piece that a graph fills; none where the graph does not know its shape.
-std::vector<std::vector<CPoint2D>> PieceOutlines(const CFillGraph& g)
-{
-    std::vector<std::vector<CPoint2D>> outlines;
-    if (COutlineRegion* region = g.ShapeRegion())
-        for (CRegionPoint* first : region->outlines) {
-            std::vector<CPoint2D>& ring = outlines.emplace_back();
-            COutlineRegion::ForEachRingPoint(first, [&ring](CRegionPoint* p) { ring.push_back(p->position); });
-            if (ring.empty())
-                outlines.pop_back();
-            else
-                ring.push_back(ring.front());
-        }
-    return outlines;
-}
-
 /// The parts of the shape that the pieces of a pass make up. A way that keeps over the pieces lies within
 /// `kOverPiece` of one at each of its points, and those lie at most `kLinkSampleStep` apart: it passes from one
 /// piece to the next only where the two come that near. Pieces that near belong to one part, and a way over the
@@ -407,7 +391,7 @@ public:
     {
         std::vector<Piece> pieces;
         for (CFillGraph* g : graphs)
-            pieces.emplace_back(PieceOutlines(*g));
+            pieces.emplace_back(*g);
         std::vector<std::size_t> root(graphs.size());
         for (std::size_t i = 0; i < root.size(); ++i)
             root[i] = i;
@@ -459,23 +443,22 @@ private:
     /// can lie from the pieces they lie over.
     static constexpr double kPartReach = 2.0 * (kOverPiece + kLinkSampleStep);
 
-    /// The outline of one piece, indexed, with the box round it.
+    /// The outline of one piece, as its graph indexes it, with the box round it.
     class Piece {
     public:
-        explicit Piece(std::vector<std::vector<CPoint2D>> outlines) : m_outlines(std::move(outlines))
+        explicit Piece(CFillGraph& g) : m_index(g.ShapeIndex())
         {
             if (!Known())
                 return;
-            m_index = std::make_unique<CRegionOutlineIndex>(m_outlines);
-            m_low = m_high = m_outlines.front().front();
-            for (const auto& ring : m_outlines)
+            m_low = m_high = m_index->Outline(0).front();
+            for (const auto& ring : m_index->Outlines())
                 for (const CPoint2D& p : ring) {
                     m_low = {std::min(m_low.x, p.x), std::min(m_low.y, p.y)};
                     m_high = {std::max(m_high.x, p.x), std::max(m_high.y, p.y)};
                 }
         }
 
-        bool Known() const { return !m_outlines.empty(); }
+        bool Known() const { return m_index && !m_index->Outlines().empty(); }
 
         /// Whether the two pieces come within `kPartReach` of each other. The pieces of a fill never overlap, so
         /// where they come near, an outline point of one of them lies near the other's outline.
@@ -490,14 +473,14 @@ private:
     private:
         bool NearPointOf(const Piece& other) const
         {
-            return std::any_of(other.m_outlines.begin(), other.m_outlines.end(), [this](const auto& ring) {
+            const auto& outlines = other.m_index->Outlines();
+            return std::any_of(outlines.begin(), outlines.end(), [this](const auto& ring) {
                 return std::any_of(ring.begin(), ring.end(),
                     [this](const CPoint2D& p) { return m_index->NearestSegment(p, kPartReach, 0.0).has_value(); });
             });
         }
 
-        std::vector<std::vector<CPoint2D>> m_outlines;
-        std::unique_ptr<CRegionOutlineIndex> m_index;
+        const CRegionOutlineIndex* m_index;
         CPoint2D m_low;
         CPoint2D m_high;
     };

@@ -93,11 +93,11 @@ CDPoint* COutlinePoints::Head(int ring) const
 
 CDPoint* COutlinePoints::NewPoint(const CDPoint& from)
 {
-    auto& p = m_store.emplace_back(std::make_unique<CDPoint>(from));
-    p->links.clear();
-    p->coincident.clear();
-    p->connectionId = -1;
-    return p.get();
+    CDPoint& p = m_store.emplace_back(from);
+    p.links.clear();
+    p.coincident.clear();
+    p.connectionId = -1;
+    return &p;
 }
 
 void COutlinePoints::LinkAfter(CDPoint* after, CDPoint* p)

@@ -139,7 +139,7 @@ private:
     void Subdivide(int ring, CDPoint* from, const CDPoint& to, double step, CDPoint* after);
     void ComputeDelaunayLinks();
 
-    std::deque<std::unique_ptr<CDPoint>> m_store; ///< every point ever made; unlinked points wait for the end
+    std::deque<CDPoint> m_store; ///< every point ever made, in blocks; unlinked points wait for the end
 };
 
 /// The shortest link from each ring to each other ring, found once for a finished triangulation. Every point of a

@@ -45,6 +45,9 @@ protected:
     CPoint2D m_event;
     std::vector<std::unique_ptr<CScanRegion>> m_regions;
     std::vector<CScanRegion*> m_intervalRegions;
+    // Room that every event's interval building uses again: the winding of each object and the interval bounds.
+    std::vector<int> m_windings;
+    std::vector<CScanEdge*> m_bounds;
 };
 
 /// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward

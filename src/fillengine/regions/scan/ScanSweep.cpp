@@ -98,8 +98,11 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
     if (resortDue && maySort)
         SortIntervals(out, withRegions);
 
-    std::vector<int> counts(static_cast<std::size_t>(m_objectCount), 0);
-    std::vector<CScanEdge*> bounds;
+    std::vector<int>& counts = m_windings;
+    std::vector<CScanEdge*>& bounds = m_bounds;
+    counts.assign(static_cast<std::size_t>(m_objectCount), 0);
+    bounds.clear();
+    bool inside = IsInside(counts);
     for (CScanEdge* edge : m_active) {
         if (edge->IsCut()) {
             bounds.push_back(edge);
@@ -108,13 +111,14 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
         }
         if (edge->Object < 0 || edge->Object >= m_objectCount)
             throw std::out_of_range("scan edge object");
-        const bool before = IsInside(counts);
+        const bool before = inside;
         int& count = counts[static_cast<std::size_t>(edge->Object)];
         if (m_objectRules[static_cast<std::size_t>(edge->Object)] == kEvenOdd)
             count = count == 0 ? 1 : 0;
         else
             count += edge->Reversed ? -1 : 1;
-        if (IsInside(counts) == before)
+        inside = IsInside(counts);
+        if (inside == before)
             Clean = 0;
         else
             bounds.push_back(edge);
