@@ -345,7 +345,7 @@ private:
     }
 
     /// The stitch values a list gives the object before it: its spacing, its underlay switch, the order of its
-    /// row offsets, and a run's beans.
+    /// row offsets and the angle of the lines they form, and a run's beans.
     void SetStitchValue(const OIOutputStruct& node)
     {
         if (!m_object)
@@ -360,6 +360,10 @@ private:
             break;
         case 6003:
             SetRowSequence(params, node);
+            break;
+        case 6004:
+            // The slant of the lines that the needle points of offset rows form, in whole degrees.
+            params.m_dPartLineAngle = std::floor(node.x + 0.5);
             break;
         case 6005:
             if (auto* walk = dynamic_cast<CWalk*>(m_object)) {

@@ -262,11 +262,14 @@ TEST(ControlPointObjects, StitchValuesAndDirectionLinesGoToTheObjectBeforeThem)
         std::vector<Node> values;
         std::array<std::uint8_t, 8> sequence;
         int rows;
+        double angle;
     };
+    const double unchanged = CStitchParam().m_dPartLineAngle;
     const std::vector<Case> cases{
-        {"reversed rows", {{6003, 3, -3.0}}, {2, 1, 0, 9, 9, 9, 9, 9}, 3},
-        {"one row is two", {{6003, 1, 0}}, {0, 0, 9, 9, 9, 9, 9, 9}, 2},
-        {"at most eight", {{6003, 40, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+        {"reversed rows", {{6003, 3, -3.0}}, {2, 1, 0, 9, 9, 9, 9, 9}, 3, unchanged},
+        {"one row is two", {{6003, 1, 0}}, {0, 0, 9, 9, 9, 9, 9, 9}, 2, unchanged},
+        {"at most eight", {{6003, 40, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}, 8, unchanged},
+        {"rows at a slant", {{6003, 4, 0}, {6004, 26.6, 0}}, {0, 1, 2, 3, 9, 9, 9, 9}, 4, 27.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +281,7 @@ TEST(ControlPointObjects, StitchValuesAndDirectionLinesGoToTheObjectBeforeThem)
         const CStitchParam& params = played.groups[0][0]->StitchParam();
         EXPECT_EQ(params.m_partitionSequence, c.sequence);
         EXPECT_EQ(params.m_nNumPartLines, c.rows);
+        EXPECT_DOUBLE_EQ(params.m_dPartLineAngle, c.angle);
         EXPECT_DOUBLE_EQ(params.m_dDensity, 3.1);
         EXPECT_NE(params.m_nFlags & 8, 0);
         // A list of straight points alone makes objects that take Bezier handles.
