@@ -220,7 +220,7 @@ double DistanceToPolyline(const CPoint2D& p, const std::vector<CPoint2D>& line)
     return nearest;
 }
 
-TEST(CombineOutlines, TheUnionOfCurvedOutlinesKeepsItsCurves)
+TEST(CombineOutlines, UnitedOrCutCurvedOutlinesKeepTheirCurves)
 {
     RegisterDesignCoreClasses();
     const double radius = 200.0;
@@ -228,11 +228,14 @@ TEST(CombineOutlines, TheUnionOfCurvedOutlinesKeepsItsCurves)
     // between the new corners where the circles cross, so their curve starts from another end and strays a little.
     struct CurveCase {
         bool vector;
+        int mode;
         double straying;
     };
-    for (const CurveCase c : {CurveCase{true, 1.5}, CurveCase{false, 10.0}}) {
+    for (const CurveCase c : {CurveCase{true, CombineRequest::kMerge, 1.5},
+             CurveCase{true, CombineRequest::kSubtract, 1.5}, CurveCase{false, CombineRequest::kMerge, 10.0}}) {
         const bool vector = c.vector;
-        SCOPED_TRACE(vector ? "vector fills with Bezier nodes" : "complex fills of curve points");
+        SCOPED_TRACE(std::string(vector ? "vector fills with Bezier nodes" : "complex fills of curve points")
+            + (c.mode == CombineRequest::kMerge ? " united" : " cut"));
         std::vector<std::unique_ptr<COutlines>> sources;
         sources.push_back(CircleFill({0.0, 0.0}, radius, vector));
         sources.push_back(CircleFill({300.0, 0.0}, radius, vector));
@@ -241,6 +244,7 @@ TEST(CombineOutlines, TheUnionOfCurvedOutlinesKeepsItsCurves)
             circles.push_back(DrawnOutline(*OutlinesOf(*source).front()));
         std::vector<std::unique_ptr<COutlines>> results;
         CombineRequest request;
+        request.mode = c.mode;
         request.vectorOrigin = vector;
         request.vectorFills = vector;
         ASSERT_TRUE(CombineOutlines({sources[0].get(), sources[1].get()}, results, request));
@@ -265,7 +269,9 @@ TEST(CombineOutlines, TheUnionOfCurvedOutlinesKeepsItsCurves)
                 drawn.push_back(CExpandedPoint(ExpandedFunction::Stitch, at));
             }
         }
-        testing::RenderStitchArray(vector ? "united-bezier-circles" : "united-curve-circles", drawn);
+        testing::RenderStitchArray(std::string(c.mode == CombineRequest::kMerge ? "united" : "cut")
+                + (vector ? "-bezier-circles" : "-curve-circles"),
+            drawn);
         // Six curved sides of two handles each; curve points, or handles fitted to the pieces between them.
         EXPECT_GE(vector ? handles : handles + curvePoints, vector ? 12 : 4);
         EXPECT_LT(anchors, 30);
