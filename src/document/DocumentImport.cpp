@@ -370,12 +370,26 @@ bool COru4Doc::ImportPictureFile(const std::filesystem::path& path)
     auto picture = std::make_unique<CImage>();
     if (!picture->LoadImageFile(&path) || !picture->HasImage())
         return false;
+    AddNewPicture(std::move(picture));
+    return true;
+}
+
+bool COru4Doc::ScanPicture()
+{
+    auto picture = std::make_unique<CImage>();
+    if (!picture->ScanImage())
+        return false;
+    AddNewPicture(std::move(picture));
+    return true;
+}
+
+void COru4Doc::AddNewPicture(std::unique_ptr<CImage> picture)
+{
     picture->ApplyResolution(picture->UsesHeaderResolution());
     // The picture comes in as a step of its own, so that undoing an earlier step never takes it away.
     auto step = std::make_unique<CActionImage>(*this, picture.get());
     SelectPicture(AddPicture(std::move(picture)));
     Commit(std::move(step), HintFileImported, 0);
-    return true;
 }
 
 bool COru4Doc::ImportPictureArtwork(CImage* picture, bool replace)

@@ -571,6 +571,9 @@ public:
     /// Reads a picture file as a new background picture, shown and scaled to its resolution, as one undo step. A
     /// picture that cannot be read offers the user another file; false when none was loaded.
     bool ImportPictureFile(const std::filesystem::path& path);
+    /// Scans a picture from the chosen scanner as a new background picture, shown at the size it was scanned at
+    /// and given a file of its own, as one undo step; false, changing nothing, when no scan resulted.
+    bool ScanPicture();
     /// Plays the artwork of a vector picture (the given one, else the first selected, else the first) into a new
     /// vector design, in one undo step; with `replace` the picture goes in the same step. A picture of bitmaps
     /// alone becomes a bitmap picture and nothing else happens. True when vector objects were made.
@@ -655,6 +658,8 @@ private:
     /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.
     void AttachRestoredToGroups();
     bool ImportStitches(std::vector<CExpandedPoint> stitches, bool record);
+    /// Adds a picture just loaded or scanned, shown at its resolution and selected, as one undo step.
+    void AddNewPicture(std::unique_ptr<CImage> picture);
     bool ApplyVectorBoolean(CommandBoolean kind, int commandId);
     /// Puts the results where the first replaced object stood and takes every replaced object out of the designs.
     bool ReplaceSelectionWith(const std::vector<COutlines*>& replaced, std::vector<std::unique_ptr<COutlines>> results);

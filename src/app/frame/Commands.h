@@ -44,6 +44,8 @@ enum class CommandId : int {
     ConvertToCrossStitch = 46025,
     ConvertVectorEmbroidery = 40157,
     EditGraphic = 33592,
+    SelectScanner = 33620,
+    ScanImage = 33621,
     GraphicToEmbroidery = 33593,
     PhotoFill = 45985,
     PictureProperties = 32830,

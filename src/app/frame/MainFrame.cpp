@@ -184,7 +184,8 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
         {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs),
-            Id(SaveAppliqueOutlines), 0, Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
+            Id(SaveAppliqueOutlines), 0, Id(SelectScanner), Id(ScanImage), 0, Id(FilePrint), Id(FilePrintPreview),
+            Id(FilePrintSetup), 0});
     QMenu* machine = file->addMenu(tr("&Machine"));
     m_actions->Fill(machine,
         {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),

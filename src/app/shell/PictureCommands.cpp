@@ -26,7 +26,9 @@ CPictureCommands::CPictureCommands(CDesignDocuments& documents, CommandActions& 
         = {{PictureSaveAs, &CPictureCommands::SaveAs}, {CommandId::EditGraphic, &CPictureCommands::EditPicture},
             {ConvertVectorEmbroidery, &CPictureCommands::TracePicture},
             {CommandId::PhotoFill, &CPictureCommands::FillWithPatterns},
-            {CommandId::PictureProperties, &CPictureCommands::ShowProperties}};
+            {CommandId::PictureProperties, &CPictureCommands::ShowProperties},
+            {CommandId::SelectScanner, &CPictureCommands::ChooseScanner},
+            {CommandId::ScanImage, &CPictureCommands::ScanPicture}};
     static PhotoFillSheetPage page(CurrentHost().Profile());
     SetPhotoFillSettingsPage(&page);
     for (const auto& [id, handler] : handlers) {
@@ -60,6 +62,7 @@ void CPictureCommands::Refresh()
     m_actions.Action(ConvertVectorEmbroidery)->setEnabled(picture);
     m_actions.Action(CommandId::PhotoFill)->setEnabled(picture);
     m_actions.Action(CommandId::PictureProperties)->setEnabled(picture);
+    m_actions.Action(CommandId::ScanImage)->setEnabled(ActiveDocument() != nullptr);
 }
 
 void CPictureCommands::SaveAs()
@@ -81,6 +84,21 @@ void CPictureCommands::EditPicture()
     picture->EditExternally();
     document.SetModifiedFlag(true);
     document.UpdateViews(nullptr, HintFileImported);
+}
+
+void CPictureCommands::ChooseScanner()
+{
+    CImage::SelectScanner();
+}
+
+/// A scanned picture becomes a new background picture of the active design.
+void CPictureCommands::ScanPicture()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document)
+        return;
+    document->ScanPicture();
+    Refresh();
 }
 
 /// The picture is traced into stitch objects after the user has set the image processing options.

@@ -9,8 +9,8 @@ class CImage;
 class COru4Doc;
 class CommandActions;
 
-/// The commands of a selected background picture: Save As, Edit Graphic, tracing it into stitch objects and Photo
-/// Fill.
+/// The commands of background pictures: of a selected one Save As, Edit Graphic, tracing it into stitch objects and
+/// Photo Fill; scanning a new one, and choosing the scanner.
 class CPictureCommands final : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +26,8 @@ private:
     void TracePicture();
     void FillWithPatterns();
     void ShowProperties();
+    void ChooseScanner();
+    void ScanPicture();
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;

@@ -1,10 +1,12 @@
 #include "app/ui/QtImageDesktop.h"
 
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/ScannerDlgs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
@@ -43,6 +45,15 @@ int FilterIndexOf(const std::string& filter, const std::string& extension)
     return 1;
 }
 
+/// The ordinary cursor over a dialog that asks the user something in the middle of a task under the wait cursor.
+class ArrowCursorScope {
+public:
+    ArrowCursorScope() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursorScope() { QGuiApplication::restoreOverrideCursor(); }
+    ArrowCursorScope(const ArrowCursorScope&) = delete;
+    ArrowCursorScope& operator=(const ArrowCursorScope&) = delete;
+};
+
 } // namespace
 
 std::optional<std::filesystem::path> CQtImageDesktop::ChoosePictureToOpen(const std::filesystem::path& initial)
@@ -59,6 +70,7 @@ std::optional<std::filesystem::path> CQtImageDesktop::ChoosePictureToOpen(const 
 std::optional<std::filesystem::path> CQtImageDesktop::ChoosePictureToSave(
     const std::string& filter, const std::string& proposedName, const std::string& proposedType)
 {
+    const ArrowCursorScope arrow;
     CFileSaveAsDlg dialog(filter + "|", proposedName, "", DialogParent(),
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     dialog.SelectFilter(FilterIndexOf(filter, proposedType), proposedType);
@@ -88,6 +100,22 @@ std::optional<Picture> CQtImageDesktop::ClipboardBitmap()
             picture.SetPixel(x, y, row[x]);
     }
     return picture;
+}
+
+std::optional<int> CQtImageDesktop::ChooseScanner(const std::vector<ScannerSource>& sources, int current)
+{
+    const ArrowCursorScope arrow;
+    CSelectScannerDlg dialog(sources, current, DialogParent());
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen() < 0)
+        return std::nullopt;
+    return dialog.Chosen();
+}
+
+bool CQtImageDesktop::ConfirmScan(const ScannerSource& source, ScannerDevice& device)
+{
+    const ArrowCursorScope arrow;
+    CScanDlg dialog(source, device, DialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace corvantia
