@@ -189,8 +189,11 @@ void COutlineGroup::GenerateAllPasses(int)
     // only the routing shows; where the last choice was not the one the rows were laid out with, and a later
     // generation starting from it could sew otherwise, the records are sewn once more from what sewing chose, as
     // every later generation sews them. A patterned fill keeps state of its own from one pass to the next.
-    const bool sewsAlike = SewsAlikeFrom(laidOut, ChoicesByWidthOf(Style().Params), MayFollowSeveralDirections())
-        && !MayBePatterned() && !m_pSequin && m_DecorativeObjects.empty() && m_SequinRunState == 0;
+    const EngineChoices sewn = ChoicesByWidthOf(Style().Params);
+    const bool keepsPatternState
+        = MayBePatterned() || m_pSequin || !m_DecorativeObjects.empty() || m_SequinRunState != 0;
+    const bool sewsAlike
+        = sewn == laidOut || (!keepsPatternState && SewsAlikeFrom(laidOut, sewn, MayFollowSeveralDirections()));
     if (replaced && ChoosesByWidth() && !sewsAlike) {
         m_stitches.clear();
         RunFillPasses(FillPassKind::kSew);

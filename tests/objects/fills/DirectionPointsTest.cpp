@@ -404,6 +404,8 @@ struct FirstGeneration {
     /// A narrow strip beside a wide L, filled down the page: the last underlays that sewing chooses by width are not
     /// those that the rows were laid out with, which a later generation starting from them sews alike.
     bool stripBesideAnL = false;
+    /// A sequin fill, which keeps state of its own from one pass to the next.
+    bool sequin = false;
 };
 
 /// A strip 50 units wide above an L 100 units wide.
@@ -427,6 +429,7 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
         {"straight line assigned from another object", false, false, false, true, 1},
         {"several objects in a blend, type and underlay by width, one entered from another", true, true, true, false, 2,
             true},
+        {"sequin fill, type and underlay by width", false, true, false, false, 1, false, true},
     };
     for (const FirstGeneration& fill : cases) {
         SCOPED_TRACE(fill.name);
@@ -442,6 +445,8 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
             params.AutoFill1.StitchType = CSGFillParams::kFill;
             params.AutoUnderlay = 1;
         }
+        if (fill.sequin)
+            params.AutoFill1.StitchType = params.AutoFill2.StitchType = CSGFillParams::kSequin;
         if (fill.blend) {
             auto& density = group->Style().GetEffectsParams()->CustDens;
             if (!density)
