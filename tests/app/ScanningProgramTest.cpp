@@ -144,13 +144,21 @@ TEST_F(ScanningProgram, NoScanChangesNothing)
     QAction* scan = Command(CommandId::ScanImage);
     const int stepsBefore = Doc().GetUndoCount();
     DialogAnswers answers;
+    answers.selectScanner = [](CSelectScannerDlg& dialog) {
+        EXPECT_EQ(dialog.List().count(), 0);
+        EXPECT_FALSE(dialog.OkButton().isEnabled());
+        Screenshot(dialog, "scanning-no-scanner.png");
+        dialog.reject();
+    };
+    answers.Run(*Command(CommandId::SelectScanner));
+    EXPECT_FALSE(CurrentHost().Profile().HasKey("Scanner", "Source"));
     answers.Run(*scan);
     {
         const TestScanner scanner;
         answers.scan = [](CScanDlg& dialog) { dialog.reject(); };
         answers.Run(*scan);
     }
-    EXPECT_EQ(answers.shown, std::vector<std::string>{"scan"});
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"select", "scan"}));
     EXPECT_EQ(prompts.messages,
         (std::vector<std::string>{"Unable to load image--Untitled", "Unable to load image--Untitled"}));
     EXPECT_TRUE(Doc().Pictures().empty());

@@ -30,8 +30,10 @@ CSelectScannerDlg::CSelectScannerDlg(const std::vector<ScannerSource>& sources, 
     m_list = new QListWidget(this);
     for (const ScannerSource& source : sources)
         m_list->addItem(SourceText(source));
-    if (sources.empty())
+    if (sources.empty()) {
         layout->addWidget(new QLabel(tr(kNoScanner), this));
+        m_list->hide();
+    }
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);

@@ -32,7 +32,12 @@ int RememberedSource(const std::vector<ScannerSource>& sources)
 void CImage::SelectScanner()
 {
     const ScannerSession session;
-    const std::vector<ScannerSource> sources = session.Sources();
+    std::vector<ScannerSource> sources;
+    {
+        // Looking for scanners on the network can take a while.
+        const WaitCursor wait;
+        sources = session.Sources();
+    }
     const std::optional<int> chosen = CurrentImageDesktop().ChooseScanner(sources, RememberedSource(sources));
     if (chosen && *chosen >= 0 && *chosen < static_cast<int>(sources.size()))
         CurrentHost().Profile().WriteString(kScannerSection, kSourceKey, sources[*chosen].name);
