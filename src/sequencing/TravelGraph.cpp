@@ -138,10 +138,21 @@ void CWFResequencer::ConnectPair(CWFObject* a, CWFObject* b, int normal)
     };
 
     if (aOpen && bOpen) {
+        // The later object has no nodes of its own yet: its ends take theirs as any contact place does.
+        auto ends = [&](CWFObject* o) {
+            std::vector<CNodes*> taken;
+            for (const CPoint2D& end : {o->Start, o->End})
+                taken.push_back(NodeForPoint(*this, o, end, taken, create));
+            return taken;
+        };
         if (normal) {
-            for (CNodes* na : {a->EntryNode, a->ExitNode})
-                for (CNodes* nb : {b->EntryNode, b->ExitNode})
-                    join(na, nb, 1, na->Position, nb->Position);
+            const std::vector<CNodes*> endsA = ends(a);
+            const std::vector<CNodes*> endsB = ends(b);
+            const CPoint2D pointsA[] = {a->Start, a->End};
+            const CPoint2D pointsB[] = {b->Start, b->End};
+            for (std::size_t ka = 0; ka < endsA.size(); ++ka)
+                for (std::size_t kb = 0; kb < endsB.size(); ++kb)
+                    join(endsA[ka], endsB[kb], 1, pointsA[ka], pointsB[kb]);
         }
         ObjectEdges[j][i] = ObjectEdges[i][j];
         return;

@@ -1,16 +1,25 @@
 #include "colors/Oru4Palette.h"
 #include "document/DocumentFixtures.h"
 #include "document/Oru4Doc.h"
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/functions/MarkerFunctions.h"
+#include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace corvantia {
 namespace {
@@ -200,6 +209,111 @@ TEST(DocumentResequence, ARowOfTenSquaresKeepsItsShortestOrderWhenResequencedAga
         child->GenerateStitches(1);
     EXPECT_EQ(Places(*reopened.GetDesign(0)), order);
     EXPECT_NEAR(Jumps(*reopened.GetDesign(0)), 9 * gap, 1.0);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+template <class Kind> std::unique_ptr<COutlines> RailColumn(double x)
+{
+    auto column = std::make_unique<Kind>(nullptr);
+    for (double y : {0.0, 100.0, 200.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x + 40, y), PointKind::Corner);
+    }
+    column->SetDigitizingMode(1, 0.0, 0);
+    return column;
+}
+
+/// Each object's kind and stitch count, in list order.
+std::vector<std::pair<std::string, std::size_t>> Kinds(const CDesign& design)
+{
+    std::vector<std::pair<std::string, std::size_t>> kinds;
+    for (const auto& child : design.Children())
+        kinds.emplace_back(child->GetKindName(), child->Stitches().size());
+    return kinds;
+}
+
+std::multiset<std::string> KindNames(const CDesign& design)
+{
+    std::multiset<std::string> names;
+    for (const auto& child : design.Children())
+        names.insert(child->GetKindName());
+    return names;
+}
+
+TEST(DocumentResequence, EveryKindIsKeptAndSewnWhenResequencedTwiceUndoneAndReopened)
+{
+    testing::RegisterDocumentFixtures();
+    RegisterFillClasses();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(RailColumn<CColumn1>(900));
+    design->AddChild(Square(0));
+    auto manual = std::make_unique<CManual>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(600, 400), CPoint2D(650, 420), CPoint2D(690, 380)})
+        manual->CalcWireframeAt(p, 2);
+    design->AddChild(std::move(manual));
+    design->AddChild(std::make_unique<CStop>());
+    design->AddChild(RailColumn<CColumn2>(300));
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+    line->MainPoints().Append(CPoint2D(0, 300), PointKind::Corner);
+    line->MainPoints().Append(CPoint2D(200, 300), PointKind::Corner);
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    line->SetDigitizingMode(1, 0.0, 0);
+    design->AddChild(std::move(line));
+    auto expanded = std::make_unique<CExpStitch>();
+    for (const CPoint2D& p : {CPoint2D(1200, -100), CPoint2D(1212, -96), CPoint2D(1225, -103)})
+        expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, p);
+    design->AddChild(std::move(expanded));
+    design->AddChild(std::make_unique<CTrim>());
+    auto applique = std::make_unique<CApplique>(nullptr);
+    applique->SetContours({{{{600, 0}}, {{800, 0}}, {{800, 200}}, {{600, 200}}}});
+    design->AddChild(std::move(applique));
+    auto borer = std::make_unique<CBorer>();
+    borer->SetCenter(1500, 50);
+    borer->SetWidth(30);
+    design->AddChild(std::move(borer));
+    design->AddChild(ColouredWalk(0xFF0000, 800, 300));
+    for (const auto& child : design->Children()) {
+        child->CalcWireframeAt({}, 4);
+        child->GenerateStitches(1);
+    }
+    document.InsertDesign(false, std::move(design));
+    const auto before = Kinds(*document.GetDesign(0));
+    std::multiset<std::string> kept = KindNames(*document.GetDesign(0));
+    // The resequencer takes out trims; the document puts back those the new order needs.
+    kept.erase("function.Trim");
+
+    ASSERT_TRUE(document.ResequenceObjects(true, false, false));
+    ASSERT_TRUE(document.ResequenceObjects(true, false, false));
+    const CDesign& twice = *document.GetDesign(0);
+    std::multiset<std::string> after = KindNames(twice);
+    after.erase("function.Trim");
+    EXPECT_EQ(after, kept);
+    for (const auto& child : twice.Children())
+        if (child->GetKindName() != "Applique" && child->GetKindName().rfind("function.", 0) != 0)
+            EXPECT_FALSE(child->Stitches().empty()) << child->GetKindName();
+    const auto resequenced = Kinds(twice);
+
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(Kinds(*document.GetDesign(0)), before);
+    document.Redo();
+    document.Redo();
+    EXPECT_EQ(Kinds(*document.GetDesign(0)), resequenced);
+    testing::ScratchFolder folder("resequence-kinds");
+    const auto path = folder.Path() / "Kinds.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    EXPECT_EQ(Kinds(*reopened.GetDesign(0)), resequenced);
 }
 
 } // namespace

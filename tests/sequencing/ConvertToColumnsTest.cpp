@@ -47,3 +47,28 @@ TEST(ConvertToColumns, AFillWithoutOutlinesMakesNone)
 
 } // namespace
 } // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(ConvertToColumns, AnLWithADirectionAcrossEachArmIsOneColumnHoldingBothDirections)
+{
+    RegisterObjectSequencer();
+    RegisterFillClasses();
+    auto group = std::make_unique<COutlineGroup>(nullptr);
+    group->AddFillOutline({{0, 0}, {600, 0}, {600, 150}, {150, 150}, {150, 500}, {0, 500}});
+    group->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(group->DirectionPointsFromLine({-50, 300}, {200, 300}, 0));
+    ASSERT_TRUE(group->DirectionPointsFromLine({400, -50}, {400, 200}, 0));
+    group->CalcWireframeAt({}, 4);
+    std::vector<std::unique_ptr<COutlines>> made;
+    group->ConvertToColumns(made);
+    ASSERT_EQ(made.size(), 1u);
+    const auto* column = dynamic_cast<const CColumn2*>(made.front().get());
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->m_directionPoints.size(), 2u);
+    EXPECT_FALSE(column->Stitches().empty());
+}
+
+} // namespace
+} // namespace corvantia

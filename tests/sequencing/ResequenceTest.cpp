@@ -114,6 +114,26 @@ TEST(Resequence, OrdersARowOfFillsWithTheShortestJumpsAndAgainTheSameWay)
     EXPECT_EQ(RowOrder(again), order);
 }
 
+TEST(Resequence, WalksOfOneColourAreJoinedEndToEnd)
+{
+    // Three walks along a line, 50 apart, in scrambled order: only the first of each pair has its nodes when the
+    // pair is connected.
+    ObjectList list;
+    for (double x : {400.0, 0.0, 200.0})
+        list.push_back(StraightWalk({x, 0}, {x + 150, 0}));
+    CWFResequencer resequencer;
+    const CPrjDefaults defaults;
+    resequencer.Resequence(list, 0, 2, &defaults, DocumentCommand());
+    Regenerate(list);
+    ASSERT_EQ(list.size(), 3u);
+    std::vector<double> starts;
+    for (const auto& object : list)
+        starts.push_back(std::min(object->Stitches().front().GetX2D(), object->Stitches().back().GetX2D()));
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()) || std::is_sorted(starts.rbegin(), starts.rend()))
+        << ::testing::PrintToString(starts);
+    EXPECT_NEAR(JumpLength(list), 2 * 50.0, 1.0);
+}
+
 TEST(Resequence, TwoSeparateFillsCostThirtyTimesTheirGap)
 {
     ObjectList list;
