@@ -7,6 +7,7 @@
 #include "platform/graphics/Picture.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,62 @@ protected:
         QTest::qWait(40);
     }
 
+    /// The colour picked and committed, its three squares sequenced from left to right: the wizard stands in
+    /// the line step with the run in that order.
+    std::vector<COutlines*> ReachLineStep()
+    {
+        Command(CommandId::GraphicToEmbroidery)->trigger();
+        QTest::qWait(40);
+        Press("1.Next");
+        ClickAt(OnPixel(kSquareLefts[0] + 30, 70));
+        Press("3.Next");
+        std::vector<COutlines*> run = Run();
+        std::sort(
+            run.begin(), run.end(), [](COutlines* a, COutlines* b) { return a->GetCenter().x < b->GetCenter().x; });
+        for (COutlines* object : run)
+            ClickAt(OnDesign(object->GetCenter()));
+        Press("4.Next");
+        std::vector<COutlines*> lineStep = Run();
+        std::sort(lineStep.begin(), lineStep.end(),
+            [](COutlines* a, COutlines* b) { return a->GetCenter().x < b->GetCenter().x; });
+        return lineStep;
+    }
+    /// A drag with the right button, its moves and release from timers as the window's own events.
+    void RightDrag(QPoint from, QPoint to)
+    {
+        QWidget* target = view->viewport();
+        QTimer::singleShot(150, target, [target, from, to] { QTest::mouseMove(target, (from + to) / 2); });
+        QTimer::singleShot(300, target, [target, to] { QTest::mouseMove(target, to); });
+        QTimer::singleShot(400, target, [target, to] { QTest::mouseRelease(target, Qt::RightButton, {}, to); });
+        QTest::mousePress(target, Qt::RightButton, {}, from);
+        QTest::qWait(500);
+    }
+    /// Opens the menu with a right click and picks the entry; false when no menu with that entry opened.
+    bool PickFromMenu(QPoint at, const QString& entry)
+    {
+        bool shown = false;
+        QTimer::singleShot(300, [&shown, entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == entry) {
+                    shown = true;
+                    // Chosen with the keyboard, as exec then answers the entry.
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        // The release comes from a timer: a right press in direction editing follows the mouse until it.
+        QWidget* target = view->viewport();
+        QTimer::singleShot(100, target, [target, at] { QTest::mouseRelease(target, Qt::RightButton, {}, at); });
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QTest::qWait(500);
+        return shown;
+    }
+
     CImage* image = nullptr;
     CDynamicMainBar* bar = nullptr;
 };
@@ -159,6 +216,104 @@ TEST_F(VectorWizardProgram, APictureBecomesFillsColourByColour)
     Press("Exit2");
     EXPECT_EQ(Wizard(), nullptr);
     Screenshot("wizard-done");
+}
+
+// A drag line in the sequencing step orders the colour along it.
+TEST_F(VectorWizardProgram, ADragLineSequencesTheColourAlongIt)
+{
+    Command(CommandId::GraphicToEmbroidery)->trigger();
+    QTest::qWait(40);
+    Press("1.Next");
+    ClickAt(OnPixel(kSquareLefts[0] + 30, 70));
+    Press("3.Next");
+    std::vector<COutlines*> run = Run();
+    ASSERT_EQ(run.size(), 3u);
+    std::sort(run.begin(), run.end(), [](COutlines* a, COutlines* b) { return a->GetCenter().x < b->GetCenter().x; });
+    // From beside the right square to beside the left one, over the white picture between the rows.
+    Drag(OnPixel(kSquareLefts[2] + kSquareSize + 20, 200), {OnPixel(300, 205), OnPixel(kSquareLefts[0] - 20, 200)});
+    const std::vector<COutlines*> ordered = Run();
+    ASSERT_EQ(ordered.size(), 3u);
+    EXPECT_EQ(ordered[0], run[2]);
+    EXPECT_EQ(ordered[1], run[1]);
+    EXPECT_EQ(ordered[2], run[0]);
+    Screenshot("wizard-4-drag-line");
+}
+
+// The lines of the line step are one line that every fill follows: dragged and deleted on their own; a fill's
+// right-click menu works on that fill, and a right drag gives one fill a direction of its own.
+TEST_F(VectorWizardProgram, TheLineStepEditsItsLinesOnTheirOwn)
+{
+    const std::vector<COutlines*> run = ReachLineStep();
+    ASSERT_EQ(run.size(), 3u);
+    ASSERT_EQ(Wizard()->GetStep(), WizardStep::kLines);
+    Command(CommandId::NormalDirection)->trigger();
+    ASSERT_EQ(Doc().GetEditMode(), 7);
+    const CPoint2D left = run.front()->GetCenter();
+    const CPoint2D right = run.back()->GetCenter();
+    const CPoint2D start(left.x - 90, left.y - 40);
+    const CPoint2D end(right.x + 90, right.y + 40);
+    Drag(OnDesign(start), {OnDesign((start + end) * 0.5), OnDesign(end)});
+    COutlineGroup* temp = Wizard()->TempGroup();
+    ASSERT_EQ(temp->DirectionList().size(), 1u) << "the line is drawn once, for every fill";
+    for (COutlines* object : run) {
+        EXPECT_FALSE(dynamic_cast<COutlineGroup*>(object)->HasDirectionLines());
+        EXPECT_GT(object->GetStitchCount(), 0);
+    }
+    Screenshot("wizard-5-shared-line");
+
+    // Its end is dragged on its own.
+    auto* line = dynamic_cast<COutlines*>(temp->DirectionList().front().get());
+    ASSERT_NE(line, nullptr);
+    const CPoint2D lineEnd = line->MainPoints().back()->GetPoint();
+    const CPoint2D moved(lineEnd.x, lineEnd.y - 80);
+    Drag(OnDesign(lineEnd), {OnDesign({lineEnd.x, lineEnd.y - 40}), OnDesign(moved)});
+    ASSERT_EQ(temp->DirectionList().size(), 1u);
+    line = dynamic_cast<COutlines*>(temp->DirectionList().front().get());
+    EXPECT_LT(line->MainPoints().back()->GetPoint().Distance(moved), 3.0);
+    Screenshot("wizard-5-line-dragged");
+
+    // With its end selected, Delete takes the line away; undo brings it back.
+    QTest::keyClick(view->viewport(), Qt::Key_Delete);
+    QTest::qWait(40);
+    EXPECT_TRUE(temp->DirectionList().empty());
+    Command(CommandId::EditUndo)->trigger();
+    QTest::qWait(40);
+    EXPECT_EQ(Wizard()->TempGroup()->DirectionList().size(), 1u);
+
+    // A right drag along the middle fill gives it a direction of its own.
+    CRect2D middle;
+    ASSERT_TRUE(run[1]->GetBoundingRect(middle, 0));
+    const double top = std::max(middle.top, middle.bottom);
+    const auto records = [this] {
+        std::vector<COutlines*> now = Run();
+        std::sort(
+            now.begin(), now.end(), [](COutlines* a, COutlines* b) { return a->GetCenter().x < b->GetCenter().x; });
+        std::vector<std::size_t> counts;
+        for (COutlines* object : now)
+            counts.push_back(dynamic_cast<COutlineGroup*>(object)->DirectionEndPositions().size());
+        return counts;
+    };
+    const std::vector<std::size_t> before = records();
+    RightDrag(OnDesign({middle.left + 10, top - 10}), OnDesign({middle.right - 10, top - 30}));
+    std::vector<std::size_t> afterDrag = records();
+    ASSERT_EQ(afterDrag.size(), 3u);
+    EXPECT_GT(afterDrag[1], before[1]);
+    EXPECT_EQ(afterDrag[0], before[0]);
+    EXPECT_EQ(afterDrag[2], before[2]);
+
+    // A right click on empty picture opens no fill menu; on a fill it does, and its entry works on that fill.
+    EXPECT_FALSE(PickFromMenu(OnPixel(320, 210), "Auto Compute Splice Lines"));
+    Command(CommandId::NormalDirection)->trigger();
+    ASSERT_TRUE(PickFromMenu(OnDesign(run[2]->GetCenter()), "Clear Splice Lines"));
+    ASSERT_TRUE(PickFromMenu(OnDesign(records().size() == 3 ? Run()[0]->GetCenter() : CPoint2D()), "Delete"));
+    EXPECT_EQ(Run().size(), 2u) << "Delete in a fill's menu deletes that fill";
+    Screenshot("wizard-5-menu");
+
+    Press("5.Next");
+    ASSERT_EQ(Wizard()->GetStep(), WizardStep::kPickColour);
+    for (COutlines* object : Run())
+        if (auto* group = dynamic_cast<COutlineGroup*>(object))
+            EXPECT_TRUE(group->HasDirectionLines() || !group->DirectionEndPositions().empty());
 }
 
 } // namespace

@@ -41,6 +41,8 @@ class CExpandedPoint;
 class CEdgeSnapTracer;
 class CImage;
 class CVectorDigitizingWizard;
+struct WizardMenuEntry;
+class COutlineDrawParams;
 class CRuler;
 class CSlowDrawDialogBar;
 class CRulerSplitterWnd;
@@ -331,6 +333,9 @@ public:
     int SelectionMenuKind() const;
     /// Whether a context menu shows, for tests and benchmarks that close it again.
     QMenu* ShownContextMenu() const { return m_contextMenu; }
+    /// The menu of a fill in the vector wizard's line step, and its commands run on the fill.
+    int ChooseWizardMenuEntry(const std::vector<WizardMenuEntry>& entries, const CPoint2D& at);
+    void RunWizardCommand(int command);
     /// A press on the selection: the tracker or the single selected object's points take it. True when taken.
     bool ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
@@ -746,6 +751,12 @@ private:
     bool DrawWizardPicture(Surface& surface, const CImage& picture);
     /// The sewing numbers of the colour being sequenced, each in its label box beside the object's centre.
     void DrawWizardNumbers(QPainter& painter) const;
+    /// A press of the line step: the lines already drawn are edited, new ones drawn, a fill's menu opened.
+    bool WizardLinePress(QMouseEvent* event);
+    /// A line dragged in the sequencing step orders the colour's elements along it; false for a click.
+    bool WizardSequenceLine(const CPoint2D& from);
+    /// The line step's lines that all fills of the colour share, with their selected points.
+    void DrawWizardTempLines(COutlineDrawParams& params);
     /// Draws the whole picture through the renderer when threads are shown and one can draw; false otherwise.
     bool DrawThreadsStep();
     /// Settles how threads are drawn the first time they are shown.

@@ -9,6 +9,7 @@
 #include "artwork/picture/ImageEdgeDetector.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/wizard/VectorWizard.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Singleline.h"
@@ -707,6 +708,15 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!m_pCreate && event->key() == Qt::Key_Delete && m_document.GetEditMode() != kInputEditMode) {
+        // In the wizard's line step the selected lines go, on their own.
+        if (CVectorDigitizingWizard* wizard = Wizard(); wizard && !wizard->IsNotEditingLines()) {
+            if (wizard->ApplyEdit(m_selectedPoints)) {
+                m_selectedPoints.clear();
+                SelectionChanged();
+                InvalidateDevice(nullptr);
+            }
+            return;
+        }
         if (DeleteSelectedPoints())
             return;
         m_selectedPoints.clear();

@@ -145,6 +145,7 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMa
     // The letter frame of the alphabet editor lies over the letter, its points picked while nothing is selected.
     if (frame)
         drawMarks(*frame, 1, m_document.Selection().empty() ? &m_selectedPoints : nullptr);
+    DrawWizardTempLines(params);
     m_pMarkerPainter = outerMarkerPainter;
     surface.End();
 }

@@ -7,11 +7,16 @@
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "document/wizard/VectorWizard.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/design/Design.h"
+#include "objects/editing/EditView.h"
+#include "objects/editing/OutlineEdit.h"
+#include "objects/fills/OutlineGroup.h"
 #include "platform/graphics/Picture.h"
 #include "platform/host/Surface.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -43,6 +48,14 @@ constexpr SequenceCommand kSequenceCommands[]
 
 constexpr int kDirectionEditMode = 7;
 constexpr int kSpliceEditMode = 12;
+/// The kinds of press that objects' editing takes for the two buttons.
+constexpr int kLeftButtonKind = 2;
+constexpr int kRightButtonKind = 3;
+/// Edit answers after which the press may go on to draw a line.
+constexpr int kHintSubSelection = 45313;
+constexpr int kHintDeselected = 45401;
+/// A drag in the sequencing step shorter than this many pixels is a click.
+constexpr double kSequenceLinePixels = 10.0;
 
 /// An overlay cell (a colour reference with its alpha above) as a picture pixel.
 std::uint32_t PixelOfCell(std::uint32_t cell)
@@ -67,7 +80,12 @@ CVectorDigitizingWizard* COru4View::Wizard() const
 bool COru4View::WizardPress(QMouseEvent* event)
 {
     CVectorDigitizingWizard* wizard = Wizard();
-    if (!wizard || event->button() != Qt::LeftButton)
+    if (!wizard)
+        return false;
+    if (wizard->GetStep() == WizardStep::kLines && !wizard->IsNotEditingLines()
+        && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        return WizardLinePress(event);
+    if (event->button() != Qt::LeftButton)
         return false;
     const QPointF at = event->position();
     const CPoint2D point = DesignFromDevice(at.x(), at.y());
@@ -93,7 +111,7 @@ bool COru4View::WizardPress(QMouseEvent* event)
     case WizardStep::kSequence:
         if (tool != WizardTool::kManualSequence)
             return false;
-        used = wizard->OnClick(point, tool, zoom, 0, true, this);
+        used = wizard->OnClick(point, tool, zoom, 0, true, this) || WizardSequenceLine(point);
         break;
     case WizardStep::kLines: {
         const int mode = m_document.GetEditMode();
@@ -110,6 +128,117 @@ bool COru4View::WizardPress(QMouseEvent* event)
         InvalidateDevice(nullptr);
     // Until the colour is committed the wizard's clicks are all the design view takes.
     return used || wizard->GetStep() <= WizardStep::kTweakColour;
+}
+
+namespace {
+
+/// The view as the line step's menu sees it.
+class ViewWizardMenu final : public IWizardMenuHost {
+public:
+    explicit ViewWizardMenu(COru4View& view) : m_view(view) { }
+    int ChooseFromMenu(const std::vector<WizardMenuEntry>& entries, const CPoint2D& at) override
+    {
+        return m_view.ChooseWizardMenuEntry(entries, at);
+    }
+    void RunCommand(int command) override { m_view.RunWizardCommand(command); }
+
+private:
+    COru4View& m_view;
+};
+
+bool AsksOn(int result)
+{
+    return result == 0 || result == kHintSubSelection || result == kHintDeselected;
+}
+
+} // namespace
+
+bool COru4View::WizardLinePress(QMouseEvent* event)
+{
+    CVectorDigitizingWizard& wizard = *Wizard();
+    const bool left = event->button() == Qt::LeftButton;
+    const QPointF at = event->position();
+    const CPoint2D point = DesignFromDevice(at.x(), at.y());
+    const int zoom = m_mapping.Zoom();
+    const int tool = m_document.GetWizardTool();
+    const int mode = m_document.GetEditMode();
+    const bool lineMode = mode == kDirectionEditMode || mode == kSpliceEditMode;
+    bool used = false;
+    if (left && (tool == WizardTool::kAutoSplices || tool == WizardTool::kAutoDirections)) {
+        used = wizard.OnClick(point, tool, zoom, 0, true, this);
+    } else if (left && !lineMode) {
+        return false;
+    } else {
+        EditContext context = MakeEditContext(event->modifiers());
+        bool changed = false;
+        ViewWizardMenu menu(*this);
+        const int result = wizard.EditTrack(context, point, left ? kLeftButtonKind : kRightButtonKind, changed, &menu);
+        m_nEditFlags = context.flags;
+        used = changed || result != 0;
+        // A press that no line took draws a new one: a direction line for every fill of the colour, or a
+        // splice line for the fills it crosses.
+        if (left && !changed && AsksOn(result)) {
+            const int lineTool = mode == kDirectionEditMode ? WizardTool::kDirectionLine : WizardTool::kSpliceLine;
+            used = wizard.OnClick(point, lineTool, zoom, 0, true, this) || used;
+        }
+    }
+    if (used) {
+        SelectionChanged();
+        InvalidateDevice(nullptr);
+    }
+    return used || left;
+}
+
+bool COru4View::WizardSequenceLine(const CPoint2D& from)
+{
+    CVectorDigitizingWizard* wizard = Wizard();
+    CPoint2D start = from;
+    CPoint2D end;
+    if (!wizard || !TrackLine(*this, start, kLeftButtonKind, end, true))
+        return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    DeviceFromDesign(start, x0, y0);
+    DeviceFromDesign(end, x1, y1);
+    if (std::hypot(x1 - x0, y1 - y0) < kSequenceLinePixels)
+        return false;
+    wizard->SequenceBetween(start, end);
+    return true;
+}
+
+void COru4View::DrawWizardTempLines(COutlineDrawParams& params)
+{
+    CVectorDigitizingWizard* wizard = Wizard();
+    if (!wizard || wizard->IsNotEditingLines())
+        return;
+    params.m_nSelected = 1;
+    params.m_nHighlight = 1;
+    params.m_pSelection = &m_selectedPoints;
+    wizard->TempGroup()->DrawDecorations(params);
+}
+
+int COru4View::ChooseWizardMenuEntry(const std::vector<WizardMenuEntry>& entries, const CPoint2D& at)
+{
+    QMenu menu(this);
+    for (const WizardMenuEntry& entry : entries) {
+        if (entry.command == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromStdString(entry.text))->setData(entry.command);
+    }
+    double x = 0, y = 0;
+    DeviceFromDesign(at, x, y);
+    m_contextMenu = &menu;
+    const QAction* chosen = menu.exec(viewport()->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    m_contextMenu = nullptr;
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+void COru4View::RunWizardCommand(int command)
+{
+    // The commands read the selection, and are enabled for it, as they would be from the program's menus.
+    SelectionChanged();
+    if (QAction* action = m_commandLookup ? m_commandLookup(command) : nullptr; action && action->isEnabled())
+        action->trigger();
 }
 
 void COru4View::DrawWizardOverlay(Surface& surface)

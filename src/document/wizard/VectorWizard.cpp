@@ -165,6 +165,9 @@ void CVectorDigitizingWizard::FollowRestoredProject()
     if (m_pLayer && m_doc.IndexOfDesign(m_pLayer) < 0)
         m_pLayer = m_nLayerIndex >= 0 ? m_doc.GetDesign(m_nLayerIndex) : nullptr;
     m_pLastSequenced = nullptr;
+    // Fills put back from the undo file follow the temp group's lines again.
+    if (m_nStep == WizardStep::kLines)
+        RefreshTempLines();
 }
 
 CDesign* CVectorDigitizingWizard::GetStitchDesign() const

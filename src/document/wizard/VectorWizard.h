@@ -16,8 +16,10 @@ class CDesign;
 class CEditView;
 class CImage;
 class COru4Doc;
+struct EditContext;
 class COutlineGroup;
 class COutlines;
+class DigitizePoint;
 struct CVectorOptions;
 
 /// Shows the vector conversion options for editing; true when the user accepted them. The program installs its
@@ -101,6 +103,22 @@ protected:
     /// The artwork design whose colour is worked; not owned.
     CDesign* m_pLayer = nullptr;
     int m_nPass = 1;
+};
+
+/// One entry of a fill's right-click menu in the line step; command 0 is a separator.
+struct WizardMenuEntry {
+    int command = 0;
+    std::string text;
+};
+
+/// What the line step's right-click menu needs of the view that shows it.
+class IWizardMenuHost {
+public:
+    virtual ~IWizardMenuHost() = default;
+    /// Shows the entries at the design point and answers the command chosen, 0 for none.
+    virtual int ChooseFromMenu(const std::vector<WizardMenuEntry>& entries, const CPoint2D& at) = 0;
+    /// Runs a command of the program on the selection, as its menu entry would.
+    virtual void RunCommand(int command) = 0;
 };
 
 /// A click of step 3 that a reconversion replays.
@@ -199,11 +217,31 @@ public:
     static bool LabelContains(const COutlines& object, const CPoint2D& point, int zoom);
 
     // Lines (step 5)
-    /// Hands the temp group's lines to every fill of the design's colour run.
+    /// Hands the temp group's lines to every fill of the design's colour run: while the step lasts the fills
+    /// follow them, at its end (`final`) each keeps the pieces that cross it.
     void ApplyTempLines(CDesign* design, bool final);
     void RefreshTempLines();
-    /// A line drawn over the run: a direction line (edit mode 7) or splice line (12) for every fill that takes it.
-    bool AddLineToRun(const CPoint2D& from, const CPoint2D& to, int editMode);
+    /// A direction line drawn over the colour: the temp group takes it for every fill, and each column it
+    /// crosses takes it at once; one undo step. False when nothing took it.
+    bool AddTempLine(const CPoint2D& from, const CPoint2D& to);
+    /// A splice line drawn over the colour: every fill takes the pieces of it that lie inside it, their ends on
+    /// its outlines. False when no fill took any.
+    bool AddSpliceToRun(const CPoint2D& from, const CPoint2D& to, int zoom);
+    /// The view's press in the line step (button 2 left, 3 right): a line already drawn, on the temp group or on
+    /// one fill, is edited on its own; a right drag in direction editing gives the nearest fill a direction along
+    /// its outline, and a right click opens the fill's menu. Answers the edit result; `changed` is set when
+    /// something changed.
+    int EditTrack(EditContext& context, const CPoint2D& point, int button, bool& changed, IWizardMenuHost* menu);
+    /// What the press would edit, without editing it.
+    int EditBeginAt(const CPoint2D& point, EditContext& context);
+    int EditEndAt(EditContext& context, const CPoint2D& point, int mode, int a);
+    int EditQueryAt(EditContext& context, const CPoint2D& point);
+    /// Deletes the selected lines: those of the temp group first, else those of one fill of the colour. True
+    /// when anything was deleted.
+    bool ApplyEdit(std::vector<DigitizePoint*>& selection);
+    /// The right-click menu of the fill of the colour under the point: 0 without one, 45313 when nothing was
+    /// chosen, 45303 when a command ran on the fill.
+    int ShowGroupMenu(const CPoint2D& point, int zoom, IWizardMenuHost& menu);
 
 private:
     friend class CActionVectorWizard;
@@ -232,7 +270,10 @@ private:
     bool ClickLayerTweak(const CPoint2D& point, int tool, int zoom, std::int32_t checksum);
     bool ClickSequence(const CPoint2D& point, int zoom);
     bool PickSequenced(CDesign* design, COutlines* object, int tool);
-    bool ClickLines(const CPoint2D& point, int tool, CEditView* view);
+    bool ClickLines(const CPoint2D& point, int tool, int zoom, CEditView* view);
+    int EditTrackTempGroup(EditContext& context, const CPoint2D& point, int button, bool& changed);
+    int EditTrackRun(EditContext& context, const CPoint2D& point, int button, bool& changed);
+    int AddRightDragDirection(EditContext& context, const CPoint2D& point, bool& changed);
     void FloodCells(int i, int j, std::uint32_t from, std::uint32_t to);
     void RemoveRegionOrFillHoles(int i, int j, bool fillHoles);
     // Conversion parts

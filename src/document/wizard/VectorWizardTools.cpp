@@ -11,9 +11,11 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorObject.h"
 #include "platform/host/Prompts.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <deque>
 
@@ -50,6 +52,20 @@ std::int32_t GroupChecksum(COutlineGroup& group)
     return static_cast<std::int32_t>(sum);
 }
 
+/// Whether the point lies inside the closed curve, by the crossings of a ray to the right.
+bool InsideCurve(const DigitizePtArray& curve, const CPoint2D& point)
+{
+    bool inside = false;
+    const std::size_t count = curve.size();
+    for (std::size_t i = 0, j = count - 1; i < count; j = i++) {
+        const CPoint2D a = curve[i].GetPoint();
+        const CPoint2D b = curve[j].GetPoint();
+        if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace
 
 bool CVectorDigitizingWizard::OnClick(
@@ -68,7 +84,7 @@ bool CVectorDigitizingWizard::OnClick(
     case WizardStep::kSequence:
         return tool == WizardTool::kManualSequence && ClickSequence(point, zoom);
     case WizardStep::kLines:
-        return ClickLines(point, tool, view);
+        return ClickLines(point, tool, zoom, view);
     default:
         return false;
     }
@@ -368,10 +384,19 @@ bool CVectorDigitizingWizard::ClickLayerTweak(const CPoint2D& point, int tool, i
     } else {
         target->m_nVectWizardState ^= WizardState::kInnerRegionsRemoved;
     }
+    // The inner regions are those whose first point lies inside another region: holes and the islands in them,
+    // not parts of the fill that lie beside the first one.
     const bool removed = target->m_nVectWizardState & WizardState::kInnerRegionsRemoved;
-    for (int index = 1; index < target->GetChildCount(); ++index) {
-        COutlines* region = target->GetChild(index);
-        if (region->MainPoints().empty())
+    const auto inner = [&](COutlines& region) {
+        const CPoint2D first = region.MainPoints().front()->GetPoint();
+        return std::any_of(target->Children().begin(), target->Children().end(), [&](const auto& other) {
+            const auto* outline = dynamic_cast<const CVectorObject*>(other.get());
+            return outline && other.get() != &region && InsideCurve(outline->CurvePoints(), first);
+        });
+    };
+    for (const auto& child : target->Children()) {
+        COutlines* region = child.get();
+        if (region->MainPoints().empty() || !inner(*region))
             continue;
         if (removed)
             region->m_nVectWizardState |= WizardState::kRegionRemoved;

@@ -1,4 +1,5 @@
 #include "../DocumentFixtures.h"
+#include "support/TempFolder.h"
 
 #include "document/Undo.h"
 #include "document/wizard/VectorWizard.h"
@@ -7,6 +8,8 @@
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace corvantia::testing {
 namespace {
@@ -64,8 +67,41 @@ protected:
         EXPECT_TRUE(document.RunVectorWizard(true));
         return *document.GetVectorWizard();
     }
+    /// The three red squares picked, committed and sequenced as they come: the wizard stands in the line step.
+    CVectorDigitizingWizard& StartLineStep(std::vector<COutlines*>& run)
+    {
+        CImage& picture = AddThreeSquares(document);
+        CVectorDigitizingWizard& wizard = Start();
+        document.VectorWizardNext();
+        EXPECT_TRUE(wizard.OnClick(PointOnPixel(picture, 25, 25), WizardTool::kEyedropper, 100, 0, true));
+        document.VectorWizardNext();
+        document.VectorWizardNext();
+        EXPECT_EQ(wizard.GetStep(), WizardStep::kLines);
+        CVectorDigitizingWizard::CollectColorRun(wizard.GetStitchDesign(), &run);
+        std::sort(run.begin(), run.end(), [](COutlines* a, COutlines* b) { return CentreX(*a) < CentreX(*b); });
+        return wizard;
+    }
+    /// A drawing imported as the document's artwork layer.
+    CDesign& ImportArtwork(const char* drawing)
+    {
+        const auto path = folder.Path() / "Artwork.svg";
+        std::ofstream(path) << drawing;
+        EXPECT_TRUE(document.ImportFile(path));
+        return *document.GetDesign(document.GetDesignCount() - 1);
+    }
+    TempFolder folder;
     COru4Doc document;
 };
+
+/// The fills of a run that follow a shared line of the line step.
+int FollowersOf(const std::vector<COutlines*>& run)
+{
+    int count = 0;
+    for (COutlines* object : run)
+        if (auto* group = dynamic_cast<COutlineGroup*>(object))
+            count += group->m_AuxDirectionLines.empty() ? 0 : 1;
+    return count;
+}
 
 TEST_F(VectorWizard, APictureIsReducedAndAPickedColourBecomesOneFillAnArea)
 {
@@ -136,7 +172,7 @@ TEST_F(VectorWizard, ClicksSequenceTheRunThenLinesAndTheNextPass)
     CRect2D bounds;
     ASSERT_TRUE(a->GetBoundingRect(bounds, 0));
     const double y = (bounds.top + bounds.bottom) / 2.0;
-    EXPECT_TRUE(wizard.AddLineToRun({bounds.left - 400.0, y - 30.0}, {bounds.left + 400.0, y + 30.0}, 7));
+    EXPECT_TRUE(wizard.AddTempLine({bounds.left - 400.0, y - 30.0}, {bounds.left + 400.0, y + 30.0}));
     // The fills wait for their direction to be given; the line gives it to every fill it crosses.
     for (COutlines* object : {a, b, c})
         EXPECT_GT(object->GetStitchCount(), 0);
@@ -269,6 +305,129 @@ TEST_F(VectorWizard, StateSurvivesItsArchiveAndSnapshots)
     wizard.Serialize(ar);
     EXPECT_EQ(wizard.GetStep(), WizardStep::kTweakColour);
     EXPECT_EQ(wizard.GetPictureColor(), colour);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// A line drawn in the line step is one line that every fill of the colour follows: it is edited and deleted on
+// its own, undone with the fills, and each fill keeps its own copy when the step ends.
+TEST_F(VectorWizard, TheLineStepSharesItsLinesWithEveryFill)
+{
+    std::vector<COutlines*> run;
+    CVectorDigitizingWizard& wizard = StartLineStep(run);
+    ASSERT_EQ(run.size(), 3u);
+    CRect2D first;
+    CRect2D last;
+    ASSERT_TRUE(run.front()->GetBoundingRect(first, 0));
+    ASSERT_TRUE(run.back()->GetBoundingRect(last, 0));
+    const double y = (first.top + first.bottom) / 2.0;
+    ASSERT_TRUE(wizard.AddTempLine({first.left - 50.0, y - 10.0}, {last.right + 50.0, y + 10.0}));
+    ASSERT_EQ(wizard.TempGroup()->DirectionList().size(), 1u);
+    EXPECT_EQ(FollowersOf(run), 3);
+    for (COutlines* object : run)
+        EXPECT_FALSE(dynamic_cast<COutlineGroup*>(object)->HasDirectionLines()) << "the line is not the fill's own";
+
+    document.Undo();
+    EXPECT_TRUE(wizard.TempGroup()->DirectionList().empty());
+    document.Redo();
+    ASSERT_EQ(wizard.TempGroup()->DirectionList().size(), 1u);
+    run.clear();
+    CVectorDigitizingWizard::CollectColorRun(wizard.GetStitchDesign(), &run);
+    EXPECT_EQ(FollowersOf(run), 3) << "fills put back by redo follow the line again";
+
+    // Deleting the line's selected end takes the line from every fill, undoably.
+    auto* line = dynamic_cast<COutlines*>(wizard.TempGroup()->DirectionList().front().get());
+    ASSERT_NE(line, nullptr);
+    std::vector<DigitizePoint*> selection{line->MainPoints().front()};
+    ASSERT_TRUE(wizard.ApplyEdit(selection));
+    EXPECT_TRUE(wizard.TempGroup()->DirectionList().empty());
+    EXPECT_EQ(FollowersOf(run), 0);
+    document.Undo();
+    EXPECT_EQ(wizard.TempGroup()->DirectionList().size(), 1u);
+    EXPECT_EQ(FollowersOf(run), 3);
+
+    document.VectorWizardNext();
+    for (const auto& child : wizard.GetStitchDesign()->Children())
+        EXPECT_TRUE(dynamic_cast<COutlineGroup*>(child.get())->HasDirectionLines());
+}
+
+TEST_F(VectorWizard, ASpliceLineSplitsOnlyTheFillsItCrosses)
+{
+    std::vector<COutlines*> run;
+    CVectorDigitizingWizard& wizard = StartLineStep(run);
+    ASSERT_EQ(run.size(), 3u);
+    CRect2D middle;
+    ASSERT_TRUE(run[1]->GetBoundingRect(middle, 0));
+    const double x = (middle.left + middle.right) / 2.0;
+    const double low = std::min(middle.top, middle.bottom);
+    const double high = std::max(middle.top, middle.bottom);
+    ASSERT_TRUE(wizard.AddSpliceToRun({x, low - 30.0}, {x + 5.0, high + 30.0}, 100));
+    run.clear();
+    CVectorDigitizingWizard::CollectColorRun(wizard.GetStitchDesign(), &run);
+    std::sort(run.begin(), run.end(), [](COutlines* a, COutlines* b) { return CentreX(*a) < CentreX(*b); });
+    const std::size_t expected[] = {0, 1, 0};
+    for (std::size_t i = 0; i < run.size(); ++i)
+        EXPECT_EQ(dynamic_cast<COutlineGroup*>(run[i])->SpliceLines().size(), expected[i]) << i;
+    // A line beside every fill splits none.
+    EXPECT_FALSE(wizard.AddSpliceToRun({x, high + 100.0}, {x + 300.0, high + 120.0}, 100));
+}
+
+/// A green square with a hole, a green square beside it in the same shape, a second green shape and a red one.
+constexpr const char* kLayer = "<svg width=\"100mm\" height=\"100mm\" viewBox=\"0 0 1000 1000\" "
+                               "xmlns=\"http://www.w3.org/2000/svg\">"
+                               "<path fill=\"#0a0\" fill-rule=\"evenodd\" d=\"M100 100 h300 v300 h-300 z "
+                               "M200 200 h100 v100 h-100 z M500 100 h200 v200 h-200 z\"/>"
+                               "<path fill=\"#0a0\" d=\"M100 600 h200 v200 h-200 z\"/>"
+                               "<path fill=\"#a00\" d=\"M600 600 h200 v200 h-200 z\"/></svg>";
+
+/// The design point of a drawing point of `kLayer` (a tenth of a millimetre a user unit, y turned up).
+CPoint2D OnLayer(const CDesign& layer, double x, double y)
+{
+    CRect2D bounds;
+    const_cast<CDesign&>(layer).GetBoundingRect(bounds, 0);
+    // The drawing's shapes span x 100..800 and y 100..800; the layer keeps that span.
+    const double left = std::min(bounds.left, bounds.right);
+    const double top = std::max(bounds.top, bounds.bottom);
+    return {left + (x - 100.0), top - (y - 100.0)};
+}
+
+TEST_F(VectorWizard, ArtworkToolsUndoTheirMarksAndTakeOnlyInnerRegions)
+{
+    CDesign& layer = ImportArtwork(kLayer);
+    ASSERT_EQ(layer.GetDesignType(), DesignType::Vector);
+    ASSERT_EQ(layer.GetChildCount(), 3);
+    CVectorDigitizingWizard& wizard = Start();
+    wizard.SetFlatten(false);
+    document.VectorWizardNext();
+    ASSERT_EQ(wizard.GetStep(), WizardStep::kPickColour);
+    ASSERT_TRUE(wizard.PickObject(wizard.GetArtworkLayer(), wizard.GetArtworkLayer()->GetChild(0), 0));
+    CDesign& artwork = *wizard.GetArtworkLayer();
+    COutlines* second = artwork.GetChild(1);
+    ASSERT_TRUE(second->m_nVectWizardState & WizardState::kWorkingColour);
+    ASSERT_EQ(wizard.ConvertedObjects()->GetChildCount(), 2);
+
+    // Excluding the second green shape, and undoing that, brings its mark back with the converted objects.
+    ASSERT_TRUE(wizard.OnClick(OnLayer(artwork, 200, 700), WizardTool::kExclude, 100, 0, true));
+    EXPECT_FALSE(wizard.GetArtworkLayer()->GetChild(1)->m_nVectWizardState & WizardState::kWorkingColour);
+    EXPECT_EQ(wizard.ConvertedObjects()->GetChildCount(), 1);
+    document.Undo();
+    EXPECT_TRUE(wizard.GetArtworkLayer()->GetChild(1)->m_nVectWizardState & WizardState::kWorkingColour);
+    EXPECT_EQ(wizard.ConvertedObjects()->GetChildCount(), 2);
+
+    // Deleting the holes of the first shape takes its hole, not the square that lies beside it.
+    ASSERT_TRUE(wizard.OnClick(OnLayer(artwork, 150, 150), WizardTool::kFillHoles, 100, 0, true));
+    document.VectorWizardNext();
+    std::vector<COutlines*> run;
+    CVectorDigitizingWizard::CollectColorRun(wizard.GetStitchDesign(), &run);
+    std::vector<int> outlines;
+    for (COutlines* object : run)
+        if (auto* group = dynamic_cast<COutlineGroup*>(object))
+            outlines.push_back(group->GetChildCount());
+    EXPECT_EQ(outlines, (std::vector<int>{1, 1, 1})) << "the first shape filled, the square beside it and the second";
 }
 
 } // namespace
