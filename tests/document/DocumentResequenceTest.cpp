@@ -13,6 +13,7 @@
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,11 @@ TEST(DocumentResequence, EveryKindIsKeptAndSewnWhenResequencedTwiceUndoneAndReop
     borer->SetWidth(30);
     design->AddChild(std::move(borer));
     design->AddChild(ColouredWalk(0xFF0000, 800, 300));
+    auto cross = std::make_unique<CCrossStitchWalk>();
+    cross->SetRange({40, 40, 45, 45});
+    cross->PaintCell(1, 1, 2);
+    cross->PaintCell(2, 2, 2);
+    design->AddChild(std::move(cross));
     for (const auto& child : design->Children()) {
         child->CalcWireframeAt({}, 4);
         child->GenerateStitches(1);
@@ -297,8 +303,10 @@ TEST(DocumentResequence, EveryKindIsKeptAndSewnWhenResequencedTwiceUndoneAndReop
     std::multiset<std::string> after = KindNames(twice);
     after.erase("function.Trim");
     EXPECT_EQ(after, kept);
+    // Every object that sews through its own stitch list still does (a cross stitch sews its cells when asked).
     for (const auto& child : twice.Children())
-        if (child->GetKindName() != "Applique" && child->GetKindName().rfind("function.", 0) != 0)
+        if (child->ObjectType() != ObjectTypeCode::kApplique && !dynamic_cast<const CCrossStitchWalk*>(child.get())
+            && child->GetKindName().rfind("function.", 0) != 0)
             EXPECT_FALSE(child->Stitches().empty()) << child->GetKindName();
     const auto resequenced = Kinds(twice);
 
