@@ -113,9 +113,6 @@ COutlines::~COutlines()
 
 void COutlines::InitMembers()
 {
-    m_outlinePts0.reserve(500);
-    m_outlinePts1.reserve(500);
-    m_outlinePts2.reserve(500);
     m_nObjectId = NewObjectId();
     m_nPointSize = CurrentHost().Profile().GetInt(ProfileSection::kOptions, "PointSize", DefaultPointSize);
     m_rcWork = CRect2D();

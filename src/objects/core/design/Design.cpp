@@ -46,8 +46,7 @@ CDesign::CDesign(int objectType, const CPrjDefaults* /*defaults*/) : COutlines(o
 CDesign::~CDesign()
 {
     // Children first, from the head, then the copies that may still look at them.
-    while (!m_children.empty())
-        m_children.erase(m_children.begin());
+    DestroyChildrenInOrder();
     m_repeatList.clear();
 }
 
@@ -93,9 +92,16 @@ std::unique_ptr<COutlines> CDesign::TakeChild(const COutlines* child)
 
 void CDesign::DeleteChildren()
 {
-    while (!m_children.empty())
-        m_children.erase(m_children.begin());
+    DestroyChildrenInOrder();
     m_bBoundsValid = 0;
+}
+
+void CDesign::DestroyChildrenInOrder()
+{
+    // Each child is destroyed in its place, so the list is not shifted once per child.
+    for (auto& child : m_children)
+        child.reset();
+    m_children.clear();
 }
 
 void CDesign::ReplaceChild(int index, std::unique_ptr<COutlines> replacement)

@@ -207,6 +207,8 @@ public:
     bool Equals(const CXObject& other) const override;
 
 protected:
+    /// Destroys the children from the first to the last and empties the list.
+    void DestroyChildrenInOrder();
     /// Builds the positioned copies of the design from its repeat settings.
     void RebuildRepeatList(int flags);
     /// Whether the repeat settings add copies besides the design itself.
