@@ -153,18 +153,22 @@ bool HasFinitePoints(const ImportedPath& path)
     });
 }
 
+/// Pieces merge only when at least two seams join the first part to further ones.
+constexpr std::size_t kFewestMergingParts = 3;
+
 /// Artwork that arrives as many small touching pieces, as hatching does, becomes whole shapes: each fill made of
 /// pieces that merge is replaced by the paths of the merged fills, in their order and its group.
 void MergeTouchingPieces(CVectorConversion::PathList& paths)
 {
     CVectorConversion::PathList merged;
     for (auto& path : paths) {
-        if (!path->IsFill()) {
+        std::vector<Contour> contours = path->IsFill() ? ContoursOf(path->points) : std::vector<Contour>{};
+        if (contours.size() < kFewestMergingParts) {
             merged.push_back(std::move(path));
             continue;
         }
         CVectorFill fill(nullptr);
-        fill.SetContours(ContoursOf(path->points));
+        fill.SetContours(contours);
         std::vector<std::unique_ptr<COutlines>> pieces;
         if (fill.MergeTouchingParts(pieces) == 0) {
             merged.push_back(std::move(path));

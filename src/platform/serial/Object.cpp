@@ -14,12 +14,20 @@ namespace {
 constexpr std::uint64_t kIdentityBlock = 4096;
 std::atomic<std::uint64_t> g_nextIdentityBlock{1};
 
+/// The calling thread's block. Every object and point takes an identity, so the block is reached by the static
+/// model: the library is linked at start, never opened later, and the general model's lookup cost more than the
+/// count itself.
+struct IdentityBlock {
+    std::uint64_t next = 0;
+    std::uint64_t end = 0;
+};
+[[gnu::tls_model("initial-exec")]] thread_local IdentityBlock t_identityBlock;
+
 } // namespace
 
 std::uint64_t CObject::NextIdentity() noexcept
 {
-    thread_local std::uint64_t next = 0;
-    thread_local std::uint64_t end = 0;
+    auto& [next, end] = t_identityBlock;
     if (next == end) {
         next = g_nextIdentityBlock.fetch_add(1, std::memory_order_relaxed) * kIdentityBlock;
         end = next + kIdentityBlock;
