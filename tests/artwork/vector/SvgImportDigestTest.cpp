@@ -80,20 +80,20 @@ std::vector<std::uint8_t> CrowdedDrawing()
     return {svg.begin(), svg.end()};
 }
 
-/// Hatching: a fill drawn as strips that share their edges, beside a fill of two parts that stays as it is.
-std::vector<std::uint8_t> HatchedDrawing()
+/// Fills of one, two and four parts: the parts of the last lie apart, so none merges.
+std::vector<std::uint8_t> PartedDrawing()
 {
-    std::string strips;
-    for (int i = 0; i < 5; ++i) {
-        const std::string top = std::to_string(i * 10);
-        const std::string bottom = std::to_string(i * 10 + 10);
-        strips += "M0 " + top + " L40 " + top + " L40 " + bottom + " L0 " + bottom + " Z ";
+    std::string squares;
+    for (int i = 0; i < 4; ++i) {
+        const std::string left = std::to_string(i * 30);
+        squares += "M" + left + " 0 h20 v20 h-20 z ";
     }
     const std::string svg = "<svg width=\"20mm\" height=\"20mm\" viewBox=\"0 0 200 200\" "
                             "xmlns=\"http://www.w3.org/2000/svg\">"
                             "<path fill=\"#246\" d=\""
-        + strips
-        + "\"/><path fill=\"#642\" d=\"M100 100 h50 v50 h-50 z M110 110 h10 v10 h-10 z\"/></svg>";
+        + squares
+        + "\"/><path fill=\"#642\" d=\"M100 100 h50 v50 h-50 z M110 110 h10 v10 h-10 z\"/>"
+          "<path fill=\"#426\" d=\"M20 150 c10 -10 30 -10 40 0 s10 30 0 40 l-40 0 z\"/></svg>";
     return {svg.begin(), svg.end()};
 }
 
@@ -108,7 +108,7 @@ TEST_P(SvgImportDigest, ImportsTheSameObjectsAsRecorded)
 {
     const Drawing& drawing = GetParam();
     const std::vector<std::uint8_t> bytes = drawing.file.empty()
-        ? (std::string_view(drawing.name) == "hatched" ? HatchedDrawing() : CrowdedDrawing())
+        ? (std::string_view(drawing.name) == "parted" ? PartedDrawing() : CrowdedDrawing())
         : FileBytes(drawing.file);
     ASSERT_FALSE(bytes.empty());
     const std::string digest = DigestOf(bytes);
@@ -128,7 +128,8 @@ TEST_P(SvgImportDigest, ImportsTheSameObjectsAsRecorded)
 const std::filesystem::path kSource = std::filesystem::path(CORVANTIA_DATA).parent_path();
 
 INSTANTIATE_TEST_SUITE_P(Drawings, SvgImportDigest,
-    testing::Values(Drawing{"crowded", {}}, Drawing{"hatched", {}}, Drawing{"program-icon", kSource / "src/app/program/corvantia.svg"},
+    testing::Values(Drawing{"crowded", {}}, Drawing{"parted", {}},
+        Drawing{"program-icon", kSource / "src/app/program/corvantia.svg"},
         Drawing{"shapes", kSource / "fuzz/corpus/svg_reader/shapes.svg"},
         Drawing{"complex-fill", kSource / "data/icons/complex-fill.svg"},
         Drawing{"grid", kSource / "data/icons/grid.svg"}, Drawing{"lettering", kSource / "data/icons/lettering.svg"},
