@@ -26,6 +26,8 @@ class COutlines;
 class CExpandedPoint;
 class CImage;
 class CLettering;
+class CLetterSave;
+class ILetterKeeper;
 struct PictureTraceRequest;
 class CActiveColors;
 class CColorInfo;
@@ -648,6 +650,24 @@ public:
     /// Empties the document: designs, selection and undo steps; the auto-save file is deleted.
     void DeleteContents();
 
+    // Alphabet letters (DocumentLetter.cpp)
+    /// The height at which letters are edited: "Settings"/"AlpEditHeight", 254 when it is below 10.
+    static double LetterEditHeight();
+    /// Puts a copy of the letter's objects into the document as a design of their own, scaled to the edit height,
+    /// with their stitches. The document is unmodified afterwards and has no undo steps.
+    void LoadLetter(const CLetterSave& letter);
+    /// Copies the document's objects (its automatic trims left out) into the letter at the letter's own scale,
+    /// replacing what it held; nothing for null.
+    void StoreLetter(CLetterSave* letter) const;
+    /// Empties the designs, the selection and the undo steps.
+    void RemoveAllObjects();
+    /// The keeper of the letter the document shows, or null for an ordinary design.
+    ILetterKeeper* GetLetterKeeper() const { return m_pLetterKeeper; }
+    void SetLetterKeeper(ILetterKeeper* keeper) { m_pLetterKeeper = keeper; }
+    /// A title that the document's window shows in place of its file name; empty for none.
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+
 protected:
     /// A windowless document drops its undo steps as they come.
     bool m_bKeepsUndo = true;
@@ -735,6 +755,10 @@ private:
     std::string m_conversionFabricStyle;
     int m_nInputMode = 0;
     std::unique_ptr<CNextOrigin> m_pNextOrigin;
+    ILetterKeeper* m_pLetterKeeper = nullptr;
+    /// The factor by which the letter shown was scaled to the edit height.
+    double m_letterScale = 1.0;
+    std::string m_title;
 };
 
 /// The document without a window: it loads, imports and exports designs for batch work and previews. It has no

@@ -182,6 +182,8 @@ constexpr std::array kCommands = {
         "&Convert Alphabets...", None, A::Available},
     CommandEntry{ToolsRestoreAlphabets, "Put back the alphabets kept before their ties were removed\nRestore Alphabets",
         "&Restore Alphabets...", None, A::Available},
+    CommandEntry{ToolsAlphabetEditor, "Edit the letters of an alphabet\nAlphabet Editor", "Alphabet &Editor", None,
+        A::Available, true},
     CommandEntry{ToolsStyleConverter,
         "Convert folders of designs into another file type, optionally with a new fabric style\nStyle Batch Converter",
         "Style &Batch Converter...", None, A::Available},

@@ -18,6 +18,7 @@ enum class CommandId : int {
     ToolsOptions = 32772,
     ToolsConvertAlphabets = 33548,
     ToolsRestoreAlphabets = 33566,
+    ToolsAlphabetEditor = 46009,
     ToolsStyleConverter = 33567,
     ToolsBatchConverter = 40139,
     ViewViewBar = 32820,

@@ -243,7 +243,7 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter)});
+            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -411,6 +411,7 @@ void CMainFrame::CreateControlBars()
         return frame ? frame->View() : nullptr;
     });
     CCrossStitchWalk::SetTool(m_crossStitchBar);
+    CreateAlphabetEditorBar();
     statusBar()->hide();
 }
 
@@ -467,6 +468,7 @@ void CMainFrame::ConnectCommands()
         CAlphabetRestore dialog(this, AlphabetToolsFolder());
         dialog.exec();
     });
+    m_actions->OnTriggered(ToolsAlphabetEditor, [this] { OnAlphabetEditor(); });
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
@@ -514,6 +516,7 @@ void CMainFrame::NotifyBarsOfDocument(COru4DocInterface* document, bool closing)
     for (const int id : {kProjectBarId, kStitchesBarId})
         if (CSizingTabCtrlBar* bar = DockBar(id); bar && bar->isVisible())
             bar->BroadcastMessage(closing, document);
+    NotifyDocumentChange(dynamic_cast<COru4Doc*>(document), closing);
     if (auto* frame = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow()); frame && m_pNavigator && !closing)
         m_pNavigator->SetViewRect(frame->View()->VisibleDesignRect());
 }
@@ -763,6 +766,9 @@ void CMainFrame::RestoreBarLayout()
     } else if (QDockWidget* stitches = DockBar(kStitchesBarId)) {
         stitches->hide();
     }
+    // The alphabet editor opens only on request.
+    if (m_alphabetBar)
+        m_alphabetBar->hide();
 }
 
 void CMainFrame::SaveBarLayout()
@@ -984,9 +990,14 @@ void CMainFrame::dropEvent(QDropEvent* event)
 void CMainFrame::ShowHelpTopics()
 {
     // The help is a set of pages that the desktop's browser shows, from its first page.
-    const std::filesystem::path first = ShippedDataRoot() / kHelpFolder / kHelpFirstPage;
-    if (!std::filesystem::is_regular_file(first)
-        || !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(first.string()))))
+    ShowHelpTopic(kHelpFirstPage);
+}
+
+void CMainFrame::ShowHelpTopic(const std::string& topic)
+{
+    const std::filesystem::path page = ShippedDataRoot() / kHelpFolder / topic;
+    if (!std::filesystem::is_regular_file(page)
+        || !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string()))))
         CurrentPrompts().Ask(
             PromptMessage{LookupText(IDS_HELP_NOT_INSTALLED), PromptButtons::Ok, PromptIcon::Information});
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/bars/AlphEditView.h"
 #include "app/frame/ControllerLink.h"
 #include "app/frame/FrameTimer.h"
 #include "app/frame/MainFrameInterface.h"
@@ -14,6 +15,7 @@
 
 class QMdiArea;
 class QAction;
+class QDockWidget;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -24,6 +26,7 @@ class QLabel;
 namespace corvantia {
 
 class COru4App;
+class COru4Doc;
 class CDigitizingTablet;
 class CDynamicStatusBar;
 class CDynamicInputBar;
@@ -40,7 +43,10 @@ class CWindowDiskOptions;
 
 /// The main window: menus and bars, the design windows' area, the frame timer, the hand-over of files from a
 /// later start, and the services of CMainFrameInterface.
-class CMainFrame final : public QMainWindow, public CMainFrameInterface, public AcceleratorTarget {
+class CMainFrame final : public QMainWindow,
+                         public CMainFrameInterface,
+                         public AcceleratorTarget,
+                         public AlphabetEditorFrame {
     Q_OBJECT
 public:
     /// The layout stamp of the stored bar state; a state of another stamp is ignored.
@@ -124,6 +130,25 @@ public:
 
     /// Tells the docked bars which document is active (none while closing).
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
+    /// Tells the bars that want it that a document was activated or is going away (closing).
+    void NotifyDocumentChange(COru4Doc* document, bool closing);
+
+    /// Tools/Alphabet Editor: hides the editor's bar, its letter editing ended, when it is shown; otherwise shows
+    /// it and opens the alphabet last edited.
+    void OnAlphabetEditor();
+    CAlphEditView* AlphabetEditor() const { return m_alphabetEditor; }
+    QDockWidget* AlphabetEditorBar() const { return m_alphabetBar; }
+    bool IsAlphabetEditorShown() const { return m_bAlphabetEditorShown; }
+
+    // AlphabetEditorFrame (MainFrameAlphabet.cpp)
+    COru4Doc* NewLetterDocument() override;
+    void ActivateDocument(COru4Doc& document) override;
+    void CloseDocument(COru4Doc& document) override;
+    void ShowAlphabetEditorBar(bool shown) override;
+    void SetAlphabetEditorFlag(bool shown) override;
+    void RefreshAlphabetLists() override;
+    /// A page of the help in the desktop's browser, or a message that the help is not installed.
+    void ShowHelpTopic(const std::string& topic) override;
 
     // Host
     SettingsProfile& Profile() override;
@@ -197,6 +222,7 @@ protected:
 private:
     void CreateMenus();
     void CreateControlBars();
+    void CreateAlphabetEditorBar();
     QToolBar* AddToolBar(int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands);
     CSizingTabCtrlBar* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
@@ -240,6 +266,9 @@ private:
     CDynamicInputBar* m_inputBar = nullptr;
     COru4Nav* m_pNavigator = nullptr;
     COru4Tree* m_pTree = nullptr;
+    QDockWidget* m_alphabetBar = nullptr;
+    CAlphEditView* m_alphabetEditor = nullptr;
+    bool m_bAlphabetEditorShown = false;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

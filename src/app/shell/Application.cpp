@@ -1,5 +1,7 @@
 #include "app/shell/Application.h"
 
+#include "app/dialogs/AlphabetEditorDlgs.h"
+
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicScaleBar.h"
@@ -126,6 +128,7 @@ COru4App::COru4App()
     g_app = this;
     RegisterShellTexts();
     RegisterCommandTexts();
+    RegisterAlphabetEditorTexts();
 }
 
 COru4App::~COru4App()
@@ -451,6 +454,8 @@ void COru4App::InstallDesignDocuments()
     documents->SetProjectDefaults([this] { return m_defaults.m_pPrjDefaults.get(); });
     documents->SetLastDigitizingMode(&m_defaults.m_nLastDigitizingMode);
     documents->ConnectCommands(m_mainFrame->Actions());
+    documents->SetCloseListener(
+        [frame = m_mainFrame.get()](COru4Doc& document) { frame->NotifyDocumentChange(&document, true); });
     m_editCommands = new CEditCommands(*documents, *m_clipboard, m_mainFrame->Actions());
     if (QToolBar* standard = m_mainFrame->ToolBar(CMainFrame::kStandardBarId))
         m_editCommands->AttachStepLists(*standard);

@@ -19,6 +19,7 @@
 #include "app/view/ViewCommands.h"
 #include "artwork/vector/IllustratorImport.h"
 #include "document/AppliqueOutlines.h"
+#include "document/LetterKeeper.h"
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -123,6 +124,8 @@ private:
 
 std::string Title(const COru4Doc& document)
 {
+    if (!document.GetTitle().empty())
+        return document.GetTitle();
     const std::filesystem::path& path = document.GetPathName();
     return path.empty() ? LookupText(IDS_UNTITLED) : path.filename().string();
 }
@@ -170,6 +173,12 @@ QMdiSubWindow* CDesignDocument::Window() const
 
 bool CDesignDocument::Save()
 {
+    // A letter of an alphabet goes back into its alphabet, never into a file.
+    if (ILetterKeeper* keeper = m_document->GetLetterKeeper()) {
+        const bool stored = keeper->StoreLetter();
+        RefreshTitle();
+        return stored;
+    }
     const std::filesystem::path& path = m_document->GetPathName();
     // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name, and
     // so does a recovered design, whose folder is emptied at the next start.
@@ -223,7 +232,8 @@ bool CDesignDocument::SaveTo(const std::filesystem::path& path)
 
 bool CDesignDocument::ConfirmClose()
 {
-    if (!m_document->IsModified())
+    // The keeper of a letter stores it as the window closes.
+    if (!m_document->IsModified() || m_document->GetLetterKeeper())
         return true;
     const std::string question = FilledText(kSaveChangesText, Title(*m_document));
     const PromptAnswer answer = CurrentPrompts().Ask(
@@ -575,6 +585,12 @@ CDesignDocument* CDesignDocuments::FindByPath(const std::filesystem::path& path)
 
 void CDesignDocuments::Forget(CDesignDocument* document)
 {
+    const bool isOpen = std::any_of(m_documents.begin(), m_documents.end(),
+        [document](const std::unique_ptr<CDesignDocument>& open) { return open.get() == document; });
+    if (!isOpen)
+        return;
+    if (m_closeListener)
+        m_closeListener(document->Document());
     std::erase_if(
         m_documents, [document](const std::unique_ptr<CDesignDocument>& held) { return held.get() == document; });
 }

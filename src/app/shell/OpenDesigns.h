@@ -102,6 +102,8 @@ public:
 
     /// Called after every change of any design and whenever another design window becomes active.
     void SetChangeListener(std::function<void()> listener);
+    /// Called as a design goes, before its document is deleted.
+    void SetCloseListener(std::function<void(COru4Doc&)> listener) { m_closeListener = std::move(listener); }
     /// New and opened documents start with a copy of the project defaults that the source answers (the
     /// application's); without a source, or when it answers null, they keep the factory defaults.
     void SetProjectDefaults(std::function<const CPrjDefaults*()> source) { m_defaults = std::move(source); }
@@ -133,6 +135,7 @@ private:
     std::function<void()> m_updateDocumentCommands;
     std::vector<std::unique_ptr<CDesignDocument>> m_documents;
     std::function<void()> m_changeListener;
+    std::function<void(COru4Doc&)> m_closeListener;
     /// The receiver of the connections made to the design area, so that they end with this object.
     std::unique_ptr<QObject> m_connections;
 };

@@ -41,6 +41,8 @@ public:
     /// Takes over an alphabet opened elsewhere.
     void SetStorage(OpenedAlphabet opened);
     void Close();
+    /// Whether a container or a compound file is open.
+    bool IsOpen() const { return m_opened.IsOpen(); }
     /// Makes a new, empty container at the path (with the alphabet's name as font name for ".ttm"); 0 on success,
     /// 1 on failure.
     int CreateFile(const std::filesystem::path& path);

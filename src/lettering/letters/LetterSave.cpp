@@ -52,7 +52,7 @@ bool CLetterSave::Serialize(CXArchive& ar)
     return true;
 }
 
-void CLetterSave::ScaleToHeight(double height)
+double CLetterSave::ScaleToHeight(double height)
 {
     bool any = false;
     double top = 0, bottom = 0;
@@ -68,8 +68,16 @@ void CLetterSave::ScaleToHeight(double height)
     }
     const double current = bottom - top;
     if (!any || current <= 0 || !std::isfinite(height) || height <= 0)
-        return;
+        return 1.0;
     const double factor = height / current;
+    ScaleBy(factor);
+    return factor;
+}
+
+void CLetterSave::ScaleBy(double factor)
+{
+    if (!std::isfinite(factor) || factor <= 0 || factor == 1.0)
+        return;
     const CPoint2D origin(0.0, 0.0);
     for (const auto& object : m_objects)
         object->Scale(factor, factor, &origin);

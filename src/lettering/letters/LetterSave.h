@@ -31,9 +31,11 @@ public:
 
     std::vector<std::unique_ptr<COutlines>>& GetObjects() { return m_objects; }
     const std::vector<std::unique_ptr<COutlines>>& GetObjects() const { return m_objects; }
-    /// Scales the objects about the origin so that together they are the given height; a letter without height
-    /// stays as it is.
-    void ScaleToHeight(double height);
+    /// Scales the objects about the origin so that together they are the given height and answers the factor
+    /// used; a letter without height stays as it is (factor 1).
+    double ScaleToHeight(double height);
+    /// Scales the objects about the origin by the factor; a factor that is not positive and finite changes nothing.
+    void ScaleBy(double factor);
 
 private:
     std::vector<std::unique_ptr<COutlines>> m_objects;

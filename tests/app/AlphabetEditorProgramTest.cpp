@@ -1,0 +1,331 @@
+#include "app/DesignProgram.h"
+#include "app/bars/AlphEditView.h"
+#include "app/dialogs/AlphabetEditorDlgs.h"
+#include "app/frame/Commands.h"
+#include "app/panels/CustComboBox.h"
+#include "document/Oru4Doc.h"
+#include "geometry/points/Rect2D.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/alphabets/AlphabetOFA.h"
+#include "lettering/letters/LetterSave.h"
+#include "lettering/object/LetterBounds.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
+#include "platform/settings/ProfileSections.h"
+#include "platform/settings/SettingsProfile.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace corvantia::testing {
+namespace {
+
+/// The program with the fixture alphabet in the user's alphabet folder, remembered as the alphabet last edited.
+class AlphabetEditorProgram : public DesignProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        app.MainFrame()->resize(1280, 900);
+        app.MainFrame()->show();
+        folder = CurrentHost().UserFolder(DataKind::Alphabets, true);
+        CPrjDefaults defaults;
+        ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", defaults));
+        SettingsProfile& profile = CurrentHost().Profile();
+        profile.WriteString(ProfileSection::kSettings, "AlpEdit", "Fixture");
+        profile.WriteInt(ProfileSection::kSettings, "AlpEditType", CCustComboBox::ofaSection);
+    }
+
+    CAlphEditView& Editor() { return *app.MainFrame()->AlphabetEditor(); }
+    COru4Doc* LetterDocument() { return Editor().GetDocument(); }
+
+    void OpenEditor()
+    {
+        Command(CommandId::ToolsAlphabetEditor)->trigger();
+        QTest::qWait(50);
+    }
+
+    /// The button that shows the character; null when none does.
+    QPushButton* ButtonOf(const QString& character)
+    {
+        for (int k = 0; k < CAlphEditView::kButtons; ++k)
+            if (Editor().LetterButton(k).isVisible() && Editor().LetterButton(k).text() == character)
+                return &Editor().LetterButton(k);
+        return nullptr;
+    }
+
+    void Pick(const QString& character)
+    {
+        QPushButton* button = ButtonOf(character);
+        ASSERT_NE(button, nullptr) << character.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(20);
+    }
+
+    /// Scales the whole letter in the view as the scale bar does: select all, then one undo step.
+    void ScaleLetter(double factor)
+    {
+        Command(CommandId::EditSelectAll)->trigger();
+        ASSERT_TRUE(LetterDocument()->TransformSelection(0, 0.0, factor, factor, true));
+    }
+
+    /// The height of a letter as the alphabet file holds it now, read afresh.
+    double StoredHeight(char16_t code)
+    {
+        CAlphabetMap map(folder);
+        CAlphabetOFA alphabet(&map);
+        EXPECT_TRUE(alphabet.Load("Fixture", CAlphabetMap::ofaType, true));
+        CLetterSave* letter = alphabet.GetLetter(code);
+        if (!letter)
+            return 0.0;
+        const LetterBounds bounds = MeasureOutlines(letter->GetObjects());
+        return bounds.Any() ? bounds.Rect().Height() : 0.0;
+    }
+
+    /// The height of the stitches of a lettering of the text in the fixture alphabet, 100 units high.
+    static double SewnHeight(const std::u16string& text)
+    {
+        CPrjDefaults defaults;
+        CLettering lettering(&defaults);
+        lettering.LockLayout(true);
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = "Fixture";
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering.SetAlphabet(alphabet, false);
+        lettering.SetHeight(100.0);
+        lettering.SetText(text);
+        lettering.LockLayout(false);
+        lettering.GenerateStitches(0);
+        double low = 0, high = 0;
+        bool any = false;
+        for (const CExpandedPoint& stitch : lettering.Stitches()) {
+            const double y = stitch.GetPoint2D().y;
+            low = any ? std::min(low, y) : y;
+            high = any ? std::max(high, y) : y;
+            any = true;
+        }
+        return high - low;
+    }
+
+    /// Answers the next modal dialog of the kind once it shows.
+    template <class Dialog> void AnswerNext(std::function<void(Dialog&)> answer)
+    {
+        QTimer::singleShot(100, [answer] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
+    }
+
+    void Screenshot(const char* name)
+    {
+        app.MainFrame()->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(AlphabetEditorProgram, TheEditorOpensTheAlphabetLastEditedInADocumentOfItsOwn)
+{
+    const std::size_t designsBefore = Designs().Documents().size();
+    OpenEditor();
+    EXPECT_EQ(Designs().Documents().size(), designsBefore + 1);
+    EXPECT_TRUE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+    EXPECT_TRUE(Command(CommandId::ToolsAlphabetEditor)->isChecked());
+    EXPECT_EQ(Editor().AlphabetBox().currentText(), "Fixture");
+    ASSERT_NE(LetterDocument(), nullptr);
+    EXPECT_EQ(LetterDocument()->GetTitle(), "Alphabet Editor");
+    QStringList shown;
+    for (int k = 0; k < CAlphEditView::kButtons; ++k)
+        if (Editor().LetterButton(k).isVisible())
+            shown.push_back(Editor().LetterButton(k).text());
+    EXPECT_EQ(shown, QStringList({"A", "B", "C", "D", "E", "H"}));
+    // Six letters fit in the four rows without scrolling.
+    EXPECT_EQ(Editor().ScrollBar().maximum(), 0);
+    EXPECT_TRUE(Editor().DeleteAlphabetButton().isEnabled());
+    EXPECT_TRUE(Editor().DeleteLetterButton().isEnabled());
+
+    Pick("B");
+    EXPECT_EQ(Editor().CurrentText().text(), "B");
+    EXPECT_EQ(Editor().UnicodeText().text(), "66");
+    ASSERT_EQ(LetterDocument()->GetDesignCount(), 1);
+    EXPECT_EQ(LetterDocument()->GetDesign(0)->Children().size(), 1u);
+    CRect2D bounds;
+    ASSERT_TRUE(LetterDocument()->GetDesignBounds(bounds, false));
+    // The letter is shown at about the editing height of one inch.
+    EXPECT_GT(std::abs(bounds.Height()), 200.0);
+    EXPECT_FALSE(LetterDocument()->IsModified());
+    Screenshot("alphabet-editor-B.png");
+
+    // The command again ends the editing: the letter's window goes and the bar hides.
+    Command(CommandId::ToolsAlphabetEditor)->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+    EXPECT_EQ(LetterDocument(), nullptr);
+    EXPECT_EQ(Designs().Documents().size(), designsBefore);
+}
+
+TEST_F(AlphabetEditorProgram, AChangedLetterIsStoredOnSaveAndSewnByLetteringAfterwards)
+{
+    const double sewnBefore = SewnHeight(u"A");
+    ASSERT_GT(sewnBefore, 90.0);
+    OpenEditor();
+    Pick("A");
+    ScaleLetter(1.5);
+    EXPECT_TRUE(LetterDocument()->IsModified());
+    // Save puts the letter back into its alphabet, at the alphabet's own scale, and writes no design file.
+    prompts.messages.clear();
+    Command(CommandId::FileSave)->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(LetterDocument()->IsModified());
+    EXPECT_NEAR(StoredHeight(u'A'), 150.0, 1.0);
+    EXPECT_NEAR(StoredHeight(u'B'), 100.0, 1.0);
+
+    // A second change taken back with Undo: the letter picked next stores what is shown then.
+    ScaleLetter(2.0);
+    Command(CommandId::EditUndo)->trigger();
+    Pick("B");
+    EXPECT_NEAR(StoredHeight(u'A'), 150.0, 1.0);
+
+    // Closed and opened again, the editor shows the changed letter, and lettering sews it.
+    Command(CommandId::ToolsAlphabetEditor)->trigger();
+    OpenEditor();
+    Pick("A");
+    CRect2D bounds;
+    ASSERT_TRUE(LetterDocument()->GetDesignBounds(bounds, false));
+    EXPECT_GT(std::abs(bounds.Height()), 200.0);
+    const double sewnAfter = SewnHeight(u"A");
+    EXPECT_NEAR(sewnAfter / sewnBefore, 1.5, 0.05);
+}
+
+TEST_F(AlphabetEditorProgram, PickingAnotherLetterStoresTheChangeAndClosingTheWindowToo)
+{
+    OpenEditor();
+    Pick("E");
+    ScaleLetter(0.5);
+    Pick("H");
+    EXPECT_NEAR(StoredHeight(u'E'), 50.0, 1.0);
+    ScaleLetter(2.0);
+    // The letter's window closed by the user: the letter is kept without a question, and the bar hides.
+    prompts.messages.clear();
+    Designs().ActiveDesign()->Window()->close();
+    Settle();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_NEAR(StoredHeight(u'H'), 200.0, 1.0);
+    EXPECT_FALSE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+}
+
+TEST_F(AlphabetEditorProgram, NewLettersAreAddedOnceAndACancelledKeyAddsNothing)
+{
+    OpenEditor();
+    AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& dialog) {
+        // A key of several characters keeps its first.
+        QTest::keyClicks(&dialog.KeyEdit(), "&x");
+        EXPECT_EQ(dialog.KeyEdit().text(), "&");
+        EXPECT_EQ(dialog.CodeEdit().text(), "38");
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().NewLetterButton(), Qt::LeftButton);
+    ASSERT_NE(ButtonOf("&&"), nullptr);
+    EXPECT_EQ(Editor().CurrentText().text(), "&");
+    EXPECT_EQ(Editor().UnicodeText().text(), "38");
+    EXPECT_EQ(Editor().GetAlphabet()->GetLetterCount(), 7);
+
+    AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& dialog) { dialog.reject(); });
+    QTest::mouseClick(&Editor().NewLetterButton(), Qt::LeftButton);
+    EXPECT_EQ(Editor().GetAlphabet()->GetLetterCount(), 7);
+
+    prompts.messages.clear();
+    AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& dialog) {
+        dialog.KeyEdit().setText("C");
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().NewLetterButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>({"Letter already exists in this alphabet."}));
+    EXPECT_EQ(Editor().GetAlphabet()->GetLetterCount(), 7);
+    EXPECT_EQ(Editor().CurrentText().text(), "C");
+}
+
+TEST_F(AlphabetEditorProgram, DeletingLettersAsksFirstAndTheLastEndsTheEditing)
+{
+    OpenEditor();
+    Pick("C");
+    AnswerNext<CDelLetterConfirm>([](CDelLetterConfirm& dialog) { dialog.reject(); });
+    QTest::mouseClick(&Editor().DeleteLetterButton(), Qt::LeftButton);
+    EXPECT_NE(ButtonOf("C"), nullptr);
+
+    AnswerNext<CDelLetterConfirm>([](CDelLetterConfirm& dialog) { dialog.accept(); });
+    QTest::mouseClick(&Editor().DeleteLetterButton(), Qt::LeftButton);
+    EXPECT_EQ(ButtonOf("C"), nullptr);
+    EXPECT_TRUE(Editor().CurrentText().text().isEmpty());
+    EXPECT_EQ(LetterDocument()->GetDesignCount(), 0);
+    EXPECT_EQ(StoredHeight(u'C'), 0.0);
+    // The letter before the deleted one has the focus.
+    EXPECT_EQ(Editor().window()->focusWidget(), ButtonOf("B"));
+
+    for (const char* letter : {"A", "B", "D", "E", "H"}) {
+        Pick(letter);
+        AnswerNext<CDelLetterConfirm>([](CDelLetterConfirm& dialog) { dialog.accept(); });
+        QTest::mouseClick(&Editor().DeleteLetterButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(Editor().GetAlphabet()->GetLetterCount(), 0);
+    EXPECT_EQ(LetterDocument(), nullptr);
+    EXPECT_TRUE(Editor().UnicodeText().text().isEmpty());
+}
+
+TEST_F(AlphabetEditorProgram, ANewAlphabetIsMadeWithItsFirstLetter)
+{
+    OpenEditor();
+    AnswerNext<CNewAlphaDlg>([this](CNewAlphaDlg& dialog) {
+        dialog.NameEdit().setText("Mine");
+        AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& letter) {
+            letter.KeyEdit().setText("M");
+            letter.accept();
+        });
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().NewAlphabetButton(), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Mine.ofa"));
+    EXPECT_EQ(Editor().AlphabetBox().currentText(), "Mine");
+    EXPECT_EQ(Editor().GetAlphabet()->GetCodes(), std::vector<std::uint16_t>({u'M'}));
+    ASSERT_NE(LetterDocument(), nullptr);
+    EXPECT_TRUE(Editor().DeleteAlphabetButton().isEnabled());
+
+    // A name that a file name cannot carry is refused, and the dialog stays.
+    prompts.messages.clear();
+    AnswerNext<CNewAlphaDlg>([](CNewAlphaDlg& dialog) {
+        dialog.NameEdit().setText("../Out");
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    QTest::mouseClick(&Editor().NewAlphabetButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>({"Invalid character in name."}));
+
+    // Deleting the alphabet asks; Yes removes its file.
+    AnswerNext<CConfirmDelete>([this](CConfirmDelete& dialog) {
+        EXPECT_EQ(dialog.Text().text().toStdString(),
+            "Do you wish to delete Alphabet file " + (folder / "Mine.ofa").string() + "?");
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().DeleteAlphabetButton(), Qt::LeftButton);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Mine.ofa"));
+    EXPECT_EQ(Editor().AlphabetBox().findText("Mine"), -1);
+}
+
+} // namespace
+} // namespace corvantia::testing
