@@ -4,6 +4,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -69,6 +70,7 @@ void COru4Doc::RemoveAllObjects()
     m_pCurrentDesign = nullptr;
     m_pCurrentObject = nullptr;
     m_pLastCreated = nullptr;
+    m_pNextOrigin.reset();
     m_letterScale = 1.0;
     UpdateColorTable();
 }

@@ -659,7 +659,7 @@ public:
     /// Copies the document's objects (its automatic trims left out) into the letter at the letter's own scale,
     /// replacing what it held; nothing for null.
     void StoreLetter(CLetterSave* letter) const;
-    /// Empties the designs, the selection and the undo steps.
+    /// Empties the designs, the selection and the undo steps, and takes the letter frame away.
     void RemoveAllObjects();
     /// The keeper of the letter the document shows, or null for an ordinary design.
     ILetterKeeper* GetLetterKeeper() const { return m_pLetterKeeper; }

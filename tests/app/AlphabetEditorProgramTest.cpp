@@ -11,7 +11,9 @@
 #include "lettering/object/LetterBounds.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
+#include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
@@ -131,6 +133,13 @@ protected:
         });
     }
 
+    CRect2D ShownBounds()
+    {
+        CRect2D bounds;
+        EXPECT_TRUE(LetterDocument()->GetDesignBounds(bounds, false));
+        return bounds;
+    }
+
     void Screenshot(const char* name)
     {
         app.MainFrame()->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
@@ -227,6 +236,49 @@ TEST_F(AlphabetEditorProgram, PickingAnotherLetterStoresTheChangeAndClosingTheWi
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_NEAR(StoredHeight(u'H'), 200.0, 1.0);
     EXPECT_FALSE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+}
+
+TEST_F(AlphabetEditorProgram, TheLetterFrameShowsWhereTheNextLetterStartsAndItsHandleScalesTheLetter)
+{
+    OpenEditor();
+    Pick("H");
+    CNextOrigin* frame = LetterDocument()->GetNextOriginFrame();
+    ASSERT_NE(frame, nullptr);
+    const CRect2D letter = Normalized(ShownBounds());
+    EXPECT_NEAR(frame->NextOriginPoint().GetX(), letter.right, 1e-6);
+    EXPECT_DOUBLE_EQ(frame->ReferenceHeight(), COru4Doc::LetterEditHeight());
+
+    // The height handle dragged up by half the height makes the letter half as large again; picking the next
+    // letter stores it so.
+    Command(CommandId::EditMode)->trigger();
+    COru4View& view = *Designs().ActiveDesign()->View();
+    view.ZoomToRect(CRect2D(-100.0, 500.0, 500.0, -100.0));
+    view.DrawAll();
+    QTest::qWait(100);
+    const auto device = [&view](const CPoint2D& design) {
+        double x = 0, y = 0;
+        view.DeviceFromDesign(design, x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    const QPoint handle = device(frame->HeightHandle().GetPoint());
+    const QPoint raised = device(CPoint2D(0, 1.5 * frame->ReferenceHeight()));
+    // The view follows the drag in a loop of its own from the press on: the moves and the release come by timer.
+    QWidget* target = view.viewport();
+    int time = 0;
+    for (const QPoint at : {handle + QPoint(0, -8), (handle + raised) / 2, raised + QPoint(30, 0)}) {
+        time += 150;
+        QTimer::singleShot(time, target, [target, at] { QTest::mouseMove(target, at); });
+    }
+    QTimer::singleShot(time + 60, target,
+        [target, raised] { QTest::mouseRelease(target, Qt::LeftButton, {}, raised + QPoint(30, 0)); });
+    QTest::mousePress(target, Qt::LeftButton, {}, handle);
+    QTest::qWait(time + 120);
+    QTest::qWait(50);
+    Screenshot("alphabet-editor-frame.png");
+    EXPECT_NEAR(Normalized(ShownBounds()).Height(), 1.5 * letter.Height(), 4.0);
+    Pick("A");
+    EXPECT_NEAR(StoredHeight(u'H'), 150.0, 2.0);
+    EXPECT_NE(LetterDocument()->GetNextOriginFrame(), frame);
 }
 
 TEST_F(AlphabetEditorProgram, NewLettersAreAddedOnceAndACancelledKeyAddsNothing)

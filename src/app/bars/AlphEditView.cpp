@@ -4,10 +4,12 @@
 #include "app/panels/CustComboBox.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "geometry/points/Rect2D.h"
 #include "lettering/alphabets/AlphabetConvert.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/letters/LetterSave.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/TextCodec.h"
@@ -387,9 +389,19 @@ void CAlphEditView::LoadLetter(CLetterSave* letter)
     if (!letter || !m_document)
         return;
     m_document->LoadLetter(*letter);
+    PlaceLetterFrame();
     m_document->UpdateColorTable();
     m_document->UpdateViews(nullptr, HintReplacedElements);
     m_letterLoaded = true;
+}
+
+void CAlphEditView::PlaceLetterFrame()
+{
+    // The next letter starts where this one ends; a letter without outlines starts the next at its origin.
+    CRect2D bounds;
+    const double nextOrigin = m_document->GetDesignBounds(bounds, false) ? std::max(bounds.left, bounds.right) : 0.0;
+    m_document->SetNextOriginFrame(
+        std::make_unique<CNextOrigin>(nextOrigin, CAffineTransformation(), COru4Doc::LetterEditHeight()));
 }
 
 void CAlphEditView::StartEditing()

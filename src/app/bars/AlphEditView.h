@@ -129,6 +129,8 @@ private:
     bool HasCurrentLetter() const;
     /// Shows the letter in the document as the one being edited.
     void LoadLetter(CLetterSave* letter);
+    /// Gives the document the frame over the letter: where the next letter starts and the height handle.
+    void PlaceLetterFrame();
     void StartEditing();
     void CloseAlphabet();
     /// Opens the alphabet again after its files were let go.
