@@ -26,19 +26,30 @@ namespace {
 constexpr double kGentleBend = 2.9670597283903604; // 170 degrees
 constexpr double kSharpBend = 2.6179938779914944; // 150 degrees
 
-bool NeedsMoreSamples(const std::vector<CPoint2D>& samples, int n, double maxSquared)
+/// The smallest angle the sampled polyline makes at an inner sample; pi for a straight one.
+double SharpestBend(const std::vector<CPoint2D>& samples, int n)
 {
     double sharpest = std::numbers::pi;
     for (int k = 1; k + 1 < n; ++k)
         sharpest
             = std::min(sharpest, Vector2(samples[k - 1] - samples[k]).AngleTo(Vector2(samples[k + 1] - samples[k])));
-    for (int k = 1; k < n; ++k) {
-        const double l = SquaredLength(samples[k] - samples[k - 1]);
-        if (l > maxSquared || (l > maxSquared / 4.0 && sharpest < kGentleBend)
-            || (l > maxSquared / 16.0 && sharpest < kSharpBend))
-            return true;
-    }
-    return false;
+    return sharpest;
+}
+
+/// A piece longer than the limit needs more samples, as does one over a quarter of it where the curve bends
+/// past 170 degrees and one over a sixteenth where it bends past 150. Every test grows with the longest piece, so
+/// that decides alone except between a sixteenth and the whole limit, where the bend is measured.
+bool NeedsMoreSamples(const std::vector<CPoint2D>& samples, int n, double maxSquared)
+{
+    double longest = 0.0;
+    for (int k = 1; k < n; ++k)
+        longest = std::max(longest, SquaredLength(samples[k] - samples[k - 1]));
+    if (longest > maxSquared)
+        return true;
+    if (!(longest > maxSquared / 16.0))
+        return false;
+    const double sharpest = SharpestBend(samples, n);
+    return (longest > maxSquared / 4.0 && sharpest < kGentleBend) || sharpest < kSharpBend;
 }
 
 } // namespace
