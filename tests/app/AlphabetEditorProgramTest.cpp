@@ -5,6 +5,7 @@
 #include "app/panels/CustComboBox.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
+#include "lettering/AlpFixture.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/letters/LetterSave.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -377,6 +379,72 @@ TEST_F(AlphabetEditorProgram, ANewAlphabetIsMadeWithItsFirstLetter)
     QTest::mouseClick(&Editor().DeleteAlphabetButton(), Qt::LeftButton);
     EXPECT_FALSE(std::filesystem::exists(folder / "Mine.ofa"));
     EXPECT_EQ(Editor().AlphabetBox().findText("Mine"), -1);
+}
+
+TEST_F(AlphabetEditorProgram, ALetterOfAnAlphabetOfTheOldestFormIsEditedOnceTheAlphabetIsConverted)
+{
+    using R = AlpRecord;
+    AlpFixture old;
+    old.name = "OLD             ";
+    old.letters = {{R::Move(0, 0, 0), R::Move(0, 0, 100), R::Move(0, 50, 0)},
+        {R::Move(0, 0, 0), R::Move(0, 0, 100), R::Move(0, 60, -50)}};
+    const std::vector<std::uint8_t> bytes = old.Bytes();
+    std::ofstream(folder / "A1.alp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // The process lists the alphabets of the oldest form once; this test's folder is a new one.
+    ClearAlpAlphabetMap();
+    CurrentHost().Profile().WriteString(ProfileSection::kSettings, "AlpEdit", "OLD");
+    CurrentHost().Profile().WriteInt(ProfileSection::kSettings, "AlpEditType", CCustComboBox::oldestSection);
+    OpenEditor();
+    EXPECT_EQ(Editor().AlphabetBox().currentText(), "OLD");
+    EXPECT_FALSE(Editor().DeleteAlphabetButton().isEnabled());
+    ASSERT_NE(Editor().GetAlphabet(), nullptr);
+    EXPECT_EQ(Editor().GetAlphabet()->GetKind(), CAlphabetOFA::oldestKind);
+    EXPECT_EQ(Editor().GetAlphabet()->GetLetterCount(), 2);
+
+    // Cancelled, the conversion leaves everything as it was.
+    AnswerNext<CConvertAlphaDlg>([](CConvertAlphaDlg& dialog) { dialog.reject(); });
+    Pick("A");
+    EXPECT_TRUE(Editor().CurrentText().text().isEmpty());
+    EXPECT_EQ(LetterDocument()->GetDesignCount(), 0);
+
+    AnswerNext<CConvertAlphaDlg>([](CConvertAlphaDlg& dialog) {
+        dialog.NameEdit().setText("Converted");
+        dialog.accept();
+    });
+    Pick("A");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Converted.ofa"));
+    EXPECT_EQ(Editor().AlphabetBox().currentText(), "Converted");
+    EXPECT_EQ(Editor().AlphabetBox().GetSelType(), CCustComboBox::ofaSection);
+    EXPECT_TRUE(Editor().DeleteAlphabetButton().isEnabled());
+    EXPECT_EQ(Editor().CurrentText().text(), "A");
+    ASSERT_EQ(LetterDocument()->GetDesignCount(), 1);
+    EXPECT_FALSE(LetterDocument()->GetDesign(0)->Children().empty());
+    EXPECT_EQ(CurrentHost().Profile().GetString(ProfileSection::kSettings, "AlpEdit", ""), "Converted");
+    Screenshot("alphabet-editor-converted.png");
+}
+
+TEST_F(AlphabetEditorProgram, TheLetterRowsScrollOneRowAtATime)
+{
+    const CPrjDefaults defaults;
+    CLetterSave empty;
+    for (const int count : {28, 29}) {
+        COfaFile container;
+        ASSERT_TRUE(container.Create(folder / "Many.ofa", u""));
+        for (int i = 0; i < count; ++i)
+            container.WriteLetter(static_cast<std::uint16_t>(u'a' + i), WriteLetterPayload(empty, &defaults), false);
+        container.WriteIndex();
+        container.Close();
+        CurrentHost().Profile().WriteString(ProfileSection::kSettings, "AlpEdit", "Many");
+        OpenEditor();
+        EXPECT_EQ(Editor().ScrollBar().maximum(), count == 28 ? 1 : 2);
+        Editor().ScrollBar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(Editor().FirstVisible(), CAlphEditView::kColumns);
+        EXPECT_EQ(Editor().LetterButton(0).text(), "h");
+        // The 29th letter comes into the fourth row.
+        EXPECT_EQ(Editor().LetterButton(3 * CAlphEditView::kColumns).isVisible(), count == 29);
+        Command(CommandId::ToolsAlphabetEditor)->trigger();
+    }
 }
 
 } // namespace
