@@ -447,5 +447,41 @@ TEST_F(AlphabetEditorProgram, TheLetterRowsScrollOneRowAtATime)
     }
 }
 
+TEST_F(AlphabetEditorProgram, AFontBecomesATrueTypeMappedAlphabetBeforeItsFirstLetterIsEdited)
+{
+    CurrentHost().Profile().WriteString(ProfileSection::kSettings, "AlpEdit", "DejaVu Sans");
+    CurrentHost().Profile().WriteInt(ProfileSection::kSettings, "AlpEditType", CCustComboBox::trueTypeSection);
+    OpenEditor();
+    if (Editor().AlphabetBox().currentText() != "DejaVu Sans")
+        GTEST_SKIP() << "the font is not installed";
+    // A font's letters cannot be deleted, and its buttons show the letters in the font.
+    EXPECT_FALSE(Editor().DeleteLetterButton().isEnabled());
+    // The first rows hold the font's signs and digits.
+    ASSERT_NE(ButtonOf("1"), nullptr);
+    EXPECT_EQ(ButtonOf("1")->font().family(), "DejaVu Sans");
+
+    AnswerNext<CConvertAlphaDlg>([](CConvertAlphaDlg& dialog) {
+        dialog.NameEdit().setText("Mapped");
+        dialog.accept();
+    });
+    Pick("1");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Mapped.ttm"));
+    EXPECT_EQ(Editor().AlphabetBox().currentText(), "Mapped");
+    EXPECT_EQ(Editor().AlphabetBox().GetSelType(), CCustComboBox::mappedSection);
+    EXPECT_FALSE(Editor().DeleteLetterButton().isEnabled());
+    EXPECT_EQ(Editor().CurrentText().text(), "1");
+    ASSERT_EQ(LetterDocument()->GetDesignCount(), 1);
+    EXPECT_FALSE(LetterDocument()->GetDesign(0)->Children().empty());
+
+    // The letter made from the font is stored in the mapped alphabet once it changed.
+    ScaleLetter(1.25);
+    Command(CommandId::FileSave)->trigger();
+    CAlphabetMap map(folder);
+    CAlphabetOFA mapped(&map);
+    ASSERT_TRUE(mapped.Load("Mapped", CAlphabetMap::mappedType, true));
+    EXPECT_NE(mapped.GetLetter(u'1'), nullptr);
+    Screenshot("alphabet-editor-font.png");
+}
+
 } // namespace
 } // namespace corvantia::testing
