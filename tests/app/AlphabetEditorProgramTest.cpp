@@ -483,5 +483,37 @@ TEST_F(AlphabetEditorProgram, AFontBecomesATrueTypeMappedAlphabetBeforeItsFirstL
     Screenshot("alphabet-editor-font.png");
 }
 
+TEST_F(AlphabetEditorProgram, AnotherDesignWindowTakesTheBarAwayAndTheLettersWindowBringsItBack)
+{
+    Command(CommandId::FileNew)->trigger();
+    QMdiSubWindow* other = Area().currentSubWindow();
+    OpenEditor();
+    Pick("D");
+    QMdiSubWindow* letterWindow = Area().currentSubWindow();
+    ASSERT_NE(letterWindow, other);
+    ScaleLetter(1.2);
+
+    // Left for another design, the letter is stored and the bar goes; back in the letter's window it returns.
+    Area().setActiveSubWindow(other);
+    QTest::qWait(20);
+    EXPECT_FALSE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+    EXPECT_NEAR(StoredHeight(u'D'), 120.0, 1.0);
+    Area().setActiveSubWindow(letterWindow);
+    QTest::qWait(20);
+    EXPECT_TRUE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+    Pick("E");
+    EXPECT_EQ(Editor().CurrentText().text(), "E");
+
+    // Hidden that way, the command brings the editor back over a new letter window; the old one goes.
+    Area().setActiveSubWindow(other);
+    QTest::qWait(20);
+    const std::size_t designs = Designs().Documents().size();
+    OpenEditor();
+    EXPECT_TRUE(app.MainFrame()->AlphabetEditorBar()->isVisible());
+    EXPECT_EQ(Designs().Documents().size(), designs);
+    Pick("A");
+    EXPECT_EQ(Editor().CurrentText().text(), "A");
+}
+
 } // namespace
 } // namespace corvantia::testing

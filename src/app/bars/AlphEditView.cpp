@@ -420,7 +420,8 @@ void CAlphEditView::StartEditing()
 
 void CAlphEditView::EndEditing()
 {
-    if (!m_editing)
+    // A letter's window left for another design is closed too: its letter was stored as it was left.
+    if (!m_editing && !m_document)
         return;
     CommitLetter();
     m_editing = false;

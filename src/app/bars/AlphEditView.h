@@ -68,7 +68,7 @@ public:
     bool StoreLetter() override;
     /// Stores the letter being edited, closes the alphabet and lets go of the document.
     void Detach();
-    /// Stores the letter being edited and closes its document.
+    /// Stores the letter being edited and closes its document, also one left for another design.
     void EndEditing();
     /// The letter being edited, or null.
     CLetterSave* GetCurrentLetter() const;

@@ -38,12 +38,9 @@ void CMainFrame::CreateAlphabetEditorBar()
     m_alphabetEditor = new CAlphEditView(*this, UserFolder(DataKind::Alphabets, true), m_alphabetBar);
     m_alphabetBar->setWidget(m_alphabetEditor);
     addDockWidget(Qt::LeftDockWidgetArea, m_alphabetBar);
+    // The bar goes with the command, which ends the letter editing, or with the letter's window.
+    m_alphabetBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_alphabetBar->hide();
-    // Closed with its own button, the bar ends the letter editing as the command does.
-    connect(m_alphabetBar, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (QAction* command = m_actions->Action(CommandId::ToolsAlphabetEditor))
-            command->setChecked(visible || m_bAlphabetEditorShown);
-    });
 }
 
 void CMainFrame::OnAlphabetEditor()
@@ -54,6 +51,8 @@ void CMainFrame::OnAlphabetEditor()
         m_alphabetEditor->EndEditing();
         ShowAlphabetEditorBar(false);
     } else {
+        // A letter's window that the bar was hidden for goes first: the editor starts afresh.
+        m_alphabetEditor->EndEditing();
         ShowAlphabetEditorBar(true);
         m_alphabetEditor->Initialise(true);
     }
