@@ -133,26 +133,44 @@ void CVectorObject::SaveOriginalPoints()
 
 void CVectorObject::BackupPoints(int mode)
 {
-    DigitizePointList& backup = m_rail2Points;
+    // The copy stands apart from every point list: changing the digitizing mode moves those lists about.
     switch (mode) {
     case -1:
-        if (backup.empty())
-            for (const DigitizePoint* point : m_mainPoints)
-                backup.Append(point->GetPoint(), point->GetType());
+        if (!m_keptPoints.empty() || m_mainPoints.empty())
+            break;
+        for (DigitizePoint* point : m_mainPoints) {
+            KeptPoint kept{point->GetPoint(), point->GetType(), nullptr, nullptr};
+            DigitizePoint* in = nullptr;
+            DigitizePoint* out = nullptr;
+            if (FindAttachedAtPoint(point, &in, &out)) {
+                kept.in = in ? std::make_unique<DigitizePoint>(*in) : nullptr;
+                kept.out = out ? std::make_unique<DigitizePoint>(*out) : nullptr;
+            }
+            m_keptPoints.push_back(std::move(kept));
+        }
         break;
-    case 1:
+    case 1: {
+        if (m_keptPoints.empty())
+            break;
         DeletePointObjects();
-        m_mainPoints = std::move(backup);
-        backup = DigitizePointList();
+        m_mainPoints.clear();
+        for (const KeptPoint& kept : m_keptPoints) {
+            DigitizePoint* point = m_mainPoints.Append(kept.position, kept.kind);
+            if (kept.in || kept.out)
+                AttachAtPoint(point, kept.in.get(), kept.out.get());
+        }
+        m_keptPoints.clear();
         CalcWireframeAt({}, kRecalculate);
         break;
+    }
     case 2:
-        backup.clear();
+        m_keptPoints.clear();
         break;
     default:
         break;
     }
 }
+
 bool CVectorObject::IsLine() const
 {
     return ObjectType() == ObjectTypeCode::kVectorLine;

@@ -116,9 +116,10 @@ public:
     /// Sets the curve smoothing level and refits the outline from its original points (a shape with contours
     /// refits each); nothing when the level is the object's already.
     void SetSmoothingLevel(int level);
-    /// Keeps a backup of the main points to take a previewed change back: -1 keeps it (once), 1 puts it
-    /// back, 2 drops it.
+    /// Keeps a copy of the main points with their curve handles to take a previewed change back: -1 keeps it
+    /// (once), 1 puts it back, 2 drops it. Putting back with no copy kept changes nothing.
     void BackupPoints(int mode);
+    bool HasKeptPoints() const { return !m_keptPoints.empty(); }
 
     /// The outline that holds the contours of a shape with holes, one sub-outline a contour; null when the
     /// points stand in the main point list.
@@ -230,6 +231,15 @@ public:
     static constexpr double kEdgeBinHeight = 4.0;
 
 protected:
+    /// A main point kept by `BackupPoints`, with copies of its handles.
+    struct KeptPoint {
+        CPoint2D position;
+        short kind = 0;
+        std::unique_ptr<DigitizePoint> in;
+        std::unique_ptr<DigitizePoint> out;
+    };
+    std::vector<KeptPoint> m_keptPoints;
+
     bool IsLine() const;
     static bool IsOwnColorNumber(int number);
     void BuildEdgeBins(const CRect2D& bounds);

@@ -35,6 +35,8 @@ public:
     virtual bool CanApply() { return true; }
     /// Stores the page's values; false keeps the sheet open or, for a refusal of the user, closes it unapplied.
     virtual bool OnApply();
+    /// The sheet is cancelled: a page takes back what it showed ahead of Apply.
+    virtual void OnCancel() { }
     /// Moves the controls into the page's values (`save`) or back; false when a value fails its check.
     virtual bool UpdateData(bool save);
     virtual void OnSheetMove(int /*x*/, int /*y*/) { }

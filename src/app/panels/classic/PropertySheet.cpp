@@ -125,6 +125,14 @@ void COru4PropertySheet::UpdateApplyButton()
     m_apply->setEnabled(modified);
 }
 
+void COru4PropertySheet::reject()
+{
+    for (COru4PropertyPage* page : m_pages)
+        if (page->IsActivated())
+            page->OnCancel();
+    QDialog::reject();
+}
+
 void COru4PropertySheet::accept()
 {
     if (ApplyPages())

@@ -44,6 +44,8 @@ public:
 
     /// OK: every shown page applies first; a page that refuses keeps the sheet open.
     void accept() override;
+    /// Cancel: every shown page takes back what it showed ahead of Apply.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,6 +22,7 @@
 #include "app/panels/classic/StitchProperties.h"
 #include "app/panels/classic/StitchPtProp.h"
 #include "app/panels/classic/TavorSettingsProp.h"
+#include "app/panels/classic/VectorProp.h"
 #include "app/panels/classic/ViewProp.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -147,6 +148,13 @@ bool HoldsKind(const std::vector<COutlines*>& selection, std::uint32_t mask)
     });
 }
 
+/// Vector fills, lines and letterings have the vector page.
+bool IsVectorPageKind(int type)
+{
+    return type == ObjectTypeCode::kVectorFill || type == ObjectTypeCode::kVectorLine
+        || type == ObjectTypeCode::kVectorLettering;
+}
+
 } // namespace
 
 void RegisterClassicPages()
@@ -176,6 +184,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
         RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
         RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
+        RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
     });
 }
 
@@ -237,6 +246,10 @@ std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoin
         set.pagesLow = kDesignPages;
         set.mode = PageMode::kSelection;
         set.startPageId = CDsgnGeneralProp::kPageId;
+    } else if (std::all_of(selection.begin(), selection.end(),
+                   [](const COutlines* object) { return object && IsVectorPageKind(object->ObjectType()); })) {
+        set.pagesHigh = static_cast<std::uint32_t>(CVectorProp::kPageId >> 32);
+        set.mode = PageMode::kSelection;
     } else {
         return std::nullopt;
     }
