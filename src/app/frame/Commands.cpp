@@ -304,6 +304,8 @@ constexpr std::array kCommands = {
         true, "corvantia:splice"},
     CommandEntry{ToggleRotation, "Switch the selection frame between rotating and resizing\nToggle Rotation/Edit",
         "&Rotate", None, A::NeedsView},
+    CommandEntry{TransformOutline, "Bend the selection between the two rails of an envelope\nTransform Outline",
+        "&Transform Outline", None, A::NeedsView, true},
     CommandEntry{BezierDigitizing, "Bezier Digitizing Mode\nBezier Digitizing Mode", "&Bezier Digitizing Mode", None,
         A::NeedsView, true, "corvantia:bezier"},
     CommandEntry{OruDigitizing, "Point by point digitizing, curves from runs of curve points\nOru Digitizing Mode",

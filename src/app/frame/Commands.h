@@ -141,6 +141,7 @@ enum class CommandId : int {
     ModifyEndPoints = 46305,
     CurvedSplice = 46355,
     ToggleRotation = 33440,
+    TransformOutline = 46027,
     StandardFill = 33600,
     SatinFill = 33601,
     FillHole = 46037,

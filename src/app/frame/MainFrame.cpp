@@ -216,12 +216,12 @@ void CMainFrame::CreateMenus()
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,
-        {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), Id(CreateShadow), Id(ConvertToCrossStitch), 0,
-            Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch), 0, Id(StandardFill), Id(SatinFill),
-            Id(FillHole), Id(FillSplit), Id(FillTiled), 0, Id(NormalDirection), Id(CurvedDirection),
-            Id(ModifyEndPoints), Id(ClearDirectionLines), Id(NormalSplice), Id(CurvedSplice), Id(ClearSpliceLines),
-            Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines), Id(InsertEntryExit), Id(ClosestEntryExit), 0,
-            Id(WireframeEditing), Id(ExpandedEditing)});
+        {Id(ChangeElementType), Id(SplitElement), Id(ToggleRotation), Id(TransformOutline), Id(CreateShadow),
+            Id(ConvertToCrossStitch), 0, Id(SatinStitch), Id(ZigzagStitch), Id(EStitch), Id(FillStitch), 0,
+            Id(StandardFill), Id(SatinFill), Id(FillHole), Id(FillSplit), Id(FillTiled), 0, Id(NormalDirection),
+            Id(CurvedDirection), Id(ModifyEndPoints), Id(ClearDirectionLines), Id(NormalSplice), Id(CurvedSplice),
+            Id(ClearSpliceLines), Id(AutoComputeDirectionLines), Id(AutoComputeSpliceLines), Id(InsertEntryExit),
+            Id(ClosestEntryExit), 0, Id(WireframeEditing), Id(ExpandedEditing)});
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* toolbars = view->addMenu(tr("&Toolbars"));

@@ -359,6 +359,11 @@ public:
     void ResetTracker(int mode = -1);
     /// Switches the tracker between moving and scaling and rotating and slanting.
     void ToggleTrackerMode();
+    /// Transform Outline: a single lettering takes the envelope baseline; any other selection switches the
+    /// selection frame to an envelope around it, or back to moving and scaling.
+    void TransformOutline();
+    /// Whether Transform Outline has a selection to work on: anything but a single cross stitch.
+    bool CanTransformOutline() const;
     /// Whether the tracker can switch: something is selected (or a design is current) and not all of it locked.
     bool CanToggleTrackerMode() const;
     /// An arrow key: with Shift (or while a nudge runs) the selection moves by the step, committed as one undo

@@ -378,6 +378,7 @@ constexpr std::array kViewOperations{
     ViewOperation{CommandId::ExpandedEditing, &COru4View::ToggleExpandedEditing},
     ViewOperation{CommandId::WireframeEditing, &COru4View::StartWireframeEditing},
     ViewOperation{CommandId::ToggleRotation, &COru4View::ToggleTrackerMode},
+    ViewOperation{CommandId::TransformOutline, &COru4View::TransformOutline},
     ViewOperation{CommandId::InsertEntryExit, &COru4View::ToggleEntryExitInput},
     ViewOperation{CommandId::ClearDirectionLines, &COru4View::ClearDirectionLines},
     ViewOperation{CommandId::ClearSpliceLines, &COru4View::ClearSpliceLines},
@@ -611,12 +612,12 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id :
-        {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::DesignFilter,
-            CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
-            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
-            CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
-            CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
+    for (CommandId id : {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter,
+             CommandId::DesignFilter, CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines,
+             CommandId::ClearSpliceLines, CommandId::NormalDirection, CommandId::NormalSplice,
+             CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::TransformOutline,
+             CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
+             CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -692,6 +693,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 action->setProperty(kMenuTextProperty, text);
                 action->setText(text);
             }
+        }
+        if (QAction* action = actions.Action(CommandId::TransformOutline)) {
+            action->setEnabled(view && view->CanTransformOutline());
+            action->setChecked(view && view->Tracker().GetMode() == CRectTrackerExt::ModeEnvelope);
         }
         if (QAction* action = actions.Action(CommandId::InsertEntryExit)) {
             action->setEnabled(view && view->CanInputEntryExit());

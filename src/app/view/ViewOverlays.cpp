@@ -7,6 +7,7 @@
 #include "objects/core/OutlineRects.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/special/BridgeTransform.h"
 #include "objects/special/NextOrigin.h"
 
 #include <QPainter>
@@ -145,6 +146,10 @@ void COru4View::DrawObjectOverlays(QPainter& painter, const QRect& area, DrawnMa
     // The letter frame of the alphabet editor lies over the letter, its points picked while nothing is selected.
     if (frame)
         drawMarks(*frame, 1, m_document.Selection().empty() ? &m_selectedPoints : nullptr);
+    // The selection frame's envelope stands in its place, its rails over the objects they bend.
+    if (CBridgeTransform* envelope = m_tracker.Envelope();
+        envelope && m_tracker.GetMode() == CRectTrackerExt::ModeEnvelope && !m_document.Selection().empty())
+        drawMarks(*envelope, 1, &m_tracker.EnvelopeSelection());
     DrawWizardTempLines(params);
     m_pMarkerPainter = outerMarkerPainter;
     surface.End();

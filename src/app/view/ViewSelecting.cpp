@@ -1,8 +1,8 @@
 #include "app/view/Oru4View.h"
-#include "objects/special/NextOrigin.h"
 
 #include "app/bars/DynamicMainBar.h"
 
+#include "app/frame/Commands.h"
 #include "app/view/CrosshairCursor.h"
 #include "app/view/QtInputSource.h"
 #include "app/view/QtSurface.h"
@@ -10,15 +10,19 @@
 #include "document/SingleVectorTool.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
+#include "lettering/object/BaseLine.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/editing/SelGroups.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/special/NextOrigin.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/input/InputSource.h"
@@ -177,7 +181,11 @@ std::vector<COutlines*> COru4View::TrackedObjects() const
 
 void COru4View::UpdateTracker()
 {
-    m_tracker.m_tracked = TrackedObjects();
+    std::vector<COutlines*> tracked = TrackedObjects();
+    // An envelope belongs to the objects it was made around.
+    if (m_tracker.GetMode() == CRectTrackerExt::ModeEnvelope && tracked != m_tracker.m_tracked)
+        m_tracker.SetMode(CRectTrackerExt::ModeMoveScale);
+    m_tracker.m_tracked = std::move(tracked);
     QRect united;
     bool allLocked = !m_tracker.m_tracked.empty();
     for (COutlines* object : m_tracker.m_tracked) {
@@ -219,6 +227,38 @@ void COru4View::ToggleTrackerMode()
     m_tracker.ToggleMode();
     viewport()->update();
     InputStateChanged();
+}
+
+void COru4View::TransformOutline()
+{
+    const std::vector<COutlines*>& selection = m_document.Selection();
+    auto* lettering = selection.size() == 1 ? dynamic_cast<CLettering*>(selection.front()) : nullptr;
+    if (lettering && lettering->BaseLine().GetKind() != BaselineKind::Distortion) {
+        m_document.BeginUndoAction(ActionMode::Objects);
+        lettering->SetBaselineType(BaselineKind::Distortion);
+        lettering->KernAndConnectLetters(0);
+        lettering->CalcWireframeAt(CPoint2D(), WireframeMode::Recalculate);
+        lettering->GenerateStitches(kGenerateAll);
+        m_document.EndUndoAction(false, static_cast<int>(CommandId::TransformOutline), kHintOutlinesChanged);
+        SelectionChanged();
+        return;
+    }
+    if (m_tracker.GetMode() == CRectTrackerExt::ModeEnvelope) {
+        ResetTracker(CRectTrackerExt::ModeMoveScale);
+        return;
+    }
+    if (!CanTransformOutline())
+        return;
+    UpdateTracker();
+    m_tracker.CreateEnvelope(*this);
+    ResetTracker(CRectTrackerExt::ModeEnvelope);
+}
+
+bool COru4View::CanTransformOutline() const
+{
+    const std::vector<COutlines*>& selection = const_cast<COru4Doc&>(m_document).Selection();
+    return !selection.empty()
+        && !(selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kCrossStitchWalk);
 }
 
 bool COru4View::CanToggleTrackerMode() const
@@ -404,6 +444,17 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
     if (object->m_bLocked)
         return hit >= 0;
+    // In the envelope mode the press reshapes or moves the envelope, and the object follows.
+    if (m_tracker.GetMode() == CRectTrackerExt::ModeEnvelope && m_tracker.Envelope()) {
+        if (!left || hit < 0)
+            return hit >= 0;
+        if (m_tracker.Track(*this, device.x(), device.y()))
+            CommitTrackerTransform();
+        else if (hit == CRectTrackerExt::HitInside)
+            ToggleTrackerMode();
+        viewport()->update();
+        return true;
+    }
     if (shift && left && m_nInputKind != InputKind::kOutlineTool)
         return ProportionalButtonDown(object, device, modifiers);
 

@@ -30,8 +30,6 @@ TrackerRect TrackerRect::Normalized() const
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-CRectTrackerExt::CRectTrackerExt() = default;
-
 void CRectTrackerExt::ToggleMode()
 {
     if (!m_tracked.empty() && m_tracked.front()->ObjectType() == ObjectTypeCode::kCrossStitchWalk) {
@@ -193,6 +191,9 @@ int CRectTrackerExt::HitHandle(int x, int y) const
 
 int CRectTrackerExt::HitTestHandles(int x, int y, const CEditView& view) const
 {
+    // The envelope's rails may have been drawn out beyond the frame: its points are asked first, wherever they lie.
+    if (m_nMode == ModeEnvelope && m_pEnvelope)
+        return HitTestEnvelope(x, y, view);
     const TrackerRect handle0 = GetHandleRect(HitTopLeft, m_rect);
     const TrackerRect area = GetTrueRect().Inflated(handle0.Width(), handle0.Height());
     if (!area.Contains(x, y))
@@ -277,6 +278,9 @@ CPoint2D CRectTrackerExt::GetRotationCentre(const CEditView& view)
 
 void CRectTrackerExt::Draw(Surface& surface, const CEditView& view, bool withHandles)
 {
+    // In the envelope mode the envelope stands for the frame; the view draws it over the design.
+    if (m_nMode == ModeEnvelope && m_pEnvelope)
+        return;
     const TrackerRect r = m_rect.Normalized();
     surface.SetRasterMode(RasterMode::NotXor);
     if (m_nStyle & (StyleSolidLine | StyleDottedLine)) {

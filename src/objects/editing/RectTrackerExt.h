@@ -3,11 +3,13 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/transform/AffineTransformation.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace corvantia {
 
+class CBridgeTransform;
 class CEditView;
 class COutlines;
 class DigitizePoint;
@@ -77,6 +79,10 @@ public:
     static constexpr int kDefaultHandleSize = 7;
 
     CRectTrackerExt();
+    ~CRectTrackerExt();
+    /// A copy keeps the geometry and the mode but no envelope: it moves and scales.
+    CRectTrackerExt(const CRectTrackerExt& other);
+    CRectTrackerExt& operator=(const CRectTrackerExt& other);
 
     // Geometry
     TrackerRect m_rect;
@@ -105,6 +111,14 @@ public:
     /// Forgets the operation of the last tracking.
     void ClearPending();
     bool IsSlantAllowed() const;
+
+    /// Makes the envelope around the tracker's rectangle, 5 pixels out on every side, with straight rails along
+    /// its bottom and top; an envelope made before goes. The caller then switches to `ModeEnvelope`.
+    void CreateEnvelope(const CEditView& view);
+    /// The envelope the tracker owns, or null.
+    CBridgeTransform* Envelope() const { return m_pEnvelope.get(); }
+    /// The envelope's points picked for editing.
+    std::vector<DigitizePoint*>& EnvelopeSelection() { return m_envelopeSelection; }
 
     /// The device rectangle of a handle of the given rectangle.
     TrackerRect GetHandleRect(int handle, const TrackerRect& rect) const;
@@ -152,6 +166,13 @@ private:
     void BuildRotateSlant(const TrackerRect& rect, CEditView& view);
     void SnapMoveToGrid(CEditView& view);
     CPoint2D DesignPoint(const CEditView& view, int x, int y) const;
+    /// What the envelope's point editing finds at a device point: a point or a rail's segment (the editor's codes),
+    /// inside the band, or nothing.
+    int HitTestEnvelope(int x, int y, const CEditView& view) const;
+    /// Drags the envelope's point or segment under the press; true when there is something to apply.
+    bool TrackEnvelope(CEditView& view, int x, int y);
+    /// The envelope's rails straight again along the bottom and top of its source rectangle.
+    void ResetEnvelope();
 
     int m_nMode = ModeMoveScale;
     int m_nOperation = OpPrepared;
@@ -173,6 +194,9 @@ private:
     TrackerRect m_startRect;
     TrackerRect m_previewRect;
     CAffineTransformation m_pending;
+    std::unique_ptr<CBridgeTransform> m_pEnvelope;
+    /// Hit queries of the envelope keep what its editor picks.
+    mutable std::vector<DigitizePoint*> m_envelopeSelection;
 };
 
 } // namespace corvantia

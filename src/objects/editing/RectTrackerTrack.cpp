@@ -5,6 +5,7 @@
 #include "objects/editing/EditTexts.h"
 #include "objects/editing/EditView.h"
 #include "objects/fills/FillOutline.h"
+#include "objects/special/BridgeTransform.h"
 #include "platform/host/Host.h"
 #include "platform/host/Surface.h"
 #include "platform/input/InputSource.h"
@@ -32,6 +33,10 @@ constexpr int kWireframeFinished = 4;
 constexpr int kGenerateAll = 1;
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+/// Hit codes above this are the envelope editor's: a point or a rail of the envelope.
+constexpr int kLastTrackerHit = 10;
+/// A press held longer than this without a move resets the envelope.
+constexpr unsigned kEnvelopeResetMs = 300;
 
 CRect2D Ordered(const CRect2D& r)
 {
@@ -59,6 +64,9 @@ bool CRectTrackerExt::Track(CEditView& view, int x, int y)
 {
     if (m_bDisabled)
         return false;
+    // A press on a point or a rail of the envelope reshapes it.
+    if (m_nMode == ModeEnvelope && m_pEnvelope && HitTestHandles(x, y, view) > kLastTrackerHit)
+        return TrackEnvelope(view, x, y);
     m_startRect = m_rect;
     m_previewRect = m_rect;
     m_pending = CAffineTransformation();
@@ -105,6 +113,12 @@ bool CRectTrackerExt::Track(CEditView& view, int x, int y)
             m_pending = CAffineTransformation();
             result = false;
         }
+        // A long press that moved nothing puts the envelope's rails back straight.
+        if (!result && m_nMode == ModeEnvelope && m_pEnvelope && elapsed > kEnvelopeResetMs) {
+            ResetEnvelope();
+            m_nOperation = OpAffine;
+            result = true;
+        }
     } else if (m_nMode == ModeRotateSlant) {
         m_nOperation = m_nHit <= HitBottomLeft ? OpRotate : m_nHit <= HitLeft ? OpSlant : OpPrepared;
         result = TrackHit(view, x, y);
@@ -114,6 +128,12 @@ bool CRectTrackerExt::Track(CEditView& view, int x, int y)
     // The rotation centre moves with what it rotates.
     if (result && m_nOperation >= OpMove && m_nMode == ModeRotateSlant && !m_bCentreUnset)
         m_pending.TransformPoint(m_ptCentre);
+    // So does the envelope with what it warps: the warp follows it from where it was.
+    if (result && m_nOperation == OpMove && m_nMode == ModeEnvelope && m_pEnvelope) {
+        m_pEnvelope->Transform(m_pending, 0);
+        m_pEnvelope->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        m_pEnvelope->UpdateDistortion();
+    }
     m_bProportional = false;
     return result;
 }
@@ -435,9 +455,19 @@ void CRectTrackerExt::TransformObject(COutlines& object, bool nested) const
     }
     // Scaling, slanting and general transformations lay the stitches out anew: an object whose stitches were
     // edited by hand takes part only when the user lets its edits go.
-    const bool reshapes = m_nOperation == OpScale || m_nOperation == OpSlant || m_nOperation == OpAffine;
+    const bool envelope = m_nMode == ModeEnvelope && m_pEnvelope;
+    const bool reshapes = envelope || m_nOperation == OpScale || m_nOperation == OpSlant || m_nOperation == OpAffine;
     if (reshapes && !object.HasEditableOutline(false))
         return;
+    // The envelope bends the object between its rails.
+    if (envelope) {
+        m_pEnvelope->ApplyTo(object);
+        if (nested)
+            return;
+        object.CalcWireframeAt(CPoint2D(), kWireframeFinished);
+        RegenerationTarget(object).GenerateStitches(kGenerateAll);
+        return;
+    }
     // An object shown under a placement of its own takes the transformation in its own frame, as a general
     // transformation; the tracker's operation stays as it is for the other objects.
     int operation = m_nOperation;

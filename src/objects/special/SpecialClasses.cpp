@@ -2,6 +2,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/CrossStitchCells.h"
+#include "objects/special/BridgeTransform.h"
 #include "objects/special/CrossStitchProperties.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "objects/special/NextOrigin.h"
@@ -44,6 +45,7 @@ void RegisterSpecialClasses()
     RegisterRuntimeClass(CCrossStitchParams::classRecord);
     RegisterRuntimeClass(CCrossStitchWalk::classRecord);
     RegisterRuntimeClass(CNextOrigin::classRecord);
+    RegisterRuntimeClass(CBridgeTransform::classRecord);
     RegisterKindDefaultsExchange(
         ObjectTypeCode::kCrossStitchWalk, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
             ApplyCrossStitchProperties(manager, nullptr, &defaults);

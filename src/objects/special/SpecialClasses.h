@@ -2,7 +2,8 @@
 
 namespace corvantia {
 
-/// Registers the stored classes and kinds of the special objects: cross stitch and the letter frame.
+/// Registers the stored classes and kinds of the special objects: cross stitch, the letter frame and the bridge
+/// envelope.
 void RegisterSpecialClasses();
 
 } // namespace corvantia

@@ -1,0 +1,128 @@
+#include "DesignProgram.h"
+
+#include "document/UpdateHints.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/BaseLine.h"
+#include "lettering/object/Lettering.h"
+#include "objects/core/OutlineRects.h"
+#include "objects/special/BridgeTransform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EnvelopeProgram : public NewDesignProgram {
+protected:
+    void Shot(const char* name)
+    {
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR")) {
+            view->DrawAll();
+            QTest::qWait(200);
+            app.MainFrame()->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+        }
+    }
+    QPoint Device(const CPoint2D& point) const
+    {
+        double x = 0;
+        double y = 0;
+        view->DeviceFromDesign(point, x, y);
+        return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    }
+    COutlines* Fill() { return Doc().GetDesign(0)->GetChildCount() ? Doc().GetDesign(0)->GetChild(0) : nullptr; }
+    CRect2D FillBounds()
+    {
+        CRect2D rect;
+        Fill()->GetBoundingRect(rect, 0);
+        return Normalized(rect);
+    }
+};
+
+// Transform Outline puts an envelope round the selected fill; dragging the upper rail's right end up bends the
+// fill's top right corner with it, the fill saves and opens bent, Undo takes the bend back, and Transform Outline
+// switches the envelope on and off.
+TEST_F(EnvelopeProgram, TransformOutlineBendsTheSelectionBetweenTheEnvelopesRails)
+{
+    DigitizeFill();
+    ASSERT_NE(Fill(), nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Doc().Selection() = {Fill()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    const CRect2D before = FillBounds();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Command(CommandId::ViewZoomOut)->trigger();
+    view->DrawAll();
+    QTest::qWait(200);
+
+    QAction* transform = Command(CommandId::TransformOutline);
+    ASSERT_TRUE(transform->isEnabled());
+    transform->trigger();
+    ASSERT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeEnvelope);
+    CBridgeTransform* envelope = view->Tracker().Envelope();
+    ASSERT_NE(envelope, nullptr);
+    Shot("envelope-1-made.png");
+
+    const QPoint corner = Device(envelope->UpperRail().back()->GetPoint());
+    Drag(corner, {corner + QPoint(0, -10), corner + QPoint(0, -40), corner + QPoint(0, -80)});
+    const CRect2D bent = FillBounds();
+    EXPECT_GT(bent.top - before.top, 50.0) << "the top right corner rose with the rail";
+    EXPECT_NEAR(bent.bottom, before.bottom, 2.0);
+    EXPECT_NEAR(bent.left, before.left, 2.0);
+    EXPECT_GT(Fill()->GetStitchCount(), 0);
+    Shot("envelope-2-bent.png");
+
+    const fs::path path = home.Path() / "Bent.ziv";
+    ASSERT_TRUE(Doc().SaveDesignFile(path));
+    COru4Doc reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(path));
+    CRect2D read;
+    ASSERT_TRUE(reopened.GetDesignBounds(read, false));
+    EXPECT_NEAR(Normalized(read).top, bent.top, 2.0);
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NEAR(FillBounds().top, before.top, 1e-6);
+    Shot("envelope-3-undone.png");
+    // The envelope went with the objects it was made round; the command switches it on and off again.
+    Doc().Selection() = {Fill()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(100);
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
+    Command(CommandId::TransformOutline)->trigger();
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeEnvelope);
+    EXPECT_TRUE(Command(CommandId::TransformOutline)->isChecked());
+    Command(CommandId::TransformOutline)->trigger();
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
+}
+
+// On a lone lettering Transform Outline gives the lettering its envelope baseline instead, as one undo step.
+TEST_F(EnvelopeProgram, TransformOutlineGivesALoneLetteringItsEnvelopeBaseline)
+{
+    auto lettering = std::make_unique<CLettering>(&Doc().GetPrjDefaults());
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(font, false);
+    lettering->SetText(u"AB");
+    lettering->LockLayout(false);
+    CLettering* letters = lettering.get();
+    if (!Doc().GetCurrentDesign())
+        Doc().InsertDesign(false);
+    Doc().GetCurrentDesign()->AddChild(std::move(lettering));
+    Doc().Selection() = {letters};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(100);
+    const int steps = Doc().GetUndoCount();
+    Command(CommandId::TransformOutline)->trigger();
+    EXPECT_EQ(letters->BaseLine().GetKind(), BaselineKind::Distortion);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
+    EXPECT_GT(letters->GetStitchCount(), 0);
+}
+
+} // namespace
+} // namespace corvantia::testing
