@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace corvantia {
 
@@ -114,6 +115,18 @@ bool COru4Doc::DeletePicture(CImage& picture)
     auto step = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
     std::erase(m_selectedPictures, &picture);
     m_project.pictures.erase(held);
+    Commit(std::move(step), HintAll, 0, TracingText::kDeleteGraphic);
+    return true;
+}
+
+bool COru4Doc::DeleteSelectedPictures()
+{
+    if (m_selectedPictures.empty())
+        return false;
+    auto step = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
+    for (const CImage* picture : std::exchange(m_selectedPictures, {}))
+        std::erase_if(
+            m_project.pictures, [picture](const std::unique_ptr<CImage>& own) { return own.get() == picture; });
     Commit(std::move(step), HintAll, 0, TracingText::kDeleteGraphic);
     return true;
 }

@@ -551,6 +551,8 @@ public:
     bool PhotoFillPicture(CImage& picture);
     /// Takes a picture out of the document as one undo step named "Delete graphic"; false when it holds none.
     bool DeletePicture(CImage& picture);
+    /// Takes every selected picture out of the document as one such step; false when none is selected.
+    bool DeleteSelectedPictures();
 
     // Import and export
     /// Adds the file's content as a new design, by the path's extension: a native file's designs, condensed

@@ -88,7 +88,7 @@ void CEditCommands::Refresh()
     m_actions.Action(EditRedo)->setEnabled(document && document->CanRedo());
     m_actions.Action(EditCut)->setEnabled(selected);
     m_actions.Action(EditCopy)->setEnabled(selected);
-    m_actions.Action(EditDelete)->setEnabled(selected);
+    m_actions.Action(EditDelete)->setEnabled(selected || (document && !document->SelectedPictures().empty()));
     m_actions.Action(EditSelectAll)->setEnabled(document && document->GetDesignCount() > 0);
     const ClipboardContent content = m_clipboard.GetContentKind();
     m_actions.Action(EditPaste)->setEnabled(
@@ -185,7 +185,10 @@ void CEditCommands::Delete()
 {
     if (CDesignDocument* active = Active()) {
         COru4Doc& document = active->Document();
-        if (!DeleteSelectedStitches(document))
+        // Pictures are selected on their own, never together with objects.
+        if (document.Selection().empty())
+            document.DeleteSelectedPictures();
+        else if (!DeleteSelectedStitches(document))
             document.DeleteSelection();
     }
     Refresh();

@@ -176,5 +176,33 @@ TEST_F(ViewPicturesProgram, TheRightButtonOpensTheMenuOfWhatItPresses)
     EXPECT_EQ(Doc().Selection().size(), 1u) << "the menu leaves the selection as it was";
 }
 
+TEST_F(ViewPicturesProgram, DeleteOnThePicturesMenuTakesItOutAsOneUndoStep)
+{
+    Doc().SelectPicture(picture);
+    const int steps = Doc().GetUndoCount();
+    bool deleted = false;
+    QTimer::singleShot(100, [&] {
+        if (QMenu* menu = view->ShownContextMenu()) {
+            QAction* remove = Command(CommandId::EditDelete);
+            if (menu->actions().contains(remove) && remove->isEnabled()) {
+                remove->trigger();
+                deleted = true;
+            }
+            menu->close();
+        }
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, DeviceBounds().center());
+    ASSERT_TRUE(deleted) << "Delete is offered for the selected picture";
+    EXPECT_TRUE(Doc().Pictures().empty());
+    EXPECT_TRUE(Doc().SelectedPictures().empty());
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_FALSE(Command(CommandId::EditDelete)->isEnabled());
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(Doc().Pictures().size(), 1u);
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_TRUE(Doc().Pictures().empty());
+}
+
 } // namespace
 } // namespace corvantia::testing
