@@ -6,6 +6,7 @@
 #include "objects/core/SewingSequence.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/ObjectConversion.h"
+#include "platform/files/RenameWithoutReplacing.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/RuntimeClass.h"
 #include "styles/TieParams.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <system_error>
 
 namespace corvantia {
 
@@ -213,11 +213,7 @@ bool CCustom::RenameFile(const std::string& newName)
     if (folder.empty())
         return false;
     const std::filesystem::path target = folder / (CustomFileStem(newName) + kPatternExtension);
-    std::error_code error;
-    if (std::filesystem::exists(target, error))
-        return false;
-    std::filesystem::rename(m_strPath, target, error);
-    if (error)
+    if (RenameWithoutReplacing(m_strPath, target))
         return false;
     m_strName = newName;
     m_strPath = target;

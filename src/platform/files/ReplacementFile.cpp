@@ -1,5 +1,7 @@
 #include "platform/files/ReplacementFile.h"
 
+#include "platform/files/RenameWithoutReplacing.h"
+
 #include "platform/serial/Archive.h"
 
 #include <atomic>
@@ -23,17 +25,6 @@ std::size_t PassedByGate(std::size_t wanted)
 {
     const FileWriteGate gate = writeGate.load(std::memory_order_relaxed);
     return gate ? gate(bytesWritten.load(std::memory_order_relaxed), wanted) : wanted;
-}
-
-/// Makes a completed rename last through a power failure as well; a folder that refuses to be synced changes
-/// nothing about the rename itself.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "sewing/dialogs/pc/TransferPanels.h"
 #include "sewing/dialogs/receive/ReceiveFilesDialog.h"
 #include "sewing/dialogs/sendfiles/SendFilesDialog.h"
+#include "sewing/link/files/MachineFileNames.h"
 
 #include <QTreeWidget>
 
@@ -125,6 +126,41 @@ protected:
     fs::path m_machine;
     fs::path m_pc;
 };
+
+TEST_F(PcDialogsTest, RenamingKeepsAFileThatTookTheNameMeanwhile)
+{
+    ASSERT_TRUE(WriteFileBytes(m_pc / "Rose.jef", SmallJef()));
+    QWidget parent;
+    CPcListCtrl list(&parent);
+    list.InsertListColumns();
+    CPcFolderLocation location("/d", "/e", {{"/", "File System", 6}});
+    location.SetDesignsFolder(m_pc);
+    location.MoveToDesignsFolder();
+    list.ShowLocation(location);
+    std::vector<std::string> renamed;
+    list.onRenamed = [&](int, const std::string& oldName) { renamed.push_back(oldName); };
+    const int row = list.RowOf("Rose.jef");
+    ASSERT_GE(row, 0);
+
+    // Another program saves "Lily.jef" while the new name is being typed.
+    list.BeginRename(row);
+    std::ofstream(m_pc / "Lily.jef") << "kept";
+    list.item(row)->setText("Lily");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(ui.messages[0].text, GetSystemErrorText(EEXIST));
+    EXPECT_EQ(list.TextOf(row), "Rose.jef");
+    EXPECT_EQ(ReadFileBytes(m_pc / "Lily.jef"), std::vector<std::uint8_t>({'k', 'e', 'p', 't'}));
+    EXPECT_EQ(ReadFileBytes(m_pc / "Rose.jef"), SmallJef());
+    EXPECT_TRUE(renamed.empty());
+
+    // The edit restarts; a free name is taken.
+    list.item(row)->setText("Tulip");
+    EXPECT_EQ(list.TextOf(row), "Tulip.jef");
+    EXPECT_EQ(ReadFileBytes(m_pc / "Tulip.jef"), SmallJef());
+    EXPECT_FALSE(fs::exists(m_pc / "Rose.jef"));
+    EXPECT_EQ(renamed, std::vector<std::string>{"Rose.jef"});
+}
 
 TEST_F(PcDialogsTest, SendDesignsNumbersTheTickedFilesAndSendsThem)
 {

@@ -3,6 +3,7 @@
 #include "formats/jef/JefConvert.h"
 #include "formats/jef/JefDesign.h"
 #include "formats/jef/JefHoops.h"
+#include "platform/files/RenameWithoutReplacing.h"
 #include "sewing/dialogs/lists/DesignPictures.h"
 #include "sewing/link/files/MachineFileNames.h"
 #include "sewing/link/ui/MachineUi.h"
@@ -479,13 +480,8 @@ void CPcListCtrl::EndRename(QListWidgetItem* item)
         else if (newExtension != oldExtension)
             return restart(nullptr);
     }
-    const fs::path to = m_location->Path() / name;
-    // A rename never replaces another file.
-    if (fs::exists(fs::symlink_status(to, error))) {
-        const MachineMessage message{GetSystemErrorText(EEXIST), "Error", MachineIcon::Information};
-        return restart(&message);
-    }
-    fs::rename(from, to, error);
+    // A rename never replaces another file, even one made while the name was being typed.
+    error = RenameWithoutReplacing(from, m_location->Path() / name);
     if (error) {
         const MachineMessage message{GetSystemErrorText(error.value()), "Error", MachineIcon::Information};
         return restart(&message);
