@@ -425,6 +425,49 @@ TEST_F(SatinEditing, AJunctionEndIsDraggedAndEscapeRestoresItExactly)
     EXPECT_FALSE(fill->Stitches().empty());
 }
 
+TEST_F(SatinEditing, ADirectionMarkerIsDraggedAndEscapeRestoresItExactly)
+{
+    std::size_t index = 0;
+    while (index < Processor().m_Columns.size() && Processor().m_Columns[index].m_aPosA.size() < 3)
+        ++index;
+    ASSERT_LT(index, Processor().m_Columns.size());
+    const interpreter::CColumnInterpreter* column = &Processor().m_Columns[index];
+    const auto markerAt = [&](double arc) {
+        int search = 0;
+        const int last = static_cast<int>(column->m_aRailA.size()) - 1;
+        return Placed(interpreter::CColumnInterpreter::PointAtArc(arc, search, column->m_aRailA, 0, last, -1));
+    };
+    const std::vector<double> positions = column->m_aPosA;
+    const CPoint2D at = markerAt(positions[1]);
+    const CPoint2D target = at + (markerAt(positions[2]) - at) * 0.5;
+    const std::vector<std::pair<int, CPoint2D>> kept = ControlPoints(Satin());
+
+    // Moved about, then Escape: the marker and the satin's answer are as before.
+    view.script.Add(Event(InputEventKind::MouseMove, target));
+    view.script.Add(Event(InputEventKind::KeyDown, {}, InputKey::kEscape));
+    fill->HitTestHandles(context, at, 0, 0, 0);
+    EXPECT_TRUE(view.script.Empty());
+    EXPECT_EQ(column->m_aPosA, positions);
+    EXPECT_EQ(ControlPoints(Satin()), kept);
+
+    // Dragged along its rail and let go, the marker moves and the satin is generated again.
+    const std::vector<CPoint2D> stitches = StitchPositions(*fill);
+    view.script.Add(Event(InputEventKind::MouseMove, target));
+    view.script.Add(Event(InputEventKind::LeftUp, target));
+    EXPECT_EQ(fill->HitTestHandles(context, at, 0, 0, 0), EditResult::kWireframeChange);
+    EXPECT_TRUE(view.script.Empty());
+    // The marker itself moved: the piece keeps its count of direction lines, its second one now further along.
+    ASSERT_LT(index, Processor().m_Columns.size());
+    column = &Processor().m_Columns[index];
+    ASSERT_EQ(column->m_aPosA.size(), positions.size());
+    EXPECT_GT(column->m_aPosA[1], positions[1]);
+    EXPECT_LT(column->m_aPosA[1], positions[2]);
+    EXPECT_NE(ControlPoints(Satin()), kept);
+    EXPECT_FALSE(fill->Stitches().empty());
+    EXPECT_NE(StitchPositions(*fill), stitches);
+    RenderStitchArray("complex-satin-y-marker-dragged", fill->Stitches());
+}
+
 TEST_F(SatinEditing, TheAnalysisIsDrawnOnTheViewOrThroughTheRenderer)
 {
     // The outline, junction cuts and direction lines in the view's units, on a picture of the design.
