@@ -108,6 +108,22 @@ TEST_F(Recovery, YesOpensTheLastFirstAndRenamesWhatOpened)
     EXPECT_TRUE(list.empty());
 }
 
+TEST_F(Recovery, ARenameNeverReplacesAnEarlierRecoveredFile)
+{
+    std::ofstream(folder / "~AS1H.ziv") << "earlier";
+    RecoveryList list{folder / "~AS1.ziv"};
+    CountingDocument document;
+    RecordingPrompts prompts;
+    RecoverAutosaves(list, prompts, [&](const fs::path&) -> CShellDocument* { return &document; });
+
+    std::ifstream earlier(folder / "~AS1H.ziv");
+    std::string text;
+    earlier >> text;
+    EXPECT_EQ(text, "earlier");
+    EXPECT_TRUE(fs::exists(folder / "~AS1.ziv")) << "the file that could not be renamed stays under its own name";
+    EXPECT_TRUE(document.autosaveName.empty());
+}
+
 TEST_F(Recovery, NoDeletesThemAll)
 {
     RecoveryList list = *ScanAutosaveFolder(folder);

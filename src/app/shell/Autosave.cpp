@@ -2,6 +2,7 @@
 
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/ShellTexts.h"
+#include "platform/files/RenameWithoutReplacing.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
@@ -94,10 +95,10 @@ void RecoverAutosaves(RecoveryList& list, Prompts& prompts, const DocumentOpener
             // The recovered design lives only in the auto-save folder, so closing it asks whether to keep it.
             if (!document->ReadFailed())
                 document->SetModified(true);
+            // A file already under the new name (an earlier recovery that was never saved) is kept: the
+            // recovered file then stays under its own name.
             const std::filesystem::path renamed = RecoveredAutosaveName(*it);
-            std::error_code error;
-            std::filesystem::rename(*it, renamed, error);
-            if (!error)
+            if (!RenameWithoutReplacing(*it, renamed))
                 document->SetAutosaveFileName(renamed);
             it->clear();
         }
