@@ -1,7 +1,6 @@
 #include "app/dialogs/FileDialogs.h"
 
-#include "app/dialogs/preview/Display.h"
-#include "app/dialogs/preview/PreviewWorker.h"
+#include "app/dialogs/preview/FilePreviewPanel.h"
 
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -167,8 +166,65 @@ CFileOpenDlg::CFileOpenDlg(const std::string& filter, bool showResolutionOption,
 
 CFileOpenDlg::~CFileOpenDlg()
 {
-    StopPreview();
+    m_preview->Stop();
     g_rememberedFilterIndex = FilterIndex();
+}
+
+void CFileOpenDlg::BuildPreviewPanel()
+{
+    m_preview = new CFilePreviewPanel(true, this);
+    m_preview->SetChosenFile([this] { return ChosenFile(); });
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(m_preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        if (m_preview->IsPreviewOn())
+            ShowPreview(path);
+    });
+}
+
+QString CFileOpenDlg::ChosenFile() const
+{
+    const QStringList selected = selectedFiles();
+    return selected.size() == 1 ? selected.front() : QString();
+}
+
+void CFileOpenDlg::ShowPreview(const QString& path)
+{
+    if (selectedFiles().size() > 1)
+        m_preview->ClearPreview();
+    else
+        m_preview->ShowPreview(path);
+}
+
+void CFileOpenDlg::ClearPreview()
+{
+    m_preview->ClearPreview();
+}
+
+QLabel* CFileOpenDlg::Pane() const
+{
+    return m_preview->Pane();
+}
+
+QString CFileOpenDlg::FactText(int fact) const
+{
+    return m_preview->FactText(fact);
+}
+
+CPreviewWorker* CFileOpenDlg::Worker() const
+{
+    return m_preview->Worker();
+}
+
+QCheckBox* CFileOpenDlg::PreviewBox() const
+{
+    return m_preview->PreviewBox();
+}
+
+void CFileOpenDlg::done(int result)
+{
+    m_preview->Stop();
+    CFileBaseDlg::done(result);
 }
 
 void CFileOpenDlg::SetAllowInsert(bool allow)

@@ -4,10 +4,6 @@
 
 #include <QFileDialog>
 
-#include "platform/graphics/Picture.h"
-
-#include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +61,7 @@ private:
     std::vector<std::string> m_accepted;
 };
 
-class CDisplayDav;
+class CFilePreviewPanel;
 class CPreviewWorker;
 
 /// The open dialog: the base dialog with a preview pane and the facts of the chosen design, the insert option
@@ -74,9 +70,6 @@ class CPreviewWorker;
 class CFileOpenDlg final : public CFileBaseDlg {
     Q_OBJECT
 public:
-    /// The size of the preview pane in pixels.
-    static constexpr int kPaneSize = 220;
-
     CFileOpenDlg(const std::string& filter, bool showResolutionOption, QWidget* parent, unsigned extraFlags);
     ~CFileOpenDlg() override;
 
@@ -84,44 +77,29 @@ public:
     bool GetInsertAsNewDesign() const { return m_bInsertAsNewDesign; }
     bool GetUseStoredResolution() const { return m_bStoredResolution; }
 
-    /// Shows what can be had quickest of a file: a native design's thumbnail and facts, a companion picture, a
-    /// drawing of its stitches by the worker, or a picture. Anything unreadable only clears the pane.
+    /// Shows the preview of the file, or clears the pane while several files are chosen.
     void ShowPreview(const QString& path);
     void ClearPreview();
 
     /// The pane's picture, the fact texts (date, version, stitch count, width, height) and the worker.
-    QLabel* Pane() const { return m_pPane; }
+    QLabel* Pane() const;
     QString FactText(int fact) const;
-    CPreviewWorker* Worker() const { return m_worker.get(); }
-    QCheckBox* PreviewBox() const { return m_pPreview; }
+    CPreviewWorker* Worker() const;
+    QCheckBox* PreviewBox() const;
 
     void done(int result) override;
 
 private:
     void OnNamesAccepted() override;
     void BuildPreviewPanel();
-    void OnPreviewToggled(bool on);
-    bool PreviewNativeFile(const QString& path);
-    bool PreviewSidePicture(const QString& path);
-    bool PreviewByImport(const QString& path);
-    bool DrawPicture(const QImage& picture);
-    void EnableInfoFields(bool enable);
-    void StopPreview();
+    /// The one chosen file; empty for none or several.
+    QString ChosenFile() const;
 
     QCheckBox* m_pInsert = nullptr;
     QCheckBox* m_pResolution = nullptr;
-    QCheckBox* m_pPreview = nullptr;
-    QLabel* m_pPane = nullptr;
-    std::array<QLabel*, 5> m_factLabels{};
-    std::array<QLineEdit*, 5> m_facts{};
+    CFilePreviewPanel* m_preview = nullptr;
     bool m_bInsertAsNewDesign = true;
     bool m_bStoredResolution = true;
-    bool m_bShowPreview = true;
-    /// The pane's colour: the background of the program's palette.
-    QRgb m_paneBackground = 0xFFFFFFFF;
-    /// The renderer of condensed files, made on first use; it outlives the worker that draws with it.
-    std::unique_ptr<CDisplayDav> m_davRenderer;
-    std::unique_ptr<CPreviewWorker> m_worker;
 };
 
 /// The save dialog: the base dialog with the "Save graphic in file" option.

@@ -1,4 +1,5 @@
-#include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/preview/FilePreviewPanel.h"
+
 #include "app/dialogs/preview/Display.h"
 #include "app/dialogs/preview/FilePreviews.h"
 #include "app/dialogs/preview/PreviewWorker.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +29,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 
 namespace corvantia {
@@ -112,35 +114,34 @@ bool IsPictureExtension(const std::string& extension)
 
 } // namespace
 
-void CFileOpenDlg::BuildPreviewPanel()
+CFilePreviewPanel::CFilePreviewPanel(bool showFacts, QWidget* parent) : QWidget(parent)
 {
     m_bShowPreview = ReadFileSetting(CurrentHost().Profile(), FileSettings::kPreview) != 0;
     m_paneBackground = ToQRgb(PaneBackground());
-    auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_pPane = new QLabel(panel);
+    m_pPane = new QLabel(this);
     m_pPane->setObjectName("PreviewPane");
     m_pPane->setFixedSize(kPaneSize, kPaneSize);
     m_pPane->setFrameShape(QFrame::Box);
     m_pPane->setFrameShadow(QFrame::Sunken);
     m_pPane->setAlignment(Qt::AlignCenter);
     column->addWidget(m_pPane);
-    m_pPreview = new QCheckBox(tr("&Preview"), panel);
+    m_pPreview = new QCheckBox(tr("&Preview"), this);
     m_pPreview->setChecked(m_bShowPreview);
     column->addWidget(m_pPreview);
     auto* facts = new QFormLayout;
     for (int fact = 0; fact < kFactCount; ++fact) {
-        m_factLabels[fact] = new QLabel(tr(kFactLabels[fact]), panel);
-        m_facts[fact] = new QLineEdit(panel);
+        m_factLabels[fact] = new QLabel(tr(kFactLabels[fact]), this);
+        m_facts[fact] = new QLineEdit(this);
         m_facts[fact]->setReadOnly(true);
         m_facts[fact]->setAlignment(Qt::AlignRight);
+        m_factLabels[fact]->setVisible(showFacts);
+        m_facts[fact]->setVisible(showFacts);
         facts->addRow(m_factLabels[fact], m_facts[fact]);
     }
     column->addLayout(facts);
     column->addStretch(1);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
 
     const int paneWidth = m_pPane->width() - 2 * m_pPane->frameWidth();
     m_worker = std::make_unique<CPreviewWorker>(paneWidth, paneWidth, [this](const Picture& picture, bool) {
@@ -149,21 +150,21 @@ void CFileOpenDlg::BuildPreviewPanel()
         QMetaObject::invokeMethod(
             this, [this, image] { m_pPane->setPixmap(QPixmap::fromImage(image)); }, Qt::QueuedConnection);
     });
-    connect(m_pPreview, &QCheckBox::toggled, this, &CFileOpenDlg::OnPreviewToggled);
-    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
-        if (m_bShowPreview)
-            ShowPreview(path);
-    });
+    connect(m_pPreview, &QCheckBox::toggled, this, &CFilePreviewPanel::OnPreviewToggled);
     ClearPreview();
 }
 
-void CFileOpenDlg::OnPreviewToggled(bool on)
+CFilePreviewPanel::~CFilePreviewPanel()
+{
+    Stop();
+}
+
+void CFilePreviewPanel::OnPreviewToggled(bool on)
 {
     m_bShowPreview = on;
     CurrentHost().Profile().WriteInt(ProfileSection::kFile, FileSettings::kPreview.key, on ? 1 : 0);
     if (on) {
-        const QStringList selected = selectedFiles();
-        ShowPreview(selected.isEmpty() ? QString() : selected.front());
+        ShowPreview(m_chosenFile ? m_chosenFile() : QString());
     } else {
         if (m_worker)
             m_worker->Request({});
@@ -171,12 +172,12 @@ void CFileOpenDlg::OnPreviewToggled(bool on)
     }
 }
 
-QString CFileOpenDlg::FactText(int fact) const
+QString CFilePreviewPanel::FactText(int fact) const
 {
     return fact >= 0 && fact < kFactCount ? m_facts[fact]->text() : QString();
 }
 
-void CFileOpenDlg::EnableInfoFields(bool enable)
+void CFilePreviewPanel::EnableInfoFields(bool enable)
 {
     for (int fact = 0; fact < kFactCount; ++fact) {
         m_factLabels[fact]->setEnabled(enable);
@@ -184,7 +185,7 @@ void CFileOpenDlg::EnableInfoFields(bool enable)
     }
 }
 
-void CFileOpenDlg::ClearPreview()
+void CFilePreviewPanel::ClearPreview()
 {
     QPixmap blank(m_pPane->contentsRect().size());
     blank.fill(QColor::fromRgb(m_paneBackground));
@@ -194,13 +195,12 @@ void CFileOpenDlg::ClearPreview()
         fact->clear();
 }
 
-void CFileOpenDlg::ShowPreview(const QString& path)
+void CFilePreviewPanel::ShowPreview(const QString& path)
 {
     if (!m_worker)
         return;
     m_worker->Request({});
-    const QStringList selected = selectedFiles();
-    if (selected.size() > 1 || path.isEmpty()) {
+    if (path.isEmpty()) {
         ClearPreview();
         return;
     }
@@ -251,7 +251,7 @@ void CFileOpenDlg::ShowPreview(const QString& path)
     }
 }
 
-bool CFileOpenDlg::PreviewNativeFile(const QString& path)
+bool CFilePreviewPanel::PreviewNativeFile(const QString& path)
 {
     const std::optional<NativePreview> preview = ReadNativePreview(path.toStdString());
     if (!preview)
@@ -278,7 +278,7 @@ bool CFileOpenDlg::PreviewNativeFile(const QString& path)
     return preview->shown;
 }
 
-bool CFileOpenDlg::PreviewByImport(const QString& path)
+bool CFilePreviewPanel::PreviewByImport(const QString& path)
 {
     std::optional<Picture> picture;
     {
@@ -296,7 +296,7 @@ bool CFileOpenDlg::PreviewByImport(const QString& path)
     return true;
 }
 
-bool CFileOpenDlg::PreviewSidePicture(const QString& path)
+bool CFilePreviewPanel::PreviewSidePicture(const QString& path)
 {
     const auto bytes = ReadCompanionPicture(path.toStdString());
     if (!bytes)
@@ -304,7 +304,7 @@ bool CFileOpenDlg::PreviewSidePicture(const QString& path)
     return DrawPicture(QImage::fromData(bytes->data(), static_cast<int>(bytes->size())));
 }
 
-bool CFileOpenDlg::DrawPicture(const QImage& picture)
+bool CFilePreviewPanel::DrawPicture(const QImage& picture)
 {
     const QSize client = m_pPane->contentsRect().size();
     QPixmap canvas(client);
@@ -324,16 +324,10 @@ bool CFileOpenDlg::DrawPicture(const QImage& picture)
     return true;
 }
 
-void CFileOpenDlg::StopPreview()
+void CFilePreviewPanel::Stop()
 {
     if (m_worker)
         m_worker->Stop();
-}
-
-void CFileOpenDlg::done(int result)
-{
-    StopPreview();
-    CFileBaseDlg::done(result);
 }
 
 } // namespace corvantia
