@@ -173,6 +173,8 @@ enum class CommandId : int {
     InsertCustomFile = 33493,
     FileNew = 57600,
     FileOpen = 57601,
+    OpenFromDesignDatabase = 46023,
+    AddToDesignDatabase = 46902,
     FileClose = 57602,
     FileSave = 57603,
     FileSaveAs = 57604,

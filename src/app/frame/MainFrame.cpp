@@ -183,9 +183,9 @@ void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
-        {Id(FileNew), Id(FileOpen), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave), Id(FileSaveAs),
-            Id(SaveAppliqueOutlines), 0, Id(SelectScanner), Id(ScanImage), 0, Id(FilePrint), Id(FilePrintPreview),
-            Id(FilePrintSetup), 0});
+        {Id(FileNew), Id(FileOpen), Id(OpenFromDesignDatabase), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave),
+            Id(FileSaveAs), Id(AddToDesignDatabase), Id(SaveAppliqueOutlines), 0, Id(SelectScanner), Id(ScanImage), 0,
+            Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
     QMenu* machine = file->addMenu(tr("&Machine"));
     m_actions->Fill(machine,
         {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),
@@ -444,6 +444,7 @@ void CMainFrame::UpdateBarChecks()
 void CMainFrame::ConnectCommands()
 {
     m_actions->OnTriggered(FileOpen, [this] { m_app.OnOpenDesign(); });
+    m_actions->OnTriggered(OpenFromDesignDatabase, [this] { m_app.OnOpenFromDesignDatabase(); });
     m_actions->OnTriggered(InsertCustomFile, [this] { m_app.OnInsertCustomFile(); });
     m_actions->OnTriggered(AppExit, [this] { close(); });
     ConnectMachineCommands();

@@ -8,6 +8,7 @@
 #include "app/bars/PropertyBarLink.h"
 #include "app/dialogs/BatchConverterDlg.h"
 #include "app/dialogs/ChangeTypeDlg.h"
+#include "app/dialogs/DesignDatabaseDlgs.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/GotoDlg.h"
 #include "app/dialogs/SelectByImageDlg.h"
@@ -372,6 +373,13 @@ void COru4App::OnOpenDesign()
     if (!paths.empty())
         profile.WriteString(
             ProfileSection::kFile, kFilePath, std::filesystem::path(paths.back()).parent_path().string() + "/");
+}
+
+void COru4App::OnOpenFromDesignDatabase()
+{
+    CDesignDatabaseOpenDlg dialog(m_mainFrame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        OpenDocumentFile(dialog.GetFileName());
 }
 
 void COru4App::AddRecentFile(const std::string& path)

@@ -104,6 +104,8 @@ public:
 
     /// File/Open: the open dialog; every chosen file is opened in turn.
     void OnOpenDesign();
+    /// File/Open From Design Database...: opens the design chosen in the design database.
+    void OnOpenFromDesignDatabase();
 
     /// One pass of idle work; true while more is wanted.
     bool OnIdle(int count);

@@ -3,6 +3,7 @@
 #include "artwork/vector/IllustratorImport.h"
 
 #include "app/bars/DynamicScaleBar.h"
+#include "app/dialogs/DesignDatabaseDlgs.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
@@ -396,12 +397,25 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
         if (CDesignDocument* document = ActiveDesign())
             OpenAppliqueOutlines(document->Document());
     });
-    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs, SaveAppliqueOutlines})
+    actions.OnTriggered(AddToDesignDatabase, receiver, [this] {
+        CDesignDocument* document = ActiveDesign();
+        if (!document)
+            return;
+        CDesignDatabaseSaveDlg dialog(
+            *document,
+            [](const std::string& path) {
+                if (COru4App* app = COru4App::Instance())
+                    app->OpenDocumentFile(path);
+            },
+            m_area ? m_area->window() : nullptr);
+        dialog.exec();
+    });
+    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs, SaveAppliqueOutlines, AddToDesignDatabase})
         actions.Action(id)->setVisible(true);
 
     m_updateDocumentCommands = [this, &actions] {
         CDesignDocument* active = ActiveDesign();
-        for (CommandId id : {FileClose, FileSave, FileSaveAs})
+        for (CommandId id : {FileClose, FileSave, FileSaveAs, AddToDesignDatabase})
             actions.Action(id)->setEnabled(active != nullptr);
         actions.Action(SaveAppliqueOutlines)->setEnabled(active && HoldsAppliques(active->Document()));
     };
