@@ -180,21 +180,23 @@ void COutlineGroup::GenerateAllPasses(int)
     // A lone straight direction becomes records along the fill's widest row before anything is sewn, so that the
     // first generation sews from the records, as every later one does: their angle agrees with the line's only to
     // rounding, and rows laid at either may route apart. The rows are laid out for that, in sewing order with the
-    // engine's choices by width, without being routed; the fill is then sewn once.
-    const bool replaced = RunFillPasses(FillPassKind::kDirectionOnly);
-    const EngineChoices laidOut = ChoicesByWidthOf(Style().Params);
+    // engine's choices by width, without being routed; the fill is then sewn.
+    RunFillPasses(FillPassKind::kDirectionOnly);
+    const EngineChoices startedFrom = ChoicesByWidthOf(Style().Params);
     m_stitches.clear();
     RunFillPasses(FillPassKind::kSew);
-    // Objects of one fill that its routing enters from another are chosen for by width as they are entered, which
-    // only the routing shows; where the last choice was not the one the rows were laid out with, and a later
-    // generation starting from it could sew otherwise, the records are sewn once more from what sewing chose, as
-    // every later generation sews them. A patterned fill keeps state of its own from one pass to the next.
+    // Sewing starts from the choices by width that the last generation wrote back: from the style's own on a new
+    // fill that no line of its own was laid out for, or after the automatic settings changed, and from what the
+    // lay-out chose where one was. Objects of one fill that its routing enters from another are chosen for as
+    // they are entered, which only the routing shows. Where the last choice is not the one sewing started from,
+    // and a later generation starting from it could sew otherwise, the fill is sewn once more from what sewing
+    // chose, as every later generation sews it. A patterned fill keeps state of its own from one pass to the next.
     const EngineChoices sewn = ChoicesByWidthOf(Style().Params);
     const bool keepsPatternState
         = MayBePatterned() || m_pSequin || !m_DecorativeObjects.empty() || m_SequinRunState != 0;
     const bool sewsAlike
-        = sewn == laidOut || (!keepsPatternState && SewsAlikeFrom(laidOut, sewn, MayFollowSeveralDirections()));
-    if (replaced && ChoosesByWidth() && !sewsAlike) {
+        = sewn == startedFrom || (!keepsPatternState && SewsAlikeFrom(startedFrom, sewn, MayFollowSeveralDirections()));
+    if (ChoosesByWidth() && !sewsAlike) {
         m_stitches.clear();
         RunFillPasses(FillPassKind::kSew);
     }

@@ -406,6 +406,9 @@ struct FirstGeneration {
     bool stripBesideAnL = false;
     /// A sequin fill, which keeps state of its own from one pass to the next.
     bool sequin = false;
+    /// Two straight lines of its own, which stay lines: the first generation starts from the style's own choices
+    /// by width, every later one from those that the last wrote back.
+    bool twoLines = false;
 };
 
 /// A strip 50 units wide above an L 100 units wide.
@@ -430,6 +433,9 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
         {"several objects in a blend, type and underlay by width, one entered from another", true, true, true, false, 2,
             true},
         {"sequin fill, type and underlay by width", false, true, false, false, 1, false, true},
+        {"two lines, type and underlay by width", false, true, false, false, 2, false, false, true},
+        {"several objects in a blend along two lines, type and underlay by width", true, true, true, false, 4, false,
+            false, true},
     };
     for (const FirstGeneration& fill : cases) {
         SCOPED_TRACE(fill.name);
@@ -464,6 +470,8 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
             group->AddDirectionLine({300, -50}, {310, 650});
         } else {
             group->AddDirectionLine({-20, 30}, {720, 310});
+            if (fill.twoLines)
+                group->AddDirectionLine({-20, 330}, {720, 90});
         }
         group->SetEntryPoint(390, 10);
         group->SetExitPoint(10, 390);
@@ -473,12 +481,31 @@ TEST(DirectionPoints, AFreshFillIsSewnOnceAndAsEveryLaterGenerationSewsIt)
         EXPECT_EQ(FillPipelineRuns() - before, fill.engineRuns);
         const std::vector<CPoint2D> first = StitchPoints(*group);
         ASSERT_GT(first.size(), 100u);
-        // An own straight line becomes records; a line that another object owns stays that object's.
-        EXPECT_EQ(group->m_directionPoints.empty(), fill.assignedLine);
-        EXPECT_TRUE(group->DirectionList().empty());
+        // A lone straight line of its own becomes records; a line that another object owns stays that object's.
+        EXPECT_EQ(group->m_directionPoints.empty(), fill.assignedLine || fill.twoLines);
+        EXPECT_EQ(group->DirectionList().size(), fill.twoLines ? 2u : 0u);
         group->GenerateStitches(1);
         EXPECT_EQ(StitchPoints(*group), first);
     }
+}
+
+TEST(DirectionPoints, TheFirstGenerationAfterTheAutomaticSettingsChangeSewsAsTheNextOne)
+{
+    RegisterFillClasses();
+    auto group = SquareWithHole();
+    group->AddDirectionLine({-20, 30}, {720, 310});
+    group->AddDirectionLine({-20, 330}, {720, 90});
+    group->SetEntryPoint(390, 10);
+    group->SetExitPoint(10, 390);
+    group->GenerateStitches(1);
+    CSGStitchParams& params = group->Style().Params;
+    params.AutoStitchType = 1;
+    params.AutoStitchTypeThreshold = 150.0;
+    params.AutoUnderlay = 1;
+    group->GenerateStitches(1);
+    const std::vector<CPoint2D> first = StitchPoints(*group);
+    group->GenerateStitches(1);
+    EXPECT_EQ(StitchPoints(*group), first);
 }
 
 } // namespace
