@@ -34,6 +34,8 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
+    const std::filesystem::path& Folder() const { return m_folder; }
+
 private:
     std::filesystem::path m_folder;
     std::unique_ptr<WindowlessHost> m_host;

@@ -1,11 +1,16 @@
-// Listing one folder of the design database, as the open dialog does: every design with its preview.
+// Listing one folder of the design database, as the open dialog does: every design with its preview; and filing
+// design files, each read for its facts and its picture.
 
 #include "designdb/BenchHome.h"
 #include "designdb/DDatabase.h"
 #include "designdb/DesignList.h"
 #include "designdb/PackedDib.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/design/Design.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/graphics/Picture.h"
+#include "platform/serial/TextCodec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +60,49 @@ void BM_ListFolderOfDesigns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListFolderOfDesigns)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+/// A stitch file of a zigzag run of a few hundred stitches.
+std::filesystem::path WriteStitchFile(const std::filesystem::path& folder, int index)
+{
+    constexpr int kStitches = 400;
+    CZIVDesignDocument document;
+    auto design = std::make_unique<CDesign>(0);
+    auto run = std::make_unique<CExpStitch>();
+    for (int i = 0; i < kStitches; ++i)
+        run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(2.5 * i, (i % 2) ? 40.0 : 0.0));
+    design->AddChild(std::move(run));
+    document.InsertDesign(false, std::move(design));
+    const std::filesystem::path path = folder / ("design " + std::to_string(index) + ".dst");
+    document.WriteDstFile(path);
+    return path;
+}
+
+void BM_AddDesignFiles(benchmark::State& state)
+{
+    BenchHome home;
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < state.range(0); ++i)
+        paths.push_back(Utf8ToUtf16(WriteStitchFile(home.Folder(), i).string()));
+    CDDesignList list;
+    long folder = 0;
+    for (auto _ : state) {
+        // Each round files the designs in a folder of its own, where none of them is filed yet.
+        ++folder;
+        for (const std::u16string& path : paths)
+            benchmark::DoNotOptimize(list.AddDesign(folder, path.c_str()));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::array<char16_t, kBuffer> name{}, path{}, notes{}, idName{};
+    long id = 0, stitches = 0, colours = 0, width = 0, height = 0, filed = 0;
+    double updated = 0.0;
+    list.GetFirstData(CDDesignList::NameAsc, 1);
+    while (list.GetNextData(id, name.data(), kBuffer, path.data(), kBuffer, notes.data(), kBuffer, stitches, colours,
+        updated, width, height, idName.data(), kBuffer))
+        filed += stitches > 0 ? 1 : 0;
+    if (filed != state.range(0))
+        state.SkipWithError("not every design was filed with its stitches");
+}
+BENCHMARK(BM_AddDesignFiles)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvantia
