@@ -36,9 +36,21 @@ constexpr int kKeptOrderPass = 2345678;
 constexpr int kUnderlayRunFlag = 0x10000000;
 constexpr int kWireframeFinished = 4;
 
+bool IsPlaced(const CPoint2D& point)
+{
+    return !(point.x == kUnplacedCoordinate && point.y == kUnplacedCoordinate);
+}
+
 bool IsPlaced(const DigitizePoint* point)
 {
-    return point && !(point->GetX() == kUnplacedCoordinate && point->GetY() == kUnplacedCoordinate);
+    return point && IsPlaced(point->GetPoint());
+}
+
+/// A start or end point that was never placed leaves sewing free to begin or end anywhere: a connection to it
+/// would send the needle to the far corner where unplaced points lie.
+const CPoint2D* PlacedOrNull(const CPoint2D* point)
+{
+    return point && IsPlaced(*point) ? point : nullptr;
 }
 
 /// The segments along a point list, one for every straight stretch.
@@ -152,7 +164,10 @@ int CWFResequencer::Resequence(
     if (first < 0 || first >= static_cast<int>(objects.size()))
         return 1;
     last = std::clamp(last, first, static_cast<int>(objects.size()) - 1);
-    Run run(*this, objects, first, last, defaults, options);
+    ResequenceOptions placed = options;
+    placed.startPoint = PlacedOrNull(options.startPoint);
+    placed.endPoint = PlacedOrNull(options.endPoint);
+    Run run(*this, objects, first, last, defaults, placed);
     return run.Execute();
 }
 

@@ -114,6 +114,30 @@ TEST(Resequence, OrdersARowOfFillsWithTheShortestJumpsAndAgainTheSameWay)
     EXPECT_EQ(RowOrder(again), order);
 }
 
+TEST(Resequence, UnplacedEndsLeaveSewingFreeToBeginAndEndAnywhere)
+{
+    // Pieces of a fill that was just rebuilt carry the position of points that were never placed.
+    const CPoint2D unplaced(32000.0, 32000.0);
+    ObjectList list = ScrambledRow();
+    const CPrjDefaults defaults;
+    ResequenceOptions options;
+    options.startPoint = &unplaced;
+    options.endPoint = &unplaced;
+    CWFResequencer resequencer;
+    resequencer.Resequence(list, 0, kSquares - 1, &defaults, options);
+    Regenerate(list);
+
+    EXPECT_EQ(list.size(), static_cast<std::size_t>(kSquares)) << "no connection leads to the unplaced points";
+    EXPECT_TRUE(IsRowOrder(RowOrder(list))) << ::testing::PrintToString(RowOrder(list));
+    // Within a square's side of the row: a needle sent out to the unplaced points would lie metres away.
+    for (const auto& object : list) {
+        CRect2D rect;
+        object->GetBoundingRect(rect, 1);
+        EXPECT_LE(std::max(rect.right, rect.left), kSquares * (kSide + kGap) + kSide);
+        EXPECT_LE(std::max(rect.top, rect.bottom), 2 * kSide);
+    }
+}
+
 TEST(Resequence, WalksOfOneColourAreJoinedEndToEnd)
 {
     // Three walks along a line, 50 apart, in scrambled order: only the first of each pair has its nodes when the

@@ -428,6 +428,20 @@ TEST_F(VectorWizard, ArtworkToolsUndoTheirMarksAndTakeOnlyInnerRegions)
         if (auto* group = dynamic_cast<COutlineGroup*>(object))
             outlines.push_back(group->GetChildCount());
     EXPECT_EQ(outlines, (std::vector<int>{1, 1, 1})) << "the first shape filled, the square beside it and the second";
+
+    // Rebuilding the fills without the deleted holes puts no connections into the run: its pieces have no entry
+    // or exit points yet, and nothing may lead out to where an unplaced point lies.
+    EXPECT_EQ(run.size(), outlines.size()) << "the run holds the fills alone";
+    CRect2D drawing;
+    artwork.GetBoundingRect(drawing, 0);
+    for (COutlines* object : run) {
+        CRect2D rect;
+        object->GetBoundingRect(rect, 0);
+        EXPECT_GE(std::min(rect.left, rect.right), std::min(drawing.left, drawing.right));
+        EXPECT_LE(std::max(rect.left, rect.right), std::max(drawing.left, drawing.right));
+        EXPECT_GE(std::min(rect.top, rect.bottom), std::min(drawing.top, drawing.bottom));
+        EXPECT_LE(std::max(rect.top, rect.bottom), std::max(drawing.top, drawing.bottom));
+    }
 }
 
 } // namespace
