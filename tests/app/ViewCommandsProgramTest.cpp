@@ -10,6 +10,7 @@
 #include "geometry/points/Rect2D.h"
 #include "hoops/HoopDatabase.h"
 #include "hoops/tables/HoopTables.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "platform/graphics/Picture.h"
@@ -25,9 +26,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -421,6 +425,65 @@ TEST_F(ViewCommandsProgram, TheProximityFilterAsksAndLeavesOneStitchDesignAsOneS
     ASSERT_EQ(design->Document().GetDesignCount(), 1);
     ASSERT_GT(design->Document().GetDesign(0)->GetChildCount(), 0);
     EXPECT_TRUE(design->Document().GetDesign(0)->GetChild(0)->IsColumnObject());
+}
+
+// Each zoom and scroll command maps design points to pixels as the window shows them as soon as it has run, before
+// any redraw, so that a click made straight after it lands where the user saw it, not where the view stood before.
+TEST_F(ViewCommandsProgram, TheMappingIsCurrentAsSoonAsAZoomOrScrollCommandHasRun)
+{
+    DigitizeColumn();
+    ASSERT_EQ(design->Document().Selection().size(), 1U);
+    COutlines* column = design->Document().GetDesign(0)->GetChild(0);
+    CRect2D bounds;
+    ASSERT_TRUE(column->GetBoundingRect(bounds, 0));
+    // Stitches far outside the project make Fit Window grow it first.
+    auto far = std::make_unique<CExpStitch>();
+    for (const CPoint2D at : {CPoint2D(-4000, -3000), CPoint2D(4000, 3000)})
+        far->m_stitches.emplace_back(ExpandedFunction::Stitch, at);
+    design->Document().GetDesign(0)->AddChild(std::move(far));
+    design->Document().UpdateViews(nullptr, 0);
+    const CPoint2D probe(120, -80);
+    const auto deviceOf = [this, &probe] {
+        double x = 0, y = 0;
+        view->DeviceFromDesign(probe, x, y);
+        return QPointF(x, y);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"fit window", [this] { ViewMenuItem(CommandId::ViewFitWindow)->trigger(); }},
+        {"zoom in", [this] { ViewMenuItem(CommandId::ViewZoomIn)->trigger(); }},
+        {"zoom out", [this] { ViewMenuItem(CommandId::ViewZoomOut)->trigger(); }},
+        {"actual size", [this] { ViewMenuItem(CommandId::ViewActualSize)->trigger(); }},
+        {"previous view", [this] { ViewMenuItem(CommandId::ViewZoomPrevious)->trigger(); }},
+        {"zoom to a rectangle", [this] { view->ZoomToDeviceRect(QRect(200, 150, 300, 200)); }},
+        {"zoom to design rectangle", [this] { view->ZoomToRect(CRect2D(-300.0, 300.0, 200.0, -200.0)); }},
+        {"fit selection", [this] { ViewMenuItem(CommandId::ViewFitSelection)->trigger(); }},
+        {"wheel zoom", [this] { view->ZoomAbout(QPoint(500, 200), 1); }},
+        {"centre selection", [this] { ViewMenuItem(CommandId::ViewCenterSelection)->trigger(); }},
+        {"scroll", [this] { view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 90); }},
+        {"fit window again", [this] { ViewMenuItem(CommandId::ViewFitWindow)->trigger(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        run();
+        const QPointF straightAfter = deviceOf();
+        const CPoint2D clicked = view->DesignFromDevice(straightAfter.x(), straightAfter.y());
+        view->DrawAll();
+        QTest::qWait(60);
+        const QPointF shown = deviceOf();
+        EXPECT_NEAR(straightAfter.x(), shown.x(), 0.5) << name;
+        EXPECT_NEAR(straightAfter.y(), shown.y(), 0.5) << name;
+        const CPoint2D clickedNow = view->DesignFromDevice(straightAfter.x(), straightAfter.y());
+        EXPECT_NEAR(clicked.x, clickedNow.x, 1.0) << name;
+        EXPECT_NEAR(clicked.y, clickedNow.y, 1.0) << name;
+        // The selection's frame, where a press grabs a handle, stands round the column where it is shown now.
+        double left = 0, top = 0, right = 0, bottom = 0;
+        view->DeviceFromDesign({bounds.left, bounds.top}, left, top);
+        view->DeviceFromDesign({bounds.right, bounds.bottom}, right, bottom);
+        const TrackerRect frame = view->Tracker().m_rect.Normalized();
+        EXPECT_NEAR(frame.left, std::min(left, right), 2.0) << name;
+        EXPECT_NEAR(frame.top, std::min(top, bottom), 2.0) << name;
+        EXPECT_NEAR(frame.right, std::max(left, right), 2.0) << name;
+        EXPECT_NEAR(frame.bottom, std::max(top, bottom), 2.0) << name;
+    }
 }
 
 } // namespace
