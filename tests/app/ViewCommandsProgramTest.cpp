@@ -412,7 +412,8 @@ TEST_F(ViewCommandsProgram, TheProximityFilterAsksAndLeavesOneStitchDesignAsOneS
         prompts.messages.end());
     EXPECT_EQ(design->Document().GetUndoCount(), steps + 1);
     ASSERT_EQ(design->Document().GetDesignCount(), 1);
-    EXPECT_NE(design->Document().GetDesign(0)->GetChild(0), column);
+    // The column became stitches (its address may be reused by them, so the kind is what tells).
+    EXPECT_FALSE(design->Document().GetDesign(0)->GetChild(0)->IsColumnObject());
     Picture("proximity-filter-2-filtered.png");
     FilterMenuItem(*app.MainFrame(), CommandId::ProximityPlot)->trigger();
     EXPECT_FALSE(design->Document().GetExpandedAnalyzer());
