@@ -381,6 +381,102 @@ TEST_F(AlphabetEditorProgram, ANewAlphabetIsMadeWithItsFirstLetter)
     EXPECT_EQ(Editor().AlphabetBox().findText("Mine"), -1);
 }
 
+// A user's own alphabet: made with its first letter, the letter drawn as a column and made taller by its frame's
+// height handle, saved; a lettering of it in a design sews the letter, and the design opens again as it was saved.
+TEST_F(AlphabetEditorProgram, ALetterDrawnInANewAlphabetIsSewnByALetteringThatSavesAndOpens)
+{
+    OpenEditor();
+    AnswerNext<CNewAlphaDlg>([this](CNewAlphaDlg& dialog) {
+        dialog.NameEdit().setText("Mine");
+        AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& letter) {
+            letter.KeyEdit().setText("M");
+            letter.accept();
+        });
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().NewAlphabetButton(), Qt::LeftButton);
+    ASSERT_NE(LetterDocument(), nullptr);
+    COru4View& view = *Designs().ActiveDesign()->View();
+    view.ZoomToRect(CRect2D(-100.0, 500.0, 500.0, -100.0));
+    view.DrawAll();
+    QTest::qWait(100);
+    const auto device = [&view](const CPoint2D& design) {
+        double x = 0, y = 0;
+        view.DeviceFromDesign(design, x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    const double height = COru4Doc::LetterEditHeight();
+    Command(CommandId::InsertColumn1)->trigger();
+    for (const CPoint2D at : {CPoint2D(20, 0), CPoint2D(80, 0), CPoint2D(20, height / 2), CPoint2D(80, height / 2),
+             CPoint2D(20, 0.8 * height), CPoint2D(80, 0.8 * height)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, device(at));
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(LetterDocument()->GetDesign(0)->GetChildCount(), 1);
+    const CRect2D drawn = Normalized(ShownBounds());
+
+    // The frame's handles answer once nothing is selected: a click beside the letter drops the new column.
+    Command(CommandId::EditMode)->trigger();
+    const QPoint beside = device(CPoint2D(400, -50));
+    QTimer::singleShot(
+        60, view.viewport(), [&view, beside] { QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, beside); });
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, beside);
+    QTest::qWait(100);
+    ASSERT_TRUE(LetterDocument()->Selection().empty());
+    CNextOrigin* frame = LetterDocument()->GetNextOriginFrame();
+    ASSERT_NE(frame, nullptr);
+    view.DrawAll();
+    QTest::qWait(50);
+    const QPoint handle = device(frame->HeightHandle().GetPoint());
+    const QPoint raised = device(CPoint2D(0, 1.5 * frame->ReferenceHeight()));
+    QWidget* target = view.viewport();
+    int time = 0;
+    for (const QPoint at : {handle + QPoint(0, -8), (handle + raised) / 2, raised}) {
+        time += 150;
+        QTimer::singleShot(time, target, [target, at] { QTest::mouseMove(target, at); });
+    }
+    QTimer::singleShot(
+        time + 60, target, [target, raised] { QTest::mouseRelease(target, Qt::LeftButton, {}, raised); });
+    QTest::mousePress(target, Qt::LeftButton, {}, handle);
+    QTest::qWait(time + 170);
+    Screenshot("walk-alphabet-letter.png");
+    // The whole letter grows about the origin, its width with its height.
+    const CRect2D scaled = Normalized(ShownBounds());
+    EXPECT_NEAR(scaled.Height(), 1.5 * drawn.Height(), 4.0);
+    EXPECT_NEAR(scaled.Width(), 1.5 * drawn.Width(), 4.0);
+    Command(CommandId::FileSave)->trigger();
+    EXPECT_FALSE(LetterDocument()->IsModified());
+    Command(CommandId::ToolsAlphabetEditor)->trigger();
+    Settle();
+
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* design = Designs().ActiveDesign();
+    ASSERT_NE(design, nullptr);
+    COru4Doc& doc = design->Document();
+    auto lettering = std::make_unique<CLettering>(&doc.GetPrjDefaults());
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = "Mine";
+    alphabet.AlphabetType = CAlphabetMap::ofaType;
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(alphabet, false);
+    lettering->SetText(u"MM");
+    lettering->LockLayout(false);
+    CLettering* letters = lettering.get();
+    if (!doc.GetCurrentDesign())
+        doc.InsertDesign(false);
+    doc.GetCurrentDesign()->AddChild(std::move(lettering));
+    letters->GenerateStitches(0);
+    const int stitches = letters->GetStitchCount();
+    EXPECT_GT(stitches, 20);
+    const std::filesystem::path path = folder.parent_path() / "Lettered.ziv";
+    ASSERT_TRUE(doc.SaveDesignFile(path));
+    COru4Doc reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(path));
+    auto* read = dynamic_cast<CLettering*>(reopened.GetDesign(0)->GetChild(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetText(), u"MM");
+    EXPECT_EQ(read->GetStitchCount(), stitches);
+}
+
 TEST_F(AlphabetEditorProgram, ALetterOfAnAlphabetOfTheOldestFormIsEditedOnceTheAlphabetIsConverted)
 {
     using R = AlpRecord;

@@ -98,6 +98,50 @@ TEST_F(EnvelopeProgram, TransformOutlineBendsTheSelectionBetweenTheEnvelopesRail
     EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
 }
 
+// A column bent by its envelope keeps the bend through Redo, and saves and opens bent.
+TEST_F(EnvelopeProgram, AColumnBentByItsEnvelopeIsUndoneRedoneAndReopenedBent)
+{
+    Command(CommandId::InsertColumn1)->trigger();
+    for (const QPoint at :
+        {QPoint(200, 420), QPoint(200, 340), QPoint(360, 420), QPoint(360, 340), QPoint(520, 420), QPoint(520, 340)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_NE(Fill(), nullptr);
+    Command(CommandId::EditMode)->trigger();
+    Doc().Selection() = {Fill()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    const CRect2D before = FillBounds();
+    const int stitches = Fill()->GetStitchCount();
+    ASSERT_GT(stitches, 0);
+    QTest::qWait(100);
+
+    Command(CommandId::TransformOutline)->trigger();
+    CBridgeTransform* envelope = view->Tracker().Envelope();
+    ASSERT_NE(envelope, nullptr);
+    const QPoint corner = Device(envelope->UpperRail().back()->GetPoint());
+    Drag(corner, {corner + QPoint(0, -10), corner + QPoint(0, -40), corner + QPoint(0, -80)});
+    const CRect2D bent = FillBounds();
+    ASSERT_GT(bent.top - before.top, 20.0) << "the column's end rose with the rail";
+    Shot("envelope-column-bent.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NEAR(FillBounds().top, before.top, 1e-6);
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_NEAR(FillBounds().top, bent.top, 1e-6);
+    EXPECT_NEAR(FillBounds().right, bent.right, 1e-6);
+    EXPECT_GT(Fill()->GetStitchCount(), 0);
+    Shot("envelope-column-redone.png");
+
+    const fs::path path = home.Path() / "BentColumn.ziv";
+    ASSERT_TRUE(Doc().SaveDesignFile(path));
+    COru4Doc reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(path));
+    CRect2D read;
+    ASSERT_TRUE(reopened.GetDesignBounds(read, false));
+    EXPECT_NEAR(Normalized(read).top, bent.top, 2.0);
+    EXPECT_NEAR(Normalized(read).right, bent.right, 2.0);
+}
+
 // On a lone lettering Transform Outline gives the lettering its envelope baseline instead, as one undo step.
 TEST_F(EnvelopeProgram, TransformOutlineGivesALoneLetteringItsEnvelopeBaseline)
 {
