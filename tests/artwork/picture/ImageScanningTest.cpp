@@ -155,6 +155,8 @@ TEST_F(ImageScanning, NoScanLeavesThePictureAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.acquired == static_cast<int>(ScanStatus::Jammed) && !TestScanner::MayEndScansEarly())
+            continue;
         const TestScanner scanner(c.settings);
         if (!c.scanners)
             TestScanner::NoScanners();

@@ -114,6 +114,8 @@ TEST(Scanner, ItsSettingsAreOfferedAndChanged)
 
 TEST(Scanner, AFaultOrACancelGivesNoPicture)
 {
+    if (!TestScanner::MayEndScansEarly())
+        GTEST_SKIP() << "the test scanner can hang when a running scan is ended early";
     {
         const TestScanner scanner({"read-status-code \"SANE_STATUS_JAMMED\""});
         ScannedPicture scanned;
