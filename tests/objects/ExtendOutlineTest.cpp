@@ -266,6 +266,72 @@ TEST(ExtendOutline, FillsTakeHandedPointsIntoOutlinesAndAStartPointBeginsTheNext
     }
 }
 
+TEST(TakeOverPoints, TheOtherObjectsPointsBecomeAFurtherOutlineWithTheirHandles)
+{
+    const std::vector<CPoint2D> given = {{0, 0}, {100, 0}, {200, 50}};
+    struct Kind {
+        std::function<std::unique_ptr<COutlines>()> make;
+        std::size_t pointsBefore;
+    };
+    // The points of the outlines, without the entry and exit that some kinds keep beside them.
+    const auto outlinePoints = [](COutlines& object) {
+        std::vector<DigitizePoint*> points;
+        if (dynamic_cast<CWalk*>(&object))
+            points.assign(object.MainPoints().begin(), object.MainPoints().end());
+        else
+            object.GetAllPointLists(points);
+        return points;
+    };
+    const Kind kinds[] = {
+        {[] {
+             auto walk = std::make_unique<CWalk>(nullptr);
+             walk->MainPoints().Append(CPoint2D(-100, 0), PointKind::Corner);
+             walk->MainPoints().Append(CPoint2D(-50, 0), PointKind::Corner);
+             return walk;
+         },
+            2},
+        {[] {
+             auto group = std::make_unique<COutlineGroup>();
+             group->AddFillOutline({{0, 100}, {80, 100}, {80, 180}});
+             return group;
+         },
+            3},
+    };
+    for (const Kind& kind : kinds) {
+        std::unique_ptr<COutlines> object = kind.make();
+        SCOPED_TRACE(object->GetKindName());
+        CVectorLine other;
+        for (const CPoint2D& p : given)
+            other.MainPoints().Append(p, PointKind::CuspBezier);
+        const DigitizePoint handle(CPoint2D(30, 40), PointKind::BezierHandle);
+        other.AttachAtPoint(other.MainPoints()[1], nullptr, &handle);
+
+        EXPECT_EQ(object->TakeOverPoints(other, false, nullptr), 1);
+        EXPECT_EQ(outlinePoints(*object).size(), kind.pointsBefore) << "asking changes nothing";
+        EXPECT_EQ(other.MainPoints().size(), given.size());
+
+        EXPECT_EQ(object->TakeOverPoints(other, true, nullptr), 1);
+        EXPECT_TRUE(other.MainPoints().empty());
+        const std::vector<DigitizePoint*> points = outlinePoints(*object);
+        ASSERT_EQ(points.size(), kind.pointsBefore + given.size());
+        const std::vector<DigitizePoint*> taken(points.end() - static_cast<std::ptrdiff_t>(given.size()), points.end());
+        EXPECT_EQ(taken[0]->GetType(), PointKind::OutlineStart) << "the points begin an outline of their own";
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(taken[i]->GetPoint(), given[i]);
+            DigitizePoint* in = nullptr;
+            DigitizePoint* out = nullptr;
+            object->FindAttachedAtPoint(taken[i], &in, &out);
+            EXPECT_EQ(in, nullptr);
+            if (i == 1) {
+                ASSERT_NE(out, nullptr) << "the node keeps its handle";
+                EXPECT_EQ(out->GetPoint(), handle.GetPoint());
+            } else {
+                EXPECT_EQ(out, nullptr);
+            }
+        }
+    }
+}
+
 TEST(ExtendOutline, ACancelledRunOrAMissLeavesTheOutline)
 {
     RegisterEditTexts();

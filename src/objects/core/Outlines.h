@@ -879,6 +879,14 @@ public:
         int mode, DigitizePoint* from);
     /// The object takes over a digitised point and appends it to its outline; the base keeps no such points.
     virtual void AddManualPoint(const DigitizePoint& point);
+    /// Hands the point to `AddManualPoint` and gives the object's new point copies of the handles; answers that
+    /// point, or null when the object kept none.
+    DigitizePoint* AddManualPointWithHandles(
+        const DigitizePoint& point, const DigitizePoint* in, const DigitizePoint* out);
+    /// With `doIt`, takes the other object's main points as a further outline of its own, each with copies of its
+    /// handles, and leaves the other object without them; the fill outline then closes as the defaults ask, and a
+    /// column gives its fill outline the parameters of the defaults' style. Answers 1.
+    int TakeOverPoints(COutlines& other, bool doIt, const CPrjDefaults* defaults);
     /// Handles of a frame that the object shows over its points; its point editor grabs them after the points.
     virtual std::vector<DigitizePoint*> EditFrameHandles() { return {}; }
     /// The objects attached to the object's points that editing asks, in list order (they are asked from the last).

@@ -4,7 +4,9 @@
 #include "objects/core/SewingSequence.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/vectors/VectorLine.h"
+#include "styles/PrjDefaults.h"
 
 #include <memory>
 #include <unordered_set>
@@ -50,25 +52,6 @@ std::vector<RunPoint> TakeRunPoints(CVectorLine& run, bool reversed)
         taken.push_back(std::move(entry));
     }
     return taken;
-}
-
-/// Hands a run's point to the object, which keeps it as its own copy in whichever list it chooses; the copy
-/// takes the run's handles.
-void AddRunPoint(COutlines& object, RunPoint& entry)
-{
-    std::vector<DigitizePoint*> before;
-    object.GetAllPointLists(before);
-    object.AddManualPoint(*entry.point);
-    if (!entry.in && !entry.out)
-        return;
-    std::vector<DigitizePoint*> after;
-    object.GetAllPointLists(after);
-    const std::unordered_set<DigitizePoint*> known(before.begin(), before.end());
-    for (DigitizePoint* point : after)
-        if (!known.count(point)) {
-            object.AttachHandles(point, std::move(entry.in), std::move(entry.out));
-            return;
-        }
 }
 
 } // namespace
@@ -156,7 +139,7 @@ int COutlines::ExtendOutline(
         if (!points.empty())
             points.front().point->SetType(PointKind::OutlineStart);
         for (RunPoint& entry : points)
-            AddRunPoint(*this, entry);
+            AddManualPointWithHandles(*entry.point, entry.in.get(), entry.out.get());
     } else {
         for (RunPoint& entry : points) {
             DigitizePoint* placed = m_mainPoints.Append(std::move(entry.point));
@@ -181,6 +164,57 @@ int COutlines::ExtendOutline(
 
 void COutlines::AddManualPoint(const DigitizePoint& /*point*/)
 {
+}
+
+DigitizePoint* COutlines::AddManualPointWithHandles(
+    const DigitizePoint& point, const DigitizePoint* in, const DigitizePoint* out)
+{
+    // The object files the point in whichever list it chooses: its new point is the one it did not hold before.
+    std::vector<DigitizePoint*> before;
+    GetAllPointLists(before);
+    AddManualPoint(point);
+    std::vector<DigitizePoint*> after;
+    GetAllPointLists(after);
+    const std::unordered_set<DigitizePoint*> known(before.begin(), before.end());
+    for (DigitizePoint* added : after)
+        if (!known.count(added)) {
+            // Through the kind's own attaching, so that a fill files the handles with the outline of the point.
+            if (in || out)
+                AttachAtPoint(added, in, out);
+            return added;
+        }
+    return nullptr;
+}
+
+int COutlines::TakeOverPoints(COutlines& other, bool doIt, const CPrjDefaults* defaults)
+{
+    if (!doIt)
+        return 1;
+    DigitizePointList& points = other.MainPoints();
+    if (!points.empty())
+        points.front()->SetType(PointKind::OutlineStart);
+    for (DigitizePoint* point : points) {
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        other.FindAttachedAtPoint(point, &in, &out);
+        // The identifier names the other object's handle record; the copy gets one of this object's own.
+        DigitizePoint copy(*point);
+        copy.SetId(0);
+        AddManualPointWithHandles(copy, in, out);
+    }
+    m_nDigitizingState = other.m_nDigitizingState == 0 ? 0 : 1;
+    while (!points.empty()) {
+        other.AttachAtPoint(points.back(), nullptr, nullptr);
+        points.RemoveBack();
+    }
+
+    const bool splits = defaults && defaults->FillOutlineParams.m_nOutlineType == OutlineType::kSplit;
+    DrawFillOutline(splits ? 1 : 0, defaults, 0);
+    if (defaults && IsColumnObject() && m_pRootFillOutline) {
+        CStyleDefaults style = defaults->DefaultStyle;
+        m_pRootFillOutline->GetParamsRecord(style, m_pRootFillOutline->ObjectType(), 0, 0);
+    }
+    return 1;
 }
 
 } // namespace corvantia
