@@ -33,14 +33,19 @@ constexpr double kEndsNearOutline = 2.0;
 constexpr double kSecondKindReach = 1.0;
 constexpr double kSecondKindEndMargin = 1.5;
 constexpr int kFirstPair = 2;
+/// Lines whose cross product is below this, or whose directions' sine is below kParallelSine, are parallel.
+constexpr double kParallel = 1e-12;
+constexpr double kParallelSine = 1e-9;
 
-/// Parameters t along the edge and u along the segment of the lines' meeting point; false when parallel.
+/// Parameters t along the edge and u along the segment of the lines' meeting point; false when parallel. Lines
+/// whose directions differ by no more than rounding are parallel whatever their lengths: an edge that runs along
+/// a direction line, its ends a rounding error off it, meets the line nowhere in particular.
 bool Meet(const CPoint2D& e0, const CPoint2D& e1, const CPoint2D& a, const CPoint2D& b, double& t, double& u)
 {
     const CPoint2D r = e1 - e0;
     const CPoint2D s = b - a;
     const double den = r.x * s.y - r.y * s.x;
-    if (std::abs(den) < 1e-12)
+    if (std::abs(den) < kParallel || std::abs(den) < kParallelSine * VectorLength(r) * VectorLength(s))
         return false;
     const CPoint2D q = a - e0;
     t = (q.x * s.y - q.y * s.x) / den;

@@ -1,0 +1,74 @@
+#include "FillChecks.h"
+#include "fillengine/regions/FillFixtures.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/OutlineGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+using Line = std::pair<CPoint2D, CPoint2D>;
+
+/// No place inside the fill lies farther than this from a needle point: rows 0.4 mm apart, stitches 4 mm long.
+constexpr double kCovered = 25.0;
+
+/// An open bar 80 mm by 15 mm, its long sides in two edges each, as a plain outline group digitizes it.
+const fixtures::Polygon kBar{{-400, 0}, {0, 0}, {400, 0}, {400, 150}, {0, 150}, {-400, 150}, {-400, 0}};
+
+struct DirectedFill {
+    std::string name;
+    std::vector<Line> lines;
+};
+
+std::vector<CPoint2D> Sew(const fixtures::Polygon& outline, const DirectedFill& fill)
+{
+    COutlineGroup group(nullptr);
+    group.AddFillOutline(outline);
+    for (const Line& line : fill.lines)
+        group.AddDirectionLine(line.first, line.second);
+    group.GetEntryPointPtr()->SetPoint(outline.front());
+    group.GetExitPointPtr()->SetPoint(outline[outline.size() / 2]);
+    group.CalcWireframeAt({}, 4);
+    group.GenerateStitches(1);
+    testing::RenderStitches(fill.name, group);
+    std::vector<CPoint2D> stitches;
+    for (const CExpandedPoint& stitch : group.Stitches())
+        stitches.push_back(stitch.GetPoint2D());
+    return stitches;
+}
+
+// A direction line laid along a short side of the bar, as turning a column into a fill lays its end lines, with an
+// ordinary line across the middle. The side is cut in two edges, one of whose ends lies a rounding error off the
+// line: that edge met the line at its own end, half the side became the span along the boundary, and the piece
+// beyond the middle line took that half as its far end. The rows fanned from there and covered about a quarter of
+// the bar, the rest passed over by long stitches.
+TEST(DirectionLineFill, LinesAlongTheOutlineMixedWithLinesAcrossFillTheWholeShape)
+{
+    RegisterFillClasses();
+    const Line left{{-400, 0}, {-400, 150}};
+    const Line right{{400, 0}, {400, 150}};
+    const Line rightBackwards{right.second, right.first};
+    const Line middle{{100, 0}, {100, 150}};
+    const DirectedFill fills[] = {
+        {"bar-both-ends-and-middle", {left, right, middle}},
+        {"bar-ends-either-side-of-middle", {left, middle, right}},
+        {"bar-right-end-and-middle", {right, middle}},
+        {"bar-right-end-backwards-and-middle", {rightBackwards, middle}},
+        {"bar-left-end-and-middle", {left, middle}},
+    };
+    for (const DirectedFill& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        const std::vector<CPoint2D> stitches = Sew(kBar, fill);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 1.0);
+        EXPECT_LE(fixtures::WidestGap({kBar}, stitches, kCovered), kCovered);
+    }
+}
+
+} // namespace
+} // namespace corvantia
