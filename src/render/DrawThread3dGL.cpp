@@ -248,8 +248,12 @@ bool CDrawThread3dGL::Render(const RenderScene& scene, COutlineDrawParams& param
     m_nViewportWidth = width;
     m_nViewportHeight = height;
     glViewport(0, 0, width, height);
-    if (m_bTwistsBuilt && m_dTwistBuiltPly != m_options.m_dPlyFactor)
+    // Twists turned on after the context was made get their models now.
+    const bool twistsWanted = !m_bBitmapMode && m_options.m_bEnableTwists && m_bModelsBuilt;
+    if ((m_bTwistsBuilt && m_dTwistBuiltPly != m_options.m_dPlyFactor) || (twistsWanted && !m_bTwistsBuilt)) {
         BuildTwistedStitchModels();
+        m_bTwistsBuilt = true;
+    }
     CRect2D scene2d = rect;
     m_bMirror = false;
     m_visibleRect = CRect2D(std::min(rect.left, rect.right), std::max(rect.left, rect.right),

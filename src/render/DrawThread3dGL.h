@@ -104,6 +104,11 @@ public:
     void LoadOptions(const SettingsProfile& profile);
     void SaveOptions(SettingsProfile& profile);
     void ApplyOptions();
+    /// Whether acceleration is asked for and the context draws in software all the same.
+    bool AccelerationFailed() const
+    {
+        return HasContext() && m_options.m_nHardwareAcceleration == 1 && m_bGenericFormat;
+    }
 
     /// Makes the context and a frame buffer of the size, compiles the thread models and textures. Pictures of
     /// designs are made in bitmap mode, which has no twisted models. False when no context can be had.

@@ -78,7 +78,7 @@ void CDrawThread3dGL::ChooseStitchModel(double length, int& list, double& scale,
         scale = length / kLowModelLength;
         return;
     }
-    if (zoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt) {
+    if (zoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt && m_options.m_bEnableTwists) {
         const int g = std::min(static_cast<int>(std::floor(length / kSegmentLength + 0.5)), MediumSegments);
         list = TwistedFineBase + g + (zoom < m_options.m_nFivePlyZoom ? TwistedCoarseBase - TwistedFineBase : 0);
         scale = g == 0 ? length / 10.0 : length / (kSegmentLength * g);
@@ -272,7 +272,8 @@ void CDrawThread3dGL::SelectLitColor(std::int32_t colour, const COutlineDrawPara
         return;
     }
     float k = 0;
-    if (kind == KindStitch && params.m_nZoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt) {
+    if (kind == KindStitch && params.m_nZoom >= m_options.m_nHighDetailZoom && m_bTwistsBuilt
+        && m_options.m_bEnableTwists) {
         k = static_cast<float>(m_options.m_dSpecularLevel);
         shininess *= 0.4;
     } else if (kind == KindStitch) {

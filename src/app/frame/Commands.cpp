@@ -292,6 +292,8 @@ constexpr std::array kCommands = {
     CommandEntry{ViewCenterSelection, "Scroll the selection to the middle of the window\nCenter Selection",
         "Cen&ter Selection", None, A::NeedsView, false, "corvantia:centre-selection"},
     CommandEntry{ViewRedraw, "Draw the design again\nRedraw", "&Redraw", None, A::NeedsView, false, "view-refresh"},
+    CommandEntry{ViewRedrawSpeed, "Replay the drawing of the design at a chosen speed\nRedraw Speed", "Re&draw Speed",
+        None, A::NeedsView, false},
     CommandEntry{ViewRuler, "Show On-screen Ruler\nRuler", "R&uler", None, A::NeedsView, true, "corvantia:ruler"},
     CommandEntry{SatinStitch, "Sew columns in satin stitch\nSatin Stitch", "&Satin Stitch", None, A::NeedsView, true},
     CommandEntry{AutoSequence, "Reorder the design's elements to shorten the jumps between them\nAuto-sequence",

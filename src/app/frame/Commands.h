@@ -108,6 +108,7 @@ enum class CommandId : int {
     ViewFitSelection = 33466,
     ViewCenterSelection = 46103,
     ViewRedraw = 33450,
+    ViewRedrawSpeed = 40117,
     ViewRuler = 32902,
     SatinStitch = 32880,
     ZigzagStitch = 32881,

@@ -237,8 +237,8 @@ void CMainFrame::CreateMenus()
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid),
             Id(PlaceOriginHere), 0, Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow),
             Id(ViewZoomPrevious), Id(ViewGraphicalZoomIn), Id(ViewFitSelection), Id(ViewCenterSelection),
-            Id(ViewRedraw), Id(ViewRuler), 0, Id(ToggleStitches), Id(ToggleConnectors), Id(ToggleExpandedPoints),
-            Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
+            Id(ViewRedraw), Id(ViewRedrawSpeed), Id(ViewRuler), 0, Id(ToggleStitches), Id(ToggleConnectors),
+            Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,

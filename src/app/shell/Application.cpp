@@ -1,5 +1,7 @@
 #include "app/shell/Application.h"
 
+#include "render/DrawThread3dGL.h"
+
 #include "app/dialogs/AlphabetEditorDlgs.h"
 
 #include "app/bars/DynamicInputBar.h"
@@ -152,10 +154,25 @@ COru4App* COru4App::Instance()
     return g_app;
 }
 
+namespace {
+
+/// With hardware acceleration turned off in the 3-D settings, OpenGL draws through the software rasteriser from
+/// this start on: the driver reads the choice once, before the first context is made.
+void ChooseGraphicsAcceleration()
+{
+    CDrawThread3dGL renderer;
+    renderer.LoadOptions(CurrentHost().Profile());
+    if (renderer.Options().m_nHardwareAcceleration == 0)
+        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+}
+
+} // namespace
+
 bool COru4App::InitInstance(const QStringList& arguments)
 {
     m_host = WindowlessHost::ForCurrentUser();
     SetCurrentHost(m_host.get());
+    ChooseGraphicsAcceleration();
     static CQtImageDesktop imageDesktop;
     SetCurrentImageDesktop(&imageDesktop);
     static CQtPictureDesktop pictureDesktop;

@@ -1,5 +1,6 @@
 #include "app/view/Oru4View.h"
 
+#include "app/dialogs/DrawingSettingsDlgs.h"
 #include "app/frame/MainFrameInterface.h"
 #include "app/view/CrosshairCursor.h"
 #include "app/view/DesignDrawPass.h"
@@ -109,7 +110,8 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
 
     m_idleTimer.setInterval(0);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
-        if (!OnDrawStep(false))
+        // With nothing left to draw, a playing redraw-speed panel starts the replay again.
+        if (!OnDrawStep(false) && !(m_pRedrawSpeedDlg && m_pRedrawSpeedDlg->Step()))
             m_idleTimer.stop();
     });
     m_objectFactory = [this](int kind) { return CreateInputObject(kind, m_document.GetNewObjectDefaults()); };
@@ -120,6 +122,8 @@ COru4View::COru4View(COru4Doc& document, QWidget* parent)
 
 COru4View::~COru4View()
 {
+    if (m_pRedrawSpeedDlg)
+        delete m_pRedrawSpeedDlg;
     CurrentHost().Profile().WriteInt(kChildFrameSection, kShowGridRulerKey, m_bShowGridRuler ? 1 : 0);
     m_document.RemoveObserver(this);
 }
@@ -722,6 +726,8 @@ bool COru4View::OnDrawStep(bool forced)
 {
     if (!HasDrawingWork() || m_picture.isNull())
         return false;
+    if (m_pRedrawSpeedDlg && m_pRedrawSpeedDlg->Dragging())
+        return true;
     const auto start = std::chrono::steady_clock::now();
     const int budget = StepBudget(forced);
     if (budget < 0)

@@ -56,6 +56,7 @@ class COru4Doc;
 class QtSurface;
 class CViewGlWindow;
 class CViewRenderer;
+class CRedrawSpeed;
 class Surface;
 
 /// The scrolling window in which a design document is shown and edited.
@@ -200,6 +201,14 @@ public:
     /// The redraw delay 0..99: 0 draws at full speed, larger values skip idle calls between small steps.
     void SetRedrawDelay(int delay);
     int GetRedrawDelay() const { return m_nRedrawDelay; }
+    /// Brings the redraw-speed panel to the front, or opens it.
+    void ShowRedrawSpeed();
+    CRedrawSpeed* RedrawSpeedPanel() const { return m_pRedrawSpeedDlg; }
+    /// Runs "3D Settings" over the view's renderer, or over the stored settings while it has none; OK applies
+    /// them, stores them and draws the view again.
+    void Edit3dSettings();
+    /// Runs "Slow Redraw Step Size" over the slow-redraw bar's step settings and keeps them on OK.
+    void EditSlowRedrawSteps();
     /// While set, drawing steps run without a budget (a mouse handler is under way).
     void SetInputBusy(bool busy) { m_bInputBusy = busy; }
     /// The retained picture of the client area.
@@ -766,6 +775,8 @@ private:
     bool DrawThreadsStep();
     /// Settles how threads are drawn the first time they are shown.
     void ChooseRenderer();
+    /// Makes the renderer again, on the window that shows it or off screen.
+    void RecreateRenderer();
     void InstallGlWindow();
     void OnGlWindowReady();
     /// The attributes every client area of the view gets.
@@ -901,6 +912,8 @@ private:
     mutable bool m_bPictureStale = false;
     bool m_bPassBackground = false;
     int m_nRedrawDelay = 0;
+    /// The modeless redraw-speed panel while it is open; it clears this as it goes.
+    CRedrawSpeed* m_pRedrawSpeedDlg = nullptr;
     int m_nSkipCount = 0;
     /// The slow redraw: off, asked to start with the next pass, or running since `start`.
     enum class SlowMode { Off, Requested, Running };

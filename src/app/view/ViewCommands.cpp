@@ -233,6 +233,7 @@ constexpr std::array kViewActions{
     ViewAction{CommandId::ViewFitSelection, [](COru4View& view) { view.FitSelection(); }, true},
     ViewAction{CommandId::ViewCenterSelection, [](COru4View& view) { view.CenterSelection(); }, true},
     ViewAction{CommandId::ViewRedraw, [](COru4View& view) { view.Redraw(); }, true},
+    ViewAction{CommandId::ViewRedrawSpeed, [](COru4View& view) { view.ShowRedrawSpeed(); }},
     ViewAction{CommandId::ViewRuler, [](COru4View& view) { view.ToggleOnScreenRuler(); }},
     ViewAction{CommandId::ViewGraphicalZoomIn, [](COru4View& view) { view.ToggleGraphicalZoom(); }},
     ViewAction{CommandId::ToggleExpandedPoints, [](COru4View& view) { view.ToggleExpandedPoints(); }},
@@ -294,7 +295,8 @@ private:
             return false;
         if (CommandOf(button->defaultAction()) == static_cast<int>(CommandId::DesignNotes))
             return ShowDesignNotesMenu(*button);
-        if (ShowToolSettings(CommandOf(button->defaultAction()), button->window()))
+        if (ShowToolSettings(CommandOf(button->defaultAction()), button->window())
+            || ShowDrawingSettings(CommandOf(button->defaultAction()), *view))
             return true;
         if (const int shown = CommandOf(button->defaultAction()); IsPagesOnlyButton(shown)) {
             button->setDown(true);
@@ -322,6 +324,24 @@ private:
             menu.addAction(deleteNotes);
         menu.exec(button.mapToGlobal(button.rect().center()));
         return true;
+    }
+
+    /// The step buttons of the slow-redraw bar set their step sizes, and Show in 3D the 3-D settings.
+    static bool ShowDrawingSettings(int commandId, COru4View& view)
+    {
+        switch (static_cast<CommandId>(commandId)) {
+        case CommandId::SlowGoToBeginning:
+        case CommandId::SlowStepBack:
+        case CommandId::SlowStepForward:
+        case CommandId::SlowGoToEnd:
+            view.EditSlowRedrawSteps();
+            return true;
+        case CommandId::ViewShowIn3D:
+            view.Edit3dSettings();
+            return true;
+        default:
+            return false;
+        }
     }
 
     /// The tools whose settings are a dialog of their own: the overlap of Subtract Element(s) and the sequencing
@@ -790,6 +810,8 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewShowIn3D))
             action->setChecked(view && view->ShowsIn3D());
+        if (QAction* action = actions.Action(CommandId::ViewRedrawSpeed); action && view)
+            action->setText(QStringLiteral("Redraw Speed - %1").arg(100 - view->GetRedrawDelay()));
         if (QAction* action = actions.Action(CommandId::ToggleConnectors))
             action->setChecked(view && view->Document().IsShowingConnectors());
         for (const DigitizingModeCommand& command : kDigitizingModeCommands)

@@ -41,6 +41,8 @@ public:
     static bool ShowsThreads(COru4Doc& document);
 
     bool OnWindow() const { return m_window != nullptr; }
+    /// The renderer itself, whose options the 3D settings edit.
+    CDrawThread3dGL& Renderer() const { return *m_renderer; }
     /// Draws the part of the document that the mapping shows, on a frame the size of the picture. Off screen the
     /// frame is copied into the picture; on a window it stays there for `Present`. False when the renderer could
     /// not draw, and the caller then draws the picture itself. With an area (pixels of the picture) that changed

@@ -1,5 +1,7 @@
 #include "../DesignProgram.h"
 
+#include "app/bars/SlowDrawDialogBar.h"
+#include "app/dialogs/DrawingSettingsDlgs.h"
 #include "app/view/CrosshairCursor.h"
 #include "app/view/InputKinds.h"
 #include "app/view/Oru4View.h"
@@ -14,8 +16,13 @@
 #include "render/OffscreenContext.h"
 #include "styles/PrjDefaults.h"
 
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +386,105 @@ TEST_F(ViewThreadsProgram, TheCrosshairIsDrawnOverTheThreadsInvertedAndGoesWitho
     QApplication::sendEvent(view, &leave);
     QTest::qWait(30);
     EXPECT_EQ(DifferingPixels(frameBefore, view->RetainedPicture()), 0);
+    view->SetShow3D(false);
+}
+
+/// The shown tool button of a command.
+QToolButton* ButtonOf(QWidget& window, QAction* action)
+{
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            return button;
+    return nullptr;
+}
+
+/// Right-clicks the button and answers the modal dialog of the kind that it opens.
+template <class Dialog> void RightClickAndAnswer(QToolButton& button, std::function<void(Dialog&)> answer)
+{
+    bool answered = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->isVisible()) {
+                answer(*dialog);
+                answered = true;
+                return;
+            }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), button.mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(&button, &event);
+    QTest::qWait(50);
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(ViewThreadsProgram, DrawingSettingsChangeTheViewAndAreKeptWhileCancelChangesNothing)
+{
+    COru4Doc& document = view->Document();
+    CDesign* current = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.InsertDesign(false);
+    current->AddChild(Satin(-150, 0x2020d0));
+    current->AddChild(Satin(50, 0xd04020));
+    view->SetZoom(300);
+    view->SetShow3D(true);
+    SettleView(*view);
+    const auto before = DrawnPixelsAndShades(OnScreen(*view->viewport()));
+    QToolButton* show3d = ButtonOf(*app.MainFrame(), Command(CommandId::ViewShowIn3D));
+    ASSERT_NE(show3d, nullptr);
+
+    // Cancel leaves the threads and the stored settings as they were.
+    RightClickAndAnswer<C3dSettingsDlg>(*show3d, [](C3dSettingsDlg& dialog) {
+        dialog.ThreadWidthEdit().setText("9");
+        dialog.reject();
+    });
+    SettleView(*view);
+    EXPECT_EQ(DrawnPixelsAndShades(OnScreen(*view->viewport())).first, before.first);
+    EXPECT_FALSE(CurrentHost().Profile().HasKey("Settings", "dThreadWidth"));
+
+    // A wider thread on OK covers more of the view, and the next start reads it from the settings file.
+    RightClickAndAnswer<C3dSettingsDlg>(*show3d, [](C3dSettingsDlg& dialog) {
+        dialog.ThreadWidthEdit().setText("9");
+        SaveScreenshot(dialog.grab().toImage(), "corvantia-3d-settings.png");
+        dialog.accept();
+    });
+    SettleView(*view);
+    const auto wider = DrawnPixelsAndShades(OnScreen(*view->viewport()));
+    SaveScreenshot(OnScreen(*app.MainFrame()), "corvantia-3d-settings-wider-thread.png");
+    if (view->HasRenderer())
+        EXPECT_GT(wider.first, before.first * 11 / 10);
+    SettingsProfile stored(SettingsProfile::DefaultFile());
+    EXPECT_EQ(stored.GetInt("Settings", "dThreadWidth", 0), 90);
+
+    // The step buttons of the slow-redraw bar keep their step sizes in the settings file too.
+    CSlowDrawDialogBar* bar = app.MainFrame()->GetSlowDrawBar();
+    QToolButton* stepForward = ButtonOf(*app.MainFrame(), Command(CommandId::SlowStepForward));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(stepForward, nullptr);
+    RightClickAndAnswer<CSlowRedrawStepDlg>(*stepForward, [](CSlowRedrawStepDlg& dialog) {
+        dialog.SmallStepGroup().button(0)->click();
+        dialog.StitchesEdit().setText("120");
+        SaveScreenshot(dialog.grab().toImage(), "corvantia-slow-redraw-steps.png");
+        dialog.accept();
+    });
+    EXPECT_EQ(bar->m_nSmallStepMode, CSlowDrawDialogBar::SmallByStitches);
+    EXPECT_EQ(bar->m_nSmallStepStitches, 120);
+    SettingsProfile steps(SettingsProfile::DefaultFile());
+    EXPECT_EQ(steps.GetInt("Settings", "SmallIncNumStitches", 0), 120);
+    EXPECT_EQ(steps.GetInt("Settings", "SmallIncMode", -1), 0);
+
+    // Redraw Speed opens its panel once; its slider at the slow end sets the longest delay.
+    Command(CommandId::ViewRedrawSpeed)->trigger();
+    CRedrawSpeed* panel = view->RedrawSpeedPanel();
+    ASSERT_NE(panel, nullptr);
+    Command(CommandId::ViewRedrawSpeed)->trigger();
+    EXPECT_EQ(view->RedrawSpeedPanel(), panel);
+    EXPECT_EQ(panel->SpeedSlider().value(), 99 - view->GetRedrawDelay());
+    panel->SpeedSlider().setValue(0);
+    panel->OnSpeedReleased();
+    EXPECT_EQ(view->GetRedrawDelay(), 99);
+    QTest::qWait(50);
+    SaveScreenshot(panel->grab().toImage(), "corvantia-redraw-speed.png");
+    panel->close();
+    QTest::qWait(20);
+    EXPECT_EQ(view->RedrawSpeedPanel(), nullptr);
+    view->SetRedrawDelay(0);
     view->SetShow3D(false);
 }
 
