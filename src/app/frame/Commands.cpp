@@ -83,6 +83,8 @@ constexpr std::array kCommands = {
         A::NeedsDocument},
     CommandEntry{
         ProjectProperties, "Edit the settings of the whole project\nProject", "Project...", None, A::NeedsDocument},
+    CommandEntry{UserStyles, "Apply, create and edit the stored user styles\nUser Styles", "&User Styles...", None,
+        A::NeedsDocument},
     CommandEntry{DesignNotes, "Write notes that are kept with the design\nNotes", "Design &Notes", None,
         A::NeedsDocument, false, "corvantia:design-notes"},
     CommandEntry{

@@ -31,6 +31,7 @@ enum class CommandId : int {
     EditProperties = 33063,
     ChangeColor = 46425,
     ProjectProperties = 46426,
+    UserStyles = 33573,
     DesignNotes = 33415,
     DeleteNotes = 46026,
     StepAndRepeat = 46480,

@@ -219,7 +219,13 @@ CObjectPropertiesDlg::CObjectPropertiesDlg(QWidget* parent, Mode mode)
     layout->addWidget(toolBar);
     layout->addLayout(body, 1);
     layout->addLayout(foot);
-    if (IsStyleEditor()) {
+    if (m_mode == Mode::WholeStyle) {
+        // A whole style is edited group by group; there is no selection to copy from or apply at once.
+        for (QAction* action : {m_saveDefaults, m_copy, m_paste})
+            action->setVisible(false);
+        m_autoApply->hide();
+        m_autoApply->setChecked(false);
+    } else if (IsStyleEditor()) {
         // A style editor edits one style record: no selection to filter, copy or apply at once.
         toolBar->hide();
         m_autoApply->hide();
@@ -321,6 +327,8 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
         // A style editor shows its style record whatever is selected.
         m_apply->setEnabled(false);
         DefineEditorManager();
+        if (m_mode == Mode::WholeStyle)
+            FillGroupFilter();
         UpdatePageFilter();
         if (CDynTreePageBase* page = ActivePage())
             page->Activate();
@@ -550,14 +558,16 @@ void CObjectPropertiesDlg::FillGroupFilter()
     const QSignalBlocker blocker(m_groupFilter);
     m_groupFilter->clear();
     m_filterKeys.clear();
-    if (!m_document || !m_manager)
+    const bool wholeStyle = m_mode == Mode::WholeStyle;
+    if ((!m_document && !wholeStyle) || !m_manager)
         return;
-    for (const GroupFilterEntry& entry : GroupFilterEntries(m_selectionGroups, m_project)) {
+    const bool project = m_project || wholeStyle;
+    for (const GroupFilterEntry& entry : GroupFilterEntries(m_selectionGroups, project)) {
         m_groupFilter->addItem(QString::fromStdString(entry.text));
         m_filterKeys.push_back(entry.key);
     }
-    const std::string& current = m_project ? m_projectGroup : m_document->GetCurrentGroup();
-    if (current.empty() && !m_project) {
+    const std::string& current = project ? m_projectGroup : m_document->GetCurrentGroup();
+    if (current.empty() && !project) {
         m_groupFilter->setCurrentIndex(m_filterKeys.empty() ? -1 : 0);
         return;
     }
@@ -575,9 +585,20 @@ std::string CObjectPropertiesDlg::FilterGroup() const
 
 void CObjectPropertiesDlg::OnGroupFilterChanged(int index)
 {
-    if (!m_document || !m_manager || index < 0 || index >= static_cast<int>(m_filterKeys.size()))
+    const bool wholeStyle = m_mode == Mode::WholeStyle;
+    if ((!m_document && !wholeStyle) || !m_manager || index < 0 || index >= static_cast<int>(m_filterKeys.size()))
         return;
     const std::string group = m_filterKeys[index];
+    if (wholeStyle) {
+        // The edits made so far stay in the style record; the sheet shows the chosen group of it.
+        m_projectGroup = group;
+        DefineEditorManager();
+        UpdatePageFilter();
+        if (CDynTreePageBase* page = ActivePage())
+            LoadPageValues(*page);
+        FillGroupFilter();
+        return;
+    }
     if (m_project) {
         // The edits made so far stay in the style record; the sheet shows the chosen group's defaults.
         m_projectGroup = group;
@@ -796,13 +817,19 @@ void CObjectPropertiesDlg::TakeSelectionStyle()
 void CObjectPropertiesDlg::DefineEditorManager()
 {
     auto manager = std::make_unique<CPropManager>();
-    m_style->ExchangeTopStitchingGroups(*manager, 0);
+    if (m_mode == Mode::WholeStyle)
+        DefineStyleGroupProperties(*m_style, m_projectGroup, *manager);
+    else
+        m_style->ExchangeTopStitchingGroups(*manager, 0);
     m_manager = std::move(manager);
 }
 
 void CObjectPropertiesDlg::NoteEditorChange(const std::string& key)
 {
-    m_style->ApplyEditedKey(*m_manager, key, nullptr, nullptr, true);
+    if (m_mode == Mode::WholeStyle)
+        ApplyStyleGroupKey(*m_style, *m_manager, key, nullptr);
+    else
+        m_style->ApplyEditedKey(*m_manager, key, nullptr, nullptr, true);
     DefineEditorManager();
     if (CDynTreePageBase* page = ActivePage())
         LoadPageValues(*page);

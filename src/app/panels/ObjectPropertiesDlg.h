@@ -43,9 +43,10 @@ public:
     /// What the context menu of a property answers when it reset the property.
     static constexpr int kPropertyReset = 4;
 
-    /// What the sheet edits: the selected objects or the project defaults, or, as a modal style editor, a copy
-    /// of a style record whose automatic fill or underlay settings go back to the sheet that opened it.
-    enum class Mode { Objects = 0, FillStyle = 2, UnderlayStyle = 3 };
+    /// What the sheet edits: the selected objects or the project defaults, or, as a modal style editor, a whole
+    /// style record of its own, or a copy of a style record whose automatic fill or underlay settings go back to
+    /// the sheet that opened it.
+    enum class Mode { Objects = 0, WholeStyle = 1, FillStyle = 2, UnderlayStyle = 3 };
 
     explicit CObjectPropertiesDlg(QWidget* parent = nullptr, Mode mode = Mode::Objects);
     ~CObjectPropertiesDlg() override;
@@ -201,7 +202,8 @@ private:
     bool m_project = false;
     /// The project defaults' style as edited, until it is applied.
     std::unique_ptr<CStyleDefaults> m_style;
-    /// The group whose defaults are edited at project level ("" for every element).
+    /// The group whose defaults are edited at project level, or the group of a whole style being edited ("" for
+    /// every element).
     std::string m_projectGroup;
     Mode m_mode = Mode::Objects;
     CObjectPropertiesDlg* m_parentSheet = nullptr;

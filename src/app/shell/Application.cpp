@@ -36,6 +36,7 @@
 #include "app/shell/RecentFiles.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
+#include "app/shell/UserStylesCommand.h"
 #include "app/ui/QtClipboard.h"
 #include "app/ui/QtImageDesktop.h"
 #include "app/ui/QtPictureDesktop.h"
@@ -559,6 +560,7 @@ void COru4App::InstallDesignDocuments()
     });
     m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
     ConnectDesignNotes(m_mainFrame->Actions(), *documents, m_mainFrame.get());
+    ConnectUserStyles(m_mainFrame->Actions(), *documents, *properties, m_mainFrame.get());
     m_mainFrame->Actions().OnTriggered(CommandId::StepAndRepeat, [this, designs = documents.get()] {
         if (CDesignDocument* active = designs->ActiveDesign()) {
             COru4Doc& document = active->Document();
