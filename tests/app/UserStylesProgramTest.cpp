@@ -2,6 +2,7 @@
 
 #include "app/dialogs/FabricStylesSelectionDlg.h"
 #include "app/dialogs/SelectNameDlg.h"
+#include "app/shell/UserStylesCommand.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -110,6 +111,21 @@ TEST_F(UserStylesProgram, TheChosenStyleGoesToTheDefaultsAsOneUndoStepAndCancelC
         QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
     });
     EXPECT_EQ(DefaultTrim(), before);
+}
+
+TEST_F(UserStylesProgram, TheSelectedOutlinesTakeTheStyleInOneStepAndTheDefaultsStayWhenOnlyOutlinesAreAsked)
+{
+    WriteTrimStyle("Trim Short", 80.0);
+    DigitizeFill();
+    Command(CommandId::EditSelectAll)->trigger();
+    ASSERT_FALSE(Doc().Selection().empty());
+    const double before = DefaultTrim();
+    const int steps = Doc().GetUndoCount();
+    EXPECT_TRUE(ApplyUserStyle(Doc(), "Trim Short", true, false));
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    EXPECT_EQ(DefaultTrim(), before);
+    EXPECT_FALSE(ApplyUserStyle(Doc(), "Missing", true, true)) << "a style that cannot be read changes nothing";
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
 }
 
 TEST_F(UserStylesProgram, AStyleCreatedOnItsSheetIsStoredAndListedAfterARestart)
