@@ -118,6 +118,29 @@ typedef struct AlphabetList {
 } AlphabetList;
 typedef AlphabetList StyleList;
 
+/* The measures of one letter, in design units at the height asked for, from the point where the letter starts. */
+typedef struct LetterInfo {
+    double minX;
+    double maxX;
+    double maxY;
+    double minY;
+    double advance;
+} LetterInfo;
+
+/* A lettering to stitch: the text and how it is placed about its centre. */
+typedef struct LetteringRequest {
+    CorvChar text[256];
+    int32_t rotation; /* whole degrees, counter-clockwise */
+    int32_t xScale; /* percent */
+    int32_t yScale;
+    int32_t mirrorX;
+    int32_t mirrorY;
+    int32_t slant; /* whole degrees */
+    /* The spacing of the lettering's stitches and their length, in design units; 0 or less keeps the style's. */
+    int32_t stitchValueA;
+    int32_t stitchValueB;
+} LetteringRequest;
+
 /* Design handles */
 CORV_EXPORT int EnableLogging(const CorvChar* path);
 CORV_EXPORT void* GetDesignHandleFromFile(const CorvChar* path, const CorvChar* folder, int* error);
@@ -178,6 +201,50 @@ CORV_EXPORT int IsLetteringDesign(void* handle, int index);
 CORV_EXPORT int GetNumLetteringObjects(void* handle);
 CORV_EXPORT int ModifyLetteringText(void* handle, int n, const CorvChar* text, const CorvChar* alphabetFolder,
     AlphabetList* alphabets, StyleList* styles);
+
+/* Layouts. Layouts are XML text, one element a line, in UTF-16 with its byte-order mark or in 8-bit text. The data
+ * folder holds the alphabets and the "STYLES" folder of their styles; alphabets and styles may be handed in as lists
+ * instead. The alphabets are taken once in the process, from the first call that names any. A build answers the
+ * stitch count, or CORV_STYLE_NOT_FOUND, CORV_DESIGN_NOT_OPENED or CORV_LETTERING_NOT_GENERATED. */
+CORV_EXPORT void* GetDesignHandleFromXMLLayoutFile(const CorvChar* layoutPath, const CorvChar* dataFolder,
+    const CorvChar* colorChart, AlphabetList* alphabets, StyleList* styles, int* error);
+CORV_EXPORT void* GetDesignHandleFromXMLLayoutFileBuffer(unsigned char* data, int size, const CorvChar* dataFolder,
+    const CorvChar* colorChart, AlphabetList* alphabets, StyleList* styles, int* error);
+CORV_EXPORT int GetXMLLayoutInfo(unsigned char* data, int size, const CorvChar* dataFolder, const CorvChar* colorChart,
+    AlphabetList* alphabets, StyleList* styles, RetDataStruct* request);
+CORV_EXPORT int ProcessXMLLayoutFile(unsigned char* data, int size, const CorvChar* dataFolder,
+    const CorvChar* colorChart, AlphabetList* alphabets, StyleList* styles, RetDataStruct* request);
+CORV_EXPORT int ProcessXML(const CorvChar* layoutPath, const CorvChar* dataFolder, const CorvChar* colorChart, int type,
+    int resolution, int flags);
+CORV_EXPORT int GetProjectStitchCount(
+    const CorvChar* layoutPath, const CorvChar* dataFolder, const CorvChar* colorChart, int type);
+CORV_EXPORT int BuildVrsProject(
+    const CorvChar* layoutPath, const CorvChar* dataFolder, const CorvChar* colorChart, int type);
+
+/* Lettering. InitiateLettering stitches the request in the style (the bytes of a style file) and keeps the expanded
+ * stitches; RetrieveLettering copies them into the caller's buffer of the size reported, once. errorText receives
+ * at least 27 characters. */
+CORV_EXPORT int InitiateLettering(int* size, int blobSize, const char* blob, const CorvChar* alphabetFolder,
+    CorvChar* errorText, const LetteringRequest* request, double height);
+CORV_EXPORT int RetrieveLettering(void* buffer, int* width, int* height, int* reserved, CorvChar* errorText);
+CORV_EXPORT int GetCharInfo(const CorvChar* alphabetName, CorvChar character, LetterInfo* info, double height,
+    const CorvChar* alphabetFolder, AlphabetList* alphabets, StyleList* styles);
+/* The characters the alphabet can stitch, written to letters (when not null, without a terminating zero); answers
+ * their count. */
+CORV_EXPORT int GetValidLetters(const CorvChar* alphabetName, CorvChar* letters, const CorvChar* alphabetFolder,
+    AlphabetList* alphabets, StyleList* styles);
+
+/* Whole files */
+CORV_EXPORT int ProcessDesign(const CorvChar* designPath, const CorvChar* outputFolder, CorvChar* colorText,
+    int* stitches, int* width, int* height, int pictureResolution, int thumbnailSize, int flags);
+CORV_EXPORT int GetDesignInfo(const CorvChar* designPath, const CorvChar* outputFolder, CorvChar* colorText,
+    int* stitches, int* width, int* height);
+CORV_EXPORT int GetDesignFileInfo(unsigned char* buffer, int size, int format, RetDataStruct* request);
+CORV_EXPORT int ProcessDesignFile(unsigned char* buffer, int size, int format, RetDataStruct* request);
+/* kind 1 or 2 makes the background of a raster picture transparent. */
+CORV_EXPORT int ConvertImage(const CorvChar* sourcePath, const CorvChar* targetPath, int kind);
+CORV_EXPORT int SaveScaledImage(
+    const CorvChar* sourcePath, const CorvChar* targetPath, int width, int height, int keepFrame);
 
 #ifdef __cplusplus
 }

@@ -198,6 +198,14 @@ bool OpenDesignFile(CZIVDesignDocument& document, const std::filesystem::path& p
     return ImportDesignFile(document, path) && document.GetDesignCount() > 0;
 }
 
+std::unique_ptr<CZIVDesignDocument> CreateDocumentFromBuffer(std::span<const std::uint8_t> data, int format)
+{
+    auto document = NewLibraryDocument();
+    if (data.empty() || !ReadDesignBuffer(*document, data, format))
+        return nullptr;
+    return document;
+}
+
 void RegenerateDesignStitches(COru4Doc& document)
 {
     TraceLog::WriteLine("Begining Generate Stitches");

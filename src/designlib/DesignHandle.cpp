@@ -1,6 +1,7 @@
 #include "designlib/DesignHandle.h"
 
 #include "artwork/colors/ColorReduction.h"
+#include "designlib/layout/XmlLayoutFile.h"
 #include "document/Oru4Doc.h"
 #include "render/OffscreenContext.h"
 
@@ -25,6 +26,7 @@ DesignHandle::DesignHandle()
 DesignHandle::~DesignHandle()
 {
     document.reset();
+    layoutReader.reset();
     picture.reset();
     // The last handle gives back the off-screen drawing context that thumbnails and pictures were rendered in.
     if (liveHandleCount.fetch_sub(1) - 1 == 0 && graphicsStarted.exchange(false))

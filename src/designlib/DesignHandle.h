@@ -9,6 +9,7 @@ class QImage;
 namespace corvantia {
 
 class CColorReduction;
+class CXmlLayoutFile;
 class CZIVDesignDocument;
 
 /// The record behind every opaque handle of the library: a design handle owns a document and the design data
@@ -23,6 +24,8 @@ struct DesignHandle {
     /// The reduced colours of the picture, once they have been counted.
     std::unique_ptr<CColorReduction> quantizer;
     std::unique_ptr<CZIVDesignDocument> document;
+    /// The layout a handle's document was built from.
+    std::unique_ptr<CXmlLayoutFile> layoutReader;
     DesignDataCache designData;
 
     /// The record behind a handle the caller passed, or null.

@@ -1,21 +1,18 @@
 #include "designlib/CorvantiaDLL.h"
 #include "designlib/DesignDocument.h"
 #include "designlib/ExportFrame.h"
+#include "designlib/lettering/LibraryAlphabets.h"
 
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/AffineTransformation.h"
-#include "lettering/alp/AlpAlphabetMap.h"
-#include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
-#include "platform/serial/TextCodec.h"
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,24 +51,6 @@ CLettering* NthLettering(COru4Doc& document, int n)
             if (object->ObjectType() == ObjectTypeCode::kLettering && n-- == 0)
                 return dynamic_cast<CLettering*>(object.get());
     return nullptr;
-}
-
-/// Fills the ALP alphabet map once in the process: from the caller's alphabet images when it gives any, else from
-/// the folder's files.
-void FillLibraryAlphabets(const CorvChar* folder, const AlphabetList* alphabets)
-{
-    std::vector<AlpMemoryFile> files;
-    std::vector<std::string> names;
-    for (const AlphabetList* entry = alphabets; entry; entry = entry->next)
-        if (entry->name && entry->data && entry->size > 0)
-            names.push_back(Utf16ToUtf8(entry->name));
-    std::size_t index = 0;
-    for (const AlphabetList* entry = alphabets; entry; entry = entry->next)
-        if (entry->name && entry->data && entry->size > 0)
-            files.push_back(
-                {names[index++], static_cast<const std::uint8_t*>(entry->data), static_cast<std::size_t>(entry->size)});
-    const std::filesystem::path path = folder ? PathOf(folder) : std::filesystem::path();
-    FillAlpAlphabetMap(path.empty() ? nullptr : &path, files);
 }
 
 int CountLettering(const COru4Doc& document)
@@ -208,17 +187,11 @@ int ModifyLetteringText(
         CZIVDesignDocument* document = HandleDocument(handle);
         if (!document)
             return 0;
-        FillLibraryAlphabets(alphabetFolder, alphabets);
+        InitAlphabetMaps(PathOf(alphabetFolder), alphabets);
         CLettering* lettering = NthLettering(*document, n);
         if (!lettering || !text)
             return 0;
-        // The caller's folder also holds the alphabets of the newer forms that its letterings name.
-        const std::filesystem::path folder = alphabetFolder ? PathOf(alphabetFolder) : std::filesystem::path();
-        CAlphabetMap folderMap(folder);
-        CAlphabetLetterSource folderSource(folderMap);
-        std::optional<ScopedLetterSource> scope;
-        if (!folder.empty())
-            scope.emplace(folderSource);
+        const ScopedLetterSource letters(LibraryLetterSource());
         lettering->SetText(std::u16string(text));
         lettering->RebuildLetters();
         lettering->GenerateStitches(1);

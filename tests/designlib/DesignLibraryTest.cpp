@@ -5,6 +5,7 @@
 #include "designlib/DesignDocument.h"
 #include "designlib/DesignHandle.h"
 #include "designlib/ExportFrame.h"
+#include "designlib/lettering/LibraryAlphabets.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "geometry/points/Rect2D.h"
@@ -184,7 +185,7 @@ TEST(DesignLibrary, BadCallsAnswerWithoutCrashing)
     EXPECT_EQ(GetDesignCount(handle), 1);
     FreeDesignHandle(handle);
 
-    EXPECT_EQ(CallWithNothing(), 14);
+    EXPECT_EQ(CallWithNothing(), 27);
     EXPECT_EQ(LiveHandleCount(), 0);
 }
 
@@ -726,6 +727,8 @@ namespace {
 TEST(DesignLibrary, ALetteringTakesANewTextFromTheCaller)
 {
     RegisterDocumentClasses();
+    // The library takes its alphabets once in a process: this test's folder is the first.
+    ResetAlphabetMaps();
     TempFolder folder;
     CZIVDesignDocument source;
     ASSERT_TRUE(WriteFixtureAlphabet(folder / "Fixture.ofa", source.GetPrjDefaults()));
@@ -760,6 +763,7 @@ TEST(DesignLibrary, ALetteringTakesANewTextFromTheCaller)
     EXPECT_GT(wider, width) << "four letters take more room than two";
     EXPECT_GT(after, before);
     FreeDesignHandle(handle);
+    ResetAlphabetMaps();
 }
 
 } // namespace

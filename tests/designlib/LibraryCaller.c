@@ -83,6 +83,20 @@ int CallWithNothing(void)
     calls += IsLetteringDesign(NULL, 0) == 0;
     calls += GetNumLetteringObjects(NULL) == 0;
     calls += ModifyLetteringText(NULL, 0, NULL, NULL, NULL, NULL) == 0;
+    FreeDesignHandle(GetDesignHandleFromXMLLayoutFile(NULL, NULL, NULL, NULL, NULL, &error));
+    calls += GetDesignHandleFromXMLLayoutFileBuffer(NULL, 0, NULL, NULL, NULL, NULL, &error) == NULL;
+    calls += GetXMLLayoutInfo(NULL, 0, NULL, NULL, NULL, NULL, NULL) == CORV_LAYOUT_WITHOUT_DATA;
+    calls += ProcessXMLLayoutFile(NULL, 0, NULL, NULL, NULL, NULL, NULL) == 0;
+    calls += ProcessXML(NULL, NULL, NULL, 2, 72, 0) == 0;
+    calls += BuildVrsProject(NULL, NULL, NULL, 2) == 1;
+    calls += InitiateLettering(NULL, 0, NULL, NULL, NULL, NULL, 0) == CORV_BUFFER_NOT_READ;
+    calls += RetrieveLettering(NULL, NULL, NULL, NULL, NULL) == 0;
+    calls += GetCharInfo(NULL, 'A', NULL, 100, NULL, NULL, NULL) == 0;
+    calls += GetValidLetters(NULL, NULL, NULL, NULL, NULL) == 0;
+    calls += ProcessDesign(NULL, NULL, NULL, NULL, NULL, NULL, 72, 100, 0) == 1;
+    calls += GetDesignFileInfo(NULL, 0, 0, NULL) == CORV_BUFFER_NOT_READ;
+    calls += ConvertImage(NULL, NULL, 1) == 0;
+    calls += SaveScaledImage(NULL, NULL, 10, 10, 1) == 0;
     FreeDesignHandle(NULL);
     return calls;
 }

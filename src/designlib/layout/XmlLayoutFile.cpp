@@ -299,6 +299,39 @@ void CXmlLayoutFile::ReadBlocks()
     }
 }
 
+std::u16string CXmlLayoutFile::EscapedText(std::u16string_view text)
+{
+    // The decoding replaces one reference after another over the whole text, and drops the CDATA end marker
+    // last: a marker after every reference and every "]" keeps a decoded character from forming a later
+    // reference or marker with what follows it, and the decoding removes the marker again.
+    static constexpr std::u16string_view kSeparator = u"]]>";
+    std::u16string escaped;
+    for (const char16_t c : text) {
+        switch (c) {
+        case u'&':
+            escaped.append(u"&amp;");
+            break;
+        case u'<':
+            escaped.append(u"&lt;");
+            break;
+        case u'>':
+            escaped.append(u"&gt;");
+            break;
+        case kLineFeed:
+            escaped.append(u"&#10;");
+            break;
+        case u']':
+            escaped.push_back(c);
+            break;
+        default:
+            escaped.push_back(c);
+            continue;
+        }
+        escaped.append(kSeparator);
+    }
+    return escaped;
+}
+
 std::u16string CXmlLayoutFile::DecodedText(const CLayoutLettering& lettering)
 {
     static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 8> kReplacements = {{

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct AlphabetList;
@@ -89,6 +90,9 @@ public:
 
     /// The lettering's text with its character references replaced and CDATA markers removed.
     static std::u16string DecodedText(const CLayoutLettering& lettering);
+    /// The text as a layout holds it, so that `DecodedText` gives it back: "&", "<", ">" and line feeds become
+    /// character references.
+    static std::u16string EscapedText(std::u16string_view text);
 
 private:
     void ReadLines();

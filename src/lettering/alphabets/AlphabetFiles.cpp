@@ -109,6 +109,10 @@ std::filesystem::path CAlphabetMap::GetAlphabetPath(const std::string& name, int
     }
     if (type != ofaType && type != mappedType)
         return {};
+    if (HasImages()) {
+        const Image* image = FindImage(name, type);
+        return image ? image->fileName : std::filesystem::path();
+    }
     const std::string trimmed = TrimAlphabetName(name);
     // A name is a file name in the folder, never a way out of it.
     if (trimmed.empty() || trimmed.find_first_of("/\\") != std::string::npos || trimmed == "." || trimmed == "..")
@@ -121,6 +125,10 @@ std::filesystem::path CAlphabetMap::GetAlphabetPath(const std::string& name, int
 
 bool CAlphabetMap::OpenAlphabetByName(const std::string& name, int type, bool readOnly, OpenedAlphabet& opened) const
 {
+    if (type != oldestType && HasImages()) {
+        const Image* image = FindImage(name, type);
+        return image && OpenAlphabetFile(image->fileName, true, opened, image->bytes);
+    }
     const std::filesystem::path path = GetAlphabetPath(name, type);
     return !path.empty() && OpenAlphabetFile(path, readOnly, opened);
 }
@@ -131,6 +139,13 @@ const std::vector<std::string>& CAlphabetMap::GetAlphabets(int type)
     if (list)
         return *list;
     list.emplace();
+    if (HasImages()) {
+        for (const Image& image : m_images)
+            if (image.type == type)
+                list->push_back(image.fileName.stem().string());
+        std::sort(list->begin(), list->end());
+        return *list;
+    }
     const std::string extension = type == mappedType ? ".ttm" : ".ofa";
     std::error_code error;
     for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error))
@@ -144,6 +159,25 @@ void CAlphabetMap::Invalidate()
 {
     m_ofaAlphabets.reset();
     m_ttmAlphabets.reset();
+}
+
+void CAlphabetMap::AddImage(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
+{
+    const std::string extension = Lower(fileName.extension().string());
+    const int type = extension == ".ofa" ? ofaType : extension == ".ttm" ? mappedType : -1;
+    if (type < 0 || bytes.empty())
+        return;
+    m_images.push_back({type, Lower(fileName.stem().string()), fileName.filename(), bytes});
+    Invalidate();
+}
+
+const CAlphabetMap::Image* CAlphabetMap::FindImage(const std::string& name, int type) const
+{
+    const std::string key = Lower(TrimAlphabetName(name));
+    for (const Image& image : m_images)
+        if (image.type == type && image.key == key)
+            return &image;
+    return nullptr;
 }
 
 } // namespace corvantia

@@ -58,8 +58,24 @@ public:
     /// Forgets the scanned lists, so that they are scanned again on next use.
     void Invalidate();
 
+    /// Adds an alphabet file handed in as its bytes, which stay the caller's and must outlive the map; its type
+    /// comes from the extension of the file name (".ofa" or ".ttm", without regard to case), others are ignored.
+    /// Once the map holds any, alphabets of the two newer forms are found among them alone, by the file name
+    /// without folder and extension, compared without regard to case.
+    void AddImage(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
+    bool HasImages() const { return !m_images.empty(); }
+
 private:
+    struct Image {
+        int type = 0;
+        std::string key;
+        std::filesystem::path fileName;
+        std::span<const std::uint8_t> bytes;
+    };
+    const Image* FindImage(const std::string& name, int type) const;
+
     std::filesystem::path m_folder;
+    std::vector<Image> m_images;
     std::optional<std::vector<std::string>> m_ofaAlphabets;
     std::optional<std::vector<std::string>> m_ttmAlphabets;
 };

@@ -1,0 +1,40 @@
+#include "designlib/layout/LayoutCache.h"
+
+#include "designlib/layout/XmlLayoutFile.h"
+#include "document/Oru4Doc.h"
+
+namespace corvantia {
+
+LayoutCache::LayoutCache() = default;
+LayoutCache::~LayoutCache() = default;
+
+void LayoutCache::Clear()
+{
+    reader.reset();
+    document.reset();
+    layout.clear();
+    designData.Clear();
+    key = 0;
+    contentChecksum = 0;
+}
+
+LayoutCache& TheLayoutCache()
+{
+    // Kept to the end of the process without being destroyed, as its document may outlive the registries that
+    // static destruction would take down first.
+    static LayoutCache* const cache = new LayoutCache;
+    return *cache;
+}
+
+std::uint32_t LayoutChecksum(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t x : bytes) {
+        a = (a + x) & 0xFFFF;
+        b = (b + a) & 0xFFFF;
+    }
+    return a << 16 | b;
+}
+
+} // namespace corvantia
