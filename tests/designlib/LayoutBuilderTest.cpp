@@ -6,6 +6,7 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/vectors/VectorObject.h"
 #include "platform/graphics/PictureFiles.h"
 
 #include <fstream>
@@ -171,6 +172,53 @@ TEST_F(LayoutTest, MirrorsScaleAndTheColourOfALetteringTakeTheirPlace)
     EXPECT_EQ(colour.green, 200);
     EXPECT_EQ(colour.blue, 30);
     FreeDesignHandle(handle);
+}
+
+TEST_F(LayoutTest, ALetteringTakesTheChartThreadNearestItsColour)
+{
+    LayoutFolder folder;
+    const auto chart = folder / "Silks.tch";
+    std::ofstream(chart) << "1001\tPoppy\t220\t20\t30\n1002\tMoss\t40\t120\t40\n";
+    const std::string red = "<COLORR>200</COLORR>\n<COLORG>0</COLORG>\n<COLORB>0</COLORB>\n";
+    const auto bytes = LayoutBytes(LetteringBlock("AB", red));
+    const std::u16string data = folder.FolderText();
+    for (const auto& [chartPath, expected] :
+        {std::pair{Text(chart), 220}, std::pair{Text(folder / "none.tch"), 200}, std::pair{std::u16string(), 200}}) {
+        SCOPED_TRACE(Utf16ToUtf8(chartPath));
+        int error = -1;
+        void* handle = GetDesignHandleFromXMLLayoutFileBuffer(const_cast<unsigned char*>(bytes.data()),
+            static_cast<int>(bytes.size()), data.c_str(), chartPath.empty() ? nullptr : chartPath.c_str(), nullptr,
+            nullptr, &error);
+        ASSERT_EQ(error, CORV_OK);
+        EXPECT_EQ(GetDesignColor(handle, 0).red, expected);
+        const CPaletteColor& entry = DocumentOf(handle).Project().palette.Entry(0);
+        EXPECT_EQ(entry.m_strName, expected == 220 ? "Poppy" : "");
+        EXPECT_EQ(entry.m_nCode, expected == 220 ? 1001 : 0);
+        FreeDesignHandle(handle);
+    }
+}
+
+TEST_F(LayoutTest, FontLetteringsNeedNoStyleAndTypeFourBecomesVectorArtInItsColour)
+{
+    LayoutFolder folder;
+    const std::string font = "<ALPNAME>DejaVu Sans</ALPNAME>\n<TEXT>Hi</TEXT>\n<HEIGHT>200</HEIGHT>\n"
+                             "<COLORR>0</COLORR>\n<COLORG>0</COLORG>\n<COLORB>255</COLORB>\n";
+    void* lettering = BuildLayout(folder, "<LETTERING>\n<ALPTYPE>1</ALPTYPE>\n" + font + "</LETTERING>\n");
+    EXPECT_EQ(GetNumLetteringObjects(lettering), 1);
+    EXPECT_NEAR(ExtentOf(lettering).Height(), 200, 40);
+    FreeDesignHandle(lettering);
+
+    void* art = BuildLayout(folder, "<LETTERING>\n<ALPTYPE>4</ALPTYPE>\n" + font + "</LETTERING>\n");
+    EXPECT_EQ(GetNumLetteringObjects(art), 0);
+    EXPECT_EQ(IsVectorDesign(art), 1);
+    const CDesign& design = *DocumentOf(art).GetDesign(0);
+    ASSERT_GE(design.GetChildCount(), 2) << "the shapes of two letters";
+    for (const auto& object : design.Children()) {
+        const auto* vector = dynamic_cast<const CVectorObject*>(object.get());
+        ASSERT_NE(vector, nullptr);
+        EXPECT_EQ(vector->GetFillColor(), 0xFF0000);
+    }
+    FreeDesignHandle(art);
 }
 
 TEST_F(LayoutTest, AStyleIsFoundByItsAlphabetsNameInTheListOrTheFolder)
