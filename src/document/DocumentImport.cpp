@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "artwork/vector/CmxReader.h"
+#include "artwork/vector/EmbroideryRestore.h"
 #include "artwork/vector/IllustratorExport.h"
 #include "artwork/vector/IllustratorImport.h"
 #include "artwork/vector/SvgExport.h"
@@ -49,6 +50,54 @@ std::string LowerExtension(const std::filesystem::path& path)
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
+
+COru4Doc::OutlineMergeQuestion& OutlineMergeQuestionSlot()
+{
+    static COru4Doc::OutlineMergeQuestion question;
+    return question;
+}
+
+/// The objects of the document's designs that an export may have written, each with the top-level design
+/// that holds it. Designs inside designs are walked; the outlines of a fill and the letters of a lettering
+/// belong to their object.
+struct ExportCandidates {
+    explicit ExportCandidates(const std::vector<std::unique_ptr<CDesign>>& designs)
+    {
+        for (const auto& design : designs)
+            Collect(*design, *design);
+    }
+
+    void Collect(CDesign& design, CDesign& topLevel)
+    {
+        for (const auto& child : design.Children()) {
+            if (child->ObjectType() == ObjectTypeCode::kDesign) {
+                Collect(static_cast<CDesign&>(*child), topLevel);
+                continue;
+            }
+            objects.push_back(child.get());
+            holders.push_back(&topLevel);
+        }
+    }
+
+    /// The one top-level design that holds all the objects; null when they lie in several.
+    CDesign* SoleDesignOf(const std::vector<COutlines*>& held) const
+    {
+        CDesign* sole = nullptr;
+        for (const COutlines* object : held) {
+            const auto at = std::find(objects.begin(), objects.end(), object);
+            if (at == objects.end())
+                continue;
+            CDesign* holder = holders[static_cast<std::size_t>(at - objects.begin())];
+            if (sole && sole != holder)
+                return nullptr;
+            sole = holder;
+        }
+        return sole;
+    }
+
+    std::vector<COutlines*> objects;
+    std::vector<CDesign*> holders;
+};
 
 /// The label of a Tajima file: the file's name without its extension.
 std::string DstLabel(const std::filesystem::path& path)
@@ -343,25 +392,51 @@ bool COru4Doc::ExportDesignFile(const std::filesystem::path& path)
     return written;
 }
 
+void COru4Doc::SetOutlineMergeQuestion(OutlineMergeQuestion question)
+{
+    OutlineMergeQuestionSlot() = std::move(question);
+}
+
 bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
 {
     auto design = std::make_unique<CVectorDesign>();
     // Artwork that a design was exported as brings its embroidery objects back in a design of their own.
     auto embroidery = std::make_unique<CDesign>();
+    // The objects that a merge reshapes and the designs the import adds are one step.
+    std::unique_ptr<CActionOutlines> step;
+    if (record && m_bKeepsUndo)
+        step = std::make_unique<CActionOutlines>(*this, ActionMode::DesignSet);
+    ExportCandidates candidates(m_project.designs);
+    OutlineMerge merge;
+    merge.candidates = candidates.objects;
+    merge.confirm = OutlineMergeQuestionSlot();
     bool read = false;
     if (IsIllustratorFile(path))
-        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults(), embroidery.get());
+        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults(), embroidery.get(), &merge);
     else if (LowerExtension(path) == ".cmx")
         read = ImportCmx(path, *design, GetNewObjectDefaults());
     else
         read = ImportSvgFile(path, *design, GetNewObjectDefaults());
-    if (!read || (design->GetChildCount() == 0 && embroidery->GetChildCount() == 0))
+    const bool merged = !merge.merged.empty();
+    if (!read || (design->GetChildCount() == 0 && embroidery->GetChildCount() == 0 && !merged))
         return false;
+    ClearSelection();
+    const bool added = design->GetChildCount() != 0 || embroidery->GetChildCount() != 0;
     if (design->GetChildCount() != 0)
-        InsertDesign(record, std::move(design));
+        InsertDesign(false, std::move(design));
     if (embroidery->GetChildCount() != 0)
-        InsertDesign(record, std::move(embroidery));
-    UpdateViews(nullptr, HintFileImported);
+        InsertDesign(false, std::move(embroidery));
+    // With nothing added, the design whose objects took the outlines becomes the current one.
+    if (!added)
+        if (CDesign* holder = candidates.SoleDesignOf(merge.merged))
+            m_pCurrentDesign = holder;
+    if (step)
+        Commit(std::move(step), HintFileImported, 0);
+    else {
+        SetModifiedFlag(true);
+        UpdateDesign();
+        UpdateViews(nullptr, HintFileImported);
+    }
     return true;
 }
 

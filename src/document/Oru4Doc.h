@@ -582,9 +582,15 @@ public:
     /// vector design, in one undo step; with `replace` the picture goes in the same step. A picture of bitmaps
     /// alone becomes a bitmap picture and nothing else happens. True when vector objects were made.
     bool ImportPictureArtwork(CImage* picture, bool replace);
-    /// Reads vector artwork (".svg", ".svgz") as a new vector layer; false, changing nothing, when the file cannot
-    /// be read or draws nothing.
+    /// Reads vector artwork (".svg", ".svgz", ".cmx", ".ai", ".eps") as a new vector layer, in one undo step;
+    /// false, changing nothing, when the file cannot be read or draws nothing. Artwork that a design was exported
+    /// as brings its embroidery objects back in a design of their own; when the open design still holds objects
+    /// that it was exported from, the merge question decides whether those take the edited outlines instead.
     bool ImportVectorFile(const std::filesystem::path& path, bool record = true);
+    /// Asked, once an import finds edited outlines of objects the open design holds, whether to merge them into
+    /// those objects (true) or to add them as a new design; the program sets it. Unset, they are added.
+    using OutlineMergeQuestion = std::function<bool()>;
+    static void SetOutlineMergeQuestion(OutlineMergeQuestion question);
     /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
     /// holds none.
     bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);

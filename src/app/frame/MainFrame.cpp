@@ -15,6 +15,7 @@
 #include "app/dialogs/DiskOptionsDlg.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/StyleFileConverterDlg.h"
+#include "app/dialogs/VectorOptionsDlgs.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -141,6 +142,12 @@ CMainFrame::CMainFrame(COru4App& app)
     SetCurrentHost(this);
     SetCurrentPrompts(this);
     SetCurrentDiskOptions(m_diskOptions.get());
+    // An import that finds edited outlines of objects the open design holds asks whether to merge them.
+    COru4Doc::SetOutlineMergeQuestion([this] {
+        int choice = CVectorWarnDlg::kAddToNewDesign;
+        ShowVectorWarning(choice);
+        return choice == CVectorWarnDlg::kMergeModifiedOutlines;
+    });
     setObjectName("MainFrame");
     setWindowTitle(QString::fromStdString(LookupText(IDS_WINDOW_TITLE)));
     setAcceptDrops(true);
@@ -173,6 +180,7 @@ CMainFrame::CMainFrame(COru4App& app)
 CMainFrame::~CMainFrame()
 {
     CCrossStitchWalk::SetTool(nullptr);
+    COru4Doc::SetOutlineMergeQuestion(nullptr);
     SetCurrentDiskOptions(nullptr);
     SetCurrentPrompts(nullptr);
     SetCurrentHost(&m_app.AppHost());

@@ -1,5 +1,6 @@
 #include "artwork/vector/EmbroideryRestore.h"
 
+#include "artwork/vector/ExportRecords.h"
 #include "artwork/vector/ObjectRecord.h"
 #include "geometry/points/Point2D.h"
 #include "geometry/points/PointKinds.h"
@@ -21,27 +22,23 @@
 
 namespace corvantia {
 
+namespace export_records {
+
 namespace {
 
-/// The two side rails of a column outline, as points of the outline in each rail's own order.
-struct ColumnRails {
-    std::vector<DigitizePoint*> first;
-    std::vector<DigitizePoint*> second;
-};
-
-/// Entry and exit points nearer than this to where an object puts its own are left to the object.
-constexpr double kEndPointTolerance = 1.0;
-/// Conversion of an artwork outline: close every part, and one object a part.
-constexpr int kCloseEveryPart = 2;
-constexpr int kOneObjectEachPart = 1;
 constexpr std::size_t kIdentifierDigits = 8;
-constexpr int kRecalculate = 4;
+/// Two points of a column outline closer than this are one.
+constexpr double kSamePointDistance = 0.00001;
+/// The fewest points other than control points that a rail of a rebuilt column holds.
+constexpr std::size_t kFewestRailPoints = 2;
 
-/// The entry and exit points that the marker paths of one object gave.
-struct MarkedEnds {
-    std::optional<CPoint2D> entry;
-    std::optional<CPoint2D> exit;
-};
+std::size_t CountNonControlPoints(const std::vector<DigitizePoint*>& points)
+{
+    return static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
+        [](const DigitizePoint* point) { return point->GetType() != PointKind::BezierHandle; }));
+}
+
+} // namespace
 
 std::optional<std::uint32_t> IdentifierOf(std::string_view record)
 {
@@ -66,6 +63,114 @@ bool IsMarkerType(int type)
 {
     return type == kEntryMarkerKind || type == kExitMarkerKind;
 }
+
+void MoveEndAway(DigitizePoint* point, const std::optional<CPoint2D>& marked)
+{
+    if (!point || !marked)
+        return;
+    const CPoint2D& own = point->GetPoint();
+    if (std::hypot(own.x - marked->x, own.y - marked->y) > kEndPointTolerance)
+        point->SetPoint(*marked);
+}
+
+/// The outline runs along the first rail, across, back along the second and across again; its separator
+/// points (kind 10, each between two corners) end the parts. The points stay the outline's: the rails only name
+/// them, the second rail in its own direction. An outline that starts inside the first rail gives that rail's
+/// beginning as a third part.
+bool SplitOutlineIntoRails(ColumnRails& rails, std::span<DigitizePoint* const> points)
+{
+    std::deque<DigitizePoint*> second;
+    std::vector<DigitizePoint*> third;
+    const auto cornerAt
+        = [&points](std::size_t i) { return i < points.size() && points[i]->GetType() == PointKind::Corner; };
+    int part = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        DigitizePoint* point = points[i];
+        const bool last = i + 1 == points.size();
+        if (point->GetType() == PointKind::LegacyNode10 && last) {
+            if (part == 0)
+                second.push_front(points.front());
+            else if (part == 1)
+                third.push_back(points.front());
+            else
+                return false;
+            ++part;
+            continue;
+        }
+        if (point->GetType() == PointKind::LegacyNode10 && i > 0 && cornerAt(i - 1) && cornerAt(i + 1)) {
+            if (++part > 2)
+                return false;
+            continue;
+        }
+        if (part == 0)
+            rails.first.push_back(point);
+        else if (part == 1)
+            second.push_front(point);
+        else
+            third.push_back(point);
+    }
+    if (!third.empty() && !rails.first.empty()) {
+        const CPoint2D& end = third.back()->GetPoint();
+        const CPoint2D& start = rails.first.front()->GetPoint();
+        if (std::hypot(end.x - start.x, end.y - start.y) < kSamePointDistance)
+            third.pop_back();
+    }
+    rails.first.insert(rails.first.begin(), third.begin(), third.end());
+    rails.second.assign(second.begin(), second.end());
+    return true;
+}
+
+std::vector<std::vector<DigitizePoint*>> ContoursOf(const COutlines& outline)
+{
+    std::vector<DigitizePoint*> points;
+    outline.GetOutlinePoints(points);
+    std::vector<std::vector<DigitizePoint*>> contours;
+    for (DigitizePoint* point : points) {
+        if (contours.empty() || point->GetType() == PointKind::OutlineStart)
+            contours.emplace_back();
+        contours.back().push_back(point);
+    }
+    return contours;
+}
+
+bool RailsFit(const ColumnRails& rails, int type)
+{
+    const std::size_t first = CountNonControlPoints(rails.first);
+    const std::size_t second = CountNonControlPoints(rails.second);
+    if (first < kFewestRailPoints || second < kFewestRailPoints)
+        return false;
+    return type != ObjectTypeCode::kColumnMatched || first == second;
+}
+
+void FillRail(COutlines& column, DigitizePointList& target, const std::vector<DigitizePoint*>& rail,
+    std::span<COutlines* const> artwork, bool backwards)
+{
+    for (const DigitizePoint* point : rail) {
+        const short kind = point->GetType() == PointKind::OutlineStart ? PointKind::Corner : point->GetType();
+        DigitizePoint* copy = target.Append(point->GetPoint(), kind);
+        for (COutlines* owner : artwork) {
+            DigitizePoint* in = nullptr;
+            DigitizePoint* out = nullptr;
+            if (!owner->FindAttachedAtPoint(point, &in, &out))
+                continue;
+            if (backwards)
+                std::swap(in, out);
+            if (in || out)
+                column.AttachAtPoint(copy, in, out);
+            break;
+        }
+    }
+}
+
+} // namespace export_records
+
+using namespace export_records;
+
+namespace {
+
+/// Conversion of an artwork outline: close every part, and one object a part.
+constexpr int kCloseEveryPart = 2;
+constexpr int kOneObjectEachPart = 1;
 
 bool IsVectorKind(int type)
 {
@@ -124,117 +229,6 @@ std::map<const COutlines*, MarkedEnds> TakeMarkers(std::vector<std::unique_ptr<C
     return ends;
 }
 
-void MoveEndAway(DigitizePoint* point, const std::optional<CPoint2D>& marked)
-{
-    if (!point || !marked)
-        return;
-    const CPoint2D& own = point->GetPoint();
-    if (std::hypot(own.x - marked->x, own.y - marked->y) > kEndPointTolerance)
-        point->SetPoint(*marked);
-}
-
-/// Two points of a column outline closer than this are one.
-constexpr double kSamePointDistance = 0.00001;
-/// The fewest points other than control points that a rail of a rebuilt column holds.
-constexpr std::size_t kFewestRailPoints = 2;
-constexpr int kBezierDigitizing = 1;
-
-/// Splits the closed outline that a two-rail column was exported as into its side rails. The outline runs
-/// along the first rail, across, back along the second and across again; its separator points (kind 10, each
-/// between two corners) end the parts. The points stay the outline's: the rails only name them, the second rail
-/// in its own direction. An outline that starts inside the first rail gives that rail's beginning as a third part.
-bool SplitOutlineIntoRails(ColumnRails& rails, std::span<DigitizePoint* const> points)
-{
-    std::deque<DigitizePoint*> second;
-    std::vector<DigitizePoint*> third;
-    const auto cornerAt
-        = [&points](std::size_t i) { return i < points.size() && points[i]->GetType() == PointKind::Corner; };
-    int part = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        DigitizePoint* point = points[i];
-        const bool last = i + 1 == points.size();
-        if (point->GetType() == PointKind::LegacyNode10 && last) {
-            if (part == 0)
-                second.push_front(points.front());
-            else if (part == 1)
-                third.push_back(points.front());
-            else
-                return false;
-            ++part;
-            continue;
-        }
-        if (point->GetType() == PointKind::LegacyNode10 && i > 0 && cornerAt(i - 1) && cornerAt(i + 1)) {
-            if (++part > 2)
-                return false;
-            continue;
-        }
-        if (part == 0)
-            rails.first.push_back(point);
-        else if (part == 1)
-            second.push_front(point);
-        else
-            third.push_back(point);
-    }
-    if (!third.empty() && !rails.first.empty()) {
-        const CPoint2D& end = third.back()->GetPoint();
-        const CPoint2D& start = rails.first.front()->GetPoint();
-        if (std::hypot(end.x - start.x, end.y - start.y) < kSamePointDistance)
-            third.pop_back();
-    }
-    rails.first.insert(rails.first.begin(), third.begin(), third.end());
-    rails.second.assign(second.begin(), second.end());
-    return true;
-}
-
-/// The outline points of an artwork object, one list for each of its contours.
-std::vector<std::vector<DigitizePoint*>> ContoursOf(const COutlines& outline)
-{
-    std::vector<DigitizePoint*> points;
-    outline.GetOutlinePoints(points);
-    std::vector<std::vector<DigitizePoint*>> contours;
-    for (DigitizePoint* point : points) {
-        if (contours.empty() || point->GetType() == PointKind::OutlineStart)
-            contours.emplace_back();
-        contours.back().push_back(point);
-    }
-    return contours;
-}
-
-std::size_t CountNonControlPoints(const std::vector<DigitizePoint*>& points)
-{
-    return static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
-        [](const DigitizePoint* point) { return point->GetType() != PointKind::BezierHandle; }));
-}
-
-/// Whether the rails can carry a column of that kind: at least two points each, and for a point-pair column
-/// as many on each.
-bool RailsFit(const ColumnRails& rails, int type)
-{
-    const std::size_t first = CountNonControlPoints(rails.first);
-    const std::size_t second = CountNonControlPoints(rails.second);
-    if (first < kFewestRailPoints || second < kFewestRailPoints)
-        return false;
-    return type != ObjectTypeCode::kColumnMatched || first == second;
-}
-
-/// Copies rail points into a column's rail with the handles the outline keeps for them; a rail that the
-/// outline walked backwards gets each point's handles the other way round.
-void FillRail(CColumn& column, DigitizePointList& target, const std::vector<DigitizePoint*>& rail,
-    const COutlines& outline, bool backwards)
-{
-    for (const DigitizePoint* point : rail) {
-        const short kind = point->GetType() == PointKind::OutlineStart ? PointKind::Corner : point->GetType();
-        DigitizePoint* copy = target.Append(point->GetPoint(), kind);
-        if (const BezierStruct* handles = outline.FindHandles(point)) {
-            const DigitizePoint* in = handles->m_pIn.get();
-            const DigitizePoint* out = handles->m_pOut.get();
-            if (backwards)
-                std::swap(in, out);
-            column.AttachAtPoint(copy, in, out);
-        }
-    }
-}
-
 std::unique_ptr<CColumn> MakeColumn(int type, const CPrjDefaults& defaults)
 {
     if (type == ObjectTypeCode::kColumnMatched)
@@ -244,7 +238,7 @@ std::unique_ptr<CColumn> MakeColumn(int type, const CPrjDefaults& defaults)
 
 /// The column that the rails of an exported column outline give back, or none when they do not fit.
 std::unique_ptr<COutlines> RebuildColumn(
-    const COutlines& artwork, const ColumnRails& rails, int type, const CPrjDefaults& defaults)
+    COutlines& artwork, const ColumnRails& rails, int type, const CPrjDefaults& defaults)
 {
     if (!RailsFit(rails, type))
         return nullptr;
@@ -252,8 +246,9 @@ std::unique_ptr<COutlines> RebuildColumn(
     const CColorInfo colour = artwork.GetColorInfoCopy();
     column->SetColorInfo(&colour, 0);
     column->m_nDigitizingState = kBezierDigitizing;
-    FillRail(*column, column->Rail1Points(), rails.first, artwork, false);
-    FillRail(*column, column->Rail2Points(), rails.second, artwork, true);
+    COutlines* const owner[] = {&artwork};
+    FillRail(*column, column->Rail1Points(), rails.first, owner, false);
+    FillRail(*column, column->Rail2Points(), rails.second, owner, true);
     column->CalcWireframeAt({}, kRecalculate);
     column->SetDefaultEntryExit(0);
     return column;
@@ -261,8 +256,7 @@ std::unique_ptr<COutlines> RebuildColumn(
 
 /// The columns of an exported column outline: one, or for a point-pair column written in several pieces, one
 /// for each piece, in order. None when any outline does not part into rails that fit.
-std::vector<std::unique_ptr<COutlines>> RebuildColumnPieces(
-    const COutlines& artwork, int type, const CPrjDefaults& defaults)
+std::vector<std::unique_ptr<COutlines>> RebuildColumnPieces(COutlines& artwork, int type, const CPrjDefaults& defaults)
 {
     int recorded = -1;
     const int pieces = DecodeObjectRecord(artwork.m_strImportRecord, recorded);
@@ -297,7 +291,7 @@ void FollowOnePieceAnother(std::vector<std::unique_ptr<COutlines>>& pieces, cons
 }
 
 /// The embroidery objects that one recorded artwork object becomes; none when it stays as it is.
-std::vector<std::unique_ptr<COutlines>> Rebuild(
+std::vector<std::unique_ptr<COutlines>> RebuildObject(
     COutlines& artwork, int type, const MarkedEnds* ends, const CPrjDefaults& defaults)
 {
     std::vector<std::unique_ptr<COutlines>> created;
@@ -332,13 +326,42 @@ std::vector<std::unique_ptr<COutlines>> Rebuild(
 
 } // namespace
 
-std::vector<std::unique_ptr<COutlines>> RestoreEmbroideryObjects(
-    std::vector<std::unique_ptr<COutlines>>& objects, const CPrjDefaults& defaults)
+RecordedArtwork::RecordedArtwork(std::vector<std::unique_ptr<COutlines>>& objects)
+    : m_objects(objects), m_ends(TakeMarkers(objects))
 {
-    const std::map<const COutlines*, MarkedEnds> ends = TakeMarkers(objects);
+    // A later object with the same identifier takes the place of an earlier one.
+    for (const auto& object : m_objects)
+        if (RecordType(*object) != -1)
+            if (const auto identifier = IdentifierOf(object->m_strImportRecord))
+                m_byIdentifier[*identifier] = object.get();
+}
+
+RecordedArtwork::~RecordedArtwork() = default;
+
+const MarkedEnds* RecordedArtwork::EndsOf(const COutlines& artwork) const
+{
+    const auto found = m_ends.find(&artwork);
+    return found == m_ends.end() ? nullptr : &found->second;
+}
+
+COutlines* RecordedArtwork::Find(std::uint32_t identifier) const
+{
+    const auto found = m_byIdentifier.find(identifier);
+    return found == m_byIdentifier.end() ? nullptr : found->second;
+}
+
+void RecordedArtwork::Remove(const COutlines& artwork)
+{
+    m_ends.erase(&artwork);
+    std::erase_if(m_byIdentifier, [&artwork](const auto& entry) { return entry.second == &artwork; });
+    std::erase_if(m_objects, [&artwork](const std::unique_ptr<COutlines>& object) { return object.get() == &artwork; });
+}
+
+std::vector<std::unique_ptr<COutlines>> RecordedArtwork::Rebuild(const CPrjDefaults& defaults)
+{
     std::vector<std::unique_ptr<COutlines>> restored;
     std::vector<std::unique_ptr<COutlines>> kept;
-    for (auto& object : objects) {
+    for (auto& object : m_objects) {
         const int type = RecordType(*object);
         if (type == -1 || IsVectorKind(type)) {
             kept.push_back(std::move(object));
@@ -347,8 +370,7 @@ std::vector<std::unique_ptr<COutlines>> RestoreEmbroideryObjects(
         // Lettering is not rebuilt from its outlines; its artwork goes.
         if (type == ObjectTypeCode::kLettering)
             continue;
-        const auto marked = ends.find(object.get());
-        auto created = Rebuild(*object, type, marked == ends.end() ? nullptr : &marked->second, defaults);
+        auto created = RebuildObject(*object, type, EndsOf(*object), defaults);
         if (created.empty()) {
             kept.push_back(std::move(object));
             continue;
@@ -356,8 +378,21 @@ std::vector<std::unique_ptr<COutlines>> RestoreEmbroideryObjects(
         for (auto& made : created)
             restored.push_back(std::move(made));
     }
-    objects = std::move(kept);
+    m_objects = std::move(kept);
+    m_ends.clear();
+    m_byIdentifier.clear();
     return restored;
+}
+
+std::vector<std::unique_ptr<COutlines>> RestoreEmbroideryObjects(
+    std::vector<std::unique_ptr<COutlines>>& objects, const CPrjDefaults& defaults)
+{
+    return RecordedArtwork(objects).Rebuild(defaults);
+}
+
+std::uint32_t ExportIdentifierOf(const COutlines& object)
+{
+    return object.m_nExportId != 0 ? object.m_nExportId : static_cast<std::uint32_t>(object.GetObjectId());
 }
 
 } // namespace corvantia

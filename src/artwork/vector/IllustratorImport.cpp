@@ -879,8 +879,8 @@ bool IsIllustratorFile(const std::filesystem::path& path)
     return extension == ".ai" || extension == ".eps";
 }
 
-bool ImportIllustratorArtwork(
-    const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults, CDesign* embroidery)
+bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults,
+    CDesign* embroidery, OutlineMerge* merge)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -893,9 +893,13 @@ bool ImportIllustratorArtwork(
     std::vector<std::unique_ptr<COutlines>> objects;
     if (ReadIllustratorFile(context, bytes, options, &objects, nullptr) != kIllustratorRead || objects.empty())
         return false;
-    if (embroidery)
-        for (auto& object : RestoreEmbroideryObjects(objects, defaults))
+    if (embroidery) {
+        RecordedArtwork recorded(objects);
+        if (merge)
+            recorded.Merge(*merge);
+        for (auto& object : recorded.Rebuild(defaults))
             embroidery->AddChild(std::move(object));
+    }
     for (auto& object : objects)
         target.AddChild(std::move(object));
     return true;

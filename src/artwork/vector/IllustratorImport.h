@@ -13,6 +13,7 @@ class CDesign;
 class COutlines;
 class CPrjDefaults;
 class CVectorConversion;
+struct OutlineMerge;
 
 /// How an Illustrator or EPS file is read.
 struct IllustratorReadOptions {
@@ -42,10 +43,11 @@ int ReadIllustratorFile(CVectorConversion& context, std::span<const std::uint8_t
 
 /// Reads an Illustrator (".ai") or EPS (".eps") file into the target design as vector objects; an EPS file must
 /// be Illustrator's. With an embroidery design, the paths that carry the records of an embroidery export become
-/// embroidery objects of that design instead. False, leaving the designs as they were, when the file cannot be
-/// read or holds no artwork.
-bool ImportIllustratorArtwork(
-    const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults, CDesign* embroidery = nullptr);
+/// embroidery objects of that design instead; with a merge as well, those whose objects the open design still
+/// holds may give those objects their edited outlines first (`RecordedArtwork::Merge`). False, leaving the
+/// designs as they were, when the file cannot be read or holds no artwork.
+bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults,
+    CDesign* embroidery = nullptr, OutlineMerge* merge = nullptr);
 
 /// Whether the path names a file that the Illustrator reader takes: ".ai" or ".eps", in any case.
 bool IsIllustratorFile(const std::filesystem::path& path);

@@ -96,6 +96,8 @@ public:
     /// outline, any other point goes to the current outline.
     void AddManualPoint(std::unique_ptr<DigitizePoint> point);
     void AddManualPoint(const DigitizePoint& point) override { AddManualPoint(std::make_unique<DigitizePoint>(point)); }
+    /// Removes every outline of the fill, so that the points handed over next give it a new shape.
+    void RemoveOutlines();
     /// Closes the current outline: the outer outline as an area, any other as the mode and the defaults ask.
     void DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode) override;
     int GetOutlineCount(int flags) override;

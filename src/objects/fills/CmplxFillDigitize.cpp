@@ -110,6 +110,15 @@ void CCmplxFill::AddManualPoint(std::unique_ptr<DigitizePoint> point)
     m_pCurrentFillOutline->MainPoints().Append(std::move(point));
 }
 
+void CCmplxFill::RemoveOutlines()
+{
+    m_pActivePoint = nullptr;
+    m_pCurrentFillOutline = nullptr;
+    m_pRootFillOutline.reset();
+    m_bBoundsValid = 0;
+    InvalidateComplexSatin();
+}
+
 void CCmplxFill::DrawFillOutline(int mode, const CPrjDefaults* defaults, int closeMode)
 {
     if (!m_pCurrentFillOutline)
