@@ -16,6 +16,11 @@ using Line = std::pair<CPoint2D, CPoint2D>;
 
 /// No place inside the fill lies farther than this from a needle point: rows 0.4 mm apart, stitches 4 mm long.
 constexpr double kCovered = 25.0;
+/// No stitch inside a fill is longer than 8 mm.
+constexpr double kLongestStitch = 80.0;
+/// Where a fan's rows turn from rays into straight rows at a corner of the shape, a row end beside that corner
+/// may pass it by a fraction of a unit.
+constexpr double kPastACorner = 1.5;
 
 /// An open bar 80 mm by 15 mm, its long sides in two edges each, as a plain outline group digitizes it.
 const fixtures::Polygon kBar{{-400, 0}, {0, 0}, {400, 0}, {400, 150}, {0, 150}, {-400, 150}, {-400, 0}};
@@ -25,14 +30,16 @@ struct DirectedFill {
     std::vector<Line> lines;
 };
 
-std::vector<CPoint2D> Sew(const fixtures::Polygon& outline, const DirectedFill& fill)
+std::vector<CPoint2D> Sew(const std::vector<fixtures::Polygon>& outlines, const DirectedFill& fill)
 {
     COutlineGroup group(nullptr);
-    group.AddFillOutline(outline);
+    for (const fixtures::Polygon& outline : outlines)
+        group.AddFillOutline(outline);
     for (const Line& line : fill.lines)
         group.AddDirectionLine(line.first, line.second);
-    group.GetEntryPointPtr()->SetPoint(outline.front());
-    group.GetExitPointPtr()->SetPoint(outline[outline.size() / 2]);
+    const fixtures::Polygon& outer = outlines.front();
+    group.GetEntryPointPtr()->SetPoint(outer.front());
+    group.GetExitPointPtr()->SetPoint(outer[outer.size() / 2]);
     group.CalcWireframeAt({}, 4);
     group.GenerateStitches(1);
     testing::RenderStitches(fill.name, group);
@@ -63,10 +70,37 @@ TEST(DirectionLineFill, LinesAlongTheOutlineMixedWithLinesAcrossFillTheWholeShap
     };
     for (const DirectedFill& fill : fills) {
         SCOPED_TRACE(fill.name);
-        const std::vector<CPoint2D> stitches = Sew(kBar, fill);
+        const std::vector<CPoint2D> stitches = Sew({kBar}, fill);
         ASSERT_GT(stitches.size(), 1000u);
         EXPECT_LE(fixtures::FarthestOutside({kBar}, stitches), 1.0);
         EXPECT_LE(fixtures::WidestGap({kBar}, stitches, kCovered), kCovered);
+    }
+}
+
+// A square ring, 60 mm across with a 30 mm hole, and two lines across its lower side: one from the outer corner
+// to the hole's corner, one further along. The first row of the piece between them ran out of the ring along a
+// straight line about 80 mm long and came back.
+TEST(DirectionLineFill, ALineEndingOnACornerOfTheHoleKeepsTheRowsInsideTheRing)
+{
+    RegisterFillClasses();
+    const fixtures::Polygon outer{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}, {-300, -300}};
+    const fixtures::Polygon hole{{-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
+    const Line across{{100, -300}, {100, -150}};
+    const DirectedFill fills[] = {
+        {"ring-corner-to-corner", {{{-300, -300}, {-150, -150}}, across}},
+        {"ring-corner-to-corner-second", {across, {{-300, -300}, {-150, -150}}}},
+        {"ring-outer-edge-to-corner", {{{-290, -300}, {-150, -150}}, across}},
+        {"ring-left-edge-to-corner", {{{-300, -280}, {-150, -150}}, across}},
+        {"ring-corner-to-outer-corner", {{{-150, -150}, {-300, -300}}, across}},
+        {"ring-two-lines-across", {{{-200, -300}, {-200, -150}}, across}},
+    };
+    for (const DirectedFill& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        const std::vector<CPoint2D> stitches = Sew({outer, hole}, fill);
+        ASSERT_GT(stitches.size(), 1000u);
+        EXPECT_LE(fixtures::FarthestOutside({outer, hole}, stitches), kPastACorner);
+        EXPECT_LE(fixtures::LongestStitch(stitches), kLongestStitch);
+        EXPECT_LE(fixtures::WidestGap({outer, hole}, stitches, kCovered), kCovered);
     }
 }
 

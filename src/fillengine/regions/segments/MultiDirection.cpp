@@ -733,6 +733,7 @@ int CSegmentRegionList::PieceWithin(CSegmentRegion& r, const CPoint2D& point, CS
             continue;
         r.segment->mapping->ResetTracking(rail, -1);
         CPoint2D previous;
+        int previousPiece = piece;
         for (std::size_t k = n; k-- > 0;) {
             CPoint2D p = r.MapRailPoint(rail, k);
             if (k + 1 == n)
@@ -740,17 +741,22 @@ int CSegmentRegionList::PieceWithin(CSegmentRegion& r, const CPoint2D& point, CS
             if (k == 0)
                 p.y = startLevel;
             p = WireframeAfterDirection(effects, p);
-            if (k + 1 < n && k > 0) {
+            // The edge up from the rail's first point, on the start chord, counts as well: a point beside it would
+            // otherwise keep whichever piece the mapping tracked last, and a fan's far zone carries it out of the
+            // shape. It takes the piece of the point above, as the outline walk gives the first point.
+            const int edgePiece = k == 0 ? previousPiece : r.firstPiece + r.CurrentPiece();
+            if (k + 1 < n) {
                 const double lo = std::min(previous.y, p.y);
                 const double hi = std::max(previous.y, p.y);
                 const double gap = point.x - p.x;
                 if (point.y >= lo && point.y <= hi && gap > -1.0 && gap < bestGap) {
                     bestGap = gap;
-                    piece = r.firstPiece + r.CurrentPiece();
+                    piece = edgePiece;
                     qualified = true;
                 }
             }
             previous = p;
+            previousPiece = r.firstPiece + r.CurrentPiece();
         }
     }
     if (!qualified && (startLevel + endLevel) / 2.0 < point.y)
