@@ -1,0 +1,103 @@
+#include "DesignProgram.h"
+
+#include "app/dialogs/VectorOptionsDlgs.h"
+#include "app/shell/FileDispatch.h"
+#include "geometry/points/Rect2D.h"
+
+#include "support/EditedArtwork.h"
+
+#include <QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Leaves a picture of the widget where CORVANTIA_RENDER_DIR names a folder.
+void Screenshot(QWidget& widget, const std::string& name)
+{
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        widget.grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+}
+
+double RightEdge(COutlines& object)
+{
+    CRect2D bounds;
+    EXPECT_TRUE(object.GetBoundingRect(bounds, 0));
+    return std::max(bounds.left, bounds.right);
+}
+
+// A fill digitised in the program, exported as artwork, widened in a drawing program and imported again: the
+// user merges it into the open design, which reshapes the fill in place, and Undo brings the old shape back.
+TEST_F(NewDesignProgram, AnEditedExportMergesIntoTheOpenDesignAndUndoes)
+{
+    DigitizeFill();
+    ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 1);
+    COutlines* fill = Doc().GetDesign(0)->GetChild(0);
+    const int kind = fill->ObjectType();
+    const double right = RightEdge(*fill);
+    CRect2D bounds;
+    fill->GetBoundingRect(bounds, 0);
+    const double middle = (bounds.left + bounds.right) / 2;
+    Command(CommandId::ViewFitWindow)->trigger();
+    view->DrawAll();
+    Screenshot(*app.MainFrame(), "merge-outlines-before.png");
+
+    const fs::path exported = home.Path() / "Design.eps";
+    ASSERT_TRUE(design->ExportTo(exported));
+    std::ifstream in(exported, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fs::path edited = home.Path() / "Edited.eps";
+    std::ofstream(edited, std::ios::binary) << EditExportedObject(
+        text, 0, [middle](const CPoint2D& p) { return p.x > middle ? CPoint2D(p.x + 300, p.y) : p; });
+
+    int asked = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVectorWarnDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++asked;
+        for (QRadioButton* choice : dialog->findChildren<QRadioButton*>())
+            if (choice->text() == "Merge Modified Outlines")
+                choice->click();
+        Screenshot(*dialog, "merge-outlines-question.png");
+        dialog->accept();
+    });
+    answer.start();
+    const int designs = Doc().GetDesignCount();
+    const int steps = Doc().GetUndoCount();
+    ASSERT_TRUE(design->Import(OpenAction::Artwork, edited, "Edited.eps"));
+    answer.stop();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc().GetDesignCount(), designs);
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    ASSERT_EQ(Doc().GetDesign(0)->GetChild(0), fill);
+    EXPECT_NEAR(RightEdge(*fill), right + 300, 1.0);
+    EXPECT_EQ(fill->ObjectType(), kind);
+    EXPECT_GT(fill->GetStitchCount(), 0);
+    Command(CommandId::ViewFitWindow)->trigger();
+    view->DrawAll();
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "merge-outlines-merged.png");
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        Doc().SaveDesignImage(fs::path(folder) / "merge-outlines-stitches.png", 512);
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 1);
+    COutlines* restored = Doc().GetDesign(0)->GetChild(0);
+    EXPECT_NEAR(RightEdge(*restored), right, 0.01);
+    EXPECT_EQ(Doc().GetDesignCount(), designs);
+    view->DrawAll();
+    QTest::qWait(50);
+    Screenshot(*app.MainFrame(), "merge-outlines-undone.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
