@@ -9,6 +9,8 @@
 #include "objects/core/Outlines.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorContours.h"
+#include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorObject.h"
 #include "stitches/points/DigitizePoint.h"
 
@@ -148,6 +150,31 @@ void HandPointsToFill(COutlines& fill, const std::vector<TakenPoint>& points)
     }
     if (!points.empty())
         fill.DrawFillOutline(kCloseEveryPart, nullptr, 0);
+}
+
+/// The points as the contours of a vector fill: each part start begins one.
+std::vector<Contour> VectorContoursOf(const std::vector<TakenPoint>& points)
+{
+    std::vector<Contour> contours;
+    for (const TakenPoint& taken : points) {
+        if (contours.empty() || taken.point.GetType() == PointKind::OutlineStart)
+            contours.emplace_back();
+        ContourPoint point{taken.point.GetPoint(), taken.point.GetType()};
+        if (taken.in)
+            point.in = taken.in->GetPoint();
+        if (taken.out)
+            point.out = taken.out->GetPoint();
+        contours.back().push_back(point);
+    }
+    return contours;
+}
+
+void CopyVectorLook(COutlines& target, const COutlines& artwork)
+{
+    auto* vector = dynamic_cast<CVectorObject*>(&target);
+    const auto* source = dynamic_cast<const CVectorObject*>(&artwork);
+    if (vector && source)
+        vector->CopyVectorAttributes(*source);
 }
 
 void TakeMarkedEnds(COutlines& object, const MarkedEnds* ends)
@@ -344,6 +371,18 @@ bool RecordedArtwork::MergeObject(COutlines& target, COutlines& artwork, bool le
         target.GenerateStitches(1);
         return true;
     }
+    if (auto* vectorFill = dynamic_cast<CVectorFill*>(&target)) {
+        const std::vector<TakenPoint> points = TakePoints(artwork, frame, true);
+        if (points.empty())
+            return false;
+        if (!letter)
+            MoveOnto(target, artwork);
+        vectorFill->SetContours(VectorContoursOf(points));
+        CopyVectorLook(target, artwork);
+        target.CalcWireframeAt({}, kRecalculate);
+        target.GenerateStitches(1);
+        return true;
+    }
     if (target.MainPoints().empty())
         return false;
     const std::vector<TakenPoint> points = TakePoints(artwork, frame, target.IsVectorObject() != 0);
@@ -353,10 +392,7 @@ bool RecordedArtwork::MergeObject(COutlines& target, COutlines& artwork, bool le
         MoveOnto(target, artwork);
     DropPoints(target, target.MainPoints());
     AppendPoints(target, target.MainPoints(), points);
-    auto* vector = target.IsVectorObject() ? dynamic_cast<CVectorObject*>(&target) : nullptr;
-    if (vector && artwork.IsVectorObject())
-        if (const auto* source = dynamic_cast<const CVectorObject*>(&artwork))
-            vector->CopyVectorAttributes(*source);
+    CopyVectorLook(target, artwork);
     target.CalcWireframeAt({}, kRecalculate);
     if (type == ObjectTypeCode::kWalk) {
         target.SetDefaultEntryExit(0);

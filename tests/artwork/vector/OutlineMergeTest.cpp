@@ -11,6 +11,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/serial/File.h"
 #include "styles/PrjDefaults.h"
 #include "support/EditedArtwork.h"
@@ -157,6 +158,22 @@ TEST_F(OutlineMergeTest, MovedAndReshapedObjectsTakeTheirEditedOutlinesInPlace)
     EXPECT_NEAR(std::max(bounds.top, bounds.bottom), 740, 0.5);
     EXPECT_EQ(fill.GetChildCount(), 1);
     EXPECT_GT(fill.GetStitchCount(), 0);
+}
+
+TEST_F(OutlineMergeTest, VectorArtMovesToo)
+{
+    auto shape = std::make_unique<CVectorFill>(&Defaults());
+    shape->SetContours({{{{0, 0}}, {{200, 0}}, {{200, 100}}, {{0, 100}}}});
+    m_design.AddChild(std::move(shape));
+    const auto rebuilt = Import(EditExportedObject(Export(), 0, Shift(-50, 70)), true);
+    EXPECT_TRUE(rebuilt.empty());
+    EXPECT_TRUE(m_artwork.empty());
+    ASSERT_EQ(m_merge.merged.size(), 1u);
+    CRect2D bounds;
+    ASSERT_TRUE(Child(0).GetBoundingRect(bounds, 0));
+    // A vector fill's box is kept in whole units.
+    EXPECT_NEAR(std::min(bounds.left, bounds.right), -50, 1.0);
+    EXPECT_NEAR(std::max(bounds.top, bounds.bottom), 170, 1.0);
 }
 
 TEST_F(OutlineMergeTest, AddingToANewDesignLeavesTheOpenDesignAsItWas)
