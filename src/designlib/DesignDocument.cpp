@@ -185,7 +185,9 @@ std::unique_ptr<CZIVDesignDocument> NewLibraryDocument()
     // The class archive knows the design classes once the library has registered them, before its first file.
     static std::once_flag registered;
     std::call_once(registered, RegisterDocumentClasses);
-    return std::make_unique<CZIVDesignDocument>();
+    auto document = std::make_unique<CZIVDesignDocument>();
+    document->SetLibraryResequencing(true);
+    return document;
 }
 
 bool OpenDesignFile(CZIVDesignDocument& document, const std::filesystem::path& path)

@@ -93,6 +93,7 @@ void COru4Doc::ResequenceDesign(
     while (design->GetChildCount() > 0)
         objects.push_back(design->TakeChild(design->GetChild(0)));
     ResequenceOptions options;
+    options.libraryRules = m_bLibraryResequencing;
     options.travelThroughObjects = travel;
     options.entryExitOnly = entryExit && !minimiseJumps;
     options.mergeColours = minimiseColourChanges;
@@ -134,6 +135,7 @@ bool COru4Doc::ComputeClosestEntryExit()
     for (int index = first; index <= last; ++index)
         objects.push_back(design->TakeChild(design->GetChild(first)));
     ResequenceOptions options;
+    options.libraryRules = m_bLibraryResequencing;
     options.travelThroughObjects = false;
     options.entryExitOnly = true;
     {
@@ -170,6 +172,7 @@ bool COru4Doc::ResequenceSelection(const CPoint2D& start, const CPoint2D& end, b
     for (COutlines* object : chosen)
         objects.push_back(design->TakeChild(object));
     ResequenceOptions options;
+    options.libraryRules = m_bLibraryResequencing;
     options.startPoint = &start;
     options.endPoint = &end;
     options.travelThroughObjects = travel;

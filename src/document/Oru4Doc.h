@@ -347,6 +347,10 @@ public:
     void SetHoopShown(bool shown) { m_bShowHoop = shown; }
 
     // Sequencing
+    /// Whether the document orders its objects by the design library's rules (its documents set it); the program's
+    /// documents keep the program's.
+    bool UsesLibraryResequencing() const { return m_bLibraryResequencing; }
+    void SetLibraryResequencing(bool library) { m_bLibraryResequencing = library; }
     /// Auto-Sequence (45986).
     static constexpr int ResequenceCommand = 45986;
     /// Reorders the objects of the current design so that the connections between them become short, as one undo
@@ -748,6 +752,7 @@ private:
     bool m_bRestoringUndo = false;
     bool m_bShowHoop = false;
     bool m_bShowConnectors = false;
+    bool m_bLibraryResequencing = false;
     int m_nDigitizingMode = kBezierDigitizing;
     int* m_pSharedDigitizingMode = nullptr;
     bool m_bChangedSinceAutosave = false;

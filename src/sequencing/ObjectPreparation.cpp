@@ -112,7 +112,8 @@ bool CWFResequencer::SplitWalksOverFills(const CPrjDefaults* defaults, bool drop
         for (const auto& [from, to] : OutsideRuns(inside)) {
             const double g = from * length / count;
             const double h = to * length / count;
-            std::unique_ptr<COutlines> run = CreateTravelRun(path, g, h, design, defaults, false);
+            std::unique_ptr<COutlines> run = LibraryRules ? MakePathTravel(path, g, h, design, defaults, false)
+                                                          : CreateTravelRun(path, g, h, design, defaults, false);
             if (!run)
                 continue;
             auto record = std::make_unique<CWFOutlines>();

@@ -130,6 +130,8 @@ private:
             Insert(std::move(taken));
     }
     int GroupOfRunEnd() const;
+    /// The library builds every travel, however short.
+    double TravelLimit() const { return m_options.libraryRules ? 0.0 : m_options.travelLimit; }
 
     CWFResequencer& m_r;
     ObjectList& m_objects;
@@ -176,6 +178,7 @@ int CWFResequencer::Run::Execute()
     m_r.CoverBothWays = m_options.walkCheck;
     m_r.TravelThroughObjects = m_options.travelThroughObjects;
     m_r.MergeColours = m_options.mergeColours;
+    m_r.LibraryRules = m_options.libraryRules;
     const int headType = m_pool.empty() || !m_pool.front() ? 0 : m_pool.front()->ObjectType();
     m_r.VectorMode = headType == ObjectTypeCode::kVectorFill || headType == ObjectTypeCode::kVectorLine;
     if (m_palette && m_palette->GetNumColors() > 0)
@@ -189,7 +192,7 @@ int CWFResequencer::Run::Execute()
         m_group = 0;
         for (auto& [object, group] : m_unrecorded)
             group = 0;
-    } else if (m_options.entryExitOnly && !m_options.travelThroughObjects) {
+    } else if (m_options.entryExitOnly && (!m_options.travelThroughObjects || m_options.libraryRules)) {
         auto& records = m_r.Outlines;
         for (std::size_t k = 1; k < records.size(); ++k)
             ClosestPoints(records[k - 1].get(), records[k].get(), records[k - 1]->End, records[k]->Start);
@@ -218,7 +221,7 @@ void CWFResequencer::Run::MakeRecords()
             = object->ObjectType() == kWalkCode && object->StitchParam().m_nStitchKind == WalkKind::kJump;
         if (m_breakPending)
             ++m_group;
-        else if (isStitch && m_previous && m_options.mode == ResequenceOptions::kOrder
+        else if (isStitch && m_previous && m_options.mode == ResequenceOptions::kOrder && !m_options.libraryRules
             && CColorInfo::IsDifferent(m_previous->GetLastColorInfo(), object->GetColorInfoCopy()))
             ++m_group;
         m_breakPending = false;
@@ -291,13 +294,24 @@ std::unique_ptr<CWFOutlines> CWFResequencer::Run::Convert(COutlines* object)
     if (type == ObjectTypeCode::kColorChange) {
         m_colourChangeSeen = true;
         if (m_options.mode == ResequenceOptions::kOrder) {
-            m_breakPending = true;
+            // The library's groups begin at the colour change itself, so that two in a row, or one at the end,
+            // leave a group without objects between them.
+            if (m_options.libraryRules)
+                ++m_group;
+            else
+                m_breakPending = true;
             if (ordering)
                 m_r.Destroy(object);
         }
         return nullptr;
     }
     const bool lettering = type == kLetteringCode;
+    // The library places letterings and expanded stitches by their stitches alone and places no vector letterings:
+    // those keep their place among the others.
+    if (m_options.libraryRules
+        && (type == ObjectTypeCode::kVectorLettering
+            || ((lettering || type == ObjectTypeCode::kExpandedStitches) && object->Stitches().empty())))
+        return nullptr;
     if ((lettering || type == ObjectTypeCode::kExpandedStitches) && !object->Stitches().empty()) {
         const IntPoint first = object->Stitches().front().GetPoint();
         const IntPoint last = object->Stitches().back().GetPoint();
@@ -537,6 +551,9 @@ void CWFResequencer::Run::OrderGroup(int group)
         if (group == GroupOfRunEnd())
             best.back().End = *m_options.endPoint;
     }
+    // The library leaves the ends that the search chose between the objects as they are.
+    if (m_options.libraryRules)
+        return;
     for (auto it = best.begin(); it != best.end() && std::next(it) != best.end(); ++it) {
         auto next = std::next(it);
         if (!it->WFObject->OutlinesList.empty() && !next->WFObject->OutlinesList.empty())
@@ -547,7 +564,8 @@ void CWFResequencer::Run::OrderGroup(int group)
 
 void CWFResequencer::Run::KeepOrder(int group)
 {
-    const bool travel = m_options.travelThroughObjects;
+    // The library keeps an order without cutting runs or travelling between its objects.
+    const bool travel = m_options.travelThroughObjects && !m_options.libraryRules;
     m_r.NumberObjects();
     if (travel) {
         m_r.SplitWalksOverFills(m_defaults, false);
@@ -601,7 +619,7 @@ void CWFResequencer::Run::DropPassThroughs()
         best.remove_if([](const CStitchObject& visit) { return !visit.Final; });
         return;
     }
-    const double limit = m_options.travelLimit;
+    const double limit = TravelLimit();
     if (limit <= 0.0)
         return;
     while (!best.empty() && !best.front().Final)
@@ -670,8 +688,7 @@ void CWFResequencer::Run::Place(int group)
             }
             lastPlaced = &visit;
         } else if (m_options.travelThroughObjects
-            && (m_options.travelLimit <= 0.0 || !previous
-                || visit.Start.Distance(previous->End) < m_options.travelLimit)) {
+            && (TravelLimit() <= 0.0 || !previous || visit.Start.Distance(previous->End) < TravelLimit())) {
             if (auto travel = m_r.CreateTravelThrough(object, visit.Start, visit.End, m_defaults, false)) {
                 if (haveColour)
                     travel->SetColorInfo(&travelColour, 0);
@@ -693,6 +710,10 @@ void CWFResequencer::Run::AddColourChange(int group)
         return;
     if (m_options.mergeColours && m_r.VectorMode)
         return;
+    if (m_options.libraryRules) {
+        Insert(std::make_unique<CColorChange>());
+        return;
+    }
     for (const auto& record : m_r.Outlines) {
         if (record->ColourGroup != group + 1 || !record->Object)
             continue;

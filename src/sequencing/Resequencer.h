@@ -49,6 +49,11 @@ struct ResequenceOptions {
     /// Travel over other objects only where its ends lie within this distance of the stitches around it; 0 for
     /// everywhere.
     double travelLimit = 0.0;
+    /// The design library's rules: groups end at colour changes alone and a colour change with its defaults comes
+    /// back at every boundary; entry and exit points alone are moved whatever the travel flag; a kept order gets no
+    /// travel and an optimised one moves only its first entry and last exit; pieces of cut runs follow their
+    /// path's own points, and travel through a free column follows its rails by arc length.
+    bool libraryRules = false;
     /// Receives the run's objects that the new order leaves out (mode 1); null destroys them.
     std::vector<std::unique_ptr<COutlines>>* removed = nullptr;
 };
@@ -258,6 +263,10 @@ public:
     // Travel objects (the caller owns what they answer; null when there is none, a run on an empty path among them)
     std::unique_ptr<COutlines> CreateTravelRun(const CMeasuredPath& path, double a, double b, COutlines* templ,
         const CPrjDefaults* defaults, bool reverse) const;
+    /// The library's run along a path from arc length `from` to `to` (from below to): its start and end, and when
+    /// it is at least 20 long the key vertices between them with curve points where the path curves at its ends.
+    static std::unique_ptr<COutlines> MakePathTravel(const CMeasuredPath& path, double from, double to,
+        COutlines* source, const CPrjDefaults* defaults, bool reverse);
     std::unique_ptr<COutlines> CreateTravelThrough(
         const CWFObject* object, CPoint2D from, CPoint2D to, const CPrjDefaults* defaults, bool zigzag) const;
     int BuildColumnUnderlayRun(CWFObject* column, std::vector<std::unique_ptr<COutlines>>& runs,
@@ -296,6 +305,7 @@ public:
     int GroupObjectCount = -1;
     int TravelThroughObjects = 1;
     int VectorMode = 0;
+    int LibraryRules = 0;
 
 private:
     class Run;

@@ -30,6 +30,8 @@ constexpr double kShortestRail = 10.0;
 constexpr double kShortestZigzagRail = 5.0;
 /// Travel through a column shorter than this is not worth it.
 constexpr double kShortestColumnTravel = 5.0;
+/// A travel along a path between two vertices keeps the one vertex between them only this far from both ends.
+constexpr double kVertexClearance = 5.0;
 /// A hole's outline crossed this close to either end of a straight travel does not count.
 constexpr double kCrossingMargin = 5.0;
 /// A travel point is dropped while the travel turns less than this at it and stays this close to the chord.
@@ -303,24 +305,155 @@ std::vector<CPoint2D> TravelAroundHoles(
 
 } // namespace
 
-std::unique_ptr<COutlines> CWFResequencer::CreateTravelRun(
-    const CMeasuredPath& path, double a, double b, COutlines* templ, const CPrjDefaults* defaults, bool reverse) const
+namespace {
+
+/// A new travel run of the source's kind: a vector line with the source's vector colours and line settings, or a
+/// walk with its stitch parameters and colour.
+std::unique_ptr<COutlines> NewTravelRun(COutlines* templ, const CPrjDefaults* defaults)
 {
-    std::unique_ptr<COutlines> run;
     if (templ && templ->ObjectType() == ObjectTypeCode::kVectorLine) {
         auto line = std::make_unique<CVectorLine>(defaults);
         if (const auto* vector = dynamic_cast<const CVectorObject*>(templ))
             line->CopyVectorAttributes(*vector);
-        run = std::move(line);
-    } else {
-        auto walk = std::make_unique<CWalk>(defaults);
-        if (templ) {
-            walk->CopyParamsFrom(*templ);
-            GiveColourOf(*walk, *templ);
-        }
-        walk->ValidateStitchType();
-        run = std::move(walk);
+        return line;
     }
+    auto walk = std::make_unique<CWalk>(defaults);
+    if (templ) {
+        walk->CopyParamsFrom(*templ);
+        GiveColourOf(*walk, *templ);
+    }
+    walk->ValidateStitchType();
+    return walk;
+}
+
+/// The point kinds that the library's travel along a path treats as corners.
+bool IsLineLike(int kind)
+{
+    switch (kind) {
+    case 2:
+    case 9:
+    case 10:
+    case 30:
+    case 33:
+    case 34:
+    case 48:
+    case 52:
+    case 53:
+    case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The key vertices of a path, with their kinds and arc lengths; the kinds of vertices before the first or after
+/// the last read as corners.
+class KeyVertices {
+public:
+    explicit KeyVertices(const CMeasuredPath& path) : m_path(path), m_last(path.GetKeyCount() - 1) { }
+    int Last() const { return m_last; }
+    int Kind(int i) const { return m_path.GetType(m_path.GetKeyIndex(i)); }
+    /// The kind with the path's ends and everything beyond them read as corners.
+    int InnerKind(int i) const { return i <= 0 || i >= m_last ? PointKind::Corner : Kind(i); }
+    double Length(int i) const { return m_path.GetLength(m_path.GetKeyIndex(i)); }
+    CPoint2D Point(int i) const { return m_path.GetPoint(m_path.GetKeyIndex(i)); }
+
+private:
+    const CMeasuredPath& m_path;
+    int m_last;
+};
+
+/// The inner key vertices from `first` to `last` of a travel from arc length `from` to `to`, each with its kind,
+/// and curve points before the first and after the last where the path curves into or out of them, so that the
+/// run keeps the path's curves at its two cut ends.
+template <class Add>
+void AddPathVertices(const KeyVertices& keys, int first, int last, double from, double to, Add&& add)
+{
+    const auto lineLike = [&](int i) { return IsLineLike(keys.InnerKind(i)); };
+    const auto curve = [&](int i) { return keys.InnerKind(i) == PointKind::Curve; };
+    for (int i = first; i <= last; ++i) {
+        const double at = keys.Length(i);
+        if (i == first) {
+            if (lineLike(i - 2) && curve(i - 1) && lineLike(i)) {
+                add((from + at) * 0.5, PointKind::Curve);
+            } else if (curve(i - 2) && curve(i - 1) && lineLike(i)) {
+                add(from + (at - from) / 3, PointKind::Curve);
+                add(from + (at - from) * 2 / 3, PointKind::Curve);
+            } else if (curve(i) && (curve(i - 1) || curve(i + 1))) {
+                add((from + at) * 0.5, PointKind::Curve);
+            }
+        }
+        add(at, keys.Kind(i));
+        if (i == last) {
+            if (lineLike(i + 2) && curve(i + 1) && lineLike(i)) {
+                add((to + at) * 0.5, PointKind::Curve);
+            } else if (curve(i + 2) && curve(i + 1) && lineLike(i)) {
+                add(at + (to - at) / 3, PointKind::Curve);
+                add(at + (to - at) * 2 / 3, PointKind::Curve);
+            } else if (curve(i) && (curve(i - 1) || curve(i + 1))) {
+                add((to + at) * 0.5, PointKind::Curve);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<COutlines> CWFResequencer::MakePathTravel(
+    const CMeasuredPath& path, double from, double to, COutlines* source, const CPrjDefaults* defaults, bool reverse)
+{
+    std::unique_ptr<COutlines> run = NewTravelRun(source, defaults);
+    MarkTravel(*run);
+    DigitizePointList& points = run->MainPoints();
+    auto addAt
+        = [&](double length, int kind) { points.Append(path.GetPointAtDistance(length, 0), static_cast<short>(kind)); };
+    addAt(from, PointKind::Corner);
+
+    const KeyVertices keys(path);
+    int first = -1;
+    for (int i = 0; i <= keys.Last() && first < 0; ++i)
+        if (keys.Length(i) >= from)
+            first = i;
+    int last = -1;
+    for (int i = std::max(first, 0); first >= 0 && i <= keys.Last(); ++i)
+        if (keys.Length(i) <= to)
+            last = i;
+
+    if (to - from >= kFollowPathLength && first >= 0 && last >= 0) {
+        if (first == last) {
+            const CPoint2D vertex = keys.Point(first);
+            const CPoint2D start = path.GetPointAtDistance(from, 0);
+            const CPoint2D end = path.GetPointAtDistance(to, 0);
+            if (vertex.Distance(start) > kVertexClearance && vertex.Distance(end) > kVertexClearance) {
+                int kind = keys.Kind(first);
+                const bool curvedBefore = first >= 1 && keys.Kind(first - 1) == PointKind::Curve;
+                const bool curvedAfter = first < keys.Last() - 1 && keys.Kind(first + 1) == PointKind::Curve;
+                if (kind == PointKind::Curve && (curvedBefore || curvedAfter))
+                    kind = PointKind::Corner;
+                points.Append(vertex, static_cast<short>(kind));
+            }
+        } else {
+            AddPathVertices(keys, std::max(first, 1), std::min(last, keys.Last() - 1), from, to, addAt);
+        }
+    }
+    addAt(to, PointKind::Corner);
+
+    if (reverse) {
+        std::vector<std::unique_ptr<DigitizePoint>> reversed;
+        for (std::size_t i = points.size(); i-- > 0;)
+            reversed.push_back(std::make_unique<DigitizePoint>(*points[i]));
+        points.clear();
+        for (auto& point : reversed)
+            points.Append(std::move(point));
+    }
+    Finish(*run);
+    return run;
+}
+
+std::unique_ptr<COutlines> CWFResequencer::CreateTravelRun(
+    const CMeasuredPath& path, double a, double b, COutlines* templ, const CPrjDefaults* defaults, bool reverse) const
+{
+    std::unique_ptr<COutlines> run = NewTravelRun(templ, defaults);
     MarkTravel(*run);
 
     const double low = std::min(a, b);
@@ -359,7 +492,10 @@ std::unique_ptr<COutlines> CWFResequencer::CreateTravelThrough(
         const double shortest = zigzag ? kShortestZigzagRail : kShortestRail;
         if (r1.GetTotalLength() < shortest || r2.GetTotalLength() < shortest)
             return nullptr;
-        const ColumnCentre centre = BuildColumnCentre(design->m_outlinePts1, r1, r2, PairsRailsBySections(*design));
+        // The library pairs the rails of a free column by their arc length alone.
+        const bool freeColumn = design->ObjectType() == ObjectTypeCode::kColumnFree;
+        const bool bySections = PairsRailsBySections(*design) && !(LibraryRules && freeColumn);
+        const ColumnCentre centre = BuildColumnCentre(design->m_outlinePts1, r1, r2, bySections);
         const CMeasuredPath line(centre.points);
         const double pf = ProjectOnto(centre.points, from);
         const double pt = ProjectOnto(centre.points, to);

@@ -64,8 +64,8 @@ CPoint2D WeightedCentre(COutlines& object)
 
 /// Reorders objects of one design among the places they hold, from the start towards the end point when given;
 /// the list then holds them in their new order, with any travel the resequencer put between them.
-void Resequence(
-    std::vector<COutlines*>& list, CDesign& design, CPrjDefaults& defaults, const CPoint2D* start, const CPoint2D* end)
+void Resequence(std::vector<COutlines*>& list, CDesign& design, CPrjDefaults& defaults, const CPoint2D* start,
+    const CPoint2D* end, bool libraryRules)
 {
     if (list.size() < 2)
         return;
@@ -82,6 +82,7 @@ void Resequence(
     options.startPoint = start;
     options.endPoint = end;
     options.travelThroughObjects = false;
+    options.libraryRules = libraryRules;
     {
         CWFResequencer resequencer;
         resequencer.Resequence(objects, 0, static_cast<int>(objects.size()) - 1, &defaults, options);
@@ -208,9 +209,9 @@ void CVectorDigitizingWizard::SequenceByDirection(std::vector<COutlines*>& list,
     if (!design)
         return;
     if (direction > 0)
-        Resequence(list, *design, m_doc.GetPrjDefaults(), &west, &east);
+        Resequence(list, *design, m_doc.GetPrjDefaults(), &west, &east, m_doc.UsesLibraryResequencing());
     else
-        Resequence(list, *design, m_doc.GetPrjDefaults(), &east, &west);
+        Resequence(list, *design, m_doc.GetPrjDefaults(), &east, &west, m_doc.UsesLibraryResequencing());
 }
 
 namespace {
@@ -267,7 +268,7 @@ void CVectorDigitizingWizard::SequenceBetween(const CPoint2D& start, const CPoin
     }
     auto step = std::make_unique<CActionDesign>(m_doc, &design);
     std::vector<COutlines*> ordered = objects;
-    Resequence(ordered, design, m_doc.GetPrjDefaults(), &start, &end);
+    Resequence(ordered, design, m_doc.GetPrjDefaults(), &start, &end, m_doc.UsesLibraryResequencing());
     MoveRun(design, ordered, anchor);
     m_doc.Commit(std::move(step), HintWireframesReplaced, 0);
     m_pLastSequenced = ordered.back();
@@ -285,7 +286,7 @@ void CVectorDigitizingWizard::ResequenceColorRun(COutlines* before, std::vector<
     if (!design)
         return;
     // The run goes on from the object before it, which keeps its place.
-    Resequence(list, *design, m_doc.GetPrjDefaults(), nullptr, nullptr);
+    Resequence(list, *design, m_doc.GetPrjDefaults(), nullptr, nullptr, m_doc.UsesLibraryResequencing());
     if (before) {
         std::erase(list, before);
         MoveRun(*design, list, design->IndexOfChild(before));
