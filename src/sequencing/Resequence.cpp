@@ -114,6 +114,7 @@ private:
     void AddMarker(COutlines* object, const CPoint2D& point, CWFOutlines*& marker);
     void SequenceGroup(int group);
     void LetterUnderlays();
+    void ColumnChainWalks();
     void TravelPath();
     void OrderGroup(int group);
     void KeepOrder(int group);
@@ -421,7 +422,10 @@ void CWFResequencer::Run::SequenceGroup(int group)
     }
     switch (m_options.mode) {
     case ResequenceOptions::kLetterUnderlay:
-        LetterUnderlays();
+        if (m_options.libraryRules)
+            ColumnChainWalks();
+        else
+            LetterUnderlays();
         return;
     case ResequenceOptions::kOrder:
         m_r.FindOverlaps(1);
@@ -486,6 +490,36 @@ void CWFResequencer::Run::LetterUnderlays()
         }
     }
     Restore(std::move(runs));
+}
+
+void CWFResequencer::Run::ColumnChainWalks()
+{
+    m_r.NumberObjects();
+    m_r.BuildGraph(0);
+    std::vector<CEdges*> all;
+    for (auto& edge : m_r.Edges)
+        all.push_back(edge.get());
+    for (CEdges* edge : all)
+        m_r.Edges.insert(m_r.Edges.begin(), std::make_unique<CEdges>(*edge));
+    m_r.GraphChanged();
+
+    std::vector<std::pair<COutlines*, std::unique_ptr<COutlines>>> walks;
+    std::vector<std::unique_ptr<COutlines>> made;
+    for (auto& object : m_r.Objects) {
+        COutlines* column = object->FirstObject();
+        if (!column || column->ObjectType() != kColumnCode || object->VisitStamp == kThreadStamp)
+            continue;
+        if (m_r.MakeColumnChainTravel(object.get(), made, kThreadStamp)) {
+            made.back()->StitchParam().m_nFlags |= kUnderlayRunFlag;
+            made.back()->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+            made.back()->GenerateStitches(1);
+            walks.emplace_back(column, std::move(made.back()));
+            made.pop_back();
+        } else {
+            object->VisitStamp = 0;
+        }
+    }
+    Restore(std::move(walks));
 }
 
 void CWFResequencer::Run::TravelPath()

@@ -271,6 +271,13 @@ public:
         const CWFObject* object, CPoint2D from, CPoint2D to, const CPrjDefaults* defaults, bool zigzag) const;
     int BuildColumnUnderlayRun(CWFObject* column, std::vector<std::unique_ptr<COutlines>>& runs,
         std::vector<CWFObject*>& columns, std::vector<CPoint2D>& from, std::vector<CPoint2D>& to, int stamp);
+    /// The library's walk from a column through the columns joined to it by short edges, appended to `walks`: the
+    /// travel inside each column between the places where the walk enters and leaves it. 1 when a walk was made
+    /// (the last of the list), 0 when the column has no usable place to start or the walk reaches no other column.
+    int MakeColumnChainTravel(CWFObject* column, std::vector<std::unique_ptr<COutlines>>& walks, int marker);
+    /// Walks every edge cheaper than `threshold` once from `node`, filling `list` with the nodes in walking order;
+    /// `reached` counts the objects met for the first time, which take the marker.
+    void WalkShortEdges(CNodes* node, std::vector<CNodes*>& list, int marker, int& reached, double threshold);
 
     /// The record types of the resequencer: every object is one of these kinds, or a marker (-1).
     static constexpr int kWalkCode = 0x10000001;
@@ -314,6 +321,9 @@ private:
     CNodes* NewNode(CWFObject* owner, const CPoint2D& position);
     CEdges* NewEdge(CNodes* a, CNodes* b, int penalised, const CPoint2D& pointA, const CPoint2D& pointB);
     void ConnectPair(CWFObject* a, CWFObject* b, int normal);
+    /// The library's letter graph: every node joined to another object also gets a node where it projects onto
+    /// that object's centre line, joined to it at the connection's weight, and the connection weighs twice as much.
+    void ProjectConnections();
     void BuildCentreLines();
     void ThreadColumn(CWFObject* column);
     void AddInnerEdges(CWFObject* object);

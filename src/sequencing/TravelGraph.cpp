@@ -170,7 +170,7 @@ void CWFResequencer::ConnectPair(CWFObject* a, CWFObject* b, int normal)
             }
         }
     }
-    if (!normal && !crossings.empty() && a->TypeCode == kColumnCode && b->TypeCode == kColumnCode) {
+    if (!normal && !LibraryRules && !crossings.empty() && a->TypeCode == kColumnCode && b->TypeCode == kColumnCode) {
         CPoint2D a1, a2, b1, b2;
         COutlines* da = a->FirstObject();
         COutlines* db = b->FirstObject();
@@ -202,7 +202,8 @@ void CWFResequencer::ConnectPair(CWFObject* a, CWFObject* b, int normal)
     } else {
         const Approach approach = ClosestApproach(*a, *b);
         const double nearest = std::min(approach.distance[0], approach.distance[1]);
-        if (normal || nearest < kLetterTouchDistance) {
+        // The library joins every two objects of a letter through their nearest points, however far apart.
+        if (normal || nearest < kLetterTouchDistance || LibraryRules) {
             std::vector<CNodes*> takenA, takenB;
             if (!aOpen && !bOpen) {
                 const int k = approach.distance[1] < approach.distance[0] ? 1 : 0;
@@ -249,6 +250,38 @@ void CWFResequencer::BuildCentreLines()
             node->PathPosition = static_cast<float>(fraction);
         }
         record->Path = std::move(centre);
+    }
+}
+
+void CWFResequencer::ProjectConnections()
+{
+    const auto defined = [](const CNodes* node) { return node->Position.x != DBL_MAX || node->Position.y != DBL_MAX; };
+    for (auto& object : Objects) {
+        std::vector<CNodes*>& list = ObjectNodes[object->Index];
+        // Nodes that earlier objects added to this one's list are handled in their turn, through their new edge.
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            CNodes* node = list[k];
+            const std::vector<CEdges*> edges = node->Edges;
+            for (CEdges* edge : edges) {
+                CNodes* other = edge->OtherNode(node);
+                if (other->Owner == node->Owner || !defined(node) || !defined(other))
+                    continue;
+                const CWFOutlines* record
+                    = other->Owner->OutlinesList.empty() ? nullptr : other->Owner->OutlinesList.front();
+                if (!record || !record->Path || record->Path->GetPointCount() == 0)
+                    continue;
+                int section = 0;
+                double fraction = 0.0;
+                const CPoint2D projected = record->Path->PointAt(node->Position, section, fraction, false);
+                CNodes* added = NewNode(other->Owner, projected);
+                added->PathPosition = static_cast<float>(fraction);
+                ObjectNodes[other->Owner->Index].push_back(added);
+                ++NodeCount;
+                CEdges* joined = NewEdge(node, added, 0, node->Position, projected);
+                joined->Cost = edge->Cost;
+                edge->Cost *= 2.0;
+            }
+        }
     }
 }
 
@@ -388,6 +421,8 @@ void CWFResequencer::BuildGraph(int normal)
 
     if (!normal)
         BuildCentreLines();
+    if (!normal && LibraryRules)
+        ProjectConnections();
 
     Nodes.clear();
     for (const auto& list : ObjectNodes)

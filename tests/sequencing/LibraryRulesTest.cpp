@@ -184,5 +184,55 @@ TEST(LibraryResequencing, APathTravelKeepsThePathsVerticesAndItsCurvesAtTheCutEn
     }
 }
 
+std::unique_ptr<CColumn1> UprightColumn(double x)
+{
+    auto upright = std::make_unique<CColumn1>(nullptr);
+    for (double y : {-100.0, 20.0, 140.0}) {
+        upright->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
+        upright->m_rail2Points.Append(CPoint2D(x + 40, y), PointKind::Corner);
+    }
+    upright->SetDigitizingMode(1, 0.0, 0);
+    upright->CalcWireframeAt({}, 4);
+    return upright;
+}
+
+TEST(LibraryResequencing, AChainWalkTravelsThroughTheColumnsThatCrossTheFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> uprights;
+        bool walk;
+    } cases[] = {{"two crossing", {150}, true}, {"three crossing", {60, 220}, true}, {"one alone", {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectList list;
+        list.push_back(StraightColumn(0, 300, 0));
+        for (const double x : c.uprights)
+            list.push_back(UprightColumn(x));
+        const COutlines* first = list.front().get();
+        ResequenceOptions options = LibraryOptions();
+        options.mode = ResequenceOptions::kLetterUnderlay;
+        ObjectList result = Sequenced(std::move(list), options);
+        for (auto& object : result)
+            object->GenerateStitches(1);
+        RenderSequence(std::string("chain-walk-") + c.name, result);
+        ASSERT_EQ(result.size(), 1 + c.uprights.size() + (c.walk ? 1 : 0));
+        if (!c.walk)
+            continue;
+        // The walk stands before the column it starts from, marked, and lies inside the columns it visits.
+        ASSERT_EQ(result[0]->ObjectType(), ObjectTypeCode::kWalk);
+        EXPECT_EQ(result[1].get(), first);
+        EXPECT_NE(result[0]->StitchParam().m_nFlags & 0x10000000, 0);
+        EXPECT_GE(result[0]->MainPoints().size(), 2u);
+        for (const DigitizePoint* point : result[0]->MainPoints()) {
+            const CPoint2D p = point->GetPoint();
+            const bool inFirst = p.y >= -1 && p.y <= 41;
+            const bool inUpright = std::any_of(
+                c.uprights.begin(), c.uprights.end(), [&](double x) { return p.x >= x - 1 && p.x <= x + 41; });
+            EXPECT_TRUE(inFirst || inUpright) << p.x << ", " << p.y;
+        }
+    }
+}
+
 } // namespace
 } // namespace corvantia
