@@ -71,6 +71,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 namespace corvantia {
 
@@ -172,6 +173,11 @@ CMainFrame::CMainFrame(COru4App& app)
         if (state != Qt::ApplicationActive)
             m_nIdleState = 0;
     });
+    // Spoken commands for property sheets are listened for while a sheet is the active window; which window that
+    // is, is known once the change of focus has settled.
+    const auto updateVoiceRules = [this] { QTimer::singleShot(0, this, [this] { UpdateVoiceRules(); }); };
+    connect(qApp, &QApplication::focusChanged, this, updateVoiceRules);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, updateVoiceRules);
     m_nTimerId = startTimer(FrameCountdowns::kTickMs);
     if (!m_nTimerId)
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);

@@ -10,8 +10,10 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMdiArea;
 class QAction;
@@ -40,6 +42,8 @@ class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
 class CWindowDiskOptions;
+class COru4PropertySheet;
+struct SpokenPhrase;
 
 /// The main window: menus and bars, the design windows' area, the frame timer, the hand-over of files from a
 /// later start, and the services of CMainFrameInterface.
@@ -78,6 +82,18 @@ public:
     CommandActions& Actions() { return *m_actions; }
     CControllerConversation& Controller() { return m_controller; }
     CAcceleratorManager& Accelerators() { return m_accelerators; }
+
+    /// The recognition context has phrases waiting: each of them goes to OnVoiceCommand.
+    void OnSpeechEvents();
+    /// A recognised phrase acts on the active design, its views, the frame or the active property sheet.
+    void OnVoiceCommand(const SpokenPhrase& phrase);
+    /// The number that spoken number words make ("two hundred and five" is 205) and its text: whole numbers
+    /// without decimals, others with one ("-3.5"). No words give 0 and "0".
+    static double ParseSpokenNumber(const std::vector<std::string>& words, std::string& text);
+    /// The active property sheet shows its page that serves the page flag.
+    void ActivatePropertyPage(std::uint64_t flag, int);
+    /// Whether spoken commands wait for "wake up".
+    bool IsVoiceAsleep() const { return m_bVoiceAsleep; }
 
     /// Tools/Options: the options sheet; its pages store into the profile and the open views.
     void ShowOptions();
@@ -204,6 +220,7 @@ public:
     bool IsShuttleMode() const override { return m_bShuttleMode; }
     bool GetStitchProcessing() const override;
     void SetStitchProcessing(bool on) override;
+    bool RunCommand(int id) override;
 
     /// The "Toolbars" menu that a right click on the bars opens.
     QMenu* createPopupMenu() override;
@@ -243,6 +260,16 @@ private:
     /// Help Topics: the first help page in the desktop's browser, or a message that the help is not installed.
     void ShowHelpTopics();
     int LayoutStamp() const;
+    // Spoken commands (MainFrameVoice.cpp)
+    void AcknowledgePhrase();
+    /// Runs a command a phrase asked for, or says in the status bar that the program does not offer it here.
+    void RunSpokenCommand(int id, const SpokenPhrase& phrase);
+    void OnSpokenEditing(COru4Doc& document, const SpokenPhrase& phrase);
+    void OnSpokenSheetCommand(COru4PropertySheet& sheet, int value);
+    void OnSpokenColorPageCommand(int value);
+    void OnSpokenNumber(COru4Doc& document, const SpokenPhrase& phrase);
+    /// Switches the grammar's rules for property sheets and colour pages as the active window changes.
+    void UpdateVoiceRules();
 
     COru4App& m_app;
     std::unique_ptr<WindowPrompts> m_prompts;
@@ -280,6 +307,7 @@ private:
     bool m_bShuttleMode = true;
     bool m_bKeyEventFlag = false;
     bool m_bResetToolBars = false;
+    bool m_bVoiceAsleep = false;
 };
 
 } // namespace corvantia

@@ -53,6 +53,13 @@ public:
     /// Lays the status bar out in two panes: the first twice as wide as the widest text the cursor readouts
     /// write, the second up to the bar's right edge. Nothing happens where there is no status bar.
     virtual void LayOutMessageBar(const std::string& widestText) { (void)widestText; }
+    /// Runs a command of the program by its number, as its menu item would; false when the program does not
+    /// offer it now.
+    virtual bool RunCommand(int id)
+    {
+        (void)id;
+        return false;
+    }
     /// The navigator of the project bar; null when the frame has none.
     virtual COru4Nav* GetNavigator() { return nullptr; }
     /// The slow-redraw bar, which drives the design views' slow redraw; null when the frame has none.

@@ -37,6 +37,7 @@
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SplashWnd.h"
 #include "app/shell/UserStylesCommand.h"
+#include "app/speech/SpeechEngine.h"
 #include "app/ui/QtClipboard.h"
 #include "app/ui/QtImageDesktop.h"
 #include "app/ui/QtPictureDesktop.h"
@@ -130,6 +131,7 @@ COru4App::COru4App()
       m_documents(std::make_unique<UnavailableDocuments>())
 {
     g_app = this;
+    m_speechEngines = std::make_unique<SpeechEngines>(PlatformSpeechEngines());
     RegisterShellTexts();
     RegisterCommandTexts();
     RegisterAlphabetEditorTexts();
@@ -139,6 +141,7 @@ COru4App::~COru4App()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    ShutdownSpeech();
     CloseSplash();
     m_mainFrame.reset();
     if (m_patternLibrary)
@@ -228,6 +231,7 @@ bool COru4App::InitInstance(const QStringList& arguments)
     m_mainFrame->ShowAtStart();
     if (m_pSplash)
         m_pSplash->raise();
+    InitSpeech();
 
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(0);
@@ -249,6 +253,7 @@ void COru4App::StartBatchConverter()
 
 int COru4App::ExitInstance(int loopResult)
 {
+    ShutdownSpeech();
     // A batch run loads none of the user's defaults, so it writes none back.
     if (m_host && !m_batchDialog) {
         SettingsProfile& profile = m_host->Profile();

@@ -37,6 +37,12 @@ class WindowPrompts;
 class CCustomFactory;
 class CHoopDatabase;
 class CDesignLookupDb;
+class ISpeechGrammar;
+class ISpeechRecoContext;
+class ISpeechRecognizer;
+class ISpeechVoice;
+struct SpeechEngines;
+enum class SpeechStatus : int;
 
 /// The program's application object: runs start-up and shut-down, keeps the process-wide state that the
 /// documents, views and main window share, opens every file by its extension and drives idle work.
@@ -98,6 +104,26 @@ public:
     void SetAutosaveEnabled(bool on) { m_bAutosaveEnabled = on; }
     /// The folder of the running program, as the settings were told at start-up.
     const std::string& GetLoadPath() const { return m_defaults.m_strLoadPath; }
+
+    /// Start-up's speech: the voice when "Settings"/"Speak" asks for it, and when "Settings"/"Listen" does, the
+    /// shared recognition context with the command grammar, whose phrases reach the main window. Any failure
+    /// releases every speech object, so speech stays off and start-up goes on. The last status.
+    SpeechStatus InitSpeech();
+    /// Speaks a text without waiting, when speaking is on; with `purge` what is still queued or spoken is dropped
+    /// first. False when nothing took the text.
+    bool Speak(const std::string& text, bool purge);
+    /// The same for a built-in text; false when there is none.
+    bool SpeakResString(int id, bool purge);
+    /// Releases the grammar, the recognition context (its notifications first), the recogniser and the voice.
+    void ShutdownSpeech();
+    /// The recognition context whose events the main window takes; null while the program does not listen.
+    ISpeechRecoContext* RecoContext() { return m_pRecoContext.get(); }
+    /// The command grammar, whose rules the main window switches as windows come and go; null while not listening.
+    ISpeechGrammar* Grammar() { return m_pGrammar.get(); }
+    /// Where the speech objects come from, the desktop's unless replaced before start-up.
+    void SetSpeechEngines(SpeechEngines engines);
+    /// Why speech is off although the profile asked for it; empty while it is not.
+    const std::string& SpeechProblem() const { return m_speechProblem; }
 
     /// File/New: a new design document.
     CShellDocument* OnNewDesign();
@@ -185,6 +211,14 @@ private:
     std::unique_ptr<CCustomFactory> m_patternLibrary;
     std::unique_ptr<CHoopDatabase> m_hoopDatabase;
     std::unique_ptr<CDesignLookupDb> m_designLookupDb;
+    std::unique_ptr<SpeechEngines> m_speechEngines;
+    std::unique_ptr<ISpeechVoice> m_pVoice;
+    std::shared_ptr<ISpeechRecognizer> m_pRecognizer;
+    std::unique_ptr<ISpeechRecoContext> m_pRecoContext;
+    std::unique_ptr<ISpeechGrammar> m_pGrammar;
+    bool m_bListen = false;
+    bool m_bSpeak = false;
+    std::string m_speechProblem;
     COru4CommandLineInfo m_commandLine;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;

@@ -161,6 +161,8 @@ void COru4View::ScheduleInputStateUpdate()
 
 void COru4View::ApplyHint(int hint, COutlines* object)
 {
+    if (RunHintCommand(hint))
+        return;
     StopSlowRedrawFor(hint);
     switch (hint) {
     case HintNothing1:

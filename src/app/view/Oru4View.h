@@ -278,6 +278,8 @@ public:
     /// Starts complex-fill input in one of the variants.
     void StartFillInput(int variant);
     int GetFillInputVariant() const { return m_nFillInputVariant; }
+    /// Whether the complex-fill input was started by voice or a tablet button (hint 45508) rather than a menu.
+    bool IsAltFillInput() const { return m_bAltFillInput; }
     /// Leaves input for editing: an unfinished object is dropped and presses select and edit.
     void StartEditMode();
     /// Called whenever the input kind, the document's edit mode or the zoom changed, for the commands' checks.
@@ -585,6 +587,8 @@ private:
     void ShowDigitizePrompt();
     /// What a document change does to the view: redraws, scrolls or resets what the hint names.
     void ApplyHint(int hint, COutlines* object);
+    /// The hints that voice and tablet buttons send to run an input, zoom or view command; false for others.
+    bool RunHintCommand(int hint);
     /// Marks the area of the document's current colour for drawing, or the whole view when that colour is none or
     /// the background. A colour whose blocks are drawn last waits to be drawn alone.
     void RedrawCurrentColorBlock();
@@ -833,6 +837,7 @@ private:
     int m_nPrevInputKind = InputKind::kNone;
     int m_nPrevWalkType = 0;
     int m_nFillInputVariant = kNormalFill;
+    bool m_bAltFillInput = false;
     ObjectFactory m_objectFactory;
     std::unique_ptr<COutlines> m_pCreate;
     /// 1 after a left press, 2 after a right press, until the release.

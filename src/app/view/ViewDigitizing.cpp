@@ -281,6 +281,7 @@ void COru4View::StartFillInput(int variant)
 {
     StartInputMethod(InputKind::kComplexFill);
     m_nFillInputVariant = variant;
+    m_bAltFillInput = false;
     InputStateChanged();
 }
 
