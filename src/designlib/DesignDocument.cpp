@@ -4,6 +4,7 @@
 #include "designlib/TraceLog.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "formats/save/StitchFileSource.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/StatusInfo.h"
@@ -187,6 +188,9 @@ std::unique_ptr<CZIVDesignDocument> NewLibraryDocument()
     std::call_once(registered, RegisterDocumentClasses);
     auto document = std::make_unique<CZIVDesignDocument>();
     document->SetLibraryResequencing(true);
+    // The library's stitch files are written through a temporary file that a failed save drops.
+    static CMirrorFileSource stitchFiles;
+    document->SetStitchFileSource(&stitchFiles);
     return document;
 }
 

@@ -107,6 +107,7 @@ bool COru4Doc::WriteDavFile(const std::filesystem::path& path)
         return false;
     }
     CCondensedSave saver;
+    saver.SetFileSource(m_pStitchFiles);
     if (saver.Save(path, DesignPointers(m_project.designs), nullptr))
         return true;
     if (saver.BeyondReach() <= 0.0)

@@ -333,6 +333,7 @@ bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
     NumberColorSequence();
     const CSaveParams params = OutputSettings(false);
     CExpandedFileSave saver;
+    saver.SetFileSource(m_pStitchFiles);
     return saver.Save(path, DesignList(), &params);
 }
 

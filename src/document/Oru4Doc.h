@@ -28,6 +28,7 @@ class CImage;
 class CLettering;
 class CLetterSave;
 class ILetterKeeper;
+class IStitchFileSource;
 struct PictureTraceRequest;
 class CActiveColors;
 class CColorInfo;
@@ -351,6 +352,10 @@ public:
     /// documents keep the program's.
     bool UsesLibraryResequencing() const { return m_bLibraryResequencing; }
     void SetLibraryResequencing(bool library) { m_bLibraryResequencing = library; }
+    /// Where the condensed and expanded stitch files that the document writes get their files: the source hands
+    /// them out and takes them back, dropping a failed one; null (the program's way) lets the savers write them.
+    /// The source stays the caller's.
+    void SetStitchFileSource(IStitchFileSource* source) { m_pStitchFiles = source; }
     /// Auto-Sequence (45986).
     static constexpr int ResequenceCommand = 45986;
     /// Reorders the objects of the current design so that the connections between them become short, as one undo
@@ -753,6 +758,7 @@ private:
     bool m_bShowHoop = false;
     bool m_bShowConnectors = false;
     bool m_bLibraryResequencing = false;
+    IStitchFileSource* m_pStitchFiles = nullptr;
     int m_nDigitizingMode = kBezierDigitizing;
     int* m_pSharedDigitizingMode = nullptr;
     bool m_bChangedSinceAutosave = false;

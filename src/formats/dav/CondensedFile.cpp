@@ -4,12 +4,14 @@
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/save/StitchFileReach.h"
+#include "formats/save/StitchFileSource.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/condensed/DavToWf.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/condensed/DavFunc.h"
 #include "stitches/condensed/EmbData.h"
@@ -220,13 +222,34 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
     return true;
 }
 
-bool CCondensedSave::FlushFile()
+CCondensedSave::CCondensedSave() = default;
+CCondensedSave::~CCondensedSave() = default;
+
+bool CCondensedSave::OpenFile(const std::filesystem::path& path)
+{
+    m_path = WithStitchExtension(path, kDavExtension);
+    if (m_source) {
+        m_file = OpenOutputFile(*m_source, m_path, kDavExtension);
+        if (!m_file) {
+            m_fileOpen = false;
+            return false;
+        }
+    }
+    m_fileOpen = true;
+    return true;
+}
+
+bool CCondensedSave::FlushFile(bool abort)
 {
     if (!m_fileOpen)
         return true;
     m_fileOpen = false;
-    if (!WriteFileBytes(m_path, m_fileBytes))
+    if (m_source) {
+        if (!WriteAndRelease(*m_source, std::move(m_file), m_fileBytes, abort) && !abort)
+            m_ok = false;
+    } else if (!abort && !WriteFileBytes(m_path, m_fileBytes)) {
         m_ok = false;
+    }
     m_fileBytes.clear();
     return m_ok;
 }
@@ -236,27 +259,25 @@ bool CCondensedSave::OpenNextFile(const std::string& name)
     FlushFile();
     // A file of its own is sewn from its own start.
     m_lastSewn = nullptr;
-    m_path = WithStitchExtension(m_path.parent_path() / name, kDavExtension);
-    m_fileOpen = true;
-    return true;
+    return OpenFile(m_path.parent_path() / name);
 }
 
 bool CCondensedSave::Save(
     const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params)
 {
-    m_path = WithStitchExtension(path, kDavExtension);
-    m_fileOpen = true;
     m_lastSewn = nullptr;
+    if (!OpenFile(path))
+        return false;
     CSaveParams condensed = params ? *params : CSaveParams{};
     condensed.connectNames = false;
     const bool result = WriteDesignObjects(*this, designs, &condensed);
     if (m_beyondReach > 0.0) {
-        m_fileOpen = false;
-        m_fileBytes.clear();
+        FlushFile(true);
         TellBeyondStitchFileReach(m_path.string(), m_beyondReach, kCondensedReach);
         return false;
     }
-    return FlushFile() && result;
+    // A file from the document is dropped when the objects could not all be written.
+    return FlushFile(m_source && !result) && result;
 }
 
 bool CCondensedSave::CollectBytes(

@@ -6,12 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace corvantia {
 
 class CEmbData;
+class CReplacementFile;
+class IStitchFileSource;
 
 /// The file form of one condensed record: stitch records carry sign bits and 15-bit magnitudes in 1/60 mm;
 /// function and data records are their five bytes unchanged.
@@ -39,6 +42,14 @@ bool ReadDavBytes(std::span<const std::uint8_t> bytes, CDesign& design);
 /// objects of different colours, and writes a ".dav" file or appends the encoded records to a byte array.
 class CCondensedSave final : public CBaseSave {
 public:
+    CCondensedSave();
+    ~CCondensedSave() override;
+    CCondensedSave(const CCondensedSave&) = delete;
+    CCondensedSave& operator=(const CCondensedSave&) = delete;
+
+    /// Takes the output files from the source, which stays the caller's: a file is asked for when it is opened, and
+    /// given back dropped when the save fails, so that an older file stays whole. Null writes them here.
+    void SetFileSource(IStitchFileSource* source) { m_source = source; }
     bool WriteObjects(const std::vector<COutlines*>& objects) override;
     bool OpenNextFile(const std::string& name) override;
 
@@ -57,9 +68,14 @@ public:
     void TellBeyondReach(const std::string& path) const;
 
 private:
-    bool FlushFile();
+    /// Starts the output file of the path (with the extension when it lacks it); false when the source gives none.
+    bool OpenFile(const std::filesystem::path& path);
+    /// Writes the current file; with `abort` a file from the source is dropped instead.
+    bool FlushFile(bool abort = false);
     void Put(const CondensedList& records);
 
+    IStitchFileSource* m_source = nullptr;
+    std::unique_ptr<CReplacementFile> m_file;
     std::filesystem::path m_path;
     std::vector<std::uint8_t>* m_target = nullptr;
     std::vector<std::uint8_t> m_fileBytes;

@@ -3,8 +3,10 @@
 #include "formats/exp/ExpFile.h"
 #include "formats/io/StitchFileIO.h"
 #include "formats/save/StitchFileReach.h"
+#include "formats/save/StitchFileSource.h"
 #include "objects/core/ExpandedFilter.h"
 #include "objects/core/Outlines.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 #include "styles/LetteringParams.h"
@@ -131,17 +133,37 @@ bool CExpandedFileSave::WriteObjects(const std::vector<COutlines*>& objects)
     return m_ok;
 }
 
-bool CExpandedFileSave::FlushFile()
+bool CExpandedFileSave::OpenFile(const std::filesystem::path& path)
+{
+    m_path = WithStitchExtension(path, kExpExtension);
+    if (m_source) {
+        m_file = OpenOutputFile(*m_source, m_path, kExpExtension);
+        if (!m_file) {
+            m_fileOpen = false;
+            return false;
+        }
+    }
+    m_fileOpen = true;
+    return true;
+}
+
+bool CExpandedFileSave::FlushFile(bool abort)
 {
     if (!m_fileOpen)
         return true;
     m_fileOpen = false;
     // A design that reaches farther than a machine file can hold is not written at all: its records would put
     // the needle where no reader follows.
-    if (const double extent = StitchFileExtent(m_fileStitches); extent > kStitchFileReach) {
+    const double extent = abort ? 0.0 : StitchFileExtent(m_fileStitches);
+    if (extent > kStitchFileReach) {
         m_beyondReach = extent;
         m_ok = false;
-    } else if (!WriteFileBytes(m_path, WriteExpBytes(m_fileStitches))) {
+    }
+    if (m_source) {
+        const bool drop = abort || !m_ok;
+        if (!WriteAndRelease(*m_source, std::move(m_file), WriteExpBytes(m_fileStitches), drop) && !drop)
+            m_ok = false;
+    } else if (m_ok && !abort && !WriteFileBytes(m_path, WriteExpBytes(m_fileStitches))) {
         m_ok = false;
     }
     m_fileStitches.clear();
@@ -151,24 +173,24 @@ bool CExpandedFileSave::FlushFile()
 bool CExpandedFileSave::OpenNextFile(const std::string& name)
 {
     Flush();
-    // The file that failed is the one the message names.
-    if (!FlushFile())
+    // The file that failed is the one the message names; one from the document that stayed empty is dropped.
+    if (!FlushFile(m_source && m_fileStitches.empty()))
         return false;
-    m_path = WithStitchExtension(m_path.parent_path() / name, kExpExtension);
-    m_fileOpen = true;
-    return true;
+    return OpenFile(m_path.parent_path() / name);
 }
 
 bool CExpandedFileSave::Save(
     const std::filesystem::path& path, const std::vector<CDesign*>& designs, const CSaveParams* params)
 {
     StartFilter(StitchFilter::On);
-    m_path = WithStitchExtension(path, kExpExtension);
+    if (!OpenFile(path)) {
+        ShowStitchFileWriteFailure(m_path);
+        return false;
+    }
     const std::filesystem::path given = m_path;
-    m_fileOpen = true;
     const bool result = WriteDesignObjects(*this, designs, params);
     Finish();
-    FlushFile();
+    FlushFile(m_source && m_fileStitches.empty() && m_path != given);
     // Every name went to a file of its own, so the file of the given name holds nothing.
     if (params && params->namesList.lettering && !params->namesList.names.empty() && !params->singleOutput
         && params->namesList.outputType == CGroupNamesParams::kSeparateFiles) {

@@ -11,6 +11,8 @@
 namespace corvantia {
 
 class CExpandedFilter;
+class CReplacementFile;
+class IStitchFileSource;
 
 /// Whether a saver passes the stitches through the stitch filter (the user's "Options" for short stitches, jumps
 /// and the longest move, "DF_MaxStitchLength") before they reach the file or the caller's array.
@@ -43,7 +45,11 @@ public:
     void AddStitches(const std::vector<CExpandedPoint>& stitches) override;
 
     bool WriteObjects(const std::vector<COutlines*>& objects) override;
+    /// Moves on to a file of the name beside the current one; with a file source, a current file that stayed
+    /// empty is dropped.
     bool OpenNextFile(const std::string& name) override;
+    /// Takes the output files from the source, which stays the caller's. Null writes them here.
+    void SetFileSource(IStitchFileSource* source) { m_source = source; }
 
     /// Writes the designs, through the stitch filter, to a ".exp" file (the extension is added when missing). A
     /// file that cannot be written, or a design that reaches farther from its origin than a machine file can hold,
@@ -69,10 +75,14 @@ private:
     void StartFilter(StitchFilter filter);
     /// Where the stitches go: the caller's array, the current file's records, or nowhere.
     std::vector<CExpandedPoint>* Destination();
-    bool FlushFile();
+    bool OpenFile(const std::filesystem::path& path);
+    /// Writes the current file; with `abort` a file from the source is dropped instead.
+    bool FlushFile(bool abort = false);
 
     std::vector<CColorInfo> m_palette;
     std::unique_ptr<CExpandedFilter> m_filter;
+    IStitchFileSource* m_source = nullptr;
+    std::unique_ptr<CReplacementFile> m_file;
     std::filesystem::path m_path;
     CColorInfo m_current;
     std::vector<CExpandedPoint>* m_target = nullptr;
