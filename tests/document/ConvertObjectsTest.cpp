@@ -2,6 +2,7 @@
 
 #include "document/ConvertObjects.h"
 #include "document/Undo.h"
+#include "fillengine/regions/FillFixtures.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
@@ -241,6 +242,43 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
         document.DeleteSelection();
         document.SaveDesignImage(std::filesystem::path(folder) / "column-to-fill.png");
     }
+}
+
+// A closed column round a square hole, with a direction line of its own across one side, becomes a fill of the
+// ring with a line across its start and that line. The fill kept the column's least width, and its rows ran
+// across the hole and out of the ring.
+TEST(ChangeElementType, AClosedColumnWithADirectionLineBecomesAFillThatStaysInTheRing)
+{
+    RegisterDocumentFixtures();
+    const fixtures::Polygon outer{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}, {-300, -300}};
+    const fixtures::Polygon hole{{-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
+    auto column = std::make_unique<CColumn2>();
+    for (const CPoint2D& p : outer)
+        column->m_rail1Points.Append(p, PointKind::Corner);
+    for (const CPoint2D& p : hole)
+        column->m_rail2Points.Append(p, PointKind::Corner);
+    column->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(column->InsertDirectionLineAt({100, -320}, {100, -130}));
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+    COru4Doc document;
+    CDesign* design = document.InsertDesign(false, std::make_unique<CDesign>(0));
+    design->AddChild(std::move(column));
+    document.Selection() = {design->GetChild(0)};
+
+    ASSERT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, ConvertOptions{}), 1);
+    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->DirectionList().size(), 2u);
+    std::vector<CPoint2D> stitches;
+    for (const CExpandedPoint& stitch : fill->Stitches())
+        stitches.push_back(stitch.GetPoint2D());
+    ASSERT_GT(stitches.size(), 500u);
+    EXPECT_LE(fixtures::FarthestOutside({outer, hole}, stitches), 1.0);
+    constexpr double kCovered = 25.0;
+    EXPECT_LE(fixtures::WidestGap({outer, hole}, stitches, kCovered), kCovered);
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.SaveDesignImage(std::filesystem::path(folder) / "closed-column-to-fill.png");
 }
 
 // A complex fill becomes the columns its satin companion cuts it into, of either kind.

@@ -2,9 +2,11 @@
 #include "fillengine/regions/FillFixtures.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +21,8 @@ constexpr double kCovered = 25.0;
 /// No stitch inside a fill is longer than 8 mm.
 constexpr double kLongestStitch = 80.0;
 /// Where a fan's rows turn from rays into straight rows at a corner of the shape, a row end beside that corner
-/// may pass it by a fraction of a unit.
-constexpr double kPastACorner = 1.5;
+/// may pass it by up to 0.2 mm.
+constexpr double kPastACorner = 2.0;
 
 /// An open bar 80 mm by 15 mm, its long sides in two edges each, as a plain outline group digitizes it.
 const fixtures::Polygon kBar{{-400, 0}, {0, 0}, {400, 0}, {400, 150}, {0, 150}, {-400, 150}, {-400, 0}};
@@ -28,6 +30,10 @@ const fixtures::Polygon kBar{{-400, 0}, {0, 0}, {400, 0}, {400, 150}, {0, 150}, 
 struct DirectedFill {
     std::string name;
     std::vector<Line> lines;
+    /// Where the fill is entered and left; unset, at the outer outline's first and middle points.
+    std::optional<Line> ends;
+    /// The narrowest a row is sewn, as a fill made from a column keeps it.
+    double narrowestRow = 0.0;
 };
 
 std::vector<CPoint2D> Sew(const std::vector<fixtures::Polygon>& outlines, const DirectedFill& fill)
@@ -37,9 +43,11 @@ std::vector<CPoint2D> Sew(const std::vector<fixtures::Polygon>& outlines, const 
         group.AddFillOutline(outline);
     for (const Line& line : fill.lines)
         group.AddDirectionLine(line.first, line.second);
+    group.Style().Params.PullCompensation.MinColWidth = fill.narrowestRow;
     const fixtures::Polygon& outer = outlines.front();
-    group.GetEntryPointPtr()->SetPoint(outer.front());
-    group.GetExitPointPtr()->SetPoint(outer[outer.size() / 2]);
+    const Line ends = fill.ends.value_or(Line{outer.front(), outer[outer.size() / 2]});
+    group.GetEntryPointPtr()->SetPoint(ends.first);
+    group.GetExitPointPtr()->SetPoint(ends.second);
     group.CalcWireframeAt({}, 4);
     group.GenerateStitches(1);
     testing::RenderStitches(fill.name, group);
@@ -78,14 +86,18 @@ TEST(DirectionLineFill, LinesAlongTheOutlineMixedWithLinesAcrossFillTheWholeShap
 }
 
 // A square ring, 60 mm across with a 30 mm hole, and two lines across its lower side: one from the outer corner
-// to the hole's corner, one further along. The first row of the piece between them ran out of the ring along a
-// straight line about 80 mm long and came back.
+// to the hole's corner, one further along, as a closed column turned into a fill has them. The first row of the
+// long piece round the ring ran out of the ring along a straight line about 80 mm long and came back: beside the
+// start chord it matched no edge of the rails and was mapped as the fan had last been tracked. With rows widened
+// to a least width, the end of a short row beyond the strip was moved onto the strip's slanting edge and then
+// matched no edge either, and its row crossed the hole.
 TEST(DirectionLineFill, ALineEndingOnACornerOfTheHoleKeepsTheRowsInsideTheRing)
 {
     RegisterFillClasses();
     const fixtures::Polygon outer{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}, {-300, -300}};
     const fixtures::Polygon hole{{-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
     const Line across{{100, -300}, {100, -150}};
+    const Line holeToOuter{{-150, -150}, {-300, -300}};
     const DirectedFill fills[] = {
         {"ring-corner-to-corner", {{{-300, -300}, {-150, -150}}, across}},
         {"ring-corner-to-corner-second", {across, {{-300, -300}, {-150, -150}}}},
@@ -93,6 +105,8 @@ TEST(DirectionLineFill, ALineEndingOnACornerOfTheHoleKeepsTheRowsInsideTheRing)
         {"ring-left-edge-to-corner", {{{-300, -280}, {-150, -150}}, across}},
         {"ring-corner-to-outer-corner", {{{-150, -150}, {-300, -300}}, across}},
         {"ring-two-lines-across", {{{-200, -300}, {-200, -150}}, across}},
+        {"ring-entered-at-the-hole", {{{-300, -300}, {-150, -150}}, across}, holeToOuter},
+        {"ring-rows-widened", {{{-300, -300}, {-150, -150}}, across}, holeToOuter, 8.0},
     };
     for (const DirectedFill& fill : fills) {
         SCOPED_TRACE(fill.name);

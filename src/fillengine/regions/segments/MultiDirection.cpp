@@ -111,6 +111,14 @@ bool FindPath(CSegmentRegion* from, CSegmentRegion* to, std::vector<CSegmentRegi
     return false;
 }
 
+/// Where the edge from `a` to `b` passes the height of `p`: on a level edge, its place nearest to `p`.
+double XAtHeight(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p)
+{
+    if (a.y == b.y)
+        return std::clamp(p.x, std::min(a.x, b.x), std::max(a.x, b.x));
+    return a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+}
+
 double DistanceToLine(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b)
 {
     const CPoint2D d = b - a;
@@ -748,7 +756,9 @@ int CSegmentRegionList::PieceWithin(CSegmentRegion& r, const CPoint2D& point, CS
             if (k + 1 < n) {
                 const double lo = std::min(previous.y, p.y);
                 const double hi = std::max(previous.y, p.y);
-                const double gap = point.x - p.x;
+                // Measured from the edge at the point's height, not from its end: a point moved onto a slanting
+                // edge, as a widened row's end beyond the strip is, lies beside that edge wherever along it.
+                const double gap = point.x - XAtHeight(previous, p, point);
                 if (point.y >= lo && point.y <= hi && gap > -1.0 && gap < bestGap) {
                     bestGap = gap;
                     piece = edgePiece;
