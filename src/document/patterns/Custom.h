@@ -176,6 +176,8 @@ public:
 private:
     void ConvertToFillOutlines();
     void CollectBoundaries();
+    /// The united extent of the outlines becomes the pattern's height and width.
+    void MeasureSize();
     std::vector<const DigitizePointList*> m_boundaries;
 };
 

@@ -371,6 +371,11 @@ ILibraryPattern* CCustomFactory::AddBuiltInSpecialStitch(const COutlines& object
     return added;
 }
 
+bool CCustomFactory::IsBuiltInStitchName(const std::string& name)
+{
+    return corvantia::IsBuiltInStitchName(name);
+}
+
 int CCustomFactory::SaveCustomPatternFile(CCustom& custom)
 {
     const bool categorised

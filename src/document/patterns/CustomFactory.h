@@ -99,6 +99,8 @@ public:
     /// added to the library; an earlier stitch of that name is its old version. Throws std::invalid_argument for
     /// another number.
     ILibraryPattern* AddBuiltInSpecialStitch(const COutlines& object, int builtInName) override;
+    /// Whether the name is one of the built-in decorative stitch names, which the user cannot give a stitch.
+    static bool IsBuiltInStitchName(const std::string& name);
     /// Rewrites the custom's file in the short form (the pattern list alone). Answers 1.
     int SaveCustomPatternFile(CCustom& custom);
     /// Removes a custom that is not in use, and its file; false when it is in use or not in the library.

@@ -175,8 +175,31 @@ void CPatternFill::LoadPattern()
         ReadPatternFile();
         m_bContentRead = true;
         CollectBoundaries();
+        // The file holds the objects alone: the size is theirs.
+        if (!m_outlines.empty())
+            MeasureSize();
     }
     RegenerateAll();
+}
+
+void CPatternFill::MeasureSize()
+{
+    CRect2D extent(kExtentStart, -kExtentStart, -kExtentStart, kExtentStart);
+    for (const auto& outline : m_outlines) {
+        CRect2D bounds;
+        if (!outline->GetBoundingRect(bounds, 0) || outline->MainPoints().size() <= 1)
+            continue;
+        extent.left = std::min(extent.left, bounds.left);
+        extent.top = std::max(extent.top, bounds.top);
+        extent.right = std::max(extent.right, bounds.right);
+        extent.bottom = std::min(extent.bottom, bounds.bottom);
+    }
+    if (extent.left > extent.right)
+        std::swap(extent.left, extent.right);
+    if (extent.bottom > extent.top)
+        std::swap(extent.bottom, extent.top);
+    m_dHeight = extent.top - extent.bottom;
+    m_dWidth = extent.right - extent.left;
 }
 
 void CSpecialStitch::LoadPattern()
@@ -206,25 +229,14 @@ int CPatternFill::SetOutlines(const std::vector<const COutlines*>& source, doubl
     const bool scaled = scale != 1.0;
     if (scaled)
         scaling.Scale(scale, scale);
-    CRect2D extent(kExtentStart, -kExtentStart, -kExtentStart, kExtentStart);
     for (const auto& outline : m_outlines) {
         if (scaled)
             outline->Transform(scaling, 0);
         CRect2D bounds;
-        if (!outline->GetBoundingRect(bounds, 0) || outline->MainPoints().size() <= 1)
-            continue;
-        m_boundaries.push_back(&outline->MainPoints());
-        extent.left = std::min(extent.left, bounds.left);
-        extent.top = std::max(extent.top, bounds.top);
-        extent.right = std::max(extent.right, bounds.right);
-        extent.bottom = std::min(extent.bottom, bounds.bottom);
+        if (outline->GetBoundingRect(bounds, 0) && outline->MainPoints().size() > 1)
+            m_boundaries.push_back(&outline->MainPoints());
     }
-    if (extent.left > extent.right)
-        std::swap(extent.left, extent.right);
-    if (extent.bottom > extent.top)
-        std::swap(extent.bottom, extent.top);
-    m_dHeight = extent.top - extent.bottom;
-    m_dWidth = extent.right - extent.left;
+    MeasureSize();
     return static_cast<int>(m_boundaries.size());
 }
 
