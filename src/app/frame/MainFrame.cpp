@@ -215,7 +215,8 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(edit,
         {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
             Id(EditFind), Id(EditProperties), Id(ProjectProperties), Id(UserStyles), Id(StepAndRepeat), 0,
-            Id(NextElement), Id(PreviousElement), 0, Id(EditGroup), Id(EditUngroup)});
+            Id(SaveCustomShape), Id(RenameCustomShape), 0, Id(NextElement), Id(PreviousElement), 0, Id(EditGroup),
+            Id(EditUngroup)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
@@ -257,7 +258,8 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter)});
+            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter), 0,
+            Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -580,28 +582,7 @@ AccelTable CMainFrame::CurrentAcceleratorTable() const
 
 bool CMainFrame::InstallAcceleratorTable(const AccelTable& table)
 {
-    std::map<int, QList<QKeySequence>> keys;
-    for (const AccelEntry& entry : table) {
-        int qtKey = (entry.flags & FVIRTKEY) ? QtKeyFromVirtualKey(entry.key) : QChar(entry.key).toUpper().unicode();
-        if (qtKey == 0)
-            continue;
-        if (entry.flags & FCONTROL)
-            qtKey |= Qt::ControlModifier;
-        if (entry.flags & FALT)
-            qtKey |= Qt::AltModifier;
-        if (entry.flags & FSHIFT)
-            qtKey |= Qt::ShiftModifier;
-        QList<QKeySequence>& list = keys[entry.command];
-        if (!list.contains(QKeySequence(qtKey)))
-            list.append(QKeySequence(qtKey));
-    }
-    for (const auto& [id, action] : m_actions->All()) {
-        const auto found = keys.find(id);
-        action->setShortcuts(found == keys.end() ? QList<QKeySequence>{} : found->second);
-        // Menus show every key of a command, not only the first.
-        const std::string menuText = action->property(kMenuTextProperty).toString().toStdString();
-        action->setText(QString::fromStdString(AppendAccelName(menuText, id, table)));
-    }
+    InstallActionShortcuts(m_actions->All(), table);
     return true;
 }
 

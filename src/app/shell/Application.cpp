@@ -22,6 +22,7 @@
 #include "app/panels/PropertiesCommand.h"
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/ToolPages.h"
+#include "app/patterns/PatternCommands.h"
 #include "app/shell/DesignDocuments.h"
 #include "app/shell/DesignLookup.h"
 #include "app/shell/DesignNotesCommands.h"
@@ -517,9 +518,11 @@ void COru4App::InstallDesignDocuments()
         bar->SetToolStateSource(toolState);
         m_inputLink = new CPropertyBarLink(*documents, *bar, [](COru4Doc&, CPropManagerBase&) { return false; });
     }
+    const std::function<void()> patternCommands
+        = ConnectPatternCommands(m_mainFrame->Actions(), *documents, *m_mainFrame);
     documents->SetChangeListener(
-        [edit = QPointer<CEditCommands>(m_editCommands), print = QPointer<CPrintCommands>(m_printCommands),
-            properties = QPointer<CPropertiesCommand>(properties),
+        [patternCommands, edit = QPointer<CEditCommands>(m_editCommands),
+            print = QPointer<CPrintCommands>(m_printCommands), properties = QPointer<CPropertiesCommand>(properties),
             pictures = QPointer<CPictureCommands>(pictureCommands),
             elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
@@ -537,6 +540,7 @@ void COru4App::InstallDesignDocuments()
             }
             if (edit)
                 edit->Refresh();
+            patternCommands();
             if (pictures)
                 pictures->Refresh();
             if (elements)

@@ -57,7 +57,18 @@ bool DeleteSelectedStitches(COru4Doc& document)
 } // namespace
 
 CEditCommands::CEditCommands(CDesignDocuments& documents, COru4Clipboard& clipboard, CommandActions& actions)
-    : QObject(&actions), m_documents(documents), m_clipboard(clipboard), m_actions(actions)
+    : CEditCommands(
+        [&documents]() -> COru4Doc* {
+            CDesignDocument* active = documents.ActiveDesign();
+            return active ? &active->Document() : nullptr;
+        },
+        clipboard, actions)
+{
+}
+
+CEditCommands::CEditCommands(
+    std::function<COru4Doc*()> activeDocument, COru4Clipboard& clipboard, CommandActions& actions)
+    : QObject(&actions), m_activeDocument(std::move(activeDocument)), m_clipboard(clipboard), m_actions(actions)
 {
     // Connected with this object as the receiver, so that the commands let go of the documents with it.
     const std::pair<CommandId, void (CEditCommands::*)()> handlers[]
@@ -74,15 +85,14 @@ CEditCommands::CEditCommands(CDesignDocuments& documents, COru4Clipboard& clipbo
     Refresh();
 }
 
-CDesignDocument* CEditCommands::Active() const
+COru4Doc* CEditCommands::Active() const
 {
-    return m_documents.ActiveDesign();
+    return m_activeDocument();
 }
 
 void CEditCommands::Refresh()
 {
-    CDesignDocument* active = Active();
-    COru4Doc* document = active ? &active->Document() : nullptr;
+    COru4Doc* document = Active();
     const bool selected = document && !document->Selection().empty();
     m_actions.Action(EditUndo)->setEnabled(document && document->CanUndo());
     m_actions.Action(EditRedo)->setEnabled(document && document->CanRedo());
@@ -107,17 +117,17 @@ void CEditCommands::Redo()
 
 void CEditCommands::UndoSteps(int count)
 {
-    if (CDesignDocument* active = Active())
-        for (int i = 0; i < count && active->Document().CanUndo(); ++i)
-            active->Document().Undo();
+    if (COru4Doc* active = Active())
+        for (int i = 0; i < count && active->CanUndo(); ++i)
+            active->Undo();
     Refresh();
 }
 
 void CEditCommands::RedoSteps(int count)
 {
-    if (CDesignDocument* active = Active())
-        for (int i = 0; i < count && active->Document().CanRedo(); ++i)
-            active->Document().Redo();
+    if (COru4Doc* active = Active())
+        for (int i = 0; i < count && active->CanRedo(); ++i)
+            active->Redo();
     Refresh();
 }
 
@@ -130,10 +140,10 @@ void CEditCommands::AttachStepLists(QToolBar& bar)
         auto* list = new QMenu(button);
         connect(list, &QMenu::aboutToShow, this, [this, list, undo] {
             list->clear();
-            CDesignDocument* active = Active();
+            COru4Doc* active = Active();
             if (!active)
                 return;
-            const COru4Doc& document = active->Document();
+            const COru4Doc& document = *active;
             const auto& steps = undo ? document.UndoSteps() : document.RedoSteps();
             // The next step first; choosing an entry takes back the steps up to it.
             for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
@@ -152,39 +162,39 @@ void CEditCommands::AttachStepLists(QToolBar& bar)
 
 void CEditCommands::Cut()
 {
-    CDesignDocument* active = Active();
+    COru4Doc* active = Active();
     // The elements go only once they are safely on the clipboard.
-    if (active && CopySelection(active->Document(), m_clipboard))
-        active->Document().DeleteSelection();
+    if (active && CopySelection(*active, m_clipboard))
+        active->DeleteSelection();
     Refresh();
 }
 
 void CEditCommands::Copy()
 {
-    if (CDesignDocument* active = Active())
-        CopySelection(active->Document(), m_clipboard);
+    if (COru4Doc* active = Active())
+        CopySelection(*active, m_clipboard);
     Refresh();
 }
 
 void CEditCommands::Paste()
 {
-    CDesignDocument* active = Active();
-    if (active && PasteObjects(active->Document(), m_clipboard) > 0)
-        active->Document().UpdateViews(nullptr, HintSelectionChanged);
+    COru4Doc* active = Active();
+    if (active && PasteObjects(*active, m_clipboard) > 0)
+        active->UpdateViews(nullptr, HintSelectionChanged);
     Refresh();
 }
 
 void CEditCommands::SelectAll()
 {
-    if (CDesignDocument* active = Active())
-        active->Document().SelectAll();
+    if (COru4Doc* active = Active())
+        active->SelectAll();
     Refresh();
 }
 
 void CEditCommands::Delete()
 {
-    if (CDesignDocument* active = Active()) {
-        COru4Doc& document = active->Document();
+    if (COru4Doc* active = Active()) {
+        COru4Doc& document = *active;
         // Pictures are selected on their own, never together with objects.
         if (document.Selection().empty())
             document.DeleteSelectedPictures();

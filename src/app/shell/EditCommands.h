@@ -2,11 +2,13 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QToolBar;
 
 namespace corvantia {
 
-class CDesignDocument;
+class COru4Doc;
 class CDesignDocuments;
 class COru4Clipboard;
 class CommandActions;
@@ -17,6 +19,8 @@ class CEditCommands final : public QObject {
     Q_OBJECT
 public:
     CEditCommands(CDesignDocuments& documents, COru4Clipboard& clipboard, CommandActions& actions);
+    /// The same on the document that the function answers, null while there is none.
+    CEditCommands(std::function<COru4Doc*()> activeDocument, COru4Clipboard& clipboard, CommandActions& actions);
 
     /// Enables each command by the state of the active design and of the clipboard.
     void Refresh();
@@ -37,9 +41,9 @@ public:
     void Delete();
 
 private:
-    CDesignDocument* Active() const;
+    COru4Doc* Active() const;
 
-    CDesignDocuments& m_documents;
+    std::function<COru4Doc*()> m_activeDocument;
     COru4Clipboard& m_clipboard;
     CommandActions& m_actions;
 };

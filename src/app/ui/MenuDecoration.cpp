@@ -1,7 +1,11 @@
 #include "app/ui/MenuDecoration.h"
 
+#include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/ui/VirtualKeys.h"
+
+#include <QAction>
+#include <QKeySequence>
 
 namespace corvantia {
 
@@ -39,6 +43,32 @@ std::string AppendAccelName(const std::string& text, int command, const AccelTab
         first = false;
     }
     return result;
+}
+
+void InstallActionShortcuts(const std::map<int, QAction*>& actions, const AccelTable& table)
+{
+    std::map<int, QList<QKeySequence>> keys;
+    for (const AccelEntry& entry : table) {
+        int qtKey = (entry.flags & FVIRTKEY) ? QtKeyFromVirtualKey(entry.key) : QChar(entry.key).toUpper().unicode();
+        if (qtKey == 0)
+            continue;
+        if (entry.flags & FCONTROL)
+            qtKey |= Qt::ControlModifier;
+        if (entry.flags & FALT)
+            qtKey |= Qt::AltModifier;
+        if (entry.flags & FSHIFT)
+            qtKey |= Qt::ShiftModifier;
+        QList<QKeySequence>& list = keys[entry.command];
+        if (!list.contains(QKeySequence(qtKey)))
+            list.append(QKeySequence(qtKey));
+    }
+    for (const auto& [id, action] : actions) {
+        const auto found = keys.find(id);
+        action->setShortcuts(found == keys.end() ? QList<QKeySequence>{} : found->second);
+        // Menus show every key of a command, not only the first.
+        const std::string menuText = action->property(kMenuTextProperty).toString().toStdString();
+        action->setText(QString::fromStdString(AppendAccelName(menuText, id, table)));
+    }
 }
 
 } // namespace corvantia

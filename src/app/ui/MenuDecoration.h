@@ -2,7 +2,10 @@
 
 #include "app/ui/Accelerators.h"
 
+#include <map>
 #include <string>
+
+class QAction;
 
 namespace corvantia {
 
@@ -10,5 +13,8 @@ namespace corvantia {
 /// table entry first, separated by ", " ("E&xit\tCtrl+Shift+Q, Alt+F4"). A shortcut text already behind a tab
 /// is replaced. The text stays as it is when the command has no key.
 std::string AppendAccelName(const std::string& text, int command, const AccelTable& table);
+
+/// Gives each command's action the keys that the table binds to it, and its menu text those keys.
+void InstallActionShortcuts(const std::map<int, QAction*>& actions, const AccelTable& table);
 
 } // namespace corvantia

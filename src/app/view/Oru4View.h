@@ -330,7 +330,7 @@ public:
     /// Shows one of the view's context menus at a device point: 3 the selection's, 4 the view's, 7 the
     /// picture's, 13 the selection's with the direction editing entries (11, a letter's, is the selection's:
     /// there are no letter commands); true when shown.
-    bool ShowContextMenu(int menu, QPoint device);
+    virtual bool ShowContextMenu(int menu, QPoint device);
     /// The context menus, by the numbers ShowContextMenu takes.
     static constexpr int kSelectionMenu = 3;
     static constexpr int kViewMenu = 4;

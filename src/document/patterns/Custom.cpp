@@ -212,7 +212,9 @@ bool CCustom::RenameFile(const std::string& newName)
     const std::filesystem::path folder = m_strPath.parent_path();
     if (folder.empty())
         return false;
-    const std::filesystem::path target = folder / (CustomFileStem(newName) + kPatternExtension);
+    // The file keeps its own extension, whatever its case.
+    const std::string extension = m_strPath.has_extension() ? m_strPath.extension().string() : kPatternExtension;
+    const std::filesystem::path target = folder / (CustomFileStem(newName) + extension);
     if (RenameWithoutReplacing(m_strPath, target))
         return false;
     m_strName = newName;

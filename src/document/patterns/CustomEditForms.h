@@ -1,7 +1,6 @@
 #pragma once
 
 #include "geometry/points/Rect2D.h"
-#include "stitches/points/DigitizePoint.h"
 
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@ class COru4Doc;
 class COutlines;
 class CPatternFill;
 class CSpecialStitch;
+class PatternFillProfiles;
 class Prompts;
 
 /// The fields of the editor's forms on which a refusal puts the focus.
@@ -111,9 +111,8 @@ public:
 private:
     std::unique_ptr<CPatternFill> m_newFill;
     CCmplxFill* m_previewFill = nullptr;
-    /// The new pattern's outlines as the fill's profile rows read them.
-    std::vector<std::vector<DigitizePt>> m_profiles;
-    std::vector<const std::vector<DigitizePt>*> m_profileList;
+    /// The new pattern's outlines as the preview fill's rows read them.
+    std::unique_ptr<PatternFillProfiles> m_profiles;
 };
 
 /// The form of a decorative stitch: its name, the length it was made at and the size it is tried at on a

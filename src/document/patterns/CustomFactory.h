@@ -117,6 +117,10 @@ public:
     /// answers the stitch chosen, null for none, a cancel or an empty library. Entries marked there leave the
     /// library as TakePickerResult says. Throws std::invalid_argument for a stitch without stitches.
     CSpecialStitch* SelectSpecialStitch(COru4DocInterface* document, bool& listChanged);
+    /// Shows every pattern fill (of one type, or all with -1) sewn over a 20 mm square in a picture picker, and
+    /// answers the one chosen, null for none or a cancel. Entries marked there leave the library as
+    /// TakePickerResult says.
+    CPatternFill* SelectPatternFill(COru4DocInterface* document, bool& listChanged, int typeFilter);
     ILibraryPattern* PickPattern(int type, COru4DocInterface* document, bool& listChanged) override;
     /// Takes a custom out of the library for this run, leaving its file; false when it is in use or not listed.
     bool RemoveFromList(CCustom* custom);

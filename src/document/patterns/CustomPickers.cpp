@@ -4,11 +4,13 @@
 #include "document/patterns/PatternPreview.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/SelectByImage.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
+#include "styles/TieParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,9 @@ namespace corvantia {
 namespace {
 
 constexpr const char* kSelectDecorativeStitchTitle = "Select Decorative Stitch";
+constexpr const char* kSelectPatternFillTitle = "Select Pattern Fill";
+/// A pattern fill is shown sewn over a square of 20 mm.
+constexpr int kPatternCellSize = 200;
 /// Picture cells are laid out in design units (tenths of a millimetre) and shown at 96 pixels an inch.
 constexpr double kPixelsPerUnit = 96.0 / 254.0;
 constexpr int kSmallestCell = 150;
@@ -104,7 +109,55 @@ Picture DecorativeStitchPicture(CSpecialStitch& stitch, const StitchCell& cell, 
     return picture;
 }
 
+/// The two-line text under a picture: the name with the time the pattern was made.
+std::string PickerLabel(const CCustom& custom)
+{
+    return custom.PatternId() ? custom.PatternId()->GetDisplayText(true) : custom.m_strName;
+}
+
+/// The pattern fill sewn over the sample square at its own density and size, drawn as the document shows stitches.
+Picture PatternFillPicture(CPatternFill& fill, CCmplxFill& sample, COru4DocInterface* document)
+{
+    if (!fill.IsLoaded())
+        fill.LoadPattern();
+    fill.AddUser(&sample);
+    const PatternFillProfiles profiles(fill);
+    SewPatternSample(sample, fill, profiles, fill.m_dDensity, fill.GetHeight(), fill.GetWidth());
+    Picture picture;
+    DrawOutlinePreview(picture, ToPixels(kPatternCellSize), ToPixels(kPatternCellSize), {&sample}, document);
+    sample.SetPattern(nullptr, false);
+    fill.RemoveUser(&sample);
+    return picture;
+}
+
 } // namespace
+
+CPatternFill* CCustomFactory::SelectPatternFill(COru4DocInterface* document, bool& listChanged, int typeFilter)
+{
+    listChanged = false;
+    SelectByImageRequest request;
+    request.title = kSelectPatternFillTitle;
+    if (const COru4Palette* palette = document ? document->GetProjectPalette() : nullptr)
+        request.background = static_cast<ColorRef>(palette->GetColor(COru4Palette::BackgroundIndex));
+    request.pictureWidth = ToPixels(kPatternCellSize);
+    request.pictureHeight = ToPixels(kPatternCellSize);
+    {
+        const WaitCursor wait;
+        // The sample square, centred on the cell.
+        const double half = kPatternCellSize / 2.0;
+        const std::unique_ptr<CCmplxFill> sample = MakePatternSampleFill(CRect2D(-half, half, half, -half));
+        for (const auto& fill : m_patternFills) {
+            if (typeFilter >= 0 && fill->m_nType != typeFilter)
+                continue;
+            request.names.push_back(PickerLabel(*fill));
+            request.pictures.push_back(PatternFillPicture(*fill, *sample, document));
+        }
+    }
+    std::unique_ptr<CSelectByImageDlgInterface> picker = CreateSelectByImageDlg(request);
+    if (!picker || picker->DoModal() != CSelectByImageDlgInterface::kOk)
+        return nullptr;
+    return static_cast<CPatternFill*>(TakePickerResult(*picker, false, listChanged, typeFilter));
+}
 
 CSpecialStitch* CCustomFactory::SelectSpecialStitch(COru4DocInterface* document, bool& listChanged)
 {
@@ -138,6 +191,8 @@ ILibraryPattern* CCustomFactory::PickPattern(int type, COru4DocInterface* docume
     listChanged = false;
     if (type == PatternKind::kDecorativeStitch)
         return SelectSpecialStitch(document, listChanged);
+    if (type == PatternKind::kSequinShape || type == PatternKind::kSequinPattern)
+        return SelectPatternFill(document, listChanged, type);
     return nullptr;
 }
 

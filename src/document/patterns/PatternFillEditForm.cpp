@@ -3,10 +3,9 @@
 #include "document/patterns/CustomEdit.h"
 #include "document/patterns/CustomEditForms.h"
 #include "document/patterns/CustomFactory.h"
-#include "generator/params/StitchParam.h"
+#include "document/patterns/PatternPreview.h"
 #include "objects/fills/CmplxFill.h"
 #include "platform/units/Measurements.h"
-#include "stitches/points/PointKinds.h"
 
 namespace corvantia {
 
@@ -18,8 +17,6 @@ constexpr const char* kNothingDigitized = "Need to digitize a pattern! ";
 constexpr const char* kPatternCategory = "Patterns";
 /// The preview square keeps a twentieth of the preview's width free on every side.
 constexpr double kPreviewInsetShare = 1.0 / 20.0;
-constexpr int kRecalculate = 4;
-constexpr int kRegenerate = 1;
 
 } // namespace
 
@@ -50,15 +47,7 @@ void CPatternFillEditForm::Update(COru4Doc& document, bool general)
         return;
     if (m_newFill->SetOutlines(DesignObjects(document), 1.0) == 0)
         return;
-    m_profiles.clear();
-    m_profileList.clear();
-    for (const DigitizePointList* boundary : m_newFill->Boundaries()) {
-        std::vector<DigitizePt>& profile = m_profiles.emplace_back();
-        for (std::size_t i = 0; i < boundary->size(); ++i)
-            profile.emplace_back(*(*boundary)[i]);
-    }
-    for (const auto& profile : m_profiles)
-        m_profileList.push_back(&profile);
+    m_profiles = std::make_unique<PatternFillProfiles>(*m_newFill);
     testHeight = m_units.FromPoints(PV_PATTERN_FILL_SIZE, m_newFill->GetHeight(), &createdHeightText, true);
     testWidth = m_units.FromPoints(PV_PATTERN_FILL_SIZE, m_newFill->GetWidth(), &createdWidthText, true);
     ApplyPreviewSettings();
@@ -79,17 +68,7 @@ bool CPatternFillEditForm::BuildPreview(const COru4Doc& document)
     const double right = area.right - inset;
     const double top = area.top - inset;
     const double bottom = area.bottom + inset;
-    auto fill = std::make_unique<CCmplxFill>();
-    fill->AddManualPoint(DigitizePoint(CPoint2D(left, top), PointKind::OutlineStart));
-    for (const CPoint2D& corner :
-        {CPoint2D(right, top), CPoint2D(right, bottom), CPoint2D(left, bottom), CPoint2D(left, top)})
-        fill->AddManualPoint(DigitizePoint(corner, PointKind::Corner));
-    fill->SetSpecialPoint(CPoint2D(left, top), CCmplxFill::kStageExit);
-    fill->SetSpecialPoint(CPoint2D(right, bottom), CCmplxFill::kStageEntry);
-    fill->SetSpecialPoint(CPoint2D(left, bottom), CCmplxFill::kStageDirectionStart);
-    fill->SetSpecialPoint(CPoint2D(right, bottom), CCmplxFill::kStageDirectionEnd);
-    fill->CalcWireframeAt({}, kRecalculate);
-    fill->StitchParam().m_nStitchKind = CCmplxFill::kPatternFill;
+    std::unique_ptr<CCmplxFill> fill = MakePatternSampleFill(CRect2D(left, right, top, bottom));
     fill->SetPattern(m_newFill.get(), false);
     m_previewFill = fill.get();
     m_previewObjects.push_back(std::move(fill));
@@ -98,16 +77,10 @@ bool CPatternFillEditForm::BuildPreview(const COru4Doc& document)
 
 void CPatternFillEditForm::ApplyPreviewSettings()
 {
-    if (!m_previewFill)
+    if (!m_previewFill || !m_profiles || !m_newFill)
         return;
-    CStitchParam& record = m_previewFill->StitchParam();
-    record.m_dDensity = m_units.ToPoints(PV_DENSITY, density);
-    m_previewFill->PatternHeight() = m_units.ToPoints(PV_PATTERN_FILL_SIZE, testHeight);
-    m_previewFill->PatternWidth() = m_units.ToPoints(PV_PATTERN_FILL_SIZE, testWidth);
-    // The pattern's outlines are the rows of the fill's tile; the fill keeps no copy of its own.
-    record.m_pPatternOutlines = m_profileList.empty() ? nullptr : &m_profileList;
-    if (!m_profileList.empty())
-        m_previewFill->GenerateStitches(kRegenerate);
+    SewPatternSample(*m_previewFill, *m_newFill, *m_profiles, m_units.ToPoints(PV_DENSITY, density),
+        m_units.ToPoints(PV_PATTERN_FILL_SIZE, testHeight), m_units.ToPoints(PV_PATTERN_FILL_SIZE, testWidth));
 }
 
 void CPatternFillEditForm::CommitEdits(const COru4Doc& document)

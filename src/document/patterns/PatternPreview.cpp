@@ -1,11 +1,16 @@
 #include "document/patterns/PatternPreview.h"
 
 #include "colors/Oru4Palette.h"
+#include "document/patterns/Custom.h"
+#include "generator/params/StitchParam.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/CmplxFill.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureSurface.h"
+#include "stitches/points/DigitizePointList.h"
+#include "stitches/points/PointKinds.h"
 
 namespace corvantia {
 
@@ -18,6 +23,8 @@ constexpr int kActualSize = 100;
 constexpr int kEveryColour = -1;
 constexpr int kNoHighlight = 0;
 constexpr int kShown = 1;
+constexpr int kRecalculate = 4;
+constexpr int kRegenerate = 1;
 
 ColorRef BackgroundOf(COru4DocInterface* source)
 {
@@ -47,6 +54,51 @@ void DrawOutlinePreview(
                 object->Draw(params);
     }
     picture = surface.GetPicture();
+}
+
+PatternFillProfiles::PatternFillProfiles(const CPatternFill& pattern)
+{
+    for (const DigitizePointList* boundary : pattern.Boundaries()) {
+        std::vector<DigitizePt>& profile = m_profiles.emplace_back();
+        for (std::size_t i = 0; i < boundary->size(); ++i)
+            profile.emplace_back(*(*boundary)[i]);
+    }
+    for (const auto& profile : m_profiles)
+        m_list.push_back(&profile);
+}
+
+std::unique_ptr<CCmplxFill> MakePatternSampleFill(const CRect2D& area)
+{
+    const double left = area.left;
+    const double right = area.right;
+    const double top = area.top;
+    const double bottom = area.bottom;
+    auto fill = std::make_unique<CCmplxFill>();
+    fill->AddManualPoint(DigitizePoint(CPoint2D(left, top), PointKind::OutlineStart));
+    for (const CPoint2D& corner :
+        {CPoint2D(right, top), CPoint2D(right, bottom), CPoint2D(left, bottom), CPoint2D(left, top)})
+        fill->AddManualPoint(DigitizePoint(corner, PointKind::Corner));
+    fill->SetSpecialPoint(CPoint2D(left, top), CCmplxFill::kStageExit);
+    fill->SetSpecialPoint(CPoint2D(right, bottom), CCmplxFill::kStageEntry);
+    fill->SetSpecialPoint(CPoint2D(left, bottom), CCmplxFill::kStageDirectionStart);
+    fill->SetSpecialPoint(CPoint2D(right, bottom), CCmplxFill::kStageDirectionEnd);
+    fill->CalcWireframeAt({}, kRecalculate);
+    fill->StitchParam().m_nStitchKind = CCmplxFill::kPatternFill;
+    return fill;
+}
+
+void SewPatternSample(CCmplxFill& sample, CPatternFill& pattern, const PatternFillProfiles& profiles, double density,
+    double height, double width)
+{
+    sample.SetPattern(&pattern, false);
+    CStitchParam& record = sample.StitchParam();
+    record.m_dDensity = density;
+    sample.PatternHeight() = height;
+    sample.PatternWidth() = width;
+    // The pattern's outlines are the rows of the fill's tile; the fill keeps no copy of its own.
+    record.m_pPatternOutlines = profiles.IsEmpty() ? nullptr : &profiles.List();
+    if (!profiles.IsEmpty())
+        sample.GenerateStitches(kRegenerate);
 }
 
 } // namespace corvantia
