@@ -1,5 +1,6 @@
 #include "DesignProgram.h"
 
+#include "app/dialogs/SelectByImageDlg.h"
 #include "app/panels/tree/Oru4Tree.h"
 #include "app/patterns/CustomEditFormView.h"
 #include "app/patterns/CustomEditFrame.h"
@@ -194,6 +195,17 @@ TEST_F(PatternEditorProgram, APatternFillIsSavedRenamedAndOpenedAgain)
     WithDialog<CEditPatternFillDlg>(CommandId::EditPatternFills, [](CEditPatternFillDlg& dialog) {
         ASSERT_EQ(dialog.Combo()->count(), 1);
         EXPECT_TRUE(dialog.Combo()->itemText(0).startsWith("Sea Waves"));
+        // The picker shows the pattern sewn; it is cancelled.
+        bool pictured = false;
+        QTimer::singleShot(150, [&pictured] {
+            if (auto* picker = dynamic_cast<CSelectByImageDlg*>(QApplication::activeModalWidget())) {
+                Snapshot(*picker, "pattern-fill-picker.png");
+                pictured = true;
+                picker->reject();
+            }
+        });
+        dialog.PickByPicture();
+        EXPECT_TRUE(pictured);
         dialog.Combo()->setCurrentIndex(0);
         dialog.EditSelected();
     });

@@ -787,6 +787,33 @@ TEST_F(PatternLibrary, TheDecorativeStitchPickerShowsOneRepeatOfEachStitchInCell
         EXPECT_FALSE(stitch->IsInUse()) << stitch->m_strName;
 }
 
+TEST_F(PatternLibrary, ThePatternFillPickerSewsEachPatternOfItsTypeOverASquare)
+{
+    CCustomFactory library(folder.Path());
+    library.AddPatternFill(Shape("Star"), nullptr);
+    library.AddPatternFill(Shape("Drop", CustomType::kSequinPattern), nullptr);
+    library.AddPatternFill(Shape("Row", CustomType::kSequinPattern), nullptr);
+    const RecordedPicker picker(1, CSelectByImageDlgInterface::kOk);
+    bool changed = true;
+    CPatternFill* chosen = library.SelectPatternFill(nullptr, changed, CustomType::kSequinPattern);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->m_strName, "Row");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(picker.shown.title, "Select Pattern Fill");
+    ASSERT_EQ(picker.shown.names.size(), 2u);
+    EXPECT_EQ(picker.shown.names.front().substr(0, 5), "Drop\n") << "the name over the time it was made";
+    EXPECT_EQ(picker.shown.pictureWidth, 76) << "20 mm at 96 pixels an inch";
+    ASSERT_EQ(picker.shown.pictures.size(), 2u);
+    const Picture& sample = picker.shown.pictures.front();
+    EXPECT_EQ(sample.Width(), 76);
+    const auto background = sample.Pixel(0, 0);
+    EXPECT_TRUE(std::any_of(sample.Pixels().begin(), sample.Pixels().end(), [background](std::uint32_t pixel) {
+        return pixel != background;
+    })) << "the sample square is sewn";
+    for (const auto& fill : library.PatternFills())
+        EXPECT_FALSE(fill->IsInUse()) << "the sample lets go of every pattern";
+}
+
 TEST_F(PatternLibrary, ACancelledDecorativeStitchPickerChoosesNothing)
 {
     CCustomFactory library(folder.Path());

@@ -314,7 +314,6 @@ void CStitchProp::UpdateControls()
     m_patternGroup->setVisible(pattern);
     m_preview->setVisible(pattern);
     m_sequinRows->setVisible(sequin);
-    m_viewSelect->setEnabled(type == RunKind::kDecorative && m_decorativeAvailable);
     if (pattern && m_decorativeAvailable) {
         m_autoAdjust->clear();
         m_autoAdjust->addItem("Space", DecorationLayout::kSpace);
@@ -332,6 +331,9 @@ void CStitchProp::UpdateControls()
     } else {
         DrawPreview();
     }
+    // Sequin patterns are chosen by their pictures as decorative stitches are.
+    m_viewSelect->setEnabled(
+        (type == RunKind::kDecorative && m_decorativeAvailable) || (sequin && m_pattern->count() > 0));
 }
 
 void CStitchProp::FillPatternLists()
