@@ -3,6 +3,7 @@
 #include "properties/values/ListDef.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace corvantia {
 namespace {
@@ -50,6 +51,31 @@ void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue)
         const auto& listed = list.ItemNames();
         if (std::find(listed.begin(), listed.end(), name) == listed.end())
             list.AddItem(name, value++);
+    }
+}
+
+std::string PresetTieStyleName(int index)
+{
+    return "Style " + std::to_string(index + 1);
+}
+
+void FillCustomListDef(CDynamicListDef* list, void* kind)
+{
+    // A pattern list numbers its patterns after its extra item, which stands for none.
+    constexpr int kFirstPatternValue = 1;
+    const auto listKind = static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind));
+    switch (listKind) {
+    case PatternListKind::TieIn:
+    case PatternListKind::TieOff:
+        for (int i = 0; i < kPresetTieStyles; ++i)
+            list->AddItem(PresetTieStyleName(i), i);
+        AppendLibraryPatterns(*list, listKind, kPresetTieStyles);
+        return;
+    case PatternListKind::DecorativeStitch:
+    case PatternListKind::SequinPattern:
+    case PatternListKind::SequinShape:
+        AppendLibraryPatterns(*list, listKind, kFirstPatternValue);
+        return;
     }
 }
 

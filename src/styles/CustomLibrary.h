@@ -6,6 +6,7 @@
 namespace corvantia {
 
 class CCustomID;
+class CDynamicListDef;
 class CListDef;
 class CTieParams;
 
@@ -57,6 +58,16 @@ void SetPatternNameLister(PatternNameLister lister);
 
 /// Adds one item per library pattern of the kind to the list, numbered on from firstValue.
 void AppendLibraryPatterns(CListDef& list, PatternListKind kind, int firstValue);
+
+/// The preset tie styles that the tie lists offer before the library's ties, "Style 1" to "Style 5".
+inline constexpr int kPresetTieStyles = 5;
+std::string PresetTieStyleName(int index);
+
+/// The fill routine of the pattern library's property lists, whose user data is the list's PatternListKind: a tie
+/// list offers the preset styles, numbered by their index, and then the library's ties of its kind; a decorative
+/// stitch, sequin pattern or sequin shape list offers the library's patterns of its kind numbered from 1. A list of
+/// any other kind stays empty.
+void FillCustomListDef(CDynamicListDef* list, void* kind);
 
 /// Takes the stitches of the library's tie of that name and kind (tie-in or tie-off), sewn from the origin,
 /// into the tie record with the tie's name and how it is fitted; false, the record untouched, when the library

@@ -100,18 +100,9 @@ CListDef* WalkAdjustList()
 
 /// The extra item of a decoration list: no pattern. The library's patterns are numbered after it.
 constexpr int kNoPatternValue = 0;
-constexpr int kFirstPatternValue = kNoPatternValue + 1;
-
-/// A decoration list keeps the kind of pattern it offers as its user data.
-void FillDecorationList(CDynamicListDef* list, void* kind)
-{
-    AppendLibraryPatterns(
-        *list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kFirstPatternValue);
-}
-
 CDynamicListDef* DecorationList(PatternListKind kind)
 {
-    return RegisterDynamicListDef(&FillDecorationList, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)),
+    return RegisterDynamicListDef(&FillCustomListDef, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)),
         kNoPatternValue, std::string(), 0);
 }
 

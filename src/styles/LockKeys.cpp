@@ -18,8 +18,7 @@
 namespace corvantia {
 namespace {
 
-constexpr int kPresetTies = 5;
-constexpr int kLastPresetStyle = kPresetTies - 1;
+constexpr int kLastPresetStyle = kPresetTieStyles - 1;
 constexpr int kCustomTieStyle = 2000;
 constexpr double kPresetTieWidth = 4.0;
 
@@ -41,22 +40,8 @@ CListDef* MiterTypeList()
     return list;
 }
 
-std::string PresetName(int index)
-{
-    return "Style " + std::to_string(index + 1);
-}
-
 /// The extra item of a tie list: no tie chosen.
 constexpr int kNoTieValue = -1;
-
-/// A tie list offers the preset styles, numbered by their index, and then the library's ties of its kind; its
-/// user data is that kind.
-void FillTieList(CDynamicListDef* list, void* kind)
-{
-    for (int i = 0; i < kPresetTies; ++i)
-        list->AddItem(PresetName(i), i);
-    AppendLibraryPatterns(*list, static_cast<PatternListKind>(reinterpret_cast<std::intptr_t>(kind)), kPresetTies);
-}
 
 /// The length of a custom tie: from its first stitch to its last, or to its second where that is further. A tie of
 /// fewer than two stitches keeps the length it had.
@@ -77,7 +62,7 @@ double CustomTieWidth(const std::vector<CExpandedPoint>& stitches, double width)
 CDynamicListDef* TieList(PatternListKind kind)
 {
     return RegisterDynamicListDef(
-        &FillTieList, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)), kNoTieValue, std::string(), 0);
+        &FillCustomListDef, reinterpret_cast<void*>(static_cast<std::intptr_t>(kind)), kNoTieValue, std::string(), 0);
 }
 
 /// The tie list for a key prefix; both lists are emptied when the library changed since they were filled.
@@ -95,8 +80,8 @@ CDynamicListDef* TieListFor(const std::string& prefix)
 /// The preset index that a style text names, or -1.
 int PresetOf(const std::string& text)
 {
-    for (int i = 0; i < kPresetTies; ++i)
-        if (text == PresetName(i))
+    for (int i = 0; i < kPresetTieStyles; ++i)
+        if (text == PresetTieStyleName(i))
             return i;
     return -1;
 }
@@ -128,7 +113,7 @@ void ExchangeTieParams(CPropManagerBase& manager, const std::string& prefix, CTi
         else if (tie.Style > kLastPresetStyle && !tie.m_strCustomName.empty())
             text = tie.m_strCustomName;
         else
-            text = PresetName(tie.Style);
+            text = PresetTieStyleName(tie.Style);
         // Offered afresh each time, so that ties added to the library since are listed.
         list->Reset();
         manager.ExchangeEnumText(prefix + "Style", &text, list);
