@@ -12,6 +12,8 @@ enum UpdateHint : int {
     /// is told, or none (-1): then every view is drawn again in full, which the grid and origin switches ask for
     /// as well.
     HintColorChanged = 45004,
+    /// The colour settings of the profile changed: the palette bars read them again.
+    HintColorSettingsChanged = 45005,
     /// The objects sewn in the document's current colour are to be drawn again.
     HintCurrentColorBlock = 45006,
     HintDocumentOpened = 45010,

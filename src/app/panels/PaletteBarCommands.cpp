@@ -117,6 +117,10 @@ void CPaletteDialogBar::RunTableMenu(int index)
     menu.addSeparator();
     add("Hide &Other Colors", kHideOtherColors);
     add("Show &All Colors", kShowAllColors);
+    if (m_colorPages && m_colorPages->CanShowColorProperties(kColorSheet)) {
+        menu.addSeparator();
+        add("&Properties", kColorProperties);
+    }
 
     int command = 0;
     if (m_menuChooser) {
@@ -162,6 +166,9 @@ void CPaletteDialogBar::RunTableCommand(int command, int index)
         break;
     case kShowAllColors:
         byColor(ColorAction::ShowAll);
+        break;
+    case kColorProperties:
+        ShowColorProperties(kColorSheet);
         break;
     default:
         break;

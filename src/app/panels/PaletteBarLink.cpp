@@ -1,4 +1,5 @@
 #include "app/panels/PaletteBarLink.h"
+#include "app/panels/classic/ToolPages.h"
 
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -92,6 +93,8 @@ void CPaletteBarLink::OnUpdate(COru4Doc& document, const CDocumentObserver*, int
 {
     if (!m_bar)
         return;
+    if (hint == HintColorSettingsChanged)
+        m_bar->ReadColorSettings();
     if (RefreshesEverything(hint))
         m_bar->UpdateFromDocument(nullptr, &document, true);
     RefreshSelection(document);
@@ -99,14 +102,20 @@ void CPaletteBarLink::OnUpdate(COru4Doc& document, const CDocumentObserver*, int
 
 bool CPaletteBarLink::CanShowColorProperties(int mode) const
 {
-    // The colour page sets are not part of this program: only the properties of a selection can be shown.
-    return mode == CPaletteDialogBar::kProperties || mode == CPaletteDialogBar::kSelectionColors;
+    // Of the colour pages the program has the colour sheet's options: the other modes show the properties of a
+    // selection.
+    return mode == CPaletteDialogBar::kProperties || mode == CPaletteDialogBar::kSelectionColors
+        || mode == CPaletteDialogBar::kColorSheet;
 }
 
 bool CPaletteBarLink::ShowColorProperties(COru4Doc& document, int mode)
 {
     if (!CanShowColorProperties(mode) || (mode == CPaletteDialogBar::kSelectionColors && document.Selection().empty()))
         return false;
+    if (mode == CPaletteDialogBar::kColorSheet) {
+        OpenPageSet(kColorPropertiesCommand, ColorPageSet(document), m_bar ? m_bar->window() : nullptr);
+        return true;
+    }
     QAction* properties = m_actions.Action(CommandId::EditProperties);
     if (!properties || !properties->isEnabled())
         return false;

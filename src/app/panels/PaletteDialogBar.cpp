@@ -1,8 +1,11 @@
 #include "app/panels/PaletteDialogBar.h"
 
 #include "app/panels/PaletteControl.h"
+#include "app/panels/classic/ColorOptionsProp.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/Markers.h"
 #include "styles/PrjDefaults.h"
@@ -91,6 +94,7 @@ void CPaletteDialogBar::InitControls()
     m_table->m_invertOrder = 1;
     m_table->m_showNumbers = 1;
     m_document = nullptr;
+    ReadColorSettings();
 }
 
 void CPaletteDialogBar::DockInto(QToolBar& host)
@@ -107,6 +111,18 @@ void CPaletteDialogBar::DockInto(QToolBar& host)
     connect(&host, &QToolBar::orientationChanged, this, follow);
     connect(&host, &QToolBar::topLevelChanged, this, follow);
     follow();
+}
+
+void CPaletteDialogBar::ReadColorSettings()
+{
+    const bool shown
+        = CurrentHost().Profile().GetInt(CColorOptionsProp::kSection, CColorOptionsProp::kBackgroundButtonKey, 1) != 0;
+    if (m_background)
+        m_background->setVisible(shown);
+    if (shown == m_showBackground)
+        return;
+    m_showBackground = shown;
+    Relayout();
 }
 
 void CPaletteDialogBar::SetLayoutMode(int mode)
@@ -146,7 +162,9 @@ QSize CPaletteDialogBar::CalcDynamicLayout(int mode)
         const int height = 2 * p + 1;
         const int u = (m + 1) / 2;
         const int wd = u * p + 1;
-        const int bh = static_cast<int>(std::max(kBackgroundShare * height, static_cast<double>(m_minBackground)));
+        const int bh = m_showBackground
+            ? static_cast<int>(std::max(kBackgroundShare * height, static_cast<double>(m_minBackground)))
+            : 0;
         place(*m_current, kDockedMargin, kMargin, h, height - bh);
         setCell(*m_current, h, height);
         place(*m_background, kDockedMargin, height - bh + kMargin, h, bh);
@@ -164,7 +182,9 @@ QSize CPaletteDialogBar::CalcDynamicLayout(int mode)
         const int rows = (n + 2) / kVerticalColumns;
         const int u = (m + 2) / kVerticalColumns;
         const int wv = kVerticalColumns * p + 1;
-        const int bv = static_cast<int>(std::max(kBackgroundShare * wv, static_cast<double>(m_minBackground)));
+        const int bv = m_showBackground
+            ? static_cast<int>(std::max(kBackgroundShare * wv, static_cast<double>(m_minBackground)))
+            : 0;
         place(*m_current, kMargin, kDockedMargin, wv - bv, h);
         setCell(*m_current, wv - bv, h);
         place(*m_background, wv - bv + kMargin, kDockedMargin, bv, h);
@@ -182,7 +202,9 @@ QSize CPaletteDialogBar::CalcDynamicLayout(int mode)
         const int r = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(n))));
         const int c = (n + r - 1) / r;
         const int w = c * p + 1;
-        const int bw = static_cast<int>(std::max(kBackgroundShare * w, static_cast<double>(m_minBackground)));
+        const int bw = m_showBackground
+            ? static_cast<int>(std::max(kBackgroundShare * w, static_cast<double>(m_minBackground)))
+            : 0;
         place(*m_current, kMargin, kMargin, w - bw, h);
         setCell(*m_current, w, h);
         place(*m_background, w - bw + kMargin, kMargin, bw, h);

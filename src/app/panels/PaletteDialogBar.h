@@ -22,7 +22,8 @@ class CColorPagesHost {
 public:
     virtual ~CColorPagesHost() = default;
     /// Opens the colour pages of the document in a mode of `COru4Doc`'s colour properties: 0 the selection's
-    /// colours, 1 the properties of the selection, 2 a new or edited table colour. False when not available.
+    /// colours, 1 the properties of the selection, 2 a new or edited table colour, 3 the colour sheet of the
+    /// bar's Properties. False when not available.
     virtual bool ShowColorProperties(COru4Doc& document, int mode) = 0;
     /// Whether a mode can be opened at all.
     virtual bool CanShowColorProperties(int mode) const = 0;
@@ -37,7 +38,7 @@ public:
     /// How the bar is placed.
     enum LayoutMode : int { kFloating = 0, kHorzDock = 0x1, kVertDock = 0x2 };
     /// Modes of the colour properties.
-    enum ColorPagesMode : int { kSelectionColors = 0, kProperties = 1, kNewColor = 2 };
+    enum ColorPagesMode : int { kSelectionColors = 0, kProperties = 1, kNewColor = 2, kColorSheet = 3 };
     /// Entries of the table swatches' popup menu.
     enum MenuCommand : int {
         kEditColor = 46447,
@@ -49,6 +50,7 @@ public:
         kHideOtherColors = 33061,
         kShowAllColors = 33014,
         kLoadCustomPalette = 33500,
+        kColorProperties = 33063,
     };
 
     explicit CPaletteDialogBar(QWidget* parent = nullptr);
@@ -75,6 +77,9 @@ public:
     COru4Doc* Document() const { return m_document; }
 
     void SetColorPagesHost(CColorPagesHost* host) { m_colorPages = host; }
+    /// Reads the bar's settings in the profile section "Color" again: whether the background colour shows.
+    void ReadColorSettings();
+    bool ShowsBackgroundButton() const { return m_showBackground; }
     /// Opens the colour of the selection for editing, starting with the current colour.
     void EditCurrentColor();
     /// The popup menu of a table swatch opens here; tests answer for the user.
@@ -120,6 +125,7 @@ private:
     std::function<int(QMenu&)> m_menuChooser;
     int m_layoutMode = kFloating;
     bool m_hasDockingFrame = false;
+    bool m_showBackground = true;
 };
 
 } // namespace corvantia

@@ -21,6 +21,7 @@
 #include "app/panels/PaletteBarLink.h"
 #include "app/panels/PropertiesCommand.h"
 #include "app/panels/SelectionProperties.h"
+#include "app/panels/classic/ClassicPage.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/patterns/PatternCommands.h"
 #include "app/shell/DesignDocuments.h"
@@ -140,6 +141,7 @@ COru4App::COru4App()
 
 COru4App::~COru4App()
 {
+    SetApplicationPageDefaults(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);
     ShutdownSpeech();
@@ -216,6 +218,8 @@ bool COru4App::InitInstance(const QStringList& arguments)
     InstallDesignDocuments();
     InstallSelectByImageDialog();
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
+    // Save As Default of the classic pages writes the application's defaults besides the document's.
+    SetApplicationPageDefaults(m_defaults.m_pPrjDefaults.get());
     OpenPatternLibrary();
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);

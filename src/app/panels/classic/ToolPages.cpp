@@ -3,6 +3,7 @@
 
 #include "app/panels/classic/AccordionProp.h"
 #include "app/panels/classic/AlignProp.h"
+#include "app/panels/classic/ColorOptionsProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/DigitizePtProp.h"
@@ -106,6 +107,9 @@ constexpr const char* kCaption = "Properties";
 constexpr const char* kProjectCaption = "Project";
 /// The set of Design Notes: the project settings and the grid beside the notes, which it opens on.
 constexpr const char* kNotesCaption = "View";
+constexpr const char* kColorCaption = "Color";
+/// The colour selection, options and background pages.
+constexpr std::uint32_t kColorPagesLow = 0x1018000;
 constexpr auto kNotesPagesLow = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CGridProp::kPageId);
 
 /// The pages of selected designs: their name and repeats, their display aids, placement and figures.
@@ -162,6 +166,7 @@ void RegisterClassicPages()
     static std::once_flag registered;
     std::call_once(registered, [] {
         RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
+        RegisterClassicPage(CColorOptionsProp::kPageId, [] { return std::make_unique<CColorOptionsProp>(); });
         RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
         RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
         RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
@@ -276,6 +281,21 @@ ClassicPageSet DesignNotesPageSet(COru4Doc& document)
     set.document = &document;
     set.startPageId = CNotesProp::kPageId;
     return set;
+}
+
+ClassicPageSet ColorPageSet(COru4Doc& document)
+{
+    ClassicPageSet set;
+    set.caption = kColorCaption;
+    set.pagesLow = kColorPagesLow;
+    set.mode = PageMode::kAllDesigns;
+    set.document = &document;
+    return set;
+}
+
+void SetLastPage(int commandId, std::uint64_t pageId)
+{
+    LastPages()[commandId] = pageId;
 }
 
 void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "app/panels/classic/PropertyPages.h"
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -38,7 +39,14 @@ ClassicPageSet DesignNotesPageSet(COru4Doc& document);
 /// stitch ("Cross Stitch...").
 ClassicPageSet CrossStitchConversionPageSet(COru4Doc& document);
 
+/// The colour sheet that the palette bar's Properties opens (33063): the colour selection (0x8000), the options
+/// (0x10000) and the background (0x1000000) pages over every design, as far as the program has them.
+inline constexpr int kColorPropertiesCommand = 33063;
+ClassicPageSet ColorPageSet(COru4Doc& document);
+
 /// Runs a page set, starting on the page where the last set of that command ended when it holds that page.
 void OpenPageSet(int commandId, ClassicPageSet set, QWidget* parent);
+/// Makes the next set of the command open on that page.
+void SetLastPage(int commandId, std::uint64_t pageId);
 
 } // namespace corvantia
