@@ -267,6 +267,34 @@ TEST_F(LayoutTest, AStyleIsFoundByItsAlphabetsNameInTheListOrTheFolder)
     EXPECT_EQ(error, CORV_DESIGN_NOT_OPENED);
 }
 
+TEST_F(LayoutTest, AlphabetsAndStylesHandedInAsListsNeedNoFolder)
+{
+    LayoutFolder folder;
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> alphabet = bytes(folder / "Fixture.ofa");
+    const std::vector<char> style = bytes(folder / "STYLES" / "Fixture.ST2");
+    std::filesystem::remove(folder / "Fixture.ofa");
+    const std::u16string alphabetName = u"fixture.OFA";
+    const std::u16string styleName = u"Fixture";
+    AlphabetList alphabets{alphabetName.c_str(), alphabet.data(), static_cast<int>(alphabet.size()), nullptr};
+    StyleList styles{styleName.c_str(), style.data(), static_cast<int>(style.size()), nullptr};
+
+    // The first call hands the lists over without a layout; the next ones letter in them.
+    int error = 5;
+    EXPECT_EQ(
+        GetDesignHandleFromXMLLayoutFileBuffer(nullptr, 0, nullptr, nullptr, &alphabets, nullptr, &error), nullptr);
+    EXPECT_EQ(error, 5);
+    const auto layout = LayoutBytes(LetteringBlock("HEAD"));
+    void* handle = GetDesignHandleFromXMLLayoutFileBuffer(const_cast<unsigned char*>(layout.data()),
+        static_cast<int>(layout.size()), nullptr, nullptr, nullptr, &styles, &error);
+    ASSERT_EQ(error, CORV_OK);
+    EXPECT_GT(ExtentOf(handle).Width(), 200) << "four letters from the alphabet in memory";
+    FreeDesignHandle(handle);
+}
+
 TEST_F(LayoutTest, TheSameLayoutIsBuiltOnceAndAnotherOneReplacesIt)
 {
     LayoutFolder folder;
