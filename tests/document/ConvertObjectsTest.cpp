@@ -20,6 +20,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace corvantia::testing {
 namespace {
@@ -244,41 +248,70 @@ TEST(ChangeElementType, ColumnsChangeKindKeepingTheirRailsWhenTheyPairUp)
     }
 }
 
-// A closed column round a square hole, with a direction line of its own across one side, becomes a fill of the
-// ring with a line across its start and that line. The fill kept the column's least width, and its rows ran
-// across the hole and out of the ring.
-TEST(ChangeElementType, AClosedColumnWithADirectionLineBecomesAFillThatStaysInTheRing)
+// A closed column round a hole, with direction lines of its own across it, becomes a fill of the ring with a
+// line across its start and those lines, and sews within the ring. The fill keeps the column's least row width;
+// rows widened to it ran across the square hole and out of the ring. In the round ring the rails of the long
+// piece end on the bottom line a rounding error beyond it, which counted as a second turn past that line, and the
+// rows of the top ran out past the ring's right side.
+TEST(ChangeElementType, AClosedColumnWithDirectionLinesBecomesAFillThatStaysInTheRing)
 {
     RegisterDocumentFixtures();
-    const fixtures::Polygon outer{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}, {-300, -300}};
-    const fixtures::Polygon hole{{-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
-    auto column = std::make_unique<CColumn2>();
-    for (const CPoint2D& p : outer)
-        column->m_rail1Points.Append(p, PointKind::Corner);
-    for (const CPoint2D& p : hole)
-        column->m_rail2Points.Append(p, PointKind::Corner);
-    column->CalcWireframeAt({}, 4);
-    ASSERT_TRUE(column->InsertDirectionLineAt({100, -320}, {100, -130}));
-    column->CalcWireframeAt({}, 4);
-    column->GenerateStitches(1);
-    COru4Doc document;
-    CDesign* design = document.InsertDesign(false, std::make_unique<CDesign>(0));
-    design->AddChild(std::move(column));
-    document.Selection() = {design->GetChild(0)};
+    using Line = std::pair<CPoint2D, CPoint2D>;
+    const auto ring = [](double radius, int sides, double firstAngle) {
+        fixtures::Polygon points;
+        for (int i = 0; i <= sides; ++i) {
+            const double angle = firstAngle + 2.0 * std::numbers::pi * (i % sides) / sides;
+            points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        }
+        return points;
+    };
+    const fixtures::Polygon square{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}, {-300, -300}};
+    const fixtures::Polygon squareHole{{-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
+    struct ClosedColumn {
+        const char* name;
+        fixtures::Polygon outer;
+        fixtures::Polygon hole;
+        std::vector<Line> drawn;
+        std::size_t lines;
+    };
+    const ClosedColumn columns[] = {
+        {"square-ring-one-line", square, squareHole, {{{100, -320}, {100, -130}}}, 2},
+        {"square-ring-three-lines", square, squareHole,
+            {{{100, -320}, {100, -130}}, {{320, 0}, {130, 0}}, {{0, 320}, {0, 130}}}, 4},
+        {"round-ring-two-lines", ring(300, 24, 0.3), ring(150, 24, 0.3),
+            {{{0, -320}, {0, -130}}, {{-320, 0}, {-130, 0}}}, 3},
+    };
+    for (const ClosedColumn& source : columns) {
+        SCOPED_TRACE(source.name);
+        auto column = std::make_unique<CColumn2>();
+        for (const CPoint2D& p : source.outer)
+            column->m_rail1Points.Append(p, PointKind::Corner);
+        for (const CPoint2D& p : source.hole)
+            column->m_rail2Points.Append(p, PointKind::Corner);
+        column->CalcWireframeAt({}, 4);
+        for (const Line& line : source.drawn)
+            ASSERT_TRUE(column->InsertDirectionLineAt(line.first, line.second));
+        column->CalcWireframeAt({}, 4);
+        column->GenerateStitches(1);
+        COru4Doc document;
+        CDesign* design = document.InsertDesign(false, std::make_unique<CDesign>(0));
+        design->AddChild(std::move(column));
+        document.Selection() = {design->GetChild(0)};
 
-    ASSERT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, ConvertOptions{}), 1);
-    auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
-    ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->DirectionList().size(), 2u);
-    std::vector<CPoint2D> stitches;
-    for (const CExpandedPoint& stitch : fill->Stitches())
-        stitches.push_back(stitch.GetPoint2D());
-    ASSERT_GT(stitches.size(), 500u);
-    EXPECT_LE(fixtures::FarthestOutside({outer, hole}, stitches), 1.0);
-    constexpr double kCovered = 25.0;
-    EXPECT_LE(fixtures::WidestGap({outer, hole}, stitches, kCovered), kCovered);
-    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
-        document.SaveDesignImage(std::filesystem::path(folder) / "closed-column-to-fill.png");
+        ASSERT_EQ(ConvertSelectedObjects(document, ElementTarget::kComplexFill, ConvertOptions{}), 1);
+        auto* fill = dynamic_cast<COutlineGroup*>(document.GetDesign(0)->GetChild(0));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->DirectionList().size(), source.lines);
+        std::vector<CPoint2D> stitches;
+        for (const CExpandedPoint& stitch : fill->Stitches())
+            stitches.push_back(stitch.GetPoint2D());
+        ASSERT_GT(stitches.size(), 500u);
+        EXPECT_LE(fixtures::FarthestOutside({source.outer, source.hole}, stitches), 1.0);
+        constexpr double kCovered = 25.0;
+        EXPECT_LE(fixtures::WidestGap({source.outer, source.hole}, stitches, kCovered), kCovered);
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            document.SaveDesignImage(std::filesystem::path(folder) / (std::string(source.name) + "-to-fill.png"));
+    }
 }
 
 // A complex fill becomes the columns its satin companion cuts it into, of either kind.

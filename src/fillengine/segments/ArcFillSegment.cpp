@@ -17,6 +17,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kUnset = std::numeric_limits<double>::max();
 /// A side point whose forward-and-back mapping lands farther than this is mapped once more.
 constexpr double kTrackingSlack = 0.01;
+/// A point this close to the end line, relative to its distance from the centre, lies on it.
+constexpr double kOnEndLine = 1e-9;
 
 CPoint2D Unit(CPoint2D v)
 {
@@ -205,7 +207,12 @@ void CArcFillSegment::ResetTracking(int side, int direction)
 void CArcFillSegment::Track(const CPoint2D& p)
 {
     const CPoint2D v = p - centre;
-    const auto endSide = [this](CPoint2D w) { return w.x * endDir.y - w.y * endDir.x; };
+    // The rails end on the end rung, so their last points lie on the end line; a rounding error's distance from
+    // it does not take a point across.
+    const auto endSide = [this](CPoint2D w) {
+        const double side = w.x * endDir.y - w.y * endDir.x;
+        return std::fabs(side) <= kOnEndLine * (1.0 + std::hypot(w.x, w.y)) ? 0.0 : side;
+    };
     const auto startSide = [this](CPoint2D w) { return w.x * startDir.y - w.y * startDir.x; };
     if (lastPoint.x != kUnset && lastPoint.y != kUnset) {
         const CPoint2D u = lastPoint - centre;

@@ -20,9 +20,9 @@ using Line = std::pair<CPoint2D, CPoint2D>;
 constexpr double kCovered = 25.0;
 /// No stitch inside a fill is longer than 8 mm.
 constexpr double kLongestStitch = 80.0;
-/// Where a fan's rows turn from rays into straight rows at a corner of the shape, a row end beside that corner
-/// may pass it by up to 0.2 mm.
-constexpr double kPastACorner = 2.0;
+/// Where the outline crosses the line at which a fan's rows turn from rays into straight rows, a row end may pass
+/// the outline by a tenth of a millimetre or so.
+constexpr double kPastTheTurn = 1.5;
 
 /// An open bar 80 mm by 15 mm, its long sides in two edges each, as a plain outline group digitizes it.
 const fixtures::Polygon kBar{{-400, 0}, {0, 0}, {400, 0}, {400, 150}, {0, 150}, {-400, 150}, {-400, 0}};
@@ -112,7 +112,7 @@ TEST(DirectionLineFill, ALineEndingOnACornerOfTheHoleKeepsTheRowsInsideTheRing)
         SCOPED_TRACE(fill.name);
         const std::vector<CPoint2D> stitches = Sew({outer, hole}, fill);
         ASSERT_GT(stitches.size(), 1000u);
-        EXPECT_LE(fixtures::FarthestOutside({outer, hole}, stitches), kPastACorner);
+        EXPECT_LE(fixtures::FarthestOutside({outer, hole}, stitches), kPastTheTurn);
         EXPECT_LE(fixtures::LongestStitch(stitches), kLongestStitch);
         EXPECT_LE(fixtures::WidestGap({outer, hole}, stitches, kCovered), kCovered);
     }
