@@ -53,6 +53,11 @@ ClipboardContent COru4Clipboard::GetContentKind() const
     return ClipboardContent::None;
 }
 
+std::optional<std::vector<std::uint8_t>> COru4Clipboard::IllustratorArtwork() const
+{
+    return m_transport.GetFormat(ClipboardFormat::AdobeAI);
+}
+
 bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects)
 {
     return CopyObjects(objects, CPoint2D());
@@ -192,6 +197,22 @@ int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard)
     document.Commit(std::move(action), HintObjectInserted, PasteCommand);
     document.Selection() = pasted;
     return static_cast<int>(pasted.size());
+}
+
+bool CanPaste(const COru4Clipboard& clipboard)
+{
+    const ClipboardContent content = clipboard.GetContentKind();
+    if (content == ClipboardContent::Foreign)
+        return clipboard.IllustratorArtwork().has_value();
+    return content != ClipboardContent::None;
+}
+
+bool PasteClipboard(COru4Doc& document, const COru4Clipboard& clipboard)
+{
+    if (clipboard.GetContentKind() != ClipboardContent::Foreign)
+        return PasteObjects(document, clipboard) > 0;
+    const std::optional<std::vector<std::uint8_t>> artwork = clipboard.IllustratorArtwork();
+    return artwork && document.PasteIllustratorArtwork(*artwork, PasteCommand);
 }
 
 } // namespace corvantia

@@ -73,6 +73,8 @@ public:
     /// The objects of whatever design format the clipboard holds: the object list, else the design, else the
     /// design file. Vector artwork of other programs cannot be read here and gives nothing.
     std::vector<std::unique_ptr<COutlines>> PasteDesignObjects(CPoint2D* reference = nullptr) const;
+    /// The Illustrator artwork ("ADOBE AI3") that a drawing program put on the clipboard; none without it.
+    std::optional<std::vector<std::uint8_t>> IllustratorArtwork() const;
     /// Empties the clipboard. A clipboard that another program holds stays as it is, and nothing is reported.
     void Empty() { m_transport.SetContent({}); }
 
@@ -88,5 +90,10 @@ bool CopySelection(COru4Doc& document, COru4Clipboard& clipboard);
 /// Pastes the clipboard's design objects (of any of its design formats) at the end of the document's current design (a
 /// new design when it has none) as one undo step, and selects them. The number of objects pasted.
 int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard);
+/// Whether Paste has something to paste: design objects in any of the program's formats, or Illustrator artwork.
+bool CanPaste(const COru4Clipboard& clipboard);
+/// Pastes what the clipboard holds: its design objects as `PasteObjects` does, else its Illustrator artwork as an
+/// import, which may merge its edited outlines into the document's objects. True when the document changed.
+bool PasteClipboard(COru4Doc& document, const COru4Clipboard& clipboard);
 
 } // namespace corvantia

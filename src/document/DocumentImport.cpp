@@ -400,6 +400,26 @@ void COru4Doc::SetOutlineMergeQuestion(OutlineMergeQuestion question)
 
 bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
 {
+    const CPrjDefaults& defaults = GetNewObjectDefaults();
+    return ImportArtwork(record, 0, [&](CDesign& artwork, CDesign& embroidery, OutlineMerge& merge) {
+        if (IsIllustratorFile(path))
+            return ImportIllustratorArtwork(path, artwork, defaults, &embroidery, &merge);
+        if (LowerExtension(path) == ".cmx")
+            return ImportCmx(path, artwork, defaults);
+        return ImportSvgFile(path, artwork, defaults);
+    });
+}
+
+bool COru4Doc::PasteIllustratorArtwork(std::span<const std::uint8_t> bytes, int commandId)
+{
+    const CPrjDefaults& defaults = GetNewObjectDefaults();
+    return ImportArtwork(true, commandId, [&](CDesign& artwork, CDesign& embroidery, OutlineMerge& merge) {
+        return ImportIllustratorClipboard(bytes, artwork, defaults, &embroidery, &merge);
+    });
+}
+
+bool COru4Doc::ImportArtwork(bool record, int commandId, const ArtworkReader& read)
+{
     auto design = std::make_unique<CVectorDesign>();
     // Artwork that a design was exported as brings its embroidery objects back in a design of their own.
     auto embroidery = std::make_unique<CDesign>();
@@ -411,18 +431,13 @@ bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
     OutlineMerge merge;
     merge.candidates = candidates.objects;
     merge.confirm = OutlineMergeQuestionSlot();
-    bool read = false;
-    if (IsIllustratorFile(path))
-        read = ImportIllustratorArtwork(path, *design, GetNewObjectDefaults(), embroidery.get(), &merge);
-    else if (LowerExtension(path) == ".cmx")
-        read = ImportCmx(path, *design, GetNewObjectDefaults());
-    else
-        read = ImportSvgFile(path, *design, GetNewObjectDefaults());
+    if (!read(*design, *embroidery, merge))
+        return false;
     const bool merged = !merge.merged.empty();
-    if (!read || (design->GetChildCount() == 0 && embroidery->GetChildCount() == 0 && !merged))
+    const bool added = design->GetChildCount() != 0 || embroidery->GetChildCount() != 0;
+    if (!merged && !added)
         return false;
     ClearSelection();
-    const bool added = design->GetChildCount() != 0 || embroidery->GetChildCount() != 0;
     if (design->GetChildCount() != 0)
         InsertDesign(false, std::move(design));
     if (embroidery->GetChildCount() != 0)
@@ -432,7 +447,7 @@ bool COru4Doc::ImportVectorFile(const std::filesystem::path& path, bool record)
         if (CDesign* holder = candidates.SoleDesignOf(merge.merged))
             m_pCurrentDesign = holder;
     if (step)
-        Commit(std::move(step), HintFileImported, 0);
+        Commit(std::move(step), HintFileImported, commandId);
     else {
         SetModifiedFlag(true);
         UpdateDesign();

@@ -41,6 +41,7 @@ class RemovedTrims;
 struct CRect2D;
 struct CSaveParams;
 class Prompts;
+struct OutlineMerge;
 
 /// What opening a native file gave.
 enum class OpenResult {
@@ -600,6 +601,9 @@ public:
     /// those objects (true) or to add them as a new design; the program sets it. Unset, they are added.
     using OutlineMergeQuestion = std::function<bool()>;
     static void SetOutlineMergeQuestion(OutlineMergeQuestion question);
+    /// Takes Illustrator artwork that another program put on the clipboard into the document as an import does,
+    /// in one undo step of the command; false, changing nothing, when it holds no artwork.
+    bool PasteIllustratorArtwork(std::span<const std::uint8_t> bytes, int commandId);
     /// Reads a condensed ".dav" file as a new design of editable objects; false, changing nothing, when the file
     /// holds none.
     bool ImportCondensedFile(const std::filesystem::path& path, bool record = true);
@@ -690,6 +694,10 @@ protected:
     bool m_bKeepsUndo = true;
 
 private:
+    /// Reads artwork into a vector design and the embroidery design beside it, with the merge to offer.
+    using ArtworkReader = std::function<bool(CDesign& artwork, CDesign& embroidery, OutlineMerge& merge)>;
+    bool ImportArtwork(bool record, int commandId, const ArtworkReader& read);
+
     void ResequenceDesign(CDesign& design, bool minimiseJumps, bool entryExit, bool minimiseColourChanges, bool travel,
         double travelLimit);
     /// Undo and redo bring back objects with their group numbers: each joins the group of its number again.

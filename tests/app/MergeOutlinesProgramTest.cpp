@@ -1,11 +1,12 @@
 #include "DesignProgram.h"
 
 #include "app/dialogs/VectorOptionsDlgs.h"
-#include "app/shell/FileDispatch.h"
 #include "geometry/points/Rect2D.h"
 
 #include "support/EditedArtwork.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -31,8 +32,9 @@ double RightEdge(COutlines& object)
     return std::max(bounds.left, bounds.right);
 }
 
-// A fill digitised in the program, exported as artwork, widened in a drawing program and imported again: the
-// user merges it into the open design, which reshapes the fill in place, and Undo brings the old shape back.
+// A fill digitised in the program, exported as artwork, widened in a drawing program and copied there: pasted
+// back, the user merges it into the open design, which reshapes the fill in place, and Undo brings the old shape
+// back.
 TEST_F(NewDesignProgram, AnEditedExportMergesIntoTheOpenDesignAndUndoes)
 {
     DigitizeFill();
@@ -51,9 +53,13 @@ TEST_F(NewDesignProgram, AnEditedExportMergesIntoTheOpenDesignAndUndoes)
     ASSERT_TRUE(design->ExportTo(exported));
     std::ifstream in(exported, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const fs::path edited = home.Path() / "Edited.eps";
-    std::ofstream(edited, std::ios::binary) << EditExportedObject(
+    const std::string edited = EditExportedObject(
         text, 0, [middle](const CPoint2D& p) { return p.x > middle ? CPoint2D(p.x + 300, p.y) : p; });
+    auto* copied = new QMimeData;
+    copied->setData("ADOBE AI3", QByteArray(edited.data(), static_cast<qsizetype>(edited.size())));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    QTest::qWait(20);
+    ASSERT_TRUE(Command(CommandId::EditPaste)->isEnabled());
 
     int asked = 0;
     QTimer answer;
@@ -72,7 +78,7 @@ TEST_F(NewDesignProgram, AnEditedExportMergesIntoTheOpenDesignAndUndoes)
     answer.start();
     const int designs = Doc().GetDesignCount();
     const int steps = Doc().GetUndoCount();
-    ASSERT_TRUE(design->Import(OpenAction::Artwork, edited, "Edited.eps"));
+    Command(CommandId::EditPaste)->trigger();
     answer.stop();
 
     EXPECT_EQ(asked, 1);

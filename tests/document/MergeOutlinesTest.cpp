@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "document/Clipboard.h"
 #include "geometry/points/PointKinds.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Letter.h"
@@ -129,6 +130,25 @@ TEST_F(MergeOutlines, AMergedExportReshapesTheOpenDesignInOneUndoStep)
     EXPECT_NEAR(before.MainPoints()[2]->GetPoint().x, 240, 0.05);
     EXPECT_NEAR(before.MainPoints()[2]->GetPoint().y, -30, 0.05);
     EXPECT_EQ(document.Designs().size(), designs);
+}
+
+TEST_F(MergeOutlines, EditedArtworkPastedFromTheClipboardMergesToo)
+{
+    AddWalk();
+    const std::string text = EditExportedObject(Export(), 0, Shift(-40, 25));
+    CMemoryClipboard transport;
+    transport.SetContent({{ClipboardFormat::AdobeAI, std::vector<std::uint8_t>(text.begin(), text.end())}});
+    const COru4Clipboard clipboard(transport);
+    ASSERT_TRUE(CanPaste(clipboard));
+    const int steps = document.GetUndoCount();
+
+    ASSERT_TRUE(PasteClipboard(document, clipboard));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(document.Designs().size(), 1u);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    const DigitizePoint& first = *document.Designs().front()->GetChild(0)->MainPoints()[0];
+    EXPECT_NEAR(first.GetPoint().x, -40, 0.05);
+    EXPECT_NEAR(first.GetPoint().y, 25, 0.05);
 }
 
 TEST_F(MergeOutlines, ASavedAndReopenedDesignFindsItsObjectsByTheirNumbers)

@@ -100,9 +100,7 @@ void CEditCommands::Refresh()
     m_actions.Action(EditCopy)->setEnabled(selected);
     m_actions.Action(EditDelete)->setEnabled(selected || (document && !document->SelectedPictures().empty()));
     m_actions.Action(EditSelectAll)->setEnabled(document && document->GetDesignCount() > 0);
-    const ClipboardContent content = m_clipboard.GetContentKind();
-    m_actions.Action(EditPaste)->setEnabled(
-        document && content != ClipboardContent::None && content != ClipboardContent::Foreign);
+    m_actions.Action(EditPaste)->setEnabled(document && CanPaste(m_clipboard));
 }
 
 void CEditCommands::Undo()
@@ -179,7 +177,7 @@ void CEditCommands::Copy()
 void CEditCommands::Paste()
 {
     COru4Doc* active = Active();
-    if (active && PasteObjects(*active, m_clipboard) > 0)
+    if (active && PasteClipboard(*active, m_clipboard))
         active->UpdateViews(nullptr, HintSelectionChanged);
     Refresh();
 }

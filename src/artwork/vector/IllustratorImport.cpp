@@ -879,17 +879,12 @@ bool IsIllustratorFile(const std::filesystem::path& path)
     return extension == ".ai" || extension == ".eps";
 }
 
-bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults,
-    CDesign* embroidery, OutlineMerge* merge)
+namespace {
+
+bool ImportArtwork(std::span<const std::uint8_t> bytes, const IllustratorReadOptions& options, CDesign& target,
+    const CPrjDefaults& defaults, CDesign* embroidery, OutlineMerge* merge)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CVectorConversion context;
-    IllustratorReadOptions options;
-    options.eps = LowerExtension(path) == ".eps";
-    options.defaults = &defaults;
     std::vector<std::unique_ptr<COutlines>> objects;
     if (ReadIllustratorFile(context, bytes, options, &objects, nullptr) != kIllustratorRead || objects.empty())
         return false;
@@ -903,6 +898,30 @@ bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target
     for (auto& object : objects)
         target.AddChild(std::move(object));
     return true;
+}
+
+} // namespace
+
+bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults,
+    CDesign* embroidery, OutlineMerge* merge)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    IllustratorReadOptions options;
+    options.eps = LowerExtension(path) == ".eps";
+    options.defaults = &defaults;
+    return ImportArtwork(bytes, options, target, defaults, embroidery, merge);
+}
+
+bool ImportIllustratorClipboard(std::span<const std::uint8_t> bytes, CDesign& target, const CPrjDefaults& defaults,
+    CDesign* embroidery, OutlineMerge* merge)
+{
+    IllustratorReadOptions options;
+    options.keepPagePosition = true;
+    options.defaults = &defaults;
+    return ImportArtwork(bytes, options, target, defaults, embroidery, merge);
 }
 
 } // namespace corvantia

@@ -49,6 +49,11 @@ int ReadIllustratorFile(CVectorConversion& context, std::span<const std::uint8_t
 bool ImportIllustratorArtwork(const std::filesystem::path& path, CDesign& target, const CPrjDefaults& defaults,
     CDesign* embroidery = nullptr, OutlineMerge* merge = nullptr);
 
+/// The same for Illustrator artwork that another program put on the clipboard ("ADOBE AI3"): never EPS, and
+/// placed by its page as exported designs are.
+bool ImportIllustratorClipboard(std::span<const std::uint8_t> bytes, CDesign& target, const CPrjDefaults& defaults,
+    CDesign* embroidery = nullptr, OutlineMerge* merge = nullptr);
+
 /// Whether the path names a file that the Illustrator reader takes: ".ai" or ".eps", in any case.
 bool IsIllustratorFile(const std::filesystem::path& path);
 
