@@ -183,6 +183,29 @@ TEST_F(MergeOutlines, ALetteringMovesAndTurnsWithItsLetters)
     EXPECT_GT(lettering.GetStitchCount(), 0);
 }
 
+TEST_F(MergeOutlines, ALetteringWhoseMarkerPathCollapsedStaysAsItWas)
+{
+    CLettering& lettering = AddLettering();
+    const std::vector<CPoint2D> before = FirstPointsOf(lettering);
+    std::string text = EditExportedPaths(Export(), Shift(80, 0));
+    const auto records = [&text] {
+        int count = 0;
+        for (std::size_t at = text.find("/CorvantiaData"); at != std::string::npos;
+             at = text.find("/CorvantiaData", at + 1))
+            ++count;
+        return count;
+    }();
+    // The lettering's own record comes after its letters'.
+    text = EditExportedObject(text, records - 1, [](const CPoint2D&) { return CPoint2D(10, 10); });
+    ASSERT_TRUE(Import(text));
+    const std::vector<CPoint2D> after = FirstPointsOf(lettering);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 0.001) << i;
+        EXPECT_NEAR(after[i].y, before[i].y, 0.001) << i;
+    }
+}
+
 TEST_F(MergeOutlines, AddingToANewDesignLeavesTheLetteringAsItWas)
 {
     CLettering& lettering = AddLettering();

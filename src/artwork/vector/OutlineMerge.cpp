@@ -14,6 +14,7 @@
 #include "objects/vectors/VectorObject.h"
 #include "stitches/points/DigitizePoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -187,13 +188,22 @@ void TakeMarkedEnds(COutlines& object, const MarkedEnds* ends)
         exit->SetPoint(*ends->exit);
 }
 
-/// The scaling, slant and turn that carried a lettering's marker path from its exported shape to the edited
-/// one; none when the path is unchanged or too short to tell.
-std::optional<CAffineTransformation> LetteringChange(const COutlines& artwork)
+/// What the edited marker path of a lettering says.
+struct LetteringChange {
+    /// The path was collapsed (its points coincide, or all three lie on one line): it tells nothing, and the
+    /// lettering stays as it was.
+    bool collapsed = false;
+    /// The scaling, slant and turn that carried the path from its exported shape to the edited one; none when it
+    /// is unchanged.
+    std::optional<CAffineTransformation> change;
+};
+
+LetteringChange ReadLetteringChange(const COutlines& artwork)
 {
     const std::vector<DigitizePoint*> points = OutlinePointsOf(artwork);
+    // Points that came to coincide are read as one.
     if (points.size() < kLetteringMarkerPoints)
-        return std::nullopt;
+        return {true, std::nullopt};
     const CPoint2D p1 = points[0]->GetPoint();
     const CPoint2D p2 = points[1]->GetPoint();
     const CPoint2D p3 = points[2]->GetPoint();
@@ -202,18 +212,17 @@ std::optional<CAffineTransformation> LetteringChange(const COutlines& artwork)
     const bool unchanged
         = std::hypot(up.x, up.y - 1.0) < kUnchangedMarker && std::hypot(along.x - 1.0, along.y) < kUnchangedMarker;
     if (unchanged)
-        return std::nullopt;
+        return {};
+    if (up.x * along.y - up.y * along.x == 0.0)
+        return {true, std::nullopt};
     const double height = std::hypot(up.x, up.y);
     const double width = std::hypot(along.x, along.y);
-    const double turn = width == 0.0 ? 0.0 : std::atan2(along.y, along.x);
-    const double between = height == 0.0 || width == 0.0
-        ? std::numbers::pi / 2
-        : std::acos(std::clamp((up.x * along.x + up.y * along.y) / (height * width), -1.0, 1.0));
+    const double between = std::acos(std::clamp((up.x * along.x + up.y * along.y) / (height * width), -1.0, 1.0));
     CAffineTransformation change;
     change.Scale(width, height);
     change.Shear(std::tan(std::numbers::pi / 2 - between), 0.0);
-    change.Rotate(turn);
-    return change;
+    change.Rotate(std::atan2(along.y, along.x));
+    return {false, change};
 }
 
 bool IsLettering(const COutlines& object)
@@ -249,8 +258,11 @@ void RecordedArtwork::Merge(OutlineMerge& merge)
 
 void RecordedArtwork::MergeLettering(COutlines& lettering, COutlines& artwork, OutlineMerge& merge)
 {
-    if (const std::optional<CAffineTransformation> change = LetteringChange(artwork))
-        lettering.Transform(*change, 0);
+    const LetteringChange read = ReadLetteringChange(artwork);
+    if (read.collapsed)
+        return;
+    if (read.change)
+        lettering.Transform(*read.change, 0);
     Remove(artwork);
     OutlineList letters;
     lettering.CollectObjects(letters);
