@@ -4,6 +4,7 @@
 #include "app/frame/Commands.h"
 #include "app/panels/CustComboBox.h"
 #include "document/Oru4Doc.h"
+#include "document/UpdateHints.h"
 #include "geometry/points/Rect2D.h"
 #include "lettering/AlpFixture.h"
 #include "lettering/alphabets/AlphabetFiles.h"
@@ -281,6 +282,84 @@ TEST_F(AlphabetEditorProgram, TheLetterFrameShowsWhereTheNextLetterStartsAndItsH
     Pick("A");
     EXPECT_NEAR(StoredHeight(u'H'), 150.0, 2.0);
     EXPECT_NE(LetterDocument()->GetNextOriginFrame(), frame);
+}
+
+// H's left stroke ends right under the height handle. With that stroke selected the press on the handle is still
+// the handle's: the letter grows as a whole, and the stroke keeps its shape.
+TEST_F(AlphabetEditorProgram, TheHeightHandleWinsOverASelectedLettersPointUnderIt)
+{
+    OpenEditor();
+    Pick("H");
+    CNextOrigin* frame = LetterDocument()->GetNextOriginFrame();
+    ASSERT_NE(frame, nullptr);
+    Command(CommandId::EditMode)->trigger();
+    COutlines* stroke = LetterDocument()->GetDesign(0)->GetChild(0);
+    ASSERT_NE(stroke->MainPoints().back(), nullptr);
+    stroke->MainPoints().back()->SetPoint(frame->HeightHandle().GetPoint());
+    stroke->Regenerate();
+    const CRect2D letter = Normalized(ShownBounds());
+    LetterDocument()->Selection() = {stroke};
+    LetterDocument()->UpdateViews(nullptr, HintSelectionChanged);
+    COru4View& view = *Designs().ActiveDesign()->View();
+    view.ZoomToRect(CRect2D(-100.0, 500.0, 500.0, -100.0));
+    view.DrawAll();
+    QTest::qWait(100);
+    const auto device = [&view](const CPoint2D& design) {
+        double x = 0, y = 0;
+        view.DeviceFromDesign(design, x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    const QPoint handle = device(frame->HeightHandle().GetPoint());
+    const QPoint raised = device(CPoint2D(0, 1.5 * frame->ReferenceHeight()));
+    QWidget* target = view.viewport();
+    int time = 0;
+    for (const QPoint at : {handle + QPoint(0, -8), (handle + raised) / 2, raised}) {
+        time += 150;
+        QTimer::singleShot(time, target, [target, at] { QTest::mouseMove(target, at); });
+    }
+    QTimer::singleShot(
+        time + 60, target, [target, raised] { QTest::mouseRelease(target, Qt::LeftButton, {}, raised); });
+    QTest::mousePress(target, Qt::LeftButton, {}, handle);
+    QTest::qWait(time + 120);
+    const CRect2D grown = Normalized(ShownBounds());
+    EXPECT_NEAR(grown.Height(), 1.5 * letter.Height(), 4.0);
+    EXPECT_NEAR(grown.Width(), 1.5 * letter.Width(), 4.0) << "the whole letter grew, not one stroke";
+    Screenshot("alphabet-editor-handle-over-point.png");
+}
+
+// A new letter has no outlines, so the next letter would start at its origin; once its first outline is
+// digitized, the mark of the next letter's start stands at the letter's right edge.
+TEST_F(AlphabetEditorProgram, ANewLettersNextOriginFollowsItsFirstOutline)
+{
+    OpenEditor();
+    AnswerNext<CAlphNewLetterDlg>([](CAlphNewLetterDlg& dialog) {
+        dialog.KeyEdit().setText("x");
+        dialog.accept();
+    });
+    QTest::mouseClick(&Editor().NewLetterButton(), Qt::LeftButton);
+    ASSERT_EQ(Editor().CurrentText().text(), "x");
+    CNextOrigin* frame = LetterDocument()->GetNextOriginFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->NextOriginPoint().GetX(), 0.0);
+
+    COru4View& view = *Designs().ActiveDesign()->View();
+    view.ZoomToRect(CRect2D(-100.0, 500.0, 500.0, -100.0));
+    QTest::qWait(50);
+    const auto device = [&view](const CPoint2D& design) {
+        double x = 0, y = 0;
+        view.DeviceFromDesign(design, x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    Command(CommandId::InsertWalk)->trigger();
+    for (const CPoint2D& at : {CPoint2D(20, 0), CPoint2D(120, 150), CPoint2D(220, 0)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, device(at));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::qWait(50);
+    const CRect2D drawn = Normalized(ShownBounds());
+    ASSERT_GT(drawn.right, 150.0);
+    EXPECT_NEAR(frame->NextOriginPoint().GetX(), drawn.right, 1e-6);
+    EXPECT_EQ(frame->NextOriginPoint().GetY(), 0.0);
+    Screenshot("alphabet-editor-new-letter.png");
 }
 
 TEST_F(AlphabetEditorProgram, NewLettersAreAddedOnceAndACancelledKeyAddsNothing)

@@ -11,16 +11,59 @@
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/runs/RunClasses.h"
 #include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
 #include "styles/PrjDefaults.h"
 #include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace corvantia::testing {
+
+/// Draws the lettering's stitches into CORVANTIA_RENDER_DIR when that is set: each colour step in its own
+/// colour, nothing drawn across a trim.
+inline void Render(const CLettering& lettering, const std::string& name)
+{
+    const char* target = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!target)
+        return;
+    constexpr std::uint32_t kColours[] = {0xff2040c0u, 0xffc03020u, 0xff20a040u};
+    Picture picture(900, 700, 0xffffffff);
+    const auto plot = [&](const CPoint2D& a, const CPoint2D& b, std::uint32_t colour) {
+        for (int k = 0; k <= 100; ++k) {
+            const CPoint2D p = a + (b - a) * (k / 100.0);
+            const int px = static_cast<int>(450 + p.x);
+            const int py = static_cast<int>(350 - p.y);
+            if (picture.Contains(px, py))
+                picture.SetPixel(px, py, colour);
+        }
+    };
+    int colour = 0;
+    bool penDown = false;
+    CPoint2D last;
+    for (const CExpandedPoint& stitch : lettering.Stitches()) {
+        const int code = stitch.GetFunctionCode();
+        if (code == ExpandedFunction::ColorChange)
+            colour = (colour + 1) % 3;
+        // Only trims and colour changes lift the thread; stitches of every other code are sewn.
+        if (code == ExpandedFunction::Trim || code == ExpandedFunction::ColorChange) {
+            penDown = false;
+            continue;
+        }
+        if (penDown)
+            plot(last, stitch.GetPoint2D(), kColours[colour]);
+        last = stitch.GetPoint2D();
+        penDown = true;
+    }
+    WritePng(picture, std::string(target) + "/" + name);
+}
 
 /// Letterings over the fixture alphabet, written afresh for each test as "Fixture".
 class LetteringFixture : public ::testing::Test {

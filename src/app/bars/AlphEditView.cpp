@@ -513,10 +513,25 @@ void CAlphEditView::OnDocumentChange(bool closing, COru4Doc* document)
     update();
 }
 
-void CAlphEditView::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines*)
+void CAlphEditView::OnUpdate(COru4Doc& document, const CDocumentObserver*, int hint, COutlines*)
 {
+    if (&document == m_document && m_letterLoaded)
+        FollowLetterWithFrame();
     if (RepaintsFor(hint))
         update();
+}
+
+void CAlphEditView::FollowLetterWithFrame()
+{
+    // A letter begun from nothing has the mark of the next letter's start at its origin: once the letter has
+    // outlines to its right the mark goes to its right edge, and from then on stays where the user puts it.
+    CNextOrigin* frame = m_document->GetNextOriginFrame();
+    CRect2D bounds;
+    if (!frame || frame->NextOriginPoint().GetX() != 0.0 || !m_document->GetDesignBounds(bounds, false))
+        return;
+    const double right = std::max(bounds.left, bounds.right);
+    if (right > 0.0)
+        frame->NextOriginPoint().SetPoint(CPoint2D(right, frame->NextOriginPoint().GetY()));
 }
 
 bool CAlphEditView::ConvertBeforeChange(bool& ran)

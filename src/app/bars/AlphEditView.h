@@ -131,6 +131,8 @@ private:
     void LoadLetter(CLetterSave* letter);
     /// Gives the document the frame over the letter: where the next letter starts and the height handle.
     void PlaceLetterFrame();
+    /// Brings the next letter's start to the right edge of a letter that began without outlines.
+    void FollowLetterWithFrame();
     void StartEditing();
     void CloseAlphabet();
     /// Opens the alphabet again after its files were let go.

@@ -150,6 +150,8 @@ enum class CommandId : int {
     CurvedSplice = 46355,
     ToggleRotation = 33440,
     TransformOutline = 46027,
+    SaveLetter = 46013,
+    RestoreLetter = 46039,
     StandardFill = 33600,
     SatinFill = 33601,
     FillHole = 46037,

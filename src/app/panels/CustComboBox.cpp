@@ -36,6 +36,8 @@ QStringList OldestAlphabets(const std::filesystem::path& folder)
     return names;
 }
 
+} // namespace
+
 QStringList TrueTypeFonts()
 {
     QStringList fonts;
@@ -47,8 +49,6 @@ QStringList TrueTypeFonts()
             fonts.push_back(family);
     return fonts;
 }
-
-} // namespace
 
 CCustComboBox::CCustComboBox(QWidget* parent) : QComboBox(parent)
 {

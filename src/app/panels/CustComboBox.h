@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QComboBox>
+#include <QStringList>
 
 #include <filesystem>
 
 namespace corvantia {
+
+/// The installed fonts that letters can be made from: the font section of the alphabet box.
+QStringList TrueTypeFonts();
 
 /// The alphabet and font box: the OFA alphabets, the TrueType-mapped alphabets and the alphabets of the oldest
 /// form of an alphabet folder, then the installed TrueType fonts, each section sorted by name and set apart from

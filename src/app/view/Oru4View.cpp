@@ -141,6 +141,10 @@ COru4DocInterface* COru4View::GetDocument() const
 
 void COru4View::OnUpdate(COru4Doc&, const CDocumentObserver*, int hint, COutlines* object)
 {
+    // A selection changed from elsewhere (the object tree, a search, undo) lets go of letters it no longer holds.
+    if (hint == HintAll || hint == HintSelectionChanged || hint == HintDesignChanged || hint == HintSelectionCleared
+        || hint == HintObjectFocused || hint == HintObjectDeselected || hint == HintUndoRedo)
+        SyncLetterEditing();
     ApplyHint(hint, object);
     // Whatever the hint, the rulers and the prompt show the state it left, and the commands follow the selection
     // and the edit mode that the document may have changed, from the object tree for one.

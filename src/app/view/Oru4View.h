@@ -40,6 +40,8 @@ enum class ViewCursor;
 class CExpandedPoint;
 class CEdgeSnapTracer;
 class CImage;
+class CLetter;
+class CLettering;
 class CVectorDigitizingWizard;
 struct WizardMenuEntry;
 class COutlineDrawParams;
@@ -328,8 +330,8 @@ public:
     /// picture go. True unless no single picture is selected.
     bool PictureButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
     /// Shows one of the view's context menus at a device point: 3 the selection's, 4 the view's, 7 the
-    /// picture's, 13 the selection's with the direction editing entries (11, a letter's, is the selection's:
-    /// there are no letter commands); true when shown.
+    /// picture's, 11 the selection's with the letter commands ahead of it, 13 the selection's with the direction
+    /// editing entries; true when shown.
     virtual bool ShowContextMenu(int menu, QPoint device);
     /// The context menus, by the numbers ShowContextMenu takes.
     static constexpr int kSelectionMenu = 3;
@@ -340,7 +342,8 @@ public:
     /// Where the context menus find the program's commands.
     void SetCommandLookup(std::function<QAction*(int)> lookup) { m_commandLookup = std::move(lookup); }
     /// The menu kind for a right press on the selection: the direction editing entries join the selection's
-    /// menu while several objects are edited in direction or splice editing.
+    /// menu while several objects are edited in direction or splice editing, the letter commands while one
+    /// letter of the one selected lettering is picked.
     int SelectionMenuKind() const;
     /// Whether a context menu shows, for tests and benchmarks that close it again.
     QMenu* ShownContextMenu() const { return m_contextMenu; }
@@ -352,9 +355,12 @@ public:
     /// Ctrl with a click on the single selected object: a point joins or leaves the point selection, or is
     /// dragged. True when taken.
     bool EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers);
-    /// With nothing selected, the press goes to the letter frame of the alphabet editor when the document holds
-    /// one: its handles, then the interpreted outline it shows. True when the frame took the press.
+    /// The press goes to the letter frame of the alphabet editor when the document holds one: its handles, also
+    /// over a selected object, then with nothing selected the interpreted outline it shows. True when the frame
+    /// took the press.
     bool FrameButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
+    /// Whether the device point lies on a handle of the alphabet editor's letter frame.
+    bool IsOverFrameHandle(QPoint device);
     /// While the next vector shape is awaited: selects what lies under the click and converts a fill made from
     /// artwork there.
     void ConvertVectorShapeAt(QPoint device, Qt::KeyboardModifiers modifiers);
@@ -375,6 +381,18 @@ public:
     void TransformOutline();
     /// Whether Transform Outline has a selection to work on: anything but a single cross stitch.
     bool CanTransformOutline() const;
+    /// The one selected object when it is a lettering, and its one picked letter; else null.
+    CLettering* EditedLettering() const;
+    CLetter* EditedLetter() const;
+    /// A click inside the selected lettering that moved nothing picks the letter under it, or lets the picked
+    /// letters go beside them. False when the click was no lettering's.
+    bool PickLetterAt(QPoint device);
+    /// Save Letter...: after the user agrees, the picked letter is stored in its alphabet as it is now.
+    void SaveSelectedLetter();
+    bool CanSaveLetter() const;
+    /// Restore Letter...: the picked letter takes its alphabet's outlines again, as one undo step.
+    void RestoreSelectedLetter();
+    bool CanRestoreLetter() const;
     /// Whether the tracker can switch: something is selected (or a design is current) and not all of it locked.
     bool CanToggleTrackerMode() const;
     /// An arrow key: with Shift (or while a nudge runs) the selection moves by the step, committed as one undo
@@ -637,6 +655,8 @@ private:
     /// Puts the picture's tracker round the picture as the view shows it now.
     void PlacePictureTracker(CImage& picture) const;
     void DrawEditedPoints(QPainter& painter, COutlines& object, const DrawnMarks& marks);
+    /// The picked letter of the selected lettering: a dashed frame round it and the points of its outlines.
+    void DrawEditedLetter(QPainter& painter, const DrawnMarks& marks);
     /// Draws over the picture the marks each shown object lays over its stitches (outlines and points, splice and
     /// direction lines, entry and exit, stitch symbols, editing handles), as its selection and the edit mode ask,
     /// where it meets the area; notes in `marks` what the objects marked.
@@ -696,6 +716,9 @@ private:
     /// The extent of the tracked objects in design units; false when they have none.
     bool SelectionExtent(CRect2D& extent) const;
     void SelectionChanged();
+    /// Lets go of the picked letters of every lettering but the one selected, and puts the document into the
+    /// letter edit mode while letters are picked, back into editing when none is.
+    void SyncLetterEditing();
     /// Sets the pointer for what a press at the device point does: the outline tool's, a one-shot tool's, that of
     /// the mark or frame under the pointer while editing, else the digitizing cursor of the preferences.
     void UpdateCursor(QPoint device);

@@ -399,6 +399,8 @@ constexpr std::array kViewOperations{
     ViewOperation{CommandId::WireframeEditing, &COru4View::StartWireframeEditing},
     ViewOperation{CommandId::ToggleRotation, &COru4View::ToggleTrackerMode},
     ViewOperation{CommandId::TransformOutline, &COru4View::TransformOutline},
+    ViewOperation{CommandId::SaveLetter, &COru4View::SaveSelectedLetter},
+    ViewOperation{CommandId::RestoreLetter, &COru4View::RestoreSelectedLetter},
     ViewOperation{CommandId::InsertEntryExit, &COru4View::ToggleEntryExitInput},
     ViewOperation{CommandId::ClearDirectionLines, &COru4View::ClearDirectionLines},
     ViewOperation{CommandId::ClearSpliceLines, &COru4View::ClearSpliceLines},
@@ -632,12 +634,13 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         if (QAction* action = actions.Action(command.id))
             action->setVisible(true);
     }
-    for (CommandId id : {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter,
-             CommandId::DesignFilter, CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines,
-             CommandId::ClearSpliceLines, CommandId::NormalDirection, CommandId::NormalSplice,
-             CommandId::InsertEntryExit, CommandId::ToggleRotation, CommandId::TransformOutline,
-             CommandId::ExpandedEditing, CommandId::WireframeEditing, CommandId::AutoComputeDirectionLines,
-             CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere, CommandId::NewDesign})
+    for (CommandId id :
+        {CommandId::AutoSequence, CommandId::ProximityPlot, CommandId::ProximityFilter, CommandId::DesignFilter,
+            CommandId::HideVectors, CommandId::ShowVectors, CommandId::ClearDirectionLines, CommandId::ClearSpliceLines,
+            CommandId::NormalDirection, CommandId::NormalSplice, CommandId::InsertEntryExit, CommandId::ToggleRotation,
+            CommandId::TransformOutline, CommandId::ExpandedEditing, CommandId::WireframeEditing,
+            CommandId::AutoComputeDirectionLines, CommandId::AutoComputeSpliceLines, CommandId::PlaceOriginHere,
+            CommandId::NewDesign, CommandId::SaveLetter, CommandId::RestoreLetter})
         if (QAction* action = actions.Action(id))
             action->setVisible(true);
     for (CommandId id : {CommandId::EditMode, CommandId::InputMode, CommandId::NextElement, CommandId::PreviousElement,
@@ -698,7 +701,9 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
                 {CommandId::ClearDirectionLines, view && view->CanClearDirectionLines()},
                 {CommandId::ClearSpliceLines, view && view->CanClearSpliceLines()},
                 {CommandId::AutoComputeDirectionLines, view && view->CanAutoCompute()},
-                {CommandId::AutoComputeSpliceLines, view && view->CanAutoCompute()}};
+                {CommandId::AutoComputeSpliceLines, view && view->CanAutoCompute()},
+                {CommandId::SaveLetter, view && view->CanSaveLetter()},
+                {CommandId::RestoreLetter, view && view->CanRestoreLetter()}};
         for (const auto& [id, enabled] : objectCommands)
             if (QAction* action = actions.Action(id))
                 action->setEnabled(enabled);

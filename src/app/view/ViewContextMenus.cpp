@@ -20,6 +20,8 @@ constexpr int kPictureEntries[] = {33492, 0, 57635, 57634, 57637, 33016, 33017, 
     33593, 45985, 46025, 0, 32830};
 /// What the direction menu adds to the selection's, before its Cut: the direction editing sub-modes.
 constexpr int kDirectionEntries[] = {46063, 46064, 46065, 46066};
+/// What a picked letter's menu adds to the selection's: Save Letter..., Restore Letter... and Wireframe Editing.
+constexpr int kLetterEntries[] = {46013, 46039, 46017};
 
 constexpr int kEditModeDirections = 7;
 constexpr int kEditModeSplices = 12;
@@ -30,7 +32,9 @@ int COru4View::SelectionMenuKind() const
 {
     const int mode = const_cast<COru4Doc&>(m_document).GetEditMode();
     const bool lines = mode == kEditModeDirections || mode == kEditModeSplices;
-    return lines && m_document.Selection().size() > 1 ? kDirectionMenu : kSelectionMenu;
+    if (lines && m_document.Selection().size() > 1)
+        return kDirectionMenu;
+    return EditedLetter() ? kLetterMenu : kSelectionMenu;
 }
 
 bool COru4View::ShowContextMenu(int kind, QPoint device)
@@ -54,8 +58,9 @@ bool COru4View::ShowContextMenu(int kind, QPoint device)
         add(kPictureEntries);
         break;
     case kDirectionMenu:
-        // The sub-modes come first, set off from the selection's own entries by a separator.
-        add(kDirectionEntries);
+    case kLetterMenu:
+        // The mode's entries come first, set off from the selection's own entries by a separator.
+        add(kind == kLetterMenu ? std::span<const int>(kLetterEntries) : std::span<const int>(kDirectionEntries));
         if (!menu.isEmpty())
             menu.addSeparator();
         add(kSelectionEntries);

@@ -120,7 +120,8 @@ std::optional<ViewCursor> TrackerCursor(const CRectTrackerExt& tracker, int hit)
 int COru4View::HoverKindAt(QPoint device)
 {
     const std::vector<COutlines*>& selection = m_document.Selection();
-    if (CNextOrigin* frame = m_document.GetNextOriginFrame(); frame && selection.empty()) {
+    if (CNextOrigin* frame = m_document.GetNextOriginFrame();
+        frame && (selection.empty() || IsOverFrameHandle(device))) {
         EditContext context = MakeEditContext(Qt::NoModifier);
         return HoverKindOfHit(
             frame->EditEndAt(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Classify, 0));

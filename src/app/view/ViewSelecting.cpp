@@ -203,6 +203,7 @@ void COru4View::UpdateTracker()
 
 void COru4View::SelectionChanged()
 {
+    SyncLetterEditing();
     UpdateTracker();
     SyncStitchMarker();
     viewport()->update();
@@ -365,11 +366,31 @@ bool COru4View::EditPointsAt(QPoint device, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+bool COru4View::IsOverFrameHandle(QPoint device)
+{
+    CNextOrigin* frame = m_document.GetNextOriginFrame();
+    COutlineEdit* editor = frame ? frame->PointEditor() : nullptr;
+    if (!editor)
+        return false;
+    EditContext context = MakeEditContext(Qt::NoModifier);
+    DigitizePoint* found = nullptr;
+    return editor->HitTest(context, DesignFromDevice(device.x(), device.y()), COutlineEdit::Classify, &found, false)
+        != EditResult::kNothing;
+}
+
 bool COru4View::FrameButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left)
 {
     CNextOrigin* frame = m_document.GetNextOriginFrame();
-    if (!frame || !m_document.Selection().empty())
+    if (!frame)
         return false;
+    // The frame's handles are drawn over the letter: a left press on one is the handle's even while an object of
+    // the letter is selected, whose point may lie right under it. The rest of the frame answers only with nothing
+    // selected.
+    const bool selected = !m_document.Selection().empty();
+    if (selected && (!left || !IsOverFrameHandle(device)))
+        return false;
+    if (selected)
+        m_selectedPoints.clear();
     // The frame records its own undo steps: its edits reach every design.
     EditContext context = MakeEditContext(modifiers);
     const CPoint2D point = DesignFromDevice(device.x(), device.y());
@@ -499,11 +520,12 @@ bool COru4View::ToolButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, b
     }
     if (shift)
         m_tracker.SetProportional(true);
+    // A click inside a lettering that moved nothing picks a letter of it; elsewhere it switches the frame.
     if (m_tracker.Track(*this, device.x(), device.y()))
         CommitTrackerTransform();
-    else if (hit == CRectTrackerExt::HitInside)
+    else if (hit == CRectTrackerExt::HitInside && !PickLetterAt(device))
         ToggleTrackerMode();
-    else
+    else if (hit != CRectTrackerExt::HitInside)
         ResetTracker();
     return true;
 }
@@ -600,6 +622,7 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const Q
     if (shift)
         m_tracker.m_nHandleMask = CRectTrackerExt::kAllHandles;
     m_selectedPoints.clear();
+    CLettering* const edited = EditedLettering();
     if (band.width() > kBandMinimum && band.height() > kBandMinimum) {
         const CPoint2D a = DesignFromDevice(band.left(), band.top());
         const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
@@ -607,6 +630,9 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const Q
     } else {
         SelectByClick(DesignFromDevice(device.x(), device.y()));
     }
+    // A lettering selected anew shows all its letters; its letters are picked by a click once it is selected.
+    if (CLettering* lettering = EditedLettering(); lettering && lettering != edited)
+        lettering->ClearLetterSelection();
     if (m_document.GetEditMode() == kEditModeInput)
         m_document.SetEditMode(kEditModeEdit);
     m_document.UpdateViews(this, kHintSelection);
@@ -785,8 +811,10 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     // The objects' marks go over the trackers, so that an outline running along a tracker's edge keeps its colour.
     DrawnMarks marks;
     DrawObjectOverlays(painter, painter.viewport(), marks);
-    if (editing && selection.size() == 1 && !selection.front()->m_bHidden)
+    if (editing && selection.size() == 1 && !selection.front()->m_bHidden) {
         DrawEditedPoints(painter, *selection.front(), marks);
+        DrawEditedLetter(painter, marks);
+    }
     if (!m_rubberBand.isNull()) {
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

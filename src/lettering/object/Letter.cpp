@@ -158,6 +158,16 @@ int CLetter::HitTestPoint(const CPoint2D& position)
     return 0;
 }
 
+void CLetter::MoveOutlines(double dx, double dy)
+{
+    CAffineTransformation move;
+    move.Translate(dx, dy);
+    for (auto& object : m_objects) {
+        object->Transform(move, 0);
+        object->CalcWireframeAt({}, kWireframeAtOrigin);
+    }
+}
+
 void CLetter::Transform(const CGeneralTransformation& transformation, int pointsOnly)
 {
     for (auto& object : m_objects)

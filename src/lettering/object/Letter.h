@@ -116,6 +116,8 @@ public:
     void CollectObjects(OutlineList& list) override;
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
+    /// Moves the letter's objects off the place the layout gives it: the next layout keeps them that far off.
+    void MoveOutlines(double dx, double dy);
     /// Moves the letter's objects and its placement together.
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;

@@ -73,6 +73,16 @@ public:
         return SourceFor(alphabet).CapitalHeight(alphabet);
     }
     bool CanUse(const CAlphabetIdentifier& alphabet) override { return SourceFor(alphabet).CanUse(alphabet); }
+    /// The shipped alphabets stay as they are: a letter stored into one goes into the user's copy of it.
+    bool StoreLetter(const CAlphabetIdentifier& alphabet, char16_t code, const CLetterSave& letter) override
+    {
+        // The user's folder is made on the first letter stored.
+        CurrentHost().UserFolder(DataKind::Alphabets, true);
+        SourceFor(alphabet);
+        if (!IsTrueTypeKind(alphabet.Kind()) && !m_user->source.CanUse(alphabet) && !CopyToUser(alphabet))
+            return false;
+        return m_user->source.StoreLetter(alphabet, code, letter);
+    }
 
     struct Folder {
         explicit Folder(std::filesystem::path path) : map(std::move(path)), source(map) { }
@@ -87,6 +97,21 @@ public:
     }
 
 private:
+    /// Copies the shipped alphabet's file into the user's folder, never over a file already there.
+    bool CopyToUser(const CAlphabetIdentifier& alphabet)
+    {
+        const std::string name = TrimAlphabetName(alphabet.AlphabetName);
+        const std::filesystem::path from = m_shipped->map.GetAlphabetPath(name, alphabet.Kind());
+        std::error_code error;
+        if (from.empty() || !std::filesystem::is_regular_file(from, error))
+            return false;
+        const std::filesystem::path to = m_user->map.GetFolder() / from.filename();
+        if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, error) && error)
+            return false;
+        m_user = std::make_unique<Folder>(CurrentHost().UserFolder(DataKind::Alphabets, false));
+        return m_user->source.CanUse(alphabet);
+    }
+
     ILetterSource& SourceFor(const CAlphabetIdentifier& alphabet)
     {
         Host& host = CurrentHost();
@@ -207,6 +232,40 @@ bool CAlphabetLetterSource::CanUse(const CAlphabetIdentifier& identifier)
         return LookupAlpAlphabet(PadAlphabetName(identifier.AlphabetName), entry);
     }
     return Open(identifier) != nullptr;
+}
+
+bool CAlphabetLetterSource::StoreLetter(const CAlphabetIdentifier& identifier, char16_t code, const CLetterSave& letter)
+{
+    if (IsOldestKind(identifier.Kind()))
+        return false;
+    // The alphabet is written through an object of its own, opened for writing; what was read of it before is
+    // read again afterwards.
+    Forget();
+    CAlphabetOFA alphabet(&m_map);
+    // A font's letters that were stored before live in its TrueType-mapped alphabet, which takes this one too.
+    CAlphabetIdentifier target = identifier;
+    std::error_code error;
+    const std::string name = TrimAlphabetName(identifier.AlphabetName);
+    if (IsTrueTypeKind(identifier.Kind())
+        && std::filesystem::is_regular_file(m_map.GetAlphabetPath(name, CAlphabetMap::mappedType), error))
+        target.AlphabetType = (identifier.AlphabetType & ~0xFFFF) | CAlphabetMap::mappedType;
+    bool opened = false;
+    try {
+        opened = IsTrueTypeKind(target.Kind()) ? alphabet.Load(name, target.Kind(), false)
+                                               : alphabet.OpenByIdentifier(target, false);
+    } catch (const std::invalid_argument&) {
+        opened = false;
+    }
+    if (!opened || alphabet.GetKind() == CAlphabetOFA::oldestKind || alphabet.GetKind() == CAlphabetOFA::noKind)
+        return false;
+    const auto type = static_cast<std::uint32_t>(identifier.AlphabetType);
+    alphabet.SetCurrentLetter(
+        CopyOf(&letter), code, (type & CAlphabetIdentifier::kBold) != 0, (type & CAlphabetIdentifier::kItalic) != 0);
+    alphabet.SaveLetter();
+    const bool stored = alphabet.GetCurrentLetter() != nullptr && alphabet.IsOpen();
+    alphabet.Close();
+    m_map.Invalidate();
+    return stored;
 }
 
 double CAlphabetLetterSource::OldestCapitalHeight(const CAlphabetIdentifier& identifier)

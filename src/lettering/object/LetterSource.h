@@ -31,6 +31,10 @@ public:
     virtual double CapitalHeight(const CAlphabetIdentifier& alphabet) = 0;
     /// Whether the identifier names an alphabet that can be used.
     virtual bool CanUse(const CAlphabetIdentifier& alphabet) = 0;
+    /// Stores the letter, drawn as `FetchLetter` gives it, into the alphabet under the code, so that it is
+    /// fetched from then on; a font's letter goes into the TrueType-mapped alphabet of the font's name. False,
+    /// with nothing stored, when the alphabet cannot take letters (the oldest form) or the file cannot be written.
+    virtual bool StoreLetter(const CAlphabetIdentifier& alphabet, char16_t code, const CLetterSave& letter) = 0;
 };
 
 /// Alphabets of the newer forms opened through an alphabet map and kept open while the source lives; alphabets of
@@ -45,6 +49,7 @@ public:
         const CAlphabetIdentifier& alphabet, char16_t code, const CTrueTypeParams& trueType) override;
     double CapitalHeight(const CAlphabetIdentifier& alphabet) override;
     bool CanUse(const CAlphabetIdentifier& alphabet) override;
+    bool StoreLetter(const CAlphabetIdentifier& alphabet, char16_t code, const CLetterSave& letter) override;
     /// Closes the open alphabets, so that changed files are read again.
     void Forget();
 

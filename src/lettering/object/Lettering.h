@@ -15,6 +15,7 @@ namespace corvantia {
 class CLetter;
 class COldLettering;
 class CPrjDefaults;
+struct EditContext;
 
 /// Orders in which a lettering sews its letters: along a line, and from line to line.
 namespace LetterOrder {
@@ -164,6 +165,25 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     void CollectSelectedLetters(OutlineList& letters) override;
+
+    // Editing one letter
+    /// The letter shown at the position, the last one laid there first; null when none is.
+    CLetter* LetterAt(const CPoint2D& position) const;
+    /// Makes the letter at the position the only selected one; true when a letter lies there. A position
+    /// beside every letter deselects them all.
+    bool SelectLetterAt(const CPoint2D& position);
+    /// Gives the one selected letter back the outlines its alphabet holds, at the place the layout gives it; with
+    /// `query` only answers whether its alphabet can give them.
+    bool RestoreSelectedLetter(bool query);
+    /// Stores the one selected letter, as it is drawn now, into its alphabet in the alphabet's own size; false,
+    /// with the alphabet unchanged, when there is no single selected letter or its alphabet cannot take it.
+    bool SaveSelectedLetter();
+    /// With one selected letter, the points of its outlines are edited and the letter is dragged by a press on
+    /// it; any other press is left to the selection frame.
+    int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
+    int EditBeginAt(const CPoint2D& position, EditContext& context) override;
+    int EditQueryAt(EditContext& context, const CPoint2D& position) override;
     /// The lettering parameters and the text go into the style record's lettering record (`toStyle`), or come
     /// back from it: a changed alphabet rebuilds the letters, a changed text replaces them.
     void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
@@ -198,6 +218,12 @@ private:
     /// The lines and their letters in stitch order.
     std::vector<std::vector<CLetter*>> StitchLines() const;
     void CollectStitches();
+    /// Lays the letter's stitches out anew after its outlines changed, and the lettering's with them.
+    void RegenerateLetter(CLetter& letter);
+    /// Hands a press to the objects of the selected letter, which edit their points as in wireframe editing.
+    template <class Ask> int AskSelectedLetter(EditContext& context, const Ask& ask);
+    /// Follows the drag of the pressed letter until the button comes up; true when it moved.
+    bool DragLetter(CLetter& letter, EditContext& context, const CPoint2D& press);
     void SerializeLetters(CArchive& ar);
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);

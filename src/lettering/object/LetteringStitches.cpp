@@ -71,10 +71,8 @@ int CLettering::GetBoundingRect(CRect2D& rect, int flags)
 
 int CLettering::HitTestPoint(const CPoint2D& position)
 {
-    for (auto& letter : m_letterList)
-        if (letter->HitTestPoint(position))
-            return 1;
-    return 0;
+    // A click inside a letter's bounds, between its strokes, finds the lettering too.
+    return LetterAt(position) ? 1 : 0;
 }
 
 void CLettering::Transform(const CGeneralTransformation& transformation, int pointsOnly)
