@@ -5,6 +5,8 @@
 #include "objects/ScriptedEditView.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/editing/OutlineEdit.h"
+#include "platform/host/Host.h"
+#include "platform/host/WindowlessHost.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -193,6 +195,42 @@ TEST_F(LetterEditing, SavingNeedsOneLetterAndAnAlphabetThatTakesLetters)
     oldest.AlphabetType = CAlphabetMap::oldestType;
     a.SetAlphabet(oldest);
     EXPECT_FALSE(lettering->SaveSelectedLetter());
+}
+
+// A letter saved into an alphabet the program ships goes into the user's copy of it: the shipped file stays as it
+// was, and letterings read the user's copy from then on.
+TEST_F(LetterEditing, ALetterOfAShippedAlphabetIsSavedIntoTheUsersCopy)
+{
+    WindowlessHost host(folder / "config", folder / "shipped", folder / "user");
+    SetCurrentHost(&host);
+    struct RestoreHost {
+        ~RestoreHost() { SetCurrentHost(nullptr); }
+    } restore;
+    const auto shipped = folder / "shipped" / "alphabets";
+    std::filesystem::create_directories(shipped);
+    ASSERT_TRUE(WriteFixtureAlphabet(shipped / "Shipped.ofa", defaults));
+    const auto bytes = std::filesystem::file_size(shipped / "Shipped.ofa");
+    SetCurrentLetterSource(nullptr);
+    RefreshAlphabets();
+
+    CAlphabetIdentifier alphabet = FixtureAlphabet();
+    alphabet.AlphabetName = "Shipped";
+    auto lettering = MakeLettering(u"AB");
+    lettering->SetAlphabet(alphabet, true);
+    CLetter& a = Letter(*lettering, u'A');
+    ASSERT_TRUE(a.HasOutlines());
+    ASSERT_TRUE(lettering->SelectLetterAt(a.LetterToDesign({30, 50})));
+    a.MoveOutlines(0, 40);
+    ASSERT_TRUE(lettering->SaveSelectedLetter());
+
+    EXPECT_EQ(std::filesystem::file_size(shipped / "Shipped.ofa"), bytes);
+    CAlphabetMap user(folder / "user" / "alphabets");
+    CAlphabetOFA copy(&user);
+    ASSERT_TRUE(copy.Load("Shipped", CAlphabetMap::ofaType, true));
+    EXPECT_EQ(copy.GetLetterCount(), 6);
+    CLetterSave* stored = copy.GetLetter(u'A');
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GT(MeasureOutlines(stored->GetObjects()).Rect().top, 0.0) << "the letter was stored lifted";
 }
 
 // A moved letter comes back from the archive where it was moved, and stays there when laid out again.
