@@ -60,6 +60,10 @@ struct IllustratorWriter::PathContext {
     int subpaths = 0;
     bool closed = false;
     PaintMode paint = PaintMode::Default;
+    /// The object paints its area and its outline as one figure: the stroke that it emits after the filled
+    /// figure repeats the same contours and is not written.
+    bool oneFigure = false;
+    bool painted = false;
 };
 
 IllustratorWriter::IllustratorWriter(const COru4Palette& palette, const IllustratorExportOptions& options)
@@ -261,6 +265,10 @@ bool IllustratorWriter::WriteOutlineObject(COutlines& object, bool first)
             context.paint = fill != -1 && stroke != -1 ? PaintMode::FillAndStroke
                 : stroke != -1                         ? PaintMode::Stroke
                                                        : PaintMode::Fill;
+        if (type == ObjectTypeCode::kVectorFill && fill != -1 && stroke != -1) {
+            context.paint = PaintMode::FillAndStroke;
+            context.oneFigure = true;
+        }
         OutlinePathTarget target;
         target.elements = [this, &context](int code, const void* values) { PathStep(context, code, values); };
         object.ConvertToVectorObjects(target);
@@ -357,6 +365,8 @@ void IllustratorWriter::WriteArcAsLines(const CPoint2D& start, const CPoint2D& m
 
 void IllustratorWriter::PathStep(PathContext& context, int code, const void* values)
 {
+    if (context.oneFigure && context.painted)
+        return;
     const auto* points = static_cast<const CPoint2D*>(values);
     const auto paint = [&context]() -> const char* {
         switch (context.paint) {
@@ -404,6 +414,7 @@ void IllustratorWriter::PathStep(PathContext& context, int code, const void* val
     case PathElement::kFillNonZero:
         Write(paint());
         context.closed = true;
+        context.painted = true;
         break;
     default:
         // Widths, colours and split points are written by the object itself, or not at all.

@@ -9,6 +9,7 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
@@ -146,6 +147,35 @@ TEST(IllustratorExport, PathsAndColoursComeBackThroughTheReader)
     };
     EXPECT_TRUE(near(objects[0]->GetColorInfoCopy().m_nColor, kRed));
     EXPECT_TRUE(near(objects[1]->GetColorInfoCopy().m_nColor, kBlue));
+}
+
+TEST(IllustratorExport, AFillWithAnOutlinePenComesBackWithEachContourOnce)
+{
+    const std::vector<Contour> ring{
+        {{{0, 0}, PointKind::OutlineStart}, {{400, 0}}, {{400, 300}}, {{0, 300}}},
+        {{{100, 100}, PointKind::OutlineStart}, {{300, 100}}, {{300, 200}}, {{100, 200}}},
+    };
+    for (std::size_t contours : {1u, 2u}) {
+        SCOPED_TRACE(contours);
+        Exported out;
+        auto fill = Square();
+        fill->SetContours({ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(contours)});
+        fill->SetLineColor(kRed);
+        fill->CalcWireframeAt({}, 4);
+        out.design.AddChild(std::move(fill));
+        out.Write();
+        // One figure, filled and stroked at once.
+        EXPECT_EQ(out.Count("\r\nb\r\n"), contours);
+        EXPECT_EQ(out.Count("\r\nS\r\n"), 0u);
+        const auto objects = ReadBack(out.text);
+        ASSERT_EQ(objects.size(), 1u);
+        // The reader builds a filled path as a vector outline group, one child per contour.
+        auto* back = dynamic_cast<COutlineGroup*>(objects[0].get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetChildCount(), static_cast<int>(contours));
+        EXPECT_NE(back->m_vectorFillColor.m_nColor, CColorInfo::NoColor);
+        EXPECT_NE(back->m_vectorLineColor.m_nColor, CColorInfo::NoColor);
+    }
 }
 
 TEST(IllustratorExport, RgbToCmykTakesBlackOut)

@@ -9,6 +9,7 @@
 #include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
@@ -164,6 +165,8 @@ TEST_F(OutlineMergeTest, VectorArtMovesToo)
 {
     auto shape = std::make_unique<CVectorFill>(&Defaults());
     shape->SetContours({{{{0, 0}}, {{200, 0}}, {{200, 100}}, {{0, 100}}}});
+    shape->SetFillColor(0xFF0000);
+    shape->SetLineColor(0x0000FF);
     m_design.AddChild(std::move(shape));
     const auto rebuilt = Import(EditExportedObject(Export(), 0, Shift(-50, 70)), true);
     EXPECT_TRUE(rebuilt.empty());
@@ -174,6 +177,10 @@ TEST_F(OutlineMergeTest, VectorArtMovesToo)
     // A vector fill's box is kept in whole units.
     EXPECT_NEAR(std::min(bounds.left, bounds.right), -50, 1.0);
     EXPECT_NEAR(std::max(bounds.top, bounds.bottom), 170, 1.0);
+    // Its outline pen does not bring the contour back twice.
+    auto& fill = static_cast<CVectorFill&>(Child(0));
+    ASSERT_EQ(fill.SubOutlines().size(), 1u);
+    EXPECT_EQ(fill.SubOutlines()[0]->MainPoints().size(), 4u);
 }
 
 TEST_F(OutlineMergeTest, AddingToANewDesignLeavesTheOpenDesignAsItWas)
