@@ -1,5 +1,6 @@
 #include "document/Clipboard.h"
 
+#include "artwork/vector/IllustratorExport.h"
 #include "document/NativeDesignFile.h"
 #include "document/Oru4Doc.h"
 #include "document/Undo.h"
@@ -7,8 +8,10 @@
 #include "geometry/points/Point2D.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Host.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
+#include "platform/startup/FileSettings.h"
 
 namespace corvantia {
 
@@ -63,7 +66,8 @@ bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects)
     return CopyObjects(objects, CPoint2D());
 }
 
-bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference)
+bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference,
+    std::map<std::string, std::vector<std::uint8_t>> further)
 {
     if (objects.empty())
         return false;
@@ -90,8 +94,10 @@ bool COru4Clipboard::CopyObjects(const std::vector<COutlines*>& objects, const C
         ar.WriteObject(project.designs.front().get());
         ar.Flush();
     }
-    return m_transport.SetContent({{ClipboardFormat::EmbObjList, list.Detach()},
-        {ClipboardFormat::Design, designCopy.Detach()}, {ClipboardFormat::DesignList, WriteNativeDesignFile(project)}});
+    further[ClipboardFormat::EmbObjList] = list.Detach();
+    further[ClipboardFormat::Design] = designCopy.Detach();
+    further[ClipboardFormat::DesignList] = WriteNativeDesignFile(project);
+    return m_transport.SetContent(further);
 }
 
 std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteObjectsFrom(
@@ -166,12 +172,42 @@ std::vector<std::unique_ptr<COutlines>> COru4Clipboard::PasteDesignObjects(CPoin
     return objects;
 }
 
+namespace {
+
+/// The selection of the document's current design as Illustrator artwork, as the user's export options write it;
+/// none when the setting keeps it off the clipboard.
+std::optional<std::vector<std::uint8_t>> SelectionAsArtwork(COru4Doc& document)
+{
+    const SettingsProfile& profile = CurrentHost().Profile();
+    if (ReadFileSetting(profile, FileSettings::kAicbClipboard) == 0 || !document.GetCurrentDesign())
+        return std::nullopt;
+    std::vector<CDesign*> designs;
+    for (const auto& design : document.Designs())
+        designs.push_back(design.get());
+    IllustratorExportOptions options;
+    options.swatches = ReadFileSetting(profile, FileSettings::kEpsColorSpace) != 0;
+    options.embroidery = ReadFileSetting(profile, FileSettings::kEpsAddEmbroidery) != 0;
+    options.expand = false;
+    options.selectionDesign = document.GetCurrentDesign();
+    options.selection = &document.Selection();
+    CMemFile text;
+    if (!WriteIllustratorFile(designs, *document.GetProjectPalette(), text, options))
+        return std::nullopt;
+    return text.Detach();
+}
+
+} // namespace
+
 bool CopySelection(COru4Doc& document, COru4Clipboard& clipboard)
 {
     // The selection's centre is the point that placing the copies keeps.
     CRect2D rect;
     const CPoint2D reference = document.GetSelectionRect(rect) ? rect.Centre() : CPoint2D();
-    return clipboard.CopyObjects(document.Selection(), reference);
+    std::map<std::string, std::vector<std::uint8_t>> further;
+    if (!document.Selection().empty())
+        if (auto artwork = SelectionAsArtwork(document))
+            further[ClipboardFormat::AdobeAI] = std::move(*artwork);
+    return clipboard.CopyObjects(document.Selection(), reference, std::move(further));
 }
 
 int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard)

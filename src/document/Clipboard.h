@@ -61,7 +61,9 @@ public:
     /// Puts copies of the objects on the clipboard: in the object-list format with the reference point that
     /// placing them keeps (the origin when none is given), as a design of them, and as a design file. False for an
     /// empty list or a refusing clipboard.
-    bool CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference);
+    /// Further formats (say, the objects as artwork of other programs) go on the clipboard with them.
+    bool CopyObjects(const std::vector<COutlines*>& objects, const CPoint2D& reference,
+        std::map<std::string, std::vector<std::uint8_t>> further = {});
     bool CopyObjects(const std::vector<COutlines*>& objects);
     /// New copies of the objects on the clipboard, with their reference point when `reference` is given; empty
     /// when it holds none or its bytes cannot be read.
@@ -85,7 +87,8 @@ private:
     CClipboardTransport& m_transport;
 };
 
-/// Copies the document's selected objects; false when nothing is selected.
+/// Copies the document's selected objects; false when nothing is selected. With the user's "AICBclipboard"
+/// setting on, they also go on the clipboard as Illustrator artwork, for drawing programs.
 bool CopySelection(COru4Doc& document, COru4Clipboard& clipboard);
 /// Pastes the clipboard's design objects (of any of its design formats) at the end of the document's current design (a
 /// new design when it has none) as one undo step, and selects them. The number of objects pasted.

@@ -7,6 +7,9 @@
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/startup/FileSettings.h"
 
 #include "support/EditedArtwork.h"
 #include "support/FixtureAlphabet.h"
@@ -149,6 +152,48 @@ TEST_F(MergeOutlines, EditedArtworkPastedFromTheClipboardMergesToo)
     const DigitizePoint& first = *document.Designs().front()->GetChild(0)->MainPoints()[0];
     EXPECT_NEAR(first.GetPoint().x, -40, 0.05);
     EXPECT_NEAR(first.GetPoint().y, 25, 0.05);
+}
+
+TEST_F(MergeOutlines, CopyGivesDrawingProgramsArtworkThatMergesBackWhenPasted)
+{
+    AddWalk();
+    CWalk& copied = AddWalk();
+    document.Selection() = {&copied};
+    CMemoryClipboard transport;
+    COru4Clipboard clipboard(transport);
+    ASSERT_TRUE(CopySelection(document, clipboard));
+    const auto artwork = clipboard.IllustratorArtwork();
+    ASSERT_TRUE(artwork.has_value());
+    const std::string copiedText(artwork->begin(), artwork->end());
+    // Only the selected walk is on it.
+    std::size_t records = 0;
+    for (auto at = copiedText.find("/CorvantiaData"); at != std::string::npos;
+         at = copiedText.find("/CorvantiaData", at + 1))
+        ++records;
+    EXPECT_EQ(records, 1u);
+
+    // A drawing program moves it and puts back only its own artwork.
+    const std::string edited = EditExportedObject(copiedText, 0, Shift(-40, 25));
+    transport.SetContent({{ClipboardFormat::AdobeAI, std::vector<std::uint8_t>(edited.begin(), edited.end())}});
+    ASSERT_TRUE(PasteClipboard(document, clipboard));
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(document.Designs().front()->GetChildCount(), 2);
+    EXPECT_NEAR(document.Designs().front()->GetChild(0)->MainPoints()[0]->GetPoint().x, 0, 0.05);
+    EXPECT_NEAR(copied.MainPoints()[0]->GetPoint().x, -40, 0.05);
+    EXPECT_NEAR(copied.MainPoints()[0]->GetPoint().y, 25, 0.05);
+}
+
+TEST_F(MergeOutlines, TheArtworkStaysOffTheClipboardWhenTheUserSaysSo)
+{
+    SettingsProfile& profile = CurrentHost().Profile();
+    profile.WriteInt("File", FileSettings::kAicbClipboard.key, 0);
+    document.Selection() = {&AddWalk()};
+    CMemoryClipboard transport;
+    COru4Clipboard clipboard(transport);
+    ASSERT_TRUE(CopySelection(document, clipboard));
+    EXPECT_FALSE(clipboard.IllustratorArtwork().has_value());
+    EXPECT_EQ(clipboard.GetContentKind(), ClipboardContent::Objects);
+    profile.RemoveKey("File", FileSettings::kAicbClipboard.key);
 }
 
 TEST_F(MergeOutlines, ASavedAndReopenedDesignFindsItsObjectsByTheirNumbers)

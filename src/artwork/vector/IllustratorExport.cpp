@@ -1,10 +1,12 @@
 #include "artwork/vector/IllustratorExport.h"
 
 #include "artwork/vector/IllustratorWriter.h"
+#include "colors/ColorInfo.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/vectors/OutlinePath.h"
 #include "platform/files/FindIgnoringCase.h"
 #include "platform/files/UserFolders.h"
@@ -50,16 +52,62 @@ std::optional<std::string> ReadTemplate(const char* name)
     return std::nullopt;
 }
 
-/// The objects an export writes, in order: the list when given, else every design's children.
-std::vector<COutlines*> ExportedObjects(const std::vector<CDesign*>& designs, const std::vector<COutlines*>* objects)
+/// An object that the export meets on its walk, and whether it is written.
+struct ExportStep {
+    COutlines* object;
+    bool written;
+};
+
+/// Whether a walk over the designs writes the object: every object, or only the current design's selection
+/// (all of that design when nothing is selected).
+bool IsWritten(const IllustratorExportOptions& options, const CDesign& design, const COutlines& object)
 {
-    if (objects)
-        return *objects;
-    std::vector<COutlines*> all;
+    if (!options.selectionDesign)
+        return true;
+    if (&design != options.selectionDesign)
+        return false;
+    const std::vector<COutlines*>* selection = options.selection;
+    if (!selection || selection->empty())
+        return true;
+    return std::any_of(selection->begin(), selection->end(),
+        [&](const COutlines* chosen) { return chosen == &object || chosen == &design; });
+}
+
+/// The objects of a design that is left out, nested designs opened, so that their colours still count.
+void AddLeftOut(CDesign& design, std::vector<ExportStep>& steps)
+{
+    for (const auto& child : design.Children()) {
+        if (child->ObjectType() == ObjectTypeCode::kDesign)
+            AddLeftOut(static_cast<CDesign&>(*child), steps);
+        else
+            steps.push_back({child.get(), false});
+    }
+}
+
+/// The objects an export meets, in order: the list when given (all written), else every design's children.
+std::vector<ExportStep> ExportSteps(const std::vector<CDesign*>& designs, const std::vector<COutlines*>* objects,
+    const IllustratorExportOptions& options)
+{
+    std::vector<ExportStep> steps;
+    if (objects) {
+        for (COutlines* object : *objects)
+            steps.push_back({object, true});
+        return steps;
+    }
     for (CDesign* design : designs)
-        for (const auto& child : design->Children())
-            all.push_back(child.get());
-    return all;
+        for (const auto& child : design->Children()) {
+            const bool written = IsWritten(options, *design, *child);
+            if (!written && child->ObjectType() == ObjectTypeCode::kDesign)
+                AddLeftOut(static_cast<CDesign&>(*child), steps);
+            else
+                steps.push_back({child.get(), written});
+        }
+    return steps;
+}
+
+bool IsColorChange(const COutlines& object)
+{
+    return object.ObjectType() == ObjectTypeCode::kColorChange;
 }
 
 int PageCoordinate(double units, bool up)
@@ -108,17 +156,24 @@ std::string FilledHeader(const std::string& header, const std::vector<std::strin
     return out;
 }
 
-/// The bounds of every written object, united with the start rectangle, and the number of layers it needs.
-void MeasureExport(const std::vector<COutlines*>& objects, const CRect2D* start, CRect2D& box, bool& empty, int& layers)
+/// The bounds of every written object, united with the start rectangle, and the number of layers it needs: a
+/// written colour change, or a written object after a colour change that was left out, begins one.
+void MeasureExport(const std::vector<ExportStep>& steps, const CRect2D* start, CRect2D& box, bool& empty, int& layers)
 {
     box = start ? *start : CRect2D();
     empty = !start;
     layers = 1;
-    for (COutlines* object : objects) {
-        if (object->ObjectType() == ObjectTypeCode::kColorChange)
+    bool skippedChange = false;
+    for (const ExportStep& step : steps) {
+        if (!step.written) {
+            skippedChange |= IsColorChange(*step.object);
+            continue;
+        }
+        if (IsColorChange(*step.object) || skippedChange)
             ++layers;
+        skippedChange = false;
         CRect2D bounds;
-        if (!object->GetBoundingRect(bounds, 0))
+        if (!step.object->GetBoundingRect(bounds, 0))
             continue;
         if (empty) {
             box = bounds;
@@ -129,6 +184,39 @@ void MeasureExport(const std::vector<COutlines*>& objects, const CRect2D* start,
             std::max({box.left, box.right, bounds.left, bounds.right}),
             std::min({box.top, box.bottom, bounds.top, bounds.bottom}),
             std::max({box.top, box.bottom, bounds.top, bounds.bottom})};
+    }
+}
+
+/// Writes the objects in order. The colours of the objects left out still count: the next written object then
+/// begins a layer of its own colour, through a colour change written for it.
+void WriteSteps(IllustratorWriter& writer, const std::vector<ExportStep>& steps)
+{
+    int remembered = writer.LayerCounter();
+    bool firstLeftOut = true;
+    for (const ExportStep& step : steps) {
+        COutlines& object = *step.object;
+        if (step.written) {
+            if (!IsColorChange(object) && writer.LayerCounter() != remembered) {
+                CColorChange change;
+                writer.WriteObject(change, true);
+            }
+            writer.WriteObject(object, true);
+            remembered = writer.LayerCounter();
+            firstLeftOut = true;
+            continue;
+        }
+        CColorInfo running = object.GetColorInfoCopy();
+        const int colours = IsColorChange(object) ? 1 : object.MergeColorInfo(running);
+        if (colours == 0)
+            continue;
+        if (firstLeftOut) {
+            --remembered;
+            if (colours >= 2)
+                writer.AdvanceColor(colours - 1);
+            firstLeftOut = false;
+        } else {
+            writer.AdvanceColor(colours);
+        }
     }
 }
 
@@ -166,11 +254,11 @@ bool WriteIllustratorFile(const std::vector<CDesign*>& designs, const COru4Palet
     const auto trailer = ReadTemplate(kTrailerTemplate);
     if (!header || !trailer)
         return false;
-    const std::vector<COutlines*> written = ExportedObjects(designs, objects);
+    const std::vector<ExportStep> steps = ExportSteps(designs, objects, options);
     CRect2D box;
     bool empty = true;
     int layers = 1;
-    MeasureExport(written, options.startRect, box, empty, layers);
+    MeasureExport(steps, options.startRect, box, empty, layers);
 
     IllustratorWriter writer(palette, options);
     writer.Write(FilledHeader(*header, HeaderValues(box, empty, layers)));
@@ -180,8 +268,7 @@ bool WriteIllustratorFile(const std::vector<CDesign*>& designs, const COru4Palet
         writer.WriteLayerHeader();
         writer.Write("1 D\r\n%%AI3_Note:<< /operation /union >>\r\n0 O\r\n0 R\r\n"
                      "2 J 0 j 0.566929 w 10 M []0 d 1 XR\r\n");
-        for (COutlines* object : written)
-            writer.WriteObject(*object, true);
+        WriteSteps(writer, steps);
         writer.Write("LB\r\n%%AI5_EndLayer\r\n");
     }
     writer.Write(*trailer);

@@ -23,6 +23,9 @@ struct IllustratorExportOptions {
     bool expand = true;
     /// Where the bounding box starts, in design units; the objects' bounds are united with it.
     const CRect2D* startRect = nullptr;
+    /// When given, only objects of this design are written: the selected ones, or all of them when none is.
+    const CDesign* selectionDesign = nullptr;
+    const std::vector<COutlines*>* selection = nullptr;
 };
 
 /// Writes the designs' objects (or, when given, the object list instead) as an Illustrator 8 EPS document: one

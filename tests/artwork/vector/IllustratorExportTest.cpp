@@ -178,6 +178,38 @@ TEST(IllustratorExport, AFillWithAnOutlinePenComesBackWithEachContourOnce)
     }
 }
 
+TEST(IllustratorExport, ASelectionIsWrittenInTheLayerOfItsColour)
+{
+    Exported out;
+    out.design.AddChild(Walk(kRed, WalkKind::kNormal));
+    out.design.AddChild(std::make_unique<CColorChange>());
+    out.design.AddChild(Walk(kBlue, WalkKind::kNormal));
+    CDesign other;
+    other.AddChild(Walk(kRed, WalkKind::kNormal));
+    const std::vector<COutlines*> selected{out.design.GetChild(2)};
+    IllustratorExportOptions options;
+    options.selectionDesign = &out.design;
+    options.selection = &selected;
+    CMemFile file;
+    ASSERT_TRUE(WriteIllustratorFile({&other, &out.design}, out.palette, file, options));
+    out.text.assign(file.Bytes().begin(), file.Bytes().end());
+    EXPECT_EQ(out.Count("/CorvantiaData"), 1u);
+    EXPECT_NE(out.text.find("%AI5_NumLayers: 2\r\n"), std::string::npos);
+    EXPECT_EQ(out.Count("%%AI5_BeginLayer\r\n"), 2u);
+    // The walk sits in the second layer, named after the second thread.
+    EXPECT_LT(out.text.find("(Color 2 ("), out.text.find("/CorvantiaData"));
+    ASSERT_EQ(ReadBack(out.text).size(), 1u);
+
+    // Nothing selected: the whole current design, and nothing of the other one.
+    const std::vector<COutlines*> none;
+    options.selection = &none;
+    CMemFile whole;
+    ASSERT_TRUE(WriteIllustratorFile({&other, &out.design}, out.palette, whole, options));
+    out.text.assign(whole.Bytes().begin(), whole.Bytes().end());
+    EXPECT_EQ(out.Count("/CorvantiaData"), 2u);
+    EXPECT_NE(out.text.find("%AI5_NumLayers: 2\r\n"), std::string::npos);
+}
+
 TEST(IllustratorExport, RgbToCmykTakesBlackOut)
 {
     struct Case {
