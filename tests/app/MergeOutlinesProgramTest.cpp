@@ -105,5 +105,21 @@ TEST_F(NewDesignProgram, AnEditedExportMergesIntoTheOpenDesignAndUndoes)
     Screenshot(*app.MainFrame(), "merge-outlines-undone.png");
 }
 
+// Edit > Copy gives a drawing program the selected fill as Illustrator artwork, with its embroidery record.
+TEST_F(NewDesignProgram, CopyPutsTheSelectionOnTheSystemClipboardAsIllustratorArtwork)
+{
+    DigitizeFill();
+    ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 1);
+    Doc().Selection() = {Doc().GetDesign(0)->GetChild(0)};
+    Command(CommandId::EditCopy)->trigger();
+    QTest::qWait(20);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat("ADOBE AI3"));
+    const QByteArray artwork = data->data("ADOBE AI3");
+    EXPECT_TRUE(artwork.startsWith("%!PS-Adobe-3.0 EPSF-3.0\r\n"));
+    EXPECT_EQ(artwork.count("/CorvantiaData"), 1);
+}
+
 } // namespace
 } // namespace corvantia::testing
