@@ -16,6 +16,8 @@
 #include "objects/fills/ShadowFill.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -103,6 +105,9 @@ std::unique_ptr<CShadowParams> NewRecord(const COru4Doc& document, const ShadowC
 {
     auto record = std::make_unique<CShadowParams>(choices.overlap, choices.stitchTop ? choices.alternate : 0,
         choices.addColorChange, choices.stitchType, choices.alternate ? 1 : choices.stitchTop);
+    // The record keeps where the shadow lies, so that a shadow fill follows its casters when they change.
+    record->m_dShadowOffset = choices.offset;
+    record->m_dShadowAngle = choices.angle;
     bool taken = true;
     while (taken) {
         taken = false;
@@ -187,6 +192,12 @@ bool UpdateInPlace(COru4Doc& document, const ShadowChoices& choices)
     return changed;
 }
 
+CPoint2D ShadowOffset(double angleDegrees, double distance)
+{
+    const double radians = angleDegrees * std::numbers::pi / 180.0;
+    return {std::cos(radians) * distance, std::sin(radians) * distance};
+}
+
 std::unique_ptr<COutlines> ShiftedCopy(const COutlines& object, const CColorInfo& colour, const CPoint2D& offset)
 {
     std::unique_ptr<COutlines> copy = object.Clone();
@@ -236,7 +247,97 @@ std::unique_ptr<CShadowFill2> MakeShadowFill(int stitchType, const CColorInfo& c
     return fill;
 }
 
+/// The objects casting the shadow fill, in sewing order: those of its container linked to it.
+std::vector<COutlines*> CastersOf(COru4Doc& document, const COutlines& shadow)
+{
+    std::vector<COutlines*> casters;
+    CDesign* container = DirectParent(document, &shadow);
+    const std::uint32_t link = ShadowIdOf(shadow);
+    if (!container || link == 0)
+        return casters;
+    for (const auto& child : container->Children())
+        if (ShadowIdOf(*child) == link && !child->m_bIsShadow && CastsShadow(*child)
+            && child->ObjectType() != ObjectTypeCode::kColorChange)
+            casters.push_back(child.get());
+    return casters;
+}
+
+std::vector<CShadowFill2*> ShadowFillsOf(COru4Doc& document)
+{
+    std::vector<CShadowFill2*> fills;
+    ForEachObject(document, [&](COutlines& object) {
+        if (auto* fill = dynamic_cast<CShadowFill2*>(&object); fill && object.m_bIsShadow && ShadowIdOf(object))
+            fills.push_back(fill);
+    });
+    return fills;
+}
+
+/// FNV-1a over the bytes, continuing from the hash given.
+std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes, std::uint64_t hash)
+{
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    for (std::uint8_t byte : bytes)
+        hash = (hash ^ byte) * kPrime;
+    return hash;
+}
+
+/// The casters as stored, each without its shadow record: a new overlap or stitching of the shadow is no change
+/// of what casts it.
+std::uint64_t PrintOf(const std::vector<COutlines*>& casters)
+{
+    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+    std::uint64_t hash = kOffsetBasis;
+    for (COutlines* caster : casters) {
+        std::unique_ptr<CShadowParams> record = std::move(caster->m_pShadowParams);
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            store.WriteObject(caster);
+            store.Close();
+        }
+        caster->m_pShadowParams = std::move(record);
+        hash = HashBytes(file.Bytes(), hash);
+    }
+    return hash;
+}
+
+void FollowCasters(CShadowFill2& fill, const std::vector<COutlines*>& casters)
+{
+    const CShadowParams& record = *fill.GetShadowParams();
+    const CPoint2D offset = ShadowOffset(record.m_dShadowAngle, record.m_dShadowOffset);
+    const CColorInfo colour = fill.GetColorInfoCopy();
+    ObjectList copies;
+    std::vector<COutlines*> shadowObjects;
+    for (COutlines* caster : casters) {
+        copies.push_back(ShiftedCopy(*caster, colour, offset));
+        shadowObjects.push_back(copies.back().get());
+    }
+    fill.RecastShadow(casters, shadowObjects, true, record.m_nStitchType != ShadowChoices::kSatin);
+}
+
 } // namespace
+
+ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document)
+{
+    ShadowCasterPrints prints;
+    for (CShadowFill2* fill : ShadowFillsOf(document))
+        prints[ShadowIdOf(*fill)] = PrintOf(CastersOf(document, *fill));
+    return prints;
+}
+
+void FollowShadowCasters(COru4Doc& document, const ShadowCasterPrints& before)
+{
+    if (before.empty())
+        return;
+    for (CShadowFill2* fill : ShadowFillsOf(document)) {
+        const auto known = before.find(ShadowIdOf(*fill));
+        if (known == before.end())
+            continue;
+        const std::vector<COutlines*> casters = CastersOf(document, *fill);
+        if (!casters.empty() && PrintOf(casters) != known->second)
+            FollowCasters(*fill, casters);
+    }
+}
 
 bool CanCreateShadow(COru4Doc& document)
 {
@@ -309,8 +410,7 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
     const CColorInfo colour = ShadowColour(document, *gathered.objects.back());
     const std::unique_ptr<CShadowParams> record = NewRecord(document, choices);
     const bool asFill = choices.stitchType == ShadowChoices::kFill || record->m_nStitchTop == 0;
-    const double radians = choices.angle * std::numbers::pi / 180.0;
-    const CPoint2D offset(std::cos(radians) * choices.offset, std::sin(radians) * choices.offset);
+    const CPoint2D offset = ShadowOffset(choices.angle, choices.offset);
 
     // The copies are made, and the fill built, before the design changes: a fill that cannot be made leaves it
     // as it was.

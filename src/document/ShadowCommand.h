@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 namespace corvantia {
 
 class COru4Doc;
@@ -38,5 +41,13 @@ ShadowChoices LoadShadowChoices(COru4Doc& document);
 /// one it had, or updates the shadow in place; one undo step. A shadow fill that cannot be made leaves the
 /// design and its undo list as they were and says so. True when the design changed.
 bool CreateShadow(COru4Doc& document, const ShadowChoices& choices);
+
+/// A print of what casts each shadow fill of the document, by the shadow's link: the casters' outlines and
+/// settings, without their shadow records.
+using ShadowCasterPrints = std::map<std::uint32_t, std::uint64_t>;
+ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document);
+/// Makes every shadow fill whose casters changed since the prints were taken again from the casters as they are
+/// now, shifted by the shadow's offset. A shadow that no caster is left for stays as it was.
+void FollowShadowCasters(COru4Doc& document, const ShadowCasterPrints& before);
 
 } // namespace corvantia

@@ -3,6 +3,7 @@
 #include "artwork/picture/Image.h"
 #include "document/NativeDesignFile.h"
 #include "document/Oru4Doc.h"
+#include "document/ShadowCommand.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
 #include "objects/special/NextOrigin.h"
@@ -156,6 +157,7 @@ CActionOutlines::CActionOutlines(
         if (m_designIndices.empty())
             m_mode = ActionMode::Project;
     }
+    m_shadowCasters = TakeShadowCasterPrints(document);
     m_before = Record();
 }
 
@@ -238,6 +240,9 @@ void CActionOutlines::Commit(int hint, int commandId, int textId)
     m_nCommandId = commandId;
     m_nTextId = textId;
     m_nHint = hint;
+    // A shadow fill follows the objects that cast it: moved, reshaped or partly deleted, they cast it anew
+    // within this step.
+    FollowShadowCasters(m_document, m_shadowCasters);
     m_after = Record();
 }
 

@@ -118,6 +118,8 @@ private:
     COru4Doc& m_document;
     int m_mode;
     std::vector<int> m_designIndices;
+    /// What cast each shadow fill before the change, so that the step takes in the shadows that follow it.
+    std::map<std::uint32_t, std::uint64_t> m_shadowCasters;
     State m_before;
     State m_after;
     bool m_committed = false;

@@ -90,5 +90,55 @@ TEST_F(ShadowProgram, AFillGetsAShadowFillSewnFirstThatIsUndoneAndKeptInTheFile)
     EXPECT_EQ(read->Stitches().size(), sewn);
 }
 
+CRect2D BoundsOf(COutlines& object)
+{
+    CRect2D rect;
+    object.GetBoundingRect(rect, 0);
+    return rect;
+}
+
+TEST_F(ShadowProgram, AShadowFillFollowsItsFillWhenTheFillIsDraggedAndUndoneWithIt)
+{
+    DigitizeFill();
+    COutlines* fill = Doc().GetDesign(0)->GetChild(0);
+    Doc().Selection() = {fill};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    {
+        ShadowDialogAnswer answer(-45.0);
+        Command(CommandId::CreateShadow)->trigger();
+    }
+    ASSERT_NE(First<CShadowFill2>(), nullptr);
+    const CRect2D shadowBefore = BoundsOf(*First<CShadowFill2>());
+    const CRect2D fillBefore = BoundsOf(*fill);
+    const std::size_t steps = Doc().UndoSteps().size();
+
+    Command(CommandId::EditMode)->trigger();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Doc().Selection() = {fill};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    view->DrawAll();
+    Settle();
+    Screenshot(*app.MainFrame(), "shadow-before-drag");
+    const TrackerRect frame = view->Tracker().m_rect;
+    const QPoint from((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    Drag(from, {from + QPoint(-40, -20), from + QPoint(-120, -60)});
+    view->DrawAll();
+    Settle();
+    Screenshot(*app.MainFrame(), "shadow-after-drag");
+
+    EXPECT_EQ(Doc().UndoSteps().size(), steps + 1) << "the move and the shadow are one step";
+    const double dx = BoundsOf(*fill).left - fillBefore.left;
+    const double dy = BoundsOf(*fill).top - fillBefore.top;
+    ASSERT_LT(dx, -50.0) << "the fill was dragged";
+    ASSERT_NE(First<CShadowFill2>(), nullptr);
+    const CRect2D shadowAfter = BoundsOf(*First<CShadowFill2>());
+    EXPECT_NEAR(shadowAfter.left - shadowBefore.left, dx, 2.0);
+    EXPECT_NEAR(shadowAfter.top - shadowBefore.top, dy, 2.0);
+
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_NE(First<CShadowFill2>(), nullptr);
+    EXPECT_NEAR(BoundsOf(*First<CShadowFill2>()).left, shadowBefore.left, 0.5);
+}
+
 } // namespace
 } // namespace corvantia

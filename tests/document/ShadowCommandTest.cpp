@@ -1,7 +1,10 @@
 #include "DocumentFixtures.h"
 
 #include "document/ShadowCommand.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "generator/params/LetterParams.h"
+#include "geometry/transform/AffineTransformation.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
@@ -258,6 +261,71 @@ TEST(Shadow, AChangedAngleRebuildsTheShadowAndKeptValuesUpdateIt)
     COutlines& copy = *shadowed.Design().GetChild(0);
     EXPECT_NEAR(FirstPoint(copy).x - FirstPoint(*walk).x, 0.0, 0.01);
     EXPECT_NEAR(FirstPoint(copy).y - FirstPoint(*walk).y, 25.0, 0.01);
+}
+
+/// Moves the objects by (dx, dy) as one undo step, as a drag of the selection does.
+void MoveAsOneStep(COru4Doc& document, std::vector<COutlines*> objects, double dx, double dy)
+{
+    auto step = std::make_unique<CActionOutlines>(document, ActionMode::Objects, nullptr, &objects);
+    CAffineTransformation shift;
+    shift.Translate(dx, dy);
+    for (COutlines* object : objects) {
+        object->Transform(shift, 0);
+        object->CalcWireframeAt({}, 4);
+        object->GenerateStitches(1);
+    }
+    document.Commit(std::move(step), HintObjectsChanged, 0);
+}
+
+CRect2D ShadowRect(CShadowFill2& fill)
+{
+    CRect2D rect;
+    fill.GetBoundingRect(rect, 0);
+    return rect;
+}
+
+TEST(Shadow, AShadowFillFollowsWhatCastsItWithinTheSameUndoStep)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300), Square(600, 0, 200)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    choices.stitchType = ShadowChoices::kFill;
+    choices.angle = 0.0;
+    choices.offset = 40.0;
+    ASSERT_TRUE(CreateShadow(document, choices));
+    COutlines* right = shadowed.Design().GetChild(2);
+    EXPECT_NEAR(ShadowRect(*shadowed.Fill()).right, 840.0, 2.0) << "the dialog's offset places the shadow";
+    const std::size_t steps = document.UndoSteps().size();
+
+    MoveAsOneStep(document, {right}, 0.0, 500.0);
+    EXPECT_EQ(document.UndoSteps().size(), steps + 1) << "the shadow is no step of its own";
+    EXPECT_NEAR(ShadowRect(*shadowed.Fill()).top, 700.0, 2.0) << "the shadow went up with the square";
+    int underTheSquare = 0;
+    for (const CExpandedPoint& stitch : shadowed.Fill()->Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        underTheSquare += p.x > 610 && p.x < 790 && p.y > 510 && p.y < 690;
+    }
+    EXPECT_LT(underTheSquare, static_cast<int>(shadowed.Fill()->Stitches().size()) / 10) << "cut from the moved square";
+    RenderStitchArray("shadow-fill-after-a-move", shadowed.Fill()->Stitches());
+
+    document.Undo();
+    EXPECT_NEAR(ShadowRect(*shadowed.Fill()).top, 300.0, 2.0) << "undone together";
+    document.Redo();
+    EXPECT_NEAR(ShadowRect(*shadowed.Fill()).top, 700.0, 2.0);
+
+    // A step that leaves the casters as they were leaves the shadow's fills alone; with one caster deleted the
+    // shadow is the other's alone.
+    const COutlines* firstFill = shadowed.Fill()->Fills().front().get();
+    auto untouched = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    document.Commit(std::move(untouched), HintObjectsChanged, 0);
+    EXPECT_EQ(shadowed.Fill()->Fills().front().get(), firstFill);
+
+    COutlines* left = shadowed.Design().GetChild(1);
+    auto removal = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    document.Selection().clear();
+    shadowed.Design().TakeChild(left);
+    document.Commit(std::move(removal), HintReplacedElements, 0);
+    EXPECT_NEAR(ShadowRect(*shadowed.Fill()).left, 640.0, 2.0);
 }
 
 TEST(Shadow, TheFillIsOrderedFromItsEntryAndALoadedOneSkipsItsFirstRebuild)

@@ -157,6 +157,17 @@ int CShadowFill2::BuildShadow(
     return result;
 }
 
+int CShadowFill2::RecastShadow(
+    const std::vector<COutlines*>& topObjects, const std::vector<COutlines*>& shadowObjects, bool unite, bool keep)
+{
+    if (m_pShadowParams)
+        m_pShadowParams->m_bPending = 0;
+    m_topOutlines.clear();
+    m_fills.clear();
+    m_objectOutline.clear();
+    return BuildShadow(topObjects, shadowObjects, unite, keep);
+}
+
 void CShadowFill2::SetTopOutlines(const std::vector<COutlines*>& objects)
 {
     if (SkipOnce())

@@ -38,6 +38,10 @@ public:
     /// 0 when uniting the copies left nothing; the shadow fill is set up and sewn all the same.
     int BuildShadow(
         const std::vector<COutlines*>& topObjects, const std::vector<COutlines*>& shadowObjects, bool unite, bool keep);
+    /// Sets the shadow up anew, as BuildShadow does, from the objects that cast it now and their shifted copies:
+    /// the outlines and fills it had go first, and a skip that loading asked for no longer holds.
+    int RecastShadow(
+        const std::vector<COutlines*>& topObjects, const std::vector<COutlines*>& shadowObjects, bool unite, bool keep);
     /// Replaces the top outlines by the union of the objects, shrunk by the overlap.
     void SetTopOutlines(const std::vector<COutlines*>& objects);
     /// Makes the fills again: each outline of the object outline with the top outlines cut out of it.
