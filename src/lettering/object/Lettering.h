@@ -179,7 +179,7 @@ public:
     /// with the alphabet unchanged, when there is no single selected letter or its alphabet cannot take it.
     bool SaveSelectedLetter();
     /// With one selected letter, the points of its outlines are edited and the letter is dragged by a press on
-    /// it; any other press is left to the selection frame.
+    /// it, and any other press is left to the selection frame; without one, the lettering edits as any object.
     int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
     int EditBeginAt(const CPoint2D& position, EditContext& context) override;

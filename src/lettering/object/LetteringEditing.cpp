@@ -134,6 +134,8 @@ template <class Ask> int CLettering::AskSelectedLetter(EditContext& context, con
 
 int CLettering::HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b)
 {
+    if (!GetSingleSelectedLetter())
+        return COutlines::HitTestHandles(context, position, mode, a, b);
     const int edited = AskSelectedLetter(
         context, [&](COutlines& object) { return object.HitTestHandles(context, position, mode, a, b); });
     if (edited != kNothing)
@@ -149,16 +151,22 @@ int CLettering::HitTestHandles(EditContext& context, const CPoint2D& position, i
 
 int CLettering::EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a)
 {
+    if (!GetSingleSelectedLetter())
+        return COutlines::EditEndAt(context, position, mode, a);
     return AskSelectedLetter(context, [&](COutlines& object) { return object.EditEndAt(context, position, mode, a); });
 }
 
 int CLettering::EditBeginAt(const CPoint2D& position, EditContext& context)
 {
+    if (!GetSingleSelectedLetter())
+        return COutlines::EditBeginAt(position, context);
     return AskSelectedLetter(context, [&](COutlines& object) { return object.EditBeginAt(position, context); });
 }
 
 int CLettering::EditQueryAt(EditContext& context, const CPoint2D& position)
 {
+    if (!GetSingleSelectedLetter())
+        return COutlines::EditQueryAt(context, position);
     return AskSelectedLetter(context, [&](COutlines& object) { return object.EditQueryAt(context, position); });
 }
 
