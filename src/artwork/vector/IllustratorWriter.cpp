@@ -13,6 +13,7 @@
 #include "objects/core/OutlineGeometry.h"
 #include "objects/core/Outlines.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/OutlinePath.h"
 #include "objects/vectors/VectorObject.h"
@@ -214,6 +215,11 @@ bool IllustratorWriter::WriteOutlineObject(COutlines& object, bool first)
         stroke = group->m_vectorLineColor.m_nColor;
     if (vectorGroup)
         fill = group->m_vectorFillColor.m_nColor;
+    auto* applique = type == ObjectTypeCode::kApplique ? static_cast<CApplique*>(&object) : nullptr;
+    if (applique) {
+        fill = applique->m_BrushColor;
+        stroke = applique->GetLastColorInfo().m_nColor;
+    }
     const bool stroked = type == ObjectTypeCode::kVectorLine || type == ObjectTypeCode::kSingleLineColumn
         || (!group && !object.IsColumnOrFill() && !object.IsClosed());
 
@@ -239,8 +245,11 @@ bool IllustratorWriter::WriteOutlineObject(COutlines& object, bool first)
         } else if (group) {
             evenOdd = group->GetFillRule() == COutlineGroup::kOddEvenRule;
             width = group->m_dVectorLineWidth * kPointsPerUnit;
+        } else if (applique) {
+            width = applique->GetLineWidth() * kPointsPerUnit;
         }
-        Write(evenOdd ? "1 XR\r\n" : "0 XR\r\n");
+        if (!applique)
+            Write(evenOdd ? "1 XR\r\n" : "0 XR\r\n");
         if (stroke != -1)
             Write(Fixed(width, 2) + " w\r\n");
     }
@@ -265,7 +274,7 @@ bool IllustratorWriter::WriteOutlineObject(COutlines& object, bool first)
             context.paint = fill != -1 && stroke != -1 ? PaintMode::FillAndStroke
                 : stroke != -1                         ? PaintMode::Stroke
                                                        : PaintMode::Fill;
-        if (type == ObjectTypeCode::kVectorFill && fill != -1 && stroke != -1) {
+        if ((type == ObjectTypeCode::kVectorFill || applique) && fill != -1 && stroke != -1) {
             context.paint = PaintMode::FillAndStroke;
             context.oneFigure = true;
         }

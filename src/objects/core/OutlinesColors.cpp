@@ -236,9 +236,10 @@ int COutlines::MergeColorInfo(CColorInfo& running)
     }
     int changes = 0;
     for (int i = 0; i < GetColorCount(); ++i) {
-        const CColorInfo& own = *GetColorInfo(i);
-        if (!own.IsEqual(running)) {
-            running.Copy(own);
+        // A colour that the object counts before its list has been filled has nothing to merge yet.
+        const CColorInfo* own = GetColorInfo(i);
+        if (own && !own->IsEqual(running)) {
+            running.Copy(*own);
             ++changes;
         }
     }

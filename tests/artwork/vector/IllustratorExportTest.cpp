@@ -9,6 +9,7 @@
 #include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
@@ -176,6 +177,29 @@ TEST(IllustratorExport, AFillWithAnOutlinePenComesBackWithEachContourOnce)
         EXPECT_NE(back->m_vectorFillColor.m_nColor, CColorInfo::NoColor);
         EXPECT_NE(back->m_vectorLineColor.m_nColor, CColorInfo::NoColor);
     }
+}
+
+TEST(IllustratorExport, AnAppliqueIsItsFabricFilledAndOutlinedOnce)
+{
+    static const CPrjDefaults defaults;
+    Exported out;
+    // Fresh from the defaults, its colour list not yet filled for its passes.
+    auto applique = std::make_unique<CApplique>(&defaults);
+    applique->SetContours({{{{0, 0}, PointKind::OutlineStart}, {{400, 0}}, {{400, 300}}, {{0, 300}}}});
+    applique->m_BrushColor = kBlue;
+    applique->CalcWireframeAt({}, 4);
+    out.design.AddChild(std::move(applique));
+    out.Write();
+    EXPECT_EQ(out.Count("\r\nb\r\n"), 1u);
+    EXPECT_EQ(out.Count("\r\nS\r\n"), 0u);
+    EXPECT_EQ(out.Count("*u\r\n"), 0u);
+    // The fabric colour fills it.
+    EXPECT_NE(out.text.find("1.0000 1.0000 0.0000 0.0000 k\r\n"), std::string::npos);
+    const auto objects = ReadBack(out.text);
+    ASSERT_EQ(objects.size(), 1u);
+    auto* back = dynamic_cast<COutlineGroup*>(objects[0].get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetChildCount(), 1);
 }
 
 TEST(IllustratorExport, ASelectionIsWrittenInTheLayerOfItsColour)
