@@ -14,6 +14,8 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "platform/serial/File.h"
@@ -240,6 +242,20 @@ TEST_F(EmbroideryRoundTrip, AFoldedColumnComesBackAsItsPiecesInOrder)
             EXPECT_TRUE(std::abs(entry.y - end1.y) < 0.01 || std::abs(entry.y - end2.y) < 0.01) << i;
         }
     }
+}
+
+TEST_F(EmbroideryRoundTrip, AnAppliqueComesBackAsAnAppliqueWithItsShapeOnce)
+{
+    auto applique = std::make_unique<CApplique>(&Defaults());
+    applique->SetContours({{{{0, 0}, PointKind::OutlineStart}, {{400, 0}}, {{400, 300}}, {{0, 300}}}});
+    applique->CalcWireframeAt({}, 4);
+    m_design.AddChild(std::move(applique));
+    const auto objects = Import(Export());
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects[0]->ObjectType(), ObjectTypeCode::kApplique);
+    auto& back = static_cast<CApplique&>(*objects[0]);
+    ASSERT_EQ(back.SubOutlines().size(), 1u);
+    EXPECT_EQ(back.SubOutlines()[0]->MainPoints().size(), 4u);
 }
 
 TEST_F(EmbroideryRoundTrip, PlainArtworkStaysVectorArt)
