@@ -12,6 +12,7 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/functions/MarkerFunctions.h"
+#include "products/garment/ColorComboData.h"
 #include "sequencing/GroupSequencer.h"
 
 namespace corvantia {
@@ -32,6 +33,7 @@ void RegisterDocumentClasses()
     RegisterLetteringClasses();
     RegisterAlphabetTexts();
     RegisterLetteringPageTexts();
+    RegisterProductClasses();
 }
 
 } // namespace corvantia

@@ -9,7 +9,9 @@
 #include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -25,6 +27,14 @@ constexpr const char* AccessFailureText
 std::string WithPath(const char* text, const std::filesystem::path& path)
 {
     return FilledText(text, path.string());
+}
+
+bool IsGarmentFile(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == COru4Doc::kGarmentExtension;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
@@ -62,7 +72,7 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path, AfterLoad after
 OpenResult COru4Doc::OnOpenDocument(const std::filesystem::path& path)
 {
     DeleteContents();
-    if (!LoadDesignFile(path)) {
+    if (IsGarmentFile(path) ? !LoadGarmentPreparation(path) : !LoadDesignFile(path)) {
         Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
         prompts.Tell(WithPath(OpenFailureText, path), PromptIcon::Error);
         DeleteContents();
@@ -83,7 +93,13 @@ bool COru4Doc::SaveToPath(const std::filesystem::path& path, bool quiet)
 {
     std::vector<std::uint8_t> bytes;
     try {
-        if (!IsReadOnlyFile(path))
+        // A garment document keeps its views in a garment preparation; elsewhere the view being edited is saved
+        // as the design it shows.
+        if (IsReadOnlyFile(path))
+            bytes.clear();
+        else if (m_pGarment && IsGarmentFile(path))
+            bytes = GarmentPreparationBytes();
+        else
             bytes = WriteNativeDesignFile(m_project, m_nDownRevIndex, m_pDefaults.get());
     } catch (const std::exception&) {
         bytes.clear();
@@ -117,11 +133,11 @@ std::filesystem::path COru4Doc::AutosaveFolder()
     return folder;
 }
 
-std::filesystem::path COru4Doc::MakeAutosaveName(const std::filesystem::path& folder)
+std::filesystem::path COru4Doc::MakeAutosaveName(const std::filesystem::path& folder, bool garment)
 {
     for (;;) {
         const int number = autosaveCounter++;
-        auto candidate = folder / ("~AS" + std::to_string(number) + ".ziv");
+        auto candidate = folder / ("~AS" + std::to_string(number) + (garment ? kGarmentExtension : ".ziv"));
         std::error_code ignored;
         if (!std::filesystem::exists(candidate, ignored))
             return candidate;
@@ -131,8 +147,13 @@ std::filesystem::path COru4Doc::MakeAutosaveName(const std::filesystem::path& fo
 void COru4Doc::AutoSave(const std::filesystem::path& folder)
 {
     std::error_code ignored;
+    // A design that became a garment document since its last auto-save moves to a garment file.
+    if (!m_autosavePath.empty() && m_pGarment && !IsGarmentFile(m_autosavePath)) {
+        std::filesystem::remove(m_autosavePath, ignored);
+        m_autosavePath.clear();
+    }
     if (m_autosavePath.empty())
-        m_autosavePath = MakeAutosaveName(folder);
+        m_autosavePath = MakeAutosaveName(folder, m_pGarment != nullptr);
     else if (std::filesystem::exists(m_autosavePath, ignored) && !m_bChangedSinceAutosave)
         return;
     const bool modified = m_bModified;

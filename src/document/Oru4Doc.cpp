@@ -1,5 +1,7 @@
 #include "document/Oru4Doc.h"
 
+#include "products/garment/ColorComboData.h"
+
 #include "artwork/picture/Image.h"
 #include "document/ColorChanges.h"
 #include "document/DesignUpdate.h"
@@ -556,6 +558,8 @@ void COru4Doc::DeleteContents()
     ColorTable().clear();
     m_pCurrentDesign = nullptr;
     m_pCurrentObject = nullptr;
+    m_pGarment.reset();
+    m_nGarmentView = -1;
     if (!m_autosavePath.empty()) {
         std::error_code ignored;
         std::filesystem::remove(m_autosavePath, ignored);

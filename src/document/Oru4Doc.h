@@ -3,6 +3,7 @@
 #include "document/NativeDesignFile.h"
 #include "geometry/points/Point2D.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "products/garment/GarmentDocument.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,8 @@ class CActionOutlines;
 class CCmplxFill;
 class CDesign;
 class CExpandedAnalyzer;
+class CGPColorComboData;
+class CGPValidColor;
 class CDocumentObserver;
 class COru4Undo;
 class CNextOrigin;
@@ -53,7 +56,7 @@ enum class OpenResult {
 /// A design document: the designs of a project with their settings and palette, the selection and editing state,
 /// the undo list, and the native file it was read from. Every edit is an undo step on the document
 /// (CActionOutlines); observers hear of every change through numbered hints.
-class COru4Doc : public COru4DocInterface {
+class COru4Doc : public COru4DocInterface, public IGarmentDocument {
 public:
     /// Messages go to the given prompts, or to the program's current ones.
     explicit COru4Doc(Prompts* prompts = nullptr);
@@ -661,8 +664,8 @@ public:
     /// The folder that auto-save files go to: a private folder under the user's data folder, created when
     /// missing and readable by the user alone.
     static std::filesystem::path AutosaveFolder();
-    /// The first "~AS<n>.ziv" in the folder that does not exist.
-    static std::filesystem::path MakeAutosaveName(const std::filesystem::path& folder);
+    /// The first "~AS<n>.ziv" in the folder that does not exist, or "~AS<n>.gfm" for a garment document.
+    static std::filesystem::path MakeAutosaveName(const std::filesystem::path& folder, bool garment = false);
     const std::filesystem::path& GetAutosaveFileName() const { return m_autosavePath; }
     void SetAutosaveFileName(const std::filesystem::path& path) { m_autosavePath = path; }
     int GetAutosaveCountdown() const { return m_nAutosaveCountdown; }
@@ -670,6 +673,60 @@ public:
 
     /// Empties the document: designs, selection and undo steps; the auto-save file is deleted.
     void DeleteContents();
+
+    // Garment preview (DocumentGarment.cpp)
+    /// How Save Garment Jpegs (46194) writes: every view in the current colours, every view in every colour
+    /// combination followed by the product and view files, the edited view's picture as it shows, or the product
+    /// and view files alone.
+    enum class GarmentOutput { CurrentColors, AllCombinations, SinglePicture, ProductData };
+    static constexpr int kInsertGarmentViewCommand = 46185;
+    static constexpr int kDeleteGarmentViewCommand = 46187;
+    static constexpr int kSaveGarmentJpegsCommand = 46194;
+    /// The extension of a garment preparation, the file of a document that holds a garment.
+    static constexpr const char* kGarmentExtension = ".gfm";
+
+    /// The garment the document previews, or null while it is no garment document.
+    CGPColorComboData* GetGarment() const { return m_pGarment.get(); }
+    /// Whether the document holds a garment and its product: files opened then join it, and it saves as a
+    /// garment preparation.
+    bool HoldsProductData() const { return m_pGarment != nullptr; }
+    /// Makes the document a garment document with an empty product; a background picture it shows becomes the
+    /// first view, its designs that view's layer groups. Nothing when it is one already.
+    void EnterGarmentPreview();
+    /// Insert Garment View: the picture file becomes a new view under the name, and the current one; the view
+    /// shown before keeps its layer groups. Null, with the view added without a picture, when the file cannot be
+    /// read.
+    CImage* InsertGarmentView(const std::filesystem::path& picture, const std::string& name);
+    /// Delete Garment View: the current view goes, and the one before it (or the first) is shown; false without
+    /// one.
+    bool DeleteGarmentView();
+    /// Stores the current view and shows the view at the index in the current colours; false when there is no
+    /// such view, or it is the current one already.
+    bool ShowGarmentView(int index);
+    /// Chooses the layer's colour set (1-based, 0 for the picture's own colours) and recolours the view.
+    bool SelectGarmentColor(const std::string& layer, int index);
+    /// Chooses the combination's sets and recolours the view.
+    void ApplyGarmentCombination(const CGPValidColor& combination);
+    /// After layer outlines changed: the view's layer mask from the groups, and the view recoloured.
+    void RefreshGarmentView();
+    /// Writes the garment's pictures or its product files as the kind asks; the garment is named after the file.
+    /// The number of pictures written, or for the product files 1 when they were written; 0 without a garment.
+    int SaveGarmentOutput(const std::filesystem::path& path, GarmentOutput kind);
+    /// Reads a garment preparation into the document, replacing what it held, and shows its current view; false,
+    /// the document unchanged, when the file cannot be read.
+    bool LoadGarmentPreparation(const std::filesystem::path& path);
+    /// The garment preparation of the document, the view being edited stored with it.
+    std::vector<std::uint8_t> GarmentPreparationBytes();
+
+    // IGarmentDocument
+    const std::vector<std::unique_ptr<CDesign>>& GarmentLayerGroups() const override { return m_project.designs; }
+    std::vector<std::unique_ptr<CDesign>> TakeGarmentLayerGroups() override;
+    void SetGarmentLayerGroups(std::vector<std::unique_ptr<CDesign>> groups) override;
+    CImage* GarmentPicture() const override;
+    void SetGarmentPicture(std::unique_ptr<CImage> picture) override;
+    void SetGarmentTitle(const std::string& title) override { m_title = title; }
+    int GetGarmentViewIndex() const override { return m_nGarmentView; }
+    void SetGarmentViewIndex(int index) override { m_nGarmentView = index; }
 
     // Alphabet letters (DocumentLetter.cpp)
     /// The height at which letters are edited: "Settings"/"AlpEditHeight", 254 when it is below 10.
@@ -786,6 +843,11 @@ private:
     /// The factor by which the letter shown was scaled to the edit height.
     double m_letterScale = 1.0;
     std::string m_title;
+    std::unique_ptr<CGPColorComboData> m_pGarment;
+    int m_nGarmentView = -1;
+    /// Runs the work with the view being edited stored in the garment; its layer groups, texture areas and the
+    /// selection come back unchanged afterwards.
+    void WithGarmentViewStored(const std::function<void()>& work);
 };
 
 /// The document without a window: it loads, imports and exports designs for batch work and previews. It has no

@@ -32,7 +32,7 @@ TEST(OpenFileName, DispatchFollowsTheExtensionTableWithoutRegardToCase)
              Case{"dav", OpenAction::CondensedStitches}, Case{"exp", OpenAction::ExpandedStitches},
              Case{"svgz", OpenAction::Artwork}, Case{"PES", OpenAction::HomeFormat},
              Case{"pec", OpenAction::HomeFormat}, Case{"Dst", OpenAction::Tajima}, Case{"pat", OpenAction::ShcPattern},
-             Case{"jpeg", OpenAction::Unknown}, Case{"gfm", OpenAction::Unknown}, Case{"", OpenAction::Unknown}}) {
+             Case{"jpeg", OpenAction::Unknown}, Case{"gfm", OpenAction::NativeProject}, Case{"", OpenAction::Unknown}}) {
         SCOPED_TRACE(c.extension);
         EXPECT_EQ(OpenActionFor(c.extension), c.action);
     }

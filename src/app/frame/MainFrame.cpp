@@ -198,8 +198,8 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
         {Id(FileNew), Id(FileOpen), Id(OpenFromDesignDatabase), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave),
-            Id(FileSaveAs), Id(AddToDesignDatabase), Id(SaveAppliqueOutlines), 0, Id(SelectScanner), Id(ScanImage), 0,
-            Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
+            Id(FileSaveAs), Id(AddToDesignDatabase), Id(SaveAppliqueOutlines), Id(SaveGarmentJpegs), 0,
+            Id(SelectScanner), Id(ScanImage), 0, Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
     QMenu* machine = file->addMenu(tr("&Machine"));
     m_actions->Fill(machine,
         {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),
@@ -253,7 +253,8 @@ void CMainFrame::CreateMenus()
             Id(PlaceOriginHere), 0, Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow),
             Id(ViewZoomPrevious), Id(ViewGraphicalZoomIn), Id(ViewFitSelection), Id(ViewCenterSelection),
             Id(ViewRedraw), Id(ViewRedrawSpeed), Id(ViewRuler), 0, Id(ToggleStitches), Id(ToggleConnectors),
-            Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop)});
+            Id(ToggleExpandedPoints), Id(HideVectors), Id(ShowVectors), Id(ViewShowIn3D), Id(ViewDisplayHoop), 0,
+            Id(InsertGarmentView)});
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,

@@ -31,6 +31,7 @@
 #include "app/shell/ElementCommands.h"
 #include "app/shell/FileAssociations.h"
 #include "app/shell/FileDispatch.h"
+#include "app/shell/GarmentCommands.h"
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/OpenDesigns.h"
 #include "app/shell/PictureCommands.h"
@@ -500,6 +501,7 @@ void COru4App::InstallDesignDocuments()
         [edit = m_editCommands](QToolBar* bar) { edit->AttachStepLists(*bar); });
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* pictureCommands = new CPictureCommands(*documents, m_mainFrame->Actions());
+    auto* garmentCommands = new CGarmentCommands(*documents, m_mainFrame->Actions());
     auto* elementCommands = new CElementCommands(*documents, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
@@ -528,6 +530,7 @@ void COru4App::InstallDesignDocuments()
         [patternCommands, edit = QPointer<CEditCommands>(m_editCommands),
             print = QPointer<CPrintCommands>(m_printCommands), properties = QPointer<CPropertiesCommand>(properties),
             pictures = QPointer<CPictureCommands>(pictureCommands),
+            garments = QPointer<CGarmentCommands>(garmentCommands),
             elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
@@ -547,6 +550,8 @@ void COru4App::InstallDesignDocuments()
             patternCommands();
             if (pictures)
                 pictures->Refresh();
+            if (garments)
+                garments->Refresh();
             if (elements)
                 elements->Refresh();
             if (print)

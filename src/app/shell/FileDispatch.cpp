@@ -30,6 +30,7 @@ struct FixedAction {
 
 constexpr std::array kLeadingActions = {
     FixedAction{"ziv", OpenAction::NativeProject},
+    FixedAction{"gfm", OpenAction::NativeProject},
     FixedAction{"efm", OpenAction::EncipheredProject},
     FixedAction{"dav", OpenAction::CondensedStitches},
     FixedAction{"exp", OpenAction::ExpandedStitches},

@@ -61,6 +61,8 @@ constexpr const char* kSaveFilter
       "(*.dav)|*.dav|Barudan FDR (*.fdr)|*.fdr|Barudan FMC (*.fmc)|*.fmc|ZSK (*.zsk)|*.zsk|SHC (*.pat)|*.pat|"
       "SVG File (*.svg)|*.svg|SVGZ File (*.svgz)|*.svgz|EPS File (*.eps)|*.eps||";
 constexpr const char* kNativeExtension = ".ziv";
+/// A garment document saves as a garment preparation, which keeps all its views.
+constexpr const char* kGarmentSaveFilter = "Garment Preparation File (*.gfm)|*.gfm||";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 
 std::string LowerExtension(const std::filesystem::path& path)
@@ -132,12 +134,19 @@ std::string Title(const COru4Doc& document)
 }
 
 /// The name that Save As proposes: the design's own file name with the native extension.
+/// The file a document is saved as: a garment preparation for a garment document, else a project.
+bool IsOwnFile(const COru4Doc& document, const std::filesystem::path& path)
+{
+    return document.HoldsProductData() ? LowerExtension(path) == COru4Doc::kGarmentExtension : IsNativeFile(path);
+}
+
 std::string ProposedName(const COru4Doc& document)
 {
+    const std::string extension = document.HoldsProductData() ? COru4Doc::kGarmentExtension : kNativeExtension;
     const std::filesystem::path& path = document.GetPathName();
     if (path.empty())
-        return LookupText(IDS_UNTITLED) + kNativeExtension;
-    return path.stem().string() + kNativeExtension;
+        return LookupText(IDS_UNTITLED) + extension;
+    return path.stem().string() + extension;
 }
 
 } // namespace
@@ -183,22 +192,30 @@ bool CDesignDocument::Save()
     const std::filesystem::path& path = m_document->GetPathName();
     // Only a native file is saved in place: an imported stitch file keeps its own format and gets a new name, and
     // so does a recovered design, whose folder is emptied at the next start.
-    if (path.empty() || !IsNativeFile(path) || InAutosaveFolder(path))
+    if (path.empty() || !IsOwnFile(*m_document, path) || InAutosaveFolder(path))
         return SaveAs();
     return SaveTo(path);
+}
+
+bool CDesignDocument::HoldsProductData() const
+{
+    return m_document->HoldsProductData();
 }
 
 bool CDesignDocument::SaveAs()
 {
     const std::filesystem::path& path = m_document->GetPathName();
     const std::filesystem::path folder = InAutosaveFolder(path) ? std::filesystem::path() : path.parent_path();
-    CFileSaveAsDlg dialog(kSaveFilter, ProposedName(*m_document), folder.empty() ? "" : folder.string() + "/",
-        m_window ? m_window->window() : nullptr,
+    const bool garment = m_document->HoldsProductData();
+    CFileSaveAsDlg dialog(garment ? kGarmentSaveFilter : kSaveFilter, ProposedName(*m_document),
+        folder.empty() ? "" : folder.string() + "/", m_window ? m_window->window() : nullptr,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
-    dialog.SelectFilter(1, "ziv");
+    dialog.SelectFilter(1, garment ? "gfm" : "ziv");
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return false;
     const std::filesystem::path chosen = dialog.SelectedPaths().front();
+    if (garment)
+        return IsOwnFile(*m_document, chosen) && SaveTo(chosen);
     // Only a project name takes the project; any other name gets a copy in its own format, or nothing.
     return IsNativeFile(chosen) ? SaveTo(chosen) : ExportTo(chosen);
 }

@@ -63,7 +63,7 @@ public:
     void SetPathName(const std::filesystem::path& path) override;
     void ClearPathName() override;
     bool ReadFailed() const override;
-    bool HoldsProductData() const override { return false; }
+    bool HoldsProductData() const override;
     void UpdateAllViews(int hint) override;
     bool Import(OpenAction action, const std::filesystem::path& path, const std::string& fileName) override;
     void EnterEditMode() override;

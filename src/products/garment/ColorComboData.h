@@ -12,6 +12,7 @@
 namespace corvantia {
 
 class CImage;
+class IGarmentDocument;
 
 /// The garment preview of one document: its views, colour layers, valid colour combinations, cached texture
 /// pictures and the product the garment represents.
@@ -70,6 +71,25 @@ public:
         const std::filesystem::path& path, const std::function<void(std::unique_ptr<CDesign>)>& addLayerGroup);
     /// Chooses the combination's sets in their layers.
     void ChooseValidColor(const CGPValidColor& combination);
+
+    // The view being edited in a document (GarmentActivation.cpp).
+    /// Makes the view at the index the document's current view and activates it; null when there is no such view.
+    CImage* ActivateViewAt(IGarmentDocument& document, int index);
+    /// Makes the index current and takes that view's content back from the document.
+    void DeactivateViewAt(IGarmentDocument& document, int index, bool release);
+    /// The view the document edits: the current view, while the document shows its picture; else null.
+    CGPColorChangeImageData* ActiveView(const IGarmentDocument& document) const;
+    /// Chooses the layer's colour set (1-based, 0 for the picture's own colours); the old choice takes its texture
+    /// areas out of the document and the new one brings its own. True when the document's objects changed;
+    /// choosing the set already chosen changes nothing.
+    bool SelectColorSet(const std::string& layerName, int index, IGarmentDocument& document);
+    /// Chooses the combination's sets in their layers and recolours the active view.
+    void ApplyValidColor(IGarmentDocument& document, const CGPValidColor& combination);
+    /// Recolours the document's picture from the active view's own pixels in the current colours, the texture
+    /// areas of the chosen sets laid over it; false without an active view and its pixels.
+    bool RecolorActiveView(IGarmentDocument& document);
+    /// After layer outlines were edited: the active view's mask and average colours from the document's groups.
+    void RebuildActiveMask(IGarmentDocument& document);
     /// Writes a JPEG preview of every view for the current colours, or with `all` for every colour combination,
     /// beside `path` as "<base>_<colours>_<view>.jpg". A view being edited shows through its picture `edited`.
     /// The number of pictures written.

@@ -18,6 +18,7 @@ class CDesign;
 class CGPColorComboData;
 class CImage;
 class COutlines;
+class IGarmentDocument;
 class Picture;
 
 /// The target colour of a colour set that sets none: the layer keeps the colours of the picture.
@@ -207,6 +208,23 @@ public:
     void WriteDropZones(CXArchive& ar);
     /// Takes the picture's pixels as the view's PixelData, its size and its placement.
     void SetPicture(const CImage& picture);
+
+    // The view as the document's content (GarmentActivation.cpp).
+    /// Makes the view the document's content: its layer groups become the document's design objects (each with
+    /// its layer's colour number), the texture areas of the chosen colour sets join their groups, its picture
+    /// becomes the only background picture with PixelData loaded, and the layer mask is rebuilt. The picture, or
+    /// null when the view holds none.
+    CImage* Activate(IGarmentDocument& document, CGPColorComboData& garment);
+    /// Takes the view's content back from the document: the picture's placement, the texture areas into their
+    /// colour sets and the layer groups into OutlineData. With release the pixel buffers are freed.
+    void Deactivate(IGarmentDocument& document, CGPColorComboData& garment, bool release);
+    /// Moves the texture areas of the document's layer groups into the colour set each layer has chosen for this
+    /// view: the first repeating area becomes the set's texture, the others go to the set's graphics of this
+    /// view. The layers take the groups' colour numbers. True when an area moved.
+    bool StoreTextures(CGPColorComboData& garment, IGarmentDocument& document);
+    /// The reverse: the chosen sets' texture areas for this view become children of their layer groups again,
+    /// pictures restored from the garment's stored pictures where they lack one. True when an area moved.
+    bool RestoreTextures(CGPColorComboData& garment, IGarmentDocument& document);
 };
 
 /// Design points to picture pixels for a placed picture, and its inverse.

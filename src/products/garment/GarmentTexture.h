@@ -7,6 +7,7 @@
 
 namespace corvantia {
 
+class CGPColorComboData;
 class COutlines;
 class Picture;
 
@@ -37,5 +38,11 @@ using GarmentTextureReader = std::optional<GarmentTexture> (*)(const COutlines& 
 /// Installs the reader that the texture areas supply; without one no object is a texture.
 void SetGarmentTextureReader(GarmentTextureReader reader);
 std::optional<GarmentTexture> ReadGarmentTexture(const COutlines& area);
+
+/// Gives a texture area that came back from a file its picture again, from the pictures the garment keeps; the
+/// texture areas install it, and without one an area keeps what it has.
+using GarmentTexturePictureRestorer = void (*)(COutlines& area, CGPColorComboData& garment);
+void SetGarmentTexturePictureRestorer(GarmentTexturePictureRestorer restorer);
+void RestoreGarmentTexturePicture(COutlines& area, CGPColorComboData& garment);
 
 } // namespace corvantia

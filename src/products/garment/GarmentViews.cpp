@@ -153,7 +153,7 @@ std::unique_ptr<CImage> CGPColorComboData::AddView(
     for (const auto& colors : ColorArrays)
         positions = std::max(positions, colors.size());
     for (std::size_t c = 0; c < positions; ++c) {
-        auto group = std::make_unique<CDesign>();
+        std::unique_ptr<CDesign> group = std::make_unique<CVectorDesign>();
         group->SetName("Layer " + std::to_string(c + 1));
         CGPColorLayer* layer = FindLayer(group->GetName(), true);
         addLayerGroup(std::move(group));

@@ -1,0 +1,239 @@
+#include "document/Oru4Doc.h"
+
+#include "artwork/picture/Image.h"
+#include "document/GarmentPreparation.h"
+#include "document/UpdateHints.h"
+#include "objects/core/design/Design.h"
+#include "products/garment/ColorComboData.h"
+#include "products/xml/ProductXml.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace corvantia {
+
+std::vector<std::unique_ptr<CDesign>> COru4Doc::TakeGarmentLayerGroups()
+{
+    std::vector<std::unique_ptr<CDesign>> groups = std::move(m_project.designs);
+    ReplaceDesigns({});
+    return groups;
+}
+
+void COru4Doc::SetGarmentLayerGroups(std::vector<std::unique_ptr<CDesign>> groups)
+{
+    // Undo steps keep whole designs of the view they were made in, which another view must not receive.
+    ClearUndoSteps();
+    ReplaceDesigns(std::move(groups));
+    m_pCurrentDesign = GetDesign(0);
+}
+
+CImage* COru4Doc::GarmentPicture() const
+{
+    return m_project.pictures.empty() ? nullptr : m_project.pictures.front().get();
+}
+
+void COru4Doc::SetGarmentPicture(std::unique_ptr<CImage> picture)
+{
+    ClearSelection();
+    m_project.pictures.clear();
+    if (picture)
+        m_project.pictures.push_back(std::move(picture));
+}
+
+void COru4Doc::EnterGarmentPreview()
+{
+    if (m_pGarment)
+        return;
+    m_pGarment = std::make_unique<CGPColorComboData>();
+    const CImage* shown = GarmentPicture();
+    if (!shown || shown->GetPathName().empty())
+        return;
+    // The picture the design was digitized over is the garment's first view, its designs the view's groups.
+    const std::filesystem::path path = shown->GetPathName();
+    std::unique_ptr<CImage> picture = m_pGarment->AddView(
+        path, [this](std::unique_ptr<CDesign> group) { m_project.designs.push_back(std::move(group)); });
+    m_nGarmentView = 0;
+    CGPColorChangeImageData& view = *m_pGarment->Views.back()->ImageData;
+    view.ViewName = path.stem().string();
+    if (picture)
+        picture->Show(true);
+    SetGarmentPicture(std::move(picture));
+    SetTitle(view.ViewName);
+    m_pGarment->RebuildActiveMask(*this);
+    ClearUndoSteps();
+}
+
+CImage* COru4Doc::InsertGarmentView(const std::filesystem::path& picture, const std::string& name)
+{
+    EnterGarmentPreview();
+    if (m_pGarment->ActiveView(*this))
+        m_pGarment->DeactivateViewAt(*this, m_nGarmentView, true);
+    ClearUndoSteps();
+    std::unique_ptr<CImage> added = m_pGarment->AddView(
+        picture, [this](std::unique_ptr<CDesign> group) { m_project.designs.push_back(std::move(group)); });
+    m_nGarmentView = static_cast<int>(m_pGarment->Views.size()) - 1;
+    CGPColorChangeImageData& view = *m_pGarment->Views.back()->ImageData;
+    view.ViewName = name.empty() ? picture.stem().string() : name;
+    SetTitle(view.ViewName);
+    CImage* shown = added.get();
+    if (shown)
+        shown->Show(true);
+    SetGarmentPicture(std::move(added));
+    m_pCurrentDesign = GetDesign(0);
+    m_pGarment->RebuildActiveMask(*this);
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintPicturesReplaced);
+    UpdateViews(nullptr, HintDesignChanged);
+    return shown;
+}
+
+bool COru4Doc::DeleteGarmentView()
+{
+    if (!m_pGarment || m_nGarmentView < 0 || m_nGarmentView >= static_cast<int>(m_pGarment->Views.size()))
+        return false;
+    const int deleted = m_nGarmentView;
+    SetGarmentLayerGroups({});
+    SetGarmentPicture(nullptr);
+    m_pGarment->DeleteView(deleted);
+    m_nGarmentView = -1;
+    SetTitle({});
+    if (!m_pGarment->Views.empty()) {
+        m_pGarment->ActivateViewAt(*this, std::max(0, deleted - 1));
+        m_pGarment->RecolorActiveView(*this);
+    }
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintPicturesReplaced);
+    UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+bool COru4Doc::ShowGarmentView(int index)
+{
+    if (!m_pGarment || index < 0 || index >= static_cast<int>(m_pGarment->Views.size()) || index == m_nGarmentView)
+        return false;
+    if (m_pGarment->ActiveView(*this))
+        m_pGarment->DeactivateViewAt(*this, m_nGarmentView, true);
+    m_pGarment->ActivateViewAt(*this, index);
+    m_pGarment->RecolorActiveView(*this);
+    UpdateViews(nullptr, HintPicturesReplaced);
+    UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+bool COru4Doc::SelectGarmentColor(const std::string& layer, int index)
+{
+    if (!m_pGarment)
+        return false;
+    const bool moved = m_pGarment->SelectColorSet(layer, index, *this);
+    m_pGarment->RecolorActiveView(*this);
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, moved ? HintDesignChanged : HintPictureChanged);
+    return true;
+}
+
+void COru4Doc::ApplyGarmentCombination(const CGPValidColor& combination)
+{
+    if (!m_pGarment)
+        return;
+    m_pGarment->ApplyValidColor(*this, combination);
+    UpdateViews(nullptr, HintDesignChanged);
+}
+
+void COru4Doc::RefreshGarmentView()
+{
+    if (!m_pGarment)
+        return;
+    m_pGarment->RebuildActiveMask(*this);
+    if (m_pGarment->RecolorActiveView(*this))
+        UpdateViews(nullptr, HintPictureChanged);
+}
+
+void COru4Doc::WithGarmentViewStored(const std::function<void()>& work)
+{
+    CGPColorChangeImageData* view = m_pGarment ? m_pGarment->ActiveView(*this) : nullptr;
+    if (!view) {
+        work();
+        return;
+    }
+    // The groups leave the design list and come back as the same objects, so the selection stays good.
+    view->ImageTransformation = GarmentPicture()->GetTransformation();
+    view->StoreTextures(*m_pGarment, *this);
+    view->OutlineData = std::move(m_project.designs);
+    m_project.designs.clear();
+    try {
+        work();
+    } catch (...) {
+        m_project.designs = std::move(view->OutlineData);
+        view->OutlineData.clear();
+        view->RestoreTextures(*m_pGarment, *this);
+        throw;
+    }
+    m_project.designs = std::move(view->OutlineData);
+    view->OutlineData.clear();
+    view->RestoreTextures(*m_pGarment, *this);
+}
+
+int COru4Doc::SaveGarmentOutput(const std::filesystem::path& path, GarmentOutput kind)
+{
+    if (!m_pGarment)
+        return 0;
+    int written = 0;
+    WithGarmentViewStored([&] {
+        CImage* picture = GarmentPicture();
+        switch (kind) {
+        case GarmentOutput::SinglePicture:
+            if (CGPColorChangeImageData* view = m_pGarment->ActiveView(*this))
+                written = m_pGarment->ExportJpeg(*view, *picture, path) ? 1 : 0;
+            break;
+        case GarmentOutput::CurrentColors:
+            written = m_pGarment->ExportJpegs(path, picture, false);
+            break;
+        case GarmentOutput::AllCombinations:
+            written = m_pGarment->ExportJpegs(path, picture, true);
+            ExportProductXml(m_pGarment.get(), path);
+            break;
+        case GarmentOutput::ProductData:
+            ExportProductXml(m_pGarment.get(), path);
+            written = 1;
+            break;
+        }
+    });
+    m_pGarment->Name = path.stem().string();
+    // The export chose colours layer by layer; the picture shows the last of them.
+    m_pGarment->RecolorActiveView(*this);
+    UpdateViews(nullptr, HintPictureChanged);
+    return written;
+}
+
+std::vector<std::uint8_t> COru4Doc::GarmentPreparationBytes()
+{
+    std::vector<std::uint8_t> bytes;
+    if (m_pGarment)
+        WithGarmentViewStored([&] { bytes = WriteGarmentPreparation(*m_pGarment, m_nGarmentView, m_project.note); });
+    return bytes;
+}
+
+bool COru4Doc::LoadGarmentPreparation(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    GarmentPreparation preparation;
+    if (!ReadGarmentPreparation(std::move(bytes), preparation))
+        return false;
+    ReplaceProject(NativeProject());
+    ClearUndoSteps();
+    m_project.note = preparation.notes;
+    m_pGarment = std::move(preparation.garment);
+    m_nGarmentView = -1;
+    SetTitle({});
+    if (!m_pGarment->Views.empty()) {
+        const int last = static_cast<int>(m_pGarment->Views.size()) - 1;
+        m_pGarment->ActivateViewAt(*this, std::clamp(preparation.currentView, 0, last));
+        m_pGarment->RecolorActiveView(*this);
+    }
+    return true;
+}
+
+} // namespace corvantia

@@ -1,0 +1,160 @@
+#include "DesignProgram.h"
+
+#include "artwork/picture/Image.h"
+#include "objects/vectors/VectorObject.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureFiles.h"
+#include "products/GarmentFixtures.h"
+#include "products/garment/ColorComboData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Screenshot(COru4App& app, CDesignDocument& design, const std::string& name)
+{
+    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!folder)
+        return;
+    design.View()->DrawAll();
+    QTest::qWait(50);
+    app.MainFrame()->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+}
+
+void WriteJpeg(const fs::path& path, const Picture& picture)
+{
+    const auto jpeg = EncodePicture(picture, "image/jpeg", 95);
+    ASSERT_TRUE(jpeg);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
+}
+
+std::vector<std::string> FileNames(const fs::path& folder, const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == extension)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GarmentProgram : public DesignProgram {
+protected:
+    /// Runs Insert Garment View on the picture file.
+    void InsertView(const fs::path& picture)
+    {
+        FileDialogAnswer answer(0, picture.string());
+        Command(CommandId::InsertGarmentView)->trigger();
+        EXPECT_TRUE(answer.answered);
+    }
+
+    /// A layer group over the part of the shown picture that lies between the fractions of its width and height.
+    void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom)
+    {
+        CRect2D bounds;
+        ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
+        const double w = bounds.right - bounds.left;
+        const double h = bounds.bottom - bounds.top;
+        std::unique_ptr<CDesign> layer = RectangleLayer(
+            name, bounds.left + w * left, bounds.top + h * top, bounds.left + w * right, bounds.top + h * bottom);
+        layer->SetDesignType(DesignType::Vector);
+        // Outlined without a brush, as layers are drawn over the garment so that its colours show.
+        static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
+        document.InsertDesign(false, std::move(layer));
+    }
+};
+
+// A picture inserted as a garment view makes the design a garment document; its layers are recoloured on screen,
+// its previews and product files are written, and it saves and opens again as a garment file.
+TEST_F(GarmentProgram, AGarmentIsPreviewedExportedSavedAndOpenedAgain)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
+
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    ASSERT_TRUE(document.HoldsProductData());
+    EXPECT_TRUE(design->HoldsProductData());
+    ASSERT_EQ(document.Pictures().size(), 1u);
+    EXPECT_TRUE(Command(CommandId::SaveGarmentJpegs)->isEnabled());
+
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
+    CGPColorComboData& garment = *document.GetGarment();
+    AddSet(*garment.FindLayer("Body", true), "Red", "RD", 0x0000C0);
+    AddSet(*garment.FindLayer("Body", true), "Green", "GR", 0x20A020);
+    AddSet(*garment.FindLayer("Collar", true), "White", "WH", 0xF0F0F0);
+    AddSet(*garment.FindLayer("Collar", true), "Black", "BK", 0x202020);
+    AddSet(*garment.FindLayer("Collar", true), "Gold", "GD", 0x20B0E0);
+    document.RefreshGarmentView();
+    document.SelectGarmentColor("Body", 1);
+    document.SelectGarmentColor("Collar", 3);
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *design, "garment-front-layers.png");
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.Pictures().front()->SaveToFile(fs::path(folder) / "garment-front-red-gold.png", true, 72);
+    const std::uint32_t body = document.Pictures().front()->GetBitmap()->Pixel(100, 100);
+    EXPECT_GT(body >> 16 & 0xFF, (body & 0xFF) + 40) << "the body is red on screen";
+
+    InsertView(home.Path() / "back.jpg");
+    ASSERT_EQ(garment.Views.size(), 2u);
+    EXPECT_EQ(document.GetGarmentViewIndex(), 1);
+    EXPECT_EQ(document.GetDesignCount(), 0) << "the back has no layers yet";
+    AddLayer(document, "Body", 0.1, 0.1, 0.9, 0.9);
+    ASSERT_TRUE(document.ShowGarmentView(0));
+    EXPECT_EQ(document.GetDesignCount(), 2) << "the front comes back with its layers";
+
+    const fs::path shop = home.Path() / "shop.2";
+    fs::create_directories(shop);
+    FileDialogAnswer all(2, (shop / "shirt.jpg2").string());
+    Command(CommandId::SaveGarmentJpegs)->trigger();
+    ASSERT_TRUE(all.answered);
+    EXPECT_EQ(FileNames(shop, ".jpg").size(), 12u) << "two views in six combinations";
+    EXPECT_EQ(FileNames(shop, ".xml"), (std::vector<std::string>{"shirt-productdata.xml", "shirt-view.xml"}));
+    EXPECT_TRUE(fs::exists(shop / "shirt_GR-BK_front.jpg"));
+
+    document.SelectGarmentColor("Collar", 2);
+    FileDialogAnswer saveAs(0, (home.Path() / "shirt").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(saveAs.answered);
+    ASSERT_TRUE(fs::exists(home.Path() / "shirt.gfm"));
+    Command(CommandId::FileClose)->trigger();
+    QTest::qWait(20);
+
+    CShellDocument* opened = app.OpenDocumentFile((home.Path() / "shirt.gfm").string());
+    ASSERT_NE(opened, nullptr);
+    COru4Doc& reopened = static_cast<CDesignDocument*>(opened)->Document();
+    ASSERT_TRUE(reopened.HoldsProductData());
+    EXPECT_EQ(reopened.GetGarment()->Views.size(), 2u);
+    EXPECT_EQ(reopened.GetTitle(), "front");
+    EXPECT_EQ(reopened.GetDesignCount(), 2);
+    EXPECT_EQ(reopened.GetGarment()->GetLayerSelection("Collar"), 2) << "the colours it was saved in";
+    static_cast<CDesignDocument*>(opened)->Window()->showMaximized();
+    QTest::qWait(20);
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *static_cast<CDesignDocument*>(opened), "garment-reopened.png");
+
+    // A garment auto-save left by a run that did not end opens as recovery opens it.
+    const fs::path autosave = home.Path() / "~AS7.gfm";
+    fs::copy_file(home.Path() / "shirt.gfm", autosave);
+    CShellDocument* recovered = app.OpenDocumentFile(autosave.string());
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_TRUE(recovered->HoldsProductData());
+    EXPECT_TRUE(prompts.messages.empty()) << (prompts.messages.empty() ? "" : prompts.messages.front());
+}
+
+} // namespace
+} // namespace corvantia::testing

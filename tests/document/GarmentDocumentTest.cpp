@@ -1,0 +1,144 @@
+#include "DocumentFixtures.h"
+
+#include "platform/graphics/PictureFiles.h"
+#include "products/GarmentFixtures.h"
+#include "products/garment/ColorComboData.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvantia::testing {
+namespace {
+
+void WriteJpeg(const std::filesystem::path& path, const Picture& picture)
+{
+    const auto jpeg = EncodePicture(picture, "image/jpeg", 95);
+    ASSERT_TRUE(jpeg);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder, const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == extension)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GarmentDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterGarmentFixtures();
+        WriteJpeg(folder / "front.jpg", GarmentPicture());
+        WriteJpeg(folder / "back.jpg", Picture(120, 90, 0xFF3050A0));
+    }
+
+    /// Two views, each with a body layer of two colours drawn over the picture's middle.
+    void MakeGarment()
+    {
+        for (const char* name : {"front", "back"}) {
+            CImage* picture = document.InsertGarmentView(folder / (std::string(name) + ".jpg"), name);
+            ASSERT_TRUE(picture);
+            CRect2D bounds;
+            ASSERT_TRUE(picture->GetBoundRect(bounds));
+            const double dx = (bounds.right - bounds.left) / 4;
+            const double dy = (bounds.bottom - bounds.top) / 4;
+            document.InsertDesign(false,
+                RectangleLayer("Body", bounds.left + dx, bounds.top + dy, bounds.right - dx, bounds.bottom - dy));
+        }
+        CGPColorLayer* body = document.GetGarment()->FindLayer("Body", true);
+        AddSet(*body, "Red", "RD", 0x0000C0);
+        AddSet(*body, "Green", "GR", 0x00C000);
+        document.RefreshGarmentView();
+    }
+
+    TempFolder folder;
+    COru4Doc document{&prompts};
+    RecordingPrompts prompts;
+};
+
+TEST_F(GarmentDocumentTest, EachViewIsTheDocumentsContentInTurn)
+{
+    MakeGarment();
+    ASSERT_TRUE(document.HoldsProductData());
+    EXPECT_EQ(document.GetGarmentViewIndex(), 1);
+    EXPECT_EQ(document.GetTitle(), "back");
+    ASSERT_EQ(document.GetDesignCount(), 1);
+    EXPECT_EQ(document.Pictures().size(), 1u);
+
+    EXPECT_TRUE(document.ShowGarmentView(0));
+    EXPECT_FALSE(document.ShowGarmentView(0)) << "already shown";
+    EXPECT_FALSE(document.ShowGarmentView(2));
+    EXPECT_EQ(document.GetTitle(), "front");
+    ASSERT_EQ(document.GetDesignCount(), 1) << "the front's own body layer";
+    EXPECT_EQ(document.GetDesign(0)->GetName(), "Body");
+    EXPECT_EQ(document.Pictures()[0]->GetBitmap()->Width(), 200);
+
+    const std::uint32_t plain = document.Pictures()[0]->GetBitmap()->Pixel(100, 80);
+    EXPECT_TRUE(document.SelectGarmentColor("Body", 1));
+    const std::uint32_t red = document.Pictures()[0]->GetBitmap()->Pixel(100, 80);
+    EXPECT_NE(red, plain);
+    EXPECT_GT(red >> 16 & 0xFF, (red & 0xFF) + 40) << "the body is shown red";
+
+    EXPECT_TRUE(document.DeleteGarmentView());
+    EXPECT_EQ(document.GetGarment()->Views.size(), 1u);
+    EXPECT_EQ(document.GetTitle(), "back") << "the one left is shown";
+}
+
+TEST_F(GarmentDocumentTest, PreviewsAndProductFilesAreWrittenBesideTheChosenFile)
+{
+    MakeGarment();
+    const std::filesystem::path out = folder.Path() / "shop.v1";
+    std::filesystem::create_directories(out);
+    EXPECT_EQ(document.SaveGarmentOutput(out / "shirt.jpg2", COru4Doc::GarmentOutput::AllCombinations), 4);
+    EXPECT_EQ(FileNames(out, ".jpg"),
+        (std::vector<std::string>{
+            "shirt_GR_back.jpg", "shirt_GR_front.jpg", "shirt_RD_back.jpg", "shirt_RD_front.jpg"}));
+    EXPECT_EQ(FileNames(out, ".xml"), (std::vector<std::string>{"shirt-productdata.xml", "shirt-view.xml"}));
+    EXPECT_EQ(document.GetGarment()->Name, "shirt");
+    EXPECT_EQ(document.GetDesignCount(), 1) << "the view being edited keeps its layer";
+
+    EXPECT_EQ(document.SaveGarmentOutput(out / "one.jpg", COru4Doc::GarmentOutput::SinglePicture), 1);
+    EXPECT_TRUE(std::filesystem::exists(out / "one.jpg"));
+    EXPECT_EQ(document.SaveGarmentOutput(out / "now.jpg", COru4Doc::GarmentOutput::CurrentColors), 2);
+}
+
+TEST_F(GarmentDocumentTest, AGarmentFileOpensWithItsViewsLayersAndColours)
+{
+    MakeGarment();
+    document.SetNote("Summer range");
+    document.SelectGarmentColor("Body", 2);
+    const std::filesystem::path path = folder / "shirt.gfm";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    ASSERT_TRUE(reopened.HoldsProductData());
+    EXPECT_EQ(reopened.GetGarment()->Views.size(), 2u);
+    EXPECT_EQ(reopened.GetGarmentViewIndex(), 1);
+    EXPECT_EQ(reopened.GetTitle(), "back");
+    EXPECT_EQ(reopened.GetNote(), "Summer range");
+    ASSERT_EQ(reopened.GetDesignCount(), 1);
+    EXPECT_EQ(reopened.GetGarment()->GetLayerSelection("Body"), 2);
+    const std::uint32_t green = reopened.Pictures()[0]->GetBitmap()->Pixel(60, 45);
+    EXPECT_GT(green >> 8 & 0xFF, (green >> 16 & 0xFF) + 40) << "shown in the colours it was saved in";
+
+    // An auto-save of a garment document is a garment file too.
+    reopened.AutoSave(folder / "autosave");
+    EXPECT_EQ(reopened.GetAutosaveFileName().extension(), ".gfm");
+
+    std::ofstream(folder / "broken.gfm") << "no garment";
+    COru4Doc failed(&prompts);
+    EXPECT_EQ(failed.OnOpenDocument(folder / "broken.gfm"), OpenResult::Failed);
+    EXPECT_FALSE(failed.HoldsProductData());
+}
+
+} // namespace
+} // namespace corvantia::testing
