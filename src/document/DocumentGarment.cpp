@@ -7,6 +7,7 @@
 #include "products/garment/ColorComboData.h"
 #include "products/xml/ProductXml.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -146,6 +147,77 @@ void COru4Doc::RefreshGarmentView()
     m_pGarment->RebuildActiveMask(*this);
     if (m_pGarment->RecolorActiveView(*this))
         UpdateViews(nullptr, HintPictureChanged);
+}
+
+bool COru4Doc::SelectGarmentMask(int index)
+{
+    CDesign* mask = GetDesign(index);
+    if (!mask)
+        return false;
+    ClearSelection();
+    m_pCurrentDesign = mask;
+    for (const auto& child : mask->Children())
+        m_selection.push_back(child.get());
+    UpdateViews(nullptr, HintSelectionChanged);
+    UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+bool COru4Doc::DeleteGarmentLayer(const std::string& name)
+{
+    if (!m_pGarment)
+        return false;
+    std::vector<std::unique_ptr<CDesign>> kept;
+    bool deleted = false;
+    for (auto& group : TakeGarmentLayerGroups()) {
+        if (group->GetName() == name)
+            deleted = true;
+        else
+            kept.push_back(std::move(group));
+    }
+    SetGarmentLayerGroups(std::move(kept));
+    if (m_pGarment->FindLayer(name)) {
+        m_pGarment->DeleteLayer(name);
+        deleted = true;
+    }
+    if (!deleted)
+        return false;
+    RefreshGarmentView();
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+CGPColorLayer* COru4Doc::CurrentGarmentLayer()
+{
+    if (!m_pGarment || !m_pCurrentDesign)
+        return nullptr;
+    return m_pGarment->FindLayer(m_pCurrentDesign->GetName(), true);
+}
+
+ColorRef COru4Doc::CurrentGarmentLayerColor() const
+{
+    constexpr ColorRef kWhite = 0xFFFFFF;
+    const CGPColorChangeImageData* view = m_pGarment ? m_pGarment->ActiveView(*this) : nullptr;
+    if (!view || !m_pCurrentDesign)
+        return kWhite;
+    const auto found = std::find(view->LayerNames.begin(), view->LayerNames.end(), m_pCurrentDesign->GetName());
+    const auto index = static_cast<std::size_t>(found - view->LayerNames.begin());
+    return index < view->LayerColors.size() ? view->LayerColors[index] : kWhite;
+}
+
+void COru4Doc::UpdateGarmentPalette()
+{
+    const CGPColorLayer* layer = CurrentGarmentLayer();
+    if (!layer)
+        return;
+    COru4Palette& palette = m_project.palette;
+    palette.SetColor(0, static_cast<std::int32_t>(CurrentGarmentLayerColor()));
+    int entry = 1;
+    for (const auto& set : layer->Colors)
+        palette.SetColor(entry++, static_cast<std::int32_t>(set->TargetColor));
+    palette.SetNumColors(entry);
+    UpdateViews(nullptr, HintColorSettingsChanged);
 }
 
 void COru4Doc::WithGarmentViewStored(const std::function<void()>& work)

@@ -3,6 +3,7 @@
 #include "document/NativeDesignFile.h"
 #include "geometry/points/Point2D.h"
 #include "objects/core/Oru4Interfaces.h"
+#include "platform/graphics/ColorRef.h"
 #include "products/garment/GarmentDocument.h"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ class CCmplxFill;
 class CDesign;
 class CExpandedAnalyzer;
 class CGPColorComboData;
+class CGPColorLayer;
 class CGPValidColor;
 class CDocumentObserver;
 class COru4Undo;
@@ -712,6 +714,19 @@ public:
     /// Writes the garment's pictures or its product files as the kind asks; the garment is named after the file.
     /// The number of pictures written, or for the product files 1 when they were written; 0 without a garment.
     int SaveGarmentOutput(const std::filesystem::path& path, GarmentOutput kind);
+    /// The masks are the design groups placed on the garment, the current view's layer groups; the current
+    /// mask is the current design. Makes the mask at the index current and selects all its objects.
+    bool SelectGarmentMask(int index);
+    /// Deletes the layer groups of the name and the garment's layer of that name, its colour sets leaving every
+    /// combination; the undo steps go, as they hold the groups.
+    bool DeleteGarmentLayer(const std::string& name);
+    /// The garment layer of the current mask, made when missing; null without a garment or a current mask.
+    CGPColorLayer* CurrentGarmentLayer();
+    /// The current mask's own colour in the view being edited; white when the view has none for it.
+    ColorRef CurrentGarmentLayerColor() const;
+    /// Refills the palette from the current mask's layer: its own colour in the view, then the target colour of
+    /// each of its colour sets; the views hear of it.
+    void UpdateGarmentPalette();
     /// Reads a garment preparation into the document, replacing what it held, and shows its current view; false,
     /// the document unchanged, when the file cannot be read.
     bool LoadGarmentPreparation(const std::filesystem::path& path);

@@ -1,11 +1,18 @@
 #include "DesignProgram.h"
 
+#include "app/bars/GarmentToolbar.h"
+#include "app/dialogs/ChangeColorDialog.h"
 #include "artwork/picture/Image.h"
 #include "objects/vectors/VectorObject.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFiles.h"
 #include "products/GarmentFixtures.h"
 #include "products/garment/ColorComboData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +161,77 @@ TEST_F(GarmentProgram, AGarmentIsPreviewedExportedSavedAndOpenedAgain)
     ASSERT_NE(recovered, nullptr);
     EXPECT_TRUE(recovered->HoldsProductData());
     EXPECT_TRUE(prompts.messages.empty()) << (prompts.messages.empty() ? "" : prompts.messages.front());
+}
+
+// The garment bar comes up with the first garment: its lists switch views and masks, and Add new color gives the
+// current mask's layer a colour made with the sliders, shown on the preview before it is added.
+TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible()) << "no garment yet";
+
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
+    document.RefreshGarmentView();
+    InsertView(home.Path() / "back.jpg");
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_EQ(bar->ViewList()->count(), 2);
+    EXPECT_EQ(bar->ViewList()->currentText(), "back");
+
+    bar->ViewList()->setCurrentIndex(0);
+    emit bar->ViewList()->activated(0);
+    EXPECT_EQ(document.GetGarmentViewIndex(), 0);
+    EXPECT_EQ(document.GetTitle(), "front");
+    ASSERT_EQ(bar->MaskList()->count(), 2);
+    bar->MaskList()->setCurrentIndex(1);
+    emit bar->MaskList()->activated(1);
+    ASSERT_NE(document.GetCurrentDesign(), nullptr);
+    EXPECT_EQ(document.GetCurrentDesign()->GetName(), "Collar");
+    EXPECT_EQ(document.Selection().size(), 1u) << "the mask's outline is selected";
+
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CChangeColorDialog*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen = true;
+            EXPECT_EQ(dialog->SliderValues(), ColorAdjustment{}) << "the target starts as the layer's own colour";
+            dialog->HueSlider().setValue(40);
+            dialog->SaturationSlider().setValue(80);
+            emit dialog->SaturationSlider().sliderReleased();
+            dialog->CodeEdit().setText("GD");
+            if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+                dialog->grab().save(QString::fromStdString((fs::path(folder) / "garment-change-color.png").string()));
+            dialog->AddButton().click();
+            dialog->reject();
+        }
+    });
+    Command(CommandId::AddGarmentColor)->trigger();
+    ASSERT_TRUE(seen);
+    const CGPColorLayer* collar = document.GetGarment()->FindLayer("Collar");
+    ASSERT_NE(collar, nullptr);
+    ASSERT_EQ(collar->Colors.size(), 1u) << "Add stored it; Exit added nothing more";
+    EXPECT_EQ(collar->Colors[0]->ColorCode, "GD");
+    EXPECT_EQ(collar->CurrSelected, 1);
+    const std::uint32_t shown = document.Pictures().front()->GetBitmap()->Pixel(100, 20);
+    EXPECT_NE(shown & 0xFFFFFF, 0xE0E0D0u) << "the collar shows its new colour";
+    EXPECT_EQ(static_cast<ColorRef>(document.GetProjectPalette()->GetColorRGB(1)), collar->Colors[0]->TargetColor)
+        << "the palette lists the layer's colours after its own";
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *design, "garment-bar.png");
 }
 
 } // namespace

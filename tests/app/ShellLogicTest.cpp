@@ -28,11 +28,12 @@ TEST(OpenFileName, DispatchFollowsTheExtensionTableWithoutRegardToCase)
         const char* extension;
         OpenAction action;
     };
-    for (const Case& c : {Case{"ziv", OpenAction::NativeProject}, Case{"EFM", OpenAction::EncipheredProject},
-             Case{"dav", OpenAction::CondensedStitches}, Case{"exp", OpenAction::ExpandedStitches},
-             Case{"svgz", OpenAction::Artwork}, Case{"PES", OpenAction::HomeFormat},
-             Case{"pec", OpenAction::HomeFormat}, Case{"Dst", OpenAction::Tajima}, Case{"pat", OpenAction::ShcPattern},
-             Case{"jpeg", OpenAction::Unknown}, Case{"gfm", OpenAction::NativeProject}, Case{"", OpenAction::Unknown}}) {
+    for (const Case& c :
+        {Case{"ziv", OpenAction::NativeProject}, Case{"EFM", OpenAction::EncipheredProject},
+            Case{"dav", OpenAction::CondensedStitches}, Case{"exp", OpenAction::ExpandedStitches},
+            Case{"svgz", OpenAction::Artwork}, Case{"PES", OpenAction::HomeFormat}, Case{"pec", OpenAction::HomeFormat},
+            Case{"Dst", OpenAction::Tajima}, Case{"pat", OpenAction::ShcPattern}, Case{"jpeg", OpenAction::Unknown},
+            Case{"gfm", OpenAction::NativeProject}, Case{"", OpenAction::Unknown}}) {
         SCOPED_TRACE(c.extension);
         EXPECT_EQ(OpenActionFor(c.extension), c.action);
     }

@@ -501,7 +501,7 @@ void COru4App::InstallDesignDocuments()
         [edit = m_editCommands](QToolBar* bar) { edit->AttachStepLists(*bar); });
     m_printCommands = new CPrintCommands(*documents, m_defaults.m_printOptions, m_mainFrame->Actions());
     auto* pictureCommands = new CPictureCommands(*documents, m_mainFrame->Actions());
-    auto* garmentCommands = new CGarmentCommands(*documents, m_mainFrame->Actions());
+    auto* garmentCommands = new CGarmentCommands(*documents, m_mainFrame->Actions(), *m_mainFrame);
     auto* elementCommands = new CElementCommands(*documents, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())

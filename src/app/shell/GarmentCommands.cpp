@@ -1,15 +1,20 @@
 #include "app/shell/GarmentCommands.h"
 
+#include "app/bars/GarmentToolbar.h"
+#include "app/dialogs/ChangeColorDialog.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/shell/OpenDesigns.h"
 #include "document/Oru4Doc.h"
+#include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
+#include "products/garment/ColorComboData.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 
 namespace corvantia {
@@ -30,18 +35,26 @@ void RememberFolder(const std::filesystem::path& path)
 
 } // namespace
 
-CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& actions)
+CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, QMainWindow& frame)
     : QObject(&actions), m_documents(documents), m_actions(actions)
 {
     const std::pair<CommandId, bool (CGarmentCommands::*)()> handlers[]
         = {{CommandId::InsertGarmentView, &CGarmentCommands::InsertView},
             {CommandId::DeleteGarmentView, &CGarmentCommands::DeleteView},
+            {CommandId::DeleteGarmentLayer, &CGarmentCommands::DeleteLayer},
+            {CommandId::AddGarmentColor, &CGarmentCommands::AddColor},
             {CommandId::SaveGarmentJpegs, &CGarmentCommands::SaveJpegs}};
     for (const auto& [id, handler] : handlers) {
         QAction* action = actions.Action(id);
         connect(action, &QAction::triggered, this, [this, method = handler] { (this->*method)(); });
         action->setVisible(true);
     }
+    m_bar = new CGarmentToolbar(actions, &frame);
+    m_bar->SetChoiceHandlers([this](int index) { ShowView(index); }, [this](int index) { ChooseMask(index); });
+    // A row of its own: the bar is wide, and the rows above are full.
+    frame.addToolBarBreak(Qt::TopToolBarArea);
+    frame.addToolBar(Qt::TopToolBarArea, m_bar);
+    m_bar->hide();
     Refresh();
 }
 
@@ -56,7 +69,50 @@ void CGarmentCommands::Refresh()
     const COru4Doc* document = ActiveDocument();
     const bool garment = document && document->HoldsProductData();
     m_actions.Action(CommandId::DeleteGarmentView)->setEnabled(garment && document->GetGarmentViewIndex() >= 0);
+    const bool mask = garment && document->GetCurrentDesign();
+    m_actions.Action(CommandId::DeleteGarmentLayer)->setEnabled(mask);
+    m_actions.Action(CommandId::AddGarmentColor)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
     m_actions.Action(CommandId::SaveGarmentJpegs)->setEnabled(garment);
+    m_bar->UpdateFromDocument(garment ? document : nullptr);
+    if (garment)
+        ShowBarFor(*document);
+}
+
+void CGarmentCommands::ShowBarFor(const COru4Doc& document)
+{
+    // The bar comes up the first time a garment is shown; after that it stays as the user leaves it.
+    if (m_bBarShown || !document.HoldsProductData())
+        return;
+    m_bBarShown = true;
+    m_bar->show();
+}
+
+void CGarmentCommands::ShowView(int index)
+{
+    CDesignDocument* design = m_documents.ActiveDesign();
+    if (!design)
+        return;
+    if (design->Document().ShowGarmentView(index))
+        design->RefreshTitle();
+    Refresh();
+}
+
+void CGarmentCommands::ChooseMask(int index)
+{
+    if (COru4Doc* document = ActiveDocument())
+        document->SelectGarmentMask(index);
+    Refresh();
+}
+
+bool CGarmentCommands::DeleteLayer()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || !document->GetCurrentDesign())
+        return false;
+    const std::string name = document->GetCurrentDesign()->GetName();
+    const bool deleted = document->DeleteGarmentLayer(name);
+    Refresh();
+    return deleted;
 }
 
 bool CGarmentCommands::InsertView()
@@ -86,6 +142,22 @@ bool CGarmentCommands::DeleteView()
     design->RefreshTitle();
     Refresh();
     return true;
+}
+
+bool CGarmentCommands::AddColor()
+{
+    CDesignDocument* design = m_documents.ActiveDesign();
+    if (!design)
+        return false;
+    COru4Doc& document = design->Document();
+    const CGPColorLayer* layer = document.CurrentGarmentLayer();
+    if (!layer || !document.GetGarment()->ActiveView(document))
+        return false;
+    CChangeColorDialog dialog(document, layer->CurrSelected, design->Window());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    document.UpdateGarmentPalette();
+    Refresh();
+    return accepted || dialog.StoredColor();
 }
 
 bool CGarmentCommands::SaveJpegs()

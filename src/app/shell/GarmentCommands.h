@@ -2,13 +2,17 @@
 
 #include <QObject>
 
+class QMainWindow;
+
 namespace corvantia {
 
 class CDesignDocuments;
+class CGarmentToolbar;
 class COru4Doc;
 class CommandActions;
 
-/// The garment preview's document commands: Insert Garment View, Delete Garment View and Save Garment Jpegs.
+/// The garment preview's commands and its bar: Insert and Delete Garment View, Delete Garment Layer, Save Garment
+/// Jpegs, and the bar's lists of views and masks. The bar shows once a design becomes a garment document.
 class CGarmentCommands final : public QObject {
     Q_OBJECT
 public:
@@ -21,22 +25,33 @@ public:
         = "View JPG Files (*.jpg)|*.jpeg;*.jpg|All Combinations (*.jpg)|*.jpg2;*.jpeg;*.jpg|Single JPG "
           "File|*.jpg|Drop Zone/Product Data File (*.xml)|*.xml|";
 
-    CGarmentCommands(CDesignDocuments& documents, CommandActions& actions);
-    /// Enables the commands for the active document.
+    CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, QMainWindow& frame);
+    /// Enables the commands and fills the bar's lists for the active document.
     void Refresh();
+    CGarmentToolbar* Bar() const { return m_bar; }
 
     /// Insert Garment View on the active design, or on a new one without it: the chosen picture becomes a view of
     /// the design's garment and the one shown. False when nothing was added.
     bool InsertView();
     bool DeleteView();
+    /// Delete Garment Layer: the current mask's layer groups and garment layer.
+    bool DeleteLayer();
+    /// Add new color: the colour dialog on the current mask's layer, starting from its chosen colour set.
+    bool AddColor();
     /// Save Garment Jpegs: the kind of output follows the file type chosen.
     bool SaveJpegs();
 
 private:
     COru4Doc* ActiveDocument();
+    void ShowView(int index);
+    void ChooseMask(int index);
+    /// Shows the bar for a garment document; the user may hide it again.
+    void ShowBarFor(const COru4Doc& document);
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
+    CGarmentToolbar* m_bar = nullptr;
+    bool m_bBarShown = false;
 };
 
 } // namespace corvantia

@@ -86,8 +86,9 @@ public:
     /// Chooses the combination's sets in their layers and recolours the active view.
     void ApplyValidColor(IGarmentDocument& document, const CGPValidColor& combination);
     /// Recolours the document's picture from the active view's own pixels in the current colours, the texture
-    /// areas of the chosen sets laid over it; false without an active view and its pixels.
-    bool RecolorActiveView(IGarmentDocument& document);
+    /// areas of the chosen sets laid over it, and a preview set shown in place of its layer's choice; false
+    /// without an active view and its pixels.
+    bool RecolorActiveView(IGarmentDocument& document, const CGPColorSet* preview = nullptr);
     /// After layer outlines were edited: the active view's mask and average colours from the document's groups.
     void RebuildActiveMask(IGarmentDocument& document);
     /// Writes a JPEG preview of every view for the current colours, or with `all` for every colour combination,

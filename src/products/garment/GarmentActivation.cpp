@@ -205,7 +205,7 @@ void CGPColorComboData::ApplyValidColor(IGarmentDocument& document, const CGPVal
     RecolorActiveView(document);
 }
 
-bool CGPColorComboData::RecolorActiveView(IGarmentDocument& document)
+bool CGPColorComboData::RecolorActiveView(IGarmentDocument& document, const CGPColorSet* preview)
 {
     CGPColorChangeImageData* view = ActiveView(document);
     CImage* picture = document.GarmentPicture();
@@ -218,6 +218,7 @@ bool CGPColorComboData::RecolorActiveView(IGarmentDocument& document)
     CGPColorChangeImageData::RecolorRequest request;
     request.Source = &view->PixelData;
     request.HsvCache = &view->HsvCache;
+    request.Preview = preview;
     const bool done = view->Recolor(*this, recolored, request);
     view->RestoreTextures(*this, document);
     if (done)
