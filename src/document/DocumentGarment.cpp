@@ -290,7 +290,11 @@ bool COru4Doc::LoadGarmentPreparation(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    return LoadGarmentPreparation(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+}
+
+bool COru4Doc::LoadGarmentPreparation(std::vector<std::uint8_t> bytes)
+{
     GarmentPreparation preparation;
     if (!ReadGarmentPreparation(std::move(bytes), preparation))
         return false;

@@ -730,6 +730,8 @@ public:
     /// Reads a garment preparation into the document, replacing what it held, and shows its current view; false,
     /// the document unchanged, when the file cannot be read.
     bool LoadGarmentPreparation(const std::filesystem::path& path);
+    /// The same for the bytes of the file.
+    bool LoadGarmentPreparation(std::vector<std::uint8_t> bytes);
     /// The garment preparation of the document, the view being edited stored with it.
     std::vector<std::uint8_t> GarmentPreparationBytes();
 

@@ -2,15 +2,23 @@
 
 #include "app/bars/GarmentToolbar.h"
 #include "app/dialogs/ChangeColorDialog.h"
+#include "app/dialogs/ProductSizeDlg.h"
+#include "app/dialogs/ProductViewDlg.h"
+#include "app/panels/garment/GarmentPages.h"
+#include "app/panels/garment/GarmentPropertiesDlg.h"
 #include "artwork/picture/Image.h"
 #include "objects/vectors/VectorObject.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFiles.h"
+#include "platform/host/Host.h"
+#include "platform/settings/SettingsProfile.h"
 #include "products/GarmentFixtures.h"
 #include "products/garment/ColorComboData.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 
@@ -53,12 +61,24 @@ std::vector<std::string> FileNames(const fs::path& folder, const std::string& ex
 
 class GarmentProgram : public DesignProgram {
 protected:
-    /// Runs Insert Garment View on the picture file.
+    /// Runs Insert Garment View on the picture file, naming the view after it in the view dialog.
     void InsertView(const fs::path& picture)
     {
         FileDialogAnswer answer(0, picture.string());
+        QTimer names;
+        bool named = false;
+        QObject::connect(&names, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<CProductViewDlg*>(window); dialog && dialog->isVisible()) {
+                    dialog->NameList().setEditText(QString::fromStdString(picture.stem().string()));
+                    dialog->accept();
+                    named = true;
+                }
+        });
+        names.start(50);
         Command(CommandId::InsertGarmentView)->trigger();
         EXPECT_TRUE(answer.answered);
+        EXPECT_TRUE(named);
     }
 
     /// A layer group over the part of the shown picture that lies between the fractions of its width and height.
@@ -232,6 +252,110 @@ TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
     design->Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, *design, "garment-bar.png");
+}
+
+/// Presses a button of a garment page by its key.
+void Press(CGarmentPage& page, const std::string& key)
+{
+    page.OnValueChanged(key);
+}
+
+// The garment sheet edits the sizes, after checking them, and makes every combination of the layers' colours;
+// choosing one on the page shows the garment in it.
+// Add Product View offers the usual view names and the user's own, which it keeps.
+TEST_F(GarmentProgram, AddedViewNamesAreOfferedAgain)
+{
+    ASSERT_TRUE(started);
+    SettingsProfile& profile = CurrentHost().Profile();
+    {
+        CProductViewDlg dialog(profile);
+        EXPECT_EQ(dialog.NameList().count(), 4);
+        EXPECT_FALSE(dialog.AddButton().isEnabled());
+        dialog.NameList().setEditText("front");
+        dialog.AddTypedName();
+        EXPECT_EQ(dialog.NameList().count(), 4) << "\"Front\" is there in another case";
+        dialog.NameList().setEditText("Sleeve");
+        dialog.AddTypedName();
+        dialog.accept();
+        EXPECT_EQ(dialog.ViewName(), "Sleeve");
+    }
+    CProductViewDlg again(profile);
+    ASSERT_EQ(again.NameList().count(), 5);
+    EXPECT_EQ(again.NameList().itemText(4), "Sleeve");
+}
+
+TEST_F(GarmentProgram, TheSheetEditsSizesAndMakesEveryCombination)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
+    CGPColorComboData& garment = *document.GetGarment();
+    for (const auto& [name, color] : {std::pair{"Red", 0x0000C0u}, {"Green", 0x20A020u}, {"Navy", 0x602010u}})
+        AddSet(*garment.FindLayer("Body", true), name, "", color);
+    for (const auto& [name, color] : {std::pair{"White", 0xF0F0F0u}, {"Gold", 0x20B0E0u}})
+        AddSet(*garment.FindLayer("Collar", true), name, "", color);
+    document.RefreshGarmentView();
+
+    Command(CommandId::GarmentProperties)->trigger();
+    CGarmentPropertiesDlg* sheet = app.MainFrame()->findChild<CGarmentPropertiesDlg*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(sheet->SelectPage("Product::Color Combos"));
+    CGarmentPage& combos = *sheet->ActivePage();
+    Press(combos, "AddAll");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "No Size specified, aborting");
+    EXPECT_TRUE(garment.ValidColors.empty());
+
+    ASSERT_TRUE(sheet->SelectPage("Product::Sizes"));
+    bool edited = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CProductSizeDlg*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            edited = true;
+            dialog->CodeEdit().setText("L");
+            EXPECT_FALSE(dialog->AddSize()) << "no size name";
+            dialog->SizeEdit().setText("Large");
+            dialog->WeightEdit().setText("0.3");
+            dialog->PriceEdit().setText("12.5");
+            EXPECT_TRUE(dialog->AddSize());
+            dialog->SizeEdit().setText("Medium");
+            dialog->CodeEdit().setText("M");
+            EXPECT_TRUE(dialog->AddSize());
+            dialog->accept();
+        }
+    });
+    Press(*sheet->ActivePage(), "EditSizes");
+    ASSERT_TRUE(edited);
+    ASSERT_GE(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1], "Validation Error on Field: \"Size:\", The field is empty");
+    ASSERT_EQ(garment.ProductMaster->SizeData.size(), 2u);
+
+    ASSERT_TRUE(sheet->SelectPage("Product::Color Combos"));
+    Press(*sheet->ActivePage(), "AddAll");
+    ASSERT_EQ(garment.ValidColors.size(), 6u) << "three colours by two";
+    QListWidget* list = sheet->ActivePage()->List(CGPColorComboProp::kCombosKey);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 6);
+    EXPECT_EQ(list->item(0)->text(), "*Red/White (L,M)");
+    list->setCurrentRow(5);
+    EXPECT_EQ(garment.GetLayerSelection("Body"), 3) << "choosing a combination shows it";
+    EXPECT_EQ(garment.GetLayerSelection("Collar"), 2);
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        sheet->grab().save(QString::fromStdString((fs::path(folder) / "garment-sheet-combos.png").string()));
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *design, "garment-navy-gold.png");
 }
 
 } // namespace

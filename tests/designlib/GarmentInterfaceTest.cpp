@@ -2,6 +2,7 @@
 #include "designlib/garment/XmlFileStoreArchive.h"
 
 #include "archive/binary/XBinStoreArchive.h"
+#include "document/GarmentPreparation.h"
 #include "platform/serial/File.h"
 #include "platform/serial/TextCodec.h"
 #include "products/GarmentFixtures.h"
@@ -197,6 +198,28 @@ TEST_F(GarmentInterfaceTest, WithoutFlagsTheDefaultItemsSizeIsTheDefault)
     EXPECT_GT(first, text.find("<Name>Medium</Name>"));
     EXPECT_GT(text.find("<DefaultSize>", first + 1), text.rfind("<Name>Medium</Name>", text.find("<Colors")))
         << "both sizes coded M";
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+TEST(GarmentPreparationFile, APreparationThatTheProgramSavesOpensInTheInterface)
+{
+    RegisterGarmentFixtures();
+    TempFolder folder;
+    const std::unique_ptr<CGPColorComboData> garment = SampleGarment();
+    const std::vector<std::uint8_t> bytes = WriteGarmentPreparation(*garment, 0, "notes");
+    std::ofstream(folder / "saved.gfm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    CGPInterface gp;
+    ASSERT_EQ(gp.Open(Utf8ToUtf16((folder / "saved.gfm").string())), 1);
+    ASSERT_NE(gp.Garment(), nullptr);
+    EXPECT_EQ(gp.Garment()->Views.size(), 1u);
+    EXPECT_EQ(gp.Garment()->ValidColors.size(), 2u);
+    EXPECT_EQ(gp.GetNumSaveJpegs(), 2);
 }
 
 } // namespace

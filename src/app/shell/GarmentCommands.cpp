@@ -3,8 +3,12 @@
 #include "app/bars/GarmentToolbar.h"
 #include "app/dialogs/ChangeColorDialog.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/ProductViewDlg.h"
+#include "app/dialogs/SelectNameDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/garment/GarmentPages.h"
+#include "app/panels/garment/GarmentPropertiesDlg.h"
 #include "app/shell/OpenDesigns.h"
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
@@ -36,13 +40,14 @@ void RememberFolder(const std::filesystem::path& path)
 } // namespace
 
 CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, QMainWindow& frame)
-    : QObject(&actions), m_documents(documents), m_actions(actions)
+    : QObject(&actions), m_documents(documents), m_actions(actions), m_frame(frame)
 {
     const std::pair<CommandId, bool (CGarmentCommands::*)()> handlers[]
         = {{CommandId::InsertGarmentView, &CGarmentCommands::InsertView},
             {CommandId::DeleteGarmentView, &CGarmentCommands::DeleteView},
             {CommandId::DeleteGarmentLayer, &CGarmentCommands::DeleteLayer},
             {CommandId::AddGarmentColor, &CGarmentCommands::AddColor},
+            {CommandId::GarmentProperties, &CGarmentCommands::ShowProperties},
             {CommandId::SaveGarmentJpegs, &CGarmentCommands::SaveJpegs}};
     for (const auto& [id, handler] : handlers) {
         QAction* action = actions.Action(id);
@@ -73,7 +78,10 @@ void CGarmentCommands::Refresh()
     m_actions.Action(CommandId::DeleteGarmentLayer)->setEnabled(mask);
     m_actions.Action(CommandId::AddGarmentColor)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
     m_actions.Action(CommandId::SaveGarmentJpegs)->setEnabled(garment);
+    m_actions.Action(CommandId::GarmentProperties)->setEnabled(garment);
     m_bar->UpdateFromDocument(garment ? document : nullptr);
+    if (m_sheet)
+        m_sheet->Reload();
     if (garment)
         ShowBarFor(*document);
 }
@@ -128,7 +136,11 @@ bool CGarmentCommands::InsertView()
         design = dynamic_cast<CDesignDocument*>(m_documents.NewDocument());
     if (!design)
         return false;
-    const bool shown = design->Document().InsertGarmentView(path, path.stem().string()) != nullptr;
+    // The view is named as the user chooses, or after its picture file.
+    CProductViewDlg names(CurrentHost().Profile(), design->Window());
+    const std::string name = names.exec() == QDialog::Accepted ? names.ViewName() : std::string();
+    const bool shown
+        = design->Document().InsertGarmentView(path, name.empty() ? path.stem().string() : name) != nullptr;
     design->RefreshTitle();
     Refresh();
     return shown;
@@ -158,6 +170,37 @@ bool CGarmentCommands::AddColor()
     document.UpdateGarmentPalette();
     Refresh();
     return accepted || dialog.StoredColor();
+}
+
+bool CGarmentCommands::ShowProperties()
+{
+    COru4Doc* document = ActiveDocument();
+    if (!document || !document->HoldsProductData())
+        return false;
+    if (!m_sheet) {
+        m_sheet = new CGarmentPropertiesDlg(&m_frame);
+        m_sheet->SetChangeListener([this] { Refresh(); });
+        m_sheet->SetDocumentSource([this]() -> COru4Doc* {
+            COru4Doc* active = ActiveDocument();
+            return active && active->HoldsProductData() ? active : nullptr;
+        });
+        CGPViewProp& views = m_sheet->ViewsPage();
+        views.insertView = [this] { InsertView(); };
+        views.deleteView = [this] { DeleteView(); };
+        views.askName = [sheet = m_sheet](std::string& name) {
+            CSelectNameDlg dialog(sheet);
+            dialog.m_name = name;
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            name = dialog.m_name;
+            return true;
+        };
+        m_sheet->SelectPage("Product");
+    }
+    m_sheet->Reload();
+    m_sheet->show();
+    m_sheet->raise();
+    return true;
 }
 
 bool CGarmentCommands::SaveJpegs()

@@ -7,6 +7,7 @@ class QMainWindow;
 namespace corvantia {
 
 class CDesignDocuments;
+class CGarmentPropertiesDlg;
 class CGarmentToolbar;
 class COru4Doc;
 class CommandActions;
@@ -38,6 +39,9 @@ public:
     bool DeleteLayer();
     /// Add new color: the colour dialog on the current mask's layer, starting from its chosen colour set.
     bool AddColor();
+    /// Garment Properties: the garment sheet, made on first use and kept.
+    bool ShowProperties();
+    CGarmentPropertiesDlg* Sheet() const { return m_sheet; }
     /// Save Garment Jpegs: the kind of output follows the file type chosen.
     bool SaveJpegs();
 
@@ -51,6 +55,8 @@ private:
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
     CGarmentToolbar* m_bar = nullptr;
+    QMainWindow& m_frame;
+    CGarmentPropertiesDlg* m_sheet = nullptr;
     bool m_bBarShown = false;
 };
 
