@@ -235,6 +235,12 @@ public:
     void MoveColor(int from, int to);
     /// Inverts the lock of table entry `index` as one undo step.
     void ToggleColorLocked(int index);
+    /// The threads of the design's colour steps in sewing order, as the machine files sew them: entry k is the
+    /// thread of step k. The steps are numbered afresh.
+    std::vector<CColorInfo> GetColorSequence();
+    /// Gives every colour step the thread of its entry, where it differs, as one undo step; entries beyond the
+    /// steps are ignored. False when no step changed.
+    bool SetColorSequence(const std::vector<CColorInfo>& threads);
     /// The colour that the colour pages edit: -1 the background, otherwise a palette or table index.
     int GetColorEditIndex() const { return m_nColorEditIndex; }
     void SetColorEditIndex(int index) { m_nColorEditIndex = index; }

@@ -26,6 +26,7 @@ constexpr const char* kReplaceStep = "Replace Color";
 constexpr const char* kAppendStep = "Append Color";
 constexpr const char* kMoveStep = "Move Color";
 constexpr const char* kLockStep = "Locked";
+constexpr const char* kSequenceStep = "Color Sequence";
 
 /// Table entries and colour steps are matched by thread: colour, number, names and needle pattern.
 bool SameThread(const CColorInfo& a, const CColorInfo& b)
@@ -38,6 +39,32 @@ int FindEntry(const std::vector<CActiveColors>& table, const CColorInfo& colour)
     const auto found = std::find_if(
         table.begin(), table.end(), [&](const CActiveColors& entry) { return SameThread(entry, colour); });
     return found == table.end() ? -1 : static_cast<int>(found - table.begin());
+}
+
+/// Gives each colour block of the objects, through nested designs, whose place in the colour sequence is a
+/// step with a changed thread, that thread. The blocks carry their places once the sequence is numbered; objects
+/// that the sequence passes over (vector objects) are left alone. Whether any block changed.
+bool RecolorSteps(COutlines& object, const std::vector<CColorInfo>& threads, const std::vector<bool>& changed)
+{
+    if (auto* design = dynamic_cast<CDesign*>(&object)) {
+        bool any = false;
+        for (const auto& child : design->Children())
+            any = RecolorSteps(*child, threads, changed) || any;
+        return any;
+    }
+    if (object.IsVectorObject())
+        return false;
+    bool any = false;
+    for (int block = 0; block < object.GetColorCount(); ++block) {
+        const CColorInfo* current = object.GetColorInfo(block);
+        const int step = current ? current->m_nColorIndex : -1;
+        if (step < 0 || step >= static_cast<int>(threads.size()) || !changed[static_cast<std::size_t>(step)])
+            continue;
+        CColorInfo thread = threads[static_cast<std::size_t>(step)];
+        thread.m_nColorIndex = step;
+        any = object.SetColorInfo(&thread, block) != 0 || any;
+    }
+    return any;
 }
 
 CActiveColors NewEntry(const CColorInfo& colour)
@@ -94,6 +121,40 @@ void COru4Doc::NumberColorSequence()
     ColorSequenceArray sequence;
     for (const auto& design : m_project.designs)
         design->CollectColorSequence(sequence, kNumberSequence, 0, 0);
+}
+
+std::vector<CColorInfo> COru4Doc::GetColorSequence()
+{
+    ColorSequenceArray sequence;
+    for (const auto& design : m_project.designs)
+        design->CollectColorSequence(sequence, kNumberSequence, 0, 0);
+    std::vector<CColorInfo> threads;
+    threads.reserve(sequence.size());
+    for (const ColorSequence& step : sequence)
+        threads.push_back(step.color);
+    return threads;
+}
+
+bool COru4Doc::SetColorSequence(const std::vector<CColorInfo>& threads)
+{
+    const std::vector<CColorInfo> current = GetColorSequence();
+    std::vector<bool> changed(current.size(), false);
+    bool any = false;
+    for (std::size_t step = 0; step < current.size() && step < threads.size(); ++step) {
+        changed[step] = !current[step].IsEqual(threads[step]);
+        any = any || changed[step];
+    }
+    if (!any)
+        return false;
+    auto action = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
+    bool recolored = false;
+    for (const auto& design : m_project.designs)
+        recolored = RecolorSteps(*design, threads, changed) || recolored;
+    if (!recolored)
+        return false;
+    UpdateColorTable();
+    CommitColorStep(std::move(action), HintColorChanged, kSequenceStep);
+    return true;
 }
 
 bool COru4Doc::SetColorOfSelection(int index, bool fromTable, const CColorInfo* colour)

@@ -390,7 +390,8 @@ void CMainFrame::OnSpokenSheetCommand(COru4PropertySheet& sheet, int value)
         PressSheetButton(sheet, QDialogButtonBox::Cancel);
         return;
     case 1703:
-        PressSheetButton(sheet, QDialogButtonBox::Apply);
+        if (QPushButton* apply = sheet.ApplyButton(); apply && apply->isVisible() && apply->isEnabled())
+            apply->click();
         return;
     case 1704:
         PressSheetButton(sheet, QDialogButtonBox::Help);

@@ -1,5 +1,7 @@
 #include "app/panels/classic/TavorSettingsProp.h"
 
+#include "app/panels/classic/ColorSeqProp.h"
+
 #include "app/AppTesting.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -123,6 +126,63 @@ TEST_F(TavorSettingsPage, SettingsByColorStartFromTheDesignsValuesAndCancelLeave
     prepared->sheet->reject();
     EXPECT_FALSE(document.GetMachineSettings().settingsByColor);
     EXPECT_TRUE(document.GetMachineSettings().colorSettings.empty());
+}
+
+TEST_F(TavorSettingsPage, TheColorCellsShowTheThreadEachStepSews)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    EXPECT_EQ(page.Checker().Colors(), (std::vector<std::int32_t>{kRed, kBlue}));
+    // Drawn as the threads are: the first cell red, the second blue.
+    const QImage cells = page.Checker().widget()->grab().toImage();
+    const int middle = CVrAdvCheckerCtrl::kCellSize / 2;
+    EXPECT_EQ(cells.pixelColor(middle, middle), QColor(Qt::red));
+    EXPECT_EQ(cells.pixelColor(CVrAdvCheckerCtrl::kCellSize + middle, middle), QColor(Qt::blue));
+}
+
+TEST_F(TavorSettingsPage, ColorSequenceGivesAStepAnotherColorAsOneUndoStep)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    ASSERT_TRUE(page.ColorSequenceButton().isVisible());
+    CColorInfo chosen;
+    ASSERT_TRUE(document.GetProjectPalette()->GetColorInfo(3, chosen));
+    QString title;
+    int pages = 0;
+    page.SetColorSequenceSheetRunner([&](COru4PropertySheet& sheet) {
+        title = sheet.windowTitle();
+        pages = sheet.PageCount();
+        sheet.show();
+        QTest::qWait(10);
+        auto* sequence = dynamic_cast<CColorSeqProp*>(sheet.Page(0));
+        ASSERT_NE(sequence, nullptr);
+        ASSERT_EQ(sequence->Steps().size(), 2u);
+        EXPECT_EQ(sequence->StepNumber(), 1);
+        // Step 2, then the palette's fourth colour, as the user clicks them.
+        const int middle = CVrAdvCheckerCtrl::kCellSize / 2;
+        QTest::mouseClick(
+            sequence->StepCells().widget(), Qt::LeftButton, {}, QPoint(CVrAdvCheckerCtrl::kCellSize + middle, middle));
+        EXPECT_EQ(sequence->StepNumber(), 2);
+        const int columns = sequence->PaletteCells().widget()->width() / CVrAdvCheckerCtrl::kCellSize;
+        ASSERT_GT(columns, 3);
+        QTest::mouseClick(sequence->PaletteCells().widget(), Qt::LeftButton, {},
+            QPoint(3 * CVrAdvCheckerCtrl::kCellSize + middle, middle));
+        EXPECT_TRUE(sequence->Steps()[1].IsEqual(chosen));
+        EXPECT_EQ(sequence->StepThread().text().toStdString(), chosen.FormatText());
+        if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+            sheet.grab().save(QString("%1/color-sequence-sheet.png").arg(folder));
+        sheet.accept();
+    });
+    page.ColorSequenceButton().click();
+    EXPECT_EQ(title, "Settings");
+    EXPECT_EQ(pages, 1);
+    const auto& objects = document.GetDesign(0)->Children();
+    EXPECT_EQ(objects[0]->GetColorInfoCopy().m_nColor, kRed);
+    EXPECT_TRUE(objects[1]->GetColorInfoCopy().IsEqual(chosen));
+    EXPECT_EQ(page.Checker().Colors(), (std::vector<std::int32_t>{kRed, chosen.m_nColor}));
+    Shot("tavor-page-after-sequence.png");
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->Children()[1]->GetColorInfoCopy().m_nColor, kBlue);
 }
 
 TEST_F(TavorSettingsPage, AColorKeepsItsOwnValuesAndSewingAsAWholeDropsThem)

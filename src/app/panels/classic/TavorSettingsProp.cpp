@@ -1,6 +1,8 @@
 #include "app/panels/classic/TavorSettingsProp.h"
 
-#include "colors/Oru4Palette.h"
+#include "app/panels/classic/ColorSeqProp.h"
+#include "app/panels/classic/PropertySheet.h"
+
 #include "document/Oru4Doc.h"
 #include "platform/host/Host.h"
 #include "platform/settings/ProfileSections.h"
@@ -39,9 +41,10 @@ constexpr std::array kThreadColumns{"Thread Name", "Speed", "Column Feed", "Run/
     "Tail Length", "Trim Type", "Thread Break Detection", "Bobbin Break Detection", "Feed Control Mode",
     "Autofeed Lower Limit", "Autofeed Upper Limit"};
 
-QColor ColorOf(std::int32_t rgb)
+/// A thread colour as the designs keep it, 0x00BBGGRR.
+QColor ColorOf(std::int32_t colour)
 {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 QString Text(int value)
@@ -321,6 +324,9 @@ void CTavorSettingsProp::BuildControls()
     m_colorHint = new QLabel("Click a color to see and change its settings.", this);
     m_colorHint->setWordWrap(true);
     right->addWidget(m_colorHint);
+    m_colorSequence = new QPushButton("Color Sequence...", this);
+    connect(m_colorSequence, &QPushButton::clicked, this, [this] { EditColorSequence(); });
+    right->addWidget(m_colorSequence, 0, Qt::AlignLeft);
 
     auto* threadGroup = new QGroupBox("Thread Types", this);
     m_threadGroup = threadGroup;
@@ -377,6 +383,7 @@ bool CTavorSettingsProp::OnSetActive()
         ShowColorControls();
         const bool fabric = EditsFabricStyle();
         m_byColor->setVisible(!fabric);
+        m_colorSequence->setVisible(!fabric);
         m_threadGroup->setVisible(!fabric);
         m_showing = false;
         ShowValues();
@@ -396,16 +403,34 @@ void CTavorSettingsProp::ShowColorControls()
     m_colorHint->setVisible(shown);
 }
 
-std::vector<std::int32_t> CTavorSettingsProp::StepColors(int count) const
+std::vector<std::int32_t> CTavorSettingsProp::StepColors() const
 {
+    // The thread that each colour step sews, in sewing order.
     std::vector<std::int32_t> colors;
+    if (COru4Doc* document = GetDocument())
+        for (const CColorInfo& thread : document->GetColorSequence())
+            colors.push_back(thread.m_nColor);
+    return colors;
+}
+
+void CTavorSettingsProp::EditColorSequence()
+{
     COru4Doc* document = GetDocument();
     if (!document)
-        return colors;
-    const COru4Palette* palette = document->GetProjectPalette();
-    for (int step = 0; step < count; ++step)
-        colors.push_back(palette && palette->GetNumColors() > 0 ? palette->GetColorRGB(step) : 0);
-    return colors;
+        return;
+    // The sequence's page is a page set of its own; the page that is active here stays the active one after it.
+    const std::uint64_t activePage = PageContext().activePageId;
+    CColorSeqProp page(*document);
+    {
+        COru4PropertySheet sheet(kColorSequenceCaption, this, 0);
+        sheet.AddPage(&page);
+        if (m_runSequenceSheet)
+            m_runSequenceSheet(sheet);
+        else
+            sheet.exec();
+    }
+    PageContext().activePageId = activePage;
+    RefreshColorChecker();
 }
 
 void CTavorSettingsProp::LoadColorSettings()
@@ -421,13 +446,13 @@ void CTavorSettingsProp::LoadColorSettings()
     m_settingsByColor = !m_colorSettings.empty();
     if (m_colorSettings.size() < steps)
         m_colorSettings.resize(steps, m_values);
-    m_checker->SetColors(StepColors(static_cast<int>(steps)));
+    m_checker->SetColors(StepColors());
 }
 
 void CTavorSettingsProp::RefreshColorChecker()
 {
-    if (const COru4Doc* document = GetDocument())
-        m_checker->SetColors(StepColors(document->CountColorChanges() + 1));
+    if (GetDocument())
+        m_checker->SetColors(StepColors());
 }
 
 void CTavorSettingsProp::SetColorNumber(int number)

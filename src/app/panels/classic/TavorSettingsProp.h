@@ -25,6 +25,7 @@ namespace corvantia {
 
 class CFabricStyle;
 class COru4Doc;
+class COru4PropertySheet;
 
 /// Colour cells of 25 pixels in rows, scrolled vertically; a click on a cell tells its index.
 class CVrAdvCheckerCtrl : public QScrollArea {
@@ -33,9 +34,10 @@ public:
 
     explicit CVrAdvCheckerCtrl(QWidget* parent);
 
-    /// Shows `count` cells in these colours (0xRRGGBB), one a cell.
+    /// Shows one cell for each of these thread colours (0x00BBGGRR, as the designs keep them).
     void SetColors(std::vector<std::int32_t> colors);
     int CellCount() const { return static_cast<int>(m_colors.size()); }
+    const std::vector<std::int32_t>& Colors() const { return m_colors; }
     void SetCellClicked(std::function<void(int)> handler) { m_clicked = std::move(handler); }
     /// The cell under a point of the cells' own widget, counting scrolled rows; -1 for none.
     int CellAt(QPoint point) const;
@@ -76,6 +78,8 @@ class CTavorSettingsProp final : public COru4PropertyPage {
 public:
     static constexpr std::uint64_t kPageId = MakePageId(0x80000000u, 0);
     static constexpr const char* kCaption = "Tavor";
+    /// The title of the sheet that "Color Sequence..." opens.
+    static constexpr const char* kColorSequenceCaption = "Settings";
 
     struct Range {
         int least;
@@ -105,6 +109,15 @@ public:
     void PickThreadType(int row);
     /// Copies the picked thread type into the page and into the current colour's setting.
     void ApplyThread();
+    /// "Color Sequence...": the design's colour sequence on a page of its own, in a modal sheet; the colour cells
+    /// show the sequence as it is afterwards.
+    void EditColorSequence();
+    /// The sequence's sheet that the next "Color Sequence..." opens, given before it runs; tests answer it.
+    void SetColorSequenceSheetRunner(std::function<void(COru4PropertySheet&)> runner)
+    {
+        m_runSequenceSheet = std::move(runner);
+    }
+    QPushButton& ColorSequenceButton() const { return *m_colorSequence; }
     /// Opens the thread type's own page alone, when the row may be edited, and lists the types again after it.
     bool EditThreadType(int row);
     static bool IsThreadTypeEditable(int row);
@@ -146,7 +159,7 @@ private:
     void OnValueEdited();
     void StoreInCurrentColor(const CVrColorSetting& previous);
     CVrColorSetting* CurrentColorSetting();
-    std::vector<std::int32_t> StepColors(int count) const;
+    std::vector<std::int32_t> StepColors() const;
 
     CVrColorSetting m_values;
     bool m_settingsByColor = false;
@@ -157,6 +170,7 @@ private:
     std::optional<CVrColorSetting> m_picked;
     bool m_showing = false;
     std::function<void(CThreadPropertiesSheet&)> m_runSheet;
+    std::function<void(COru4PropertySheet&)> m_runSequenceSheet;
 
     QSpinBox* m_columnFeed = nullptr;
     QSpinBox* m_runFillFeed = nullptr;
@@ -179,6 +193,7 @@ private:
     QWidget* m_threadGroup = nullptr;
     QTreeWidget* m_threadTypes = nullptr;
     QPushButton* m_applyThread = nullptr;
+    QPushButton* m_colorSequence = nullptr;
 };
 
 } // namespace corvantia
