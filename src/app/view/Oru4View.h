@@ -211,6 +211,9 @@ public:
     void Edit3dSettings();
     /// Runs "Slow Redraw Step Size" over the slow-redraw bar's step settings and keeps them on OK.
     void EditSlowRedrawSteps();
+    /// Runs "Sequin" over the pattern library's sequin shapes; OK makes the chosen one the default sequin, keeps
+    /// it in the settings and draws the view again.
+    void EditSequinDefaults();
     /// While set, drawing steps run without a budget (a mouse handler is under way).
     void SetInputBusy(bool busy) { m_bInputBusy = busy; }
     /// The retained picture of the client area.

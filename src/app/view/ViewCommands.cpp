@@ -37,6 +37,9 @@ namespace corvantia {
 
 namespace {
 
+/// The sequin eject button of the object and input bars; its right-click chooses the default sequin.
+constexpr int kSequinEjectButton = 46140;
+
 struct InputCommand {
     CommandId id;
     int inputKind;
@@ -326,9 +329,14 @@ private:
         return true;
     }
 
-    /// The step buttons of the slow-redraw bar set their step sizes, and Show in 3D the 3-D settings.
+    /// The step buttons of the slow-redraw bar set their step sizes, Show in 3D the 3-D settings, and the sequin
+    /// eject button the default sequin.
     static bool ShowDrawingSettings(int commandId, COru4View& view)
     {
+        if (commandId == kSequinEjectButton) {
+            view.EditSequinDefaults();
+            return true;
+        }
         switch (static_cast<CommandId>(commandId)) {
         case CommandId::SlowGoToBeginning:
         case CommandId::SlowStepBack:

@@ -1,6 +1,8 @@
 #include "app/bars/SlowDrawDialogBar.h"
 #include "app/dialogs/DrawingSettingsDlgs.h"
+#include "app/dialogs/SequinDefaultDlg.h"
 #include "app/frame/MainFrameInterface.h"
+#include "app/shell/Application.h"
 #include "app/view/Oru4View.h"
 #include "app/view/ViewGlWindow.h"
 #include "app/view/ViewRenderer.h"
@@ -82,6 +84,19 @@ void COru4View::EditSlowRedrawSteps()
     bar->m_nSmallStepStitches = dialog.Steps().stitches;
     bar->m_nSmallStepPercent = dialog.Steps().percent;
     bar->SaveSettings(CurrentHost().Profile());
+}
+
+void COru4View::EditSequinDefaults()
+{
+    COru4App* app = COru4App::Instance();
+    CCustomFactory* library = app ? app->PatternLibrary() : nullptr;
+    if (!library)
+        return;
+    CSequinDefaultDlg dialog(*library, CurrentHost().Profile(), window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ResetDrawPass();
+    InvalidateDevice(nullptr);
 }
 
 void COru4View::RecreateRenderer()
