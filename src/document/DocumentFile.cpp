@@ -2,6 +2,7 @@
 
 #include "document/ReadOnlyFiles.h"
 #include "document/UpdateHints.h"
+#include "document/oldfiles/Oru3ObjectFile.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
@@ -74,7 +75,8 @@ OpenResult COru4Doc::OnOpenDocument(const std::filesystem::path& path)
     DeleteContents();
     if (IsGarmentFile(path) ? !LoadGarmentPreparation(path) : !LoadDesignFile(path)) {
         Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
-        prompts.Tell(WithPath(OpenFailureText, path), PromptIcon::Error);
+        const char* text = IsOlderObjectFile(path) ? kOlderObjectFileText : OpenFailureText;
+        prompts.Tell(WithPath(text, path), PromptIcon::Error);
         DeleteContents();
         m_bOpenFailed = true;
         m_path.clear();

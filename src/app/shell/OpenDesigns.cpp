@@ -24,6 +24,7 @@
 #include "document/MachineExport.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
+#include "document/oldfiles/Oru3ObjectFile.h"
 #include "document/pages/ProjectValues.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
@@ -64,6 +65,7 @@ constexpr const char* kNativeExtension = ".ziv";
 /// A garment document saves as a garment preparation, which keeps all its views.
 constexpr const char* kGarmentSaveFilter = "Garment Preparation File (*.gfm)|*.gfm||";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
+constexpr const char* kUnreadableObjectFileText = "Unable to read the file %s: it is damaged or of another kind.";
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -333,6 +335,12 @@ bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& pat
         }
         // A picture that cannot be read has offered the user another file already.
         return m_document->ImportPictureFile(path);
+    case OpenAction::OefDesign:
+        if (IsOlderObjectFile(path))
+            CurrentPrompts().Tell(FilledText(kOlderObjectFileText, path.string()), PromptIcon::Warning);
+        else
+            CurrentPrompts().Tell(FilledText(kUnreadableObjectFileText, path.string()), PromptIcon::Error);
+        return false;
     case OpenAction::HomeFormat:
         if (m_document->ImportHomeFormatFile(path, true))
             return true;
