@@ -1,0 +1,54 @@
+#include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
+#include "objects/core/ExpStitch.h"
+#include "objects/core/design/Design.h"
+#include "shellext/thumbnail/DesignThumbnailer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace corvantia {
+namespace {
+
+constexpr int kObjects = 200;
+constexpr int kStitches = 200'000;
+constexpr int kThumbnailSize = 256;
+
+/// A machine file of 200 zigzags in five colours, 200,000 stitches in all.
+std::filesystem::path LargeMachineFile()
+{
+    RegisterDocumentClasses();
+    CZIVDesignDocument document;
+    auto design = std::make_unique<CDesign>(0);
+    const int perObject = kStitches / kObjects;
+    for (int i = 0; i < kObjects; ++i) {
+        auto object = std::make_unique<CExpStitch>();
+        CColorInfo colour;
+        colour.m_nColor = 0x203040 * (1 + i / 40);
+        object->SetColorInfo(&colour, 0);
+        for (int k = 0; k < perObject; ++k)
+            object->m_stitches.emplace_back(
+                ExpandedFunction::Stitch, CPoint2D((i % 20) * 60.0 + (k % 2) * 50.0, (i / 20) * 120.0 + k * 0.1));
+        design->AddChild(std::move(object));
+    }
+    document.InsertDesign(false, std::move(design));
+    const auto path
+        = std::filesystem::temp_directory_path() / ("corvantia-bench-" + std::to_string(::getpid()) + ".dst");
+    document.ExportDesignFile(path);
+    return path;
+}
+
+void BM_ThumbnailerMachineFile(benchmark::State& state)
+{
+    const std::filesystem::path path = LargeMachineFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shellext::DesignThumbnail(path, kThumbnailSize));
+    std::filesystem::remove(path);
+}
+// Drawing runs on threads of its own, so only the wall clock shows what the file manager waits.
+BENCHMARK(BM_ThumbnailerMachineFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace corvantia
