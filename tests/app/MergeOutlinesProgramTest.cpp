@@ -110,7 +110,9 @@ TEST_F(NewDesignProgram, CopyPutsTheSelectionOnTheSystemClipboardAsIllustratorAr
 {
     DigitizeFill();
     ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 1);
-    Doc().Selection() = {Doc().GetDesign(0)->GetChild(0)};
+    Command(CommandId::EditSelectAll)->trigger();
+    ASSERT_EQ(Doc().Selection().size(), 1u);
+    ASSERT_TRUE(Command(CommandId::EditCopy)->isEnabled());
     Command(CommandId::EditCopy)->trigger();
     QTest::qWait(20);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
