@@ -2,7 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+/// The thumbnails are drawn flat, as where no drawing context can be had: the fuzzing reaches the design's reading
+/// and drawing, not the system's graphics driver.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no-such-vendor.json", 1);
+    return 0;
+}
 
 /// Takes any bytes as a design file handed to the file manager's object, the first byte choosing its name, and
 /// asks for its thumbnail as the thumbnailer does.
