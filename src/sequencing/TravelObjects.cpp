@@ -3,6 +3,7 @@
 #include "generator/GenerateStitches.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
+#include "generator/path/StitchPath.h"
 #include "geometry/points/PointKinds.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -326,26 +327,6 @@ std::unique_ptr<COutlines> NewTravelRun(COutlines* templ, const CPrjDefaults* de
     return walk;
 }
 
-/// The point kinds that the library's travel along a path treats as corners.
-bool IsLineLike(int kind)
-{
-    switch (kind) {
-    case 2:
-    case 9:
-    case 10:
-    case 30:
-    case 33:
-    case 34:
-    case 48:
-    case 52:
-    case 53:
-    case 60:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// The key vertices of a path, with their kinds and arc lengths; the kinds of vertices before the first or after
 /// the last read as corners.
 class KeyVertices {
@@ -369,7 +350,7 @@ private:
 template <class Add>
 void AddPathVertices(const KeyVertices& keys, int first, int last, double from, double to, Add&& add)
 {
-    const auto lineLike = [&](int i) { return IsLineLike(keys.InnerKind(i)); };
+    const auto lineLike = [&](int i) { return IsCornerKeyType(keys.InnerKind(i)); };
     const auto curve = [&](int i) { return keys.InnerKind(i) == PointKind::Curve; };
     for (int i = first; i <= last; ++i) {
         const double at = keys.Length(i);
