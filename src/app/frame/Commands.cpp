@@ -259,6 +259,10 @@ constexpr std::array kCommands = {
         "Edit Decorative S&titches...", None, A::NeedsDocument},
     CommandEntry{EditPatternFills, "Edit, delete or view the pattern fills of the pattern library\nEdit Pattern Fill",
         "Edit Pattern &Fill...", None, A::NeedsDocument},
+    CommandEntry{CustomSelect,
+        "Select with a freehand polygon: drag round the objects, or click round the points of the one selected, and "
+        "end with Enter\nCustom Select",
+        "C&ustom Select", None, A::NeedsView, true, "edit-select-lasso"},
     CommandEntry{SaveCustomShape, "Save the selected objects in the pattern library\nSave Custom Shape",
         "Save Custom Shape...", None, A::NeedsDocument},
     CommandEntry{RenameCustomShape, "Rename the custom shape chosen last\nRename", "Rename Custom Shape...", None,

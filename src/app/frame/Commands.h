@@ -87,6 +87,7 @@ enum class CommandId : int {
     EditDecorativeStitches = 33459,
     EditPatternFills = 33460,
     SaveCustomShape = 45995,
+    CustomSelect = 40154,
     RenameCustomShape = 46003,
     ClipboardShape = 46460,
     InsertVectorFill = 40151,

@@ -214,9 +214,9 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit,
         {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
-            Id(EditFind), Id(EditProperties), Id(ProjectProperties), Id(UserStyles), Id(StepAndRepeat), 0,
-            Id(SaveCustomShape), Id(RenameCustomShape), 0, Id(NextElement), Id(PreviousElement), 0, Id(EditGroup),
-            Id(EditUngroup)});
+            Id(CustomSelect), Id(EditFind), Id(EditProperties), Id(ProjectProperties), Id(UserStyles),
+            Id(StepAndRepeat), 0, Id(SaveCustomShape), Id(RenameCustomShape), 0, Id(NextElement), Id(PreviousElement),
+            0, Id(EditGroup), Id(EditUngroup)});
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,

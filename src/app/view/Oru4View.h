@@ -454,6 +454,14 @@ public:
     /// Insert EntryExit: the next two presses put the entry and then the exit point of the one selected object;
     /// the command again while the entry is awaited turns the tool off.
     void ToggleEntryExitInput();
+    /// Custom Select: the next left press draws a freehand polygon that selects the objects wholly inside it, or
+    /// the points or stitches of the one selected object; the command again turns it off. Turning it on lets go of
+    /// the points or stitches picked in that object.
+    void ToggleCustomSelection();
+    /// Whether the freehand selection has something to select: points picked, one object selected, or objects
+    /// with nothing selected; never while stitch directions are edited.
+    bool CanCustomSelect() const;
+    bool IsCustomSelecting() const { return m_bCustomSelection; }
     bool CanInputEntryExit() const;
     /// Whether the entry and exit tool awaits a press.
     bool InputsEntryExit() const;
@@ -576,6 +584,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// Runs the freehand selection from a left press, then turns the tool off.
+    void RunCustomSelection(QPointF device);
     /// Lays the proximity plot, while the document shows one, over what the pass drew.
     /// The entry and exit tool over several objects: the first press picks where sewing begins, the second where
     /// it ends, and the objects are sequenced between them.
@@ -968,6 +978,7 @@ private:
     std::unique_ptr<CCrosshairCursor> m_pCrosshair;
     bool m_bOnScreenRuler = false;
     bool m_bGraphicalZoom = false;
+    bool m_bCustomSelection = false;
     CRuler* m_pActiveRuler = nullptr;
     CRulerSplitterWnd* m_pRulers = nullptr;
     bool m_bShowGridRuler = false;

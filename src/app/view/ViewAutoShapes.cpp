@@ -202,6 +202,8 @@ void COru4View::DrawOutlineFeedback(QPainter& painter)
         polygon << QPointF(device.x, device.y);
     }
     painter.save();
+    // The points are the window's pixels, whatever the drawing before left the painter mapped to.
+    painter.resetTransform();
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(polygon);

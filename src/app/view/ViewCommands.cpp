@@ -243,6 +243,7 @@ constexpr std::array kViewActions{
     ViewAction{CommandId::ViewShowIn3D, [](COru4View& view) { view.ToggleShowIn3D(); }},
     ViewAction{CommandId::ViewDisplayHoop, [](COru4View& view) { view.ToggleDisplayHoop(); }},
     ViewAction{CommandId::ToggleConnectors, [](COru4View& view) { view.ToggleConnectors(); }},
+    ViewAction{CommandId::CustomSelect, [](COru4View& view) { view.ToggleCustomSelection(); }},
 };
 
 /// The digitizing mode commands with the modes they switch to.
@@ -823,6 +824,10 @@ std::function<void()> ConnectViewCommands(CommandActions& actions, std::function
         }
         if (QAction* action = actions.Action(CommandId::ViewShowIn3D))
             action->setChecked(view && view->ShowsIn3D());
+        if (QAction* action = actions.Action(CommandId::CustomSelect)) {
+            action->setEnabled(view && (view->IsCustomSelecting() || view->CanCustomSelect()));
+            action->setChecked(view && view->IsCustomSelecting());
+        }
         if (QAction* action = actions.Action(CommandId::ViewRedrawSpeed); action && view)
             action->setText(QStringLiteral("Redraw Speed - %1").arg(100 - view->GetRedrawDelay()));
         if (QAction* action = actions.Action(CommandId::ToggleConnectors))

@@ -503,6 +503,10 @@ void COru4View::mousePressEvent(QMouseEvent* event)
         MeasureWithRuler(event->position());
         return;
     }
+    if (left && m_bCustomSelection && !m_pCreate) {
+        RunCustomSelection(event->position());
+        return;
+    }
     if (WizardPress(event))
         return;
     m_bInputBusy = true;

@@ -817,6 +817,7 @@ void COru4View::DrawEditFeedback(QPainter& painter)
     }
     if (!m_rubberBand.isNull()) {
         painter.save();
+        painter.resetTransform();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(m_rubberBand);
@@ -826,6 +827,7 @@ void COru4View::DrawEditFeedback(QPainter& painter)
         const DevicePoint from = m_mapping.DeviceFromDesign(m_lineFeedback.from);
         const DevicePoint to = m_mapping.DeviceFromDesign(m_lineFeedback.to);
         painter.save();
+        painter.resetTransform();
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
         painter.restore();
