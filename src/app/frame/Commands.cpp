@@ -262,7 +262,7 @@ constexpr std::array kCommands = {
     CommandEntry{CustomSelect,
         "Select with a freehand polygon: drag round the objects, or click round the points of the one selected, and "
         "end with Enter\nCustom Select",
-        "C&ustom Select", None, A::NeedsView, true, "edit-select-lasso"},
+        "C&ustom Select", None, A::NeedsView, true, "corvantia:custom-select"},
     CommandEntry{SaveCustomShape, "Save the selected objects in the pattern library\nSave Custom Shape",
         "Save Custom Shape...", None, A::NeedsDocument},
     CommandEntry{RenameCustomShape, "Rename the custom shape chosen last\nRename", "Rename Custom Shape...", None,
