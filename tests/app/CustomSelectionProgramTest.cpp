@@ -55,9 +55,11 @@ protected:
             delay, target, [target, end = corners.back()] { QTest::mouseRelease(target, Qt::LeftButton, {}, end); });
         QTimer::singleShot(delay + 60, target, [this, target, ctrl, middle] {
             view->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "lasso.png").string()));
-            if (middle)
+            // The middle button goes up again, so that no later test finds it held.
+            if (middle) {
                 QTest::mousePress(target, Qt::MiddleButton);
-            else
+                QTest::mouseRelease(target, Qt::MiddleButton);
+            } else
                 QTest::keyClick(target, Qt::Key_Return, ctrl ? Qt::ControlModifier : Qt::NoModifier);
         });
         QTest::mousePress(target, Qt::LeftButton, {}, Device(left, top));

@@ -215,9 +215,22 @@ TEST_F(PatternEditorProgram, APatternFillIsSavedRenamedAndOpenedAgain)
     form = dynamic_cast<CPatternFillEditFormView*>(editor->FormView());
     EXPECT_EQ(form->NameField()->text(), "Sea Waves");
     EXPECT_EQ(editor->Document().GetDesign(0)->GetChildCount(), 1);
+    editor->View()->SetZoom(250);
     editor->close();
     QTest::qWait(50);
     EXPECT_EQ(CCustomEditFrame::OpenEditor(), nullptr);
+
+    // The pattern fill editor opens at the zoom it was left at; the decorative stitch editor keeps its own.
+    editor = OpenEditor(CommandId::CreatePatternFill);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->View()->GetZoomPercent(), 250);
+    editor->close();
+    QTest::qWait(50);
+    editor = OpenEditor(CommandId::CreateDecorativeStitch);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->View()->GetZoomPercent(), CCustomEditView::kDefaultZoom);
+    editor->close();
+    QTest::qWait(50);
 }
 
 TEST(PatternEditorLayout, TheDesignColumnTakesWhatTheFormAndTreeLeave)
