@@ -1,6 +1,7 @@
 #include "support/TempFolder.h"
 
 #include "designlib/layout/XmlLayoutFile.h"
+#include "designlib/lettering/LibraryAlphabets.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "nativefile/CompoundFile.h"
@@ -314,6 +315,8 @@ TEST(LetteringResources, FilesAreNamedAsTheLibraryFindsThem)
     EXPECT_EQ(std::u16string(shellext::Styles()->name), u"Block");
     shellext::FreeLetteringResources();
     EXPECT_EQ(shellext::Alphabets(), nullptr);
+    // The library took the lists for the process; later tests start afresh.
+    ResetAlphabetMaps();
 }
 
 } // namespace
