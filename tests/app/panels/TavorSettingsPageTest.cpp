@@ -19,10 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,19 @@ TEST_F(TavorSettingsPage, ColorSequenceGivesAStepAnotherColorAsOneUndoStep)
     EXPECT_TRUE(objects[1]->GetColorInfoCopy().IsEqual(chosen));
     EXPECT_EQ(page.Checker().Colors(), (std::vector<std::int32_t>{kRed, chosen.m_nColor}));
     Shot("tavor-page-after-sequence.png");
+    EXPECT_TRUE(document.IsModified());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path saved = std::filesystem::path(folder.path().toStdString()) / "sequence.ziv";
+    ASSERT_TRUE(document.SaveToPath(saved, true));
+    {
+        COru4Doc reopened;
+        ASSERT_EQ(reopened.OnOpenDocument(saved), OpenResult::Opened);
+        ASSERT_EQ(reopened.GetDesign(0)->Children().size(), 2u);
+        EXPECT_EQ(reopened.GetDesign(0)->Children()[0]->GetColorInfoCopy().m_nColor, kRed);
+        EXPECT_TRUE(reopened.GetDesign(0)->Children()[1]->GetColorInfoCopy().IsEqual(chosen));
+        EXPECT_EQ(reopened.GetColorSequence().size(), 2u);
+    }
     document.Undo();
     EXPECT_EQ(document.GetDesign(0)->Children()[1]->GetColorInfoCopy().m_nColor, kBlue);
 }

@@ -12,6 +12,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -269,6 +270,7 @@ TEST_F(VoiceCommandsProgram, PropertySheetsListenForTheirButtonsAndPages)
     int pageAfterNext = -1;
     std::uint64_t machinePage = 0;
     bool closed = false;
+    int spokenFeed = -1;
     QTimer::singleShot(300, [&] {
         auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         auto* pages = dynamic_cast<COru4PropertySheet*>(sheet);
@@ -280,6 +282,13 @@ TEST_F(VoiceCommandsProgram, PropertySheetsListenForTheirButtonsAndPages)
         pageAfterNext = pages->Tabs().currentIndex() - first;
         Say(*context, CommandRule::kSheet, 1761);
         machinePage = pages->ActivePage() ? pages->ActivePage()->m_nPageId : 0;
+        // A number said into the focused field is typed there, and the field keeps to its range.
+        if (auto* tavor = dynamic_cast<CTavorSettingsProp*>(pages->ActivePage())) {
+            tavor->ColumnFeedBox().setFocus();
+            QTest::qWait(30);
+            Say(*context, CommandRule::kTypeNumber, 0, {"ninety", "five"});
+            spokenFeed = tavor->ColumnFeedBox().value();
+        }
         Say(*context, CommandRule::kSheet, 1702);
         closed = !sheet->isVisible();
         if (!closed)
@@ -289,6 +298,7 @@ TEST_F(VoiceCommandsProgram, PropertySheetsListenForTheirButtonsAndPages)
     EXPECT_TRUE(listenedInSheet);
     EXPECT_EQ(pageAfterNext, 1);
     EXPECT_EQ(machinePage, CTavorSettingsProp::kPageId);
+    EXPECT_EQ(spokenFeed, CTavorSettingsProp::kColumnFeed.most);
     EXPECT_TRUE(closed);
     QTest::qWait(30);
     EXPECT_FALSE(log.active[CommandRule::kSheet]);
