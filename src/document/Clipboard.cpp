@@ -3,6 +3,7 @@
 #include "artwork/vector/IllustratorExport.h"
 #include "document/NativeDesignFile.h"
 #include "document/Oru4Doc.h"
+#include "document/ShadowCommand.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/Point2D.h"
@@ -223,6 +224,7 @@ int PasteObjects(COru4Doc& document, const COru4Clipboard& clipboard)
     } else {
         action = std::make_unique<CActionOutlines>(document, ActionMode::Group, design);
     }
+    RelinkPastedShadows(document, objects);
     std::vector<COutlines*> pasted;
     for (auto& object : objects) {
         // The clipboard carries the objects' outlines and settings; their stitches are made again, as on opening.

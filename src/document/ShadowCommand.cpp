@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <set>
 
 namespace corvantia {
 
@@ -316,6 +318,29 @@ void FollowCasters(CShadowFill2& fill, const std::vector<COutlines*>& casters)
 }
 
 } // namespace
+
+void RelinkPastedShadows(COru4Doc& document, const std::vector<std::unique_ptr<COutlines>>& pasted)
+{
+    std::set<std::uint32_t> inDocument;
+    ForEachObject(document, [&](COutlines& object) { inDocument.insert(ShadowIdOf(object)); });
+    std::set<std::uint32_t> taken = inDocument;
+    for (const auto& object : pasted)
+        taken.insert(ShadowIdOf(*object));
+    std::map<std::uint32_t, std::uint32_t> renamed;
+    for (const auto& object : pasted) {
+        const std::uint32_t link = ShadowIdOf(*object);
+        if (link == 0 || !inDocument.contains(link))
+            continue;
+        auto [entry, fresh] = renamed.try_emplace(link, link);
+        if (fresh)
+            for (bool inUse = true; inUse;) {
+                entry->second += 2;
+                inUse = taken.contains(entry->second);
+            }
+        taken.insert(entry->second);
+        object->m_pShadowParams->m_nUniqueId = entry->second;
+    }
+}
 
 ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document)
 {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace corvantia {
 
@@ -49,5 +51,10 @@ ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document);
 /// Makes every shadow fill whose casters changed since the prints were taken again from the casters as they are
 /// now, shifted by the shadow's offset. A shadow that no caster is left for stays as it was.
 void FollowShadowCasters(COru4Doc& document, const ShadowCasterPrints& before);
+
+/// Gives objects about to be pasted into the document a shadow link of their own wherever the document already
+/// uses theirs, the same new link for those that shared one: a pasted shadow then follows the pasted objects that
+/// cast it, and the shadow it was copied from keeps to its own.
+void RelinkPastedShadows(COru4Doc& document, const std::vector<std::unique_ptr<COutlines>>& pasted);
 
 } // namespace corvantia

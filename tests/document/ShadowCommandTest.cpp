@@ -1,5 +1,6 @@
 #include "DocumentFixtures.h"
 
+#include "document/Clipboard.h"
 #include "document/ShadowCommand.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -418,6 +419,33 @@ TEST(Shadow, ALoneLetteringsSatinCopyRunsTheOtherWayWithRunsBetweenItsLetters)
     EXPECT_EQ(copy->Params().HorizontalStitchOrder, order == 1 ? 2 : 1);
     EXPECT_EQ(copy->Params().ConnectionType, 2);
     SetCurrentLetterSource(nullptr);
+}
+
+TEST(Shadow, APastedCopyOfAShadowedFillHasAShadowOfItsOwn)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    choices.stitchType = ShadowChoices::kFill;
+    choices.angle = 0.0;
+    choices.offset = 40.0;
+    ASSERT_TRUE(CreateShadow(document, choices));
+    shadowed.SelectAll();
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    ASSERT_TRUE(CopySelection(document, clipboard));
+    ASSERT_EQ(PasteObjects(document, clipboard), 2);
+    ASSERT_EQ(shadowed.Design().GetChildCount(), 4);
+    CShadowFill2* original = shadowed.Fill();
+    auto* copy = dynamic_cast<CShadowFill2*>(shadowed.Design().GetChild(2));
+    ASSERT_NE(copy, nullptr);
+    const CRect2D originalBefore = ShadowRect(*original);
+
+    MoveAsOneStep(document, {shadowed.Design().GetChild(3)}, 0.0, 1000.0);
+    EXPECT_NEAR(ShadowRect(*copy).bottom, 1000.0, 2.0) << "the pasted shadow follows the pasted fill alone";
+    EXPECT_NEAR(ShadowRect(*copy).top, 1300.0, 2.0);
+    EXPECT_NEAR(ShadowRect(*original).top, originalBefore.top, 0.5) << "the first shadow stays with the first fill";
+    EXPECT_NEAR(ShadowRect(*original).bottom, originalBefore.bottom, 0.5);
 }
 
 } // namespace
