@@ -32,6 +32,7 @@ enum class CommandId : int {
     ChangeColor = 46425,
     ProjectProperties = 46426,
     UserStyles = 33573,
+    FactoryDefaults = 33572,
     DesignNotes = 33415,
     DeleteNotes = 46026,
     StepAndRepeat = 46480,

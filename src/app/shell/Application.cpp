@@ -3,6 +3,7 @@
 #include "render/DrawThread3dGL.h"
 
 #include "app/dialogs/AlphabetEditorDlgs.h"
+#include "app/dialogs/FactoryDfltsDlg.h"
 
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
@@ -50,6 +51,7 @@
 #include "app/view/ViewCommands.h"
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
+#include "document/Oru4Doc.h"
 #include "document/patterns/CustomFactory.h"
 #include "hoops/HoopDatabase.h"
 #include "platform/host/WindowlessHost.h"
@@ -579,6 +581,17 @@ void COru4App::InstallDesignDocuments()
     m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
     ConnectDesignNotes(m_mainFrame->Actions(), *documents, m_mainFrame.get());
     ConnectUserStyles(m_mainFrame->Actions(), *documents, *properties, m_mainFrame.get());
+    m_mainFrame->Actions().OnTriggered(CommandId::FactoryDefaults, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            COru4Doc& document = active->Document();
+            CFactoryDfltsDlg dialog(
+                document, document.GetPrjDefaults(), m_defaults.m_pPrjDefaults.get(),
+                [this] { m_defaults.Save(m_host->Profile()); }, m_mainFrame.get());
+            if (dialog.exec() == QDialog::Accepted)
+                active->RefreshTitle();
+        }
+    });
+    m_mainFrame->Actions().Action(CommandId::FactoryDefaults)->setVisible(true);
     m_mainFrame->Actions().OnTriggered(CommandId::StepAndRepeat, [this, designs = documents.get()] {
         if (CDesignDocument* active = designs->ActiveDesign()) {
             COru4Doc& document = active->Document();
