@@ -130,8 +130,8 @@ void CHoopDatabase::MergeNewHoopDatabases(const MergeRunner& merge)
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        merge(*m_pDatabase, file);
-        fs::remove(file, error);
+        if (merge(*m_pDatabase, file))
+            fs::remove(file, error);
     }
 }
 

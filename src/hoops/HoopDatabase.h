@@ -23,8 +23,8 @@ class SqlDatabase;
 /// caller owns, or null when the query finds no row or fails.
 class CHoopDatabase {
 public:
-    /// Runs the merge of one new hoop database into the open one.
-    using MergeRunner = std::function<void(SqlDatabase& target, const std::filesystem::path& newDatabase)>;
+    /// Runs the merge of one new hoop database into the open one; true when the file has been taken in.
+    using MergeRunner = std::function<bool(SqlDatabase& target, const std::filesystem::path& newDatabase)>;
 
     /// The settings key of the folder that holds the database.
     static constexpr const char* kHoopPathKey = "HoopPath";
@@ -44,8 +44,8 @@ public:
     const std::string& OpenError() const { return m_openError; }
     SqlDatabase* Database() const { return m_pDatabase.get(); }
 
-    /// Hands every new database of the "NewHoops" folder, in name order, to the merge and deletes it afterwards,
-    /// whatever the merge did. Without a merge the files stay where they are.
+    /// Hands every new database of the "NewHoops" folder, in name order, to the merge and deletes each one that the
+    /// merge took in. A file that failed to merge, and every file when there is no merge, stays where it is.
     void MergeNewHoopDatabases(const MergeRunner& merge);
 
     std::unique_ptr<CMachineTable> OpenMachines();

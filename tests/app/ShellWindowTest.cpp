@@ -1,6 +1,7 @@
 #include "AppTesting.h"
 
 #include "app/bars/ToolBarCustomizeDlg.h"
+#include "app/dialogs/MergeHoopsDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
@@ -10,6 +11,8 @@
 #include "app/ui/Accelerators.h"
 #include "document/patterns/CustomFactory.h"
 #include "hoops/HoopDatabase.h"
+#include "hoops/tables/HoopTables.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Prompts.h"
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +46,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 namespace corvantia {
@@ -256,6 +261,71 @@ TEST(ShellWindow, ADamagedHoopDatabaseShowsItsMessageAndClosesTheProgram)
     QCoreApplication::processEvents();
     EXPECT_FALSE(program.app.MainFrame()->isVisible());
     EXPECT_EQ(shown.size(), 1U);
+}
+
+/// A new hoops file with the given hoop numbers.
+void WriteNewHoops(const fs::path& file, std::initializer_list<int> hoopIds)
+{
+    std::ifstream schemaFile(fs::path(CORVANTIA_DATA) / "hoops" / "HoopSchema.sql");
+    std::ostringstream schema;
+    schema << schemaFile.rdbuf();
+    SqlDatabase database;
+    ASSERT_TRUE(database.Open(file, true));
+    ASSERT_TRUE(database.ExecuteScript(schema.str()));
+    for (int id : hoopIds)
+        ASSERT_TRUE(database.Execute("INSERT INTO [Hoop] ([Hoop ID], [Hoop Name], [Metric Name]) VALUES (?, ?, ?)",
+            {std::int64_t{id}, "hoop " + std::to_string(id), "hoop " + std::to_string(id) + " mm"}));
+}
+
+TEST(ShellWindow, NewHoopFilesJoinTheDatabaseWhenItOpensAndAFaultyOneWaits)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    const fs::path folder = CHoopDatabase::DatabaseFolder(CurrentHost()) / CHoopDatabase::kNewHoopsFolder;
+    fs::create_directories(folder);
+    WriteNewHoops(folder / "a.db", {1001, 1002, 1003});
+    std::ofstream(folder / "b.db") << "a download that went wrong";
+
+    // The database opens while the first design window does, so the dialogs are watched from a timer, which
+    // also runs while the merge shows its progress.
+    testing::TestApplication();
+    std::vector<std::string> shown;
+    int largestRange = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* merge = qobject_cast<CMergeDBs*>(window); merge && merge->isVisible()) {
+                largestRange = std::max(largestRange, merge->Progress().maximum());
+                if (getenv("CORVANTIA_SHOTS"))
+                    merge->grab().save(QString(getenv("CORVANTIA_SHOTS")) + "/merge-hoops.png");
+            }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown.push_back(box->text().toStdString());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    });
+    watcher.start(1);
+    RunningProgram program(home);
+    CHoopDatabase* database = program.app.GetHoopDatabase();
+    watcher.stop();
+    ASSERT_TRUE(program.started);
+    ASSERT_NE(database, nullptr);
+
+    auto hoops = database->OpenAllHoops();
+    ASSERT_NE(hoops, nullptr);
+    EXPECT_EQ(hoops->GetRecordCount(), 3u);
+    EXPECT_EQ(hoops->m_metricName, "hoop 1001 mm");
+    EXPECT_FALSE(fs::exists(folder / "a.db"));
+    EXPECT_TRUE(fs::exists(folder / "b.db")) << "a file that could not be merged waits for the next start";
+    std::vector<std::string> messages = shown;
+    for (const auto& message : program.Messages())
+        messages.push_back(message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("b.db could not be merged"), std::string::npos) << messages.front();
+    EXPECT_LE(largestRange, 3);
 }
 
 TEST(ShellWindow, PicturesThatDesignsCarryAreDecodedOnceTheProgramRuns)

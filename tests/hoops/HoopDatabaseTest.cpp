@@ -342,10 +342,12 @@ TEST_F(HoopDatabaseTest, NewDatabasesAreMergedInNameOrderAndDeleted)
     EXPECT_TRUE(fs::exists(folder / "a.db")) << "without a merge the files wait";
 
     std::vector<std::string> merged;
-    database->MergeNewHoopDatabases(
-        [&](SqlDatabase&, const fs::path& file) { merged.push_back(file.filename().string()); });
+    database->MergeNewHoopDatabases([&](SqlDatabase&, const fs::path& file) {
+        merged.push_back(file.filename().string());
+        return file.filename() != "a.db";
+    });
     EXPECT_EQ(merged, (std::vector<std::string>{"a.db", "b.db"}));
-    EXPECT_FALSE(fs::exists(folder / "a.db"));
+    EXPECT_TRUE(fs::exists(folder / "a.db")) << "a file that failed to merge waits for the next start";
     EXPECT_FALSE(fs::exists(folder / "b.db"));
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 }

@@ -1,3 +1,4 @@
+#include "app/dialogs/MergeHoopsDlg.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
 #include "app/shell/DesignLookup.h"
@@ -45,8 +46,11 @@ CHoopDatabase* COru4App::GetHoopDatabase()
             }
             return nullptr;
         }
-        // New hoop databases wait in their folder until the merge dialog takes them in.
-        database->MergeNewHoopDatabases({});
+        // New hoop databases from the "NewHoops" folder join the database now; one that fails waits there.
+        database->MergeNewHoopDatabases([this](SqlDatabase& target, const std::filesystem::path& file) {
+            CMergeDBs dialog(target, file, m_mainFrame.get());
+            return dialog.Run().merged;
+        });
         m_hoopDatabase = std::move(database);
     } catch (const std::exception&) {
         CurrentPrompts().Tell(LookupText(IDS_HOOP_DATA_ERROR), PromptIcon::None);

@@ -131,13 +131,23 @@ bool CDaoRecordset::Fail()
     return false;
 }
 
+std::string CDaoRecordset::SelectClause()
+{
+    std::vector<std::string> columns;
+    StoreMembers(&columns);
+    std::string sql = "SELECT rowid";
+    for (const std::string& column : columns)
+        sql += ", " + column;
+    return sql + " FROM " + GetDefaultSQL();
+}
+
 bool CDaoRecordset::Open(
     const std::string& condition, const std::vector<SqlValue>& parameters, const std::string& orderBy)
 {
     Close();
     if (m_defaults.empty())
         RememberDefaults();
-    m_sql = "SELECT rowid, * FROM " + GetDefaultSQL();
+    m_sql = SelectClause();
     if (!condition.empty())
         m_sql += " WHERE " + condition;
     if (!orderBy.empty())
@@ -271,7 +281,7 @@ bool CDaoRecordset::MoveToLastModified()
         return true;
     }
     std::vector<SqlRow> rows;
-    if (!m_database.Query("SELECT rowid, * FROM " + GetDefaultSQL() + " WHERE rowid = ?", {m_lastModified}, rows))
+    if (!m_database.Query(SelectClause() + " WHERE rowid = ?", {m_lastModified}, rows))
         return Fail();
     if (rows.empty())
         return false;

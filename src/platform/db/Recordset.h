@@ -95,6 +95,8 @@ private:
     /// defaults of a new row; they match the column defaults of the schema.
     void RememberDefaults();
 
+    /// Names every bound column, so that rows load by name whatever order a file's table keeps its columns in.
+    std::string SelectClause();
     void MoveTo(size_t index);
     std::vector<SqlValue> StoreMembers(std::vector<std::string>* columns = nullptr, int* keyColumn = nullptr);
     void LoadMembers(std::vector<SqlValue> values);
