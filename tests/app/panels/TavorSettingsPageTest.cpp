@@ -275,5 +275,45 @@ TEST(TavorFeedDrawing, TheThreadBowsOnlyFromAFeedOf102)
     }
 }
 
+// The sequence's sheet is a page set of its own; closing it leaves the settings page tied to its design, so the
+// button works again.
+TEST_F(TavorSettingsPage, ColorSequenceWorksAgainAfterItsSheetClosed)
+{
+    CTavorSettingsProp& page = Open();
+    page.ByColorBox().click();
+    const int middle = CVrAdvCheckerCtrl::kCellSize / 2;
+    int opened = 0;
+    auto recolour = [&](int step, int cell) {
+        page.SetColorSequenceSheetRunner([&opened, step, cell, middle](COru4PropertySheet& sheet) {
+            ++opened;
+            sheet.show();
+            QTest::qWait(10);
+            auto* sequence = dynamic_cast<CColorSeqProp*>(sheet.Page(0));
+            ASSERT_NE(sequence, nullptr);
+            QTest::mouseClick(sequence->StepCells().widget(), Qt::LeftButton, {},
+                QPoint(step * CVrAdvCheckerCtrl::kCellSize + middle, middle));
+            QTest::mouseClick(sequence->PaletteCells().widget(), Qt::LeftButton, {},
+                QPoint(cell * CVrAdvCheckerCtrl::kCellSize + middle, middle));
+            sheet.accept();
+        });
+        page.ColorSequenceButton().click();
+    };
+    CColorInfo third, fifth;
+    ASSERT_TRUE(document.GetProjectPalette()->GetColorInfo(3, third));
+    ASSERT_TRUE(document.GetProjectPalette()->GetColorInfo(5, fifth));
+    recolour(1, 3);
+    recolour(0, 5);
+    EXPECT_EQ(opened, 2);
+    const auto& objects = document.GetDesign(0)->Children();
+    EXPECT_TRUE(objects[0]->GetColorInfoCopy().IsEqual(fifth));
+    EXPECT_TRUE(objects[1]->GetColorInfoCopy().IsEqual(third));
+    EXPECT_EQ(page.Checker().Colors(), (std::vector<std::int32_t>{fifth.m_nColor, third.m_nColor}));
+
+    document.Undo();
+    const auto& undone = document.GetDesign(0)->Children();
+    EXPECT_EQ(undone[0]->GetColorInfoCopy().m_nColor, kRed);
+    EXPECT_TRUE(undone[1]->GetColorInfoCopy().IsEqual(third));
+}
+
 } // namespace
 } // namespace corvantia::testing

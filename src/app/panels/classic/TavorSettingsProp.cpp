@@ -418,10 +418,11 @@ void CTavorSettingsProp::EditColorSequence()
     COru4Doc* document = GetDocument();
     if (!document)
         return;
-    // The sequence's page is a page set of its own; the page that is active here stays the active one after it.
-    const std::uint64_t activePage = PageContext().activePageId;
-    CColorSeqProp page(*document);
+    // The sequence's page is a page set of its own: this set's context is kept aside while it shows, so that
+    // closing it neither ends the context nor changes the page that is active here.
+    PushPageContext();
     {
+        CColorSeqProp page(*document);
         COru4PropertySheet sheet(kColorSequenceCaption, this, 0);
         sheet.AddPage(&page);
         if (m_runSequenceSheet)
@@ -429,7 +430,7 @@ void CTavorSettingsProp::EditColorSequence()
         else
             sheet.exec();
     }
-    PageContext().activePageId = activePage;
+    PopPageContext();
     RefreshColorChecker();
 }
 
