@@ -340,6 +340,8 @@ constexpr std::array kCommands = {
         "Add Texture Element...", None, A::NeedsDocument},
     CommandEntry{GarmentProperties, "Edit the garment's views, colours, sizes and product\nGarment Properties",
         "Garment Properties...", None, A::NeedsDocument},
+    CommandEntry{CostFactors, "Price the design and trade its stitch count against its cost\nCost Factors",
+        "Co&st Factors...", None, A::NeedsDocument},
     CommandEntry{DesignFilter, "Change the stitch filter's settings and filter the stitches\nDesign Filter",
         "&Design Filter...", None, A::NeedsView},
     CommandEntry{HideVectors, "Hide the vector art of the design\nHide Vectors", "Hide Vectors", None, A::NeedsView},

@@ -146,6 +146,7 @@ enum class CommandId : int {
     AddGarmentColor = 46190,
     AddTextureElement = 46191,
     GarmentProperties = 46192,
+    CostFactors = 46931,
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,

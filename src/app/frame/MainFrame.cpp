@@ -259,9 +259,9 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter), 0,
-            Id(FactoryDefaults), 0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill),
-            Id(EditPatternFills)});
+            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter),
+            Id(CostFactors), 0, Id(FactoryDefaults), 0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches),
+            Id(CreatePatternFill), Id(EditPatternFills)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 

@@ -14,6 +14,7 @@
 #include "app/dialogs/DesignDatabaseDlgs.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/GotoDlg.h"
+#include "app/dialogs/ScaleFactorsDlg.h"
 #include "app/dialogs/SelectByImageDlg.h"
 #include "app/dialogs/StepAndRepeatDlg.h"
 #include "app/frame/CommandActions.h"
@@ -601,6 +602,13 @@ void COru4App::InstallDesignDocuments()
         }
     });
     m_mainFrame->Actions().Action(CommandId::StepAndRepeat)->setVisible(true);
+    m_mainFrame->Actions().OnTriggered(CommandId::CostFactors, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            CScaleFactorsDlg dialog(active->Document(), m_mainFrame.get());
+            dialog.exec();
+        }
+    });
+    m_mainFrame->Actions().Action(CommandId::CostFactors)->setVisible(true);
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });

@@ -166,6 +166,31 @@ void CLettering::RebuildLetters()
     NoteLayoutChange();
 }
 
+void CLettering::ApplyParamsToLetters(int mode)
+{
+    constexpr int kPushValues = 1;
+    if (mode != kPushValues)
+        return;
+    using Value = CStitchParam::UnderlayValue;
+    for (const auto& letter : m_letterList)
+        for (const auto& object : letter->GetObjects()) {
+            CStitchParam& own = object->StitchParam();
+            const int type = object->ObjectType();
+            if (type == ObjectTypeCode::kWalk) {
+                own.m_dStitchLength = m_stitchParam.m_dStitchLength;
+                continue;
+            }
+            if (type == ObjectTypeCode::kManual || type == ObjectTypeCode::kComplexFill)
+                continue;
+            own.m_dStitchLength = m_stitchParam.m_dStitchLength;
+            own.m_dDensity = m_stitchParam.m_dDensity;
+            for (const Value value : {CStitchParam::kUnderlayStitchLength, CStitchParam::kUnderlaySpacing}) {
+                own.m_underlay1[value] = m_stitchParam.m_underlay1[value];
+                own.m_underlay2[value] = m_stitchParam.m_underlay2[value];
+            }
+        }
+}
+
 int CLettering::GetLetterCount() const
 {
     return CountLetters(true);

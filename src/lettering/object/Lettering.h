@@ -149,6 +149,9 @@ public:
     void LockLayout(bool lock);
     /// Fetches every letter's outlines from its alphabet again and lays the lettering out.
     void RebuildLetters();
+    /// With 1, pushes the lettering's stitch values into its letters: runs take its stitch length, columns its
+    /// densities and stitch lengths with those of its underlays. Fills and manual stitches keep their own.
+    void ApplyParamsToLetters(int mode);
     /// Sizes and places every letter on the baseline, then joins them as the connection asks.
     void KernAndConnectLetters(int mode = 0);
 
