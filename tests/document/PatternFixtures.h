@@ -11,13 +11,18 @@
 #include "objects/runs/RunTexts.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
+#include "platform/time/Clock.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvantia::testing {
@@ -81,6 +86,35 @@ inline void AddFixturePatterns(CCustomFactory& library)
     library.AddSpecialStitch(std::move(stitch), nullptr);
     AddSequinPatterns(library);
 }
+
+/// While it lives, patterns are made at one fixed time in one time zone, so that a library filled in any process
+/// holds the same identities.
+class FixedPatternTime {
+public:
+    FixedPatternTime() : m_zone(std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt)
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        SetCurrentClock(&m_clock);
+    }
+    ~FixedPatternTime()
+    {
+        SetCurrentClock(nullptr);
+        if (m_zone)
+            ::setenv("TZ", m_zone->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    FixedPatternTime(const FixedPatternTime&) = delete;
+    FixedPatternTime& operator=(const FixedPatternTime&) = delete;
+
+private:
+    /// 1 March 2024, 09:30 UTC.
+    static constexpr std::chrono::seconds kMadeAt{1709285400};
+    std::optional<std::string> m_zone;
+    ManualClock m_clock{Clock::WallTime(kMadeAt)};
+};
 
 /// A square fill of 400 units whose stitch type takes the fixture's patterns.
 inline std::unique_ptr<COutlineGroup> PatternedFill(int stitchType, CPoint2D corner = {})

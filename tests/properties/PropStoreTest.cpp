@@ -400,8 +400,11 @@ TEST(PropStoreArchive, WritesOnlyWhatDiffersFromTheReference)
     store.ExchangeInt("Changed", &changed);
     int underlay = 1;
     store.ExchangeEnum("Underlay", &underlay, YesNoList());
+    // A number the list has no name for is written as the number, so that reading gives it back.
+    int unnamed = 7;
+    store.ExchangeEnum("Unnamed", &unnamed, YesNoList());
     store.SetSection("");
-    EXPECT_EQ(archive.Dump(), "fill{Retrace=1 Changed=5 Underlay='Yes' } ");
+    EXPECT_EQ(archive.Dump(), "fill{Retrace=1 Changed=5 Underlay='Yes' Unnamed='7' } ");
 }
 
 TEST(PropStoreArchive, ReadsEnumerationsByNameOrNumber)

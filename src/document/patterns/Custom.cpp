@@ -9,6 +9,7 @@
 #include "platform/files/RenameWithoutReplacing.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/RuntimeClass.h"
+#include "platform/time/Clock.h"
 #include "styles/TieParams.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ std::unique_ptr<CCustomID> MakeCustomId(const std::string& name)
 {
     auto id = std::make_unique<CCustomID>();
     id->m_strName = name;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = CurrentClock().Now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto milliseconds
         = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -242,6 +243,20 @@ bool CCustom::HasSplitOutlines() const
 {
     return std::any_of(m_outlines.begin(), m_outlines.end(),
         [](const auto& outline) { return outline->ObjectType() == ObjectTypeCode::kComplexFillOutline; });
+}
+
+void CCustom::TakeCopiesOf(const std::vector<const COutlines*>& source)
+{
+    DeleteOutlines();
+    for (const COutlines* object : source)
+        m_outlines.push_back(object->Clone());
+    int place = 0;
+    for (const auto& outline : m_outlines) {
+        OutlineList parts;
+        outline->CollectObjects(parts);
+        for (COutlines* part : parts)
+            part->m_nObjectId = ++place;
+    }
 }
 
 void CCustom::RegenerateFreshOutlines()
@@ -432,11 +447,9 @@ void CSpecialStitch::SetName(const std::string& name)
 
 void CSpecialStitch::SetOutlines(const std::vector<const COutlines*>& source)
 {
-    DeleteOutlines();
-    if (source.empty())
+    TakeCopiesOf(source);
+    if (m_outlines.empty())
         return;
-    for (const COutlines* object : source)
-        m_outlines.push_back(object->Clone());
     RegenerateFreshOutlines();
     // The pattern starts where its first stitching object starts: that object's lead-in goes.
     COutlines* first = m_outlines.back().get();

@@ -124,6 +124,10 @@ protected:
     /// Reads the pattern file: its "ZIV9" list, else whatever a design document makes of it. Answers false when
     /// the file cannot be opened. sumFromForm adds the bytes from the form to the end into the byte sum.
     bool ReadPatternFile();
+    /// Replaces the content by copies of the objects. The copies are numbered by their place in the pattern, so
+    /// that a pattern made in this session and the same pattern read back from its file give designs the same
+    /// objects.
+    void TakeCopiesOf(const std::vector<const COutlines*>& source);
     /// Regenerates every object whose stitches were not edited by hand.
     void RegenerateFreshOutlines();
     void RegenerateAll();

@@ -220,9 +220,7 @@ int CPatternFill::SetOutlines(const std::vector<const COutlines*>& source, doubl
 {
     if (!m_bPrepared)
         LoadPattern();
-    DeleteOutlines();
-    for (const COutlines* object : source)
-        m_outlines.push_back(object->Clone());
+    TakeCopiesOf(source);
     RegenerateFreshOutlines();
 
     CAffineTransformation scaling;

@@ -153,7 +153,9 @@ void COutlineGroup::PrepareDecorativeLevel()
 bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.m_strSequinShape;
+    // A sequin read from a file comes without its measures; the library's pattern gives them again.
+    const bool measured = m_pSequin && m_pSequin->m_dPatternWidth > 0.0;
+    const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.m_strSequinShape && measured;
     if (current)
         return true;
     auto objects = LibraryObjects(record.m_strSequinPattern, kSequinPatternType);

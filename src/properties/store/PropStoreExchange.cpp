@@ -105,9 +105,11 @@ struct EnumOps : ExchangeOps<int> {
             enumList}
     {
     }
+    /// A number that the list has no name for is written as the number, which reading takes back.
     void Write(CXArchive& archive, const std::string& name, const int& value) const
     {
-        WriteElement(archive, name, list ? list->GetItemName(value) : std::string());
+        const std::string itemName = list ? list->GetItemName(value) : std::string();
+        WriteElement(archive, name, itemName.empty() ? std::to_string(value) : itemName);
     }
     void Read(CXArchive& archive, const std::string& name, int& value) const
     {

@@ -1,0 +1,159 @@
+#include "PatternFixtures.h"
+
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace corvantia::testing {
+namespace {
+
+/// A decorative run, a decorative fill, a sequin fill, a sequin run and a column edge-filled with a decorative
+/// pattern, all taking the fixture library's patterns, saved by an earlier process; the keyed form holds the
+/// first four.
+const std::filesystem::path kFixtures = std::filesystem::path(CORVANTIA_TEST_DATA) / "document";
+const std::filesystem::path kNativeFixture = kFixtures / "decorated-objects.ziv";
+const std::filesystem::path kKeyedFixture = kFixtures / "decorated-objects.xml";
+constexpr int kNativeObjects = 5;
+constexpr int kKeyedObjects = 4;
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The design in the keyed archive's XML form, under the element "Design".
+std::vector<char> KeyedDesignXml(CDesign& design)
+{
+    CMemFile file;
+    {
+        CArchive target(&file, CArchive::store);
+        CXmlStoreArchive xml(&target, true);
+        xml.WriteHeader();
+        xml.ObjectBegin("Design");
+        design.Serialize(static_cast<CXArchive&>(xml));
+        xml.ObjectEnd();
+        xml.Finalize();
+        target.Flush();
+    }
+    const std::vector<std::uint8_t> bytes = file.Detach();
+    return {bytes.begin(), bytes.end()};
+}
+
+/// Where two stored forms part, for a failure message; empty when they are the same.
+std::string Difference(const std::vector<char>& written, const std::vector<char>& expected)
+{
+    const auto parting = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    if (parting.first == written.end() && parting.second == expected.end())
+        return {};
+    const auto at = static_cast<std::size_t>(parting.first - written.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    const auto excerpt = [from](const std::vector<char>& bytes) {
+        return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())),
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from + 120, bytes.size())));
+    };
+    return "sizes " + std::to_string(written.size()) + " and " + std::to_string(expected.size()) + ", first byte apart "
+        + std::to_string(at) + "\nwritten:  " + excerpt(written) + "\nexpected: " + excerpt(expected);
+}
+
+std::unique_ptr<CDesign> ReadKeyedDesign(const std::vector<char>& xml)
+{
+    CXmlReadArchive reader(xml.data(), xml.size());
+    auto design = std::make_unique<CDesign>();
+    if (!reader.ObjectBegin("Design") || !design->Serialize(static_cast<CXArchive&>(reader)))
+        return nullptr;
+    return design;
+}
+
+/// Every object sews again, from its pattern, the stitches that the design file holds.
+void ExpectSewnAsSaved(const CDesign& design, const CDesign& saving, int objects)
+{
+    ASSERT_EQ(design.GetChildCount(), objects);
+    ASSERT_GE(saving.GetChildCount(), objects);
+    for (int k = 0; k < objects; ++k) {
+        COutlines* object = design.GetChild(k);
+        SCOPED_TRACE(object->GetKindName());
+        const StitchArray saved = saving.GetChild(k)->Stitches();
+        ASSERT_GT(saved.size(), 20u);
+        object->GenerateStitches(1);
+        ASSERT_EQ(object->Stitches().size(), saved.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            ASSERT_EQ(object->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
+            ASSERT_EQ(object->Stitches()[i].GetPoint2D(), saved[i].GetPoint2D()) << i;
+        }
+    }
+}
+
+class DecoratedFixtures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterRunTexts();
+        {
+            const FixedPatternTime madeAtOneTime;
+            AddFixturePatterns(library);
+        }
+        SetPatternLibrary(&library);
+    }
+    void TearDown() override { SetPatternLibrary(nullptr); }
+
+    TempFolder folder;
+    CCustomFactory library{folder.Path()};
+};
+
+TEST_F(DecoratedFixtures, ADesignFileOfAnotherProcessSewsAsSavedAndSavesAgainToTheSameBytes)
+{
+    ScratchFolder files("decorated-fixtures");
+    RecordingPrompts prompts;
+    COru4Doc opened(&prompts);
+    ASSERT_EQ(opened.OnOpenDocument(kNativeFixture), OpenResult::Opened);
+    const auto once = files.Path() / "Once.ziv";
+    const auto twice = files.Path() / "Twice.ziv";
+    ASSERT_TRUE(opened.SaveDesignFile(once));
+    EXPECT_EQ(Difference(FileBytes(once), FileBytes(kNativeFixture)), "");
+    COru4Doc stored(&prompts);
+    ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
+    ExpectSewnAsSaved(*opened.GetDesign(0), *stored.GetDesign(0), kNativeObjects);
+    ASSERT_TRUE(opened.SaveDesignFile(twice));
+    EXPECT_EQ(Difference(FileBytes(twice), FileBytes(kNativeFixture)), "") << "sewing again changes nothing stored";
+
+    if (const char* pictures = std::getenv("CORVANTIA_RENDER_DIR")) {
+        PictureSurface surface(1000, 700);
+        surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 40, 240});
+        COutlineDrawParams params(surface, 100, {0x804000});
+        params.SetColor(0x804000);
+        for (const auto& object : opened.GetDesign(0)->Children())
+            object->DrawDesign(params);
+        WritePng(surface.GetPicture(), std::filesystem::path(pictures) / "decorated-fixtures.png");
+    }
+}
+
+TEST_F(DecoratedFixtures, AKeyedDesignOfAnotherProcessSewsAsSavedAndWritesAgainToTheSameText)
+{
+    const std::vector<char> xml = FileBytes(kKeyedFixture);
+    const std::unique_ptr<CDesign> design = ReadKeyedDesign(xml);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(Difference(KeyedDesignXml(*design), xml), "");
+    RecordingPrompts prompts;
+    COru4Doc stored(&prompts);
+    ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
+    ExpectSewnAsSaved(*design, *stored.GetDesign(0), kKeyedObjects);
+    EXPECT_EQ(Difference(KeyedDesignXml(*design), xml), "") << "sewing again changes nothing stored";
+}
+
+} // namespace
+} // namespace corvantia::testing
