@@ -260,12 +260,12 @@ void CColumn::SerializeDirectionRecords(CArchive& ar)
 
 void CColumn::SerializeDecorations(CArchive& ar)
 {
-    SerializeDecorationList(ar, m_DecorativeObjects);
+    SerializeDecorationList(ar, m_DecorativeObjects, HeldPatternLists(*this));
 }
 
 void CColumn::SerializeKeyedDecorations(CXArchive& ar)
 {
-    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this);
+    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this, HeldPatternLists(*this));
 }
 
 bool CColumn::Serialize(CXArchive& ar)

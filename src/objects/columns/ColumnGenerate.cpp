@@ -328,14 +328,14 @@ void CColumn::ReLayDecorations()
 {
     m_stitches.clear();
     const bool patterns = !m_pDecorativeParams || m_pDecorativeParams->m_nKind != CDecorativeParams::kSequinKind;
+    PatternLists lists;
+    if (patterns && m_pDecorativePattern)
+        lists.push_back(ViewOf(m_pDecorativePattern->objects));
     for (const auto& decorations : m_DecorativeObjects) {
-        decorations->SetOutlineLists({});
-        decorations->m_pSequin = nullptr;
-        if (patterns && m_pDecorativePattern)
-            decorations->SetOutlineLists({&m_pDecorativePattern->objects});
-        else if (!patterns)
-            decorations->m_pSequin = m_pSequin.get();
-        decorations->Generate(m_stitches, nullptr, nullptr, decorations->m_pSequin);
+        // The copies are laid again from the column's own pattern, not from lists read with them.
+        decorations->TakeLoadedLists();
+        decorations->m_pSequin = patterns ? nullptr : m_pSequin.get();
+        decorations->Generate(m_stitches, lists, nullptr, nullptr, decorations->m_pSequin);
     }
 }
 

@@ -107,13 +107,19 @@ void BuildDecorativeObjects(
     decorations->m_pSequin = object.m_pSequin.get();
     if (!object.m_pDecorativePattern)
         object.m_pDecorativePattern = std::make_unique<CDecorativePattern>();
-    if (!object.m_pSequin)
-        decorations->SetOutlineLists({&object.m_pDecorativePattern->objects});
+    const PatternLists lists = HeldPatternLists(object);
     DecorationLayout layout = LayoutFrom(params, spacing, object.m_pSequin != nullptr);
-    decorations->SetPath(points, &layout, spacing);
-    decorations->Generate(object.m_stitches, nullptr, nullptr, object.m_pSequin.get());
+    decorations->SetPath(points, lists, &layout, spacing);
+    decorations->Generate(object.m_stitches, lists, nullptr, nullptr, object.m_pSequin.get());
     if (auto* store = DecorationStore(object))
         store->push_back(std::move(decorations));
+}
+
+PatternLists HeldPatternLists(const COutlines& object)
+{
+    if (object.m_pSequin || !object.m_pDecorativePattern)
+        return {};
+    return {ViewOf(object.m_pDecorativePattern->objects)};
 }
 
 int GetDecorationList(COutlines& object, std::vector<CDecorativeObjects*>& list)
@@ -260,10 +266,10 @@ void LayDecorationsAlong(COutlines& object, const DigitizePtArray& run, bool seq
     auto decorations = std::make_unique<CDecorativeObjects>();
     if (!object.m_pDecorativePattern)
         object.m_pDecorativePattern = std::make_unique<CDecorativePattern>();
-    decorations->SetOutlineLists({&object.m_pDecorativePattern->objects});
+    const PatternLists lists{ViewOf(object.m_pDecorativePattern->objects)};
     DecorationLayout layout = LayoutFrom(record, object.m_pDecorativePattern->layout.patternWidth, false);
-    decorations->SetPath(run, &layout, kRunSpacing);
-    decorations->Generate(object.m_stitches, nullptr, nullptr, object.m_pSequin.get());
+    decorations->SetPath(run, lists, &layout, kRunSpacing);
+    decorations->Generate(object.m_stitches, lists, nullptr, nullptr, object.m_pSequin.get());
     if (auto* store = DecorationStore(object))
         store->push_back(std::move(decorations));
 }

@@ -161,6 +161,17 @@ std::unique_ptr<COutlines> CreateObjectOfKind(std::string_view elementName, cons
     return factory ? factory(defaults) : nullptr;
 }
 
+void StoreNamedObjects(CXArchive& ar, const std::string& name, const std::vector<COutlines*>& objects)
+{
+    const bool named = !name.empty();
+    if (named && !ar.ObjectBegin(name))
+        return;
+    for (COutlines* object : objects)
+        StoreObject(ar, *object);
+    if (named)
+        ar.ObjectEnd();
+}
+
 int SerializeNamedObjectList(CXArchive& ar, const std::string& name, std::vector<std::unique_ptr<COutlines>>& list)
 {
     const bool named = !name.empty();

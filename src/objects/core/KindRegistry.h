@@ -30,5 +30,7 @@ void RegisterDesignCoreClasses();
 /// empty name opens none). Loading appends every object that could be made and read; an element of an
 /// unknown kind, or one whose object fails to read, is skipped and the rest kept in order.
 int SerializeNamedObjectList(CXArchive& ar, const std::string& name, std::vector<std::unique_ptr<COutlines>>& list);
+/// Stores objects that the caller only lends, as `SerializeNamedObjectList` stores a list.
+void StoreNamedObjects(CXArchive& ar, const std::string& name, const std::vector<COutlines*>& objects);
 
 } // namespace corvantia

@@ -1,3 +1,4 @@
+#include "objects/core/DecorativeOutput.h"
 #include "objects/fills/FillArchive.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
@@ -245,7 +246,7 @@ void COutlineGroup::Serialize(CArchive& ar)
         SkipOlderLayoutParts(ar, schema, olderParts);
     }
     if (ownState)
-        SerializeDecorationList(ar, m_DecorativeObjects);
+        SerializeDecorationList(ar, m_DecorativeObjects, HeldPatternLists(*this));
     SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction

@@ -1,4 +1,5 @@
 #include "geometry/transform/AffineTransformation.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Oru4Interfaces.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -383,7 +384,7 @@ void COutlineGroup::DrawDecorativeHandles(COutlineDrawParams& params, const Draw
         || Style().Params.MainFill.StitchType != CSGFillParams::kSequin)
         return;
     for (const auto& decorations : m_DecorativeObjects)
-        decorations->DrawHandles(params, false, false, false);
+        decorations->DrawHandles(params, decorations->ListsInUse(HeldPatternLists(*this)), false, false, false);
 }
 
 void COutlineGroup::Draw3DGuides(COutlineDrawParams& params, int forceSelected)

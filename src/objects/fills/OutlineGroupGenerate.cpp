@@ -394,7 +394,8 @@ bool COutlineGroup::GenerateFillPass(CPoint2D entry, CPoint2D exit, FillPassKind
         // The sequins and runs stay where the user placed them: they are sewn again as they stand.
         for (const auto& decorations : m_DecorativeObjects) {
             decorations->m_pSequin = m_pSequin.get();
-            decorations->Generate(m_stitches, nullptr, nullptr, m_pSequin.get());
+            decorations->Generate(
+                m_stitches, decorations->ListsInUse(HeldPatternLists(*this)), nullptr, nullptr, m_pSequin.get());
         }
         UpdateSequinOutput();
         return false;

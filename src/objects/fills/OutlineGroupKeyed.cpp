@@ -1,5 +1,6 @@
 #include "archive/XArchive.h"
 #include "objects/columns/ColumnKeyedExtras.h"
+#include "objects/core/DecorativeOutput.h"
 #include "objects/core/KeyedColors.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
@@ -160,7 +161,7 @@ void COutlineGroup::SerializeKeyedDecorations(CXArchive& ar)
             ExchangeKeyedSequin(ar, m_pSequin);
         }
     }
-    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this);
+    ExchangeKeyedDecorationList(ar, m_DecorativeObjects, *this, HeldPatternLists(*this));
 }
 
 void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)

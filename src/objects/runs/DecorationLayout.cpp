@@ -130,15 +130,17 @@ struct Bounds {
 
 } // namespace
 
-bool CDecorativeObjects::SetPath(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace)
+bool CDecorativeObjects::SetPath(
+    const DigitizePtArray& path, const PatternLists& lists, DecorationLayout* params, double sequinSpace)
 {
     m_path = path;
     if (m_type != kNoDecorations)
-        Layout(m_path, params, sequinSpace);
+        Layout(m_path, lists, params, sequinSpace);
     return true;
 }
 
-bool CDecorativeObjects::Layout(const DigitizePtArray& path, DecorationLayout* params, double x)
+bool CDecorativeObjects::Layout(
+    const DigitizePtArray& path, const PatternLists& lists, DecorationLayout* params, double x)
 {
     m_outlinesValid = 1;
     if (!params)
@@ -149,7 +151,7 @@ bool CDecorativeObjects::Layout(const DigitizePtArray& path, DecorationLayout* p
 
     if (path.size() < 2) {
         auto& copy = m_copies.emplace_back(std::make_unique<CDecorativeObj>());
-        BuildCopyStitches(*copy, 0);
+        BuildCopyStitches(*copy, lists, 0);
         const CPoint2D at = path.empty() ? CPoint2D() : path.front().GetPoint();
         copy->MoveHandleTo(at.x, at.y);
         return true;
@@ -222,7 +224,7 @@ bool CDecorativeObjects::Layout(const DigitizePtArray& path, DecorationLayout* p
             }
             copy->m_transform.Rotate(theta);
             copy->m_transform.Translate(pa.x, pa.y);
-            BuildCopyStitches(*copy, 0);
+            BuildCopyStitches(*copy, lists, 0);
         }
     }
     return true;
@@ -308,8 +310,8 @@ void CDecorativeObjects::BuildSequinCopy(
     copy.m_dragPosition = at;
 }
 
-bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineIndex, CSequinObject* sequin,
-    const CDecorativeObj* next, std::vector<CExpandedPoint>* stitchesSoFar)
+bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, const PatternLists& lists, int outlineIndex,
+    CSequinObject* sequin, const CDecorativeObj* next, std::vector<CExpandedPoint>* stitchesSoFar)
 {
     copy.m_stitches.clear();
     if (sequin) {
@@ -318,9 +320,9 @@ bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineInde
         return true;
     }
     Bounds bounds;
-    const bool known = outlineIndex >= 0 && static_cast<std::size_t>(outlineIndex) < m_outlineLists.size();
+    const bool known = outlineIndex >= 0 && static_cast<std::size_t>(outlineIndex) < lists.size();
     if (known) {
-        for (const auto& object : *m_outlineLists[outlineIndex]) {
+        for (const COutlines* object : lists[static_cast<std::size_t>(outlineIndex)]) {
             StitchArray placed;
             if (object->ObjectType() == kLetteringType) {
                 placed = object->Stitches();
@@ -353,8 +355,8 @@ bool CDecorativeObjects::BuildCopyStitches(CDecorativeObj& copy, int outlineInde
     return known;
 }
 
-void CDecorativeObjects::Generate(
-    std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit, CSequinObject* sequin)
+void CDecorativeObjects::Generate(std::vector<CExpandedPoint>& stitches, const PatternLists& lists,
+    const DigitizePoint* entry, const DigitizePoint* exit, CSequinObject* sequin)
 {
     if (m_type == kNoDecorations) {
         for (const DigitizePt& point : m_path)
@@ -383,7 +385,7 @@ void CDecorativeObjects::Generate(
     for (std::size_t c = 0; c < m_copies.size(); ++c) {
         const auto& copy = m_copies[c];
         const CDecorativeObj* next = c + 1 < m_copies.size() ? m_copies[c + 1].get() : nullptr;
-        BuildCopyStitches(*copy, copy->m_outlineIndex, sequin, next, &stitches);
+        BuildCopyStitches(*copy, lists, copy->m_outlineIndex, sequin, next, &stitches);
         for (const CExpandedPoint& q : copy->m_stitches) {
             if (q.GetFunctionCode() == kDroppedStitch)
                 continue;
@@ -491,7 +493,8 @@ CAffineTransformation CDecorativeObjects::PreviewPlacement(const CDecorativeObj&
     return preview;
 }
 
-void CDecorativeObjects::DrawHandles(COutlineDrawParams& params, bool dragging, bool useDragPosition, bool acrossOnly)
+void CDecorativeObjects::DrawHandles(
+    COutlineDrawParams& params, const PatternLists& lists, bool dragging, bool useDragPosition, bool acrossOnly)
 {
     if (m_type == kNoDecorations)
         return;
@@ -511,8 +514,8 @@ void CDecorativeObjects::DrawHandles(COutlineDrawParams& params, bool dragging, 
         if (!useDragPosition)
             copy->m_dragPosition = copy->m_handle.GetPoint();
         copy->m_handle.SetPoint(copy->m_originalHandle.GetPoint());
-        if (!m_outlineLists.empty()) {
-            for (const auto& object : *m_outlineLists.front())
+        if (!lists.empty()) {
+            for (const COutlines* object : lists.front())
                 DrawPlaced(*object, preview, params);
         } else if (m_pSequin) {
             DrawPlaced(*m_pSequin, preview, params);

@@ -58,6 +58,13 @@ void SerializeObjectList(CArchive& ar, PatternObjectList& list)
             list.emplace_back(static_cast<COutlines*>(object));
 }
 
+void StoreObjectList(CArchive& ar, const PatternView& list)
+{
+    ar.WriteCount(list.size());
+    for (const COutlines* object : list)
+        ar.WriteObject(object);
+}
+
 void ExchangePosition(CArchive& ar, DigitizePoint& point)
 {
     double x = point.GetX();
@@ -69,6 +76,15 @@ void ExchangePosition(CArchive& ar, DigitizePoint& point)
 }
 
 } // namespace
+
+PatternView ViewOf(const PatternObjectList& objects)
+{
+    PatternView view;
+    view.reserve(objects.size());
+    for (const auto& object : objects)
+        view.push_back(object.get());
+    return view;
+}
 
 CDecorativeObj::CDecorativeObj() : m_originalHandle(CPoint2D(), kHandleType), m_handle(CPoint2D(), kHandleType)
 {
@@ -155,18 +171,25 @@ bool CDecorativeObjects::DeleteCopiesWithSelectedHandles(std::vector<DigitizePoi
     return deleted;
 }
 
-void CDecorativeObjects::SetOutlineLists(std::vector<PatternObjectList*> lists)
-{
-    m_outlineLists = std::move(lists);
-}
-
 std::vector<std::unique_ptr<PatternObjectList>> CDecorativeObjects::TakeLoadedLists()
 {
-    m_outlineLists.clear();
+    m_keepsLoadedLists = false;
     return std::move(m_loadedLists);
 }
 
-void CDecorativeObjects::Serialize(CArchive& ar)
+PatternLists CDecorativeObjects::ListsInUse(const PatternLists& holder) const
+{
+    if (m_type == kNoDecorations)
+        return {};
+    if (!m_keepsLoadedLists)
+        return holder;
+    PatternLists loaded;
+    for (const auto& list : m_loadedLists)
+        loaded.push_back(ViewOf(*list));
+    return loaded;
+}
+
+void CDecorativeObjects::Serialize(CArchive& ar, const PatternLists& lists)
 {
     const std::size_t points = ExchangeCount(ar, m_path.size());
     if (ar.IsLoading())
@@ -186,17 +209,15 @@ void CDecorativeObjects::Serialize(CArchive& ar)
             m_path.push_back(loaded);
     }
 
-    const std::size_t lists = ExchangeCount(ar, m_outlineLists.size());
+    const std::size_t listCount = ExchangeCount(ar, lists.size());
     if (ar.IsStoring()) {
-        for (PatternObjectList* list : m_outlineLists)
-            SerializeObjectList(ar, *list);
+        for (const PatternView& list : lists)
+            StoreObjectList(ar, list);
     } else {
-        m_outlineLists.clear();
-        for (std::size_t i = 0; i < lists; ++i) {
-            auto& list = m_loadedLists.emplace_back(std::make_unique<PatternObjectList>());
-            SerializeObjectList(ar, *list);
-            m_outlineLists.push_back(list.get());
-        }
+        m_loadedLists.clear();
+        for (std::size_t i = 0; i < listCount; ++i)
+            SerializeObjectList(ar, *m_loadedLists.emplace_back(std::make_unique<PatternObjectList>()));
+        m_keepsLoadedLists = true;
     }
 
     const std::size_t copies = ExchangeCount(ar, m_copies.size());
@@ -228,12 +249,12 @@ void CDecorativeObjects::Serialize(CArchive& ar)
     Exchange(ar, m_type);
 }
 
-bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner)
+bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner, const PatternLists& lists)
 {
     if (ar.IsStoring()) {
         if (ar.ObjectBegin("OutlineLists")) {
-            for (PatternObjectList* list : m_outlineLists)
-                SerializeNamedObjectList(ar, "outline", *list);
+            for (const PatternView& list : lists)
+                StoreNamedObjects(ar, "outline", list);
             ar.ObjectEnd();
         }
         if (!m_sequinShape.empty()) {
@@ -244,18 +265,17 @@ bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner)
         }
     } else {
         if (ar.ObjectBegin("OutlineLists")) {
-            m_outlineLists.clear();
+            m_loadedLists.clear();
             for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
                 if (name != "outline") {
                     ar.ObjectEnd();
                     continue;
                 }
-                auto& list = m_loadedLists.emplace_back(std::make_unique<PatternObjectList>());
-                SerializeNamedObjectList(ar, "", *list);
-                m_outlineLists.push_back(list.get());
+                SerializeNamedObjectList(ar, "", *m_loadedLists.emplace_back(std::make_unique<PatternObjectList>()));
                 ar.ObjectEnd();
             }
             ar.ObjectEnd();
+            m_keepsLoadedLists = true;
         }
         PatternObjectList shape;
         if (SerializeNamedObjectList(ar, "SequinShape", shape)) {
@@ -324,13 +344,13 @@ bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner)
     return true;
 }
 
-void SerializeDecorationList(CArchive& ar, DecorationList& list)
+void SerializeDecorationList(CArchive& ar, DecorationList& list, const PatternLists& holderLists)
 {
     std::int32_t count = static_cast<std::int32_t>(list.size());
     if (ar.IsStoring()) {
         ar << count;
         for (const auto& decorations : list)
-            decorations->Serialize(ar);
+            decorations->Serialize(ar, decorations->ListsInUse(holderLists));
         return;
     }
     ar >> count;
@@ -338,17 +358,17 @@ void SerializeDecorationList(CArchive& ar, DecorationList& list)
         throw CArchiveException(CArchiveException::badIndex, "negative count of decorative runs");
     list.clear();
     for (std::int32_t i = 0; i < count; ++i)
-        list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar);
+        list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, {});
 }
 
-void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines& owner)
+void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines& owner, const PatternLists& holderLists)
 {
     if (ar.IsStoring()) {
         if (list.empty() || !ar.ObjectBegin("DecObjectsList"))
             return;
         for (const auto& decorations : list)
             if (ar.ObjectBegin("DecObjectLine")) {
-                decorations->Serialize(ar, owner);
+                decorations->Serialize(ar, owner, decorations->ListsInUse(holderLists));
                 ar.ObjectEnd();
             }
         ar.ObjectEnd();
@@ -359,7 +379,7 @@ void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines&
     list.clear();
     for (std::string name = ar.BeginFirstChild(); !name.empty(); name = ar.NextElement()) {
         if (name == "DecObjectLine")
-            list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, owner);
+            list.emplace_back(std::make_unique<CDecorativeObjects>())->Serialize(ar, owner, {});
         ar.ObjectEnd();
     }
     ar.ObjectEnd();

@@ -18,6 +18,12 @@ class CSequinObject;
 
 /// A list of design objects as the pattern of a decoration: the objects one copy is made of.
 using PatternObjectList = std::vector<std::unique_ptr<COutlines>>;
+/// The objects of one pattern as their holder lends them for a call.
+using PatternView = std::vector<COutlines*>;
+/// The patterns a holder lends its decorations for a call: a copy of outline index k is made of list k.
+using PatternLists = std::vector<PatternView>;
+
+PatternView ViewOf(const PatternObjectList& objects);
 
 /// One copy of a pattern (or one sequin) placed along a path: its placement, its stitches and the handle by
 /// which the user picks and drags it.
@@ -60,9 +66,9 @@ struct DecorationLayout {
     bool sequinMode = false;
 };
 
-/// The copies of a pattern, or the sequins, that a run lays along its path. The run hands in the pattern
-/// object lists before each use; the lists belong to their holder, except those read from a file, which the
-/// set keeps itself.
+/// The copies of a pattern, or the sequins, that a run lays along its path. The holder lends its pattern lists
+/// to each call that needs them and the set keeps none; only lists read from a file stay with the set until its
+/// holder takes them.
 class CDecorativeObjects {
 public:
     /// `m_type` value with which the path itself becomes the stitches.
@@ -73,29 +79,32 @@ public:
     CDecorativeObjects& operator=(const CDecorativeObjects&) = delete;
     virtual ~CDecorativeObjects();
 
-    virtual void Serialize(CArchive& ar);
+    /// Stores the holder's lists with the copies; loading keeps the lists read until the holder takes them.
+    virtual void Serialize(CArchive& ar, const PatternLists& lists);
     /// The keyed form; `owner` gives the path text conversion of its point lists.
-    virtual bool Serialize(CXArchive& ar, COutlines& owner);
+    virtual bool Serialize(CXArchive& ar, COutlines& owner, const PatternLists& lists);
 
     /// Replaces the path and, unless the set has no decorations, lays the copies out along it.
-    bool SetPath(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace);
+    bool SetPath(const DigitizePtArray& path, const PatternLists& lists, DecorationLayout* params, double sequinSpace);
     /// Lays copies along the path in stretches between its sharp corners; false without parameters.
-    bool Layout(const DigitizePtArray& path, DecorationLayout* params, double sequinSpace);
+    bool Layout(const DigitizePtArray& path, const PatternLists& lists, DecorationLayout* params, double sequinSpace);
     /// Appends the copies' stitches to `stitches`, joined as the stitch lengths ask; with an entry and an exit
     /// the stitches start where the entry meets the path.
     /// With a sequin object each copy is one sequin placed by the copy and joined to the stitches before it.
-    void Generate(std::vector<CExpandedPoint>& stitches, const DigitizePoint* entry, const DigitizePoint* exit,
-        CSequinObject* sequin = nullptr);
+    void Generate(std::vector<CExpandedPoint>& stitches, const PatternLists& lists, const DigitizePoint* entry,
+        const DigitizePoint* exit, CSequinObject* sequin = nullptr);
     /// Generates one copy's stitches from the objects of its pattern list and sets its handle; false when the
     /// outline index names no list.
-    bool BuildCopyStitches(CDecorativeObj& copy, int outlineIndex, CSequinObject* sequin = nullptr,
-        const CDecorativeObj* next = nullptr, std::vector<CExpandedPoint>* stitchesSoFar = nullptr);
+    bool BuildCopyStitches(CDecorativeObj& copy, const PatternLists& lists, int outlineIndex,
+        CSequinObject* sequin = nullptr, const CDecorativeObj* next = nullptr,
+        std::vector<CExpandedPoint>* stitchesSoFar = nullptr);
     /// The placement of a copy whose handle is dragged to `point`, `yOffset` away from the path.
     void PlaceAtPoint(const CPoint2D& point, CAffineTransformation& transform, double yOffset) const;
     /// Draws the copies' handles and, while a copy is dragged (`dragging`), the dragged copies where they would
     /// go. With `useDragPosition` a copy's handle is taken from its last drag position; with `acrossOnly` (the
     /// Ctrl key held) a copy keeps its size, angle and place along the path and moves only across it.
-    void DrawHandles(COutlineDrawParams& params, bool dragging, bool useDragPosition, bool acrossOnly);
+    void DrawHandles(
+        COutlineDrawParams& params, const PatternLists& lists, bool dragging, bool useDragPosition, bool acrossOnly);
     /// Where a copy whose handle was moved would be placed.
     CAffineTransformation PreviewPlacement(const CDecorativeObj& copy, bool acrossOnly);
 
@@ -106,11 +115,11 @@ public:
     bool DeleteCopiesWithSelectedHandles(std::vector<DigitizePoint*>& selection);
     /// Replaces the path that the copies follow.
     void SetPathPoints(const DigitizePtArray& path) { m_path = path; }
-    /// The pattern lists: those of the holder, in use until the next call.
-    void SetOutlineLists(std::vector<PatternObjectList*> lists);
-    const std::vector<PatternObjectList*>& GetOutlineLists() const { return m_outlineLists; }
-    /// Hands out the pattern lists that were read from a file, emptying the set's lists.
+    /// Hands out the pattern lists that were read from a file; the set keeps none afterwards.
     std::vector<std::unique_ptr<PatternObjectList>> TakeLoadedLists();
+    /// The lists the copies are made of: none for a set without decorations, the lists read from a file while
+    /// the set keeps them, else the holder's.
+    PatternLists ListsInUse(const PatternLists& holder) const;
 
     std::vector<std::unique_ptr<CDecorativeObj>> m_copies;
     CSequinObject* m_pSequin = nullptr;
@@ -133,20 +142,22 @@ private:
     /// Draws a copy of the object where the placement puts it.
     static void DrawPlaced(const COutlines& object, const CAffineTransformation& placement, COutlineDrawParams& params);
 
-    std::vector<PatternObjectList*> m_outlineLists;
     /// Pattern lists and sequin shape objects read from a file.
     std::vector<std::unique_ptr<PatternObjectList>> m_loadedLists;
+    bool m_keepsLoadedLists = false;
     PatternObjectList m_loadedShape;
 };
 
 using DecorationList = std::vector<std::unique_ptr<CDecorativeObjects>>;
 
-/// An object's laid-out runs in the binary form: their count, then each run. Loading replaces the list; a negative
-/// count is a damaged stream. Each run reads its items one by one, so a damaged count runs into the stream's end.
-void SerializeDecorationList(CArchive& ar, DecorationList& list);
+/// An object's laid-out runs in the binary form: their count, then each run with the lists it uses of the holder's.
+/// Loading replaces the list; a negative count is a damaged stream. Each run reads its items one by one, so a
+/// damaged count runs into the stream's end.
+void SerializeDecorationList(CArchive& ar, DecorationList& list, const PatternLists& holderLists);
 
 /// The same runs in a keyed archive: "DecObjectsList" with one "DecObjectLine" each, stored when there are any.
 /// Loading replaces the list when the element is present.
-void ExchangeKeyedDecorationList(CXArchive& ar, DecorationList& list, COutlines& owner);
+void ExchangeKeyedDecorationList(
+    CXArchive& ar, DecorationList& list, COutlines& owner, const PatternLists& holderLists);
 
 } // namespace corvantia

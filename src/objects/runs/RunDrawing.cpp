@@ -76,7 +76,7 @@ void CWalk::DrawEntryExitMarks(COutlineDrawParams& params, int force, const CGen
     } else if (mode == RunEditing::kStitchEditingMode) {
         DrawStitchMarkers(*this, params, transformation);
     } else if (mode == kDecorationEditingMode && params.m_nSelected && IsPatternKind()) {
-        m_decorations.DrawHandles(params, false, false, false);
+        m_decorations.DrawHandles(params, DecorationLists(), false, false, false);
     }
 }
 

@@ -238,6 +238,10 @@ private:
     /// A copy of an entry or exit point where the run's placement puts it; an unset point stays unset.
     DigitizePoint PlacedCopy(const DigitizePoint& point) const;
     void GenerateDecorations();
+    /// The run's pattern, which a decorative run's copies are made of; none for other kinds.
+    PatternLists DecorationLists() const;
+    /// The stored form keeps the run's pattern list with its decorations, whatever its kind.
+    PatternLists StoredPatternLists() const { return {ViewOf(m_decorative.objects)}; }
     void TakeLoadedPattern();
     /// Lays the pattern's repeat frame over the run once a new pattern was measured.
     void LayOutPatternFrame(const CDecorativeParams& record);

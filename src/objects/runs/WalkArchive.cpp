@@ -77,11 +77,8 @@ void CWalk::ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t sche
 void CWalk::Serialize(CArchive& ar)
 {
     const std::uint32_t schema = SerializeBase(ar);
-    if (schema >= kDecorationsSince) {
-        if (ar.IsStoring())
-            m_decorations.SetOutlineLists({&m_decorative.objects});
-        m_decorations.Serialize(ar);
-    }
+    if (schema >= kDecorationsSince)
+        m_decorations.Serialize(ar, StoredPatternLists());
     SerializeRunValues(ar, schema);
     if (ar.IsLoading() && schema >= kDecorationsSince)
         TakeLoadedPattern();
@@ -236,11 +233,9 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
     }
     ar.Value("DecSpace", pattern.layout.patternWidth);
     if (ar.ObjectBegin("DecObjects")) {
-        m_decorations.SetOutlineLists({&pattern.objects});
-        m_decorations.Serialize(ar, *this);
+        m_decorations.Serialize(ar, *this, StoredPatternLists());
         // The copies follow the pattern of the run, not lists of their own.
         m_decorations.TakeLoadedLists();
-        m_decorations.SetOutlineLists({&pattern.objects});
         ar.ObjectEnd();
         if (ar.IsLoading()) {
             CalcWireframeAt({}, kRecalculate);

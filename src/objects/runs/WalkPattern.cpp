@@ -259,7 +259,6 @@ void CWalk::GenerateSequins()
         scales.appliedScaleY = heightFactor;
     }
 
-    m_decorations.SetOutlineLists({});
     m_decorations.m_pSequin = &sequin;
     DecorationLayout layout;
     layout.sequinMode = true;
@@ -270,12 +269,12 @@ void CWalk::GenerateSequins()
         = sequinRecord.m_nScalePercent > 0 ? sequinRecord.m_nScalePercent : static_cast<int>(kFullPercent);
     layout.widthPercent = sequinRecord.m_dTargetX;
     if (m_nEditingStitches != kStitchesEdited)
-        m_decorations.SetPath(m_outlinePts0, &layout, space);
+        m_decorations.SetPath(m_outlinePts0, {}, &layout, space);
     if (CDecorativeParams* own = sequin.DecorativeParams())
         *own = sequinRecord;
     const DigitizePoint entry = PlacedCopy(m_entryPoint);
     const DigitizePoint exit = PlacedCopy(m_exitPoint);
-    m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr, &sequin);
+    m_decorations.Generate(m_stitches, {}, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr, &sequin);
     UpdateSequinOutput();
     for (auto& object : sequin.PatternObjects()) {
         object->SetLinkedObject(nullptr);

@@ -149,17 +149,24 @@ void CWalk::GenerateDecorations()
     layout.widthPercent = m_patternWidthPercent;
     layout.sequinMode = false;
     m_stitches.clear();
-    m_decorations.SetOutlineLists({&m_decorative.objects});
+    const PatternLists lists = DecorationLists();
     // A run that carries a sequin spaces its copies by the sequin's width.
     const double spacing = m_pSequin ? m_pSequin->m_shapeRect.Width() : kDecorationSpacing;
     if (m_nEditingStitches != kDecorationsEdited)
-        m_decorations.SetPath(m_outlinePts0, &m_decorative.layout, spacing);
+        m_decorations.SetPath(m_outlinePts0, lists, &m_decorative.layout, spacing);
     m_decorations.m_minStitch = m_stitchParam.m_filter.m_dMinStitchLength;
     m_decorations.m_maxStitch = m_stitchParam.m_nValue7;
     const DigitizePoint entry = PlacedCopy(m_entryPoint);
     const DigitizePoint exit = PlacedCopy(m_exitPoint);
-    m_decorations.Generate(m_stitches, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr);
+    m_decorations.Generate(m_stitches, lists, IsSet(entry) ? &entry : nullptr, IsSet(exit) ? &exit : nullptr);
     m_bBoundsValid = 0;
+}
+
+PatternLists CWalk::DecorationLists() const
+{
+    if (m_stitchParam.m_nStitchKind != WalkKind::kDecorative)
+        return {};
+    return {ViewOf(m_decorative.objects)};
 }
 
 void CWalk::LayOutPatternFrame(const CDecorativeParams& record)

@@ -49,16 +49,16 @@ TEST(DecorationLayout, ModesSpreadStretchOrKeepTheCopies)
 
     CDecorativeObjects set;
     params.autoAdjust = DecorationLayout::kSpace;
-    set.SetPath(line, &params, 50.0);
+    set.SetPath(line, {}, &params, 50.0);
     ExpectNear(CopyStarts(set), {0.0, 100.0 / 3, 200.0 / 3});
     EXPECT_NEAR(set.m_copies.front()->m_transform.GetScaleX(), 1.0, 1e-9);
 
     params.autoAdjust = DecorationLayout::kNone;
-    set.SetPath(line, &params, 50.0);
+    set.SetPath(line, {}, &params, 50.0);
     ExpectNear(CopyStarts(set), {0.0, 30.0, 60.0});
 
     params.autoAdjust = DecorationLayout::kSize;
-    set.SetPath(line, &params, 50.0);
+    set.SetPath(line, {}, &params, 50.0);
     ExpectNear(CopyStarts(set), {0.0, 100.0 / 3, 200.0 / 3});
     EXPECT_NEAR(set.m_copies.front()->m_transform.GetScaleX(), 100.0 / 90.0, 1e-9);
 }
@@ -70,13 +70,13 @@ TEST(DecorationLayout, DamagedLengthsLayNothing)
         DecorationLayout params;
         params.patternWidth = width;
         CDecorativeObjects set;
-        set.SetPath(line, &params, 50.0);
+        set.SetPath(line, {}, &params, 50.0);
         EXPECT_TRUE(set.m_copies.empty()) << width;
     }
     DecorationLayout params;
     params.patternWidth = 2.0;
     CDecorativeObjects set;
-    set.SetPath(Path({{{0, 0}, 2}, {{1e9, 0}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{0, 0}, 2}, {{1e9, 0}, 2}}), {}, &params, 50.0);
     EXPECT_TRUE(set.m_copies.empty());
 }
 
@@ -100,7 +100,7 @@ TEST(DecorationLayout, SharpStraightCornersBreakTheLayout)
              Case{150, 52, DecorationLayout::kSpace, 7}, Case{150, 2, DecorationLayout::kNone, 6}}) {
         params.autoAdjust = c.autoAdjust;
         CDecorativeObjects set;
-        set.SetPath(bent(c.degrees, c.kind), &params, 50.0);
+        set.SetPath(bent(c.degrees, c.kind), {}, &params, 50.0);
         EXPECT_EQ(set.m_copies.size(), c.copies) << c.degrees << " " << c.kind;
     }
 }
@@ -111,7 +111,7 @@ TEST(DecorationLayout, SequinsAreCentredAlongTheStretch)
     params.sequinMode = true;
     params.autoAdjust = DecorationLayout::kSpace;
     CDecorativeObjects set;
-    set.SetPath(Path({{{0, 0}, 2}, {{200, 0}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{0, 0}, 2}, {{200, 0}, 2}}), {}, &params, 50.0);
     // Sequins of 50 centred at 25, 75, 125 and 175: each placed from 25 before its centre.
     ExpectNear(CopyStarts(set), {0.0, 50.0, 100.0, 150.0});
     EXPECT_EQ(params.patternWidth, 50.0);
@@ -121,18 +121,18 @@ TEST(DecorationLayout, ShortPathsGetOneCopyAndNoDecorationsStitchThePath)
 {
     DecorationLayout params;
     CDecorativeObjects set;
-    set.SetPath(Path({{{40, 60}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{40, 60}, 2}}), {}, &params, 50.0);
     ASSERT_EQ(set.m_copies.size(), 1u);
     EXPECT_EQ(set.m_copies.front()->m_handle.GetPoint(), CPoint2D(40, 60));
-    set.SetPath({}, &params, 50.0);
+    set.SetPath({}, {}, &params, 50.0);
     ASSERT_EQ(set.m_copies.size(), 1u);
     EXPECT_EQ(set.m_copies.front()->m_handle.GetPoint(), CPoint2D(0, 0));
 
     CDecorativeObjects plain;
     plain.m_type = CDecorativeObjects::kNoDecorations;
-    plain.SetPath(Path({{{0, 0}, 2}, {{10, 5}, 2}}), &params, 50.0);
+    plain.SetPath(Path({{{0, 0}, 2}, {{10, 5}, 2}}), {}, &params, 50.0);
     StitchArray stitches;
-    plain.Generate(stitches, nullptr, nullptr);
+    plain.Generate(stitches, {}, nullptr, nullptr);
     ASSERT_EQ(stitches.size(), 2u);
     EXPECT_EQ(stitches[1].GetPoint2D(), CPoint2D(10, 5));
 }
@@ -147,7 +147,6 @@ TEST(DecorationLayout, JoiningFillsLongGapsAndDropsCloseStitches)
     pattern.push_back(std::move(motif));
 
     CDecorativeObjects set;
-    set.SetOutlineLists({&pattern});
     for (double x : {0.0, 15.0, 18.5}) {
         auto& copy = set.m_copies.emplace_back(std::make_unique<CDecorativeObj>());
         copy->m_transform.Translate(x, 0);
@@ -155,7 +154,7 @@ TEST(DecorationLayout, JoiningFillsLongGapsAndDropsCloseStitches)
     set.m_maxStitch = 5.0;
     set.m_minStitch = 2.0;
     StitchArray stitches;
-    set.Generate(stitches, nullptr, nullptr);
+    set.Generate(stitches, {ViewOf(pattern)}, nullptr, nullptr);
     std::vector<double> xs;
     for (const CExpandedPoint& stitch : stitches)
         xs.push_back(stitch.GetX2D());
@@ -168,7 +167,7 @@ TEST(DecorationLayout, ADraggedCopyIsPlacedOnThePathAtItsOffset)
     DecorationLayout params;
     params.patternWidth = 20.0;
     CDecorativeObjects set;
-    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), {}, &params, 50.0);
     CAffineTransformation placement;
     set.PlaceAtPoint(CPoint2D(50, 30), placement, 5.0);
     CPoint2D origin;
@@ -185,7 +184,7 @@ TEST(DecorationLayout, ADraggedSequinIsPlacedByItsDrop)
     sequin.m_dropPosition = CPoint2D(7, 3);
     CDecorativeObjects set;
     set.m_pSequin = &sequin;
-    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 0}, 2}}), {}, &params, 50.0);
     CAffineTransformation placement;
     set.PlaceAtPoint(CPoint2D(50, 30), placement, 0.0);
     CPoint2D drop(7, 0);
@@ -215,9 +214,8 @@ TEST(DecorationLayout, ACopyDraggedAcrossOnlyKeepsItsSizeAngleAndPlace)
     params.patternWidth = 20.0;
     params.autoAdjust = DecorationLayout::kSpace;
     CDecorativeObjects set;
-    set.SetOutlineLists({&pattern});
     // A diagonal path, so that the copies stand at 45 degrees.
-    set.SetPath(Path({{{0, 0}, 2}, {{100, 100}, 2}}), &params, 50.0);
+    set.SetPath(Path({{{0, 0}, 2}, {{100, 100}, 2}}), {ViewOf(pattern)}, &params, 50.0);
     ASSERT_FALSE(set.m_copies.empty());
     CDecorativeObj& copy = *set.m_copies.front();
     const CPoint2D anchor = copy.GetAnchorPoint();
