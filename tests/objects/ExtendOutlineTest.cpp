@@ -6,6 +6,7 @@
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -13,6 +14,7 @@
 #include "objects/vectors/VectorFill.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/input/InputSource.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,53 @@ TEST(ExtendOutline, EveryKindWithItsOutlineInItsMainListTakesARunFromAGivenPoint
         EXPECT_EQ(after.size(), before + kFurtherRun.size()) << "the run's points join the object's own";
         for (const CPoint2D& p : kFurtherRun)
             EXPECT_NE(std::find(after.begin(), after.end(), placed(*object, p)), after.end()) << p.x << ", " << p.y;
+    }
+}
+
+/// A document whose project defaults ask for one kind of fill outline.
+class OutlineKindDocument final : public COru4DocInterface {
+public:
+    explicit OutlineKindDocument(int kind) { defaults.FillOutlineParams.m_nOutlineType = kind; }
+    int GetEditingMode() const override { return 1; }
+    std::vector<CExpandedPoint*>& CurrentStitches() override { return stitches; }
+    std::vector<CExpandedPoint*>& SelectedStitches() override { return stitches; }
+    bool HasSeparateTies() const override { return false; }
+    int GetPointDisplayLevel() const override { return 1; }
+    const CPrjDefaults* GetProjectDefaults() const override { return &defaults; }
+
+    CPrjDefaults defaults;
+    std::vector<CExpandedPoint*> stitches;
+};
+
+TEST(ExtendOutline, AnOutlineBeingDigitisedClosesAsASplitLineWhenTheProjectAsksForSplits)
+{
+    RegisterEditTexts();
+    for (const int kind : {OutlineType::kParent, OutlineType::kSplit}) {
+        SCOPED_TRACE(kind);
+        CWalk walk(nullptr);
+        walk.MainPoints().Append(CPoint2D(0, 0), PointKind::Corner);
+        walk.MainPoints().Append(CPoint2D(100, 0), PointKind::Corner);
+        walk.CreateFillOutline();
+        CCmplxFillOutline* outline = walk.GetCurrentFillOutline();
+        ASSERT_NE(outline, nullptr);
+        for (const CPoint2D& p : {CPoint2D(0, 50), CPoint2D(100, 50), CPoint2D(100, 100)})
+            outline->MainPoints().Append(p, p == CPoint2D(0, 50) ? PointKind::OutlineStart : PointKind::Corner);
+
+        ExtendView view;
+        view.Add(InputEventKind::LeftUp, 600, 600);
+        view.Click(600, 700);
+        view.Finish();
+        std::vector<DigitizePoint*> selection;
+        OutlineKindDocument document(kind);
+        EditContext context{view, selection};
+        context.document = &document;
+        InputModeView plain(0);
+        ASSERT_NE(
+            walk.ExtendOutline(context, &plain, {600, 600}, COutlineCreate::kModePlain, walk.MainPoints().back()), 0);
+
+        // The run itself is open: only the project's choice closes the outline as a split line.
+        const bool split = outline->MainPoints().front()->GetType() == PointKind::OutlineStartB;
+        EXPECT_EQ(split, kind == OutlineType::kSplit);
     }
 }
 

@@ -18,6 +18,12 @@ namespace {
 
 /// The view's input mode in which a drag adds a direction line to the object.
 constexpr int kDirectionLineInput = 1;
+
+/// Whether the project asks that outlines added to an object close as split lines.
+bool AsksForSplits(const CPrjDefaults* defaults)
+{
+    return defaults && defaults->FillOutlineParams.m_nOutlineType == OutlineType::kSplit;
+}
 constexpr int kLeftButton = 2;
 
 /// A point of a digitised run on its way into the object, with copies of its handles.
@@ -150,7 +156,7 @@ int COutlines::ExtendOutline(
 
     if (wasClosed || continuesGivenPoint) {
         const CPrjDefaults* defaults = context.document ? context.document->GetProjectDefaults() : nullptr;
-        DrawFillOutline(runClosed ? 1 : 0, defaults, 0);
+        DrawFillOutline(runClosed || AsksForSplits(defaults) ? 1 : 0, defaults, 0);
     }
     const int type = ObjectType();
     if (type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kSingleLineColumn)
@@ -208,8 +214,7 @@ int COutlines::TakeOverPoints(COutlines& other, bool doIt, const CPrjDefaults* d
         points.RemoveBack();
     }
 
-    const bool splits = defaults && defaults->FillOutlineParams.m_nOutlineType == OutlineType::kSplit;
-    DrawFillOutline(splits ? 1 : 0, defaults, 0);
+    DrawFillOutline(AsksForSplits(defaults) ? 1 : 0, defaults, 0);
     if (defaults && IsColumnObject() && m_pRootFillOutline) {
         CStyleDefaults style = defaults->DefaultStyle;
         m_pRootFillOutline->GetParamsRecord(style, m_pRootFillOutline->ObjectType(), 0, 0);

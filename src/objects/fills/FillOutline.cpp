@@ -4,6 +4,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillTexts.h"
 #include "platform/text/StringTable.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
@@ -123,6 +124,8 @@ std::unique_ptr<CCmplxFillOutline> CCmplxFillOutline::RemoveChildOutline(const C
             std::unique_ptr<CCmplxFillOutline> removed = std::move(*it);
             m_ChildOutlines.erase(it);
             removed->m_pParentOutline = nullptr;
+            if (m_pCurrentFillOutline == removed.get())
+                m_pCurrentFillOutline = nullptr;
             return removed;
         }
     return nullptr;
@@ -162,6 +165,17 @@ void CCmplxFillOutline::GetAllPointLists(std::vector<DigitizePoint*>& list) cons
     CVectorObject::GetAllPointLists(list);
     for (const auto& child : m_ChildOutlines)
         child->GetAllPointLists(list);
+}
+
+void CCmplxFillOutline::AddManualPoint(const DigitizePoint& point)
+{
+    if (point.GetType() == PointKind::OutlineStart && !MainPoints().empty())
+        m_pCurrentFillOutline = AddChildOutline(std::make_unique<CCmplxFillOutline>(OutlineType::kHole));
+    if (m_pCurrentFillOutline && m_pCurrentFillOutline != this) {
+        m_pCurrentFillOutline->AddManualPoint(point);
+        return;
+    }
+    CVectorObject::AddManualPoint(point);
 }
 
 void CCmplxFillOutline::Transform(const CGeneralTransformation& transformation, int pointsOnly)

@@ -90,6 +90,9 @@ public:
     /// Attaches handles to a point of this outline or of the outline below it whose list holds the point.
     int AttachAtPoint(DigitizePoint* node, const DigitizePoint* in, const DigitizePoint* out) override;
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
+    /// A point that starts a further contour of an outline that has points begins a hole inside it, which takes
+    /// this and the points that follow; other points join the outline's own list.
+    void AddManualPoint(const DigitizePoint& point) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
     /// The signed area of the first contour of this outline (index 0) or of the index-th outline of the tree.
     double GetColumnWidthAt(double index) override;

@@ -7,6 +7,7 @@
 #include "objects/runs/Walk.h"
 #include "objects/vectors/OutlinePath.h"
 #include "platform/graphics/RecordingSurface.h"
+#include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,33 @@ CRect2D Bounds(CCmplxFillOutline& outline)
     CRect2D r;
     outline.GetBoundingRect(r, 0);
     return r;
+}
+
+TEST(FillOutline, AFurtherContourHandedToAnOutlineBecomesAHoleInsideIt)
+{
+    using Contour = std::vector<CPoint2D>;
+    const std::vector<Contour> contours = {
+        {{0, 0}, {300, 0}, {300, 300}, {0, 300}}, {{100, 100}, {200, 100}, {200, 200}}, {{20, 20}, {60, 20}, {60, 60}}};
+    CCmplxFillOutline outline(OutlineType::kFill);
+    for (const Contour& contour : contours)
+        for (std::size_t i = 0; i < contour.size(); ++i)
+            outline.AddManualPoint(DigitizePoint(contour[i], i == 0 ? PointKind::OutlineStart : PointKind::Corner));
+
+    EXPECT_EQ(outline.MainPoints().size(), contours[0].size()) << "the first contour is the outline's own";
+    ASSERT_EQ(outline.ChildOutlines().size(), 2u) << "each further contour begins a hole of its own";
+    for (std::size_t k = 0; k < 2; ++k) {
+        const CCmplxFillOutline& hole = *outline.ChildOutlines()[k];
+        EXPECT_EQ(hole.GetOutlineKind(), OutlineType::kHole);
+        EXPECT_EQ(hole.GetParentOutline(), &outline);
+        std::vector<CPoint2D> points;
+        for (const DigitizePoint* point : hole.MainPoints())
+            points.push_back(point->GetPoint());
+        EXPECT_EQ(points, contours[k + 1]);
+    }
+    // A hole taken away no longer takes the points that follow.
+    outline.DeleteChildOutline(outline.ChildOutlines().back().get());
+    outline.AddManualPoint(DigitizePoint(CPoint2D(0, 150), PointKind::Corner));
+    EXPECT_EQ(outline.MainPoints().size(), contours[0].size() + 1);
 }
 
 TEST(FillOutlineServicesTest, AWalkKeepsSplitsUnderAGroupAndAComplexFillTakesItsFirstOutlineAsRoot)
