@@ -8,6 +8,7 @@
 #include "platform/serial/TextCodec.h"
 #include "render/DrawThread3dGL.h"
 #include "render/OffscreenContext.h"
+#include "support/ZigzagDesign.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +27,7 @@ constexpr int kStitches = 200'000;
 void FillLargeDesign(COru4Doc& document)
 {
     RegisterDocumentClasses();
-    auto design = std::make_unique<CDesign>(0);
-    const int perObject = kStitches / kObjects;
-    for (int i = 0; i < kObjects; ++i) {
-        auto object = std::make_unique<CExpStitch>();
-        CColorInfo colour;
-        colour.m_nColor = 0x203040 * (1 + i / 40);
-        object->SetColorInfo(&colour, 0);
-        for (int k = 0; k < perObject; ++k)
-            object->m_stitches.emplace_back(
-                ExpandedFunction::Stitch, CPoint2D((i % 20) * 60.0 + (k % 2) * 50.0, (i / 20) * 120.0 + k * 0.1));
-        design->AddChild(std::move(object));
-    }
-    document.InsertDesign(false, std::move(design));
+    document.InsertDesign(false, bench::MakeZigzagDesign(kObjects, kStitches));
 }
 
 void BM_LibraryOpenAndThumbnail(benchmark::State& state)

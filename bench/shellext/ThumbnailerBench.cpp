@@ -1,8 +1,8 @@
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
-#include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "shellext/thumbnail/DesignThumbnailer.h"
+#include "support/ZigzagDesign.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,19 +21,7 @@ std::filesystem::path LargeMachineFile()
 {
     RegisterDocumentClasses();
     CZIVDesignDocument document;
-    auto design = std::make_unique<CDesign>(0);
-    const int perObject = kStitches / kObjects;
-    for (int i = 0; i < kObjects; ++i) {
-        auto object = std::make_unique<CExpStitch>();
-        CColorInfo colour;
-        colour.m_nColor = 0x203040 * (1 + i / 40);
-        object->SetColorInfo(&colour, 0);
-        for (int k = 0; k < perObject; ++k)
-            object->m_stitches.emplace_back(
-                ExpandedFunction::Stitch, CPoint2D((i % 20) * 60.0 + (k % 2) * 50.0, (i / 20) * 120.0 + k * 0.1));
-        design->AddChild(std::move(object));
-    }
-    document.InsertDesign(false, std::move(design));
+    document.InsertDesign(false, bench::MakeZigzagDesign(kObjects, kStitches));
     const auto path
         = std::filesystem::temp_directory_path() / ("corvantia-bench-" + std::to_string(::getpid()) + ".dst");
     document.ExportDesignFile(path);

@@ -1,5 +1,5 @@
 #include "app/AppTesting.h"
-
+#include "app/panels/PageMessages.h"
 #include "app/patterns/PatternDialogs.h"
 #include "document/PatternFixtures.h"
 #include "document/patterns/Custom.h"
@@ -18,29 +18,6 @@
 
 namespace corvantia {
 namespace {
-
-/// Answers every question with one answer and keeps the texts, as the program's prompts while it lives.
-class Answering final : public Prompts {
-public:
-    explicit Answering(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
-    ~Answering() override { SetCurrentPrompts(nullptr); }
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        asked.push_back(message.text);
-        return m_answer;
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-    std::vector<std::string> asked;
-
-private:
-    PromptAnswer m_answer;
-};
 
 class CustomSaveDialog : public ::testing::Test {
 protected:
@@ -61,13 +38,13 @@ protected:
 TEST_F(CustomSaveDialog, ANameOfAnotherCaseAsksBeforeTheOldPatternIsReplaced)
 {
     for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
-        const Answering prompts(answer);
+        const testing::Messages prompts(answer);
         CCustomSaveDlg dialog(&library, true);
         dialog.SetCategory("Flowers");
         dialog.NameField()->setText("ROSE");
         dialog.accept();
-        ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_EQ(prompts.asked.front(), "File already exists.  Replace it?");
+        ASSERT_EQ(prompts.told.size(), 1u);
+        EXPECT_EQ(prompts.told.front(), "File already exists.  Replace it?");
         const bool replaced = answer == PromptAnswer::Yes;
         EXPECT_EQ(dialog.result() == QDialog::Accepted, replaced);
         EXPECT_EQ(library.FindCustom("Rose", CustomType::kShape) == nullptr, replaced);
@@ -76,10 +53,10 @@ TEST_F(CustomSaveDialog, ANameOfAnotherCaseAsksBeforeTheOldPatternIsReplaced)
 
 TEST_F(CustomSaveDialog, AnEmptyNameKeepsTheDialogOpen)
 {
-    const Answering prompts(PromptAnswer::Ok);
+    const testing::Messages prompts(PromptAnswer::Ok);
     CCustomSaveDlg dialog(&library, true);
     dialog.accept();
-    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Please enter a name for the custom shape."});
+    EXPECT_EQ(prompts.told, std::vector<std::string>{"Please enter a name for the custom shape."});
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 

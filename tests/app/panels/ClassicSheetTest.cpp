@@ -1,3 +1,4 @@
+#include "PageMessages.h"
 #include "app/panels/classic/ClassicPage.h"
 
 #include "app/AppTesting.h"
@@ -69,28 +70,6 @@ public:
     QCheckBox* box = nullptr;
     std::string name;
     int boxState = 0;
-};
-
-class AnswerPrompts final : public Prompts {
-public:
-    explicit AnswerPrompts(PromptAnswer answer) : m_answer(answer) { SetCurrentPrompts(this); }
-    ~AnswerPrompts() override { SetCurrentPrompts(nullptr); }
-    PromptAnswer Ask(const PromptMessage& message) override
-    {
-        asked.push_back(message.text);
-        return m_answer;
-    }
-    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
-    void BeginProgress(const std::string&) override { }
-    bool Progress(long long, long long) override { return true; }
-    void EndProgress() override { }
-    void BeginWait() override { }
-    void EndWait() override { }
-    void Beep() override { }
-    std::vector<std::string> asked;
-
-private:
-    PromptAnswer m_answer;
 };
 
 class ClassicSheet : public ::testing::Test {
@@ -182,9 +161,9 @@ TEST_F(ClassicSheet, CancelInTheLockedMessageClosesTheSheetUnapplied)
     prepared.sheet->show();
     NamePage& page = PageOf(prepared, 0);
     QTest::keyClicks(page.edit, "renamed");
-    AnswerPrompts cancel(PromptAnswer::Cancel);
+    testing::Messages cancel(PromptAnswer::Cancel);
     prepared.sheet->ApplyPages();
-    ASSERT_EQ(cancel.asked.size(), 1u);
+    ASSERT_EQ(cancel.told.size(), 1u);
     EXPECT_EQ(prepared.sheet->result(), QDialog::Rejected);
     EXPECT_FALSE(prepared.sheet->isVisible());
     EXPECT_EQ(root->GetChild(0)->GetName(), "first");
