@@ -48,6 +48,11 @@ protected:
     // Room that every event's interval building uses again: the winding of each object and the interval bounds.
     std::vector<int> m_windings;
     std::vector<CScanEdge*> m_bounds;
+    // Room for the vertices on the event line and the links shared among them.
+    std::vector<CScanPoint*> m_lineVertices;
+    std::vector<ScanLink> m_sharedLinks;
+    /// Set when crossings were resolved at this event, which may move edges off the segment they stood on.
+    bool m_edgesMoved = false;
 };
 
 /// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward
@@ -125,7 +130,9 @@ private:
     /// The cut edge that passes through the outline edge's point on the event line, if any.
     const CScanEdge* CutThrough(const CScanEdge& edge) const;
     bool IsInside(const std::vector<int>& counts) const;
-    void BuildIntervals(Intervals& out, bool withRegions, bool maySort);
+    /// Which active edges an interval building brings up to the event line first.
+    enum class Advance { kAll, kOnEventLine, kNone };
+    void BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance);
     void SortIntervals(Intervals& intervals, bool rebuild);
     /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
     /// (matrix entry 2) and that may join it directly behind it.

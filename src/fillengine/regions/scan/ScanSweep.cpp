@@ -86,12 +86,13 @@ bool CScanOutlines::IsInside(const std::vector<int>& counts) const
     return false;
 }
 
-void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySort)
+void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance)
 {
     bool resortDue = false;
     for (CScanEdge* edge : m_active) {
         const int piece = edge->Piece;
-        edge->AdvanceTo(m_event.y);
+        if (advance == Advance::kAll || (advance == Advance::kOnEventLine && OnEventLine(*edge)))
+            edge->AdvanceTo(m_event.y);
         if ((edge->Piece != piece && edge->Current > 0) || (edge->Piece > 0 && edge->Start.y == m_event.y))
             resortDue = true;
     }
@@ -136,8 +137,9 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
 
 void CScanOutlines::SortIntervals(Intervals& intervals, bool rebuild)
 {
+    // Without a rebuild the intervals are made afresh from the active list, so only the list needs sorting.
     bool moved = false;
-    for (std::size_t i = 0; i < intervals.size(); ++i) {
+    for (std::size_t i = 0; rebuild && i < intervals.size(); ++i) {
         for (std::size_t j = i + 1; j < intervals.size(); ++j) {
             if (GoesBefore(intervals[j].Left, intervals[i].Left)) {
                 std::swap(intervals[i], intervals[j]);
@@ -214,6 +216,8 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
     if (!any)
         return;
     Clean = 0;
+    // Splitting an edge may move its current segment even where it inserts no point.
+    m_edgesMoved = true;
 
     std::vector<IntersectPair> pairs;
     double lowest = std::numeric_limits<double>::max();
@@ -259,12 +263,12 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
         }
     }
     if (resolved) {
-        BuildIntervals(old, true, false);
+        BuildIntervals(old, true, false, Advance::kAll);
         return;
     }
     if (!KeepActiveOrder) {
         SortActiveList();
-        BuildIntervals(old, true, false);
+        BuildIntervals(old, true, false, Advance::kAll);
     }
 }
 
@@ -317,14 +321,16 @@ void CScanOutlines::AppendRightPoint(const ValuesStruct& interval)
 
 void CScanOutlines::ShareLinks()
 {
-    std::vector<CScanPoint*> vertices;
+    std::vector<CScanPoint*>& vertices = m_lineVertices;
+    vertices.clear();
     for (CScanEdge* edge : m_active)
         if (OnEventLine(*edge))
             vertices.push_back(&edge->CurrentPoint());
     for (std::size_t i = m_nextEdge; i < m_edgeTable.size() && m_edgeTable[i]->Start.y == m_event.y; ++i)
         vertices.push_back(m_edgeTable[i]->Points.front());
 
-    std::vector<ScanLink> handled;
+    std::vector<ScanLink>& handled = m_sharedLinks;
+    handled.clear();
     for (CScanPoint* vertex : vertices) {
         const ScanLink link = vertex->userValue;
         if (link == kNoLink || std::find(handled.begin(), handled.end(), link) != handled.end())
@@ -361,15 +367,19 @@ void CScanOutlines::ActivateEdges(Intervals& out)
         CScanEdge* edge = m_edgeTable[m_nextEdge++];
         edge->CurrentX = edge->Start.x;
         edge->AdvanceTo(edge->Start.y);
+        if (edge->Start.y != m_event.y)
+            m_edgesMoved = true;
         auto at
             = std::find_if(m_active.begin(), m_active.end(), [&](const CScanEdge* e) { return GoesBefore(edge, e); });
         m_active.insert(at, edge);
     }
-    BuildIntervals(out, false, true);
+    // Every edge stands at the event line already, and so do the edges just entered when they start on it. Only
+    // the points on the line may have changed since, as the links were shared, unless a crossing moved edges.
+    BuildIntervals(out, false, true, m_edgesMoved ? Advance::kAll : Advance::kOnEventLine);
     if (ActiveListOutOfOrder()) {
         Clean = 0;
         SortActiveList();
-        BuildIntervals(out, false, true);
+        BuildIntervals(out, false, true, Advance::kNone);
     }
 }
 
@@ -407,7 +417,8 @@ void CScanOutlines::Sweep()
     Intervals old;
     Intervals fresh;
     do {
-        BuildIntervals(old, true, true);
+        m_edgesMoved = false;
+        BuildIntervals(old, true, true, Advance::kAll);
         ResolveCrossings(old);
         for (const ValuesStruct& interval : old) {
             if (OnEventLine(*interval.Left))
@@ -418,7 +429,7 @@ void CScanOutlines::Sweep()
         ActivateEdges(fresh);
         MatchIntervals(old, fresh, false);
         const bool more = NextEvent();
-        old = fresh;
+        std::swap(old, fresh);
         if (!more)
             break;
     } while (true);
