@@ -29,6 +29,14 @@ const double kLeastWeightShare = std::ldexp(1.0, -40);
 /// differ by).
 const double kRoundingShare = std::ldexp(1.0, -45);
 
+/// Orders the plain queue's entries so that the nearest comes first.
+struct LaterInQueue {
+    bool operator()(const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) const
+    {
+        return a.first > b.first;
+    }
+};
+
 /// Orders the distances of a row by vertex index.
 struct ByIndex {
     bool operator()(const std::pair<int, double>& a, const std::pair<int, double>& b) const
@@ -167,26 +175,70 @@ bool CShortestPaths::StopsEarlyExactly() const
     return true;
 }
 
+void CShortestPaths::Enqueue(std::size_t vertex, double key, int run)
+{
+    CGSHeapNode& node = m_nodes[vertex];
+    const bool reached = m_reached[vertex] == run;
+    if (m_plainQueue) {
+        node.key = key;
+        m_reached[vertex] = run;
+        m_queue.emplace_back(key, vertex);
+        std::push_heap(m_queue.begin(), m_queue.end(), LaterInQueue());
+    } else if (!reached) {
+        node.key = key;
+        m_reached[vertex] = run;
+        m_heap.Insert(&node);
+    } else {
+        CGSHeapNode lower;
+        lower.key = key;
+        lower.vertex = node.vertex;
+        m_heap.DecreaseKey(&node, lower);
+    }
+}
+
+std::optional<std::pair<double, std::size_t>> CShortestPaths::NextToSettle(int run)
+{
+    if (!m_plainQueue) {
+        const CFibHeapNode* top = m_heap.Min();
+        if (!top)
+            return std::nullopt;
+        return std::make_pair(AsNode(*top).key, static_cast<std::size_t>(AsNode(*top).vertex->index));
+    }
+    // An entry whose vertex was settled since, or that a nearer entry of its vertex replaced, is dropped.
+    while (!m_queue.empty()) {
+        const auto [key, v] = m_queue.front();
+        if (m_settled[v] != run && key == m_nodes[v].key)
+            return m_queue.front();
+        PopNext();
+    }
+    return std::nullopt;
+}
+
+void CShortestPaths::PopNext()
+{
+    if (m_plainQueue) {
+        std::pop_heap(m_queue.begin(), m_queue.end(), LaterInQueue());
+        m_queue.pop_back();
+    } else {
+        m_heap.ExtractMin();
+    }
+}
+
+void CShortestPaths::ClearQueue()
+{
+    m_heap.Clear();
+    m_queue.clear();
+}
+
 void CShortestPaths::Relax(std::size_t vertex, double key, int run)
 {
     const auto reach = [this, key, run](std::size_t far, double weight) {
         if (m_settled[far] == run)
             return;
-        CGSHeapNode& node = m_nodes[far];
         const bool reached = m_reached[far] == run;
         const double candidate = key + weight;
-        if (!(candidate < (reached ? node.key : kFar)))
-            return;
-        if (!reached) {
-            node.key = candidate;
-            m_reached[far] = run;
-            m_heap.Insert(&node);
-        } else {
-            CGSHeapNode lower;
-            lower.key = candidate;
-            lower.vertex = node.vertex;
-            m_heap.DecreaseKey(&node, lower);
-        }
+        if (candidate < (reached ? m_nodes[far].key : kFar))
+            Enqueue(far, candidate, run);
     };
     for (std::size_t k = m_adjacency.start[vertex]; k < m_adjacency.start[vertex + 1]; ++k)
         reach(m_adjacency.far[k], m_adjacency.weight[k]);
@@ -197,19 +249,20 @@ void CShortestPaths::Relax(std::size_t vertex, double key, int run)
 template <class StopBefore, class OnSettled>
 bool CShortestPaths::Run(int run, StopBefore stopBefore, OnSettled onSettled)
 {
-    while (const CFibHeapNode* top = m_heap.Min()) {
-        const double key = AsNode(*top).key;
-        if (m_stopEarly && !m_settledNow.empty() && key > m_settledNow.back().second && stopBefore(key))
+    bool whole = true;
+    while (const auto top = NextToSettle(run)) {
+        const auto [key, v] = *top;
+        if (m_stopEarly && !m_settledNow.empty() && key > m_settledNow.back().second && stopBefore(key)) {
+            whole = false;
             break;
-        m_heap.ExtractMin();
-        const auto v = static_cast<std::size_t>(AsNode(*top).vertex->index);
+        }
+        PopNext();
         m_settled[v] = run;
         m_settledNow.emplace_back(static_cast<int>(v), key);
         onSettled(v, key);
         Relax(v, key, run);
     }
-    const bool whole = m_heap.IsEmpty();
-    m_heap.Clear();
+    ClearQueue();
     return whole;
 }
 
@@ -222,10 +275,8 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
         IndexAddedEdges();
     const int run = ++m_run;
     m_settledNow.clear();
-    CGSHeapNode& start = m_nodes[source];
-    start.key = 0.0;
-    m_reached[source] = run;
-    m_heap.Insert(&start);
+    m_plainQueue = m_stopEarly;
+    Enqueue(source, 0.0, run);
     const bool whole = Run(run, stopBefore, onSettled);
     KeepRow(source, whole);
     return whole;
@@ -240,13 +291,11 @@ void CShortestPaths::SearchFromAll(const std::vector<CVertex*>& sources, StopBef
         IndexAddedEdges();
     const int run = ++m_run;
     m_settledNow.clear();
+    m_plainQueue = m_stopEarly;
     for (const CVertex* source : sources) {
         const auto i = static_cast<std::size_t>(source->index);
-        if (m_reached[i] == run)
-            continue;
-        m_nodes[i].key = 0.0;
-        m_reached[i] = run;
-        m_heap.Insert(&m_nodes[i]);
+        if (m_reached[i] != run)
+            Enqueue(i, 0.0, run);
     }
     Run(run, stopBefore, onSettled);
 }

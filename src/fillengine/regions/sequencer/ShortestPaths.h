@@ -104,6 +104,12 @@ private:
     void SearchFromAll(const std::vector<CVertex*>& sources, StopBefore stopBefore, OnSettled onSettled);
     template <class StopBefore, class OnSettled> bool Run(int run, StopBefore stopBefore, OnSettled onSettled);
     void Relax(std::size_t vertex, double key, int run);
+    /// Puts the vertex in the queue at the key, or lowers its key there.
+    void Enqueue(std::size_t vertex, double key, int run);
+    /// The key and vertex that the running search settles next, or none when it has reached all it can.
+    std::optional<std::pair<double, std::size_t>> NextToSettle(int run);
+    void PopNext();
+    void ClearQueue();
     void IndexEdges();
     void IndexAddedEdges();
     bool EdgesIndexed() const;
@@ -129,6 +135,11 @@ private:
     std::vector<int> m_settled; ///< by vertex index, the search that settled it
     int m_run = 0;
     CFibHeap m_heap;
+    /// Where no weight is negative, the order in which equally near vertices leave the queue changes no distance,
+    /// so a search there queues its vertices in a plain binary heap, an entry again for each lower key, and drops
+    /// the entries that were lowered or settled since when they come up. Other graphs keep the Fibonacci heap.
+    std::vector<std::pair<double, std::size_t>> m_queue;
+    bool m_plainQueue = false; ///< the running search queues in `m_queue`
 
     /// The graph's edges as seen from each vertex: entries of vertex i run from start[i] to start[i + 1]; an edge
     /// the graph gained after indexing is listed at both its ends in `added`.
