@@ -9,6 +9,7 @@
 #include "document/patterns/CustomFactory.h"
 #include "fillengine/params/StitchParams.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "lettering/object/Lettering.h"
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/columns/Column.h"
@@ -57,7 +58,7 @@ namespace {
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
 /// the fifth holds decorative parameter records in their class schema's layout, the sixth letterings with their group
 /// names.
-constexpr std::uint32_t ProjectSchema = 6;
+constexpr std::uint32_t ProjectSchema = 7;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
@@ -65,6 +66,7 @@ constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
 constexpr std::uint32_t DecorativeRecordsSinceProjectSchema = 5;
 constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
+constexpr std::uint32_t EnvelopesSinceProjectSchema = 7;
 constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
@@ -145,6 +147,8 @@ int LayoutRevisionOf(std::uint32_t schema)
         return CArchive::kFirstLayoutRevision;
     if (schema < GroupNamesSinceProjectSchema)
         return CArchive::kDecorativeRecordRevision;
+    if (schema < EnvelopesSinceProjectSchema)
+        return CArchive::kLetteringGroupNamesRevision;
     return CArchive::kCurrentLayoutRevision;
 }
 
@@ -442,6 +446,25 @@ std::unique_ptr<CPrjDefaults> ReadProjectDefaults(CArchive& ar)
     return defaults;
 }
 
+bool HoldsLetteringEnvelope(const COutlines& object)
+{
+    if (const auto* lettering = dynamic_cast<const CLettering*>(&object))
+        return lettering->KeepsEnvelope();
+    const auto* design = dynamic_cast<const CDesign*>(&object);
+    return design && std::any_of(design->Children().begin(), design->Children().end(), [](const auto& child) {
+        return HoldsLetteringEnvelope(*child);
+    });
+}
+
+/// The project layout a save writes: the newest only when a lettering keeps an envelope, which the layout before
+/// cannot hold, so that every other file stays readable by the builds that knew only that one.
+std::uint32_t ProjectSchemaFor(const NativeProject& project)
+{
+    const bool envelopes = std::any_of(project.designs.begin(), project.designs.end(),
+        [](const auto& design) { return HoldsLetteringEnvelope(*design); });
+    return envelopes ? ProjectSchema : EnvelopesSinceProjectSchema - 1;
+}
+
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, const CPrjDefaults* defaults)
 {
     if (form.IsLoading()) {
@@ -452,7 +475,9 @@ void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, c
     CRiffChunkArchive chunk(form, "proj");
     // A version that knows no selection groups reads the layout without them.
     const bool withGroups = CSelGroups::StoreSchema(chunk) != NoSchema;
-    chunk << ProjectSchema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
+    const std::uint32_t schema = ProjectSchemaFor(project);
+    chunk.SetLayoutRevision(LayoutRevisionOf(schema));
+    chunk << schema << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
           << project.originX << project.originY;
     WriteDesigns(chunk, project.designs);
     chunk << static_cast<std::uint8_t>(withGroups ? 1 : 0);

@@ -1,11 +1,15 @@
 #include "DesignProgram.h"
 
+#include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/BaseLine.h"
+#include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/OutlineRects.h"
 #include "objects/special/BridgeTransform.h"
+#include "platform/host/Host.h"
+#include "support/FixtureAlphabet.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -166,6 +170,114 @@ TEST_F(EnvelopeProgram, TransformOutlineGivesALoneLetteringItsEnvelopeBaseline)
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
     EXPECT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeMoveScale);
     EXPECT_GT(letters->GetStitchCount(), 0);
+}
+
+/// How far the last letter's top stands above the first letter's.
+double RightRise(CLettering& lettering)
+{
+    std::vector<CLetter*> letters;
+    lettering.GetLetters(letters);
+    CRect2D first;
+    CRect2D last;
+    letters.front()->GetBoundingRect(first, 0);
+    letters.back()->GetBoundingRect(last, 0);
+    return std::max(last.top, last.bottom) - std::max(first.top, first.bottom);
+}
+
+// A lettering bent by its envelope keeps the bend when its text changes, through Undo and Redo, in its file and
+// when a second envelope bends it further; its stitches follow the bend.
+TEST_F(EnvelopeProgram, ALetteringKeepsTheBendOfItsEnvelope)
+{
+    ASSERT_TRUE(WriteFixtureAlphabet(
+        CurrentHost().UserFolder(DataKind::Alphabets, true) / "Fixture.ofa", Doc().GetPrjDefaults()));
+    auto made = std::make_unique<CLettering>(&Doc().GetPrjDefaults());
+    CAlphabetIdentifier fixture;
+    fixture.AlphabetName = "Fixture";
+    fixture.AlphabetType = CAlphabetMap::ofaType;
+    made->LockLayout(true);
+    made->SetAlphabet(fixture, false);
+    made->SetHeight(120.0);
+    made->SetText(u"HEHEH");
+    made->LockLayout(false);
+    made->GenerateStitches(1);
+    ASSERT_GT(made->GetStitchCount(), 0);
+    if (!Doc().GetCurrentDesign())
+        Doc().InsertDesign(false);
+    Doc().GetCurrentDesign()->AddChild(std::move(made));
+    const auto lettering = [&] { return dynamic_cast<CLettering*>(Fill()); };
+    const auto select = [&] {
+        Doc().Selection() = {lettering()};
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        QTest::qWait(100);
+    };
+    Command(CommandId::EditMode)->trigger();
+    select();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Command(CommandId::ViewZoomOut)->trigger();
+    Command(CommandId::TransformOutline)->trigger();
+    ASSERT_EQ(lettering()->BaseLine().GetKind(), BaselineKind::Distortion);
+    EXPECT_NEAR(RightRise(*lettering()), 0.0, 1.0);
+
+    // The envelope: the upper rail's right end goes up.
+    Command(CommandId::TransformOutline)->trigger();
+    ASSERT_EQ(view->Tracker().GetMode(), CRectTrackerExt::ModeEnvelope);
+    CBridgeTransform* envelope = view->Tracker().Envelope();
+    ASSERT_NE(envelope, nullptr);
+    QPoint corner = Device(envelope->UpperRail().back()->GetPoint());
+    Drag(corner, {corner + QPoint(0, -10), corner + QPoint(0, -40), corner + QPoint(0, -70)});
+    const double bent = RightRise(*lettering());
+    ASSERT_GT(bent, 15.0) << "the last letter rose with the rail";
+    EXPECT_GT(lettering()->GetStitchCount(), 0);
+    Shot("envelope-lettering-bent.png");
+    const int bentSteps = Doc().GetUndoCount();
+
+    // A new text lays the letters out again in the same envelope.
+    Doc().BeginUndoAction(ActionMode::Objects);
+    lettering()->SetText(u"HEHEHEH");
+    lettering()->GenerateStitches(1);
+    Doc().EndUndoAction(false, 0, HintObjectsChanged);
+    EXPECT_GT(RightRise(*lettering()), 10.0) << "new text";
+    Shot("envelope-lettering-retyped.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(lettering()->GetText(), u"HEHEH");
+    EXPECT_NEAR(RightRise(*lettering()), bent, 1e-6);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_NEAR(RightRise(*lettering()), 0.0, 1.0) << "the bend is undone";
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_NEAR(RightRise(*lettering()), bent, 1e-6) << "and done again";
+    EXPECT_EQ(Doc().GetUndoCount(), bentSteps);
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_EQ(lettering()->GetText(), u"HEHEHEH");
+
+    const fs::path path = home.Path() / "BentLettering.ziv";
+    ASSERT_TRUE(Doc().SaveDesignFile(path));
+    {
+        COru4Doc reopened;
+        ASSERT_TRUE(reopened.LoadDesignFile(path));
+        auto* read = dynamic_cast<CLettering*>(reopened.GetDesign(0)->GetChild(0));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->BaseLine().GetKind(), BaselineKind::Distortion);
+        EXPECT_NEAR(RightRise(*read), RightRise(*lettering()), 1e-6);
+        EXPECT_EQ(read->GetStitchCount(), lettering()->GetStitchCount());
+        read->SetHeight(150.0);
+        EXPECT_GT(RightRise(*read), 10.0) << "a new height in the reopened file";
+    }
+
+    // A second envelope, made round the bent lettering, raises its left end too.
+    select();
+    if (view->Tracker().GetMode() == CRectTrackerExt::ModeEnvelope)
+        Command(CommandId::TransformOutline)->trigger();
+    Command(CommandId::TransformOutline)->trigger();
+    envelope = view->Tracker().Envelope();
+    ASSERT_NE(envelope, nullptr);
+    const double before = RightRise(*lettering());
+    corner = Device(envelope->UpperRail().front()->GetPoint());
+    Drag(corner, {corner + QPoint(0, -10), corner + QPoint(0, -40), corner + QPoint(0, -70)});
+    EXPECT_LT(RightRise(*lettering()), before - 10.0) << "the first letter rose now";
+    Shot("envelope-lettering-second.png");
+    lettering()->SetHeight(lettering()->Params().Height + 20.0);
+    EXPECT_LT(RightRise(*lettering()), before - 10.0) << "both bends stay through a layout";
 }
 
 } // namespace

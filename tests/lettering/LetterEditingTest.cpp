@@ -1,5 +1,6 @@
 #include "lettering/LetteringFixture.h"
 
+#include "geometry/transform/DistortionTransformation.h"
 #include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/object/LetterBounds.h"
 #include "objects/ScriptedEditView.h"
@@ -97,6 +98,44 @@ TEST_F(LetterEditing, ADraggedLetterMovesAloneAndKeepsItsPlaceThroughALayout)
     const CPoint2D afterLayout(Bounds(b).left - Bounds(a).left, Bounds(b).bottom - Bounds(a).bottom);
     EXPECT_GT(afterLayout.x, offset.x) << "the letters grew";
     EXPECT_NEAR(afterLayout.y, 60.0, 1.0) << "the letter keeps its doubled move above the baseline";
+}
+
+// On a lettering bent by an envelope, a dragged letter and a dragged point stay where the user put them when the
+// lettering is laid out again: the edits reach the letter's straight outlines, which the envelope bends anew.
+TEST_F(LetterEditing, EditsOfABentLetterOutliveTheNextLayout)
+{
+    auto lettering = MakeLettering(u"ABC", BaselineKind::Distortion);
+    const CRect2D box = Bounds(*lettering);
+    DistortionEnvelope arch;
+    arch.firstRail
+        = {{box.left - 20, box.top + 20}, {(box.left + box.right) / 2, box.top + 120}, {box.right + 20, box.top + 20}};
+    arch.secondRail = {{box.left - 20, box.bottom - 20}, {box.right + 20, box.bottom - 20}};
+    arch.bounds = CRect2D(box.left - 20, box.right + 20, box.top + 20, box.bottom - 20);
+    lettering->ApplyDistortion(arch);
+    CLetter& b = Letter(*lettering, u'B');
+    ASSERT_TRUE(b.IsBent());
+    const CPoint2D inside = Bounds(b).Centre();
+    ASSERT_TRUE(lettering->SelectLetterAt(inside));
+    ASSERT_EQ(
+        Press(*lettering, inside, {inside + CPoint2D(1, 0), inside + CPoint2D(30, 0)}), EditResult::kWireframeChange);
+    const CRect2D moved = Bounds(b);
+    lettering->KernAndConnectLetters();
+    EXPECT_NEAR(Bounds(b).left, moved.left, 2.0);
+    EXPECT_NEAR(Bounds(b).top, moved.top, 2.0);
+
+    CLetter& a = Letter(*lettering, u'A');
+    ASSERT_TRUE(lettering->SelectLetterAt(Bounds(a).Centre()));
+    const CRect2D before = Bounds(a);
+    CPoint2D apex(before.Centre().x, before.top);
+    for (const auto& object : a.GetObjects())
+        for (const DigitizePt& p : object->OutlinePoints(0))
+            if (p.GetPoint().y > apex.y - 1.0)
+                apex = p.GetPoint();
+    ASSERT_EQ(Press(*lettering, apex, {apex + CPoint2D(0, 10), apex + CPoint2D(0, 50)}), EditResult::kWireframeChange);
+    const double raised = Bounds(a).top;
+    EXPECT_GT(raised, before.top + 40.0);
+    lettering->KernAndConnectLetters();
+    EXPECT_NEAR(Bounds(a).top, raised, 2.0);
 }
 
 // A press on the selected letter that does not move leaves everything where it was; a press on another letter or

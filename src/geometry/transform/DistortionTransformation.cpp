@@ -125,6 +125,7 @@ void CDistortionTransformation::SetupGrid(const DistortionEnvelope& envelope)
     setup.firstPoints = &envelope.firstRail;
     setup.secondPoints = &envelope.secondRail;
     setup.rect = &envelope.bounds;
+    setup.perspective = envelope.perspective;
     SetupGrid(setup);
     m_nInverted = envelope.backward ? 1 : 0;
 }

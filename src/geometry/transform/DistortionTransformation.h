@@ -14,6 +14,8 @@ struct DistortionEnvelope {
     std::vector<CPoint2D> secondRail;
     CRect2D bounds;
     bool backward = false;
+    /// Rails in perspective, when a builder of perspective rails is in place.
+    bool perspective = false;
 };
 
 /// Bends a rectangle of the design into the band between two rails, optionally in perspective: an affine first

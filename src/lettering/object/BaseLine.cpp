@@ -1,7 +1,11 @@
 #include "lettering/object/BaseLine.h"
 
+#include "geometry/transform/AffineTransformation.h"
+#include "geometry/transform/MultiTransformation.h"
 #include "platform/serial/Archive.h"
+#include "platform/serial/RuntimeClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,7 +22,174 @@ CPoint2D Along(double angle, double length)
     return {std::cos(angle) * length, std::sin(angle) * length};
 }
 
+/// A rail of fewer points is divided into at least this many before an envelope bends it, so that it follows the
+/// envelope's curve and not only its ends.
+constexpr std::size_t kBentRailPoints = 65;
+constexpr std::size_t kRailPointBytes = 2 * sizeof(double);
+
+std::vector<CPoint2D> DividedRail(const std::vector<CPoint2D>& rail)
+{
+    if (rail.size() < 2 || rail.size() >= kBentRailPoints)
+        return rail;
+    const std::size_t segments = rail.size() - 1;
+    const std::size_t parts = (kBentRailPoints - 1 + segments - 1) / segments;
+    std::vector<CPoint2D> divided;
+    divided.reserve(segments * parts + 1);
+    for (std::size_t i = 0; i < segments; ++i)
+        for (std::size_t k = 0; k < parts; ++k)
+            divided.push_back(rail[i] + (rail[i + 1] - rail[i]) * (static_cast<double>(k) / parts));
+    divided.push_back(rail.back());
+    return divided;
+}
+
+bool SameEnvelope(const DistortionEnvelope& a, const DistortionEnvelope& b)
+{
+    return a.firstRail == b.firstRail && a.secondRail == b.secondRail && a.bounds == b.bounds;
+}
+
+/// The rectangle with left less than right and the larger y on top, as the band's grid takes it.
+CRect2D BandRect(const CRect2D& rect)
+{
+    return {std::min(rect.left, rect.right), std::max(rect.left, rect.right), std::max(rect.top, rect.bottom),
+        std::min(rect.top, rect.bottom)};
+}
+
+void ExchangeRail(CArchive& ar, std::vector<CPoint2D>& rail)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(rail.size());
+        for (const CPoint2D& p : rail)
+            ar << p.x << p.y;
+        return;
+    }
+    rail.assign(ar.ReadCount(kRailPointBytes), {});
+    for (CPoint2D& p : rail)
+        ar >> p.x >> p.y;
+}
+
 } // namespace
+
+const CRuntimeClass CLetteringDistortionBaseLine::classRecord{"CLetteringDistortionBaseLine",
+    VersionableSchema | CurrentSchema, &CreateInstance<CLetteringDistortionBaseLine>, &CObject::classRecord};
+
+CLetteringDistortionBaseLine::CLetteringDistortionBaseLine(const CLetteringDistortionBaseLine& other)
+    : CObject(other), m_topRail(other.m_topRail), m_bottomRail(other.m_bottomRail), m_distortion(other.m_distortion),
+      m_last(other.m_last)
+{
+}
+
+CLetteringDistortionBaseLine& CLetteringDistortionBaseLine::operator=(const CLetteringDistortionBaseLine& other)
+{
+    m_topRail = other.m_topRail;
+    m_bottomRail = other.m_bottomRail;
+    m_distortion = other.m_distortion;
+    m_last = other.m_last;
+    return *this;
+}
+
+CLetteringDistortionBaseLine::~CLetteringDistortionBaseLine() = default;
+
+const CRuntimeClass* CLetteringDistortionBaseLine::GetRuntimeClass() const
+{
+    return &classRecord;
+}
+
+bool CLetteringDistortionBaseLine::IsSet() const
+{
+    const CRect2D& rect = GetRect();
+    return m_topRail.size() >= 2 && m_bottomRail.size() >= 2 && rect.Width() > 0.0 && rect.top > rect.bottom;
+}
+
+void CLetteringDistortionBaseLine::Clear()
+{
+    m_topRail.clear();
+    m_bottomRail.clear();
+    m_distortion = CDistortionTransformation();
+    m_last.reset();
+}
+
+void CLetteringDistortionBaseLine::Reset(const CRect2D& rect)
+{
+    const CRect2D band = BandRect(rect);
+    m_last.reset();
+    SetRails(
+        {{band.left, band.top}, {band.right, band.top}}, {{band.left, band.bottom}, {band.right, band.bottom}}, band);
+}
+
+void CLetteringDistortionBaseLine::SetRails(
+    std::vector<CPoint2D> top, std::vector<CPoint2D> bottom, const CRect2D& rect)
+{
+    m_topRail = std::move(top);
+    m_bottomRail = std::move(bottom);
+    // The first rail stands at the rectangle's top, the second at its bottom.
+    CDistortionTransformation::GridSetup setup;
+    setup.firstPoints = &m_topRail;
+    setup.secondPoints = &m_bottomRail;
+    setup.rect = &rect;
+    m_distortion.SetupGrid(setup);
+}
+
+void CLetteringDistortionBaseLine::ApplyEnvelope(
+    const DistortionEnvelope& envelope, const CAffineTransformation& placement)
+{
+    if (envelope.backward && m_last && SameEnvelope(m_last->envelope, envelope)) {
+        Rails before = std::move(m_last->before);
+        m_last.reset();
+        SetRails(std::move(before.top), std::move(before.bottom), GetRect());
+        return;
+    }
+    // The envelope bends the design: the rails go into the design, through it, and back into the lettering.
+    CDistortionTransformation bend;
+    bend.SetupGrid(envelope);
+    CAffineTransformation place = placement;
+    CMultiTransformation chain;
+    chain.Add(&place, false);
+    chain.Add(&bend, false);
+    chain.Add(&place, true);
+    Rails before{m_topRail, m_bottomRail};
+    std::vector<CPoint2D> top = DividedRail(m_topRail);
+    std::vector<CPoint2D> bottom = DividedRail(m_bottomRail);
+    for (std::vector<CPoint2D>* rail : {&top, &bottom})
+        for (CPoint2D& p : *rail)
+            chain.TransformPoint(p);
+    SetRails(std::move(top), std::move(bottom), GetRect());
+    if (envelope.backward)
+        m_last.reset();
+    else
+        m_last = LastEnvelope{envelope, std::move(before)};
+}
+
+void CLetteringDistortionBaseLine::FitTo(const CRect2D& rect)
+{
+    const CRect2D target = BandRect(rect);
+    if (!IsSet()) {
+        Reset(target);
+        return;
+    }
+    if (target == GetRect())
+        return;
+    CAffineTransformation fit;
+    fit.MapRectToRect(target, GetRect());
+    for (std::vector<CPoint2D>* rail : {&m_topRail, &m_bottomRail})
+        for (CPoint2D& p : *rail)
+            fit.TransformPoint(p);
+    m_last.reset();
+    SetRails(std::move(m_topRail), std::move(m_bottomRail), target);
+}
+
+void CLetteringDistortionBaseLine::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading() && ar.GetObjectSchema() != CurrentSchema)
+        throw CArchiveException(CArchiveException::badSchema, "distortion baseline: unknown stored layout");
+    ExchangeRail(ar, m_topRail);
+    ExchangeRail(ar, m_bottomRail);
+    m_distortion.SerializeData(ar, true);
+    if (ar.IsLoading()) {
+        // The distortion's own stream drops its rails: they come back from the baseline's.
+        m_last.reset();
+        SetRails(std::move(m_topRail), std::move(m_bottomRail), BandRect(m_distortion.GetRect()));
+    }
+}
 
 double CLetteringCustomBaseLine::Length() const
 {
@@ -162,6 +333,14 @@ void CLetteringBaseLine::Move(const CPoint2D& offset)
     for (CPoint2D& p : points)
         p = p + offset;
     m_custom.SetPoints(std::move(points));
+    if (m_distortion.IsSet()) {
+        CRect2D rect = m_distortion.GetRect();
+        rect.left += offset.x;
+        rect.right += offset.x;
+        rect.top += offset.y;
+        rect.bottom += offset.y;
+        m_distortion.FitTo(rect);
+    }
 }
 
 void CLetteringBaseLine::Serialize(CArchive& ar)

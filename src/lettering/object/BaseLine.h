@@ -1,12 +1,17 @@
 #pragma once
 
 #include "geometry/points/Point2D.h"
+#include "geometry/points/Rect2D.h"
+#include "geometry/transform/DistortionTransformation.h"
+#include "platform/serial/Object.h"
 
+#include <optional>
 #include <vector>
 
 namespace corvantia {
 
 class CArchive;
+class CAffineTransformation;
 
 /// Kinds of a lettering's baseline, as the lettering parameters keep them.
 namespace BaselineKind {
@@ -58,6 +63,67 @@ private:
     std::vector<CPoint2D> m_points;
 };
 
+/// The envelope of a distortion baseline: the letters, laid out straight, fill its rectangle, and the rectangle is
+/// bent into the band between its top and bottom rails. Rails and rectangle lie in the lettering's own space, so
+/// that they follow the lettering when it is moved, turned or scaled.
+class CLetteringDistortionBaseLine : public CObject {
+public:
+    static constexpr std::uint32_t CurrentSchema = 3;
+    /// The type code the baseline answers as an object.
+    static constexpr int kObjectType = 4;
+
+    CLetteringDistortionBaseLine() = default;
+    CLetteringDistortionBaseLine(const CLetteringDistortionBaseLine& other);
+    CLetteringDistortionBaseLine& operator=(const CLetteringDistortionBaseLine& other);
+    ~CLetteringDistortionBaseLine() override;
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    static const CRuntimeClass classRecord;
+    int ObjectType() const { return kObjectType; }
+
+    /// Whether there is a band: a rectangle with width and height and two rails of two points or more.
+    bool IsSet() const;
+    /// Forgets the envelope: the next layout starts a new one around the letters.
+    void Clear();
+    /// Straight rails along the top and bottom of the rectangle (given in any orientation): the band is the
+    /// rectangle itself.
+    void Reset(const CRect2D& rect);
+    const std::vector<CPoint2D>& TopRail() const { return m_topRail; }
+    const std::vector<CPoint2D>& BottomRail() const { return m_bottomRail; }
+    /// The rectangle the band replaces: left less than right, top the larger y.
+    const CRect2D& GetRect() const { return m_distortion.GetRect(); }
+    /// Maps the rectangle onto the band.
+    const CDistortionTransformation& Bend() const { return m_distortion; }
+
+    /// Bends the band through an envelope of the design, the lettering placed in the design by `placement`: the
+    /// rails are mapped through it, divided finely first so that they take its bend. An envelope handed backward
+    /// that takes back the one applied last gives back the rails that one found.
+    void ApplyEnvelope(const DistortionEnvelope& envelope, const CAffineTransformation& placement);
+    /// Moves rails and rectangle so that the rectangle becomes the given one, keeping the band's shape.
+    void FitTo(const CRect2D& rect);
+
+    /// The rails as counts of points, then the distortion's own stream form with its rectangle as doubles.
+    void Serialize(CArchive& ar) override;
+
+private:
+    struct Rails {
+        std::vector<CPoint2D> top;
+        std::vector<CPoint2D> bottom;
+    };
+    /// The envelope applied last and the rails it found, so that taking it back restores them exactly.
+    struct LastEnvelope {
+        DistortionEnvelope envelope;
+        Rails before;
+    };
+
+    void SetRails(std::vector<CPoint2D> top, std::vector<CPoint2D> bottom, const CRect2D& rect);
+
+    std::vector<CPoint2D> m_topRail;
+    std::vector<CPoint2D> m_bottomRail;
+    CDistortionTransformation m_distortion;
+    std::optional<LastEnvelope> m_last;
+};
+
 /// The line a lettering's letters stand on: its kind, where it is, and for an arc the circle. Lines after the
 /// first lie a line pitch further from the first: below it, or for an arc nearer the centre.
 class CLetteringBaseLine {
@@ -75,6 +141,10 @@ public:
     CPoint2D GetArcCentre() const;
     CLetteringCustomBaseLine& Custom() { return m_custom; }
     const CLetteringCustomBaseLine& Custom() const { return m_custom; }
+    /// The envelope of the distortion kind; kept while another kind is chosen, so that choosing the distortion
+    /// again brings the bend back.
+    CLetteringDistortionBaseLine& Distortion() { return m_distortion; }
+    const CLetteringDistortionBaseLine& Distortion() const { return m_distortion; }
 
     /// How far along its line a line of the given length starts for the justification.
     double StartDistance(double lineLength, int justification) const;
@@ -97,6 +167,7 @@ private:
     double m_angle = 0.0;
     bool m_counterClockwise = false;
     CLetteringCustomBaseLine m_custom;
+    CLetteringDistortionBaseLine m_distortion;
 };
 
 } // namespace corvantia

@@ -49,6 +49,7 @@ std::string CLetter::GetKindName() const
 
 void CLetter::SetOutlines(const CLetterSave& outlines)
 {
+    DropBend();
     m_objects.clear();
     CopyObjectList(m_objects, outlines.GetObjects(), false);
     MeasureLetterBox();
@@ -58,6 +59,7 @@ void CLetter::SetOutlines(const CLetterSave& outlines)
 
 void CLetter::AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects)
 {
+    DropBend();
     m_objects = std::move(objects);
     m_placement = CAffineTransformation();
     MeasureLetterBox();
@@ -94,7 +96,52 @@ void CLetter::AppendObjectsTo(OutlineList& list) const
 
 std::vector<std::unique_ptr<COutlines>> CLetter::ReleaseObjects()
 {
+    DropBend();
     return std::exchange(m_objects, {});
+}
+
+void CLetter::DropBend()
+{
+    m_straight.clear();
+    m_bBent = false;
+}
+
+void CLetter::Bend(const CGeneralTransformation& bend)
+{
+    if (!m_bBent) {
+        m_straight = std::move(m_objects);
+        m_bBent = true;
+    } else if (m_objects.size() == m_straight.size()) {
+        for (std::size_t i = 0; i < m_objects.size(); ++i) {
+            m_straight[i]->CopyParamsFrom(*m_objects[i]);
+            const CColorInfo colour = m_objects[i]->GetColorInfoCopy();
+            m_straight[i]->SetColorInfo(&colour, 0);
+        }
+    }
+    std::vector<std::unique_ptr<COutlines>> bent;
+    CopyObjectList(bent, m_straight, false);
+    for (auto& object : bent)
+        object->Transform(bend, 0);
+    m_objects = std::move(bent);
+}
+
+void CLetter::Unbend()
+{
+    if (!m_bBent)
+        return;
+    m_objects = std::move(m_straight);
+    DropBend();
+}
+
+void CLetter::KeepBentEdits(const CGeneralTransformation& unbend)
+{
+    if (!m_bBent)
+        return;
+    std::vector<std::unique_ptr<COutlines>> straight;
+    CopyObjectList(straight, m_objects, false);
+    for (auto& object : straight)
+        object->Transform(unbend, 0);
+    m_straight = std::move(straight);
 }
 
 void CLetter::Place(const CPoint2D& anchor, double scaleX, double scaleY, double slant, double rotation,
@@ -128,6 +175,8 @@ void CLetter::ApplyToObjects(const CAffineTransformation& change)
     if (change.IsIdentity())
         return;
     for (auto& object : m_objects)
+        object->Transform(change, 0);
+    for (auto& object : m_straight)
         object->Transform(change, 0);
 }
 
@@ -176,6 +225,8 @@ void CLetter::Transform(const CGeneralTransformation& transformation, int points
         return;
     // The placement follows an affine change exactly; any other keeps the letter's last placement.
     if (const auto* affine = dynamic_cast<const CAffineTransformation*>(&transformation)) {
+        for (auto& object : m_straight)
+            object->Transform(transformation, 0);
         m_placement = affine->Multiply(m_placement);
         m_rotation = m_placement.GetRotation();
     }

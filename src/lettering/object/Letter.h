@@ -118,8 +118,26 @@ public:
     int HitTestPoint(const CPoint2D& position) override;
     /// Moves the letter's objects off the place the layout gives it: the next layout keeps them that far off.
     void MoveOutlines(double dx, double dy);
-    /// Moves the letter's objects and its placement together.
+    /// Moves the letter's objects and its placement together; an affine change moves the straight objects of a
+    /// bent letter too.
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+
+    // Bending
+    /// Shows the letter bent: its objects become copies of the straight ones mapped through the bend. The first
+    /// bend keeps the objects as they are as the straight ones; values given to the shown objects since the
+    /// last bend pass to the straight ones first.
+    void Bend(const CGeneralTransformation& bend);
+    /// Shows the straight objects again.
+    void Unbend();
+    bool IsBent() const { return m_bBent; }
+    /// After the shown objects of a bent letter were edited: the straight ones are made again from them through
+    /// the way back, so that the next bend keeps the edit.
+    void KeepBentEdits(const CGeneralTransformation& unbend);
+    /// The objects as the straight layout placed them: the shown ones unless the letter is bent.
+    const std::vector<std::unique_ptr<COutlines>>& GetStraightObjects() const
+    {
+        return m_bBent ? m_straight : m_objects;
+    }
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     int Draw(COutlineDrawParams& params) override;
@@ -129,11 +147,15 @@ public:
 private:
     void ApplyToObjects(const CAffineTransformation& change);
     void MeasureLetterBox();
+    void DropBend();
 
     CLettering* m_pLettering = nullptr;
     char16_t m_code = 0;
     CAlphabetIdentifier m_alphabet;
     std::vector<std::unique_ptr<COutlines>> m_objects;
+    /// While the letter is bent, its objects as the straight layout placed them; `m_objects` shows them bent.
+    std::vector<std::unique_ptr<COutlines>> m_straight;
+    bool m_bBent = false;
     CAffineTransformation m_placement;
     CRect2D m_letterBox;
     double m_scaleX = 1.0;

@@ -139,6 +139,8 @@ public:
     const CAffineTransformation& GetPlacement() const { return m_placement; }
     /// Puts the lettering's origin at the point and lays it out there.
     void PlaceAt(const CPoint2D& point);
+    /// Whether the lettering keeps an envelope for its distortion baseline.
+    bool KeepsEnvelope() const { return m_baseline.Distortion().IsSet(); }
     /// Whether the letters are sized as a monogram: the switch is on or the alphabet is a monogram alphabet.
     bool IsMonogram() const;
     /// Brings the parameters up to date from the baseline before they are read.
@@ -165,6 +167,10 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// On the distortion baseline an envelope bends the baseline's band, so that the bend stays through every
+    /// later layout; a straight lettering takes the distortion baseline for it, as its letters stand alike on
+    /// both. Other baselines bend only the letters' present outlines.
+    void ApplyDistortion(const DistortionEnvelope& envelope) override;
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     void CollectSelectedLetters(OutlineList& letters) override;
@@ -213,6 +219,16 @@ private:
     double HeightOf(const CLetter& letter) const;
     void ApplyMonogramDensities();
     void LayOutLine(const std::vector<CLetter*>& line, int lineIndex);
+    /// The box of the letters as the straight layout placed them, in the lettering's own space, its larger y on
+    /// top; false when no letter has outlines.
+    bool StraightBounds(CRect2D& bounds) const;
+    /// On the distortion baseline: the envelope made around the letters when it has none, and the affine fit
+    /// that brings the straight letters into its rectangle; false when there is nothing to bend.
+    bool PrepareEnvelope(CAffineTransformation& fit);
+    /// Shows the letters bent by the distortion baseline's envelope.
+    void BendLetters();
+    /// Makes the straight objects of a bent letter again from its edited outlines.
+    void KeepBentEdits(CLetter& letter);
     double ScaleOf(const CLetter& letter) const;
     double LinePitch() const;
     void ConnectLetters();
@@ -228,6 +244,8 @@ private:
     /// Follows the drag of the pressed letter until the button comes up; true when it moved.
     bool DragLetter(CLetter& letter, EditContext& context, const CPoint2D& press);
     void SerializeLetters(CArchive& ar);
+    /// The distortion baseline's envelope, or none when it has not been made.
+    void SerializeEnvelope(CArchive& ar);
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
     void TakeOlderLettering(COldLettering& older);

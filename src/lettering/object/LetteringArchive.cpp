@@ -150,12 +150,15 @@ void CLetter::Serialize(CArchive& ar)
     Exchange(ar, m_bSelected);
     Exchange(ar, m_nColorStep);
     Exchange(ar, m_bTrimBefore);
+    // A bent letter keeps its straight objects: its lettering bends them again when it is read.
     if (ar.IsStoring()) {
-        ar.WriteCount(m_objects.size());
-        for (const auto& object : m_objects)
+        const auto& objects = GetStraightObjects();
+        ar.WriteCount(objects.size());
+        for (const auto& object : objects)
             ar.WriteObject(object.get());
         return;
     }
+    DropBend();
     m_objects.clear();
     const std::size_t count = ar.ReadCount();
     for (std::size_t i = 0; i < count; ++i) {
@@ -203,12 +206,36 @@ void CLettering::Serialize(CArchive& ar)
         SerializeEmbedded(ar, m_groupNames, CGroupNamesParams::CurrentSchema);
     else if (ar.IsLoading())
         m_groupNames = CGroupNamesParams();
+    if (ar.GetLayoutRevision() >= CArchive::kLetteringEnvelopeRevision)
+        SerializeEnvelope(ar);
+    else if (ar.IsLoading())
+        m_baseline.Distortion().Clear();
     if (ar.IsLoading()) {
         m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
         m_layoutPending = false;
         MarkControls();
+        // The letters were kept straight: the envelope bends them as it did when they were stored.
+        if (m_baseline.GetKind() == BaselineKind::Distortion) {
+            BendLetters();
+            ConnectLetters();
+        }
         GenerateStitches(0);
     }
+}
+
+void CLettering::SerializeEnvelope(CArchive& ar)
+{
+    CLetteringDistortionBaseLine& envelope = m_baseline.Distortion();
+    if (ar.IsStoring()) {
+        ar.WriteObject(envelope.IsSet() ? &envelope : nullptr);
+        return;
+    }
+    std::unique_ptr<CLetteringDistortionBaseLine> read(ar.ReadOwnedObjectOf<CLetteringDistortionBaseLine>());
+    ar.SetObjectSchema(CurrentSchema);
+    if (read)
+        envelope = *read;
+    else
+        envelope.Clear();
 }
 
 void CLettering::SerializeLetters(CArchive& ar)
@@ -241,6 +268,7 @@ void RegisterLetteringClasses()
     RegisterLetterClasses();
     RegisterRuntimeClass(CLettering::classRecord);
     RegisterRuntimeClass(CLetter::classRecord);
+    RegisterRuntimeClass(CLetteringDistortionBaseLine::classRecord);
     RegisterRuntimeClass(CLtr::classRecord);
     RegisterRuntimeClass(COldLetter::classRecord);
     RegisterObjectKind("Lettering", &MakeLettering);

@@ -71,6 +71,7 @@ bool CLettering::SelectLetterAt(const CPoint2D& position)
 
 void CLettering::RegenerateLetter(CLetter& letter)
 {
+    KeepBentEdits(letter);
     // Letters joined at their closest points are joined afresh, and each of them sews its new way in.
     if (m_params.ConnectionType == LetterConnection::ClosestPoint) {
         ConnectLetters();

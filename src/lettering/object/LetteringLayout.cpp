@@ -1,3 +1,4 @@
+#include "geometry/transform/MultiTransformation.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
@@ -29,6 +30,44 @@ struct LineRun {
     std::vector<double> start;
     std::vector<double> width;
     double length = 0.0;
+};
+
+/// How the distortion baseline shows the letters: out of the design into the lettering's own space, the fit of
+/// the straight letters into the envelope's rectangle, the bend into the band, and back into the design.
+class LetteringBend {
+public:
+    LetteringBend(
+        const CAffineTransformation& placement, const CAffineTransformation& fit, const CDistortionTransformation& bend)
+        : m_placement(placement), m_fit(fit), m_bend(bend)
+    {
+        m_forward.Add(&m_placement, true);
+        m_forward.Add(&m_fit, false);
+        m_forward.Add(&m_bend, false);
+        m_forward.Add(&m_placement, false);
+    }
+    LetteringBend(const LetteringBend&) = delete;
+    LetteringBend& operator=(const LetteringBend&) = delete;
+
+    const CGeneralTransformation& Forward() const { return m_forward; }
+    /// Bent points back to where the straight layout has them.
+    const CGeneralTransformation& Backward() const { return m_backward; }
+
+private:
+    class Inverse : public CGeneralTransformation {
+    public:
+        explicit Inverse(const CGeneralTransformation& of) : m_of(of) { }
+        void TransformPoint(CPoint2D& point) const override { m_of.InverseTransform(point); }
+        void InverseTransform(CPoint2D& point) const override { m_of.TransformPoint(point); }
+
+    private:
+        const CGeneralTransformation& m_of;
+    };
+
+    CAffineTransformation m_placement;
+    CAffineTransformation m_fit;
+    CDistortionTransformation m_bend;
+    CMultiTransformation m_forward;
+    Inverse m_backward{m_forward};
 };
 
 } // namespace
@@ -154,12 +193,18 @@ void CLettering::KernAndConnectLetters(int /*mode*/)
 {
     m_layoutPending = false;
     m_baseline.SetKind(m_params.BaselineType);
+    const bool bent = m_baseline.GetKind() == BaselineKind::Distortion;
+    if (!bent)
+        for (auto& letter : m_letterList)
+            letter->Unbend();
     MarkControls();
     MarkMonogramPlaces();
     ApplyMonogramDensities();
     const auto lines = TextLines();
     for (std::size_t i = 0; i < lines.size(); ++i)
         LayOutLine(lines[i], static_cast<int>(i));
+    if (bent)
+        BendLetters();
     ConnectLetters();
     for (auto& letter : m_letterList)
         letter->CalcWireframeAt({}, kWireframeAtOrigin);
@@ -247,6 +292,90 @@ void CLettering::ConnectLetters()
                     object->ConnectEntryExit(previous);
                 previous = object.get();
             }
+}
+
+bool CLettering::StraightBounds(CRect2D& bounds) const
+{
+    CAffineTransformation toOwnSpace = m_placement;
+    toOwnSpace.Invert();
+    bool any = false;
+    for (const auto& letter : m_letterList) {
+        if (!letter->HasOutlines())
+            continue;
+        const CRect2D& box = letter->GetLetterBox();
+        for (const CPoint2D corner : {CPoint2D(box.left, box.top), CPoint2D(box.right, box.top),
+                 CPoint2D(box.left, box.bottom), CPoint2D(box.right, box.bottom)}) {
+            CPoint2D p = letter->LetterToDesign(corner);
+            toOwnSpace.TransformPoint(p);
+            if (!any)
+                bounds = CRect2D(p.x, p.x, p.y, p.y);
+            bounds.left = std::min(bounds.left, p.x);
+            bounds.right = std::max(bounds.right, p.x);
+            bounds.top = std::max(bounds.top, p.y);
+            bounds.bottom = std::min(bounds.bottom, p.y);
+            any = true;
+        }
+    }
+    return any && bounds.Width() > 0.0 && bounds.top > bounds.bottom;
+}
+
+bool CLettering::PrepareEnvelope(CAffineTransformation& fit)
+{
+    CRect2D straight;
+    if (!StraightBounds(straight))
+        return false;
+    CLetteringDistortionBaseLine& envelope = m_baseline.Distortion();
+    if (!envelope.IsSet())
+        envelope.Reset(straight);
+    // The text fills the envelope, or the envelope keeps its shape around the text at the text's own size.
+    fit = CAffineTransformation();
+    if (m_params.ScaleToFitEnvelope != 0)
+        fit.MapRectToRect(envelope.GetRect(), straight);
+    else
+        envelope.FitTo(straight);
+    return true;
+}
+
+void CLettering::BendLetters()
+{
+    CAffineTransformation fit;
+    if (!PrepareEnvelope(fit)) {
+        for (auto& letter : m_letterList)
+            letter->Unbend();
+        return;
+    }
+    const LetteringBend bend(m_placement, fit, m_baseline.Distortion().Bend());
+    for (auto& letter : m_letterList)
+        letter->Bend(bend.Forward());
+}
+
+void CLettering::KeepBentEdits(CLetter& letter)
+{
+    CAffineTransformation fit;
+    if (!letter.IsBent() || !PrepareEnvelope(fit))
+        return;
+    const LetteringBend bend(m_placement, fit, m_baseline.Distortion().Bend());
+    letter.KeepBentEdits(bend.Backward());
+}
+
+void CLettering::ApplyDistortion(const DistortionEnvelope& envelope)
+{
+    CLetteringDistortionBaseLine& own = m_baseline.Distortion();
+    if (m_baseline.GetKind() == BaselineKind::Straight && !envelope.backward) {
+        own.Clear();
+        SetBaselineType(BaselineKind::Distortion);
+    }
+    if (m_baseline.GetKind() != BaselineKind::Distortion) {
+        COutlines::ApplyDistortion(envelope);
+        return;
+    }
+    // A lettering laid out under a layout lock may not have made its envelope yet.
+    if (!own.IsSet())
+        KernAndConnectLetters();
+    if (!own.IsSet())
+        return;
+    own.ApplyEnvelope(envelope, m_placement);
+    KernAndConnectLetters();
 }
 
 } // namespace corvantia

@@ -141,6 +141,9 @@ void CBridgeTransform::UpdateDistortion()
     setup.perspective = m_bFlip != 0;
     m_distortion = CDistortionTransformation();
     m_distortion.SetupGrid(setup);
+    m_previousEnvelope = m_envelope;
+    m_previousEnvelope.backward = true;
+    m_envelope = DistortionEnvelope{upper, lower, band, false, m_bFlip != 0};
 }
 
 void CBridgeTransform::ToggleFlip()
@@ -152,8 +155,8 @@ void CBridgeTransform::ToggleFlip()
 void CBridgeTransform::ApplyTo(COutlines& object) const
 {
     if (m_bPreviousSet)
-        object.Transform(m_previous, 0);
-    object.Transform(m_distortion, 0);
+        object.ApplyDistortion(m_previousEnvelope);
+    object.ApplyDistortion(m_envelope);
 }
 
 void CBridgeTransform::DrawEntryExitMarks(

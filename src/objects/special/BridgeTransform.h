@@ -59,11 +59,15 @@ public:
     /// Turns the flip flag over and updates the distortion.
     void ToggleFlip();
     /// Warps the object: the previous warp is taken back first, when there was one, then the distortion applies.
+    /// Each warp reaches the object as an envelope, so that an object that keeps a bend of its own takes it in.
     void ApplyTo(COutlines& object) const;
 
 private:
     CDistortionTransformation m_previous;
     CDistortionTransformation m_distortion;
+    /// What set the two distortions up, as the warped objects take it: the previous one handed backward.
+    DistortionEnvelope m_previousEnvelope;
+    DistortionEnvelope m_envelope;
     /// Whether the distortion has been set up, and whether the previous one was when it was copied.
     bool m_bDistortionSet = false;
     bool m_bPreviousSet = false;

@@ -152,7 +152,10 @@ public:
     static constexpr int kDecorativeRecordRevision = 1;
     /// Lettering records hold their group names after their letters from this revision on.
     static constexpr int kLetteringGroupNamesRevision = 2;
-    static constexpr int kCurrentLayoutRevision = kLetteringGroupNamesRevision;
+    /// Lettering records hold the envelope of their distortion baseline after their group names from this
+    /// revision on.
+    static constexpr int kLetteringEnvelopeRevision = 3;
+    static constexpr int kCurrentLayoutRevision = kLetteringEnvelopeRevision;
     int GetLayoutRevision() const { return m_layoutRevision; }
     void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
 
