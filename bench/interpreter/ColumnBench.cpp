@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace corvantia;
 using namespace corvantia::interpreter;
@@ -52,5 +53,51 @@ void BM_InterpretBentColumn(benchmark::State& state)
     state.counters["line pairs"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_InterpretBentColumn)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+/// A straight column `length` points long and 30 wide, with a positioned direction line every 50 points.
+bool BuildLongLinedColumn(COutlinePoints& set, CColumnInterpreter& column, double length)
+{
+    constexpr double kWidth = 30.0, kStep = 10.0, kLineSpacing = 50.0;
+    for (double x = 0.0; x < length; x += kStep)
+        set.AddPoint(0, CDPoint(x, 0.0), 0);
+    for (double x = length; x > 0.0; x -= kStep)
+        set.AddPoint(0, CDPoint(x, kWidth), 0);
+    set.ComputeOrientation(COutlinePoints::kAll);
+    set.Triangulate(0, 0);
+    set.ForEachPoint(0, [&](CDPoint* p) { column.AddPoint(p); });
+    column.FindSides(0, 1.0, nullptr, 0, -1, -1);
+    column.Interpret(1);
+    if (column.m_aPosA.size() < 2)
+        return false;
+    const double a0 = column.m_aPosA.front(), a1 = column.m_aPosA.back();
+    const double b0 = column.m_aPosB.front(), b1 = column.m_aPosB.back();
+    const int lines = static_cast<int>(length / kLineSpacing);
+    for (int i = 1; i < lines; ++i)
+        column.InsertDirectionLine(a0 + (a1 - a0) * i / lines, b0 + (b1 - b0) * i / lines, 0.0);
+    column.Interpret(0);
+    return true;
+}
+
+/// The sides of a long straight column with many positioned direction lines, collected as the output walk does
+/// with curves kept; the cost should grow with the length, not faster.
+void BM_CollectSidesOfALongLinedColumn(benchmark::State& state)
+{
+    COutlinePoints set;
+    CColumnInterpreter column;
+    if (!BuildLongLinedColumn(set, column, static_cast<double>(state.range(0)))) {
+        state.SkipWithError("the column has no direction lines");
+        return;
+    }
+    const int last = static_cast<int>(column.m_aDirectionLines.size()) - 2;
+    std::vector<CDPoint> a, b;
+    for (auto _ : state) {
+        double width = 0.0;
+        column.CollectSides(0, last, a, b, width, 0, 1, nullptr);
+        benchmark::DoNotOptimize(a.data());
+    }
+    state.counters["line pairs"] = static_cast<double>(column.m_aDirectionLines.size() / 2);
+    state.counters["positioned lines"] = static_cast<double>(column.m_aPosA.size());
+}
+BENCHMARK(BM_CollectSidesOfALongLinedColumn)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "geometry/points/Point2D.h"
 #include "interpreter/columns/ColumnInterpreter.h"
+#include "interpreter/columns/RailLookup.h"
 #include "interpreter/interface/OIParams.h"
 #include "interpreter/outline/OutlinePoints.h"
 
@@ -70,14 +71,15 @@ int CColumnInterpreter::BuildDirectionLines()
     lines.reserve(kFirstCapacity + 1);
     const int last = static_cast<int>(std::min(m_aRailA.size(), m_aRailB.size())) - 1;
     int searchA = 0, searchB = 0;
+    const RailLookup onRailA(m_aRailA), onRailB(m_aRailB);
     const std::size_t count = std::min(m_aPosA.size(), m_aPosB.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const double d1 = m_aPosA[k + 1] - m_aPosA[k];
         const double d2 = m_aPosB[k + 1] - m_aPosB[k];
         int steps = 1 - static_cast<int>(std::trunc(-2.0 * std::max(d1, d2)));
         if (!(d1 >= kStillRail && d2 >= kStillRail) && (d1 > kStillRail || d2 > kStillRail)) {
-            const CDPoint a0 = RailPointAt(0, m_aPosA[k]), b0 = RailPointAt(1, m_aPosB[k]);
-            const CDPoint a1 = RailPointAt(0, m_aPosA[k + 1]), b1 = RailPointAt(1, m_aPosB[k + 1]);
+            const CDPoint a0 = onRailA.At(m_aPosA[k]), b0 = onRailB.At(m_aPosB[k]);
+            const CDPoint a1 = onRailA.At(m_aPosA[k + 1]), b1 = onRailB.At(m_aPosB[k + 1]);
             if (LineAngle(b0.x - a0.x, b0.y - a0.y, b1.x - a1.x, b1.y - a1.y) < kSameDirection)
                 steps = 0;
         }

@@ -1,5 +1,6 @@
 #include "geometry/points/Point2D.h"
 #include "interpreter/columns/ColumnInterpreter.h"
+#include "interpreter/columns/RailLookup.h"
 #include "interpreter/interface/DragInput.h"
 #include "interpreter/interface/OIParams.h"
 #include "interpreter/outline/OutlinePoints.h"
@@ -121,13 +122,14 @@ void CColumnInterpreter::DrawDirectionLines(Surface* surface, const OIDrawParams
         Interpret(1);
     const SavedSurfaceState saved(surface);
     const int n = static_cast<int>(std::min(m_aPosA.size(), m_aPosB.size()));
+    const RailLookup onRailA(m_aRailA), onRailB(m_aRailB);
     for (int i = 0; i < n; ++i) {
         const bool endLine = i == 0 || i == n - 1;
         if ((endLine && m_bDragEnds) || !DrawsLine(params.nDrawMode, i, n))
             continue;
         Select(surface, endLine ? kEndLinePen : kInteriorPen, kNullBrush);
-        const CDPoint a = MapPoint(RailPointAt(0, m_aPosA[static_cast<std::size_t>(i)]), params);
-        const CDPoint b = MapPoint(RailPointAt(1, m_aPosB[static_cast<std::size_t>(i)]), params);
+        const CDPoint a = MapPoint(onRailA.At(m_aPosA[static_cast<std::size_t>(i)]), params);
+        const CDPoint b = MapPoint(onRailB.At(m_aPosB[static_cast<std::size_t>(i)]), params);
         DrawLineEndMarker(surface, params, i, 1, a);
         if (a.IsOtherPosition(b)) {
             DrawLineEndMarker(surface, params, i, 0, b);

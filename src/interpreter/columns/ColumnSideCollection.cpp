@@ -1,5 +1,7 @@
 #include "geometry/points/Point2D.h"
+#include "interpreter/columns/ChordCone.h"
 #include "interpreter/columns/ColumnInterpreter.h"
+#include "interpreter/columns/RailLookup.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/processor/ComplexFillInterpreter.h"
 
@@ -7,14 +9,16 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace corvantia::interpreter {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr float kBetweenCurvePoints = -3.0f;
 constexpr double kRunTolerance = 1.0;
+/// How many line ends past a run's start its searches look at first.
+constexpr int kFirstReach = 64;
 /// A run's line ends on junction copies must keep this much closer to the run's chord.
 constexpr double kCopyToleranceShare = 0.25;
 constexpr double kTurnedRun = 0.01;
@@ -61,25 +65,7 @@ CDPoint CColumnInterpreter::PointAtArc(
     while (j > lowest && f < arc(j))
         --j;
     search = j;
-    const CDPoint& p = rail[static_cast<std::size_t>(j)];
-    const CDPoint& q = rail[static_cast<std::size_t>(i)];
-    if (p.m_nNumber != q.m_nNumber && snap >= 0.0 && snap > p.m_dArc && snap < q.m_dArc)
-        return p.m_nNumber > q.m_nNumber ? p : q;
-    const double span = q.m_dArc - p.m_dArc;
-    const double t = span != 0.0 ? std::clamp((f - p.m_dArc) / span, 0.0, 1.0) : 0.0;
-    CDPoint result(p);
-    result.x = p.x + t * (q.x - p.x);
-    result.y = p.y + t * (q.y - p.y);
-    result.m_nNumber = t < 0.01 ? p.m_nNumber : (t > 0.99 ? q.m_nNumber : std::min(p.m_nNumber, q.m_nNumber));
-    if (p.m_nSegment == CDPoint::kCurveHandle || q.m_nSegment == CDPoint::kCurveHandle)
-        result.m_nSegment = CDPoint::kCurveHandle;
-    else if (p.m_nOutline < -1)
-        result.m_nSegment = -1;
-    else
-        result.m_nSegment = std::max(p.m_nSegment, q.m_nSegment);
-    if (result.m_nSegment >= 0)
-        result.m_fSegmentPos = kBetweenCurvePoints;
-    return result;
+    return PointBetweenRailPoints(f, rail, j, i, snap);
 }
 
 /// Reduces a range of the dense direction lines to the two short rail lists the output walk stitches.
@@ -124,53 +110,114 @@ public:
 private:
     CDPoint& End(int i) { return L[static_cast<std::size_t>(i)]; }
 
-    int FindLineRun(int start, int endFlag, double tolerance)
+    /// Where a run search stopped: the run's last line end, or only that it lies past the reach searched.
+    struct RunEnd {
+        int index;
+        bool beyond;
+    };
+
+    /// The last line end of the straight (or, in curve mode, single-segment) run of line ends of start's parity,
+    /// when it lies no farther than `reach`.
+    RunEnd FindLineRun(int start, int endFlag, double tolerance, int reach)
     {
         int tracked = -1;
+        ChordCone cone(End(start));
+        // The line ends up to `measured` keep within tolerance of the chord from start to `chordEnd`'s position.
+        int measured = start - 2;
+        int chordEnd = -1;
         for (int next = start + 2;; next += 2) {
             if (next >= count)
-                return endFlag ? count - 1 : count - 2;
+                return {endFlag ? count - 1 : count - 2, false};
+            // Nothing from here on ends the run before next - 2.
+            if (next - 2 > reach)
+                return {next - 2, true};
             const CDPoint& e = End(next);
             if (!m_curve) {
                 if (e.m_nState == kLineStartState)
-                    return next;
+                    return {next, false};
             } else {
                 const int d = e.m_nSegment;
                 const bool g = e.m_nOutline >= -1;
                 if (tracked == -1)
                     tracked = d >= 0 && g ? d : -2;
                 else if (!(tracked == -2 || (tracked == d && g)))
-                    return (g && e.m_nSegment != CDPoint::kCurveHandle) || next == start + 2 ? next : next - 2;
+                    return {(g && e.m_nSegment != CDPoint::kCurveHandle) || next == start + 2 ? next : next - 2, false};
             }
-            if (tracked < 0)
-                for (int j = start; j <= next - 2; j += 2) {
-                    CDPoint foot;
-                    double distance = 0.0;
-                    ProjectOnLine(End(start), End(next), End(j), foot, distance, 0);
-                    const double limit = End(j).m_nOutline < 0 ? tolerance * kCopyToleranceShare : tolerance;
-                    if (distance > limit)
-                        return next - 2;
-                }
+            if (tracked >= 0)
+                continue;
+            // The straightness test of every line end from start up to next - 2 against the chord to next: a chord
+            // that ends where the last one did, or that the cone vouches for, needs only the new ends measured.
+            cone.Take(End(next - 2), EndTolerance(next - 2, tolerance));
+            if (chordEnd < 0 || !End(chordEnd).IsSamePosition(e))
+                measured = cone.Vouches(e) ? next - 2 : start - 2;
+            for (int j = measured + 2; j <= next - 2; j += 2)
+                if (!WithinChord(start, next, j, tolerance))
+                    return {next - 2, false};
+            measured = next - 2;
+            chordEnd = next;
         }
+    }
+
+    double EndTolerance(int j, double tolerance)
+    {
+        return End(j).m_nOutline < 0 ? tolerance * kCopyToleranceShare : tolerance;
+    }
+
+    bool WithinChord(int start, int next, int j, double tolerance)
+    {
+        CDPoint foot;
+        double distance = 0.0;
+        ProjectOnLine(End(start), End(next), End(j), foot, distance, 0);
+        return !(distance > EndTolerance(j, tolerance));
     }
 
     /// The last index of the run of straight stretches from line K, no farther than `last`; answers the next K.
     int TraceRun(int k, int last)
     {
-        const int r1 = FindLineRun(k + 1, 1, kRunTolerance);
-        const int r0 = FindLineRun(k, 0, kRunTolerance);
-        const int lo = std::min(r0, r1), hi = std::max(r0, r1);
-        int n = lo + 2;
-        while (n < count && End(n).m_dArc == End(lo).m_dArc && n + ((hi % 2) - (lo % 2)) <= hi)
+        // The run searches look ahead only as far as the side scans turn out to need, doubling the reach until
+        // the stretch is settled: a stretch that runs on past where the sides cut it costs nothing beyond the cut.
+        for (int reach = kFirstReach;; reach *= 2) {
+            const int bound = reach >= count - k ? count : k + reach;
+            const RunEnd r1 = FindLineRun(k + 1, 1, kRunTolerance, bound);
+            const RunEnd r0 = FindLineRun(k, 0, kRunTolerance, bound);
+            if (const std::optional<int> o = SettledCut(k, last, r0, r1, bound))
+                return FinishRun(k, last, *o);
+        }
+    }
+
+    /// Where the sides cut the stretch from line k, when the two run searches settle it.
+    std::optional<int> SettledCut(int k, int last, RunEnd r0, RunEnd r1, int reach)
+    {
+        if (r0.beyond && r1.beyond) {
+            // The stretch ends past the reach (or at `last`): the sides' cuts before it hold whatever its true end.
+            const int least = std::min(reach + 1, last);
+            const SideCut a = ScanSide(k, 0, least, true);
+            const SideCut b = ScanSide(k, 1, a.known ? a.o : least - 2, !a.known);
+            return b.known ? std::optional<int>(b.o) : std::nullopt;
+        }
+        // At most one run went past the reach: the nearer end is known, and the farther only matters while the
+        // line ends at the nearer end's arc position reach it.
+        const bool r1Nearer = r0.beyond || (!r1.beyond && r1.index < r0.index);
+        const RunEnd lo = r1Nearer ? r1 : r0;
+        const RunEnd hi = r1Nearer ? r0 : r1;
+        int n = lo.index + 2;
+        while (n < count && End(n).m_dArc == End(lo.index).m_dArc) {
+            if (hi.beyond ? n + 1 > reach : !(n + ((hi.index % 2) - (lo.index % 2)) <= hi.index)) {
+                if (hi.beyond)
+                    return std::nullopt;
+                break;
+            }
             n += 2;
+        }
         int o = n - 2;
         if (o > last)
             o = last + (o % 2);
-        std::vector<int> marks;
-        for (int i = 0; i < 2; ++i)
-            o = ScanSide(k, i, o, marks);
-        if (m_curve && !marks.empty())
-            o = marks.front();
+        return ScanSide(k, 1, ScanSide(k, 0, o, false).o, false).o;
+    }
+
+    /// Appends the end of the run from line k, cut at `o`, to both lists; answers the next K.
+    int FinishRun(int k, int last, int o)
+    {
         int next = o - (o % 2 != 0 ? 1 : 0);
         // Every run moves on by a whole line at least.
         next = std::clamp(next, k + 2, std::max(k + 2, last));
@@ -185,28 +232,38 @@ private:
         return next;
     }
 
-    int ScanSide(int k, int i, int o, std::vector<int>& marks)
+    /// Where a side scan cut the stretch; `known` is false when the cut depends on the stretch's true end, of which
+    /// the scan was given only a lower bound.
+    struct SideCut {
+        int o;
+        bool known;
+    };
+
+    /// Scans side i of the stretch from line k up to its end `o` (or, with `atLeast`, up to a lower bound of its
+    /// end) for where the side cuts it. In curve mode rail B's first positioned line is the cut.
+    SideCut ScanSide(int k, int i, int o, bool atLeast)
     {
         const CDPoint& r = End(k + i);
         for (int s = k + i + 2; s < o + i && s < count; s += 2) {
             const CDPoint& e = End(s);
             if (e.m_nCorner == r.m_nCorner) {
-                if ((e.m_nNumber == r.m_nNumber || e.m_nCorner != CDPoint::kCorner) && e.m_nState == kLineStartState) {
-                    if (!m_curve)
-                        return s;
-                    if (i == 1)
-                        marks.push_back(s);
-                }
+                if ((e.m_nNumber == r.m_nNumber || e.m_nCorner != CDPoint::kCorner) && e.m_nState == kLineStartState
+                    && (!m_curve || i == 1))
+                    return {s, true};
                 if (e.m_nCorner == CDPoint::kCorner && e.m_nNumber != r.m_nNumber && 1 < s && s < count - 2
                     && TurnsAt(s, k + i))
-                    return s - i;
+                    return {s - i, true};
             } else {
                 const int t = r.m_nCorner == CDPoint::kCorner ? s - 2 : s;
-                if (PointDistance(End(t), r) > kCornerJump && t < o)
-                    return t - i;
+                if (PointDistance(End(t), r) > kCornerJump) {
+                    if (t < o)
+                        return {t - i, true};
+                    if (atLeast)
+                        return {o, false};
+                }
             }
         }
-        return o;
+        return {o, !atLeast};
     }
 
     /// Whether the side turns at line end s, seen from the nearest earlier end at another position.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "interpreter/outline/DPoint.h"
+
+namespace corvantia::interpreter {
+
+/// The directions from an origin along which a chord keeps within given distances of the points taken so far, each
+/// distance cut by a small share to spare for rounding. A chord that points inside the cone and reaches at least as
+/// far as the farthest point taken keeps within every distance, so a straightness test need not measure the points
+/// one by one; a chord the cone does not vouch for still has to be measured.
+class ChordCone {
+public:
+    explicit ChordCone(const CDPoint& origin) : m_x(origin.x), m_y(origin.y), m_usable(Bounded(origin)) { }
+
+    /// Narrows the cone to the chords that pass within `distance` of p.
+    void Take(const CDPoint& p, double distance);
+    /// Whether every chord from the origin to `end` keeps within the distances taken, as the cone can prove.
+    bool Vouches(const CDPoint& end) const;
+
+private:
+    static bool Bounded(const CDPoint& p);
+
+    double m_x;
+    double m_y;
+    bool m_usable;
+    /// Whether a point stands far enough from the origin to bound the directions; their angles are kept relative
+    /// to the first such point's, so that the cone never straddles the turn of the angle.
+    bool m_aimed = false;
+    double m_reference = 0.0;
+    double m_low = 0.0;
+    double m_high = 0.0;
+    double m_farthest = 0.0;
+};
+
+} // namespace corvantia::interpreter
