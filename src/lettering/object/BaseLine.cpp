@@ -191,6 +191,24 @@ void CLetteringDistortionBaseLine::Serialize(CArchive& ar)
     }
 }
 
+void CLetteringCustomBaseLine::SetPoints(std::vector<CPoint2D> points)
+{
+    SetPoints(std::move(points), {});
+}
+
+void CLetteringCustomBaseLine::SetPoints(std::vector<CPoint2D> points, std::vector<int> kinds)
+{
+    kinds.resize(points.size(), PointKind::Corner);
+    m_points = std::move(points);
+    m_kinds = std::move(kinds);
+}
+
+void CLetteringCustomBaseLine::AddPoint(const CPoint2D& point, int kind)
+{
+    m_points.push_back(point);
+    m_kinds.push_back(kind);
+}
+
 double CLetteringCustomBaseLine::Length() const
 {
     double length = 0.0;
@@ -248,6 +266,7 @@ void CLetteringCustomBaseLine::Serialize(CArchive& ar)
     constexpr std::size_t kPointBytes = 2 * sizeof(double);
     const std::size_t count = ar.ReadCount(kPointBytes);
     m_points.assign(count, {});
+    m_kinds.assign(count, PointKind::Corner);
     for (CPoint2D& p : m_points)
         ar >> p.x >> p.y;
 }
@@ -332,7 +351,7 @@ void CLetteringBaseLine::Move(const CPoint2D& offset)
     std::vector<CPoint2D> points = m_custom.Points();
     for (CPoint2D& p : points)
         p = p + offset;
-    m_custom.SetPoints(std::move(points));
+    m_custom.SetPoints(std::move(points), m_custom.Kinds());
     if (m_distortion.IsSet()) {
         CRect2D rect = m_distortion.GetRect();
         rect.left += offset.x;

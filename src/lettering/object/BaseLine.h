@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/points/Point2D.h"
+#include "geometry/points/PointKinds.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/DistortionTransformation.h"
 #include "platform/serial/Object.h"
@@ -45,12 +46,17 @@ struct LetterSlot {
     int line = 0;
 };
 
-/// The drawn path of a custom baseline: a polyline in design units, measured along its length.
+/// The drawn path of a custom baseline: a polyline in design units, measured along its length. Each point keeps
+/// the kind it was digitised as while the program runs; the stored form keeps positions only, and points read
+/// or given without kinds are corners.
 class CLetteringCustomBaseLine {
 public:
     const std::vector<CPoint2D>& Points() const { return m_points; }
-    void SetPoints(std::vector<CPoint2D> points) { m_points = std::move(points); }
-    void AddPoint(const CPoint2D& point) { m_points.push_back(point); }
+    const std::vector<int>& Kinds() const { return m_kinds; }
+    void SetPoints(std::vector<CPoint2D> points);
+    /// Takes the points with their kinds; missing kinds are corners.
+    void SetPoints(std::vector<CPoint2D> points, std::vector<int> kinds);
+    void AddPoint(const CPoint2D& point, int kind = PointKind::Corner);
     double Length() const;
     /// The point at a distance along the path and the path's direction there (radians); beyond either end the
     /// end's segment goes on straight.
@@ -61,6 +67,7 @@ public:
 
 private:
     std::vector<CPoint2D> m_points;
+    std::vector<int> m_kinds;
 };
 
 /// The envelope of a distortion baseline: the letters, laid out straight, fill its rectangle, and the rectangle is

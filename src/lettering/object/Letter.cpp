@@ -65,6 +65,25 @@ void CLetter::AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects
     MeasureLetterBox();
 }
 
+void CLetter::TakeObjects(std::vector<std::unique_ptr<COutlines>> objects)
+{
+    m_objects = std::move(objects);
+    MeasureLetterBox();
+    for (auto& object : m_objects)
+        object->Transform(m_placement, 0);
+}
+
+void CLetter::SetPlacement(const CAffineTransformation& placement)
+{
+    CAffineTransformation change = m_placement;
+    change.Invert();
+    ApplyToObjects(placement.Multiply(change));
+    m_placement = placement;
+    m_scaleX = placement.GetScaleX();
+    m_scaleY = placement.GetScaleY();
+    m_rotation = placement.GetRotation();
+}
+
 void CLetter::MeasureLetterBox()
 {
     const LetterBounds bounds = MeasureOutlines(m_objects);

@@ -75,6 +75,8 @@ public:
     std::vector<std::unique_ptr<COutlines>> ReleaseObjects();
     /// Takes objects that are already placed in the design, as a letter of an older lettering holds them.
     void AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects);
+    /// Takes objects drawn in the letter's own space and places them as the letter is placed now.
+    void TakeObjects(std::vector<std::unique_ptr<COutlines>> objects);
 
     /// The letter's box in its own space (x from left to right, y from the baseline up); empty without outlines.
     const CRect2D& GetLetterBox() const { return m_letterBox; }
@@ -89,6 +91,8 @@ public:
         const CAffineTransformation& lettering);
     /// The placement from the letter's own space into the design.
     const CAffineTransformation& GetPlacement() const { return m_placement; }
+    /// Places the letter by a placement of the caller's, its objects moved with it.
+    void SetPlacement(const CAffineTransformation& placement);
     /// A point of the letter's own space in the design.
     CPoint2D LetterToDesign(const CPoint2D& point) const;
     /// Where the letter's baseline starts, in the design.

@@ -206,6 +206,11 @@ public:
     /// stitches carry its letters' and its tie-off; null before it has stitches.
     COutlines* GetLastChild() const override;
 
+protected:
+    /// The letters as the lettering owns them, for kinds that place letters of their own.
+    std::vector<std::unique_ptr<CLetter>>& LetterList() { return m_letterList; }
+    const std::vector<std::unique_ptr<CLetter>>& LetterList() const { return m_letterList; }
+
 private:
     void TakeDefaults(const CPrjDefaults* defaults);
     void BuildLetters(std::size_t from, const std::u16string& text);

@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "lettering/decorative/DecorativeWalk.h"
 #include "lettering/letters/LetterSave.h"
 #include "lettering/letters/TrueTypeLetters.h"
 #include "lettering/object/FontLetters.h"
@@ -274,6 +275,7 @@ void RegisterLetteringClasses()
     RegisterObjectKind("Lettering", &MakeLettering);
     RegisterObjectKind("Letter", &MakeLetter);
     RegisterRuntimeClass(CVectorLettering::classRecord);
+    RegisterDecorativeWalkClass();
     RegisterObjectKind("VectorLettering", &MakeVectorLettering);
     RegisterLetteringPropertyExchange();
     // TrueType letters come from the object interpreter unless another maker is in place.

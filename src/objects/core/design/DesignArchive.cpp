@@ -5,6 +5,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/SewingSequence.h"
+#include "objects/core/design/OlderRunForm.h"
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 
@@ -34,6 +35,19 @@ bool IsDesignObject(const COutlines& object)
 /// colour changes and trims as objects of their own, and the one below which vector objects are left out.
 constexpr std::uint32_t kSplitsExpandedStitches = 3;
 constexpr std::uint32_t kKeepsVectorObjects = 2;
+
+OlderRunMaker& InstalledOlderRunMaker()
+{
+    static OlderRunMaker maker = nullptr;
+    return maker;
+}
+
+/// A run that lays a decorative pattern or sequins along its path.
+bool IsPatternRun(const COutlines& object)
+{
+    const int kind = object.StitchParam().m_nStitchKind;
+    return object.ObjectType() == ObjectTypeCode::kWalk && (kind == WalkKind::kDecorative || kind == WalkKind::kSequin);
+}
 
 bool IsVectorKind(int type)
 {
@@ -104,6 +118,16 @@ void SerializeMatrix(CXArchive& ar, const char* element, CAffineTransformation& 
 }
 
 } // namespace
+
+void SetOlderRunMaker(OlderRunMaker maker)
+{
+    InstalledOlderRunMaker() = maker;
+}
+
+OlderRunMaker GetOlderRunMaker()
+{
+    return InstalledOlderRunMaker();
+}
 
 const CRuntimeClass CDesign::classRecord{
     "CDesign", VersionableSchema | CurrentSchema, &CreateInstance<CDesign>, &COutlines::classRecord, kDesignDownLevel};
@@ -247,6 +271,12 @@ void CDesign::ReplaceDecorativeWalks()
 {
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         COutlines& child = *m_children[i];
+        // Older versions keep decorative and sequin runs in a form of their own, which becomes a run again.
+        if (child.ObjectType() == ObjectTypeCode::kDecorativeWalk) {
+            if (std::unique_ptr<COutlines> run = child.ConvertLegacy(nullptr, 1))
+                m_children[i] = std::move(run);
+            continue;
+        }
         if (child.ObjectType() != ObjectTypeCode::kWalk || child.StitchParam().m_nStitchKind != WalkKind::kDecorative)
             continue;
         if (std::unique_ptr<COutlines> run = child.CreateRunEquivalent())
@@ -290,6 +320,14 @@ void CDesign::StoreFlattened(CArchive& ar)
                 continue;
             object = older.get();
             made.push_back(std::move(older));
+        }
+        if (IsPatternRun(*object) && GetOlderRunMaker()) {
+            // The version keeps these runs in their older form where it knows it; else the run goes as it is.
+            std::unique_ptr<COutlines> older = GetOlderRunMaker()(*object);
+            if (older && ar.StoreSchemaOf(*older->GetRuntimeClass()) != UnsavableSchema) {
+                object = older.get();
+                made.push_back(std::move(older));
+            }
         }
         if (designSchema < kKeepsVectorObjects && IsVectorKind(object->ObjectType()))
             continue;

@@ -1,0 +1,43 @@
+#include "lettering/decorative/MotifPattern.h"
+
+#include "styles/PatternObject.h"
+
+namespace corvantia::MotifPattern {
+
+ObjectCopies Objects(const CDecorativeParams::PatternObjects& list)
+{
+    ObjectCopies copies;
+    for (const auto& object : list)
+        if (const auto* outlines = dynamic_cast<const COutlines*>(object.get()))
+            if (std::unique_ptr<COutlines> copy = outlines->Clone())
+                copies.push_back(std::move(copy));
+    return copies;
+}
+
+void Store(CDecorativeParams::PatternObjects& list, const ObjectCopies& objects)
+{
+    CDecorativeParams::PatternObjects copies;
+    for (const auto& object : objects)
+        copies.push_back(object->ClonePatternObject());
+    list = std::move(copies);
+}
+
+std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes)
+{
+    std::optional<SequinRect> united;
+    for (const auto& shape : shapes) {
+        CRect2D bounds;
+        if (!shape->GetBoundingRect(bounds, 0) || shape->GetEditFlags() == 0)
+            continue;
+        const SequinRect rect = SequinRect::FromBounds(bounds);
+        if (rect.Width() == 0 || rect.Height() == 0)
+            continue;
+        if (united)
+            united->Unite(rect);
+        else
+            united = rect;
+    }
+    return united;
+}
+
+} // namespace corvantia::MotifPattern

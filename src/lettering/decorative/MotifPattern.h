@@ -1,0 +1,27 @@
+#pragma once
+
+#include "objects/runs/SequinObject.h"
+#include "styles/DecorativeParams.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvantia {
+
+/// The pattern lists of a decorative record as design objects: the record keeps them as archive objects.
+namespace MotifPattern {
+
+using ObjectCopies = std::vector<std::unique_ptr<COutlines>>;
+
+/// Copies of the record list's design objects.
+ObjectCopies Objects(const CDecorativeParams::PatternObjects& list);
+/// Replaces the record list by copies of the objects.
+void Store(CDecorativeParams::PatternObjects& list, const ObjectCopies& objects);
+/// The union of the shapes' normalised rectangles, leaving out shapes whose rectangle cannot be had, whose edit
+/// flags are 0 or whose rectangle is empty; none when no shape counts.
+std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes);
+
+} // namespace MotifPattern
+
+} // namespace corvantia

@@ -1,0 +1,362 @@
+#include "lettering/decorative/DecorativeWalk.h"
+
+#include "generator/params/ObjectTypeCodes.h"
+#include "lettering/decorative/MotifPattern.h"
+#include "lettering/object/Letter.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/core/KindRegistry.h"
+#include "objects/core/ObjectBaseClasses.h"
+#include "objects/core/ObjectTypes.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/RunClasses.h"
+#include "objects/runs/Walk.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PngFile.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/File.h"
+#include "styles/DecorativeParams.h"
+#include "styles/StyleDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace corvantia::testing {
+namespace {
+
+/// The newest older version, the one that keeps decorative runs in their older form.
+constexpr int kNewestOlderVersion = 6;
+constexpr const char* kMotifName = "Zigzag";
+
+/// A zigzag motif of manual stitches from (10, 0) to (50, 0), 20 high.
+PatternObjectList Zigzag(double endHeight = 0.0)
+{
+    PatternObjectList motif;
+    auto zigzag = std::make_unique<CManual>();
+    for (const CPoint2D& p :
+        {CPoint2D(10, 0), CPoint2D(20, 20), CPoint2D(30, 0), CPoint2D(40, 20), CPoint2D(50, endHeight)})
+        zigzag->CalcWireframeAt(p, 2);
+    motif.push_back(std::move(zigzag));
+    return motif;
+}
+
+class DecorativeWalkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterObjectBaseClasses();
+        RegisterDesignCoreClasses();
+        RegisterRunClasses();
+        RegisterLetteringClasses();
+    }
+
+    /// A decorative run object over the path whose motifs are `pitch` apart as its record says.
+    static std::unique_ptr<CDecorativeWalk> Laid(
+        const std::vector<DigitizePoint>& path, int mode, double pitch, double endHeight = 0.0)
+    {
+        auto walk = std::make_unique<CDecorativeWalk>();
+        walk->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        CDecorativeParams& record = *walk->m_pDecorativeParams;
+        record.m_nAutoAdjust = mode;
+        record.m_dDeco6 = pitch;
+        MotifPattern::Store(record.m_pattern, Zigzag(endHeight));
+        for (const DigitizePoint& point : path)
+            walk->AddManualPoint(point);
+        walk->LayoutMotifs();
+        return walk;
+    }
+
+    static std::vector<DigitizePoint> Straight(double length)
+    {
+        return {DigitizePoint({0, 0}, PointKind::Corner), DigitizePoint({length, 0}, PointKind::Corner)};
+    }
+
+    static std::vector<double> MotifCentres(const CDecorativeWalk& walk)
+    {
+        std::vector<CLetter*> motifs;
+        walk.GetLetters(motifs);
+        std::vector<double> centres;
+        for (const CLetter* motif : motifs)
+            centres.push_back(motif->GetReferencePoint().x);
+        return centres;
+    }
+
+    /// A decorative run of today along the path, with its pattern from the library.
+    std::unique_ptr<CWalk> DecorativeRun(const std::vector<CPoint2D>& path)
+    {
+        auto run = std::make_unique<CWalk>();
+        run->SetWalkType(WalkKind::kDecorative);
+        run->ValidateStitchType();
+        ILibraryPattern* pattern = library.FindPattern(kMotifName, PatternKind::kDecorativeStitch);
+        run->SetPattern(pattern, false);
+        run->Style().GetWalkDecorativeParams()->m_nAutoAdjust = DecorationLayout::kSpace;
+        for (const CPoint2D& p : path)
+            run->m_mainPoints.Append(p, PointKind::Corner);
+        run->CalcWireframeAt({}, 4);
+        run->GenerateStitches(1);
+        return run;
+    }
+
+    static std::vector<std::uint8_t> SavedForOlderVersion(const CDesign& design)
+    {
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            store.SetDownRevIndex(kNewestOlderVersion);
+            store.WriteObject(&design);
+            store.Flush();
+        }
+        return file.Detach();
+    }
+
+    static std::unique_ptr<CDesign> Read(const std::vector<std::uint8_t>& bytes)
+    {
+        CMemFile file(bytes);
+        CArchive load(&file, CArchive::load);
+        return std::unique_ptr<CDesign>(load.ReadOwnedObjectOf<CDesign>());
+    }
+
+    FakePatternLibrary library;
+
+    void SetUp() override
+    {
+        library.Add(PatternKind::kDecorativeStitch, kMotifName, [] { return Zigzag(); });
+    }
+};
+
+/// Draws the stitches of the runs one above the other into CORVANTIA_RENDER_DIR, each in its colour.
+void Render(const std::vector<const COutlines*>& objects, const std::string& name)
+{
+    const char* target = std::getenv("CORVANTIA_RENDER_DIR");
+    if (!target)
+        return;
+    constexpr std::uint32_t kColours[] = {0xff2040c0u, 0xffc03020u, 0xff20a040u};
+    Picture picture(900, 600, 0xffffffff);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const double shift = 150.0 + 200.0 * i;
+        const CExpandedPoint* last = nullptr;
+        for (const CExpandedPoint& stitch : objects[i]->Stitches()) {
+            if (last)
+                for (int k = 0; k <= 40; ++k) {
+                    const CPoint2D p = last->GetPoint2D() + (stitch.GetPoint2D() - last->GetPoint2D()) * (k / 40.0);
+                    const int px = static_cast<int>(50 + p.x);
+                    const int py = static_cast<int>(600 - shift - p.y);
+                    if (picture.Contains(px, py))
+                        picture.SetPixel(px, py, kColours[i % 3]);
+                }
+            last = &stitch;
+        }
+    }
+    WritePng(picture, std::string(target) + "/" + name);
+}
+
+TEST_F(DecorativeWalkTest, MotifsFillEachStretchAsTheAdjustmentAsks)
+{
+    struct Case {
+        int mode;
+        std::vector<double> centres;
+    };
+    // 95 units at a pitch of 20: five motifs of 19 spread over the path, or four of 20 from its start.
+    const Case cases[] = {
+        {CDecorativeWalk::kSize, {9.5, 28.5, 47.5, 66.5, 85.5}},
+        {CDecorativeWalk::kSpace, {9.5, 28.5, 47.5, 66.5, 85.5}},
+        {CDecorativeWalk::kNone, {10, 30, 50, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto walk = Laid(Straight(95), c.mode, 20);
+        const std::vector<double> centres = MotifCentres(*walk);
+        ASSERT_EQ(centres.size(), c.centres.size());
+        for (std::size_t i = 0; i < centres.size(); ++i)
+            EXPECT_NEAR(centres[i], c.centres[i], 1e-6);
+    }
+}
+
+TEST_F(DecorativeWalkTest, ASharpCornerStartsANewStretch)
+{
+    // Two sides of 100 at a pitch of 30: three motifs on each side, or seven over the whole path.
+    for (const auto& [turnDegrees, motifs] : {std::pair{30.0, 6u}, std::pair{20.0, 7u}}) {
+        SCOPED_TRACE(turnDegrees);
+        const double turn = turnDegrees * std::numbers::pi / 180.0;
+        auto walk = Laid({DigitizePoint({0, 0}, PointKind::Corner), DigitizePoint({100, 0}, PointKind::Corner),
+                             DigitizePoint({100 + 100 * std::cos(turn), 100 * std::sin(turn)}, PointKind::Corner)},
+            CDecorativeWalk::kSize, 30);
+        EXPECT_EQ(MotifCentres(*walk).size(), motifs);
+    }
+}
+
+TEST_F(DecorativeWalkTest, TheLeadInRunsFromTheEntryToTheEndTheMotifsStartAt)
+{
+    struct Case {
+        CPoint2D entry;
+        CPoint2D exit;
+        bool reverse;
+        std::vector<CPoint2D> leadIn;
+    };
+    const Case cases[] = {
+        // 100 units to the start: stitches of at most 40 need three points after the entry.
+        {{100, 5}, {200, 0}, false, {{100, 0}, {200.0 / 3, 0}, {100.0 / 3, 0}, {0, 0}}},
+        // An exit at 0.4 of the path sews the motifs back from the end, and the lead-in runs to the end.
+        {{150, 0}, {80, 0}, true, {{150, 0}, {175, 0}, {200, 0}}},
+        {{0, 0}, {200, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.x);
+        auto walk = Laid(Straight(200), CDecorativeWalk::kSpace, 40);
+        walk->SetEntryExit(c.entry, c.exit);
+        walk->GenerateStitches(1);
+        EXPECT_EQ(walk->StitchedInReverse(), c.reverse);
+        if (c.leadIn.empty()) {
+            EXPECT_EQ(walk->LeadIn(), nullptr);
+            continue;
+        }
+        ASSERT_NE(walk->LeadIn(), nullptr);
+        const DigitizePointList& points = walk->LeadIn()->MainPoints();
+        ASSERT_EQ(points.size(), c.leadIn.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i]->GetPoint().x, c.leadIn[i].x, 1e-9);
+            EXPECT_NEAR(points[i]->GetPoint().y, c.leadIn[i].y, 1e-9);
+        }
+        EXPECT_EQ(walk->Stitches().front().GetPoint2D(), c.leadIn.front());
+        // The motifs are mirrored when they are sewn back: the last stitch lies at the path's far end from it.
+        const double lastX = walk->Stitches().back().GetX2D();
+        EXPECT_LT(c.reverse ? lastX : 200 - lastX, 20.0);
+    }
+}
+
+TEST_F(DecorativeWalkTest, ARunSavedForTheOlderVersionComesBackAsTheSameRunAndTheSameBytes)
+{
+    CDesign design;
+    auto run = DecorativeRun({{0, 0}, {380, 0}, {600, 150}});
+    run->m_entryPoint.SetPoint({0, 0});
+    run->m_exitPoint.SetPoint({600, 150});
+    run->GenerateStitches(1);
+    const std::size_t copies = run->m_decorations.m_copies.size();
+    ASSERT_GT(copies, 5u);
+    const CWalk* saved = run.get();
+    design.AddChild(std::move(run));
+
+    const std::vector<std::uint8_t> bytes = SavedForOlderVersion(design);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("CDecorativeWalk"), std::string::npos);
+
+    std::unique_ptr<CDesign> opened = Read(bytes);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->Children().size(), 1u);
+    auto* back = dynamic_cast<CWalk*>(opened->Children().front().get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetWalkType(), WalkKind::kDecorative);
+    EXPECT_EQ(back->m_entryPoint.GetPoint(), CPoint2D(0, 0));
+    EXPECT_EQ(back->m_exitPoint.GetPoint(), CPoint2D(600, 150));
+    EXPECT_EQ(back->m_decorations.m_copies.size(), copies);
+    ASSERT_FALSE(back->Stitches().empty());
+    // The run sews the pattern where the saved one did.
+    const auto& before = saved->Stitches();
+    const auto& after = back->Stitches();
+    EXPECT_NEAR(static_cast<double>(after.size()), static_cast<double>(before.size()), before.size() * 0.05);
+    EXPECT_NEAR(after.back().GetPoint2D().Distance(before.back().GetPoint2D()), 0.0, 40.0);
+    Render({saved, back}, "older-decorative-run.png");
+
+    EXPECT_EQ(SavedForOlderVersion(*opened), bytes);
+}
+
+TEST_F(DecorativeWalkTest, ADamagedRecordIsRefusedWhole)
+{
+    CDesign design;
+    design.AddChild(DecorativeRun({{0, 0}, {400, 0}}));
+    std::vector<std::uint8_t> bytes = SavedForOlderVersion(design);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t name = text.find("CDecorativeWalk");
+    ASSERT_NE(name, std::string::npos);
+    for (const std::size_t cut : {name + 40, (name + bytes.size()) / 2, bytes.size() - 30}) {
+        SCOPED_TRACE(cut);
+        const std::vector<std::uint8_t> cutShort(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_THROW(Read(cutShort), CArchiveException);
+    }
+    // The schema stands in the class tag just before the name's length.
+    std::vector<std::uint8_t> unknown = bytes;
+    unknown[name - 4] = 4;
+    try {
+        Read(unknown);
+        ADD_FAILURE() << "an unknown layout was read";
+    } catch (const CArchiveException& fault) {
+        EXPECT_EQ(fault.m_cause, CArchiveException::badSchema);
+    }
+}
+
+TEST_F(DecorativeWalkTest, APatternEndingHighGetsAJumpBackOnReading)
+{
+    for (const auto& [endHeight, jumps] : {std::pair{3.0, 1u}, std::pair{2.0, 0u}}) {
+        SCOPED_TRACE(endHeight);
+        auto walk = Laid(Straight(200), CDecorativeWalk::kSpace, 40, endHeight);
+        std::unique_ptr<COutlines> converted = walk->ConvertLegacy(nullptr, 1);
+        auto* run = dynamic_cast<CWalk*>(converted.get());
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->m_decorative.objects.size(), 1u + jumps);
+        if (jumps) {
+            EXPECT_EQ(run->m_decorative.objects.back()->StitchParam().m_nStitchKind, WalkKind::kJump);
+        }
+    }
+}
+
+TEST_F(DecorativeWalkTest, EditedStitchesStayAsTheyAre)
+{
+    auto walk = Laid(Straight(200), CDecorativeWalk::kSpace, 40);
+    walk->SetEditingStitches(1);
+    walk->m_stitches.assign({CExpandedPoint(0, {1, 2}), CExpandedPoint(0, {7, 9})});
+    std::unique_ptr<COutlines> converted = walk->ConvertLegacy(nullptr, 1);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->GetEditingStitches(), 1);
+    ASSERT_EQ(converted->Stitches().size(), 2u);
+    EXPECT_EQ(converted->Stitches().back().GetPoint2D(), CPoint2D(7, 9));
+}
+
+TEST_F(DecorativeWalkTest, OnlyAPlainRunObjectHasAnOrdinaryRunEquivalent)
+{
+    auto walk = Laid(Straight(200), CDecorativeWalk::kSpace, 40);
+    EXPECT_EQ(walk->CreateRunEquivalent(), nullptr);
+    walk->StitchParam().m_nStitchKind = WalkKind::kSequin;
+    EXPECT_EQ(walk->CreateRunEquivalent(), nullptr);
+    walk->StitchParam().m_nStitchKind = WalkKind::kNormal;
+    std::unique_ptr<COutlines> run = walk->CreateRunEquivalent();
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->ObjectType(), ObjectTypeCode::kWalk);
+    EXPECT_EQ(run->MainPoints().size(), 2u);
+    EXPECT_FALSE(run->Stitches().empty());
+}
+
+TEST_F(DecorativeWalkTest, EntryAndExitKeepTheirPlacesBothWays)
+{
+    auto run = DecorativeRun({{0, 0}, {400, 0}});
+    run->m_entryPoint.SetPoint({50, 0});
+    run->m_exitPoint.SetPoint({350, 0});
+    CDecorativeWalk older;
+    ASSERT_TRUE(older.InitFromRun(*run));
+    EXPECT_EQ(older.EntryPoint().GetPoint(), CPoint2D(50, 0));
+    EXPECT_EQ(older.ExitPoint().GetPoint(), CPoint2D(350, 0));
+    ASSERT_NE(older.LeadIn(), nullptr);
+    Render({&older}, "older-form-with-lead-in.png");
+    std::unique_ptr<COutlines> back = older.ConvertLegacy(nullptr, 1);
+    auto* walk = dynamic_cast<CWalk*>(back.get());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->m_entryPoint.GetPoint(), CPoint2D(50, 0));
+    EXPECT_EQ(walk->m_exitPoint.GetPoint(), CPoint2D(350, 0));
+}
+
+TEST_F(DecorativeWalkTest, ARunWhosePatternTheLibraryLacksIsWrittenAsItIs)
+{
+    auto run = DecorativeRun({{0, 0}, {400, 0}});
+    run->Style().GetWalkDecorativeParams()->m_strDecorativePattern = "Missing";
+    CDecorativeWalk older;
+    EXPECT_FALSE(older.InitFromRun(*run));
+    CDesign design;
+    design.AddChild(std::move(run));
+    const std::vector<std::uint8_t> bytes = SavedForOlderVersion(design);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("CDecorativeWalk"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvantia::testing
