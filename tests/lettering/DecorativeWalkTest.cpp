@@ -8,9 +8,12 @@
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunClasses.h"
+#include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/Archive.h"
@@ -41,6 +44,36 @@ PatternObjectList Zigzag(double endHeight = 0.0)
         zigzag->CalcWireframeAt(p, 2);
     motif.push_back(std::move(zigzag));
     return motif;
+}
+
+std::unique_ptr<COutlines> Line(std::initializer_list<CPoint2D> points)
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : points)
+        walk->MainPoints().Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+/// A square sequin 50 wide about the origin.
+std::unique_ptr<COutlines> Square()
+{
+    auto shape = std::make_unique<CVectorFill>(nullptr);
+    for (const CPoint2D& p : {CPoint2D(-25, -25), CPoint2D(25, -25), CPoint2D(25, 25), CPoint2D(-25, 25)})
+        shape->MainPoints().Append(p, PointKind::Corner);
+    shape->MainPoints().front()->SetType(PointKind::OutlineStart);
+    shape->CalcWireframeAt({}, 4);
+    return shape;
+}
+
+/// Where the stitches drop their sequins.
+std::vector<CPoint2D> Drops(const StitchArray& stitches)
+{
+    std::vector<CPoint2D> drops;
+    for (std::size_t i = 0; i + 1 < stitches.size(); ++i)
+        if (stitches[i].GetFunctionCode() == ExpandedFunction::Sequin)
+            drops.push_back(stitches[i + 1].GetPoint2D());
+    return drops;
 }
 
 class DecorativeWalkTest : public ::testing::Test {
@@ -124,6 +157,18 @@ protected:
     void SetUp() override
     {
         library.Add(PatternKind::kDecorativeStitch, kMotifName, [] { return Zigzag(); });
+        library.Add(PatternKind::kSequinPattern, "Fixing", [] {
+            PatternObjectList objects;
+            objects.push_back(Line({{-100, 0}, {0, 0}}));
+            objects.push_back(std::make_unique<CSequin>());
+            objects.push_back(Line({{0, 0}, {100, 0}}));
+            return objects;
+        });
+        library.Add(PatternKind::kSequinShape, "Square", [] {
+            PatternObjectList objects;
+            objects.push_back(Square());
+            return objects;
+        });
     }
 };
 
@@ -137,6 +182,15 @@ void Render(const std::vector<const COutlines*>& objects, const std::string& nam
     Picture picture(900, 600, 0xffffffff);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const double shift = 150.0 + 200.0 * i;
+        // Each sequin shows as a ring of its size round its drop.
+        for (const CPoint2D& drop : Drops(objects[i]->Stitches()))
+            for (int k = 0; k < 360; ++k) {
+                const double turn = k * std::numbers::pi / 180.0;
+                const int px = static_cast<int>(50 + drop.x + 25 * std::cos(turn));
+                const int py = static_cast<int>(600 - shift - drop.y + 25 * std::sin(turn));
+                if (picture.Contains(px, py))
+                    picture.SetPixel(px, py, 0xff808080u);
+            }
         const CExpandedPoint* last = nullptr;
         for (const CExpandedPoint& stitch : objects[i]->Stitches()) {
             if (last)
@@ -260,6 +314,45 @@ TEST_F(DecorativeWalkTest, ARunSavedForTheOlderVersionComesBackAsTheSameRunAndTh
     EXPECT_NEAR(after.back().GetPoint2D().Distance(before.back().GetPoint2D()), 0.0, 40.0);
     Render({saved, back}, "older-decorative-run.png");
 
+    EXPECT_EQ(SavedForOlderVersion(*opened), bytes);
+}
+
+TEST_F(DecorativeWalkTest, ASequinRunSavedForTheOlderVersionDropsItsSequinsWhereItDid)
+{
+    auto run = std::make_unique<CWalk>();
+    run->SetWalkType(WalkKind::kSequin);
+    run->ValidateStitchType();
+    CDecorativeParams& record = *run->Style().GetWalkSequinParams();
+    record.m_strSequinPattern = "Fixing";
+    record.m_strSequinShape = "Square";
+    record.m_nKind = CDecorativeParams::kSequinKind;
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(800, 0)})
+        run->m_mainPoints.Append(p, PointKind::Corner);
+    run->CalcWireframeAt({}, 4);
+    run->GenerateStitches(1);
+    const std::vector<CPoint2D> before = Drops(run->Stitches());
+    ASSERT_GE(before.size(), 3u);
+
+    CDecorativeWalk older;
+    ASSERT_TRUE(older.InitFromRun(*run));
+    std::vector<CLetter*> motifs;
+    older.GetLetters(motifs);
+    ASSERT_EQ(motifs.size(), before.size());
+    EXPECT_EQ(Drops(older.Stitches()).size(), before.size());
+
+    CDesign design;
+    design.AddChild(std::move(run));
+    const std::vector<std::uint8_t> bytes = SavedForOlderVersion(design);
+    std::unique_ptr<CDesign> opened = Read(bytes);
+    ASSERT_TRUE(opened);
+    auto* back = dynamic_cast<CWalk*>(opened->Children().front().get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetWalkType(), WalkKind::kSequin);
+    const std::vector<CPoint2D> after = Drops(back->Stitches());
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_LT(after[i].Distance(before[i]), 1.0) << i;
+    Render({&older, back}, "older-sequin-run.png");
     EXPECT_EQ(SavedForOlderVersion(*opened), bytes);
 }
 

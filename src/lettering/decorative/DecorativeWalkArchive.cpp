@@ -139,6 +139,8 @@ void CDecorativeWalk::ExchangeRuns(CArchive& ar)
 
 void CDecorativeWalk::FinishReading()
 {
+    if (m_pDecorativeParams)
+        NameCarriedPatterns(*m_pDecorativeParams);
     if (!m_pSequin && m_pDecorativeParams && m_pDecorativeParams->IsSequin())
         CreateSequinObject(MotifPattern::Objects(m_pDecorativeParams->m_pattern),
             MotifPattern::Objects(m_pDecorativeParams->m_sequinPattern), 0);

@@ -110,6 +110,22 @@ MotifPattern::ObjectCopies DecorativePatternOf(COutlines& run, const CDecorative
     return copies;
 }
 
+/// Copies of the library pattern. Where the record carries the pattern of that name already, as a record read
+/// from a file does, the copies keep the identities of the objects it carries, so that the pattern is written as
+/// the same objects again.
+MotifPattern::ObjectCopies CarriedOr(
+    const CDecorativeParams::PatternObjects& carried, const std::string& carriedName, ILibraryPattern& found)
+{
+    MotifPattern::ObjectCopies copies = PatternObjects(found);
+    if (carriedName != found.PatternName() || carried.size() != copies.size())
+        return copies;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (const auto* before = dynamic_cast<const COutlines*>(carried[i].get());
+            before && before->ObjectType() == copies[i]->ObjectType())
+            copies[i]->m_nObjectId = before->m_nObjectId;
+    return copies;
+}
+
 /// The jump run that brings a pattern ending high back down to the height it started at; none for a pattern
 /// that ends near its start's height.
 std::unique_ptr<CWalk> ReturnJump(const PatternObjectList& pattern)
@@ -192,6 +208,8 @@ void CDecorativeWalk::TakeSequinsInto(CWalk& run)
         built->m_strShapeName = sequin.m_strSequinShape;
         built->m_strPatternName = sequin.m_strSequinPattern;
         built->SetDecorativeParams(record);
+        if (m_pSequin)
+            built->m_nObjectId = m_pSequin->m_nObjectId;
         run.m_pSequin = std::move(built);
     } else {
         sequin.m_strSequinPattern.clear();
@@ -326,15 +344,19 @@ bool CDecorativeWalk::InitFromRun(COutlines& run)
             = FindNamedPattern(record.m_strSequinPattern, record.m_pPatternId2.get(), PatternKind::kSequinPattern);
         if (!shape || !pattern)
             return false;
-        ApplyDecorativePattern(PatternObjects(*shape));
-        height = CalcDecorativeSpacing(PatternObjects(*pattern));
+        ApplyDecorativePattern(CarriedOr(record.m_sequinPattern, record.m_strPattern2, *shape));
+        height = CalcDecorativeSpacing(CarriedOr(record.m_pattern, record.m_strPattern1, *pattern));
     }
     // The record carries the measured pattern (and shapes), of which the motifs are made and which it stores.
     MotifPattern::Store(record.m_pattern, m_pDecorativePattern->objects);
     MotifPattern::Store(record.m_sequinPattern, m_pDecorativePattern->sequinShape);
+    NameCarriedPatterns(record);
     Params().Height = height;
-    if (record.IsSequin())
+    if (record.IsSequin()) {
         CreateSequinObject(m_pDecorativePattern->objects, m_pDecorativePattern->sequinShape, 0);
+        if (const CSequinObject* own = run.GetSequinObject())
+            m_pSequin->m_nObjectId = own->m_nObjectId;
+    }
     if (run.ObjectType() != ObjectTypeCode::kSequinObject)
         BuildFromRunDecorations(run);
     UpdateVectorBounds();

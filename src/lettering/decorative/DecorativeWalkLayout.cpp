@@ -117,6 +117,9 @@ std::unique_ptr<CLetter> CDecorativeWalk::MakeMotif()
         sequin->FitPatternToShape(true);
         sequin->CalcWireframeAt(CPoint2D(), kRecalculateWireframe);
         sequin->SetDecorativeParams(record);
+        // Every motif's sequin is a copy of the object's own, and is known by its identity.
+        if (m_pSequin)
+            sequin->m_nObjectId = m_pSequin->m_nObjectId;
         objects.clear();
         objects.push_back(std::move(sequin));
     }

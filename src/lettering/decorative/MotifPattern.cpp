@@ -41,3 +41,13 @@ std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes)
 }
 
 } // namespace corvantia::MotifPattern
+
+namespace corvantia {
+
+void NameCarriedPatterns(CDecorativeParams& record)
+{
+    record.m_strPattern1 = record.IsSequin() ? record.m_strSequinPattern : record.m_strDecorativePattern;
+    record.m_strPattern2 = record.IsSequin() ? record.m_strSequinShape : std::string();
+}
+
+} // namespace corvantia

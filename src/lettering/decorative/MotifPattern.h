@@ -24,4 +24,8 @@ std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes);
 
 } // namespace MotifPattern
 
+/// Names the record's pattern lists after the patterns it names now: a sequin record's pattern and shape, a
+/// decorative record's pattern. The stored form of the record keeps the lists without these names.
+void NameCarriedPatterns(CDecorativeParams& record);
+
 } // namespace corvantia
