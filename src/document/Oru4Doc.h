@@ -639,6 +639,8 @@ public:
     // Machine files for the export (file mode of the machine disk classes)
     /// Readies the objects before a design file is written: an object that has no stitches yet generates them.
     void PrepareStitchExport();
+    /// The designs' stitches for a machine file, through the stitch filter.
+    std::vector<CExpandedPoint> CollectStitches();
     /// Replaces the expanded-stitch objects by the wireframe objects they convert into. This program cannot build
     /// design objects from recognised stitches yet, so it answers false and leaves the design as it is.
     bool ConvertExpandedToWireframe();
@@ -799,8 +801,6 @@ private:
     /// the first lettering whose group names are on, which the machine files sew one after another; names meant
     /// for files of their own are repeated in one output unless `singleOutput` is off.
     CSaveParams OutputSettings(bool singleOutput = true);
-    /// The designs' stitches for a machine file, through the stitch filter.
-    std::vector<CExpandedPoint> CollectStitches();
     std::vector<CDesign*> DesignList() const;
     /// Lets the selection, the current object and the stitch lists drop what went with the removed trims.
     void ForgetRemovedTrims(const RemovedTrims& removed);

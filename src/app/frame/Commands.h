@@ -147,6 +147,7 @@ enum class CommandId : int {
     AddTextureElement = 46191,
     GarmentProperties = 46192,
     CostFactors = 46931,
+    BusinessAssistant = 33541,
     ShowVectors = 46202,
     ClearDirectionLines = 46067,
     ClearSpliceLines = 46472,

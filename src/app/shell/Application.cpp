@@ -16,6 +16,7 @@
 #include "app/dialogs/GotoDlg.h"
 #include "app/dialogs/ScaleFactorsDlg.h"
 #include "app/dialogs/SelectByImageDlg.h"
+#include "app/dialogs/SewTimeEstimatorDlg.h"
 #include "app/dialogs/StepAndRepeatDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -609,6 +610,15 @@ void COru4App::InstallDesignDocuments()
         }
     });
     m_mainFrame->Actions().Action(CommandId::CostFactors)->setVisible(true);
+    m_mainFrame->Actions().OnTriggered(CommandId::BusinessAssistant, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            CSewTimeEstimator dialog(
+                active->Document(), m_mainFrame->GetHoopDatabase(),
+                [this](const std::string& topic) { m_mainFrame->ShowHelpTopic(topic); }, m_mainFrame.get());
+            dialog.exec();
+        }
+    });
+    m_mainFrame->Actions().Action(CommandId::BusinessAssistant)->setVisible(true);
     m_documents = std::move(documents);
     m_mainFrame->Actions().OnTriggered(
         CommandId::ChangeElementType, [this] { RunChangeElementType(*m_documents, m_mainFrame.get()); });
