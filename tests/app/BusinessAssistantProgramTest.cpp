@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -25,8 +26,11 @@ public:
                     continue;
                 m_timer.stop();
                 steps(*dialog);
-                if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
+                if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR")) {
                     dialog->grab().save(QString("%1/business-assistant.png").arg(folder));
+                    QTest::qWait(100);
+                    dialog->screen()->grabWindow(0).save(QString("%1/business-assistant-screen.png").arg(folder));
+                }
                 dialog->accept();
                 shown = true;
                 return;
