@@ -158,6 +158,21 @@ TEST_F(LetterEditingProgram, AClickOnALetterOfTheSelectedLetteringPicksIt)
     EXPECT_FALSE(Command(CommandId::SaveLetter)->isEnabled());
 }
 
+// Selecting a lettering of one letter picks that letter at once: the view goes into the letter mode with it.
+TEST_F(LetterEditingProgram, SelectingALetteringOfOneLetterPicksTheLetter)
+{
+    lettering->SetText(u"B");
+    lettering->GenerateStitches(1);
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    QTest::qWait(200);
+    EditClick(Inside(u'B', {25, 75}));
+    ASSERT_EQ(Doc().Selection(), std::vector<COutlines*>{lettering});
+    EXPECT_EQ(lettering->GetSingleSelectedLetter(), &Letter(u'B'));
+    EXPECT_EQ(Doc().GetEditMode(), kEditModeLetters);
+    EXPECT_TRUE(Command(CommandId::SaveLetter)->isEnabled());
+    Shot("letter-only-picked.png");
+}
+
 // The picked letter is dragged on its own and a point of its outline is pulled, each as one undo step; the design
 // saves and opens with the letter moved and reshaped, and laying it out again keeps both.
 TEST_F(LetterEditingProgram, APickedLetterIsMovedAndReshapedAndKeptThroughSaving)

@@ -11,6 +11,7 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "lettering/object/BaseLine.h"
+#include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
@@ -596,6 +597,19 @@ void COru4View::CommitTrackerTransform()
     SelectionChanged();
 }
 
+namespace {
+
+/// Picks the letter that has outlines, the lettering's only one, for editing.
+void PickOnlyLetter(CLettering& lettering)
+{
+    std::vector<CLetter*> letters;
+    lettering.GetLetters(letters);
+    for (CLetter* letter : letters)
+        letter->SetSelected(letter->HasOutlines());
+}
+
+} // namespace
+
 void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const QRect* tracked)
 {
     if (m_document.GetDesignCount() == 0)
@@ -630,9 +644,13 @@ void COru4View::SelectAt(QPoint device, Qt::KeyboardModifiers modifiers, const Q
     } else {
         SelectByClick(DesignFromDevice(device.x(), device.y()));
     }
-    // A lettering selected anew shows all its letters; its letters are picked by a click once it is selected.
-    if (CLettering* lettering = EditedLettering(); lettering && lettering != edited)
+    // A lettering selected anew shows all its letters; its letters are picked by a click once it is selected. A
+    // lettering of one letter is that letter: selecting it picks the letter for editing at once.
+    if (CLettering* lettering = EditedLettering(); lettering && lettering != edited) {
         lettering->ClearLetterSelection();
+        if (!lettering->m_bLocked && lettering->CountLetters(true) == 1)
+            PickOnlyLetter(*lettering);
+    }
     if (m_document.GetEditMode() == kEditModeInput)
         m_document.SetEditMode(kEditModeEdit);
     m_document.UpdateViews(this, kHintSelection);
