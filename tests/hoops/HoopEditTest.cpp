@@ -344,6 +344,24 @@ TEST_F(HoopEditTest, ASewFieldGetsARingOfItsOwnAndAFailedSaveChangesNothing)
     EXPECT_EQ(LoadHoop(1001).m_nOuterHoopDef, 0);
 }
 
+TEST_F(HoopEditTest, ResettingTheSewFieldGivesTheDefaultInsideTheFrame)
+{
+    AddHoop(1001, 2000, 1600);
+    CHoop hoop = LoadHoop(1001);
+    hoop.m_bNoSewField = false;
+    CHoopShapeEdit edit(hoop, HoopShapeMode::SewField, m_units);
+    edit.values.type = HOOP_TYPE_RECTANGULAR;
+    edit.values.xDimension = 500;
+    edit.values.yDimension = 400;
+    ASSERT_EQ(edit.Apply(), HoopShapeApply::Applied);
+    edit.ResetToDefaultSewField();
+    // The frame is 50 wide and the margin 146 on every side.
+    EXPECT_EQ(edit.values.xDimension, 2000 - 2 * 50 - 2 * 146);
+    EXPECT_EQ(edit.values.yDimension, 1600 - 2 * 50 - 2 * 146);
+    Reopen();
+    EXPECT_EQ(m_database->OpenRing(LoadHoop(1001).m_nSewFieldDef)->m_xDimension, 2000 - 2 * 50 - 2 * 146);
+}
+
 TEST_F(HoopEditTest, MultiRingApplyWritesRingsOnlyForMoreThanOne)
 {
     AddHoop(1001);

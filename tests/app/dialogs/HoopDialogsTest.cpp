@@ -320,5 +320,43 @@ TEST_F(HoopDialogs, MultiRingSetupEnablesRingsByCountAndAppliesThem)
     EXPECT_EQ(again.OuterSize(0).text(), "3000");
 }
 
+TEST_F(HoopDialogs, ACustomOuterHoopIsDrawnInTheShapeDialogThatTheMultiRingSetupOpens)
+{
+    AddHoop(1001, "Jumbo", true);
+    CHoop hoop = Hoop(1001);
+    CMultiRingDialog dialog(hoop, m_units);
+    dialog.OuterType().setCurrentIndex(HOOP_TYPE_CUSTOM_SHAPE);
+    dialog.RingCount().setValue(2);
+    QString title;
+    bool offsetsEnabled = true;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shape = qobject_cast<CHoopShape*>(window); shape && shape->isVisible()) {
+                title = shape->windowTitle();
+                offsetsEnabled = shape->Offset(0).isEnabled();
+                shape->PointCount().setText("3");
+                const int points[3][2] = {{-900, -600}, {900, -600}, {0, 700}};
+                for (int i = 0; i < 3; ++i)
+                    for (int axis = 0; axis < 2; ++axis)
+                        shape->PointField(i, axis).setText(QString::number(points[i][axis]));
+                shape->accept();
+            }
+    });
+    dialog.EditCustomHoop().click();
+    EXPECT_EQ(title, "Outer Hoop Shape Definition");
+    EXPECT_FALSE(offsetsEnabled);
+    EXPECT_EQ(dialog.OuterType().currentIndex(), HOOP_TYPE_CUSTOM_SHAPE);
+    EXPECT_EQ(dialog.RingCount().value(), 2) << "the rings were applied before the outline was edited";
+
+    Reopen();
+    const CHoop saved = Hoop(1001);
+    const auto outer = m_database->OpenRing(saved.m_nOuterHoopDef);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->m_ringType, HOOP_TYPE_CUSTOM_SHAPE);
+    EXPECT_EQ(outer->m_xDimension, 1800.0f);
+    EXPECT_EQ(outer->m_yDimension, 1300.0f);
+    EXPECT_NE(saved.m_nMultiRingIndex, 0);
+}
+
 } // namespace
 } // namespace corvantia
