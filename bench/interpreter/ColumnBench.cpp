@@ -98,6 +98,21 @@ void BM_CollectSidesOfALongLinedColumn(benchmark::State& state)
     state.counters["line pairs"] = static_cast<double>(column.m_aDirectionLines.size() / 2);
     state.counters["positioned lines"] = static_cast<double>(column.m_aPosA.size());
 }
+/// The analysis of that column from its ring: rails found along the long straight sides, sampled and given lines.
+void BM_InterpretALongLinedColumn(benchmark::State& state)
+{
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        COutlinePoints set;
+        CColumnInterpreter column;
+        BuildLongLinedColumn(set, column, static_cast<double>(state.range(0)));
+        lines = column.m_aDirectionLines.size() / 2;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["line pairs"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_InterpretALongLinedColumn)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_CollectSidesOfALongLinedColumn)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -23,34 +24,50 @@ double SegmentDistance(const CDPoint& a, const CDPoint& b, const CDPoint& q)
     return distance;
 }
 
+/// A point's distance from the line through a and b, measured as the ring's straight-run search measures it.
+double LineDistance(const CDPoint& a, const CDPoint& b, const CDPoint& q)
+{
+    const double cx = b.x - a.x, cy = b.y - a.y, ox = q.x - a.x, oy = q.y - a.y;
+    const double chord = std::hypot(cx, cy), off = std::hypot(ox, oy);
+    const double along = (ox * cx + oy * cy) / chord;
+    return std::sqrt(std::max(0.0, off * off - along * along));
+}
+
 TEST(ChordCone, VouchesOnlyForChordsThatKeepWithinEveryDistance)
 {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> spread(-1.5, 1.5);
-    int vouched = 0;
-    for (int round = 0; round < 2000; ++round) {
-        // Points along a direction with some scatter across it, and a chord to a point beyond them.
-        const double angle = round * 0.37;
-        const double ux = std::cos(angle), uy = std::sin(angle);
-        const CDPoint origin(100.0 * spread(random), 100.0 * spread(random));
-        ChordCone cone(origin);
-        std::vector<std::pair<CDPoint, double>> taken;
-        for (int k = 0; k < 12; ++k) {
-            const double along = 4.0 * k, across = 0.2 * spread(random);
-            const CDPoint p(origin.x + along * ux - across * uy, origin.y + along * uy + across * ux);
-            const double distance = k % 3 == 0 ? 0.25 : 1.0;
-            cone.Take(p, distance);
-            taken.emplace_back(p, distance);
+    for (const ChordCone::Measure measure : {ChordCone::Measure::kSegment, ChordCone::Measure::kLine}) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> spread(-1.5, 1.5);
+        int vouched = 0;
+        for (int round = 0; round < 2000; ++round) {
+            // Points along a direction with some scatter across it, far from the origin of the design in some
+            // rounds, and a chord to a point beyond them.
+            const double angle = round * 0.37;
+            const double ux = std::cos(angle), uy = std::sin(angle);
+            const double scale = round % 4 == 0 ? 5e5 : 100.0;
+            const CDPoint origin(scale * spread(random), scale * spread(random));
+            ChordCone cone(origin, measure);
+            std::vector<std::pair<CDPoint, double>> taken;
+            for (int k = 0; k < 12; ++k) {
+                const double along = 4.0 * k, across = 0.2 * spread(random);
+                const CDPoint p(origin.x + along * ux - across * uy, origin.y + along * uy + across * ux);
+                const double distance = k % 3 == 0 ? 0.25 : 1.0;
+                cone.Take(p, distance);
+                taken.emplace_back(p, distance);
+            }
+            const double across = 0.3 * spread(random);
+            const CDPoint end(origin.x + 50.0 * ux - across * uy, origin.y + 50.0 * uy + across * ux);
+            if (!cone.Vouches(end))
+                continue;
+            ++vouched;
+            for (const auto& [p, distance] : taken) {
+                const double measured = measure == ChordCone::Measure::kLine ? LineDistance(origin, end, p)
+                                                                             : SegmentDistance(origin, end, p);
+                EXPECT_LE(measured, distance) << round;
+            }
         }
-        const double across = 0.3 * spread(random);
-        const CDPoint end(origin.x + 50.0 * ux - across * uy, origin.y + 50.0 * uy + across * ux);
-        if (!cone.Vouches(end))
-            continue;
-        ++vouched;
-        for (const auto& [p, distance] : taken)
-            EXPECT_LE(SegmentDistance(origin, end, p), distance) << round;
+        EXPECT_GT(vouched, 20);
     }
-    EXPECT_GT(vouched, 20);
 }
 
 TEST(ChordCone, VouchesForAStraightRunAndForNothingFarOrUnmeasured)

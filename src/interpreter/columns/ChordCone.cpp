@@ -9,13 +9,18 @@ namespace corvantia::interpreter {
 namespace {
 
 /// The share of each distance kept to spare, far above what rounding in the angles and in a measured distance can
-/// take at coordinates within `kLargestCoordinate`.
-constexpr double kSpareShare = 1e-6;
+/// take at coordinates within `kLargestCoordinate`: a distance measured as the difference of two squares can be off
+/// by some 1e-15 of the larger square, a tenth of the smallest distance's square there.
+constexpr double kSegmentSpare = 1e-6;
+constexpr double kLineSpare = 0.1;
+/// A chord shorter than this has no direction to measure a line by.
+constexpr double kShortestLine = 1e-3;
 /// The cone vouches only for points this near the origin of the design (100 m), where rounding stays far inside
 /// the spare share.
 constexpr double kLargestCoordinate = 1e6;
-/// Distances below this leave too little to spare: the cone then vouches for nothing.
-constexpr double kSmallestDistance = 0.01;
+/// Distances below these leave too little to spare: the cone then vouches for nothing.
+constexpr double kSmallestSegmentDistance = 0.01;
+constexpr double kSmallestLineDistance = 0.25;
 
 /// An angle turned into [-pi, pi].
 double Turned(double angle)
@@ -24,6 +29,12 @@ double Turned(double angle)
 }
 
 } // namespace
+
+ChordCone::ChordCone(const CDPoint& origin, Measure measure)
+    : m_x(origin.x), m_y(origin.y), m_measure(measure),
+      m_keptShare(1.0 - (measure == Measure::kLine ? kLineSpare : kSegmentSpare)), m_usable(Bounded(origin))
+{
+}
 
 bool ChordCone::Bounded(const CDPoint& p)
 {
@@ -34,11 +45,12 @@ void ChordCone::Take(const CDPoint& p, double distance)
 {
     if (!m_usable)
         return;
-    if (!Bounded(p) || !(distance >= kSmallestDistance)) {
+    const double smallest = m_measure == Measure::kLine ? kSmallestLineDistance : kSmallestSegmentDistance;
+    if (!Bounded(p) || !(distance >= smallest)) {
         m_usable = false;
         return;
     }
-    const double kept = distance * (1.0 - kSpareShare);
+    const double kept = distance * m_keptShare;
     const double dx = p.x - m_x, dy = p.y - m_y;
     const double r = std::hypot(dx, dy);
     // A chord from the origin never passes farther from a point than the origin itself does.
@@ -67,8 +79,9 @@ bool ChordCone::Vouches(const CDPoint& end) const
     if (!m_aimed)
         return true;
     const double dx = end.x - m_x, dy = end.y - m_y;
-    // Reaching past every point keeps their feet on the chord, where the distance is the distance to its line.
-    if (!(m_farthest <= std::hypot(dx, dy) * (1.0 - kSpareShare)))
+    const double length = std::hypot(dx, dy);
+    // Reaching past every point keeps their feet on the segment, where the distance is the distance to its line.
+    if (m_measure == Measure::kSegment ? !(m_farthest <= length * m_keptShare) : !(length >= kShortestLine))
         return false;
     const double direction = Turned(std::atan2(dy, dx) - m_reference);
     return m_low <= direction && direction <= m_high;

@@ -5,12 +5,16 @@
 namespace corvantia::interpreter {
 
 /// The directions from an origin along which a chord keeps within given distances of the points taken so far, each
-/// distance cut by a small share to spare for rounding. A chord that points inside the cone and reaches at least as
-/// far as the farthest point taken keeps within every distance, so a straightness test need not measure the points
-/// one by one; a chord the cone does not vouch for still has to be measured.
+/// distance cut by a share to spare for rounding. A chord that points inside the cone (and, measured as a segment,
+/// reaches at least as far as the farthest point taken) keeps within every distance, so a straightness test need not
+/// measure the points one by one; a chord the cone does not vouch for still has to be measured.
 class ChordCone {
 public:
-    explicit ChordCone(const CDPoint& origin) : m_x(origin.x), m_y(origin.y), m_usable(Bounded(origin)) { }
+    /// How the test being spared measures a point's distance: to the chord as a segment, its foot held on it, or
+    /// to the chord's line, through the difference of squares that loses precision far from the origin.
+    enum class Measure { kSegment, kLine };
+
+    explicit ChordCone(const CDPoint& origin, Measure measure = Measure::kSegment);
 
     /// Narrows the cone to the chords that pass within `distance` of p.
     void Take(const CDPoint& p, double distance);
@@ -22,6 +26,8 @@ private:
 
     double m_x;
     double m_y;
+    Measure m_measure;
+    double m_keptShare;
     bool m_usable;
     /// Whether a point stands far enough from the origin to bound the directions; their angles are kept relative
     /// to the first such point's, so that the cone never straddles the turn of the angle.

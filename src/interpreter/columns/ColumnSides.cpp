@@ -1,3 +1,4 @@
+#include "interpreter/columns/ChordCone.h"
 #include "interpreter/columns/ColumnInterpreter.h"
 #include "interpreter/interface/OIInterface.h"
 #include "interpreter/outline/OutlinePoints.h"
@@ -44,10 +45,19 @@ int CColumnInterpreter::FindStraightRun(int s, int d, double e) const
     if (s < 0 || s >= RingSize())
         return s;
     const CDPoint& start = Ring(s);
+    // The points from s up to `good` keep within e of the line through s and each later candidate that the cone
+    // vouches for; only the candidates it does not vouch for are measured point by point.
+    ChordCone cone(start, ChordCone::Measure::kLine);
+    cone.Take(start, e);
     int good = s;
     for (;;) {
         int c = good;
         StepIndex(c, d);
+        cone.Take(Ring(c), e);
+        if (c != s && cone.Vouches(Ring(c))) {
+            good = c;
+            continue;
+        }
         const double cx = Ring(c).x - start.x;
         const double cy = Ring(c).y - start.y;
         const double chord = std::hypot(cx, cy);
