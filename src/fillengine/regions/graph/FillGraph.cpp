@@ -86,7 +86,7 @@ bool CFillGraph::IsStitchEdge(CEdge* edge, StitchEdgeKey& key)
     if (edge->kind != kRowEdge)
         return false;
     if (m_rowIndex) {
-        if (m_rowIndex->contains(edge))
+        if (m_rowIndex->Contains(edge))
             key = reinterpret_cast<StitchEdgeKey>(edge);
         return true;
     }
@@ -104,7 +104,8 @@ void CFillGraph::IndexRows()
 {
     m_rowIndex.emplace();
     for (const auto& region : m_regions)
-        m_rowIndex->insert(region->rowEdges.begin(), region->rowEdges.end());
+        for (const CEdge* row : region->rowEdges)
+            m_rowIndex->Insert(row);
 }
 
 void CFillGraph::DropRowIndex()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
 
 #include <limits>
@@ -7,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace corvantia {
@@ -312,7 +312,7 @@ protected:
     /// For each point of each outline of the shape index, whether it lies on a splice, where the shape is one
     /// piece of a cut fill and the next piece lies beyond.
     std::vector<std::vector<bool>> m_shapeOnSplice;
-    std::optional<std::unordered_set<const CEdge*>> m_rowIndex;
+    std::optional<FlatKeySet<const CEdge*>> m_rowIndex;
 
 private:
     void AppendBends(const CPoint2D& from, const CPoint2D& to, int depth, std::vector<CPoint2D>& bends);

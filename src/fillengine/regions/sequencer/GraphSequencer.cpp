@@ -99,7 +99,7 @@ void CGraphSequencer::Reset()
         e->rowDirection = 0;
         e->polyline.clear();
     }
-    m_usedKeys.clear();
+    m_usedKeys.Clear();
     m_paths.Reset(*m_graph);
     m_placeInRemaining.assign(m_graph->Vertices().size(), -1);
 }
@@ -128,9 +128,8 @@ void CGraphSequencer::FloodComponent(CVertex* vertex, int mark, std::vector<CVer
         if (edge->used)
             continue;
         StitchEdgeKey key = 0;
-        if (!IsStitch(edge, key) || m_usedKeys.contains(key))
+        if (!IsStitch(edge, key) || !m_usedKeys.Insert(key))
             continue;
-        m_usedKeys.insert(key);
         edge->used = 1;
         give(edge->first);
         give(edge->second);
@@ -148,10 +147,20 @@ void CGraphSequencer::ConnectComponents(CVertex* start)
         ConnectComponentsByScanning(start);
         return;
     }
-    std::vector<std::vector<std::size_t>> edgesAt(m_graph->Vertices().size());
+    // The edges at each vertex, in the graph's order: those of vertex v run from edgesFrom[v] to edgesFrom[v + 1].
+    const std::size_t vertexCount = m_graph->Vertices().size();
+    std::vector<std::size_t> edgesFrom(vertexCount + 1, 0);
+    for (const auto& e : edges) {
+        ++edgesFrom[static_cast<std::size_t>(e->first->index) + 1];
+        ++edgesFrom[static_cast<std::size_t>(e->second->index) + 1];
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        edgesFrom[v + 1] += edgesFrom[v];
+    std::vector<std::size_t> edgesAt(edgesFrom.back());
+    std::vector<std::size_t> filled(edgesFrom.begin(), edgesFrom.end() - 1);
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        edgesAt[static_cast<std::size_t>(edges[i]->first->index)].push_back(i);
-        edgesAt[static_cast<std::size_t>(edges[i]->second->index)].push_back(i);
+        edgesAt[filled[static_cast<std::size_t>(edges[i]->first->index)]++] = i;
+        edgesAt[filled[static_cast<std::size_t>(edges[i]->second->index)]++] = i;
     }
     using Leaving = std::pair<double, std::size_t>;
     std::priority_queue<Leaving, std::vector<Leaving>, std::greater<>> leaving;
@@ -164,9 +173,11 @@ void CGraphSequencer::ConnectComponents(CVertex* start)
             marked.push_back(current);
         }
         FloodComponent(current, kFlooded, marked);
-        for (const CVertex* v : marked)
-            for (std::size_t i : edgesAt[static_cast<std::size_t>(v->index)])
-                leaving.emplace(edges[i]->weight, i);
+        for (const CVertex* v : marked) {
+            const auto at = static_cast<std::size_t>(v->index);
+            for (std::size_t k = edgesFrom[at]; k < edgesFrom[at + 1]; ++k)
+                leaving.emplace(edges[edgesAt[k]]->weight, edgesAt[k]);
+        }
         current = nullptr;
         while (!leaving.empty()) {
             CEdge* e = edges[leaving.top().second].get();
@@ -493,8 +504,9 @@ void CGraphSequencer::WalkEulerian(CVertex* start, int passMark, std::vector<std
     }
 }
 
-double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::list<CEdge*>& path)
+double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::vector<CEdge*>& backwards)
 {
+    backwards.clear();
     if (source == target)
         return 0.0;
     const double total = ShortestDistance(source, target);
@@ -521,7 +533,7 @@ double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::list
         }
         if (!best)
             break;
-        path.push_front(best);
+        backwards.push_back(best);
         v = best->Other(v);
     }
     return total;
@@ -529,10 +541,11 @@ double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::list
 
 void CGraphSequencer::InsertTravel(std::list<StitchEdgeStruct>::iterator before, CVertex* from, CVertex* to)
 {
-    std::list<CEdge*> path;
-    ShortestPath(from, to, path);
+    std::vector<CEdge*>& backwards = m_travelPath;
+    ShortestPath(from, to, backwards);
     CVertex* current = from;
-    for (CEdge* e : path) {
+    for (auto step = backwards.rbegin(); step != backwards.rend(); ++step) {
+        CEdge* e = *step;
         StitchEdgeStruct record;
         record.edge = e;
         record.forward = e->first == current ? 1 : 0;
@@ -543,14 +556,15 @@ void CGraphSequencer::InsertTravel(std::list<StitchEdgeStruct>::iterator before,
 
 void CGraphSequencer::MarkSewnEdges(bool removeUnsewn)
 {
-    std::unordered_set<StitchEdgeKey> seen;
+    FlatKeySet<StitchEdgeKey>& seen = m_sewnKeys;
+    seen.Clear();
     for (auto it = sequence.end(); it != sequence.begin();) {
         --it;
         if (!it->edge)
             continue;
         StitchEdgeKey key = 0;
         const bool stitch = IsStitch(it->edge, key);
-        it->sew = stitch && (key == 0 || seen.insert(key).second) ? 1 : 0;
+        it->sew = stitch && (key == 0 || seen.Insert(key)) ? 1 : 0;
         if (removeUnsewn && !it->sew) {
             const bool wasLast = std::next(it) == sequence.end();
             it = sequence.erase(it);

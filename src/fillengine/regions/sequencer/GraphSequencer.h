@@ -1,12 +1,12 @@
 #pragma once
 
+#include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
 #include "fillengine/regions/sequencer/ShortestPaths.h"
 
 #include <functional>
 #include <list>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace corvantia {
@@ -50,7 +50,8 @@ private:
         const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
     std::vector<CVertex*> PairingOrder(CVertex* start, int walkMark);
     void WalkEulerian(CVertex* start, int passMark, std::vector<std::pair<CVertex*, CEdge*>>& walk);
-    double ShortestPath(CVertex* source, CVertex* target, std::list<CEdge*>& path);
+    /// Lays the edges of a shortest path from the source to the target into `backwards`, the target's first.
+    double ShortestPath(CVertex* source, CVertex* target, std::vector<CEdge*>& backwards);
     void BuildTour();
     void InsertTravel(std::list<StitchEdgeStruct>::iterator before, CVertex* from, CVertex* to);
     void MarkSewnEdges(bool removeUnsewn);
@@ -59,8 +60,10 @@ private:
     CFillGraph* m_graph = nullptr;
     CShortestPaths m_paths;
     std::vector<int> m_placeInRemaining; ///< by vertex index, the place among the odd vertices still to pair, or -1
-    std::unordered_set<StitchEdgeKey> m_usedKeys;
+    FlatKeySet<StitchEdgeKey> m_usedKeys;
+    FlatKeySet<StitchEdgeKey> m_sewnKeys; ///< room for the keys met on the way back along the route
     std::vector<std::unique_ptr<CForestEdge>> m_forest;
+    std::vector<CEdge*> m_travelPath; ///< room for the path that one travel takes
 };
 
 } // namespace corvantia

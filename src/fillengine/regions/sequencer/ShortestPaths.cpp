@@ -157,21 +157,21 @@ void CShortestPaths::IndexAddedEdges()
 
 bool CShortestPaths::StopsEarlyExactly() const
 {
-    // Every listed end must be an end of its edge, and every edge listed at its far end too.
-    std::vector<std::pair<const CEdge*, const CVertex*>> ends;
-    for (const auto& v : m_graph->Vertices())
+    // Every listed end must be an end of its edge, and every edge listed at its far end too, a vertex of the graph.
+    const auto& vertices = m_graph->Vertices();
+    const auto isGraphVertex = [&vertices](const CVertex* v) {
+        return v && v->index >= 0 && static_cast<std::size_t>(v->index) < vertices.size()
+            && vertices[static_cast<std::size_t>(v->index)].get() == v;
+    };
+    for (const auto& v : vertices)
         for (const CEdge* e : v->incidentEdges) {
             if (!(e->weight >= 0.0) || (e->first != v.get() && e->second != v.get()))
                 return false;
-            ends.emplace_back(e, v.get());
+            const CVertex* far = e->Other(v.get());
+            if (!isGraphVertex(far)
+                || std::find(far->incidentEdges.begin(), far->incidentEdges.end(), e) == far->incidentEdges.end())
+                return false;
         }
-    const auto order = [](const auto& a, const auto& b) {
-        return std::less<>()(a.first, b.first) || (a.first == b.first && std::less<>()(a.second, b.second));
-    };
-    std::sort(ends.begin(), ends.end(), order);
-    for (const auto& [edge, vertex] : ends)
-        if (!std::binary_search(ends.begin(), ends.end(), std::make_pair(edge, edge->Other(vertex)), order))
-            return false;
     return true;
 }
 
