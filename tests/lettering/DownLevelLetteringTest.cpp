@@ -1,5 +1,7 @@
 #include "lettering/LetteringFixture.h"
 
+#include "geometry/transform/DistortionTransformation.h"
+#include "lettering/object/Letter.h"
 #include "lettering/object/OldLetter.h"
 #include "lettering/object/OldLettering.h"
 #include "objects/columns/TransGuide.h"
@@ -246,6 +248,65 @@ TEST_F(DownLevelLettering, ATurnedLetteringKeepsItsTurnInTheOlderLayout)
     CRect2D after;
     ASSERT_TRUE(lettering->GetBoundingRect(after, 0));
     EXPECT_NEAR(after.left, before.left, 1e-6) << "the lettering itself is left as it was";
+}
+
+// A lettering bent by its envelope goes to the older layout as its straight letters and an envelope of its rails:
+// the older envelope bends them as the lettering shows them, turned or not, and in a file of the older version.
+TEST_F(DownLevelLettering, ABentLetteringGivesTheOlderLayoutItsStraightLettersAndItsEnvelope)
+{
+    for (const double rotation : {0.0, 0.4}) {
+        SCOPED_TRACE(rotation);
+        auto lettering = FontLettering(u"HIH");
+        lettering->SetBaselineType(BaselineKind::Distortion);
+        CRect2D box;
+        ASSERT_TRUE(lettering->GetBoundingRect(box, 0));
+        const double left = std::min(box.left, box.right) - 20.0;
+        const double right = std::max(box.left, box.right) + 20.0;
+        const double bottom = std::min(box.top, box.bottom) - 20.0;
+        const double top = std::max(box.top, box.bottom) + 20.0;
+        DistortionEnvelope arch;
+        arch.firstRail = {{left, top}, {(left + right) / 2.0, top + 150.0}, {right, top}};
+        arch.secondRail = {{left, bottom}, {right, bottom}};
+        arch.bounds = CRect2D(left, right, top, bottom);
+        lettering->ApplyDistortion(arch);
+        if (rotation != 0)
+            lettering->Rotate(rotation, nullptr);
+        lettering->GenerateStitches(0);
+        std::vector<CLetter*> letters;
+        lettering->GetLetters(letters);
+
+        const auto older = lettering->MakeOlderLettering(6);
+        ASSERT_NE(older->m_envelope, nullptr);
+        EXPECT_GT(older->m_envelope->OutlinePoints(2).size(), 2u) << "the upper rail keeps its bend";
+        ASSERT_EQ(older->m_letters.size(), 3u);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            CRect2D shown;
+            ASSERT_TRUE(letters[i]->GetBoundingRect(shown, 0));
+            CRect2D placed;
+            ASSERT_TRUE(older->m_letters[i]->GetBoundingRect(placed));
+            EXPECT_NEAR(placed.left, std::min(shown.left, shown.right), 4.0) << i;
+            EXPECT_NEAR(placed.top, std::max(shown.top, shown.bottom), 4.0) << i;
+            EXPECT_NEAR(placed.bottom, std::min(shown.top, shown.bottom), 4.0) << i;
+        }
+        CRect2D middle;
+        CRect2D first;
+        ASSERT_TRUE(older->m_unbentLetters[1]->GetBoundingRect(middle));
+        ASSERT_TRUE(older->m_unbentLetters[0]->GetBoundingRect(first));
+        if (rotation == 0)
+            EXPECT_NEAR(middle.top, first.top, 1.0) << "the unbent letters stand straight";
+
+        CRect2D shownMiddle;
+        ASSERT_TRUE(letters[1]->GetBoundingRect(shownMiddle, 0));
+        const std::unique_ptr<CDesign> read = SavedForOlderVersion(std::move(lettering), kLastOlderLayoutVersion);
+        CLettering* back = LetteringOf(read.get());
+        ASSERT_NE(back, nullptr);
+        std::vector<CLetter*> readLetters;
+        back->GetLetters(readLetters);
+        ASSERT_EQ(readLetters.size(), 3u);
+        CRect2D readMiddle;
+        ASSERT_TRUE(readLetters[1]->GetBoundingRect(readMiddle, 0));
+        EXPECT_NEAR(std::max(readMiddle.top, readMiddle.bottom), std::max(shownMiddle.top, shownMiddle.bottom), 4.0);
+    }
 }
 
 TEST_F(DownLevelLettering, OnlyTheLayoutsOlderVersionsReadAreWritten)

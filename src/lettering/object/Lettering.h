@@ -256,6 +256,9 @@ private:
     void TakeOlderLettering(COldLettering& older);
     /// Writes the lettering as a lettering record of the older layout `schema`, made from its letters.
     void WriteOlderLettering(CArchive& ar, std::uint32_t schema);
+    /// Puts the distortion baseline's rails and rectangle into the older lettering's envelope, in the upright
+    /// frame of its letters turned by `rotation`.
+    void GiveEnvelopeTo(COldLettering& older, double rotation) const;
 
     std::vector<std::unique_ptr<CLetter>> m_letterList;
     CLetteringParams m_params;

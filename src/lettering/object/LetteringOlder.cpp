@@ -90,9 +90,44 @@ std::unique_ptr<COldLettering> CLettering::MakeOlderLettering(std::uint32_t sche
     older->MakeRecords(0, text);
     older->Rebuild(schema, -rotation);
     older->ApplyLetteringToLetters();
+    if (m_baseline.GetKind() == BaselineKind::Distortion)
+        GiveEnvelopeTo(*older, rotation);
     if (rotation != 0)
         older->Rotate(rotation);
     return older;
+}
+
+void CLettering::GiveEnvelopeTo(COldLettering& older, double rotation) const
+{
+    CRect2D straight;
+    if (!KeepsEnvelope() || !StraightBounds(straight))
+        return;
+    // The letters were turned upright about the origin: the envelope stands as they do, and turns with them.
+    CAffineTransformation upright;
+    upright.Rotate(-rotation);
+    upright = upright.Multiply(m_placement);
+    const auto place = [&upright](std::vector<CPoint2D> rail) {
+        for (CPoint2D& p : rail)
+            upright.TransformPoint(p);
+        return rail;
+    };
+    // The bend takes the straight letters' box onto the band, whatever rectangle the envelope was drawn on.
+    bool any = false;
+    CRect2D source;
+    for (CPoint2D corner : {CPoint2D(straight.left, straight.top), CPoint2D(straight.right, straight.top),
+             CPoint2D(straight.left, straight.bottom), CPoint2D(straight.right, straight.bottom)}) {
+        upright.TransformPoint(corner);
+        if (!any)
+            source = CRect2D(corner.x, corner.x, corner.y, corner.y);
+        source.left = std::min(source.left, corner.x);
+        source.right = std::max(source.right, corner.x);
+        source.top = std::min(source.top, corner.y);
+        source.bottom = std::max(source.bottom, corner.y);
+        any = true;
+    }
+    // The older envelope's first rail stands at the rectangle's smaller y.
+    const CLetteringDistortionBaseLine& envelope = m_baseline.Distortion();
+    older.TakeEnvelope(place(envelope.BottomRail()), place(envelope.TopRail()), source);
 }
 
 void CLettering::TakeOlderLettering(COldLettering& older)

@@ -48,6 +48,10 @@ public:
     void Rebuild(std::uint32_t schema, double angle);
     /// Every letter takes the base stitch parameters and recomputes its wireframe.
     void ApplyLetteringToLetters();
+    /// Gives the envelope the rails and the rectangle of a distortion baseline (`top` the edge of the first rail)
+    /// and bends the letters through it; nothing without an envelope or with a rail of fewer than two points.
+    void TakeEnvelope(
+        const std::vector<CPoint2D>& firstRail, const std::vector<CPoint2D>& secondRail, const CRect2D& source);
     /// Turns the envelope, and the letters bent by it, by the angle (radians) about the origin.
     void Rotate(double angle);
 

@@ -59,7 +59,9 @@ bool IsSplittableColumn(int type)
 std::vector<std::unique_ptr<COutlines>> CopyLetterObjects(const CLetter& letter, bool splitColumns)
 {
     std::vector<std::unique_ptr<COutlines>> copies;
-    CopyObjectList(copies, letter.GetObjects(), false);
+    // A letter bent by its lettering's envelope goes as the straight layout placed it: the older lettering's
+    // envelope bends it.
+    CopyObjectList(copies, letter.GetStraightObjects(), false);
     std::vector<std::unique_ptr<COutlines>> result;
     for (auto& copy : copies) {
         if (splitColumns && IsSplittableColumn(copy->ObjectType()) && EntersOrLeavesInside(*copy)) {
@@ -466,6 +468,19 @@ void COldLettering::MakeEnvelope()
     m_envelopeBox[2] = static_cast<std::int32_t>(std::trunc(m_envelope->GetMeanLength()));
     m_envelopeBox[3] = 0;
 
+    PlaceStartPoint();
+}
+
+void COldLettering::TakeEnvelope(
+    const std::vector<CPoint2D>& firstRail, const std::vector<CPoint2D>& secondRail, const CRect2D& source)
+{
+    if (!m_envelope || firstRail.size() < 2 || secondRail.size() < 2)
+        return;
+    m_envelope->InitFromRails(firstRail, secondRail, source);
+    m_envelope->SnapshotRails();
+    m_envelopeBox[1] = static_cast<std::int32_t>(std::trunc(m_envelope->GetMeanHeight()));
+    m_envelopeBox[2] = static_cast<std::int32_t>(std::trunc(m_envelope->GetMeanLength()));
+    BendLetters();
     PlaceStartPoint();
 }
 

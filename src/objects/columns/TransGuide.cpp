@@ -134,25 +134,31 @@ void CTransGuide::PrepareBand(CTransformation& band, const DigitizePtArray& firs
 
 void CTransGuide::InitFromRect(const CRect2D& rect)
 {
-    m_rail1Points.clear();
-    m_rail2Points.clear();
-    m_Corners = {};
     const CRect2D r = Normalised(rect);
     const double left = r.left - 1.0;
     const double right = r.right + 1.0;
     const double top = r.top - 1.0;
     const double bottom = r.bottom + 1.0;
-    m_rcSource = CRect2D(left, right, top, bottom);
+    InitFromRails({{left, top}, {right, top}}, {{left, bottom}, {right, bottom}}, CRect2D(left, right, top, bottom));
+}
+
+void CTransGuide::InitFromRails(
+    const std::vector<CPoint2D>& first, const std::vector<CPoint2D>& second, const CRect2D& source)
+{
+    m_rail1Points.clear();
+    m_rail2Points.clear();
+    m_Corners = {};
+    m_rcSource = source;
 
     m_nDigitizeRail = ColumnRail::kFirst;
-    m_rail1Points.Append(CPoint2D(left, top), PointKind::Corner);
-    m_rail1Points.Append(CPoint2D(right, top), PointKind::Corner);
+    for (const CPoint2D& p : first)
+        m_rail1Points.Append(p, PointKind::Corner);
     CColumn2::CalcWireframeAt({}, kRecalculate);
     m_bShowWireframeLines = 1;
     m_bShowWireframePoints = 1;
     m_nDigitizeRail = ColumnRail::kSecond;
-    m_rail2Points.Append(CPoint2D(left, bottom), PointKind::Corner);
-    m_rail2Points.Append(CPoint2D(right, bottom), PointKind::Corner);
+    for (const CPoint2D& p : second)
+        m_rail2Points.Append(p, PointKind::Corner);
     m_bRailsGiven = 1;
     CColumn2::CalcWireframeAt({}, kRecalculate);
     SetCorners();

@@ -32,6 +32,9 @@ public:
 
     /// Builds the guide on a rectangle widened by one unit: straight corners, two points a rail.
     void InitFromRect(const CRect2D& rect);
+    /// Builds the guide on the given rails, their points joined straight, and the source rectangle that the band
+    /// takes onto them (`top` the edge of the first rail). Each rail needs two points or more.
+    void InitFromRails(const std::vector<CPoint2D>& first, const std::vector<CPoint2D>& second, const CRect2D& source);
     /// The pivot at the rectangle's centre and the rotation handle beyond the first rail's edge, both in the band.
     void SetHandlesFromRect(double left, double top, double right, double bottom);
     /// The same from the source rectangle, the rotation handle a zoom-dependent distance beyond the edge.
