@@ -105,7 +105,8 @@ TEST(OlderLetteringFile, ADesignSavedForTheOlderVersionsKeepsItsLetteringWhereIt
         EXPECT_NEAR(after.right, before.right, 1.0);
         EXPECT_NEAR(after.top, before.top, 1.0);
         EXPECT_NEAR(after.bottom, before.bottom, 1.0);
-        EXPECT_NEAR(static_cast<double>(lettering->Stitches().size()), static_cast<double>(stitches), stitches * 0.1);
+        // The older versions sew a column entered inside it as pieces, with runs beneath the satin.
+        EXPECT_NEAR(static_cast<double>(lettering->Stitches().size()), static_cast<double>(stitches), stitches * 0.15);
         EXPECT_EQ(CountOf(lettering->Stitches(), ExpandedFunction::ColorChange), changes);
         EXPECT_EQ(CountOf(lettering->Stitches(), ExpandedFunction::Trim), trims);
     }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -171,6 +172,25 @@ TEST_F(DownLevelLettering, ColourChangesAndTrimsGoToTheLetterTheySewBefore)
         const auto older = lettering->MakeOlderLettering(6);
         ASSERT_EQ(older->m_letters.size(), 2u);
         EXPECT_EQ(ObjectTypes(*older->m_letters[c.letter]), c.types);
+    }
+}
+
+TEST_F(DownLevelLettering, AColourChangeOrTrimOfTheTextIsSewnOnceWhenReadBack)
+{
+    for (const auto& [text, function] :
+        {std::pair{u"A^B", ExpandedFunction::ColorChange}, std::pair{u"A\u00A4B", ExpandedFunction::Trim}}) {
+        SCOPED_TRACE(function);
+        auto lettering = MakeLettering(text);
+        const auto count = [function](const CLettering& sewn) {
+            return std::count_if(sewn.Stitches().begin(), sewn.Stitches().end(),
+                [function](const CExpandedPoint& stitch) { return stitch.GetFunctionCode() == function; });
+        };
+        const auto expected = count(*lettering);
+        ASSERT_GE(expected, 1);
+        const auto design = SavedForOlderVersion(std::move(lettering), kOldestVersion);
+        const CLettering* read = LetteringOf(design.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(count(*read), expected);
     }
 }
 

@@ -53,6 +53,8 @@ CRiffListArchive::CRiffListArchive(CArchive* parent, std::string_view signature,
     : CRiffMemory(), CArchive(m_pMemFile.get(), parent->IsStoring() ? store : load), m_bRiff(riff), m_pParent(parent),
       m_signature(FourCharacters(signature))
 {
+    // What is written inside takes the layouts of the version its container is written for.
+    SetDownRevIndex(parent->GetDownRevIndex());
     if (IsStoring())
         return;
     std::string id(SignatureSize, ' ');
@@ -67,6 +69,8 @@ CRiffListArchive::CRiffListArchive(CRiffListArchive* parent, std::string_view si
     : CRiffMemory(), CArchive(m_pMemFile.get(), parent->IsStoring() ? store : load), m_bRiff(riff), m_pParent(parent),
       m_signature(FourCharacters(signature))
 {
+    // What is written inside takes the layouts of the version its container is written for.
+    SetDownRevIndex(parent->GetDownRevIndex());
     if (IsStoring())
         return;
     std::unique_ptr<CMemFile> copy = parent->GetChunkData(m_signature, ListKind);
@@ -223,6 +227,8 @@ CRiffChunkArchive::CRiffChunkArchive(CRiffListArchive& list, std::string_view si
     : CRiffMemory(), CArchive(m_pMemFile.get(), list.IsStoring() ? store : load), m_pParent(&list),
       m_signature(FourCharacters(signature))
 {
+    // What is written inside takes the layouts of the version its container is written for.
+    SetDownRevIndex(list.GetDownRevIndex());
     if (IsStoring())
         return;
     std::unique_ptr<CMemFile> copy = list.GetChunkData(m_signature, CRiffListArchive::ChunkKind);
@@ -237,6 +243,8 @@ CRiffChunkArchive::CRiffChunkArchive(CArchive& ar, std::string_view signature)
     : CRiffMemory(), CArchive(m_pMemFile.get(), ar.IsStoring() ? store : load), m_pParent(&ar),
       m_signature(FourCharacters(signature))
 {
+    // What is written inside takes the layouts of the version its container is written for.
+    SetDownRevIndex(ar.GetDownRevIndex());
     if (IsStoring())
         return;
     std::string id(SignatureSize, ' ');

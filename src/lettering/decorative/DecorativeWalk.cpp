@@ -101,6 +101,11 @@ void CDecorativeWalk::UpdateVectorBounds()
     m_exitPoint.SetPoint(points.back());
 }
 
+void CDecorativeWalk::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)
+{
+    COutlines::GetParamsRecord(style, objectType, toStyle, skipColors);
+}
+
 void CDecorativeWalk::UpdateSequinList(std::vector<CSequinObject*>& list)
 {
     if (m_pSequin && m_pDecorativeParams && m_pDecorativeParams->IsSequin())

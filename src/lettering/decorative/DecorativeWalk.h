@@ -71,6 +71,8 @@ public:
     /// The entry moves onto the first point of the path and the exit onto the last.
     void UpdateVectorBounds();
     void UpdateSequinList(std::vector<CSequinObject*>& list) override;
+    /// The style record holds the object's stitch values as a run's, not a lettering's.
+    void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// The path points (a closed path without its closing point), then the entry and exit when both are set.
     std::vector<DigitizePoint> ConvertToOutline() const;
     int GetBoundingRect(CRect2D& rect, int flags) override;

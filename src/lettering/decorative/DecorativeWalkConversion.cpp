@@ -257,8 +257,11 @@ void CDecorativeWalk::TakePatternInto(CWalk& run)
     const CDecorativeParams& record = *m_pDecorativeParams;
     CDecorativeParams& decorative = *run.Style().GetWalkDecorativeParams();
     decorative = record;
-    if (record.m_pPatternId3)
+    if (record.m_pPatternId3) {
         decorative.m_strDecorativePattern = std::string(1, kImportedMark) + record.m_pPatternId3->m_strName;
+        // Older versions know the run's pattern by this identity.
+        run.m_pPatternId = std::make_unique<CCustomID>(*record.m_pPatternId3);
+    }
     if (!run.m_pDecorativeParams)
         run.m_pDecorativeParams = std::make_unique<CDecorativeParams>(decorative);
     run.m_patternWidthPercent = record.m_dTargetX;

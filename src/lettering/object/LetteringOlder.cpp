@@ -43,6 +43,21 @@ std::unique_ptr<COldLetter> TakeFrom(std::vector<std::unique_ptr<COldLetter>>& l
     return taken;
 }
 
+/// The objects of an older letter without the colour changes and trims that the older layout puts into its letters
+/// for the text's "^" and U+00A4 marks: the lettering sews those from its text. Where the text holds no such mark,
+/// the letters' own colour changes and trims stay.
+std::vector<std::unique_ptr<COutlines>> WithoutTextControls(
+    std::vector<std::unique_ptr<COutlines>> objects, const std::u16string& text)
+{
+    const bool colours = text.find(LetterControl::ColorChange) != std::u16string::npos;
+    const bool trims = text.find(LetterControl::Trim) != std::u16string::npos;
+    std::erase_if(objects, [colours, trims](const std::unique_ptr<COutlines>& object) {
+        const int type = object->ObjectType();
+        return (colours && type == ObjectTypeCode::kColorChange) || (trims && type == ObjectTypeCode::kTrim);
+    });
+    return objects;
+}
+
 } // namespace
 
 void CLettering::ReadOlderLettering(CArchive& ar, std::uint32_t schema)
@@ -159,7 +174,7 @@ void CLettering::TakeOlderLettering(COldLettering& older)
         if (!placed && outlined && nextUnnamed != unnamed.end())
             placed = *nextUnnamed++;
         if (std::unique_ptr<COldLetter> shown = TakeFrom(older.m_letters, placed))
-            letter->AdoptPlacedObjects(std::move(shown->Objects()));
+            letter->AdoptPlacedObjects(WithoutTextControls(std::move(shown->Objects()), text));
         if (std::unique_ptr<COldLetter> unbent
             = TakeFrom(older.m_unbentLetters, record ? record->m_pUnbent : nullptr)) {
             // The character records go with the older lettering.
