@@ -90,7 +90,7 @@ void COru4Doc::SelectAll()
     for (const auto& design : m_project.designs)
         for (const auto& child : design->Children())
             m_selection.push_back(child.get());
-    m_bProjectSelected = true;
+    m_projectSelection = m_selection;
     UpdateViews(nullptr, HintSelectionChanged);
 }
 

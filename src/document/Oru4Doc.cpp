@@ -358,7 +358,7 @@ bool COru4Doc::ClearSelectionLists(bool sendHints)
 {
     const bool hadPictures = !m_selectedPictures.empty();
     const bool had = hadPictures || !m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty();
-    m_bProjectSelected = false;
+    m_projectSelection.clear();
     m_selection.clear();
     m_selectedPictures.clear();
     m_selectedStitches.clear();
@@ -408,7 +408,7 @@ void COru4Doc::SelectPicture(CImage* picture, const CDocumentObserver* sender)
     if (held == m_project.pictures.end())
         return;
     if (!m_selection.empty() || !m_selectedStitches.empty() || !m_currentStitches.empty()) {
-        m_bProjectSelected = false;
+        m_projectSelection.clear();
         m_selection.clear();
         m_selectedStitches.clear();
         m_currentStitches.clear();

@@ -156,7 +156,7 @@ public:
     bool GotoObject(int typeCode, int number, bool fromTop, bool forward);
     /// Selects every object of every design; the whole project counts as selected until the selection changes.
     void SelectAll();
-    bool IsProjectSelected() const { return m_bProjectSelected && !m_selection.empty(); }
+    bool IsProjectSelected() const { return !m_selection.empty() && m_selection == m_projectSelection; }
     /// The kind of object that Change Element Type converts from: that of the first selected object (of the first
     /// object of the current design when nothing is selected) among walks, columns, complex fills, manual
     /// stitches, letterings, appliques and vector objects, as a family with its kind bits; 0 for any other first
@@ -821,7 +821,9 @@ private:
     COutlines* m_pCurrentObject = nullptr;
     /// Only compared with the designs' children, never followed: the object may have gone since.
     COutlines* m_pLastCreated = nullptr;
-    bool m_bProjectSelected = false;
+    /// The selection that Select All made, only compared with the selection list: a selection put together in
+    /// any other way, even one of a single object lying where all the others lie, is not the whole project.
+    std::vector<COutlines*> m_projectSelection;
     std::vector<CDocumentObserver*> m_observers;
     std::vector<COutlines*> m_selection;
     std::vector<CImage*> m_selectedPictures;

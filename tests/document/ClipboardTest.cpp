@@ -42,6 +42,26 @@ TEST(Clipboard, ObjectsPasteAsCopiesWithinAndBetweenDocuments)
     EXPECT_EQ(target.GetDesignCount(), 0);
 }
 
+TEST(Clipboard, CopiesPastedAfterSelectAllAreTheSelectionAndNotTheWholeProject)
+{
+    RegisterDocumentFixtures();
+    CMemoryClipboard system;
+    COru4Clipboard clipboard(system);
+    COru4Doc document;
+    CDesign* design = document.InsertDesign(false, DesignOfEveryKind());
+    document.SelectAll();
+    ASSERT_TRUE(document.IsProjectSelected());
+    ASSERT_TRUE(CopySelection(document, clipboard));
+    const int pasted = PasteObjects(document, clipboard);
+    ASSERT_GT(pasted, 0);
+    EXPECT_FALSE(document.IsProjectSelected()) << "a move or a change would reach the originals under the copies";
+    EXPECT_EQ(document.Selection().front(), design->GetChild(design->GetChildCount() - pasted));
+
+    document.SelectAll();
+    document.Selection().pop_back();
+    EXPECT_FALSE(document.IsProjectSelected()) << "a selection made smaller is no longer the whole project";
+}
+
 TEST(Clipboard, EachDesignFormatAlonePastesTheCopiedObjects)
 {
     RegisterDocumentFixtures();
