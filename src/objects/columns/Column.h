@@ -323,6 +323,10 @@ protected:
     enum class LoadedRails { kRecompute, kAsStored };
     /// The archive of the digitised column kinds, whose own class record is given.
     void SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails);
+    /// The column as a file would give it back, when that differs from the column itself: rails of plain points
+    /// are read as curves. Kept until the column is stored again, so that no object the archive has written
+    /// goes while the archive may still refer to it.
+    CColumn* StoredForm(const CArchive& ar);
     /// Recomputes both rail arrays, closing the rails for the computation when the column is closed, and places
     /// them under the object's transformation.
     void RecalculateRails();
@@ -435,6 +439,8 @@ private:
     CCmplxFillOutline* m_pHandleOutline = nullptr;
     /// Set when the decorative handles were made for the outline being digitised.
     bool m_bHandlesMadeForDigitizing = false;
+    /// The copy that `StoredForm` last wrote in the column's place.
+    std::unique_ptr<COutlines> m_pStoredForm;
     void SerializeColumnValues(CArchive& ar, std::uint32_t schema);
     void SerializeDirectionRecords(CArchive& ar);
     void ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t schema);

@@ -1,3 +1,4 @@
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/ColumnRails.h"
 #include "platform/serial/Archive.h"
@@ -33,8 +34,36 @@ void ExchangeWord(CArchive& ar, std::uint32_t& word)
 
 } // namespace
 
+CColumn* CColumn::StoredForm(const CArchive& ar)
+{
+    // Rails of plain points, as classic input and rails filled without digitizing leave them, are read back in
+    // the curve form; they are written in it too, so that a column saved, reopened and saved again gives the
+    // same bytes. The column itself keeps its point form; older layouts are written as they are.
+    static thread_local bool writingOwnForm = false;
+    const int type = ObjectType();
+    if (writingOwnForm || ar.GetDownRevIndex() >= 0 || m_nDigitizingState != kClassicPointMode
+        || (type != ObjectTypeCode::kColumnMatched && type != ObjectTypeCode::kColumnFree))
+        return nullptr;
+    struct OwnForm {
+        OwnForm() { writingOwnForm = true; }
+        ~OwnForm() { writingOwnForm = false; }
+        OwnForm(const OwnForm&) = delete;
+        OwnForm& operator=(const OwnForm&) = delete;
+    };
+    {
+        const OwnForm scope;
+        m_pStoredForm = Clone();
+    }
+    return dynamic_cast<CColumn*>(m_pStoredForm.get());
+}
+
 void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails)
 {
+    if (ar.IsStoring())
+        if (CColumn* stored = StoredForm(ar)) {
+            stored->SerializeDigitized(ar, own, rails);
+            return;
+        }
     const std::uint32_t schema = ar.IsStoring() ? ar.StoreSchemaOf(own) & ~VersionableSchema : ar.GetObjectSchema();
     const CRuntimeClass& base = schema > kPlainBaseSchema ? CColumn::classRecord : COutlines::classRecord;
     std::uint32_t baseSchema = ar.IsStoring() ? ar.StoreSchemaOf(base) & ~VersionableSchema : 0;

@@ -471,6 +471,45 @@ TEST(ColumnTest, RailsOfPlainPointsAreReadBackInCurveFormAndSewTheSame)
     }
 }
 
+TEST(ColumnTest, RailsAppendedWithoutDigitizingSaveReopenAndSaveToTheSameBytes)
+{
+    RegisterColumnClasses();
+    RegisterObjectBaseClasses();
+    struct Case {
+        const char* name;
+        bool pairs;
+        int kind;
+    };
+    for (const Case& c : {Case{"point pairs", true, 0}, Case{"two rails", false, 0}, Case{"edge fill", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CColumn> column;
+        if (c.pairs)
+            column = std::make_unique<CColumn1>(nullptr);
+        else
+            column = std::make_unique<CColumn2>(nullptr);
+        for (double x : {0.0, 100.0, 200.0}) {
+            column->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+            column->m_rail2Points.Append(CPoint2D(x, 40.0), PointKind::Corner);
+        }
+        column->m_stitchParam.m_nStitchKind = c.kind;
+        column->CalcWireframeAt({}, 4);
+        column->GenerateStitches(1);
+        const StitchArray sewn = column->m_stitches;
+        const auto saved = testing::Store([&](CArchive& ar) { ar.WriteObject(column.get()); });
+        std::unique_ptr<CColumn> reopened;
+        testing::Load(saved, [&](CArchive& ar) { reopened.reset(ar.ReadObjectOf<CColumn>()); });
+        ASSERT_NE(reopened, nullptr);
+        const auto again = testing::Store([&](CArchive& ar) { ar.WriteObject(reopened.get()); });
+        EXPECT_EQ(again.size(), saved.size());
+        EXPECT_TRUE(again == saved);
+        // Saving changes nothing the column sews.
+        column->GenerateStitches(1);
+        ASSERT_EQ(column->m_stitches.size(), sewn.size());
+        for (std::size_t i = 0; i < sewn.size(); ++i)
+            ASSERT_EQ(column->m_stitches[i].GetPoint2D(), sewn[i].GetPoint2D()) << i;
+    }
+}
+
 TEST(ColumnTest, StitchesAreCountedAsColumnsOrColumnFillsBesideTheOtherKinds)
 {
     auto satin = StraightColumn();
