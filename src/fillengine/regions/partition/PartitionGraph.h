@@ -159,6 +159,8 @@ private:
     /// Whether the nearest x within a region at the level lies within the tolerance of x. `hint`, when given, names
     /// a region to try first, and is set to the region that answered.
     bool InsideWithin(double level, double x, double tolerance, CGraphRegion** hint = nullptr);
+    /// StraightWayInside for a way along one level, sampled in `steps`.
+    bool LevelWayInside(const CPoint2D& from, const CPoint2D& to, int steps);
     /// Tells `visit(region)` of every region whose span may hold the level, in region order; all of them unless
     /// the regions are indexed by level, as they are while the route is being sewn.
     template <class Visit> void VisitRegionsAt(double level, Visit visit);
@@ -218,6 +220,8 @@ private:
     std::unique_ptr<CRegionLevelIndex> m_levels;
     /// The region that last held the x that NearestInside was asked about; any index, as it is only tried first.
     std::size_t m_holdingRegion = 0;
+    /// Room for the spans of the regions at one level.
+    std::vector<std::pair<double, double>> m_levelSpans;
 };
 
 } // namespace corvantia

@@ -101,6 +101,14 @@ std::pair<double, double> SpanAt(CGraphRegion& region, double level)
     return {std::min(left, right), std::max(left, right)};
 }
 
+/// Whether either chain of a region reaches the height.
+bool ChainsReach(const CGraphRegion& region, double level)
+{
+    const double bottom = std::min(region.leftChain.front().y, region.rightChain.front().y);
+    const double top = std::max(region.leftChain.back().y, region.rightChain.back().y);
+    return !(level < bottom || level > top);
+}
+
 /// How far a row's end, reached going in `sense`, lies beyond the start of a neighbouring row of its chain, which
 /// begins at the side where the row ends; none when the neighbour is not a sewn row.
 std::optional<double> ReachBeyondStart(const StitchingLine& neighbour, double endX, double sense)
@@ -234,10 +242,34 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
 bool CPartitionGraph::StraightWayInside(const CPoint2D& from, const CPoint2D& to)
 {
     const int steps = std::max(2, static_cast<int>(std::ceil(to.Distance(from) / kLevelSampleStep)));
+    if (from.y == to.y)
+        return LevelWayInside(from, to, steps);
     CGraphRegion* hint = nullptr;
     for (int i = 1; i < steps; ++i) {
         const CPoint2D p = from + (to - from) * (static_cast<double>(i) / steps);
         if (!InsideWithin(p.y, p.x, kStrayTolerance, &hint))
+            return false;
+    }
+    return true;
+}
+
+bool CPartitionGraph::LevelWayInside(const CPoint2D& from, const CPoint2D& to, int steps)
+{
+    // Every point of a way along a level lies at that level, so the spans of the regions there, taken once,
+    // answer for each point as the regions asked one by one would.
+    const double level = (from + (to - from) * (1.0 / steps)).y;
+    std::vector<std::pair<double, double>>& spans = m_levelSpans;
+    spans.clear();
+    VisitRegionsAt(level, [&](CGraphRegion& r) {
+        if (ChainsReach(r, level))
+            spans.push_back(SpanAt(r, level));
+    });
+    for (int i = 1; i < steps; ++i) {
+        const double x = (from + (to - from) * (static_cast<double>(i) / steps)).x;
+        const bool near = std::any_of(spans.begin(), spans.end(), [x](const std::pair<double, double>& span) {
+            return std::abs(std::clamp(x, span.first, span.second) - x) <= kStrayTolerance;
+        });
+        if (!near)
             return false;
     }
     return true;
@@ -310,9 +342,7 @@ bool CPartitionGraph::InsideWithin(double level, double x, double tolerance, CGr
     // The nearest region lies that near exactly when some region does: the first one found answers, and the one
     // that answered the step before, which most often holds this one too, is asked first.
     const auto near = [&](CGraphRegion& r) {
-        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
-        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
-        if (level < bottom || level > top)
+        if (!ChainsReach(r, level))
             return false;
         const auto [low, high] = SpanAt(r, level);
         return std::abs(std::clamp(x, low, high) - x) <= tolerance;
