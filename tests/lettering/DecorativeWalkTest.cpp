@@ -242,6 +242,19 @@ TEST_F(DecorativeWalkTest, ASharpCornerStartsANewStretch)
     }
 }
 
+TEST_F(DecorativeWalkTest, MovingAnEndOfThePathScalesTheMotifs)
+{
+    auto walk = Laid(Straight(200), CDecorativeWalk::kSize, 40);
+    walk->m_pDecorativeParams->m_dTargetY = 80.0;
+    walk->Path().SetPoints({{0, 0}, {300, 0}});
+    walk->ScaleWithPath(200, 300);
+    EXPECT_EQ(walk->m_pDecorativeParams->m_dTargetX, 150.0);
+    EXPECT_EQ(walk->m_pDecorativeParams->m_dTargetY, 120.0);
+    std::vector<CLetter*> motifs;
+    walk->GetLetters(motifs);
+    EXPECT_EQ(motifs.size(), 5u);
+}
+
 TEST_F(DecorativeWalkTest, TheLeadInRunsFromTheEntryToTheEndTheMotifsStartAt)
 {
     struct Case {

@@ -11,6 +11,7 @@
 #include "styles/DecorativeParams.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvantia {
 
@@ -260,14 +261,23 @@ int CDecorativeWalk::HitTestHandles(EditContext& context, const CPoint2D& positi
     m_editGuard = 1;
     const int answer = CLettering::HitTestHandles(context, position, kDragPoint, a, b);
     m_editGuard = 0;
-    const double after = Path().Points().front().Distance(Path().Points().back());
-    if (before > 0.0) {
+    ScaleWithPath(before, Path().Points().front().Distance(Path().Points().back()));
+    return answer;
+}
+
+void CDecorativeWalk::ScaleWithPath(double before, double after)
+{
+    if (before > 0.0 && m_pDecorativeParams) {
         CDecorativeParams& record = *m_pDecorativeParams;
         record.m_dTargetY = std::floor(record.m_dTargetY * after / before + 0.5);
         record.m_dTargetX = std::floor(record.m_dTargetX * after / before + 0.5);
+        // The handles hold the pitch, which grows with the motifs.
+        if (HasSizeHandles()) {
+            const CPoint2D first = m_mainPoints.front()->GetPoint();
+            m_mainPoints.back()->SetPoint(first + (m_mainPoints.back()->GetPoint() - first) * (after / before));
+        }
     }
     LayoutMotifs();
-    return answer;
 }
 
 void CDecorativeWalk::CollectStitchObjects(OutlineList& list) const

@@ -88,6 +88,8 @@ public:
     void AddManualPoint(const DigitizePoint& point) override;
     /// A drag of either end of the path scales the motifs with the path; other edits go to the lettering.
     int HitTestHandles(EditContext& context, const CPoint2D& position, int mode, int a, int b) override;
+    /// The motifs grow with the path when its ends were moved from `before` to `after` apart, and are laid out.
+    void ScaleWithPath(double before, double after);
     void GenerateStitches(int mode) override;
 
     // Motifs

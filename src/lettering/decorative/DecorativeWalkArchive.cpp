@@ -29,8 +29,10 @@ template <class T> void Exchange(CArchive& ar, T& value)
 }
 
 /// The older form of a decorative or sequin run that a save for the older version writes in its place.
-std::unique_ptr<COutlines> MakeOlderRun(COutlines& run)
+std::unique_ptr<COutlines> MakeOlderRun(COutlines& run, const CArchive& ar)
 {
+    if (ar.StoreSchemaOf(CDecorativeWalk::classRecord) == UnsavableSchema)
+        return nullptr;
     auto older = std::make_unique<CDecorativeWalk>();
     if (!older->InitFromRun(run))
         return nullptr;

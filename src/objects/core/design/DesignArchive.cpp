@@ -323,8 +323,7 @@ void CDesign::StoreFlattened(CArchive& ar)
         }
         if (IsPatternRun(*object) && GetOlderRunMaker()) {
             // The version keeps these runs in their older form where it knows it; else the run goes as it is.
-            std::unique_ptr<COutlines> older = GetOlderRunMaker()(*object);
-            if (older && ar.StoreSchemaOf(*older->GetRuntimeClass()) != UnsavableSchema) {
+            if (std::unique_ptr<COutlines> older = GetOlderRunMaker()(*object, ar)) {
                 object = older.get();
                 made.push_back(std::move(older));
             }
