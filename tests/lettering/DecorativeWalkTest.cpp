@@ -255,6 +255,59 @@ TEST_F(DecorativeWalkTest, MovingAnEndOfThePathScalesTheMotifs)
     EXPECT_EQ(motifs.size(), 5u);
 }
 
+TEST_F(DecorativeWalkTest, TheSpacingFactorFollowsTheHandlesOnceTheyExist)
+{
+    auto walk = Laid({DigitizePoint({0, 0}, PointKind::Corner)}, CDecorativeWalk::kSpace, 40);
+    walk->m_pDecorativeParams->m_nScalePercent = 125;
+    EXPECT_DOUBLE_EQ(walk->GetSpacingFactor(), 1.25);
+    walk->SetSpacingFactor(0.8);
+    EXPECT_EQ(walk->m_pDecorativeParams->m_nScalePercent, 80);
+
+    // Along a path the handles hold the pitch: 32 for a pattern 40 wide at 80 percent.
+    walk->AddManualPoint(DigitizePoint({320, 0}, PointKind::Corner));
+    walk->LayoutMotifs();
+    EXPECT_NEAR(walk->GetSpacingFactor(), 0.8, 1e-9);
+    // A small change moves the second handle; a large one leaves the layout as it is.
+    walk->SetSpacingFactor(0.804);
+    EXPECT_NEAR(walk->GetSpacingFactor(), 0.804, 1e-9);
+    walk->SetSpacingFactor(1.5);
+    EXPECT_NEAR(walk->GetSpacingFactor(), 0.804, 1e-9);
+}
+
+TEST_F(DecorativeWalkTest, AnEditedMotifGoesToEveryOtherAndToThePattern)
+{
+    auto walk = Laid(Straight(200), CDecorativeWalk::kSpace, 40);
+    walk->m_pDecorativeParams->m_dTargetY = 50.0;
+    walk->LayoutMotifs();
+    std::vector<CLetter*> motifs;
+    walk->GetLetters(motifs);
+    ASSERT_EQ(motifs.size(), 5u);
+    // The edited motif, drawn at its half height, loses the second half of its zigzag.
+    CLetter& edited = *motifs[2];
+    auto shorter = std::make_unique<CManual>();
+    for (const CPoint2D& p : {CPoint2D(10, 0), CPoint2D(20, 10), CPoint2D(30, 0)})
+        shorter->CalcWireframeAt(p, 2);
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(std::move(shorter));
+    const CAffineTransformation placement = edited.GetPlacement();
+    edited.ReleaseObjects();
+    edited.SetPlacement(CAffineTransformation());
+    edited.TakeObjects(std::move(objects));
+    edited.SetPlacement(placement);
+    walk->ApplyMotifToAll(edited);
+    for (const CLetter* motif : motifs) {
+        ASSERT_EQ(motif->GetObjects().size(), 1u);
+        EXPECT_EQ(motif->GetObjects().front()->MainPoints().size(), 3u);
+    }
+    // The pattern keeps its own size, of which the motifs are half as high.
+    MotifPattern::ObjectCopies pattern = MotifPattern::Objects(walk->m_pDecorativeParams->m_pattern);
+    ASSERT_EQ(pattern.size(), 1u);
+    double highest = 0.0;
+    for (const DigitizePoint* point : pattern.front()->MainPoints())
+        highest = std::max(highest, point->GetPoint().y);
+    EXPECT_NEAR(highest, 20.0, 1e-9);
+}
+
 TEST_F(DecorativeWalkTest, TheLeadInRunsFromTheEntryToTheEndTheMotifsStartAt)
 {
     struct Case {

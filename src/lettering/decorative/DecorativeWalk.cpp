@@ -254,7 +254,9 @@ int CDecorativeWalk::HitTestHandles(EditContext& context, const CPoint2D& positi
     constexpr int kDragEnd = 3;
     constexpr int kDragPoint = 2;
     const std::vector<CPoint2D>& points = Path().Points();
-    const bool atEnd = points.size() >= 2 && (position == points.front() || position == points.back());
+    const double reach = m_nPointSize;
+    const bool atEnd = points.size() >= 2
+        && (position.Distance(points.front()) <= reach || position.Distance(points.back()) <= reach);
     if (mode != kDragEnd || !atEnd || !m_pDecorativeParams)
         return CLettering::HitTestHandles(context, position, mode, a, b);
     const double before = points.front().Distance(points.back());

@@ -209,7 +209,8 @@ void CDecorativeWalk::LayoutMotifs()
             }
         }
     }
-    Params().Height = m_pDecorativePattern ? m_pDecorativePattern->patternHeight : Params().Height;
+    if (m_pDecorativePattern)
+        Params().Height = m_pDecorativePattern->patternHeight;
     CalcWireframeAt(CPoint2D(), kRecalculateWireframe);
     GenerateStitches(1);
 }
