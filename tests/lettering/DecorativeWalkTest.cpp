@@ -329,6 +329,8 @@ TEST_F(DecorativeWalkTest, TheLeadInRunsFromTheEntryToTheEndTheMotifsStartAt)
         walk->SetEntryExit(c.entry, c.exit);
         walk->GenerateStitches(1);
         EXPECT_EQ(walk->StitchedInReverse(), c.reverse);
+        if (c.reverse)
+            Render({walk.get()}, "older-form-sewn-back.png");
         if (c.leadIn.empty()) {
             EXPECT_EQ(walk->LeadIn(), nullptr);
             continue;
