@@ -113,6 +113,10 @@ TEST_F(EnvelopeLetterings, ScaleToFitDecidesWhetherTheTextOrTheEnvelopeGivesWay)
             EXPECT_GT(after.Width(), before.Width() * 1.8) << "the envelope widens with the text";
         }
         EXPECT_GT(Rise(*lettering), 30.0);
+        lettering->SyncParams();
+        const CRect2D& rect = lettering->BaseLine().Distortion().GetRect();
+        EXPECT_DOUBLE_EQ(lettering->Params().EnvelopeCurrentAspect, rect.Width() / (rect.top - rect.bottom));
+        EXPECT_GT(lettering->Params().EnvelopeCurrentAspect, fit ? 1.0 : 2.0) << "the page shows the envelope's aspect";
     }
 }
 

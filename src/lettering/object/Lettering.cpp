@@ -530,6 +530,11 @@ void CLettering::SyncParams()
     m_params.Radius = m_baseline.GetRadius();
     m_params.BaselineAngle = m_baseline.GetAngle();
     m_params.CCW = m_baseline.IsCounterClockwise() ? 1 : 0;
+    // The envelope's rectangle, width to height, as the lettering page shows it.
+    if (const CLetteringDistortionBaseLine& envelope = m_baseline.Distortion(); envelope.IsSet()) {
+        const CRect2D& rect = envelope.GetRect();
+        m_params.EnvelopeCurrentAspect = rect.Width() / (rect.top - rect.bottom);
+    }
 }
 
 void CLettering::LockLayout(bool lock)
