@@ -1,5 +1,7 @@
 #include "PatternFixtures.h"
 
+#include "objects/columns/Column.h"
+
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
 #include "objects/core/OutlineDrawParams.h"
@@ -153,6 +155,47 @@ TEST_F(DecoratedFixtures, AKeyedDesignOfAnotherProcessSewsAsSavedAndWritesAgainT
     ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
     ExpectSewnAsSaved(*design, *stored.GetDesign(0), kKeyedObjects);
     EXPECT_EQ(Difference(KeyedDesignXml(*design), xml), "") << "sewing again changes nothing stored";
+}
+
+TEST_F(DecoratedFixtures, AColumnEdgeFilledWithAPatternKeepsItsKindAndStitchesThroughTheKeyedForm)
+{
+    for (const int kind : {6, 7}) {
+        SCOPED_TRACE(kind == 7 ? "along the edges" : "along the rows");
+        CDesign design;
+        auto made = std::make_unique<CColumn1>(nullptr);
+        for (double x = 0.0; x <= 400.0; x += 100.0) {
+            made->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+            made->m_rail2Points.Append(CPoint2D(x, 120.0), PointKind::Corner);
+        }
+        made->SetDigitizingMode(1, 0.0, 0);
+        made->m_stitchParam.m_nStitchKind = kind;
+        made->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+        made->m_pDecorativeParams->m_strDecorativePattern = "Zigzag";
+        made->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
+        made->CalcWireframeAt({}, 4);
+        made->GenerateStitches(1);
+        COutlines& column = *made;
+        design.AddChild(std::move(made));
+        const int subType = column.Style().GetFillDecorativeParams()->m_nSubType;
+
+        const std::vector<char> xml = KeyedDesignXml(design);
+        EXPECT_EQ(column.Style().GetFillDecorativeParams()->m_nSubType, subType) << "writing changes nothing held";
+        const std::unique_ptr<CDesign> read = ReadKeyedDesign(xml);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetChildCount(), 1);
+        EXPECT_EQ(read->GetChild(0)->m_stitchParam.m_nStitchKind, kind);
+        ExpectSewnAsSaved(*read, design, 1);
+        EXPECT_EQ(Difference(KeyedDesignXml(*read), xml), "");
+        if (const char* pictures = std::getenv("CORVANTIA_RENDER_DIR")) {
+            PictureSurface surface(480, 200);
+            surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 40, 160});
+            COutlineDrawParams params(surface, 100, {0x804000});
+            params.SetColor(0x804000);
+            read->GetChild(0)->DrawDesign(params);
+            WritePng(surface.GetPicture(),
+                std::filesystem::path(pictures) / ("keyed-column-" + std::to_string(kind) + ".png"));
+        }
+    }
 }
 
 } // namespace

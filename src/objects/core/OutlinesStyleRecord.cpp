@@ -14,6 +14,7 @@
 #include "styles/StyleSubRecords.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 namespace corvantia {
@@ -165,6 +166,52 @@ void TakePatternKindFromStyle(CStyleDefaults& style, std::unique_ptr<CDecorative
     if (kind != kObjectPatternFill && kind != kObjectPatternEdgeFill)
         record.reset();
 }
+
+/// The style's record that a pattern layout travels in: the sequin record of a sequin style, the decorative record
+/// otherwise.
+CDecorativeParams& PatternRecordOf(CStyleDefaults& style)
+{
+    return style.Params.MainFill.StitchType == kStyleSequin ? *style.GetFillSequinParams()
+                                                            : *style.GetFillDecorativeParams();
+}
+
+/// The layout of an object's pattern kind (laid along the rows or along the edges) has no key of its own in the
+/// keyed form: it is written as the "StitchMode" of the style's pattern record for the time of the exchange, the
+/// record keeping its own value in memory, and read back from there.
+class KeyedPatternLayout {
+public:
+    KeyedPatternLayout(CStyleDefaults& style, int kind, bool storing) : m_style(style)
+    {
+        if (!storing || (kind != kObjectPatternFill && kind != kObjectPatternEdgeFill))
+            return;
+        CDecorativeParams& record = PatternRecordOf(style);
+        m_kept = record.m_nSubType;
+        record.m_nSubType
+            = kind == kObjectPatternEdgeFill ? CDecorativeParams::kEdgeFillSubType : CDecorativeParams::kFillSubType;
+    }
+    ~KeyedPatternLayout()
+    {
+        if (m_kept)
+            PatternRecordOf(m_style).m_nSubType = *m_kept;
+    }
+    KeyedPatternLayout(const KeyedPatternLayout&) = delete;
+    KeyedPatternLayout& operator=(const KeyedPatternLayout&) = delete;
+
+    /// A pattern style read from the keyed form lays its pattern as its record's "StitchMode" says.
+    static void TakeLayout(CStyleDefaults& style)
+    {
+        CSGFillParams& fill = style.Params.MainFill;
+        if (fill.StitchType != kStyleDecorative && fill.StitchType != kStyleSequin)
+            return;
+        fill.DecorativeStitchMode = PatternRecordOf(style).m_nSubType == CDecorativeParams::kEdgeFillSubType
+            ? CSGFillParams::kDecorativeEdgeFill
+            : CSGFillParams::kDecorativeFill;
+    }
+
+private:
+    CStyleDefaults& m_style;
+    std::optional<int> m_kept;
+};
 
 bool IsColumnLike(const COutlines& object, int type)
 {
@@ -503,6 +550,9 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
     const int type = ObjectType();
     if (ar.IsStoring())
         GetParamsRecord(style, type, 1, 0);
+    const bool patternKinds = type != ObjectTypeCode::kWalk && type != ObjectTypeCode::kOutlineGroup
+        && type != ObjectTypeCode::kComplexFill && type != ObjectTypeCode::kDecorativeWalk;
+    const KeyedPatternLayout layout(style, patternKinds ? m_stitchParam.m_nStitchKind : -1, ar.IsStoring());
     if (ar.HasOption(kStyleKeysOption))
         ExchangeInitialStyle(ar, style);
     {
@@ -523,8 +573,11 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
     }
     ExchangeStyleExtras(ar);
     ar.ObjectEnd();
-    if (ar.IsLoading())
+    if (ar.IsLoading()) {
+        if (patternKinds)
+            KeyedPatternLayout::TakeLayout(style);
         GetParamsRecord(style, type, 0, 0);
+    }
 }
 
 void ExchangeStyleReference(CXArchive& ar, const std::string& key, CStyleDefaults& style)
