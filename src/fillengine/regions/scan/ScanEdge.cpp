@@ -6,11 +6,9 @@
 
 namespace corvantia {
 
-CScanPoint& CScanEdge::PointAt(int index) const
+void CScanEdge::ThrowPointIndex()
 {
-    if (index < 0 || index >= static_cast<int>(Points.size()))
-        throw std::out_of_range("scan edge point index");
-    return *Points[static_cast<std::size_t>(index)];
+    throw std::out_of_range("scan edge point index");
 }
 
 void CScanEdge::Reverse()

@@ -47,7 +47,12 @@ struct CScanEdge {
     /// A cut edge that has shrunk to one point, as a cut line lying on one event line leaves.
     bool IsCutPoint() const { return IsCut() && Start == End; }
     int LastIndex() const { return static_cast<int>(Points.size()) - 1; }
-    CScanPoint& PointAt(int index) const;
+    CScanPoint& PointAt(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(Points.size()))
+            ThrowPointIndex();
+        return *Points[static_cast<std::size_t>(index)];
+    }
     CScanPoint& CurrentPoint() const { return PointAt(Current < 0 ? 0 : Current); }
 
     /// Reverses the point order so that the chain runs from its lowest to its highest point.
@@ -58,6 +63,9 @@ struct CScanEdge {
     void AdvanceTo(double y);
     /// Inserts p after the current point when p lies strictly above it; true when it did.
     bool SplitAt(CScanPoint* p);
+
+private:
+    [[noreturn]] static void ThrowPointIndex();
 };
 
 /// Angle difference of the segments of a and b that hold the given point indexes: negative when a leaves a

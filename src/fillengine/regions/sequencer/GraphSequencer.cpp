@@ -258,10 +258,10 @@ void CGraphSequencer::PairOddVertices()
 
 namespace {
 
-/// Every vertex joined to the start over forest edges, breadth first; each gets the label.
-std::vector<CVertex*> CollectForestTree(CVertex* start, int label)
+/// Lays every vertex joined to the start over forest edges into `tree`, breadth first; each gets the label.
+void CollectForestTree(CVertex* start, int label, std::vector<CVertex*>& tree)
 {
-    std::vector<CVertex*> tree{start};
+    tree.assign(1, start);
     start->mark = label;
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (CForestEdge* e : tree[i]->forestEdges) {
@@ -271,7 +271,6 @@ std::vector<CVertex*> CollectForestTree(CVertex* start, int label)
                 tree.push_back(other);
             }
         }
-    return tree;
 }
 
 /// Post-order walk over the doubled tree: every forest edge once, each vertex appended when it is left.
@@ -430,6 +429,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
     for (CVertex* v : odd)
         v->mark = nextLabel++;
     std::vector<CVertex*> remaining = odd;
+    std::vector<CVertex*> tree;
     while (!remaining.empty()) {
         if (!JoinNearestGroups(remaining))
             break;
@@ -438,7 +438,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
         for (CVertex* v : remaining) {
             if (v->mark >= threshold)
                 continue;
-            const std::vector<CVertex*> tree = CollectForestTree(v, nextLabel++);
+            CollectForestTree(v, nextLabel++, tree);
             if (tree.size() % 2 != 0)
                 next.insert(next.end(), tree.begin(), tree.end());
         }
@@ -458,7 +458,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
     for (CVertex* v : odd) {
         if (v->mark == treeLabel)
             continue;
-        CollectForestTree(v, treeLabel);
+        CollectForestTree(v, treeLabel, tree);
         const std::vector<CVertex*> order = PairingOrder(v, walkMark++);
         for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
             pairing[static_cast<std::size_t>(order[i]->index)].push_back(order[i + 1]);
