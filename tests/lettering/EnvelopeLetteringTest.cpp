@@ -152,6 +152,13 @@ TEST_F(EnvelopeLetterings, AStraightLetteringTakesTheDistortionBaselineForItsBen
     lettering->SetHeight(90.0);
     EXPECT_GT(Rise(*lettering), 40.0);
 
+    // Another baseline lays the letters out its own way; the envelope waits for the distortion baseline.
+    lettering->SetBaselineType(BaselineKind::Straight);
+    EXPECT_NEAR(Rise(*lettering), 0.0, 1e-6);
+    EXPECT_TRUE(lettering->KeepsEnvelope());
+    lettering->SetBaselineType(BaselineKind::Distortion);
+    EXPECT_GT(Rise(*lettering), 40.0);
+
     auto arc = MakeLettering(u"HEHEH", BaselineKind::Arc);
     arc->ApplyDistortion(Arch(Box(*arc), 150.0));
     EXPECT_EQ(arc->BaseLine().GetKind(), BaselineKind::Arc);
