@@ -74,13 +74,25 @@ TEST(ChordCone, VouchesForAStraightRunAndForNothingFarOrUnmeasured)
 {
     ChordCone straight(CDPoint(0.0, 0.0));
     for (int k = 0; k <= 100; ++k)
-        straight.Take(CDPoint(k * 0.5, 0.0), 1.0);
+        straight.Take(CDPoint(k * 0.5, 0.0), 1.0, k);
     EXPECT_TRUE(straight.Vouches(CDPoint(60.0, 0.5)));
-    // Short of the farthest point, or turned off the run, the chord has to be measured.
+    // Short of the farthest point, or turned off the run, the chord has to be measured; short of some, only those.
     EXPECT_FALSE(straight.Vouches(CDPoint(40.0, 0.0)));
     EXPECT_FALSE(straight.Vouches(CDPoint(60.0, 3.0)));
+    std::vector<int> beyond;
+    EXPECT_TRUE(straight.Vouches(CDPoint(40.0, 0.0), &beyond));
+    std::sort(beyond.begin(), beyond.end());
+    std::vector<int> expected;
+    for (int k = 80; k <= 100; ++k)
+        expected.push_back(k);
+    EXPECT_EQ(beyond, expected);
+    // A design far from its origin is vouched for with more to spare.
+    ChordCone remote(CDPoint(3e7, 3e7));
+    for (int k = 0; k <= 20; ++k)
+        remote.Take(CDPoint(3e7 + k, 3e7), 1.0);
+    EXPECT_TRUE(remote.Vouches(CDPoint(3e7 + 30.0, 3e7 + 0.5)));
 
-    ChordCone far(CDPoint(2e6, 0.0));
+    ChordCone far(CDPoint(2e6, 0.0), ChordCone::Measure::kLine);
     far.Take(CDPoint(2e6 + 10.0, 0.0), 1.0);
     EXPECT_FALSE(far.Vouches(CDPoint(2e6 + 20.0, 0.0)));
     ChordCone unmeasured(CDPoint(0.0, 0.0));

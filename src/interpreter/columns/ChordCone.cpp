@@ -8,16 +8,19 @@ namespace corvantia::interpreter {
 
 namespace {
 
-/// The share of each distance kept to spare, far above what rounding in the angles and in a measured distance can
-/// take at coordinates within `kLargestCoordinate`: a distance measured as the difference of two squares can be off
-/// by some 1e-15 of the larger square, a tenth of the smallest distance's square there.
+/// What each distance keeps to spare, far above what rounding can take. A distance to a segment is off by a few
+/// units in the last place of the largest coordinate; one measured as the difference of two squares by some 1e-15
+/// of the larger square, a tenth of the smallest distance's square within `kLargestLineCoordinate`.
 constexpr double kSegmentSpare = 1e-6;
+constexpr double kSegmentSparePerCoordinate = 1e-12;
 constexpr double kLineSpare = 0.1;
 /// A chord shorter than this has no direction to measure a line by.
 constexpr double kShortestLine = 1e-3;
-/// The cone vouches only for points this near the origin of the design (100 m), where rounding stays far inside
-/// the spare share.
-constexpr double kLargestCoordinate = 1e6;
+/// Segments are vouched for up to this (100 m) or four times as far out as their origin lies; lines, whose
+/// measure loses more, only up to it.
+constexpr double kLargestSegmentCoordinate = 1e6;
+constexpr double kOriginReach = 4.0;
+constexpr double kLargestLineCoordinate = 1e6;
 /// Distances below these leave too little to spare: the cone then vouches for nothing.
 constexpr double kSmallestSegmentDistance = 0.01;
 constexpr double kSmallestLineDistance = 0.25;
@@ -28,29 +31,38 @@ double Turned(double angle)
     return std::remainder(angle, 2.0 * std::numbers::pi);
 }
 
+double Magnitude(const CDPoint& p)
+{
+    return std::max(std::abs(p.x), std::abs(p.y));
+}
+
 } // namespace
 
 ChordCone::ChordCone(const CDPoint& origin, Measure measure)
     : m_x(origin.x), m_y(origin.y), m_measure(measure),
-      m_keptShare(1.0 - (measure == Measure::kLine ? kLineSpare : kSegmentSpare)), m_usable(Bounded(origin))
+      m_largest(measure == Measure::kLine ? kLargestLineCoordinate
+                                          : std::max(kLargestSegmentCoordinate, kOriginReach * Magnitude(origin))),
+      m_keptShare(1.0 - (measure == Measure::kLine ? kLineSpare : kSegmentSpare)),
+      m_spare(measure == Measure::kLine ? 0.0 : m_largest * kSegmentSparePerCoordinate),
+      m_usable(std::isfinite(m_largest) && Bounded(origin))
 {
 }
 
-bool ChordCone::Bounded(const CDPoint& p)
+bool ChordCone::Bounded(const CDPoint& p) const
 {
-    return std::abs(p.x) <= kLargestCoordinate && std::abs(p.y) <= kLargestCoordinate;
+    return std::abs(p.x) <= m_largest && std::abs(p.y) <= m_largest;
 }
 
-void ChordCone::Take(const CDPoint& p, double distance)
+void ChordCone::Take(const CDPoint& p, double distance, int id)
 {
     if (!m_usable)
         return;
     const double smallest = m_measure == Measure::kLine ? kSmallestLineDistance : kSmallestSegmentDistance;
-    if (!Bounded(p) || !(distance >= smallest)) {
+    const double kept = distance * m_keptShare - m_spare;
+    if (!Bounded(p) || !(distance >= smallest) || !(kept > 0.0)) {
         m_usable = false;
         return;
     }
-    const double kept = distance * m_keptShare;
     const double dx = p.x - m_x, dy = p.y - m_y;
     const double r = std::hypot(dx, dy);
     // A chord from the origin never passes farther from a point than the origin itself does.
@@ -69,10 +81,10 @@ void ChordCone::Take(const CDPoint& p, double distance)
         m_low = std::max(m_low, centre - half);
         m_high = std::min(m_high, centre + half);
     }
-    m_farthest = std::max(m_farthest, r);
+    m_reaches.emplace(r, id);
 }
 
-bool ChordCone::Vouches(const CDPoint& end) const
+bool ChordCone::Vouches(const CDPoint& end, std::vector<int>* beyond) const
 {
     if (!m_usable || !Bounded(end))
         return false;
@@ -80,11 +92,20 @@ bool ChordCone::Vouches(const CDPoint& end) const
         return true;
     const double dx = end.x - m_x, dy = end.y - m_y;
     const double length = std::hypot(dx, dy);
-    // Reaching past every point keeps their feet on the segment, where the distance is the distance to its line.
-    if (m_measure == Measure::kSegment ? !(m_farthest <= length * m_keptShare) : !(length >= kShortestLine))
-        return false;
     const double direction = Turned(std::atan2(dy, dx) - m_reference);
-    return m_low <= direction && direction <= m_high;
+    if (!(m_low <= direction && direction <= m_high))
+        return false;
+    if (m_measure == Measure::kLine)
+        return length >= kShortestLine;
+    // Points that the segment reaches past keep their feet on it, where the distance is the distance to its line.
+    const double reach = length * m_keptShare;
+    if (!(m_reaches.begin()->first > reach))
+        return true;
+    if (!beyond || !(length > 0.0))
+        return false;
+    for (auto it = m_reaches.begin(); it != m_reaches.end() && it->first > reach; ++it)
+        beyond->push_back(it->second);
+    return true;
 }
 
 } // namespace corvantia::interpreter

@@ -2,6 +2,10 @@
 
 #include "interpreter/outline/DPoint.h"
 
+#include <functional>
+#include <map>
+#include <vector>
+
 namespace corvantia::interpreter {
 
 /// The directions from an origin along which a chord keeps within given distances of the points taken so far, each
@@ -16,18 +20,23 @@ public:
 
     explicit ChordCone(const CDPoint& origin, Measure measure = Measure::kSegment);
 
-    /// Narrows the cone to the chords that pass within `distance` of p.
-    void Take(const CDPoint& p, double distance);
-    /// Whether every chord from the origin to `end` keeps within the distances taken, as the cone can prove.
-    bool Vouches(const CDPoint& end) const;
+    /// Narrows the cone to the chords that pass within `distance` of p; `id` names p to `Vouches`.
+    void Take(const CDPoint& p, double distance, int id = -1);
+    /// Whether every chord from the origin to `end` keeps within the distances taken, as the cone can prove. Given
+    /// `beyond`, a segment that points inside the cone but falls short of some points is vouched for all the others,
+    /// and `beyond` lists the points it falls short of, which still have to be measured.
+    bool Vouches(const CDPoint& end, std::vector<int>* beyond = nullptr) const;
 
 private:
-    static bool Bounded(const CDPoint& p);
+    bool Bounded(const CDPoint& p) const;
 
     double m_x;
     double m_y;
     Measure m_measure;
+    /// The coordinates the cone vouches within, and what each distance keeps to spare for rounding at them.
+    double m_largest;
     double m_keptShare;
+    double m_spare;
     bool m_usable;
     /// Whether a point stands far enough from the origin to bound the directions; their angles are kept relative
     /// to the first such point's, so that the cone never straddles the turn of the angle.
@@ -35,7 +44,8 @@ private:
     double m_reference = 0.0;
     double m_low = 0.0;
     double m_high = 0.0;
-    double m_farthest = 0.0;
+    /// The points that bound the directions, by their distance from the origin, farthest first.
+    std::multimap<double, int, std::greater<>> m_reaches;
 };
 
 } // namespace corvantia::interpreter

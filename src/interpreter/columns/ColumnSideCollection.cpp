@@ -44,6 +44,96 @@ double Cross(double ux, double uy, double vx, double vy)
     return ux * vy - uy * vx;
 }
 
+/// The turn at every line end of one parity, between the nearest later end of a greater arc position and the
+/// nearest earlier end, not below a threshold, of a smaller one (0 where either is missing), with the sharpest turn
+/// of any stretch of them found at once: the first of the smallest angles, unmeasured ones never chosen.
+class SharpTurns {
+public:
+    SharpTurns(const std::vector<CDPoint>& ends, int parity, int threshold) : m_parity(parity), m_threshold(threshold)
+    {
+        const int count = static_cast<int>(ends.size());
+        const int n = count > parity ? (count - parity + 1) / 2 : 0;
+        const auto arc = [&](int q) { return ends[static_cast<std::size_t>(parity + 2 * q)].m_dArc; };
+        std::vector<int> later(static_cast<std::size_t>(n), -1), earlier(static_cast<std::size_t>(n), -1);
+        std::vector<int> stack;
+        for (int q = n - 1; q >= 0; --q) {
+            if (std::isnan(arc(q)))
+                continue;
+            while (!stack.empty() && !(arc(stack.back()) > arc(q)))
+                stack.pop_back();
+            later[static_cast<std::size_t>(q)] = stack.empty() ? -1 : stack.back();
+            stack.push_back(q);
+        }
+        stack.clear();
+        for (int q = 0; q < n; ++q) {
+            if (std::isnan(arc(q)))
+                continue;
+            while (!stack.empty() && !(arc(stack.back()) < arc(q)))
+                stack.pop_back();
+            earlier[static_cast<std::size_t>(q)] = stack.empty() ? -1 : stack.back();
+            if (parity + 2 * q >= threshold)
+                stack.push_back(q);
+        }
+        m_angle.resize(static_cast<std::size_t>(n));
+        for (int q = 0; q < n; ++q) {
+            const int l = later[static_cast<std::size_t>(q)], e = earlier[static_cast<std::size_t>(q)];
+            const auto end = [&](int k) -> const CDPoint& { return ends[static_cast<std::size_t>(parity + 2 * k)]; };
+            const double angle = l >= 0 && e >= 0 ? FoldedTurn(end(q), end(l), end(e)) : 0.0;
+            m_angle[static_cast<std::size_t>(q)] = std::isnan(angle) ? kUnmeasured : angle;
+        }
+        BuildLevels(n);
+    }
+
+    int Threshold() const { return m_threshold; }
+
+    /// The sharpest end from `from` (of this parity) up to `to`, or `from` when none has a measured turn.
+    int Sharpest(int from, int to) const
+    {
+        const int lo = (from - m_parity) / 2;
+        const int hi = std::min((to - m_parity) / 2 + (to >= m_parity ? 0 : -1), static_cast<int>(m_angle.size()) - 1);
+        if (hi < lo)
+            return from;
+        int level = 0;
+        while ((2 << level) <= hi - lo + 1)
+            ++level;
+        const std::vector<int>& row = m_levels[static_cast<std::size_t>(level)];
+        const int best
+            = Sharper(row[static_cast<std::size_t>(lo)], row[static_cast<std::size_t>(hi - (1 << level) + 1)]);
+        return m_angle[static_cast<std::size_t>(best)] == kUnmeasured ? from : m_parity + 2 * best;
+    }
+
+private:
+    static constexpr double kUnmeasured = std::numeric_limits<double>::infinity();
+
+    /// Of two ends, the one with the smaller angle; the earlier on a tie.
+    int Sharper(int a, int b) const
+    {
+        const double x = m_angle[static_cast<std::size_t>(a)], y = m_angle[static_cast<std::size_t>(b)];
+        return y < x || (y == x && b < a) ? b : a;
+    }
+
+    void BuildLevels(int n)
+    {
+        std::vector<int> first(static_cast<std::size_t>(n));
+        for (int q = 0; q < n; ++q)
+            first[static_cast<std::size_t>(q)] = q;
+        m_levels.push_back(std::move(first));
+        for (int span = 1; 2 * span <= n; span *= 2) {
+            const std::vector<int>& below = m_levels.back();
+            std::vector<int> row(static_cast<std::size_t>(n - 2 * span + 1));
+            for (std::size_t q = 0; q < row.size(); ++q)
+                row[q] = Sharper(below[q], below[q + static_cast<std::size_t>(span)]);
+            m_levels.push_back(std::move(row));
+        }
+    }
+
+    int m_parity;
+    int m_threshold;
+    std::vector<double> m_angle;
+    /// Row k holds the sharpest end of each stretch of 2^k ends, by its first end.
+    std::vector<std::vector<int>> m_levels;
+};
+
 } // namespace
 
 CDPoint CColumnInterpreter::PointAtArc(
@@ -125,6 +215,7 @@ private:
         // The line ends up to `measured` keep within tolerance of the chord from start to `chordEnd`'s position.
         int measured = start - 2;
         int chordEnd = -1;
+        std::vector<int> beyond;
         for (int next = start + 2;; next += 2) {
             if (next >= count)
                 return {endFlag ? count - 1 : count - 2, false};
@@ -146,10 +237,16 @@ private:
             if (tracked >= 0)
                 continue;
             // The straightness test of every line end from start up to next - 2 against the chord to next: a chord
-            // that ends where the last one did, or that the cone vouches for, needs only the new ends measured.
-            cone.Take(End(next - 2), EndTolerance(next - 2, tolerance));
-            if (chordEnd < 0 || !End(chordEnd).IsSamePosition(e))
-                measured = cone.Vouches(e) ? next - 2 : start - 2;
+            // that ends where the last one did needs only the new ends measured, one that the cone vouches for
+            // only those it falls short of.
+            cone.Take(End(next - 2), EndTolerance(next - 2, tolerance), next - 2);
+            if (chordEnd < 0 || !End(chordEnd).IsSamePosition(e)) {
+                beyond.clear();
+                measured = cone.Vouches(e, &beyond) ? next - 2 : start - 2;
+                for (const int j : beyond)
+                    if (!WithinChord(start, next, j, tolerance))
+                        return {next - 2, false};
+            }
             for (int j = measured + 2; j <= next - 2; j += 2)
                 if (!WithinChord(start, next, j, tolerance))
                     return {next - 2, false};
@@ -324,57 +421,55 @@ private:
     /// The sharpest turn among the line ends of one side between two serials.
     int SharpestEnd(int from, int to, int first)
     {
-        int best = from;
-        double bestAngle = std::numeric_limits<double>::max();
-        for (int m = from; m <= to && m < count; m += 2) {
-            const CDPoint& e = End(m);
-            int later = m + 2;
-            while (later < count && !(End(later).m_dArc > e.m_dArc))
-                later += 2;
-            int earlier = m - 2;
-            while (earlier >= first && !(End(earlier).m_dArc < e.m_dArc))
-                earlier -= 2;
-            const double angle = later < count && earlier >= first ? FoldedTurn(e, End(later), End(earlier)) : 0.0;
-            if (angle < bestAngle) {
-                bestAngle = angle;
-                best = m;
-            }
-        }
-        return best;
+        std::optional<SharpTurns>& turns = m_turns[from % 2];
+        if (!turns || turns->Threshold() != first)
+            turns.emplace(L, from % 2, first);
+        return turns->Sharpest(from, to);
     }
 
+    /// Merges each pair into the one before it while both lie less than `kDuplicatePair` from it; the lists are
+    /// closed up once, at the end.
     void MergeDuplicatePairs(int first)
     {
         std::vector<CDPoint>& a = *m_lists[0];
         std::vector<CDPoint>& b = *m_lists[1];
         if (a.size() <= 2 || b.size() <= 2)
             return;
-        for (std::size_t i = 0; i + 1 < a.size() && i + 1 < b.size();) {
-            if (!(PointDistance(a[i], a[i + 1]) < kDuplicatePair && PointDistance(b[i], b[i + 1]) < kDuplicatePair)
-                || IsHandle(a[i]) || IsHandle(a[i + 1]) || IsHandle(b[i]) || IsHandle(b[i + 1])) {
-                ++i;
+        const std::size_t n = std::min(a.size(), b.size());
+        std::size_t kept = 0;
+        for (std::size_t next = 1; next < n; ++next) {
+            if (!(PointDistance(a[kept], a[next]) < kDuplicatePair && PointDistance(b[kept], b[next]) < kDuplicatePair)
+                || IsHandle(a[kept]) || IsHandle(a[next]) || IsHandle(b[kept]) || IsHandle(b[next])) {
+                if (++kept != next) {
+                    a[kept] = a[next];
+                    b[kept] = b[next];
+                }
                 continue;
             }
-            for (std::vector<CDPoint>* list : m_lists) {
-                std::vector<CDPoint>& l = *list;
-                const int s0 = l[i].m_nSerial, s1 = l[i + 1].m_nSerial;
-                if (s0 < 0 || s1 < 0 || s0 >= count || s1 >= count)
-                    continue;
-                int chosen = 0;
-                if (l[i].m_nCorner == CDPoint::kCorner && l[i + 1].m_nCorner == CDPoint::kCorner) {
-                    chosen = SharpestEnd(s0, s1, first + (s0 % 2));
-                } else {
-                    chosen = (s0 + s1) / 2;
-                    if ((chosen - s0) % 2 != 0)
-                        chosen += 1;
-                }
-                chosen = std::min(chosen, count - 1);
-                l[i] = End(chosen);
-                l[i].m_nSerial = chosen;
-            }
-            a.erase(a.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            b.erase(b.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            MergePair(a[kept], a[next], first);
+            MergePair(b[kept], b[next], first);
         }
+        a.erase(a.begin() + static_cast<std::ptrdiff_t>(kept) + 1, a.begin() + static_cast<std::ptrdiff_t>(n));
+        b.erase(b.begin() + static_cast<std::ptrdiff_t>(kept) + 1, b.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+
+    /// Replaces `kept` by the line end that stands for it and `next` together.
+    void MergePair(CDPoint& kept, const CDPoint& next, int first)
+    {
+        const int s0 = kept.m_nSerial, s1 = next.m_nSerial;
+        if (s0 < 0 || s1 < 0 || s0 >= count || s1 >= count)
+            return;
+        int chosen = 0;
+        if (kept.m_nCorner == CDPoint::kCorner && next.m_nCorner == CDPoint::kCorner) {
+            chosen = SharpestEnd(s0, s1, first + (s0 % 2));
+        } else {
+            chosen = (s0 + s1) / 2;
+            if ((chosen - s0) % 2 != 0)
+                chosen += 1;
+        }
+        chosen = std::min(chosen, count - 1);
+        kept = End(chosen);
+        kept.m_nSerial = chosen;
     }
 
     static void CleanCorners(std::vector<CDPoint>& l)
@@ -481,6 +576,8 @@ private:
     std::vector<CDPoint>* m_lists[2];
     const ColumnProcessor* m_processor;
     const bool m_curve;
+    /// The turns of each parity's line ends, measured once the first merge asks for them.
+    std::optional<SharpTurns> m_turns[2];
 };
 
 void CColumnInterpreter::CollectSides(int first, int last, std::vector<CDPoint>& sideA, std::vector<CDPoint>& sideB,
