@@ -152,6 +152,13 @@ void CColumnInterpreter::AddGapBreaks(std::vector<int>& breaks) const
 void CColumnInterpreter::AddDivergenceBreaks(std::vector<int>& breaks) const
 {
     const double half = m_dWidth / 2.0;
+    const auto grows = [](const std::vector<CDPoint>& rail) {
+        for (std::size_t k = 0; k < rail.size(); ++k)
+            if (!std::isfinite(rail[k].m_dArc) || (k > 0 && rail[k].m_dArc < rail[k - 1].m_dArc))
+                return false;
+        return true;
+    };
+    const bool sortedRails = grows(m_aRailA) && grows(m_aRailB);
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         const int d = breaks[i], c = breaks[i + 1];
         if (d >= c)
@@ -160,18 +167,30 @@ void CColumnInterpreter::AddDivergenceBreaks(std::vector<int>& breaks) const
         const double spanB = Arc(m_aRailB, c) - Arc(m_aRailB, d);
         const auto fA = [&](int k) { return (Arc(m_aRailA, k) - Arc(m_aRailA, d)) / spanA; };
         const auto fB = [&](int k) { return (Arc(m_aRailB, k) - Arc(m_aRailB, d)) / spanB; };
-        for (int k = d; k < c; ++k) {
-            int h = k;
-            double lag = 0.0;
-            if (fA(k) > fB(k)) {
-                while (h > d && fA(h) > fB(k))
+        // On rails whose arcs only grow, the fractions only grow too, and the walk back is a search.
+        const bool searchA = sortedRails && spanA > 0.0, searchB = sortedRails && spanB > 0.0;
+        const auto lastNotPast = [&](const auto& f, bool search, int k, double x) {
+            if (!search) {
+                int h = k;
+                while (h > d && f(h) > x)
                     --h;
-                lag = Arc(m_aRailA, k) - Arc(m_aRailA, h);
-            } else {
-                while (h > d && fB(h) > fA(k))
-                    --h;
-                lag = Arc(m_aRailB, k) - Arc(m_aRailB, h);
+                return h;
             }
+            int low = d + 1, high = k + 1;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (f(middle) > x)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            return low - 1;
+        };
+        for (int k = d; k < c; ++k) {
+            const bool aAhead = fA(k) > fB(k);
+            int h = aAhead ? lastNotPast(fA, searchA, k, fB(k)) : lastNotPast(fB, searchB, k, fA(k));
+            const std::vector<CDPoint>& ahead = aAhead ? m_aRailA : m_aRailB;
+            const double lag = Arc(ahead, k) - Arc(ahead, h);
             if (!(lag > half))
                 continue;
             while (h + 1 < c - 1 && Arc(m_aRailB, h + 1) < Arc(m_aRailB, d) + half)
