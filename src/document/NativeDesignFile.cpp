@@ -21,6 +21,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "styles/DecorativeParams.h"
+#include "styles/FabricStyle.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -61,6 +62,8 @@ namespace {
 constexpr std::uint32_t ProjectSchema = 7;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
+/// The project's fabric style, in a chunk of its own; a project without one has none.
+constexpr const char* FabricStyleChunk = "fabs";
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
@@ -367,6 +370,33 @@ bool ReadOlderObjectStream(const std::vector<std::uint8_t>& stream, NativeProjec
     return true;
 }
 
+/// The project's fabric style, unless there is none or the version written for knows no fabric styles.
+void WriteFabricStyleChunk(CRiffListArchive& form, const NativeProject& project)
+{
+    if (!project.fabricStyle || CFabricStyle::classRecord.StoreSchema(form.GetDownRevIndex()) == NoSchema)
+        return;
+    CRiffChunkArchive chunk(form, FabricStyleChunk);
+    chunk.SetDownRevIndex(form.GetDownRevIndex());
+    chunk.WriteObject(project.fabricStyle.get());
+}
+
+/// A damaged fabric style costs the project its style, never the design.
+void ReadFabricStyleChunk(CRiffListArchive& form, NativeProject& project)
+{
+    if (!form.HasChunk(FabricStyleChunk))
+        return;
+    CRiffChunkArchive chunk(form, FabricStyleChunk);
+    if (chunk.GetLength() == 0)
+        return;
+    try {
+        std::unique_ptr<CFabricStyle> style(chunk.ReadOwnedObjectOf<CFabricStyle>());
+        if (style && style->Defaults)
+            project.fabricStyle = std::move(style);
+    } catch (const CArchiveException&) {
+        project.fabricStyle.reset();
+    }
+}
+
 void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, const std::vector<std::uint8_t>& status,
     const std::vector<std::uint8_t>& thumbnail, const CPrjDefaults* defaults)
 {
@@ -395,6 +425,7 @@ void WriteForm(CFile& file, const NativeProject& project, int downRevIndex, cons
             CRiffChunkArchive machine(form, MachineChunk);
             const_cast<NativeProject&>(project).machine.Serialize(machine);
         }
+        WriteFabricStyleChunk(form, project);
         form.Finish();
     }
     ar.Flush();
@@ -421,6 +452,7 @@ void ReadForm(CFile& file, NativeProject& project, std::unique_ptr<CPrjDefaults>
         CRiffChunkArchive machine(form, MachineChunk);
         project.machine.Serialize(machine);
     }
+    ReadFabricStyleChunk(form, project);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ class CCustomFactory;
 class CDesign;
 class CImage;
 class COutlines;
+class CFabricStyle;
 class CFile;
 class CPrjDefaults;
 class CRiffListArchive;
@@ -53,6 +54,8 @@ struct NativeProject {
     std::unique_ptr<CCustomFactory> carriedPatterns;
     /// What the multi-head machine sews the project with.
     CMachineSettings machine;
+    /// The fabric style the project was given, or null.
+    std::unique_ptr<CFabricStyle> fabricStyle;
 
     NativeProject();
     ~NativeProject();

@@ -21,6 +21,7 @@ class CActionOutlines;
 class CCmplxFill;
 class CDesign;
 class CExpandedAnalyzer;
+class CFabricStyle;
 class CGPColorComboData;
 class CGPColorLayer;
 class CGPValidColor;
@@ -58,6 +59,15 @@ enum class OpenResult {
 /// A design document: the designs of a project with their settings and palette, the selection and editing state,
 /// the undo list, and the native file it was read from. Every edit is an undo step on the document
 /// (CActionOutlines); observers hear of every change through numbered hints.
+/// Where a fabric style given to a document goes.
+namespace FabricStyleApply {
+/// Every object of the project, and the defaults.
+inline constexpr int kProject = 0;
+inline constexpr int kSelection = 1;
+/// Only the defaults, from which new objects start.
+inline constexpr int kNewObjects = 2;
+} // namespace FabricStyleApply
+
 class COru4Doc : public COru4DocInterface, public IGarmentDocument {
 public:
     /// Messages go to the given prompts, or to the program's current ones.
@@ -466,6 +476,18 @@ public:
     void SingleVectorCommand(const std::string& command);
     /// The tool ends when the selection no longer holds what it made; called as the bars show the selection.
     void UpdateSingleVectorTool();
+    /// The project's fabric style, or null: its values went to the objects the user chose when it was set.
+    CFabricStyle* GetFabricStyle() const { return m_project.fabricStyle.get(); }
+    /// Gives the project a copy of the style, or none, as one undo step, and applies its values by the apply type
+    /// in the profile ("Defaults"/"FabricStyleApplyType").
+    void SetFabricStyle(const CFabricStyle* style);
+    /// The same by a given apply type: `FabricStyleApply::kProject` gives the values to every object and to
+    /// the defaults, `kSelection` to the selected objects, `kNewObjects` only to the defaults new objects
+    /// start from.
+    void SetFabricStyle(const CFabricStyle* style, int applyType);
+    /// While the document shows its fabric styles page set, its pages edit a style, not the design.
+    bool IsFabricStylesMode() const { return m_bFabricStylesMode; }
+    void SetFabricStylesMode(bool on) { m_bFabricStylesMode = on; }
     /// The fabric style whose parameters converted objects take; empty or "*" for none.
     const std::string& GetConversionFabricStyle() const { return m_conversionFabricStyle; }
     void SetConversionFabricStyle(std::string name) { m_conversionFabricStyle = std::move(name); }
@@ -815,6 +837,7 @@ private:
     void ShowFound(COutlines* object, CExpandedPoint* stitch);
 
     friend class CActionMachineSettings;
+    friend class CActionFabricStyle;
     NativeProject m_project;
     std::unique_ptr<CPrjDefaults> m_pDefaults;
     CDesign* m_pCurrentDesign = nullptr;
@@ -862,6 +885,7 @@ private:
     std::unique_ptr<CVectorDigitizingWizard> m_pVectorWizard;
     int m_nWizardTool = 0;
     std::string m_conversionFabricStyle;
+    bool m_bFabricStylesMode = false;
     int m_nInputMode = 0;
     std::unique_ptr<CNextOrigin> m_pNextOrigin;
     ILetterKeeper* m_pLetterKeeper = nullptr;

@@ -349,6 +349,31 @@ void CActionPrjDefaults::Redo(COru4Doc& /*document*/)
     Restore(m_after);
 }
 
+CActionSteps::CActionSteps(int commandId, int textId, std::string text)
+{
+    m_nCommandId = commandId;
+    m_nTextId = textId;
+    m_text = std::move(text);
+}
+
+void CActionSteps::Add(std::unique_ptr<CAction> step)
+{
+    if (step)
+        m_steps.push_back(std::move(step));
+}
+
+void CActionSteps::Undo(COru4Doc& document)
+{
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+        (*step)->Undo(document);
+}
+
+void CActionSteps::Redo(COru4Doc& document)
+{
+    for (const auto& step : m_steps)
+        step->Redo(document);
+}
+
 CActionImage::CActionImage(COru4Doc& document, const CImage* /*picture*/)
     : CActionOutlines(document, ActionMode::Project)
 {

@@ -173,6 +173,19 @@ public:
     CActionDesign(COru4Doc& document, const CDesign* design);
 };
 
+/// One undo step made of several that go back together: undone from the last to the first, redone in order.
+class CActionSteps final : public CAction {
+public:
+    CActionSteps(int commandId, int textId, std::string text = {});
+    void Add(std::unique_ptr<CAction> step);
+    bool IsEmpty() const { return m_steps.empty(); }
+    void Undo(COru4Doc& document) override;
+    void Redo(COru4Doc& document) override;
+
+private:
+    std::vector<std::unique_ptr<CAction>> m_steps;
+};
+
 /// An undo step over a background picture, such as a move: the project with its pictures is recorded around it.
 class CActionImage : public CActionOutlines {
 public:

@@ -8,6 +8,8 @@
 #include "styles/PrjDefaults.h"
 #include "styles/StyleNames.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -29,6 +31,13 @@ CObject* CreateLetteringStyles()
 CObject* CreateFabricStyle()
 {
     return new CFabricStyle();
+}
+
+/// Whether the file name is a style name followed by the style extension.
+bool IsStyleFileName(const std::string& file)
+{
+    const std::string_view extension = kFabricExtension;
+    return file.size() > extension.size() && file.ends_with(extension);
 }
 
 std::string OverwriteQuestion(const std::string& name)
@@ -60,6 +69,35 @@ const CRuntimeClass CFabricStyle::classRecord{"CFabricStyle", VersionableSchema 
 std::filesystem::path FabricStyleFolder()
 {
     return UserDataFolder() / kFabricFolder;
+}
+
+std::vector<FabricStyleEntry> LoadFabricStyles()
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FabricStyleFolder(), error)) {
+        std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && IsStyleFileName(file))
+            files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<FabricStyleEntry> styles;
+    styles.reserve(files.size());
+    for (const std::string& file : files) {
+        FabricStyleEntry& entry = styles.emplace_back();
+        entry.fileName = file.substr(0, file.rfind('.'));
+        entry.style = std::make_unique<CFabricStyle>(nullptr);
+        entry.style->LoadFabricFile(entry.fileName);
+    }
+    return styles;
+}
+
+bool DeleteFabricStyleFile(const std::string& name)
+{
+    if (!IsPlainStyleName(name))
+        return false;
+    std::error_code error;
+    return std::filesystem::remove(FabricStyleFolder() / (name + kFabricExtension), error);
 }
 
 CLetteringStyles::CLetteringStyles() = default;

@@ -135,4 +135,16 @@ private:
 /// The folder of the user's fabric styles.
 std::filesystem::path FabricStyleFolder();
 
+/// One style file of the fabric style folder, read: the file's name without its extension, and the style.
+struct FabricStyleEntry {
+    std::string fileName;
+    std::unique_ptr<CFabricStyle> style;
+};
+
+/// Every ".FAB" file of the fabric style folder, in the order of their names, each read into a style of its own.
+/// A file that cannot be read still has its entry: a new style with an empty name.
+std::vector<FabricStyleEntry> LoadFabricStyles();
+/// Removes the file of the style of that name; false when there is none or it stays.
+bool DeleteFabricStyleFile(const std::string& name);
+
 } // namespace corvantia

@@ -28,35 +28,6 @@ constexpr int kRestoredColors = 148;
 /// Bit of the fill flags that a decorative fill's own flag switches.
 constexpr int kDecorativeFillFlagBit = 0x20;
 
-/// The restore as one step: the defaults (the document's and the application's) and the objects go back and
-/// forth together.
-class CFactoryRestoreStep final : public CAction {
-public:
-    CFactoryRestoreStep(std::unique_ptr<CActionPrjDefaults> defaults, std::unique_ptr<CActionOutlines> objects,
-        int commandId, int textId)
-        : m_defaults(std::move(defaults)), m_objects(std::move(objects))
-    {
-        m_nCommandId = commandId;
-        m_nTextId = textId;
-    }
-    void Undo(COru4Doc& document) override
-    {
-        if (m_objects)
-            m_objects->Undo(document);
-        m_defaults->Undo(document);
-    }
-    void Redo(COru4Doc& document) override
-    {
-        m_defaults->Redo(document);
-        if (m_objects)
-            m_objects->Redo(document);
-    }
-
-private:
-    std::unique_ptr<CActionPrjDefaults> m_defaults;
-    std::unique_ptr<CActionOutlines> m_objects;
-};
-
 struct BoxText {
     std::int32_t CFactoryDfltsDlg::*member;
     const char* text;
@@ -277,8 +248,10 @@ void CFactoryDfltsDlg::OnOK()
             objectsStep.reset();
         else
             objectsStep->Commit(HintAll, kStitchesChangeCommand, kRestoreTextId);
-        document.AddUndoAction(std::make_unique<CFactoryRestoreStep>(
-            std::move(defaultsStep), std::move(objectsStep), kStitchesChangeCommand, kRestoreTextId));
+        auto step = std::make_unique<CActionSteps>(kStitchesChangeCommand, kRestoreTextId);
+        step->Add(std::move(defaultsStep));
+        step->Add(std::move(objectsStep));
+        document.AddUndoAction(std::move(step));
         document.SetModifiedFlag(true);
         document.UpdateDesign();
         document.UpdateViews(nullptr, HintAll);

@@ -85,6 +85,10 @@ constexpr std::array kCommands = {
         ProjectProperties, "Edit the settings of the whole project\nProject", "Project...", None, A::NeedsDocument},
     CommandEntry{UserStyles, "Apply, create and edit the stored user styles\nUser Styles", "&User Styles...", None,
         A::NeedsDocument},
+    CommandEntry{FabricStyles, "Save, delete and apply the fabric styles of the stitch parameters\nEdit Fabric Style",
+        "Fabric Styles...", None, A::NeedsDocument},
+    CommandEntry{ViewFabricStyleBar, "Show or hide the fabric style bar\nFabric Style Toolbar", "&Fabric Style Toolbar",
+        None, A::NeedsDocument, true},
     CommandEntry{DesignNotes, "Write notes that are kept with the design\nNotes", "Design &Notes", None,
         A::NeedsDocument, false, "corvantia:design-notes"},
     CommandEntry{

@@ -32,6 +32,8 @@ enum class CommandId : int {
     ChangeColor = 46425,
     ProjectProperties = 46426,
     UserStyles = 33573,
+    FabricStyles = 46051,
+    ViewFabricStyleBar = 46052,
     FactoryDefaults = 33572,
     DesignNotes = 33415,
     DeleteNotes = 46026,

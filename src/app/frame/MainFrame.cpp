@@ -48,6 +48,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
+#include "styles/FabricStyle.h"
 #include "styles/PrjDefaults.h"
 
 #include <QAction>
@@ -214,9 +215,11 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     m_actions->Fill(edit,
         {Id(EditUndo), Id(EditRedo), 0, Id(EditCut), Id(EditCopy), Id(EditPaste), Id(EditDelete), 0, Id(EditSelectAll),
-            Id(CustomSelect), Id(EditFind), Id(EditProperties), Id(ProjectProperties), Id(UserStyles),
+            Id(CustomSelect), Id(EditFind), Id(EditProperties), Id(ProjectProperties), Id(UserStyles), Id(FabricStyles),
             Id(StepAndRepeat), 0, Id(SaveCustomShape), Id(RenameCustomShape), 0, Id(NextElement), Id(PreviousElement),
             0, Id(EditGroup), Id(EditUngroup)});
+
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::UpdateFabricStyleCommands);
 
     QMenu* insert = menuBar()->addMenu(tr("&Insert"));
     m_actions->Fill(insert,
@@ -243,9 +246,10 @@ void CMainFrame::CreateMenus()
     m_toolbarsMenu = toolbars;
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     connect(toolbars, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
+    connect(toolbars, &QMenu::aboutToShow, this, &CMainFrame::UpdateFabricStyleCommands);
     m_actions->Fill(toolbars,
         {Id(ViewStandardBar), Id(ViewViewBar), Id(ViewObjectBar), Id(ViewInputBar), Id(ViewMiniPaletteBar),
-            Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar)});
+            Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar), Id(ViewFabricStyleBar)});
     QMenu* projectViews = view->addMenu(tr("&Project Views"));
     m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
     m_actions->Fill(view,
@@ -430,6 +434,7 @@ void CMainFrame::CreateControlBars()
     });
     CCrossStitchWalk::SetTool(m_crossStitchBar);
     CreateAlphabetEditorBar();
+    CreateFabricStyleBar();
     statusBar()->hide();
 }
 
@@ -501,6 +506,7 @@ void CMainFrame::ConnectCommands()
     ConnectBarToggle(Id(ViewPropertyBar), ToolBar(kContextBarId));
     ConnectBarToggle(Id(ViewInputBar), ToolBar(kInputBarId));
     ConnectBarToggle(Id(ViewZoomBar), ToolBar(kZoomBarId));
+    ConnectBarToggle(Id(ViewFabricStyleBar), ToolBar(kFabricStyleBarId));
     ConnectBarToggle(Id(ViewProjectBar), DockBar(kProjectBarId));
     ConnectBarToggle(Id(ViewStitchesBar), DockBar(kStitchesBarId));
     ConnectBarToggle(Id(ViewStatusBar), statusBar());
@@ -764,9 +770,11 @@ void CMainFrame::RestoreBarLayout()
     } else if (QDockWidget* stitches = DockBar(kStitchesBarId)) {
         stitches->hide();
     }
-    // The alphabet editor opens only on request.
+    // The alphabet editor and the fabric-style bar open only on request.
     if (m_alphabetBar)
         m_alphabetBar->hide();
+    if (QToolBar* fabricStyles = ToolBar(kFabricStyleBarId))
+        fabricStyles->hide();
 }
 
 void CMainFrame::SaveBarLayout()

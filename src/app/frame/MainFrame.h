@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QMdiArea;
 class QAction;
 class QDockWidget;
@@ -29,6 +30,7 @@ namespace corvantia {
 
 class COru4App;
 class COru4Doc;
+class CFabricStyle;
 class CDigitizingTablet;
 class CDynamicStatusBar;
 class CDynamicInputBar;
@@ -148,6 +150,27 @@ public:
     void NotifyBarsOfDocument(COru4DocInterface* document, bool closing);
     /// Tells the bars that want it that a document was activated or is going away (closing).
     void NotifyDocumentChange(COru4Doc* document, bool closing);
+    /// Makes the fabric-style bar with its box and its button, hidden; offered only when fabric styles are.
+    void CreateFabricStyleBar();
+
+    // The fabric-style bar (MainFrameFabricStyles.cpp): a box of the styles in the fabric style folder, the first
+    // entry standing for none, whose choice the active design takes.
+    /// The control number of the bar and of its box.
+    static constexpr int kFabricStyleBarId = 941;
+    static constexpr int kFabricStyleBoxId = 4061;
+    /// Whether the program offers fabric styles: "Settings"/"FabricStyles" is not 0.
+    bool FabricStylesEnabled();
+    /// Shows "Fabric Styles..." and the bar's entry in View/Toolbars only while fabric styles are offered; the
+    /// menus ask each time they open.
+    void UpdateFabricStyleCommands();
+    /// Empties the box and fills it again from the folder, then selects the active design's style.
+    void FillFabricStyleList();
+    void ReloadFabricStyles() { FillFabricStyleList(); }
+    /// While the bar is shown, the box shows the active design's style, or the first entry without one.
+    void SelectDocumentFabricStyle();
+    /// Deletes the style's file and, when it went, fills the box again.
+    bool DeleteFabricStyleFile(const CFabricStyle& style);
+    QComboBox* FabricStyleBox() const { return m_fabricStyleBox; }
 
     /// Tools/Alphabet Editor: hides the editor's bar, its letter editing ended, when it is shown; otherwise shows
     /// it and opens the alphabet last edited.
@@ -296,6 +319,9 @@ private:
     QDockWidget* m_alphabetBar = nullptr;
     CAlphEditView* m_alphabetEditor = nullptr;
     bool m_bAlphabetEditorShown = false;
+    QComboBox* m_fabricStyleBox = nullptr;
+    /// The styles of the box's entries after the first, in its order.
+    std::vector<std::unique_ptr<CFabricStyle>> m_fabricStyleList;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, CSizingTabCtrlBar*> m_dockBars;
     std::vector<std::pair<QAction*, QWidget*>> m_barToggles;

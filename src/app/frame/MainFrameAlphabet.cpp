@@ -64,6 +64,7 @@ void CMainFrame::NotifyDocumentChange(COru4Doc* document, bool closing)
 {
     if (m_alphabetEditor)
         m_alphabetEditor->OnDocumentChange(closing, document);
+    SelectDocumentFabricStyle();
 }
 
 COru4Doc* CMainFrame::NewLetterDocument()

@@ -23,6 +23,8 @@ QStringList Names(const std::vector<std::string>& names)
     return list;
 }
 
+} // namespace
+
 QStringList OldestAlphabets(const std::filesystem::path& folder)
 {
     FillAlpAlphabetMap(&folder, {});
@@ -35,8 +37,6 @@ QStringList OldestAlphabets(const std::filesystem::path& folder)
     names.sort(Qt::CaseInsensitive);
     return names;
 }
-
-} // namespace
 
 QStringList TrueTypeFonts()
 {

@@ -9,6 +9,8 @@ namespace corvantia {
 
 /// The installed fonts that letters can be made from: the font section of the alphabet box.
 QStringList TrueTypeFonts();
+/// The alphabets of the oldest form in the folder, sorted by name.
+QStringList OldestAlphabets(const std::filesystem::path& folder);
 
 /// The alphabet and font box: the OFA alphabets, the TrueType-mapped alphabets and the alphabets of the oldest
 /// form of an alphabet folder, then the installed TrueType fonts, each section sorted by name and set apart from

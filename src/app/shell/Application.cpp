@@ -583,6 +583,14 @@ void COru4App::InstallDesignDocuments()
     m_mainFrame->Actions().Action(CommandId::ProjectProperties)->setVisible(true);
     ConnectDesignNotes(m_mainFrame->Actions(), *documents, m_mainFrame.get());
     ConnectUserStyles(m_mainFrame->Actions(), *documents, *properties, m_mainFrame.get());
+    // The list of styles may have changed on the pages; the frame's box is filled again.
+    m_mainFrame->Actions().OnTriggered(CommandId::FabricStyles, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            OpenFabricStyles(active->Document(), m_mainFrame.get());
+            m_mainFrame->ReloadFabricStyles();
+            active->RefreshTitle();
+        }
+    });
     m_mainFrame->Actions().OnTriggered(CommandId::FactoryDefaults, [this, designs = documents.get()] {
         if (CDesignDocument* active = designs->ActiveDesign()) {
             COru4Doc& document = active->Document();

@@ -155,6 +155,8 @@ bool COru4VisualObjPropPage::OnSetActive()
 {
     if (!COru4PropertyPage::OnSetActive())
         return false;
+    // A read-only page disables itself: its controls keep their own enabling for when it is editable again.
+    setEnabled(m_editable);
     if (m_bActivated)
         return true;
     LoadValues();
@@ -165,9 +167,26 @@ bool COru4VisualObjPropPage::OnSetActive()
 
 bool COru4VisualObjPropPage::OnApply()
 {
+    // In the fabric styles' set the values belong to the style, which that page saves and hands to the
+    // document; the page keeps its modified state for it to see.
+    if (PageContext().fabricStyles)
+        return true;
     if (!ApplyValues())
         return false;
     return COru4PropertyPage::OnApply();
+}
+
+void COru4VisualObjPropPage::LoadFromStyle(CPrjDefaults& defaults)
+{
+    CPageContext& context = PageContext();
+    CPrjDefaults* const contextDefaults = context.defaults;
+    context.defaults = &defaults;
+    LoadFromDefaults();
+    context.defaults = contextDefaults;
+    m_bActivated = true;
+    UpdateData(false);
+    m_nModified = kUnmodified;
+    NotifySheet();
 }
 
 void COru4VisualObjPropPage::OnSaveAsDefault()

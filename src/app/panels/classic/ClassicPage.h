@@ -95,6 +95,16 @@ public:
     bool GetContextRect(CRect2D& rect) const override { return CObjectPageCore::GetContextRect(rect); }
     /// Moves the controls into the values and stores them into the application's and the context's defaults.
     virtual void OnSaveAsDefault();
+
+    /// Makes the page's controls editable or read-only from its next activation on.
+    void SetEditable(bool editable) { m_editable = editable; }
+    bool IsEditable() const { return m_editable; }
+    /// Loads the values from a defaults record in place of the context's, and shows them; the page counts as
+    /// loaded and unmodified.
+    void LoadFromStyle(CPrjDefaults& defaults);
+
+private:
+    bool m_editable = true;
 };
 
 /// The defaults record that Save As Default writes besides the document's; the program sets it.

@@ -36,6 +36,9 @@ public:
     void StoreToObject(COutlines& object) override;
     bool UpdateData(bool save) override;
     void SetEffectsFlag(bool on) override;
+    /// The fabric styles page shows a style's column values on the page.
+    void LoadFromRecord(CPrjDefaults& defaults) { LoadFromStyle(defaults); }
+    void SetControlsEnabled(bool enabled) { SetEditable(enabled); }
 
     const CColumnValues& Values() const { return m_values; }
     QComboBox& TypeList() const { return *m_type; }

@@ -2,6 +2,7 @@
 
 #include "app/panels/classic/ClassicPage.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
 
 #include <map>
@@ -72,6 +73,7 @@ PreparedPageSet PreparePropertyPages(const ClassicPageSet& set)
     SetPageContext(set.mode, set.document, set.defaults, set.givenObject);
     PageContext().selectedPoint = set.selectedPoint;
     PageContext().pictures = set.pictures;
+    PageContext().fabricStyles = set.document && set.document->IsFabricStylesMode();
     PreparedPageSet prepared;
     int startIndex = 0;
     for (std::uint64_t id : RequestedIds(set)) {

@@ -678,6 +678,9 @@ bool CTavorSettingsProp::EditThreadType(int row)
 bool CTavorSettingsProp::OnApply()
 {
     UpdateData(true);
+    // A fabric style's values go into the style when the fabric styles page saves it; it sees them modified.
+    if (EditsFabricStyle())
+        return true;
     COru4Doc* document = GetDocument();
     if (document && !EditsFabricStyle()) {
         CMachineSettings settings = document->GetMachineSettings();

@@ -8,6 +8,7 @@
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/DigitizePtProp.h"
 #include "app/panels/classic/DsgnGeneralProp.h"
+#include "app/panels/classic/FabricStylesProp.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/GridProp.h"
 #include "app/panels/classic/GridSnapProp.h"
@@ -108,6 +109,11 @@ constexpr const char* kProjectCaption = "Project";
 /// The set of Design Notes: the project settings and the grid beside the notes, which it opens on.
 constexpr const char* kNotesCaption = "View";
 constexpr const char* kColorCaption = "Color";
+constexpr const char* kFabricStylesCaption = "Fabric Styles";
+constexpr int kFabricStylesCommand = 46051;
+/// The pages whose values a fabric style keeps: stitch, column, fill, lettering, lock and the multi-head machine.
+constexpr auto kFabricStylePages = static_cast<std::uint32_t>(CStitchProp::kPageId | CColumnProp::kPageId
+    | CFillProp::kPageId | CLetteringProp::kPageId | CLockStitchProp::kPageId | CTavorSettingsProp::kPageId);
 /// The colour selection, options and background pages.
 constexpr std::uint32_t kColorPagesLow = 0x1018000;
 constexpr auto kNotesPagesLow = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CGridProp::kPageId);
@@ -190,6 +196,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
         RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
         RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
+        RegisterClassicPage(CFabricStylesProp::kPageId, [] { return std::make_unique<CFabricStylesProp>(); });
     });
 }
 
@@ -269,6 +276,26 @@ ClassicPageSet ProjectPageSet(COru4Doc& document)
     set.mode = PageMode::kAllDesigns;
     set.document = &document;
     return set;
+}
+
+ClassicPageSet FabricStylesPageSet(COru4Doc& document)
+{
+    ClassicPageSet set;
+    set.caption = kFabricStylesCaption;
+    set.pagesLow = kFabricStylePages;
+    set.pagesHigh = static_cast<std::uint32_t>(CFabricStylesProp::kPageId >> 32);
+    // The pages load from the defaults and store nothing of their own: their values go into the style.
+    set.mode = PageMode::kDefaults;
+    set.document = &document;
+    set.startPageId = CFabricStylesProp::kPageId;
+    return set;
+}
+
+void OpenFabricStyles(COru4Doc& document, QWidget* parent)
+{
+    document.SetFabricStylesMode(true);
+    OpenPageSet(kFabricStylesCommand, FabricStylesPageSet(document), parent);
+    document.SetFabricStylesMode(false);
 }
 
 ClassicPageSet DesignNotesPageSet(COru4Doc& document)

@@ -32,6 +32,12 @@ std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoin
 /// design's objects.
 ClassicPageSet ProjectPageSet(COru4Doc& document);
 
+/// The pages of "Fabric Styles...": the fabric styles page, shown first, beside the pages whose values a fabric
+/// style keeps. They edit the style; the document takes it on Apply.
+ClassicPageSet FabricStylesPageSet(COru4Doc& document);
+/// Runs that set with the document in its fabric styles mode for the time it is open.
+void OpenFabricStyles(COru4Doc& document, QWidget* parent);
+
 /// The pages of Design Notes: the design's notes, shown first, beside the project settings and the grid.
 ClassicPageSet DesignNotesPageSet(COru4Doc& document);
 
