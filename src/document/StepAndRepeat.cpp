@@ -6,9 +6,11 @@
 #include "hoops/HoopDatabase.h"
 #include "hoops/model/Hoop.h"
 #include "hoops/tables/HoopTables.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
@@ -54,6 +56,38 @@ std::vector<CDesign*> RepeatedDesigns(const COru4Doc& document, CDesign* only)
     for (const auto& design : document.Designs())
         designs.push_back(design.get());
     return designs;
+}
+
+/// Where the design holds the lettering whose names its copies take, or -1: the document's active lettering
+/// when it is one of the design's objects and has names chosen.
+int NamesLetteringIndex(const COru4Doc& document, const CDesign& design)
+{
+    const CLettering* active = document.FindActiveLettering();
+    if (!active || active->GetGroupNames().SelectedNames.empty())
+        return -1;
+    return design.IndexOfChild(active);
+}
+
+std::unique_ptr<CDesign> CopyOf(const CDesign& source)
+{
+    std::unique_ptr<COutlines> made = source.Clone();
+    if (!dynamic_cast<CDesign*>(made.get()))
+        return nullptr;
+    return std::unique_ptr<CDesign>(static_cast<CDesign*>(made.release()));
+}
+
+/// The copy's lettering sews the name and is no longer the one whose names the copies go through.
+void GiveName(CDesign& copy, int letteringIndex, const std::string& name)
+{
+    auto* lettering = dynamic_cast<CLettering*>(copy.GetChild(letteringIndex));
+    if (!lettering)
+        return;
+    CGroupNamesParams names = lettering->GetGroupNames();
+    names.Enable = 0;
+    lettering->SetGroupNames(names);
+    lettering->SetText(Utf8ToUtf16Replacing(name));
+    lettering->RebuildLetters();
+    lettering->GenerateStitches(1);
 }
 
 } // namespace
@@ -200,31 +234,52 @@ void CStepAndRepeat::Apply(const StepRepeatLayout& layout)
         return;
     auto action = std::make_unique<CActionOutlines>(m_document, ActionMode::Project);
     m_document.ClearSelection();
+    // The names run on from design to design.
+    std::size_t nameCount = 0;
     for (CDesign* design : RepeatedDesigns(m_document, layout.design))
-        PlaceCopies(*design, layout);
+        PlaceCopies(*design, layout, nameCount);
     m_document.Commit(std::move(action), HintReplacedElements, 0);
     m_document.UpdateViews(nullptr, HintObjectFocused);
 }
 
-void CStepAndRepeat::PlaceCopies(CDesign& source, const StepRepeatLayout& layout)
+void CStepAndRepeat::PlaceCopies(CDesign& source, const StepRepeatLayout& layout, std::size_t& nameCount)
 {
-    // Copies are made of the source as it stood, before it moves into its own cell.
+    const int letteringIndex = NamesLetteringIndex(m_document, source);
+    const bool withNames = letteringIndex >= 0;
+    std::vector<std::string> names;
+    if (withNames) {
+        const CGroupNamesParams& list = static_cast<CLettering*>(source.GetChild(letteringIndex))->GetGroupNames();
+        for (const std::string& entry : list.SelectedNames)
+            names.push_back(CGroupNamesParams::GetName(entry, list.NameOutputMode));
+    }
+    // Copies are made of the source as it stood, before it moves into its own cell. With names the first cell
+    // is a copy too, whose objects then become the source's.
+    std::unique_ptr<CDesign> firstCell;
     std::vector<std::unique_ptr<CDesign>> copies;
     for (int row = 1; row <= layout.rows; ++row)
         for (int column = 1; column <= layout.columns; ++column) {
             const std::optional<CPoint2D> offset = layout.CopyOffset(row, column);
-            if (!offset || (row == 1 && column == 1))
+            const bool first = row == 1 && column == 1;
+            if (!offset || (first && !withNames))
                 continue;
-            std::unique_ptr<COutlines> made = source.Clone();
-            auto* design = dynamic_cast<CDesign*>(made.get());
-            if (!design)
+            std::unique_ptr<CDesign> copy = CopyOf(source);
+            if (!copy)
                 continue;
-            made.release();
-            copies.emplace_back(design);
-            design->MoveChildren(std::round(offset->x), std::round(offset->y));
+            if (withNames)
+                GiveName(*copy, letteringIndex, names[nameCount++ % names.size()]);
+            copy->MoveChildren(std::round(offset->x), std::round(offset->y));
+            if (first)
+                firstCell = std::move(copy);
+            else
+                copies.push_back(std::move(copy));
         }
-    if (const std::optional<CPoint2D> own = layout.CopyOffset(1, 1))
+    if (firstCell) {
+        source.DeleteChildren();
+        while (firstCell->GetChildCount() > 0)
+            source.AddChild(firstCell->TakeChild(firstCell->GetChild(0)));
+    } else if (const std::optional<CPoint2D> own = layout.CopyOffset(1, 1)) {
         source.MoveChildren(std::round(own->x), std::round(own->y));
+    }
     // Each copy goes in after the one before, so the document's order snakes through the grid.
     m_document.SetCurrentDesign(&source);
     for (std::unique_ptr<CDesign>& copy : copies)

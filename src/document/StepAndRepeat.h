@@ -2,6 +2,7 @@
 
 #include "geometry/points/Point2D.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -42,7 +43,8 @@ struct StepRepeatField {
 };
 
 /// Step and repeat: proposes the largest grid of copies of the current design (or of every design) that fits the
-/// project's hoop, and lays the copies out as one undo step.
+/// project's hoop, and lays the copies out as one undo step. When the design holds the lettering of the chosen
+/// names, each copy sews the next name.
 class CStepAndRepeat {
 public:
     /// The spaces are gaps between copies, or distances from centre to centre.
@@ -83,7 +85,9 @@ public:
 private:
     int Width() const { return m_maxX - m_minX; }
     int Height() const { return m_maxY - m_minY; }
-    void PlaceCopies(CDesign& source, const StepRepeatLayout& layout);
+    /// Places the copies of one design; a design holding the active lettering gives each copy the next of its
+    /// chosen names, counted on from `nameCount`.
+    void PlaceCopies(CDesign& source, const StepRepeatLayout& layout, std::size_t& nameCount);
 
     COru4Doc& m_document;
     int m_minX = 0;

@@ -1,10 +1,17 @@
 #include "DocumentFixtures.h"
 
 #include "document/StepAndRepeat.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/units/Measurements.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +102,50 @@ TEST_F(StepAndRepeat, TheHoopFitPrefersMoreCopiesInOneColumnToTwoInARow)
     const StepRepeatLayout layout = repeat.BuildLayout();
     EXPECT_EQ(layout.offsetX, -50);
     EXPECT_EQ(layout.offsetY, 50);
+}
+
+TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
+{
+    TempFolder folder;
+    CPrjDefaults defaults;
+    ASSERT_TRUE(WriteFixtureAlphabet(folder.Path() / "Fixture.ofa", defaults));
+    CAlphabetMap map(folder.Path());
+    CAlphabetLetterSource source(map);
+    ScopedLetterSource letters(source);
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = "Fixture";
+    alphabet.AlphabetType = CAlphabetMap::ofaType;
+    lettering->SetAlphabet(alphabet, false);
+    lettering->SetHeight(100);
+    lettering->SetText(u"ACE");
+    CGroupNamesParams names;
+    names.Enable = 1;
+    names.SelectedNames = {"ACE", "CAE", "EAC"};
+    lettering->SetGroupNames(names);
+    lettering->RebuildLetters();
+    lettering->GenerateStitches(1);
+    document.GetDesign(0)->AddChild(std::move(lettering));
+    ASSERT_NE(document.FindActiveLettering(), nullptr);
+
+    StepRepeatLayout layout;
+    layout.columns = layout.rows = 2;
+    layout.columnPitch = layout.rowPitch = 400;
+    CStepAndRepeat(document).Apply(layout);
+
+    std::vector<std::string> texts;
+    for (const auto& design : document.Designs()) {
+        const auto* copy = dynamic_cast<const CLettering*>(design->GetChild(1));
+        ASSERT_NE(copy, nullptr);
+        texts.push_back(Utf16ToUtf8(copy->GetText()));
+        EXPECT_EQ(copy->GetGroupNames().Enable, 0) << "each copy sews its own name";
+        EXPECT_GT(copy->GetStitchCount(), 0);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"ACE", "CAE", "EAC", "ACE"}));
+    EXPECT_EQ(document.FindActiveLettering(), nullptr);
+    document.Undo();
+    ASSERT_EQ(document.GetDesignCount(), 1);
+    EXPECT_NE(document.FindActiveLettering(), nullptr);
 }
 
 } // namespace
