@@ -1,5 +1,6 @@
 #include "app/panels/classic/FabricStylesProp.h"
 
+#include "app/frame/MainFrame.h"
 #include "app/panels/CustComboBox.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/FillProp.h"
@@ -7,6 +8,7 @@
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/StitchProp.h"
 #include "app/panels/classic/TavorSettingsProp.h"
+#include "app/shell/Application.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/LetteringValues.h"
 #include "lettering/alphabets/AlphabetFiles.h"
@@ -409,7 +411,12 @@ void CFabricStylesProp::OnDelete()
     const CFabricStyle* chosen = EntryStyle(position);
     if (!chosen)
         return;
-    DeleteFabricStyleFile(chosen->GetName());
+    // The main window's box loses the style with its file; without the window only the file goes.
+    COru4App* app = COru4App::Instance();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+        frame->DeleteFabricStyleFile(*chosen);
+    else
+        DeleteFabricStyleFile(chosen->GetName());
     m_pStyle = nullptr;
     EmptyStyleBox();
     FillStyleBox();
