@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace corvantia::testing {
 namespace {
 
@@ -143,6 +145,8 @@ TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"ACE", "CAE", "EAC", "ACE"}));
     EXPECT_EQ(document.FindActiveLettering(), nullptr);
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.SaveDesignImage(std::filesystem::path(folder) / "step-repeat-names.png");
     document.Undo();
     ASSERT_EQ(document.GetDesignCount(), 1);
     EXPECT_NE(document.FindActiveLettering(), nullptr);
