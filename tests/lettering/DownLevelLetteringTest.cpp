@@ -64,6 +64,20 @@ protected:
         return std::unique_ptr<CDesign>(load.ReadOwnedObjectOf<CDesign>());
     }
 
+    /// The design written in the current layout and read back.
+    static std::unique_ptr<CDesign> Reopened(const CDesign& design)
+    {
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            store.WriteObject(&design);
+            store.Flush();
+        }
+        CMemFile readBack(file.Detach());
+        CArchive load(&readBack, CArchive::load);
+        return std::unique_ptr<CDesign>(load.ReadOwnedObjectOf<CDesign>());
+    }
+
     static CLettering* LetteringOf(const CDesign* design)
     {
         if (!design || design->Children().size() != 1)
@@ -355,6 +369,61 @@ TEST_F(DownLevelLettering, TheOldestLayoutsSewAColumnEnteredInsideItAsPieces)
     ASSERT_EQ(pieces->m_letters.size(), 1u);
     EXPECT_EQ(whole->m_letters[0]->Objects().size(), Letters(*lettering)[0]->GetObjects().size());
     EXPECT_GT(pieces->m_letters[0]->Objects().size(), whole->m_letters[0]->Objects().size());
+}
+
+/// The box of the lettering, its larger y on top.
+CRect2D UprightBox(CLettering& lettering)
+{
+    CRect2D box;
+    if (!lettering.GetBoundingRect(box, 0))
+        return {};
+    return {std::min(box.left, box.right), std::max(box.left, box.right), std::max(box.top, box.bottom),
+        std::min(box.top, box.bottom)};
+}
+
+void ExpectSameBox(const CRect2D& box, const CRect2D& expected, double tolerance, const char* after)
+{
+    SCOPED_TRACE(after);
+    EXPECT_NEAR(box.left, expected.left, tolerance);
+    EXPECT_NEAR(box.right, expected.right, tolerance);
+    EXPECT_NEAR(box.top, expected.top, tolerance);
+    EXPECT_NEAR(box.bottom, expected.bottom, tolerance);
+}
+
+// A lettering read from a file of an older version holds letters that the older layout placed; its own layout
+// must place them again at the same size and in the same place, whether it was turned or not.
+TEST_F(DownLevelLettering, AnOlderLetteringKeepsItsSizeAndPlaceThroughItsLayoutsAndSaves)
+{
+    for (const double rotation : {0.0, 0.5}) {
+        SCOPED_TRACE(rotation);
+        CAffineTransformation move;
+        move.Translate(300, -200);
+        auto lettering = FontLettering(u"HIH", rotation);
+        lettering->Transform(move, 0);
+        const CRect2D before = UprightBox(*lettering);
+        auto retyped = FontLettering(u"HIHI", rotation);
+        retyped->Transform(move, 0);
+
+        const std::unique_ptr<CDesign> read = SavedForOlderVersion(std::move(lettering), kLastOlderLayoutVersion);
+        CLettering* back = LetteringOf(read.get());
+        ASSERT_NE(back, nullptr);
+        ExpectSameBox(UprightBox(*back), before, 1.0, "read");
+        back->KernAndConnectLetters();
+        ExpectSameBox(UprightBox(*back), before, 1.0, "laid out");
+        back->SetHeight(200.0);
+        back->SetSlantAngle(0.0);
+        ExpectSameBox(UprightBox(*back), before, 1.0, "its own height given again");
+
+        const std::unique_ptr<CDesign> reopened = Reopened(*read);
+        CLettering* again = LetteringOf(reopened.get());
+        ASSERT_NE(again, nullptr);
+        again->KernAndConnectLetters();
+        ExpectSameBox(UprightBox(*again), before, 1.0, "saved and reopened");
+
+        // New text stands where the old text stood, at the size of a new lettering.
+        again->SetText(u"HIHI");
+        ExpectSameBox(UprightBox(*again), UprightBox(*retyped), 2.0, "retyped");
+    }
 }
 
 } // namespace

@@ -65,6 +65,29 @@ void CLetter::AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects
     MeasureLetterBox();
 }
 
+void CLetter::TakeOwnSpace(const CAffineTransformation& placement)
+{
+    DropBend();
+    m_placement = placement;
+    m_scaleX = placement.GetScaleX();
+    m_scaleY = placement.GetScaleY();
+    m_rotation = placement.GetRotation();
+    CAffineTransformation back = placement;
+    back.Invert();
+    std::vector<std::unique_ptr<COutlines>> own;
+    CopyObjectList(own, m_objects, false);
+    for (auto& object : own)
+        object->Transform(back, 0);
+    const LetterBounds bounds = MeasureOutlines(own);
+    m_letterBox = bounds.Any() ? bounds.Rect() : CRect2D();
+}
+
+void CLetter::ReplacePlacedObjects(std::vector<std::unique_ptr<COutlines>> objects)
+{
+    DropBend();
+    m_objects = std::move(objects);
+}
+
 void CLetter::TakeObjects(std::vector<std::unique_ptr<COutlines>> objects)
 {
     m_objects = std::move(objects);

@@ -75,6 +75,12 @@ public:
     std::vector<std::unique_ptr<COutlines>> ReleaseObjects();
     /// Takes objects that are already placed in the design, as a letter of an older lettering holds them.
     void AdoptPlacedObjects(std::vector<std::unique_ptr<COutlines>> objects);
+    /// Leaves the objects where they are and takes the placement as the one from the letter's own space into the
+    /// design: the letter's box is measured again in that space.
+    void TakeOwnSpace(const CAffineTransformation& placement);
+    /// Puts placed objects in place of the letter's own, keeping its placement and box: the next layout moves
+    /// them as far as it moves the letter.
+    void ReplacePlacedObjects(std::vector<std::unique_ptr<COutlines>> objects);
     /// Takes objects drawn in the letter's own space and places them as the letter is placed now.
     void TakeObjects(std::vector<std::unique_ptr<COutlines>> objects);
 

@@ -254,6 +254,12 @@ private:
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
     void TakeOlderLettering(COldLettering& older);
+    /// The box of the letter as its alphabet holds it, in the letter's own space; false without the alphabet.
+    bool AlphabetBox(const CLetter& letter, CRect2D& box) const;
+    /// Gives the letters read from an older lettering own spaces and a lettering placement under which the
+    /// layout keeps them as the older layout placed them (`placedObjects`, one list for each letter).
+    void PlaceOlderLetters(
+        const COldLettering& older, std::vector<std::vector<std::unique_ptr<COutlines>>>& placedObjects);
     /// Writes the lettering as a lettering record of the older layout `schema`, made from its letters.
     void WriteOlderLettering(CArchive& ar, std::uint32_t schema);
     /// Puts the distortion baseline's rails and rectangle into the older lettering's envelope, in the upright

@@ -1,5 +1,8 @@
 #include "archive/XArchive.h"
+#include "lettering/letters/LetterSave.h"
 #include "lettering/object/Letter.h"
+#include "lettering/object/LetterBounds.h"
+#include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "lettering/object/OldLettering.h"
 #include "objects/core/ObjectTypes.h"
@@ -8,12 +11,15 @@
 #include "styles/LetteringParams.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace corvantia {
 
 namespace {
 
 constexpr char16_t kCarriageReturn = u'\r';
+constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
 
 /// The stitch parameters an older lettering hands its letters: those of the first column, single-line column
 /// or complex fill among the letters' objects, else the lettering's own.
@@ -56,6 +62,16 @@ std::vector<std::unique_ptr<COutlines>> WithoutTextControls(
         return (colours && type == ObjectTypeCode::kColorChange) || (trims && type == ObjectTypeCode::kTrim);
     });
     return objects;
+}
+
+/// The box of the objects; false when none has one.
+bool BoundsOf(const std::vector<std::unique_ptr<COutlines>>& objects, CRect2D& box)
+{
+    const LetterBounds bounds = MeasureOutlines(objects);
+    if (!bounds.Any())
+        return false;
+    box = bounds.Rect();
+    return true;
 }
 
 } // namespace
@@ -160,6 +176,7 @@ void CLettering::TakeOlderLettering(COldLettering& older)
     auto nextUnnamed = unnamed.begin();
 
     m_letterList.clear();
+    std::vector<std::vector<std::unique_ptr<COutlines>>> placedObjects;
     const std::u16string text = Utf8ToUtf16Replacing(older.m_text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == kCarriageReturn)
@@ -175,6 +192,8 @@ void CLettering::TakeOlderLettering(COldLettering& older)
             placed = *nextUnnamed++;
         if (std::unique_ptr<COldLetter> shown = TakeFrom(older.m_letters, placed))
             letter->AdoptPlacedObjects(WithoutTextControls(std::move(shown->Objects()), text));
+        placedObjects.emplace_back();
+        CopyObjectList(placedObjects.back(), letter->GetObjects(), false);
         if (std::unique_ptr<COldLetter> unbent
             = TakeFrom(older.m_unbentLetters, record ? record->m_pUnbent : nullptr)) {
             // The character records go with the older lettering.
@@ -183,9 +202,65 @@ void CLettering::TakeOlderLettering(COldLettering& older)
         }
         m_letterList.push_back(std::move(letter));
     }
+    PlaceOlderLetters(older, placedObjects);
+    GenerateStitches(0);
+}
+
+bool CLettering::AlphabetBox(const CLetter& letter, CRect2D& box) const
+{
+    const std::unique_ptr<CLetterSave> outlines = CurrentLetterSource().FetchLetter(
+        letter.GetAlphabet(), letter.GetChar(), m_params.LetterParams.TrueTypeParams);
+    return outlines && BoundsOf(outlines->GetObjects(), box);
+}
+
+void CLettering::PlaceOlderLetters(
+    const COldLettering& older, std::vector<std::vector<std::unique_ptr<COutlines>>>& placedObjects)
+{
+    // The older layout placed the letters at its own size, which the alphabet's letters take when they are
+    // scaled as this layout scales them: that scaling, slanted and turned with the lettering, becomes each
+    // letter's own space, so that the layout sizes them as they stand.
+    m_placement = CAffineTransformation();
+    if (m_params.BaselineType != BaselineKind::Arc)
+        m_placement.Rotate(older.m_rotation);
+    MarkMonogramPlaces();
+    const double width = m_params.WidthPercent > 0.0 ? m_params.WidthPercent : 1.0;
+    for (auto& letter : m_letterList) {
+        if (!letter->HasOutlines())
+            continue;
+        CAffineTransformation own;
+        own.Scale(ScaleOf(*letter) * width, ScaleOf(*letter));
+        own.Shear(std::tan(m_params.SlantAngle * kDegreesToRadians), 0.0);
+        letter->TakeOwnSpace(m_placement.Multiply(own));
+        // The letter's baseline lies where the alphabet's letter has it; without the alphabet, under its box.
+        const CRect2D& box = letter->GetLetterBox();
+        CRect2D alphabet;
+        const CPoint2D shift = AlphabetBox(*letter, alphabet)
+            ? CPoint2D(alphabet.left - box.left, alphabet.top - box.top)
+            : CPoint2D(0.0, -box.top);
+        CAffineTransformation back;
+        back.Translate(-shift.x, -shift.y);
+        letter->TakeOwnSpace(m_placement.Multiply(own).Multiply(back));
+    }
+    KernAndConnectLetters();
+
+    // The lettering stands where its first letter stood, and every letter keeps the place the older layout
+    // gave it: later layouts move it only as far as they move its place.
+    const auto first = std::find_if(m_letterList.begin(), m_letterList.end(),
+        [](const std::unique_ptr<CLetter>& letter) { return letter->HasOutlines(); });
+    CRect2D laid;
+    CRect2D held;
+    if (first != m_letterList.end() && BoundsOf((*first)->GetObjects(), laid)
+        && BoundsOf(placedObjects[static_cast<std::size_t>(first - m_letterList.begin())], held)) {
+        CAffineTransformation move;
+        move.Translate(held.Centre().x - laid.Centre().x, held.Centre().y - laid.Centre().y);
+        m_placement = move.Multiply(m_placement);
+        KernAndConnectLetters();
+    }
+    for (std::size_t i = 0; i < m_letterList.size(); ++i)
+        if (m_letterList[i]->HasOutlines())
+            m_letterList[i]->ReplacePlacedObjects(std::move(placedObjects[i]));
     m_layoutPending = false;
     MarkControls();
-    GenerateStitches(0);
 }
 
 } // namespace corvantia
