@@ -47,6 +47,28 @@ protected:
         return lettering;
     }
 
+    /// A lettering on the distortion baseline whose envelope arches its upper rail, turned by the rotation.
+    std::unique_ptr<CLettering> ArchedLettering(const std::u16string& text, double rotation)
+    {
+        auto lettering = FontLettering(text);
+        lettering->SetBaselineType(BaselineKind::Distortion);
+        CRect2D box;
+        lettering->GetBoundingRect(box, 0);
+        const double left = std::min(box.left, box.right) - 20.0;
+        const double right = std::max(box.left, box.right) + 20.0;
+        const double bottom = std::min(box.top, box.bottom) - 20.0;
+        const double top = std::max(box.top, box.bottom) + 20.0;
+        DistortionEnvelope arch;
+        arch.firstRail = {{left, top}, {(left + right) / 2.0, top + 150.0}, {right, top}};
+        arch.secondRail = {{left, bottom}, {right, bottom}};
+        arch.bounds = CRect2D(left, right, top, bottom);
+        lettering->ApplyDistortion(arch);
+        if (rotation != 0)
+            lettering->Rotate(rotation, nullptr);
+        lettering->GenerateStitches(0);
+        return lettering;
+    }
+
     /// A design holding the lettering, written for the older version and read back.
     static std::unique_ptr<CDesign> SavedForOlderVersion(std::unique_ptr<CLettering> lettering, int version)
     {
@@ -290,22 +312,7 @@ TEST_F(DownLevelLettering, ABentLetteringGivesTheOlderLayoutItsStraightLettersAn
 {
     for (const double rotation : {0.0, 0.4}) {
         SCOPED_TRACE(rotation);
-        auto lettering = FontLettering(u"HIH");
-        lettering->SetBaselineType(BaselineKind::Distortion);
-        CRect2D box;
-        ASSERT_TRUE(lettering->GetBoundingRect(box, 0));
-        const double left = std::min(box.left, box.right) - 20.0;
-        const double right = std::max(box.left, box.right) + 20.0;
-        const double bottom = std::min(box.top, box.bottom) - 20.0;
-        const double top = std::max(box.top, box.bottom) + 20.0;
-        DistortionEnvelope arch;
-        arch.firstRail = {{left, top}, {(left + right) / 2.0, top + 150.0}, {right, top}};
-        arch.secondRail = {{left, bottom}, {right, bottom}};
-        arch.bounds = CRect2D(left, right, top, bottom);
-        lettering->ApplyDistortion(arch);
-        if (rotation != 0)
-            lettering->Rotate(rotation, nullptr);
-        lettering->GenerateStitches(0);
+        auto lettering = ArchedLettering(u"HIH", rotation);
         std::vector<CLetter*> letters;
         lettering->GetLetters(letters);
 
@@ -426,5 +433,93 @@ TEST_F(DownLevelLettering, AnOlderLetteringKeepsItsSizeAndPlaceThroughItsLayouts
     }
 }
 
+/// The tops of the lettering's letters in its own upright space, in text order.
+std::vector<double> LetterTops(const CLettering& lettering)
+{
+    CAffineTransformation upright = lettering.GetPlacement();
+    upright.Invert();
+    std::vector<CLetter*> letters;
+    lettering.GetLetters(letters);
+    std::vector<double> tops;
+    for (CLetter* letter : letters) {
+        double top = -1e9;
+        for (const auto& object : letter->GetObjects())
+            for (int list = 0; list < 3; ++list)
+                for (const DigitizePt& point : object->OutlinePoints(list)) {
+                    CPoint2D p = point.GetPoint();
+                    upright.TransformPoint(p);
+                    top = std::max(top, p.y);
+                }
+        tops.push_back(top);
+    }
+    return tops;
+}
+
+void ExpectArched(const CLettering& lettering, const char* after)
+{
+    SCOPED_TRACE(after);
+    EXPECT_EQ(lettering.Params().BaselineType, BaselineKind::Distortion);
+    EXPECT_TRUE(lettering.KeepsEnvelope());
+    // Straight, the letters of "HIH" all reach one height.
+    const std::vector<double> tops = LetterTops(lettering);
+    ASSERT_FALSE(tops.empty());
+    const auto [low, high] = std::minmax_element(tops.begin(), tops.end());
+    EXPECT_GT(*high - *low, 10.0) << "the letters stand bent";
+}
+
+void ExpectSameTops(const std::vector<double>& tops, const std::vector<double>& expected, const char* after)
+{
+    SCOPED_TRACE(after);
+    ASSERT_EQ(tops.size(), expected.size());
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        EXPECT_NEAR(tops[i], expected[i], 4.0) << "letter " << i;
+}
+
+// An older lettering whose envelope bends its letters becomes a lettering on the distortion baseline, so that the
+// bend lasts through its layouts, new text and saves, turned or not.
+TEST_F(DownLevelLettering, AnOlderLetteringBentByItsEnvelopeKeepsItsBendThroughItsLayouts)
+{
+    for (const double rotation : {0.0, 0.4}) {
+        SCOPED_TRACE(rotation);
+        auto lettering = ArchedLettering(u"HIH", rotation);
+        const CRect2D before = UprightBox(*lettering);
+        const std::vector<double> tops = LetterTops(*lettering);
+
+        const std::unique_ptr<CDesign> read = SavedForOlderVersion(std::move(lettering), kLastOlderLayoutVersion);
+        CLettering* back = LetteringOf(read.get());
+        ASSERT_NE(back, nullptr);
+        ExpectArched(*back, "read");
+        ExpectSameBox(UprightBox(*back), before, 4.0, "read");
+        ExpectSameTops(LetterTops(*back), tops, "read");
+        back->KernAndConnectLetters();
+        ExpectArched(*back, "laid out");
+        ExpectSameTops(LetterTops(*back), tops, "laid out");
+
+        const std::unique_ptr<CDesign> reopened = Reopened(*read);
+        CLettering* again = LetteringOf(reopened.get());
+        ASSERT_NE(again, nullptr);
+        again->KernAndConnectLetters();
+        ExpectSameTops(LetterTops(*again), tops, "saved and reopened");
+        again->SetText(u"HIHIH");
+        ExpectArched(*again, "retyped");
+        const CRect2D retyped = UprightBox(*again);
+        EXPECT_NEAR(retyped.left, before.left, 4.0) << "the new text fills the envelope";
+        EXPECT_NEAR(retyped.right, before.right, 4.0);
+    }
+}
+
+// An envelope that only turns, scales or shears its rectangle leaves the letters straight.
+TEST_F(DownLevelLettering, AnOlderLetteringWhoseEnvelopeDoesNotBendStaysStraight)
+{
+    auto lettering = FontLettering(u"HIH", 0.4);
+    const auto older = lettering->MakeOlderLettering(6);
+    ASSERT_NE(older->m_envelope, nullptr);
+    EXPECT_FALSE(older->EnvelopeBends());
+    const std::unique_ptr<CDesign> read = SavedForOlderVersion(std::move(lettering), kLastOlderLayoutVersion);
+    const CLettering* back = LetteringOf(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Params().BaselineType, BaselineKind::Straight);
+    EXPECT_FALSE(back->KeepsEnvelope());
+}
 } // namespace
 } // namespace corvantia::testing

@@ -116,6 +116,12 @@ void CLetteringDistortionBaseLine::Reset(const CRect2D& rect)
         {{band.left, band.top}, {band.right, band.top}}, {{band.left, band.bottom}, {band.right, band.bottom}}, band);
 }
 
+void CLetteringDistortionBaseLine::SetBand(std::vector<CPoint2D> top, std::vector<CPoint2D> bottom, const CRect2D& rect)
+{
+    m_last.reset();
+    SetRails(std::move(top), std::move(bottom), BandRect(rect));
+}
+
 void CLetteringDistortionBaseLine::SetRails(
     std::vector<CPoint2D> top, std::vector<CPoint2D> bottom, const CRect2D& rect)
 {

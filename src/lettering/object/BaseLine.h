@@ -95,6 +95,8 @@ public:
     /// Straight rails along the top and bottom of the rectangle (given in any orientation): the band is the
     /// rectangle itself.
     void Reset(const CRect2D& rect);
+    /// Rails of the caller's over the rectangle (given in any orientation) that the band replaces.
+    void SetBand(std::vector<CPoint2D> top, std::vector<CPoint2D> bottom, const CRect2D& rect);
     const std::vector<CPoint2D>& TopRail() const { return m_topRail; }
     const std::vector<CPoint2D>& BottomRail() const { return m_bottomRail; }
     /// The rectangle the band replaces: left less than right, top the larger y.

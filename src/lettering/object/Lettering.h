@@ -254,6 +254,8 @@ private:
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
     void TakeOlderLettering(COldLettering& older);
+    /// Takes the older lettering's bending envelope as the distortion baseline's band and bends the letters.
+    void TakeOlderEnvelope(const COldLettering& older);
     /// The box of the letter as its alphabet holds it, in the letter's own space; false without the alphabet.
     bool AlphabetBox(const CLetter& letter, CRect2D& box) const;
     /// Gives the letters read from an older lettering own spaces and a lettering placement under which the

@@ -4,7 +4,9 @@
 #include "lettering/object/LetterBounds.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
+#include "lettering/object/OldLetter.h"
 #include "lettering/object/OldLettering.h"
+#include "objects/columns/TransGuide.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/TextCodec.h"
@@ -61,6 +63,18 @@ std::vector<std::unique_ptr<COutlines>> WithoutTextControls(
         const int type = object->ObjectType();
         return (colours && type == ObjectTypeCode::kColorChange) || (trims && type == ObjectTypeCode::kTrim);
     });
+    return objects;
+}
+
+/// Copies of the unbent letter's objects turned about the origin by the angle (radians).
+std::vector<std::unique_ptr<COutlines>> StraightObjects(const COldLetter& unbent, double angle)
+{
+    std::vector<std::unique_ptr<COutlines>> objects;
+    CopyObjectList(objects, unbent.Objects(), false);
+    CAffineTransformation turn;
+    turn.Rotate(angle);
+    for (auto& object : objects)
+        object->Transform(turn, 0);
     return objects;
 }
 
@@ -175,6 +189,9 @@ void CLettering::TakeOlderLettering(COldLettering& older)
             unnamed.push_back(letter.get());
     auto nextUnnamed = unnamed.begin();
 
+    // An older lettering bent by its envelope takes the distortion baseline, its letters laid out straight as
+    // they stood before the bend; the older layout turned them upright about the origin.
+    const bool bent = m_params.BaselineType == BaselineKind::Straight && older.EnvelopeBends();
     m_letterList.clear();
     std::vector<std::vector<std::unique_ptr<COutlines>>> placedObjects;
     const std::u16string text = Utf8ToUtf16Replacing(older.m_text);
@@ -190,20 +207,55 @@ void CLettering::TakeOlderLettering(COldLettering& older)
         const bool outlined = !letter->IsControl() && text[i] != LetterControl::Space;
         if (!placed && outlined && nextUnnamed != unnamed.end())
             placed = *nextUnnamed++;
+        std::vector<std::unique_ptr<COutlines>> objects;
         if (std::unique_ptr<COldLetter> shown = TakeFrom(older.m_letters, placed))
-            letter->AdoptPlacedObjects(WithoutTextControls(std::move(shown->Objects()), text));
-        placedObjects.emplace_back();
-        CopyObjectList(placedObjects.back(), letter->GetObjects(), false);
+            objects = WithoutTextControls(std::move(shown->Objects()), text);
         if (std::unique_ptr<COldLetter> unbent
             = TakeFrom(older.m_unbentLetters, record ? record->m_pUnbent : nullptr)) {
             // The character records go with the older lettering.
             unbent->SetRecord(nullptr);
+            if (bent && !unbent->Objects().empty())
+                objects = WithoutTextControls(StraightObjects(*unbent, older.m_rotation), text);
             letter->SetOldLetter(std::move(unbent));
         }
+        letter->AdoptPlacedObjects(std::move(objects));
+        placedObjects.emplace_back();
+        CopyObjectList(placedObjects.back(), letter->GetObjects(), false);
         m_letterList.push_back(std::move(letter));
     }
     PlaceOlderLetters(older, placedObjects);
+    if (bent)
+        TakeOlderEnvelope(older);
     GenerateStitches(0);
+}
+
+void CLettering::TakeOlderEnvelope(const COldLettering& older)
+{
+    // The envelope's band takes the upright letters' rectangle onto its rails; the letters stand turned as the
+    // lettering is, so the rectangle turns with them, and both go into the lettering's own space.
+    CAffineTransformation toOwnSpace = m_placement;
+    toOwnSpace.Invert();
+    CAffineTransformation turned;
+    turned.Rotate(older.m_rotation);
+    const CAffineTransformation rectangle = toOwnSpace.Multiply(turned);
+    const auto rail = [&toOwnSpace, &older](int list) {
+        std::vector<CPoint2D> points;
+        for (const DigitizePt& point : older.m_envelope->OutlinePoints(list)) {
+            CPoint2D p = point.GetPoint();
+            toOwnSpace.TransformPoint(p);
+            points.push_back(p);
+        }
+        return points;
+    };
+    const CRect2D& source = older.m_envelope->m_rcSource;
+    CPoint2D low(source.left, std::min(source.top, source.bottom));
+    CPoint2D high(source.right, std::max(source.top, source.bottom));
+    rectangle.TransformPoint(low);
+    rectangle.TransformPoint(high);
+    // The older envelope's first rail edges the rectangle's smaller y.
+    m_baseline.Distortion().SetBand(rail(2), rail(1), CRect2D(low.x, high.x, high.y, low.y));
+    m_params.BaselineType = BaselineKind::Distortion;
+    KernAndConnectLetters();
 }
 
 bool CLettering::AlphabetBox(const CLetter& letter, CRect2D& box) const

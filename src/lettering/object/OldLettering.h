@@ -54,6 +54,11 @@ public:
         const std::vector<CPoint2D>& firstRail, const std::vector<CPoint2D>& secondRail, const CRect2D& source);
     /// Turns the envelope, and the letters bent by it, by the angle (radians) about the origin.
     void Rotate(double angle);
+    /// The envelope's band as its rails stand now; only with an envelope.
+    CTransformation EnvelopeBand() const;
+    /// Whether the envelope bends the letters: its band takes its rectangle other than a turn, a scale or a
+    /// shear would.
+    bool EnvelopeBends() const;
 
     /// Puts `count` colour changes at the end (`atEnd`) or the start of the letter's objects, and clears count.
     static void AddColorChanges(int& count, COldLetter* letter, bool atEnd);
@@ -104,8 +109,6 @@ private:
     void PlaceRecord(CLtr& record, const CLetter& letter, const CRect2D& box) const;
     void MakeEnvelope();
     void PlaceStartPoint();
-    /// The envelope's band as its rails stand now.
-    CTransformation EnvelopeBand() const;
     /// The placed letters again from the unbent ones, bent through the envelope.
     void BendLetters();
     std::unique_ptr<COldLetter> CopyLetter(const COldLetter& letter) const;

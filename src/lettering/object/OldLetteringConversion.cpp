@@ -34,6 +34,10 @@ constexpr int kLinesTopDown = 0x08;
 constexpr int kLinesBottomUp = 0x10;
 constexpr int kAlternateLines = 0x20;
 constexpr int kOldArcBaseline = 3;
+/// An envelope bends the letters when a point of a grid of this many steps over its rectangle lies further than
+/// the tolerance (design units) from where the affine map of three corners puts it.
+constexpr int kBendSamples = 4;
+constexpr double kBendTolerance = 2.0;
 
 using LetterList = std::vector<std::unique_ptr<COldLetter>>;
 
@@ -528,6 +532,34 @@ CTransformation COldLettering::EnvelopeBand() const
         band.m_second.points.push_back({p.GetPoint().x, p.GetPoint().y, 0.0});
     band.Prepare();
     return band;
+}
+
+bool COldLettering::EnvelopeBends() const
+{
+    if (!m_envelope)
+        return false;
+    const CRect2D& source = m_envelope->m_rcSource;
+    if (source.Width() == 0 || source.top == source.bottom)
+        return false;
+    const CTransformation band = EnvelopeBand();
+    const auto mapped = [&band, &source](double u, double v) {
+        CPoint2D p(source.left + u * (source.right - source.left), source.top + v * (source.bottom - source.top));
+        band.TransformPointEx(p, nullptr, nullptr);
+        return p;
+    };
+    // An affine band is known by three corners; every point of a grid over the rectangle must then follow.
+    const CPoint2D origin = mapped(0, 0);
+    const CPoint2D along = mapped(1, 0) - origin;
+    const CPoint2D across = mapped(0, 1) - origin;
+    for (int i = 0; i <= kBendSamples; ++i)
+        for (int j = 0; j <= kBendSamples; ++j) {
+            const double u = static_cast<double>(i) / kBendSamples;
+            const double v = static_cast<double>(j) / kBendSamples;
+            const CPoint2D off = mapped(u, v) - (origin + along * u + across * v);
+            if (std::hypot(off.x, off.y) > kBendTolerance)
+                return true;
+        }
+    return false;
 }
 
 void COldLettering::BendLetters()
