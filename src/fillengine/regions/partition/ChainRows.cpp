@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 namespace corvantia {
 
@@ -52,6 +53,23 @@ const ChainElement& ElementHolding(const std::vector<ChainElement>& chain, doubl
 double ShortRowFactor(int index)
 {
     return kShortRowTable[static_cast<std::size_t>(std::abs(index % 8))];
+}
+
+/// Leaves each connected graph attached to the last row that holds a connection to it: a connection is taken off
+/// every earlier row. One walk from the last row back, remembering the graphs met, so that a chain of many rows
+/// costs no more than its rows and connections.
+void KeepConnectionsOnLastRow(std::vector<StitchingLine>& rows)
+{
+    std::unordered_set<const CFillGraph*> attachedLater;
+    const auto attachedToLaterRow
+        = [&attachedLater](const ConnectGraphRegion& c) { return attachedLater.contains(c.graph); };
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        std::erase_if(row->startConnections, attachedToLaterRow);
+        std::erase_if(row->endConnections, attachedToLaterRow);
+        for (const auto* list : {&row->startConnections, &row->endConnections})
+            for (const ConnectGraphRegion& c : *list)
+                attachedLater.insert(c.graph);
+    }
 }
 
 } // namespace
@@ -341,15 +359,7 @@ int CPartitionGraph::StitchFillChain(Route::iterator firstStep, Route::iterator&
             (atStart ? nearest->startConnections : nearest->endConnections).push_back(c);
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        for (std::size_t j = i + 1; j < rows.size(); ++j)
-            for (const auto& later : {rows[j].startConnections, rows[j].endConnections})
-                for (const ConnectGraphRegion& c : later) {
-                    std::erase_if(
-                        rows[i].startConnections, [&](const ConnectGraphRegion& x) { return x.graph == c.graph; });
-                    std::erase_if(
-                        rows[i].endConnections, [&](const ConnectGraphRegion& x) { return x.graph == c.graph; });
-                }
+    KeepConnectionsOnLastRow(rows);
     return firstIndex;
 }
 
