@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -57,6 +58,11 @@ constexpr int kLeastFillStitches = 2;
 /// Coordinates beyond a kilometre lie on no garment: such outlines come only from damaged data. The engine
 /// refuses them too.
 constexpr double kLargestCoordinate = kLargestFillCoordinate;
+
+/// The widest and tallest that a fill's outlines may reach: the largest workspace a design has, ten metres, far
+/// beyond any hoop. A fill is sewn row by row over its whole extent, so a larger one, which only damaged data
+/// gives, would keep the engine busy for minutes on a shape that no machine can sew.
+constexpr double kLargestExtent = 1.0e5;
 
 /// The least row spacing and stitch length that a fill is stitched with. Smaller values, which only a damaged file
 /// holds, would ask the engine for more rows than positions can count.
@@ -90,6 +96,22 @@ bool IsStitchable(const DigitizePtArray& points)
             && std::abs(p.y) <= kLargestCoordinate;
     });
 }
+
+/// The smallest upright rectangle around the points seen so far.
+struct Extent {
+    CPoint2D low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    CPoint2D high{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+
+    void Take(const DigitizePtArray& points)
+    {
+        for (const DigitizePt& pt : points) {
+            const CPoint2D& p = pt.GetPoint();
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+    }
+    bool FitsAnyWorkspace() const { return high.x - low.x <= kLargestExtent && high.y - low.y <= kLargestExtent; }
+};
 
 /// The settings that the engine chooses by width and that a fill keeps from its last generation.
 struct EngineChoices {
@@ -243,10 +265,15 @@ bool COutlineGroup::RunFillPasses(FillPassKind kind)
 
 bool COutlineGroup::HasStitchableGeometry() const
 {
+    Extent extent;
     for (const auto& child : m_children)
-        if (const auto* outline = dynamic_cast<const CVectorObject*>(child.get());
-            outline && !IsStitchable(outline->CurvePoints()))
-            return false;
+        if (const auto* outline = dynamic_cast<const CVectorObject*>(child.get())) {
+            if (!IsStitchable(outline->CurvePoints()))
+                return false;
+            extent.Take(outline->CurvePoints());
+        }
+    if (!extent.FitsAnyWorkspace())
+        return false;
     for (const auto& splice : m_SpliceLines)
         if (!IsStitchable(splice->CurvePoints()))
             return false;

@@ -651,7 +651,9 @@ TEST(OutlineGroup, OutlinesFromDamagedDataFailForThatFillAlone)
     RegisterFillClasses();
     RecordingPrompts prompts;
     SetCurrentPrompts(&prompts);
-    const Points cases[] = {{{0, 0}, {NAN, 0}, {100, 100}}, {{0, 0}, {1e300, 0}, {1e300, 1e300}}};
+    // The third is a strip 7 mm wide and 11 m long: beyond the largest workspace, which no hoop reaches.
+    const Points cases[]
+        = {{{0, 0}, {NAN, 0}, {100, 100}}, {{0, 0}, {1e300, 0}, {1e300, 1e300}}, Rectangle(-35, -35, 35, 1.1e5)};
     for (const Points& outline : cases) {
         COutlineGroup broken(nullptr);
         broken.AddFillOutline(outline);
@@ -659,7 +661,8 @@ TEST(OutlineGroup, OutlinesFromDamagedDataFailForThatFillAlone)
         broken.GenerateStitches(1);
         EXPECT_EQ(broken.GetStitchCount(), 0);
     }
-    EXPECT_EQ(prompts.Messages().size(), 2u);
+    ASSERT_EQ(prompts.Messages().size(), 3u);
+    EXPECT_NE(prompts.Messages().back().text.find("outside any embroidery area"), std::string::npos);
     COutlineGroup sound(nullptr);
     sound.AddFillOutline(Rectangle(0, 0, 300, 300));
     sound.CalcWireframeAt({}, 4);
