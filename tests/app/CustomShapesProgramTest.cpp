@@ -1,5 +1,6 @@
 #include "DesignProgram.h"
 
+#include "app/view/CustomShapeMenu.h"
 #include "app/view/InputKinds.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
@@ -8,6 +9,8 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorFill.h"
 
+#include <QCursor>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -44,45 +47,112 @@ protected:
         library->AddPatternFill(std::move(badge), nullptr);
     }
 
-    /// Opens Custom Shape's menu and chooses the entry of the category, as the user does.
-    bool ChooseFromMenu(const QString& category, const QString& entry)
+    static CCustomShapeSelectionDlg* ShownFlyout()
     {
-        bool chosen = false;
-        QTimer::singleShot(200, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction* item : menu->actions())
-                if (item->menu() && item->text() == category)
-                    for (QAction* inner : item->menu()->actions()) {
-                        menu->grab().save(
-                            QString::fromStdString((fs::temp_directory_path() / "custom-shape-menu.png").string()));
-                        item->menu()->grab().save(
-                            QString::fromStdString((fs::temp_directory_path() / "custom-shape-submenu.png").string()));
-                        if (inner->text() == entry) {
-                            inner->trigger();
-                            chosen = true;
-                        }
-                    }
-            menu->close();
-        });
-        Command(CommandId::CustomShape)->trigger();
-        return chosen;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* flyout = dynamic_cast<CCustomShapeSelectionDlg*>(window); flyout && flyout->isVisible())
+                return flyout;
+        return nullptr;
     }
 
-    /// A press, a move and a release far from the press, through the window's own events.
-    void Place(QPoint from, QPoint to, bool escape = false)
+    static QAction* CategoryItem(QMenu& menu, const QString& category)
+    {
+        for (QAction* item : menu.actions())
+            if (item->text() == category + "\t>")
+                return item;
+        return nullptr;
+    }
+
+    /// Rests the pointer on the category's item of the open menu, as the user's mouse does.
+    static bool Highlight(QMenu& menu, const QString& category)
+    {
+        QAction* item = CategoryItem(menu, category);
+        if (!item)
+            return false;
+        const QPoint at = menu.actionGeometry(item).center();
+        QCursor::setPos(menu.mapToGlobal(at));
+        QTest::mouseMove(&menu, at);
+        return true;
+    }
+
+    static void Save(QWidget& widget, const std::string& name)
+    {
+        widget.grab().save(QString::fromStdString((fs::temp_directory_path() / name).string()));
+    }
+
+    /// Opens Custom Shape's menu, rests on the category until its flyout shows and presses the entry in it, as
+    /// the user does; false when the flyout or the entry did not show.
+    bool ChooseFromFlyout(const QString& category, const QString& entry)
+    {
+        bool chosen = false;
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !Highlight(*menu, category))
+                return;
+            QTimer::singleShot(CCustomMenuDlg::kFlyoutDelayMs + 150, [&, menu] {
+                CCustomShapeSelectionDlg* flyout = ShownFlyout();
+                if (!flyout) {
+                    menu->close();
+                    return;
+                }
+                const auto rows = flyout->List()->findItems(entry, Qt::MatchExactly);
+                if (rows.empty()) {
+                    menu->close();
+                    return;
+                }
+                Save(*flyout, "custom-shape-flyout-" + category.toStdString() + ".png");
+                QListWidget* list = flyout->List();
+                const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(rows.front()).center());
+                chosen = true;
+                QTest::mousePress(menu, Qt::LeftButton, {}, menu->mapFromGlobal(at));
+            });
+        });
+        // The menu takes no notice of a pointer that has not moved since it opened.
+        QCursor::setPos(app.MainFrame()->mapToGlobal(QPoint(900, 700)));
+        Command(CommandId::CustomShape)->trigger();
+        QTest::qWait(50);
+        return chosen && !ShownFlyout();
+    }
+
+    /// Mouse steps of a placement, each on its own turn of the event loop once the first press has started the
+    /// placement's own loop.
+    struct Step {
+        enum Kind { Press, Release, Move, Key } kind;
+        QPoint at;
+        Qt::Key key = Qt::Key_unknown;
+    };
+
+    void Run(QPoint first, const std::vector<Step>& steps)
     {
         QWidget* target = view->viewport();
-        QTimer::singleShot(120, target, [target, to] { QTest::mouseMove(target, to); });
-        QTimer::singleShot(240, target, [target, to, escape] {
-            if (escape)
-                QTest::keyClick(target, Qt::Key_Escape);
-            else
-                QTest::mouseRelease(target, Qt::LeftButton, {}, to);
-        });
-        QTest::mousePress(target, Qt::LeftButton, {}, from);
-        QTest::qWait(360);
+        int delay = 0;
+        for (const Step& step : steps)
+            QTimer::singleShot(delay += 100, target, [target, step] {
+                switch (step.kind) {
+                case Step::Press:
+                    QTest::mousePress(target, Qt::LeftButton, {}, step.at);
+                    break;
+                case Step::Release:
+                    QTest::mouseRelease(target, Qt::LeftButton, {}, step.at);
+                    break;
+                case Step::Move:
+                    QTest::mouseMove(target, step.at);
+                    break;
+                case Step::Key:
+                    QTest::keyClick(target, step.key);
+                    break;
+                }
+            });
+        QTest::mousePress(target, Qt::LeftButton, {}, first);
+        QTest::qWait(delay + 150);
+    }
+
+    /// Click, drag and click: the shape spans the box between the two clicks.
+    void ClickDragClick(QPoint from, QPoint to)
+    {
+        Run(from,
+            {{Step::Release, from}, {Step::Move, (from + to) / 2}, {Step::Move, to}, {Step::Press, to},
+                {Step::Release, to}});
     }
 
     std::vector<COutlines*> Objects(COru4Doc& document)
@@ -114,16 +184,16 @@ TEST_F(CustomShapesProgram, ACustomChosenFromTheMenuIsDraggedToSizeAsFillsThatUn
 {
     view->StartInputMethod(InputKind::kComplexFill);
     ASSERT_TRUE(Command(CommandId::CustomShape)->isVisible());
-    ASSERT_TRUE(ChooseFromMenu("Emblems", "Badge"));
+    ASSERT_TRUE(ChooseFromFlyout("Emblems", "Badge"));
 
     // Escape while sizing places nothing.
-    Place({200, 150}, {500, 400}, true);
+    Run({200, 150}, {{Step::Move, {500, 400}}, {Step::Key, {}, Qt::Key_Escape}});
     EXPECT_TRUE(Objects(Doc()).empty());
 
-    ASSERT_TRUE(ChooseFromMenu("Emblems", "Badge"));
+    // A press dragged far and released places the custom as well as two clicks do.
     const QPoint from(200, 150);
     const QPoint to(500, 400);
-    Place(from, to);
+    Run(from, {{Step::Move, to}, {Step::Release, to}});
     const std::vector<COutlines*> placed = Objects(Doc());
     ASSERT_EQ(placed.size(), 2u) << "each shape of the custom becomes an object";
     CRect2D all = Bounds(*placed[0]);
@@ -169,8 +239,8 @@ TEST_F(CustomShapesProgram, ACustomChosenFromTheMenuIsDraggedToSizeAsFillsThatUn
 TEST_F(CustomShapesProgram, TheShapesCategoryOffersTheBuiltInShapesWhoseFillsEnterAndLeaveInsideTheirBox)
 {
     view->StartInputMethod(InputKind::kComplexFill);
-    ASSERT_TRUE(ChooseFromMenu("Shapes", "Star"));
-    Place({200, 150}, {500, 400});
+    ASSERT_TRUE(ChooseFromFlyout("Shapes", "Star"));
+    ClickDragClick({200, 150}, {500, 400});
     const std::vector<COutlines*> placed = Objects(Doc());
     ASSERT_EQ(placed.size(), 1u);
     auto* fill = dynamic_cast<COutlineGroup*>(placed[0]);
@@ -203,12 +273,95 @@ TEST_F(CustomShapesProgram, TheToolTipOfCustomShapeNamesTheShapeChosen)
         return button->toolTip();
     };
     view->StartInputMethod(InputKind::kComplexFill);
-    ASSERT_TRUE(ChooseFromMenu("Emblems", "Badge"));
+    ASSERT_TRUE(ChooseFromFlyout("Emblems", "Badge"));
     EXPECT_EQ(tipOnHover(), "Custom Shape - Badge");
-    ASSERT_TRUE(ChooseFromMenu("Shapes", "Star"));
+    ASSERT_TRUE(ChooseFromFlyout("Shapes", "Star"));
     EXPECT_EQ(tipOnHover(), "Custom Shape - Star");
-    ASSERT_TRUE(ChooseFromMenu("Shapes", "Ellipse"));
+    ASSERT_TRUE(ChooseFromFlyout("Shapes", "Ellipse"));
     EXPECT_EQ(tipOnHover(), "Custom Shape - Ellipse");
+}
+
+TEST_F(CustomShapesProgram, TheFlyoutShowsTheCategoryUnderThePointerHalfASecondAfterTheLastHighlight)
+{
+    view->StartInputMethod(InputKind::kComplexFill);
+    QStringList items;
+    bool shownEarly = true;
+    bool shownBeforeItsDelay = true;
+    std::string category;
+    QStringList rows;
+    int height = 0;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            items << item->text();
+        Highlight(*menu, "Emblems");
+        QTimer::singleShot(300, [&, menu] {
+            shownEarly = ShownFlyout() != nullptr;
+            // Moving on to another category before the flyout shows restarts the wait.
+            Highlight(*menu, "Shapes");
+            QTimer::singleShot(400, [&, menu] {
+                shownBeforeItsDelay = ShownFlyout() != nullptr;
+                QTimer::singleShot(250, [&, menu] {
+                    if (CCustomShapeSelectionDlg* flyout = ShownFlyout()) {
+                        category = flyout->Category();
+                        for (int row = 0; row < flyout->List()->count(); ++row)
+                            rows << flyout->List()->item(row)->text();
+                        height = flyout->height();
+                        Save(*menu, "custom-shape-menu.png");
+                        Save(*flyout, "custom-shape-flyout.png");
+                    }
+                    menu->close();
+                });
+            });
+        });
+    });
+    QCursor::setPos(app.MainFrame()->mapToGlobal(QPoint(900, 700)));
+    Command(CommandId::CustomShape)->trigger();
+    QTest::qWait(50);
+
+    EXPECT_EQ(items, QStringList({"Emblems\t>", "Shapes\t>"}));
+    EXPECT_FALSE(shownEarly);
+    EXPECT_FALSE(shownBeforeItsDelay) << "the wait starts again at the last highlight";
+    EXPECT_EQ(category, "Shapes");
+    EXPECT_EQ(rows, QStringList({"Square", "Rectangle", "Circle", "Ellipse", "Star"}));
+    EXPECT_EQ(height, 16 * 5 + 4);
+
+    // The flyout outlives the menu; a press anywhere else closes it and goes no further.
+    ASSERT_NE(ShownFlyout(), nullptr);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, {300, 300});
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, {300, 300});
+    QTest::qWait(50);
+    EXPECT_EQ(ShownFlyout(), nullptr);
+    EXPECT_EQ(view->ObjectBeingDigitized(), nullptr);
+    EXPECT_TRUE(Objects(Doc()).empty());
+    EXPECT_NE(view->GetInputMode(), InputModeCode::kCustomShape) << "closing the flyout chooses nothing";
+}
+
+TEST_F(CustomShapesProgram, ACircleTakesTwoClicksAndBackspaceStepsBackToTheFirst)
+{
+    view->StartInputMethod(InputKind::kComplexFill);
+    ASSERT_TRUE(ChooseFromFlyout("Shapes", "Circle"));
+    const QPoint centreLeft(200, 300);
+    const QPoint right(400, 300);
+    const QPoint side(400, 340);
+    Run(centreLeft,
+        {{Step::Release, centreLeft}, {Step::Move, {500, 300}}, {Step::Press, {500, 300}}, {Step::Release, {500, 300}},
+            {Step::Move, {500, 360}}, {Step::Key, {}, Qt::Key_Backspace}, {Step::Move, right}, {Step::Press, right},
+            {Step::Release, right}, {Step::Move, side}, {Step::Press, side}, {Step::Release, side}});
+    const std::vector<COutlines*> placed = Objects(Doc());
+    ASSERT_EQ(placed.size(), 1u);
+    // The first two clicks span the circle across and the third gives its width; the step back dropped the
+    // second click at 500, so the circle lies centred between 200 and 400, longer along the clicks.
+    const CRect2D box = Bounds(*placed[0]);
+    const CPoint2D a = view->DesignFromDevice(centreLeft.x(), centreLeft.y());
+    const CPoint2D b = view->DesignFromDevice(right.x(), right.y());
+    EXPECT_NEAR((box.left + box.right) / 2, (a.x + b.x) / 2, 3);
+    EXPECT_NEAR((box.top + box.bottom) / 2, a.y, 3);
+    EXPECT_LE(box.right, b.x + 3);
+    EXPECT_GT(box.right - box.left, 2 * (box.bottom - box.top));
+    Screenshot("custom-shape-circle.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "colors/Oru4Palette.h"
 #include "document/patterns/PatternPreview.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
@@ -38,6 +39,42 @@ std::pair<int, int> InkedSpan(const Picture& picture, int row)
             last = x;
         }
     return {first, last};
+}
+
+/// The rows of a picture that hold a pixel other than white.
+std::vector<int> InkedRows(const Picture& picture)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((picture.Pixel(x, y) & 0xffffffu) != 0xffffffu) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST(ShapeThumbnail, FitsTheObjectsIntoTheThumbnailUprightAndStepsColourAtColourChanges)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    COru4Palette& palette = *document.GetProjectPalette();
+    // A box 1000 wide and 400 high: 16 pixels across give 15 steps of 66.7 units, so it is 6 pixels high
+    // about row 7, the lower run on the lower row.
+    auto lower = Walk({{0, 0}, {1000, 0}});
+    auto upper = Walk({{0, 400}, {1000, 400}});
+    CColorChange change;
+    const Picture thumbnail = DrawShapeThumbnail({lower.get(), &change, upper.get()}, &document, 16, 15);
+    ASSERT_EQ(thumbnail.Width(), 16);
+    ASSERT_EQ(thumbnail.Height(), 15);
+    EXPECT_EQ(InkedRows(thumbnail), (std::vector<int>{4, 10}));
+    const auto white = [&](int x, int y) { return (thumbnail.Pixel(x, y) & 0xffffffu) == 0xffffffu; };
+    EXPECT_FALSE(white(0, 10));
+    EXPECT_FALSE(white(14, 10)) << "a line leaves out its last pixel";
+    ASSERT_NE(palette.GetColorRGB(0), palette.GetColorRGB(1));
+    EXPECT_NE(thumbnail.Pixel(8, 10), thumbnail.Pixel(8, 4)) << "the colour change gives the upper run the next colour";
+
+    EXPECT_TRUE(InkedRows(DrawShapeThumbnail({}, &document, 16, 15)).empty());
 }
 
 TEST(PatternPreview, DrawsTheObjectsAtScreenSizeAboutTheCentreOnThePalettesBackground)

@@ -31,6 +31,7 @@ constexpr std::array kShellTexts = {
     TextEntry{IDS_FAILED_TO_OPEN_DOCUMENT, "Failed to open document"},
     TextEntry{IDS_REGISTER_CLASS_FAILED, "Failed to register window class!"},
     TextEntry{IDS_CONTROLLER_NOT_RESPONDING, "Tavor OS is not responding.  Would you like to try Again?"},
+    TextEntry{IDS_SHAPE_CLIPBOARD, "Clipboard"},
     TextEntry{IDS_SHAPE_SQUARE, "Square"},
     TextEntry{IDS_SHAPE_RECTANGLE, "Rectangle"},
     TextEntry{IDS_SHAPE_CIRCLE, "Circle"},

@@ -198,23 +198,19 @@ void AddCustomShapeMenu(CommandActions& actions, const std::function<COru4View*(
     };
     nameTip();
     QObject::connect(action, &QAction::hovered, action, nameTip);
-    actions.OnTriggered(CommandId::CustomShape, [action, activeView] {
-        COru4View* view = activeView();
-        if (!view)
-            return;
-        QMenu menu;
-        FillCustomShapeMenu(menu, *view);
-        if (menu.isEmpty()) {
-            QApplication::beep();
-            return;
-        }
-        QPoint at = QCursor::pos();
+    // The menu lives as long as the command; its flyout also closes when a custom shape is renamed.
+    auto* menu = new CCustomMenuDlg(activeView, action);
+    if (QAction* rename = actions.Action(CommandId::RenameCustomShape))
+        QObject::connect(rename, &QAction::triggered, menu, [menu] { menu->CloseFlyout(); });
+    actions.OnTriggered(CommandId::CustomShape, [action, menu] {
+        QRect button(QCursor::pos(), QSize(0, 0));
         for (QObject* associated : action->associatedObjects())
-            if (auto* button = qobject_cast<QToolButton*>(associated); button && button->isVisible()) {
-                at = button->mapToGlobal(QPoint(0, button->height()));
+            if (auto* shown = qobject_cast<QToolButton*>(associated); shown && shown->isVisible()) {
+                button = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
                 break;
             }
-        menu.exec(at);
+        if (!menu->ShowMenu(button))
+            QApplication::beep();
     });
 }
 

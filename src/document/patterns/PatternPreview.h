@@ -21,6 +21,12 @@ class Picture;
 void DrawOutlinePreview(
     Picture& picture, int width, int height, const std::vector<COutlines*>& objects, COru4DocInterface* source);
 
+/// A thumbnail of a pattern's objects for lists of the library: their joint box fitted into a `width` by `height`
+/// picture with its proportions kept, centred, y upwards, on white. Colour changes step through the colour
+/// source's palette; expanded stitches show their stitches and the other stitch objects their outlines, hidden
+/// ones too. No objects, or objects without a box, leave the picture white.
+Picture DrawShapeThumbnail(const std::vector<COutlines*>& objects, COru4DocInterface* source, int width, int height);
+
 /// A pattern fill's outlines as the rows of a fill's pattern tile read them; they stay valid while this lives and
 /// the pattern keeps its outlines.
 class PatternFillProfiles {

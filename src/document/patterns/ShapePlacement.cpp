@@ -257,23 +257,6 @@ bool ShapeTracking::Run(InputSource& input, const CPoint2D& click, CAffineTransf
     }
 }
 
-bool MakeShape(CVectorFill& fill, int shapeKind, bool midStart)
-{
-    switch (shapeKind) {
-    case BuiltInShape::kCircle:
-        return CCustom::MakeCircle(fill, 0, kNominalSize, kNominalSize, 0);
-    case BuiltInShape::kEllipse:
-        return CCustom::MakeEllipse(fill, 0, kNominalEllipseSize, kNominalEllipseSize, 0);
-    case BuiltInShape::kSquare:
-    case BuiltInShape::kRectangle:
-        return CCustom::MakeRectangle(fill, 0, kNominalSize, kNominalSize, 0);
-    case BuiltInShape::kStar:
-        return CCustom::MakeStar(fill, 0, kNominalSize, kNominalSize, 0, midStart);
-    default:
-        return false;
-    }
-}
-
 /// Fills that a shape became enter at the lower left of their box and leave at its upper right.
 void PlaceEntryAndExit(COutlines& object)
 {
@@ -457,12 +440,29 @@ bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int ta
     return true;
 }
 
+bool MakeBuiltInShape(CVectorFill& fill, int shapeKind, bool midStart)
+{
+    switch (shapeKind) {
+    case BuiltInShape::kCircle:
+        return CCustom::MakeCircle(fill, 0, kNominalSize, kNominalSize, 0);
+    case BuiltInShape::kEllipse:
+        return CCustom::MakeEllipse(fill, 0, kNominalEllipseSize, kNominalEllipseSize, 0);
+    case BuiltInShape::kSquare:
+    case BuiltInShape::kRectangle:
+        return CCustom::MakeRectangle(fill, 0, kNominalSize, kNominalSize, 0);
+    case BuiltInShape::kStar:
+        return CCustom::MakeStar(fill, 0, kNominalSize, kNominalSize, 0, midStart);
+    default:
+        return false;
+    }
+}
+
 bool PlaceBuiltInShape(CEditView& view, int shapeKind, const CPoint2D& click, int targetType,
     const CPrjDefaults* defaults, std::vector<std::unique_ptr<COutlines>>& results)
 {
     auto shape = std::make_unique<CVectorFill>(defaults);
     // A single-line column starts in the middle of an edge of the star, not on a point.
-    if (!MakeShape(*shape, shapeKind, targetType == ConversionTarget::kSingleLine))
+    if (!MakeBuiltInShape(*shape, shapeKind, targetType == ConversionTarget::kSingleLine))
         return false;
     std::vector<CPoint2D> outline;
     for (const DigitizePt& point : shape->CurvePoints())

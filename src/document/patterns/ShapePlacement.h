@@ -59,6 +59,12 @@ PlacementBox MeasurePlacementBox(const std::vector<COutlines*>& outlines, int sh
 bool TrackShapePlacement(CEditView& view, const std::vector<CPoint2D>& outline, const PlacementBox& box,
     PlacementMode mode, const CPoint2D& click, CAffineTransformation& out);
 
+class CVectorFill;
+
+/// Makes the built-in shape 1 to 5 at its nominal size and place; `midStart` starts a star in the middle of an
+/// edge instead of on a point. False for another shape kind.
+bool MakeBuiltInShape(CVectorFill& fill, int shapeKind, bool midStart);
+
 /// Places a built-in shape with the mouse from a click, as objects of the target type (0 keeps them as vector
 /// fills), made from the defaults and regenerated; they go to `results`, which the caller adds to a design.
 /// False, with nothing made, when the user cancelled, the shape came out too small or the type cannot be made.
