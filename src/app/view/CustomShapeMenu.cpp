@@ -209,8 +209,8 @@ std::vector<ShapeEntry> CollectShapeEntries(
 // ---------------------------------------------------------------------------------------------------------------
 // The flyout
 
-CCustomShapeSelectionDlg::CCustomShapeSelectionDlg(std::function<COru4View*()> activeView)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+CCustomShapeSelectionDlg::CCustomShapeSelectionDlg(std::function<COru4View*()> activeView, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_activeView(std::move(activeView)), m_list(new QListWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -357,8 +357,11 @@ CCustomMenuDlg::CCustomMenuDlg(std::function<COru4View*()> activeView, QObject* 
 
 CCustomShapeSelectionDlg& CCustomMenuDlg::Flyout()
 {
-    if (!m_flyout)
-        m_flyout = new CCustomShapeSelectionDlg(m_activeView);
+    if (!m_flyout) {
+        // The flyout belongs to the main window, so that it goes with it.
+        COru4View* view = m_activeView();
+        m_flyout = new CCustomShapeSelectionDlg(m_activeView, view ? view->window() : nullptr);
+    }
     return *m_flyout;
 }
 

@@ -53,7 +53,7 @@ public:
     static constexpr int kImageWidth = 16;
     static constexpr int kImageHeight = 15;
 
-    explicit CCustomShapeSelectionDlg(std::function<COru4View*()> activeView);
+    CCustomShapeSelectionDlg(std::function<COru4View*()> activeView, QWidget* owner);
     ~CCustomShapeSelectionDlg() override;
 
     /// Shows the category's shapes beside the menu item (screen coordinates), kept on the desktop; an empty
