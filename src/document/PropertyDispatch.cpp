@@ -18,6 +18,7 @@
 #include "objects/special/CrossStitchWalk.h"
 #include "objects/vectors/VectorObject.h"
 #include "objects/vectors/VectorProperties.h"
+#include "products/areas/ApplicationArea.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 
@@ -53,6 +54,13 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
         // The colour shown for a grid is the thread of the number the cross-stitch tool paints with.
         if (ICrossStitchTool* tool = CCrossStitchWalk::Tool(); first && tool && manager.IsDefining())
             tool->ExchangeColor(manager, *cross);
+        return true;
+    }
+    if (auto* area = dynamic_cast<CApplicationArea*>(&object)) {
+        ExchangeApplicationAreaProperties(manager, area, &defaults, nullptr);
+        // The outline and its pen follow the corners and outputs that were stored.
+        if (!manager.IsDefining())
+            area->CalcWireframeAt({}, 0);
         return true;
     }
     if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {

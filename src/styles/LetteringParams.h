@@ -204,10 +204,14 @@ public:
     std::int32_t Locked = 0;
     std::int32_t SpecifyMaxDimensionsEmbroidery = 0;
     std::int32_t SpecifyMaxDimensionsPrint = 0;
-    std::array<std::int32_t, 2> AreaValues{0, 0};
-    std::array<std::int32_t, 2> AreaPercentages{100, 100};
-    std::string SecondText;
-    std::array<std::int32_t, 3> AreaFlags{0, 0, 0};
+    // The defaults of three-dimensional areas: the part of the surface, in percent, that an area spans, and the
+    // design that previews it.
+    std::int32_t XPctFrom = 0;
+    std::int32_t YPctFrom = 0;
+    std::int32_t XPctTo = 100;
+    std::int32_t YPctTo = 100;
+    std::string PreviewFile;
+    std::int32_t Preview = 0;
 };
 
 } // namespace corvantia

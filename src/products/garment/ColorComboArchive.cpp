@@ -1,5 +1,6 @@
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
+#include "products/areas/ApplicationArea.h"
 #include "products/garment/ColorComboData.h"
 
 namespace corvantia {
@@ -103,6 +104,7 @@ bool CGPColorComboData::Serialize(CXArchive& ar)
 void RegisterProductClasses()
 {
     AddTexts(kTexts);
+    RegisterApplicationAreaClasses();
     for (const CRuntimeClass* record : {&CGPColorComboData::classRecord, &CGPGarmentImage::classRecord,
              &CGPColorChangeImageData::classRecord, &CGPColorLayer::classRecord, &CGPColorSet::classRecord,
              &CGPViewGraphics::classRecord, &CGPValidColor::classRecord, &CGPStoredImages::classRecord,
