@@ -512,11 +512,11 @@ TEST(MachineExport, AFillOfSeparateIslandsGoesFromOneToTheOtherInJumpsWithoutANe
 
 TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWriterAndANearerOneReadsBack)
 {
-    // One fill of two squares, the second far from the first. Almost a kilometre away the design cannot be held by any
-    // machine file, which places the needle at most 1638.4 mm from the origin (a condensed file anything at most
-    // 546.1 mm): every writer says so and writes nothing, where it once wrote a file that no reader could open or
-    // that put the far square elsewhere. A metre and a half away it is written, and each stitch file reads back
-    // with the fill's stitches where they were, the way between them in jumps.
+    // One fill of two squares, the second far from the first. Nine metres away, still inside the largest workspace, the
+    // design cannot be held by any machine file, which places the needle at most 1638.4 mm from the origin (a condensed
+    // file anything at most 546.1 mm): every writer says so and writes nothing, where it once wrote a file that no
+    // reader could open or that put the far square elsewhere. A metre and a half away it is written, and each stitch
+    // file reads back with the fill's stitches where they were, the way between them in jumps.
     RegisterDocumentFixtures();
     TempFolder folder;
     CurrentHostScope scope(folder.Path());
@@ -551,7 +551,7 @@ TEST(MachineExport, AFillReachingFartherThanAMachineFileHoldsIsRefusedByEveryWri
         {".fmc", &COru4Doc::WriteFmcFile, [&](const fs::path& path) { return readDisk(CBarFMC(), path); }},
         {".zsk", &COru4Doc::WriteZskFile, [&](const fs::path& path) { return readDisk(CZSK(), path); }},
     };
-    for (const double far : {9.9e6, 15000.0}) {
+    for (const double far : {9.0e4, 15000.0}) {
         SCOPED_TRACE(::testing::Message() << "second square at " << far);
         ReplyingPrompts prompts(PromptAnswer::Ok);
         COru4Doc document;
