@@ -2,6 +2,7 @@
 #include "objects/core/Outlines.h"
 #include "objects/core/SewingSequence.h"
 #include "objects/runs/SequinObject.h"
+#include "platform/numbers/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +56,8 @@ void COutlines::UpdateSequinOutput()
     sequin.GenerateStitches(1);
     CRect2D area;
     GetBoundingRect(area, 0);
-    sequin.InitDropGrid(static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right),
-        static_cast<int>(area.bottom));
+    sequin.InitDropGrid(
+        TruncateToInt(area.left), TruncateToInt(area.top), TruncateToInt(area.right), TruncateToInt(area.bottom));
 
     const bool walk = ObjectType() == ObjectTypeCode::kWalk;
     bool dropOpen = false;

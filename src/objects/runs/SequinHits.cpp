@@ -14,6 +14,8 @@ namespace {
 constexpr int kCellSize = 50;
 constexpr int kSpareCells = 2;
 constexpr int kKeyShift = 65536;
+/// The most cells a drop grid may have: 10 m square.
+constexpr std::size_t kMostGridCells = 200 * 200 * 100;
 /// A stitch list ends on its drop when its last stitch but one comes this near the drop position.
 constexpr double kDropTieDistance = 15.0;
 /// Margins of the grid tests: the grid against an object, the overlap of a sequin and an object.
@@ -67,7 +69,8 @@ int CSequinObject::GridRow(double y) const
 void CSequinObject::InitDropGrid(int left, int top, int right, int bottom)
 {
     m_dropGrid.clear();
-    const SequinRect extent{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    SequinRect extent{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    extent.KeepWithinReach();
     const int halfWidth = m_shapeRect.Width() / 2;
     const int halfHeight = m_shapeRect.Height() / 2;
     m_gridBounds
@@ -75,6 +78,9 @@ void CSequinObject::InitDropGrid(int left, int top, int right, int bottom)
     m_hits.clear();
     const auto columns = static_cast<std::size_t>(extent.Width() / kCellSize + 2 * kSpareCells);
     const auto rows = static_cast<std::size_t>(extent.Height() / kCellSize + 2 * kSpareCells);
+    // An area larger than any design (only a damaged one spans it) gets no grid: its drops go untested.
+    if (columns * rows > kMostGridCells)
+        return;
     m_dropGrid.assign(columns, std::vector<std::vector<CPoint2D>>(rows));
 }
 

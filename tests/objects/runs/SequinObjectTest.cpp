@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace corvantia {
 namespace {
@@ -305,6 +306,18 @@ TEST_F(SequinObjectTest, TheDropGridFindsStitchesThatPierceDroppedSequins)
     EXPECT_EQ(list, std::vector<CSequinObject*>{sequin.get()});
     EXPECT_NE(sequin->FindHit(CPoint2D(100, 100)), nullptr);
     EXPECT_EQ(sequin->FindHit(second), nullptr);
+}
+
+TEST_F(SequinObjectTest, AnAreaNoDesignSpansGetsNoDropGrid)
+{
+    // The widest ints a damaged outline's bounds give, and an area of a hundred metres: neither is gridded.
+    auto sequin = Sequin(50.0);
+    for (const int reach : {std::numeric_limits<int>::max(), 500'000}) {
+        sequin->InitDropGrid(-reach, -reach, reach, reach);
+        EXPECT_EQ(sequin->GridColumnCount(), 0);
+        sequin->AddDropPosition(CPoint2D(100, 100));
+        EXPECT_EQ(sequin->HitTestStitch(CExpandedPoint(0, CPoint2D(110, 95)), true, nullptr), 0);
+    }
 }
 
 TEST_F(SequinObjectTest, AStitchListEndsOnItsDropWhenItCameBackNearIt)
