@@ -31,6 +31,11 @@ double Turned(double angle)
     return std::remainder(angle, 2.0 * std::numbers::pi);
 }
 
+bool FartherBelow(const std::pair<double, int>& a, const std::pair<double, int>& b)
+{
+    return a.first < b.first;
+}
+
 double Magnitude(const CDPoint& p)
 {
     return std::max(std::abs(p.x), std::abs(p.y));
@@ -81,7 +86,8 @@ void ChordCone::Take(const CDPoint& p, double distance, int id)
         m_low = std::max(m_low, centre - half);
         m_high = std::min(m_high, centre + half);
     }
-    m_reaches.emplace(r, id);
+    m_reaches.emplace_back(r, id);
+    std::push_heap(m_reaches.begin(), m_reaches.end(), FartherBelow);
 }
 
 bool ChordCone::Vouches(const CDPoint& end, std::vector<int>* beyond) const
@@ -99,12 +105,22 @@ bool ChordCone::Vouches(const CDPoint& end, std::vector<int>* beyond) const
         return length >= kShortestLine;
     // Points that the segment reaches past keep their feet on it, where the distance is the distance to its line.
     const double reach = length * m_keptShare;
-    if (!(m_reaches.begin()->first > reach))
+    if (!(m_reaches.front().first > reach))
         return true;
     if (!beyond || !(length > 0.0))
         return false;
-    for (auto it = m_reaches.begin(); it != m_reaches.end() && it->first > reach; ++it)
-        beyond->push_back(it->second);
+    // Below a point no farther than the reach, the heap holds none farther either.
+    std::vector<std::size_t>& open = m_open;
+    open.assign(1, 0);
+    while (!open.empty()) {
+        const std::size_t at = open.back();
+        open.pop_back();
+        if (at >= m_reaches.size() || !(m_reaches[at].first > reach))
+            continue;
+        beyond->push_back(m_reaches[at].second);
+        open.push_back(2 * at + 1);
+        open.push_back(2 * at + 2);
+    }
     return true;
 }
 

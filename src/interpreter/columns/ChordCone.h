@@ -2,8 +2,7 @@
 
 #include "interpreter/outline/DPoint.h"
 
-#include <functional>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace corvantia::interpreter {
@@ -44,8 +43,11 @@ private:
     double m_reference = 0.0;
     double m_low = 0.0;
     double m_high = 0.0;
-    /// The points that bound the directions, by their distance from the origin, farthest first.
-    std::multimap<double, int, std::greater<>> m_reaches;
+    /// The points that bound the directions with their distances from the origin, as a heap with the farthest on
+    /// top, so that those farther than a chord reaches are found without looking at the others.
+    std::vector<std::pair<double, int>> m_reaches;
+    /// The heap entries still to look at while the points beyond a chord are gathered.
+    mutable std::vector<std::size_t> m_open;
 };
 
 } // namespace corvantia::interpreter
