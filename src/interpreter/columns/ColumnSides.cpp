@@ -300,7 +300,8 @@ private:
 
     void AdjustToRange(int& a, int& b) const
     {
-        if (m_mode != 1 && m_mode != 2)
+        // Without a range there is nothing to move an end into.
+        if ((m_mode != 1 && m_mode != 2) || !HasRange())
             return;
         int& kept = m_mode == 1 ? a : b;
         int& other = m_mode == 1 ? b : a;

@@ -88,7 +88,15 @@ public:
     static bool SegmentsCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d);
     static bool IsInsideTriangle(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d);
 
-    int Arrangement() const { return m_nArrangement < 0 ? -m_nArrangement : m_nArrangement; }
+    /// The arrangement's number, whatever its sign; a number no junction can have, which only a damaged file
+    /// holds, counts as the largest that still leaves room to step on.
+    int Arrangement() const
+    {
+        if (m_nArrangement < -kMostArrangements || m_nArrangement > kMostArrangements)
+            return kMostArrangements;
+        return m_nArrangement < 0 ? -m_nArrangement : m_nArrangement;
+    }
+    static constexpr int kMostArrangements = 1 << 20;
 
     CDPoint m_Point;
     int m_bFrozen = 0;
