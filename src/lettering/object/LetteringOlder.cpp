@@ -22,6 +22,8 @@ namespace {
 
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
+/// The least area that a unit square of a letter's own space may take in the design.
+constexpr double kLeastArea = 1e-9;
 
 /// The stitch parameters an older lettering hands its letters: those of the first column, single-line column
 /// or complex fill among the letters' objects, else the lettering's own.
@@ -279,9 +281,14 @@ void CLettering::PlaceOlderLetters(
     for (auto& letter : m_letterList) {
         if (!letter->HasOutlines())
             continue;
+        const double scale = ScaleOf(*letter);
+        const double shear = std::tan(m_params.SlantAngle * kDegreesToRadians);
+        // A record whose height or slant leaves no way back into the letter's space keeps the letter as it is.
+        if (!std::isfinite(scale * width) || !std::isfinite(shear) || std::fabs(scale * scale * width) < kLeastArea)
+            continue;
         CAffineTransformation own;
-        own.Scale(ScaleOf(*letter) * width, ScaleOf(*letter));
-        own.Shear(std::tan(m_params.SlantAngle * kDegreesToRadians), 0.0);
+        own.Scale(scale * width, scale);
+        own.Shear(shear, 0.0);
         letter->TakeOwnSpace(m_placement.Multiply(own));
         // The letter's baseline lies where the alphabet's letter has it; without the alphabet, under its box.
         const CRect2D& box = letter->GetLetterBox();
