@@ -4,6 +4,8 @@
 #include "document/GarmentPreparation.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
+#include "products/areas/ApplicationArea.h"
+#include "products/areas/TextureElement.h"
 #include "products/garment/ColorComboData.h"
 #include "products/xml/ProductXml.h"
 
@@ -182,6 +184,43 @@ bool COru4Doc::DeleteGarmentLayer(const std::string& name)
     }
     if (!deleted)
         return false;
+    RefreshGarmentView();
+    SetModifiedFlag(true);
+    UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+bool COru4Doc::AddGarmentTexture(const TextureElementChoice& choice)
+{
+    CDesign* mask = m_pCurrentDesign;
+    if (!m_pGarment || !mask || !m_pGarment->ActiveView(*this))
+        return false;
+    // A selected area of the mask takes the picture; it leaves the mask until its colour is known.
+    const auto inMask = [mask](const COutlines* object) {
+        return dynamic_cast<const CApplicationArea*>(object)
+            && std::any_of(mask->Children().begin(), mask->Children().end(),
+                [object](const std::unique_ptr<COutlines>& child) { return child.get() == object; });
+    };
+    const auto selected = std::find_if(m_selection.begin(), m_selection.end(), inMask);
+    std::vector<std::unique_ptr<COutlines>> areas;
+    if (selected != m_selection.end()) {
+        COutlines* area = *selected;
+        ClearSelection();
+        areas.push_back(mask->TakeChild(area));
+    }
+    const std::string layer = mask->GetName();
+    const int set = AddTextureElement(*m_pGarment, choice, layer, areas);
+    if (set > 0)
+        m_pGarment->SelectColorSet(layer, set, *this);
+    for (auto& area : areas) {
+        COutlines* added = area.get();
+        mask->AddChild(std::move(area));
+        if (set > 0)
+            m_selection.push_back(added);
+    }
+    if (set == 0)
+        return false;
+    ClearUndoSteps();
     RefreshGarmentView();
     SetModifiedFlag(true);
     UpdateViews(nullptr, HintDesignChanged);

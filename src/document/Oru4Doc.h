@@ -36,6 +36,7 @@ class CLetterSave;
 class ILetterKeeper;
 class IStitchFileSource;
 struct PictureTraceRequest;
+struct TextureElementChoice;
 class CActiveColors;
 class CColorInfo;
 class CPrjDefaults;
@@ -750,6 +751,11 @@ public:
     /// Deletes the layer groups of the name and the garment's layer of that name, its colour sets leaving every
     /// combination; the undo steps go, as they hold the groups.
     bool DeleteGarmentLayer(const std::string& name);
+    /// Add Texture Element (46191): the picture becomes a texture area of the current mask, in the colour of its
+    /// layer that the choice names (a selected application area of the mask takes the picture instead of a new
+    /// one), and that colour is shown. False, changing nothing, without a view and a mask or when the picture
+    /// cannot be read.
+    bool AddGarmentTexture(const TextureElementChoice& choice);
     /// The garment layer of the current mask, made when missing; null without a garment or a current mask.
     CGPColorLayer* CurrentGarmentLayer();
     /// The current mask's own colour in the view being edited; white when the view has none for it.

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/PictureFiles.h"
 #include "products/GarmentFixtures.h"
+#include "products/areas/ApplicationArea.h"
+#include "products/areas/TextureElement.h"
 #include "products/garment/ColorComboData.h"
 #include "support/TempFolder.h"
 
@@ -138,6 +140,51 @@ TEST_F(GarmentDocumentTest, AGarmentFileOpensWithItsViewsLayersAndColours)
     COru4Doc failed(&prompts);
     EXPECT_EQ(failed.OnOpenDocument(folder / "broken.gfm"), OpenResult::Failed);
     EXPECT_FALSE(failed.HoldsProductData());
+}
+
+TEST_F(GarmentDocumentTest, ATextureElementJoinsAColourOfTheMasksLayerAndFollowsIt)
+{
+    MakeGarment();
+    const auto png = EncodePicture(Picture(16, 16, 0xFFFFFFFF), "image/png");
+    ASSERT_TRUE(png);
+    std::ofstream(folder / "weave.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    CGPColorLayer& body = *document.GetGarment()->FindLayer("Body", true);
+    ASSERT_EQ(document.GetCurrentDesign()->GetName(), "Body");
+
+    TextureElementChoice unreadable;
+    unreadable.FileName = folder / "missing.png";
+    EXPECT_FALSE(document.AddGarmentTexture(unreadable));
+    EXPECT_EQ(body.Colors.size(), 2u);
+
+    // The layer has chosen no colour yet, so the texture makes a colour of its own.
+    TextureElementChoice choice;
+    choice.FileName = folder / "weave.png";
+    ASSERT_TRUE(document.AddGarmentTexture(choice));
+    ASSERT_EQ(body.Colors.size(), 3u);
+    EXPECT_EQ(body.CurrSelected, 3);
+    EXPECT_EQ(body.Colors[2]->TargetColor, 0xFFFFFFu) << "the picture's average colour";
+    const auto& children = document.GetCurrentDesign()->Children();
+    ASSERT_EQ(children.size(), 2u);
+    auto* area = dynamic_cast<CApplicationArea*>(children.back().get());
+    ASSERT_TRUE(area && area->GetGraphicsObject() && area->GetGraphicsObject()->GetPicture());
+    EXPECT_EQ(area->ObjectType(), 0x11000080);
+
+    // Away from the view the colour set holds the area; back in it the mask does.
+    ASSERT_TRUE(document.ShowGarmentView(0));
+    ASSERT_TRUE(document.ShowGarmentView(1));
+    EXPECT_FALSE(body.Colors[2]->TexturePtr);
+    ASSERT_EQ(document.GetCurrentDesign()->Children().size(), 2u);
+
+    // A selected area takes a further picture instead of a new area, in the colour asked for.
+    document.SelectGarmentMask(0);
+    document.ClearSelection();
+    document.Selection().push_back(document.GetCurrentDesign()->Children().back().get());
+    choice.ColorIndex = 1;
+    ASSERT_TRUE(document.AddGarmentTexture(choice));
+    EXPECT_EQ(body.Colors.size(), 3u);
+    EXPECT_EQ(body.CurrSelected, 1);
+    EXPECT_EQ(document.GetCurrentDesign()->Children().size(), 2u) << "the area moved with the colour it joined";
 }
 
 } // namespace
