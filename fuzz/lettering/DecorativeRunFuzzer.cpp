@@ -5,6 +5,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/runs/RunClasses.h"
+#include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = (RegisterObjectBaseClasses(), RegisterDesignCoreClasses(), RegisterRunClasses(),
         RegisterLetteringClasses(), true);
     (void)registered;
+    // A fill that cannot be sewn says so; the message is kept for this input alone.
+    RecordingPrompts prompts;
+    const ThreadPromptsScope scope(prompts);
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
     std::unique_ptr<CObject> object;
