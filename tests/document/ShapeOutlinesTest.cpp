@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -148,6 +149,40 @@ TEST(ShapeOutlines, ABezierEllipseStaysRoundWhenPlacedConvertedAndFilled)
                 }
             }
         }
+    }
+}
+
+TEST(ShapeOutlines, ACircleIsRoundAndOfTheRadiusGivenWhereverItIsPlaced)
+{
+    RegisterDocumentFixtures();
+    const CPrjDefaults defaults;
+    constexpr double kRadius = 500;
+    const CPoint2D centre(100, 200);
+    CAffineTransformation moved;
+    moved.Translate(-300, 40);
+    CAffineTransformation turned;
+    turned.RotateAbout(0.7, centre);
+    for (const CAffineTransformation* placement : {&moved, &turned}) {
+        CVectorFill fill(&defaults);
+        ASSERT_TRUE(CCustom::MakeCircle(fill, 100, 200, 100 + static_cast<int>(kRadius), 200));
+        fill.Transform(*placement, 0);
+        fill.CalcWireframeAt({}, kRecalculateCurves);
+        ASSERT_EQ(fill.SubOutlines().size(), 1u);
+        const DigitizePtArray& curve = fill.SubOutlines().front()->CurvePoints();
+        ASSERT_GT(curve.size(), 16u);
+        double smallest = kRadius, largest = kRadius;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            const CPoint2D& a = curve[i].GetPoint();
+            const CPoint2D& b = curve[(i + 1) % curve.size()].GetPoint();
+            for (CPoint2D at : {a, CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2)}) {
+                placement->InverseTransform(at);
+                smallest = std::min(smallest, at.Distance(centre));
+                largest = std::max(largest, at.Distance(centre));
+            }
+        }
+        // Pieces of at most 16 units leave their middles well under one unit inside a circle this size.
+        EXPECT_GT(smallest, kRadius - 1.5);
+        EXPECT_LT(largest, kRadius + 0.5);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "geometry/curves/BezierApprox.h"
+#include "geometry/curves/ThreePointArc.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/OutlineGeometry.h"
 #include "objects/core/Outlines.h"
@@ -142,6 +143,8 @@ private:
                 BezierPointsToPolyline(points, m_out, 0, m_maxSquared, m_bezierStep);
             else if (m_object.m_bSmoothCurves)
                 SmoothRun(points);
+            else if (IsSingleCurvePoint(points))
+                ArcThroughCurvePoint(points);
             else
                 Spline(points);
         } else if (points.size() == 2 && !handles) {
@@ -157,6 +160,34 @@ private:
     {
         ArcPointsToPolyline(points, m_out, 1.0, kArcTolerance, false, false);
         m_out.pop_back();
+    }
+
+    /// One curve point between two others: the arc of the circle through the three. A spline through so few
+    /// points bulges and flattens by turns, so the circle of four points would come out lopsided and too small.
+    static bool IsSingleCurvePoint(const DigitizePtArray& points)
+    {
+        return points.size() == 3 && points[0].GetKind() != PointKind::Curve && points[1].GetKind() == PointKind::Curve
+            && points[2].GetKind() != PointKind::Curve;
+    }
+
+    /// The arc as the cubics of its halves, sampled like any Bezier piece so that it follows the resolution.
+    /// The curve point keeps its kind; the nodes that split a long half are evaluated points like the samples.
+    void ArcThroughCurvePoint(const DigitizePtArray& points)
+    {
+        std::vector<TypedPoint> pieces;
+        if (!ArcToBezierPoints(points[0].GetPoint(), points[1].GetPoint(), points[2].GetPoint(), pieces, nullptr, false,
+                ArcHalves::Both)) {
+            m_out.push_back(points[0]);
+            m_out.push_back(points[1]);
+            return;
+        }
+        DigitizePtArray quads{points[0]};
+        for (const TypedPoint& p : pieces) {
+            const bool node = p.type != PointKind::BezierHandle;
+            const bool curvePoint = node && p.point == points[1].GetPoint();
+            quads.emplace_back(p.point, curvePoint ? PointKind::Curve : node ? PointKind::CurveSample : p.type);
+        }
+        BezierPointsToPolyline(quads, m_out, 0, m_maxSquared, m_bezierStep);
     }
 
     void Spline(const DigitizePtArray& points)
