@@ -115,19 +115,27 @@ TEST(NextOrigin, RaisingTheHeightHandleFrom254To508DoublesTheLetterAndTheFrameAs
     EXPECT_EQ(BoundsOf(letter.Letter()), before);
     EXPECT_DOUBLE_EQ(letter.Frame().ReferenceHeight(), 254.0);
     EXPECT_DOUBLE_EQ(letter.Frame().NextOriginPoint().GetX(), 220.0);
+
+    // Brought back, the frame's handle stands at the letter's height, so a nudge scales by the nudge alone.
+    letter.document.Redo();
+    EXPECT_DOUBLE_EQ(letter.Frame().ReferenceHeight(), 508.0);
+    EXPECT_DOUBLE_EQ(letter.Frame().HeightHandle().GetY(), 508.0);
 }
 
-TEST(NextOrigin, AHeightHandleDraggedToTheBaselineChangesNothing)
+TEST(NextOrigin, AHeightHandleDraggedToOrBelowTheBaselineChangesNothing)
 {
-    LetterDocument letter;
-    const CRect2D before = BoundsOf(letter.Letter());
-    letter.Frame().AddPointAt(&letter.Frame().HeightHandle(), 0, -254);
-    letter.Frame().ApplyHeightScale(letter.document);
-    EXPECT_EQ(BoundsOf(letter.Letter()), before);
-    EXPECT_DOUBLE_EQ(letter.Frame().ReferenceHeight(), 254.0);
-    EXPECT_DOUBLE_EQ(letter.Frame().NextOriginPoint().GetX(), 220.0);
-    EXPECT_TRUE(letter.Frame().Placement().IsIdentity());
-    EXPECT_DOUBLE_EQ(letter.Frame().HeightHandle().GetY(), 254.0);
+    for (const double offset : {-254.0, -354.0}) {
+        SCOPED_TRACE(offset);
+        LetterDocument letter;
+        const CRect2D before = BoundsOf(letter.Letter());
+        letter.Frame().AddPointAt(&letter.Frame().HeightHandle(), 0, offset);
+        letter.Frame().ApplyHeightScale(letter.document);
+        EXPECT_EQ(BoundsOf(letter.Letter()), before);
+        EXPECT_DOUBLE_EQ(letter.Frame().ReferenceHeight(), 254.0);
+        EXPECT_DOUBLE_EQ(letter.Frame().NextOriginPoint().GetX(), 220.0);
+        EXPECT_TRUE(letter.Frame().Placement().IsIdentity());
+        EXPECT_DOUBLE_EQ(letter.Frame().HeightHandle().GetY(), 254.0);
+    }
 }
 
 TEST(NextOrigin, RebuildingFromTheInterpreterReplacesTheFirstDesignsObjectsPlacedAsOneUndoStep)
@@ -226,8 +234,8 @@ TEST(NextOrigin, ItsArchiveKeepsWhatEachSchemaHolds)
         EXPECT_DOUBLE_EQ(copy->Placement().GetScaleX(), 1.5);
         ASSERT_NE(copy->Interpreter(), nullptr);
         EXPECT_TRUE(copy->Interpreter()->IsFontType());
-        // The height handle is not kept.
-        EXPECT_EQ(copy->HeightHandle().GetPoint(), CPoint2D(0, 254));
+        // The height handle is not kept: it stands at the height read.
+        EXPECT_EQ(copy->HeightHandle().GetPoint(), CPoint2D(0, c.height));
     }
 }
 

@@ -110,8 +110,9 @@ void CNextOrigin::Regenerate(COru4DocInterface& document)
 void CNextOrigin::ApplyHeightScale(COru4DocInterface& document)
 {
     const double factor = m_heightHandle.GetY() / m_dReferenceHeight;
-    if (factor == 0.0 || !std::isfinite(factor)) {
-        // A letter cannot be flattened away: the handle goes back to where the letter's height stands.
+    if (factor <= 0.0 || !std::isfinite(factor)) {
+        // A letter can be neither flattened away nor turned upside down: the handle goes back to where the
+        // letter's height stands.
         m_heightHandle.SetPoint(CPoint2D(m_heightHandle.GetX(), m_dReferenceHeight));
         return;
     }

@@ -81,8 +81,9 @@ void CNextOrigin::Serialize(CArchive& ar)
     m_dReferenceHeight = kDefaultHeight;
     if (schema >= kReferenceHeightSince)
         ar >> m_dReferenceHeight;
-    // The height handle is not kept: it stands at the default height.
-    m_heightHandle.SetPoint(CPoint2D(0.0, kDefaultHeight));
+    // The height handle is not kept: it stands at the letter's height, so that the next drag scales the
+    // letter by the drag alone.
+    m_heightHandle.SetPoint(CPoint2D(0.0, m_dReferenceHeight));
 }
 
 } // namespace corvantia
