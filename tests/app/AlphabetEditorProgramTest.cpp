@@ -176,10 +176,10 @@ TEST_F(AlphabetEditorProgram, TheEditorOpensTheAlphabetLastEditedInADocumentOfIt
     EXPECT_EQ(Editor().UnicodeText().text(), "66");
     ASSERT_EQ(LetterDocument()->GetDesignCount(), 1);
     EXPECT_EQ(LetterDocument()->GetDesign(0)->Children().size(), 1u);
-    CRect2D bounds;
-    ASSERT_TRUE(LetterDocument()->GetDesignBounds(bounds, false));
-    // The letter is shown at about the editing height of one inch.
-    EXPECT_GT(std::abs(bounds.Height()), 200.0);
+    // The letter is shown at the editing height of one inch, measured as the layout measures letters.
+    const LetterBounds shownLetter = MeasureOutlines(LetterDocument()->GetDesign(0)->Children());
+    ASSERT_TRUE(shownLetter.Any());
+    EXPECT_NEAR(shownLetter.Rect().Height(), COru4Doc::LetterEditHeight(), 1e-6);
     EXPECT_FALSE(LetterDocument()->IsModified());
     Screenshot("alphabet-editor-B.png");
 

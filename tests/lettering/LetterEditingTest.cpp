@@ -297,5 +297,22 @@ TEST_F(LetterEditing, AMovedLetterIsKeptByTheArchive)
     EXPECT_NEAR(Bounds(Letter(*copy, u'B')).bottom - Bounds(Letter(*copy, u'A')).bottom, 35.0, 1e-6);
 }
 
+// A letter brought to the editing height stands exactly that high, as the layout measures it: the stitch margin
+// of its runs takes no part, and its objects scale about the letter's origin.
+TEST_F(LetterEditing, ALetterBroughtToTheEditingHeightStandsThatHigh)
+{
+    CAlphabetOFA alphabet(map.get());
+    ASSERT_TRUE(alphabet.Load("Fixture", CAlphabetMap::ofaType, true));
+    for (const char16_t code : {u'A', u'H'}) {
+        CLetterSave shown;
+        for (const auto& object : alphabet.GetLetter(code)->GetObjects())
+            shown.GetObjects().push_back(object->Clone());
+        EXPECT_NEAR(shown.ScaleToHeight(254.0), 254.0 / kFixtureCapitalHeight, 1e-9);
+        const CRect2D rect = MeasureOutlines(shown.GetObjects()).Rect();
+        EXPECT_NEAR(rect.bottom - rect.top, 254.0, 1e-6);
+        EXPECT_NEAR(rect.top, 0.0, 1e-6) << "the baseline stays where it was";
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

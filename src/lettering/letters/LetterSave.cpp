@@ -1,13 +1,12 @@
 #include "lettering/letters/LetterSave.h"
 
 #include "archive/XArchive.h"
-#include "geometry/points/Rect2D.h"
+#include "lettering/object/LetterBounds.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/RuntimeClass.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -54,20 +53,11 @@ bool CLetterSave::Serialize(CXArchive& ar)
 
 double CLetterSave::ScaleToHeight(double height)
 {
-    bool any = false;
-    double top = 0, bottom = 0;
-    for (const auto& object : m_objects) {
-        CRect2D rect;
-        if (!object->GetBoundingRect(rect, 1))
-            continue;
-        const double low = std::min(rect.top, rect.bottom);
-        const double high = std::max(rect.top, rect.bottom);
-        top = any ? std::min(top, low) : low;
-        bottom = any ? std::max(bottom, high) : high;
-        any = true;
-    }
-    const double current = bottom - top;
-    if (!any || current <= 0 || !std::isfinite(height) || height <= 0)
+    // The letter is measured as the layout measures it, by its outlines alone, so that it is edited at the
+    // height asked for and not at that height less its runs' stitch margins.
+    const LetterBounds bounds = MeasureOutlines(m_objects);
+    const double current = bounds.Rect().bottom - bounds.Rect().top;
+    if (!bounds.Any() || current <= 0 || !std::isfinite(height) || height <= 0)
         return 1.0;
     const double factor = height / current;
     ScaleBy(factor);
