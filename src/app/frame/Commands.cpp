@@ -184,6 +184,9 @@ constexpr std::array kCommands = {
         ViewProjectBar, "Show or hide the project view\nProject View 1", "&Project View", None, A::Available, true},
     CommandEntry{
         ViewStitchesBar, "Show or hide the stitches view\nStitches View", "S&titches View", None, A::Available, true},
+    CommandEntry{ShowSymbolView,
+        "Show the custom designs, shapes and stitches of the pattern library\nShow Symbol View", "S&ymbol View", None,
+        A::Available, true},
     CommandEntry{ViewStatusBar, "Show or hide the status bar\nStatus Bar", "Status &Bar", None, A::Available, true},
     CommandEntry{
         ToolsOptions, "Change the program's options\nOptions", "&Options...", None, A::Available, false, "configure"},

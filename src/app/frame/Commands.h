@@ -186,6 +186,7 @@ enum class CommandId : int {
     PlaceOriginHere = 46213,
     ViewProjectBar = 46053,
     ViewStitchesBar = 46054,
+    ShowSymbolView = 46451,
     ViewSlowRedrawBar = 46133,
     BeginSlowRedraw = 46104,
     SlowGoToBeginning = 46123,

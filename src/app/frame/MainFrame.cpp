@@ -251,7 +251,7 @@ void CMainFrame::CreateMenus()
         {Id(ViewStandardBar), Id(ViewViewBar), Id(ViewObjectBar), Id(ViewInputBar), Id(ViewMiniPaletteBar),
             Id(ViewSlowRedrawBar), Id(ViewScaleBar), Id(ViewZoomBar), Id(ViewPropertyBar), Id(ViewFabricStyleBar)});
     QMenu* projectViews = view->addMenu(tr("&Project Views"));
-    m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar)});
+    m_actions->Fill(projectViews, {Id(ViewProjectBar), Id(ViewStitchesBar), Id(ShowSymbolView)});
     m_actions->Fill(view,
         {Id(ViewStatusBar), Id(ViewGridRuler), 0, Id(ViewShowGrid), Id(ViewDesignOrigin), Id(ViewSnapToGrid),
             Id(PlaceOriginHere), 0, Id(ViewZoomIn), Id(ViewZoomOut), Id(ViewActualSize), Id(ViewFitWindow),
@@ -435,6 +435,7 @@ void CMainFrame::CreateControlBars()
     CCrossStitchWalk::SetTool(m_crossStitchBar);
     CreateAlphabetEditorBar();
     CreateFabricStyleBar();
+    CreateSymbolViewBar();
     statusBar()->hide();
 }
 
@@ -493,6 +494,7 @@ void CMainFrame::ConnectCommands()
         dialog.exec();
     });
     m_actions->OnTriggered(ToolsAlphabetEditor, [this] { OnAlphabetEditor(); });
+    m_actions->OnTriggered(ShowSymbolView, [this] { OnShowSymbolView(); });
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });

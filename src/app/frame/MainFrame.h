@@ -43,6 +43,7 @@ class CPaletteDialogBar;
 class CSizingTabCtrlBar;
 class CommandActions;
 class WindowPrompts;
+class CSymbolViewer;
 class CWindowDiskOptions;
 class COru4PropertySheet;
 struct SpokenPhrase;
@@ -177,6 +178,13 @@ public:
     void OnAlphabetEditor();
     CAlphEditView* AlphabetEditor() const { return m_alphabetEditor; }
     QDockWidget* AlphabetEditorBar() const { return m_alphabetBar; }
+
+    /// Show Symbol View: shows the bar of the pattern library's items; shown but not filled yet, it fills.
+    void OnShowSymbolView();
+    /// Shows the bar for inserting designs (kind 0) or shapes (1); an item is selected when the bar was shown.
+    void ShowSymbolViewer(int kind);
+    CSymbolViewer* SymbolViewer() const { return m_symbolViewer; }
+    QDockWidget* SymbolViewBar() const { return m_symbolBar; }
     bool IsAlphabetEditorShown() const { return m_bAlphabetEditorShown; }
 
     // AlphabetEditorFrame (MainFrameAlphabet.cpp)
@@ -263,6 +271,7 @@ private:
     void CreateMenus();
     void CreateControlBars();
     void CreateAlphabetEditorBar();
+    void CreateSymbolViewBar();
     QToolBar* AddToolBar(int id, const QString& title, Qt::ToolBarArea area, std::initializer_list<int> commands);
     CSizingTabCtrlBar* AddTabbedBar(int id, const QString& title, Qt::DockWidgetArea area);
     void ConnectCommands();
@@ -318,6 +327,8 @@ private:
     COru4Tree* m_pTree = nullptr;
     QDockWidget* m_alphabetBar = nullptr;
     CAlphEditView* m_alphabetEditor = nullptr;
+    QDockWidget* m_symbolBar = nullptr;
+    CSymbolViewer* m_symbolViewer = nullptr;
     bool m_bAlphabetEditorShown = false;
     QComboBox* m_fabricStyleBox = nullptr;
     /// The styles of the box's entries after the first, in its order.

@@ -13,8 +13,10 @@
 #include "document/patterns/CustomSave.h"
 #include "document/patterns/CustomShapePlacement.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/design/Design.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
@@ -78,7 +80,50 @@ void RenameChosenShape(CCustomFactory& library, QWidget* parent)
     }
 }
 
+/// The save dialog's kind for a custom type; sequin patterns are decorative stitches marked "Sequin".
+int SaveKindOfType(int type)
+{
+    switch (type) {
+    case CustomType::kEmbroideryShape:
+        return CustomSaveKind::kDesign;
+    case CustomType::kTie:
+        return CustomSaveKind::kTie;
+    case CustomType::kDecorativeStitch:
+    case CustomType::kSequinPattern:
+        return CustomSaveKind::kDecorativeStitch;
+    default:
+        return CustomSaveKind::kShape;
+    }
+}
+
 } // namespace
+
+void SaveDesignAsCustom(COru4Doc& document, CCustomFactory& library, int type, const std::string* category,
+    const std::string& name, QWidget* parent)
+{
+    CDesign* design = document.GetCurrentDesign() ? document.GetCurrentDesign() : document.GetDesign(0);
+    if (!design || design->Children().empty())
+        return;
+    std::vector<const COutlines*> objects;
+    for (const auto& child : design->Children())
+        objects.push_back(child.get());
+    const bool shapes
+        = std::all_of(objects.begin(), objects.end(), [](const COutlines* object) { return object->IsClosed(); });
+    CCustomSaveDlg dialog(&library, shapes, parent);
+    dialog.SetKind(SaveKindOfType(type));
+    if (type == CustomType::kSequinPattern)
+        dialog.SequinBox()->setChecked(true);
+    if (category)
+        dialog.SetCategory(*category);
+    if (!name.empty())
+        dialog.SetName(name);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CustomSaveOptions options{
+        dialog.GetCreateInMakerLibrary(), dialog.GetCreateOriginal(), dialog.RotationIndex(), dialog.TieIndex()};
+    SaveObjectsAsCustom(library, objects, dialog.GetName(),
+        ChooseSaveTarget(dialog.IsSequin(), dialog.GetKind(), dialog.GetCategory()), options);
+}
 
 std::function<void()> ConnectPatternCommands(CommandActions& actions, CDesignDocuments& designs, CMainFrame& frame)
 {

@@ -34,6 +34,7 @@ inline constexpr int kHole = 4;
 inline constexpr int kSplit = 5;
 } // namespace FillType
 
+class CCustom;
 class CCrosshairCursor;
 class CDesignDrawPass;
 enum class ViewCursor;
@@ -300,6 +301,11 @@ public:
     void SelectAutoShape(int shape);
     /// Starts the custom-shape input: the next click places the pattern library's current shape.
     void SelectCustomShapeInput();
+    /// Leaves any shape input for point-by-point input, the view's select mode.
+    void SelectPointInput();
+    /// Puts copies of the custom's objects into the current design, the middle of their box at a point of the
+    /// drawing area (device pixels), as one undo step; false when the custom has nothing to place.
+    bool InsertCustomAt(CCustom& custom, QPointF device);
     /// Whether a shape command is enabled and checked; an automatic shape does not outlast input.
     void UpdateAutoShapeState(int shape, bool& enabled, bool& checked);
     /// Whether objects of the input kind can be placed as automatic shapes.
@@ -680,6 +686,8 @@ private:
     /// Places the automatic shape of the input mode from a press, as objects of the input kind made like the
     /// template; false when the input mode is no built-in shape.
     bool PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutlines> templateObject);
+    /// Puts placed objects into the current design, before the current object, as one undo step; those added.
+    std::vector<COutlines*> AddPlacedObjects(std::vector<std::unique_ptr<COutlines>>& made);
     /// Places the automatic shape of the input mode from a press into the one selected object, which takes it as
     /// outlines of the kind the outline tool inserts, as one undo step; false when no shape is placed that way.
     bool PlaceShapeIntoSelectedAt(const CPoint2D& point);

@@ -120,26 +120,9 @@ bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutline
     for (std::unique_ptr<COutlines>& object : made)
         object->SetColorInfo(&colour, 0);
 
-    COutlines* current = m_document.GetCurrentObject();
-    CDesign* design = current ? m_document.FindContainingDesign(current) : nullptr;
-    if (!design)
-        design = m_document.GetDesign(0);
-    if (!design)
+    const std::vector<COutlines*> added = AddPlacedObjects(made);
+    if (added.empty())
         return true;
-    std::vector<COutlines*> added;
-    m_document.BeginUndoAction(kUndoWholeDesignSet);
-    for (std::unique_ptr<COutlines>& object : made) {
-        added.push_back(object.get());
-        const int before = current ? design->IndexOfChild(current) : -1;
-        if (before >= 0)
-            design->InsertChild(before, std::move(object));
-        else
-            design->AddChild(std::move(object));
-    }
-    m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
-    for (COutlines* object : added)
-        InvalidateObject(object, ObjectChange::Added, true);
-
     // Fills leave input for editing, so that their holes and directions can follow; one simple fill only lets the
     // fill tool go.
     int fills = 0;
@@ -161,6 +144,60 @@ bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutline
         SelectionChanged();
     }
     InputStateChanged();
+    viewport()->update();
+    return true;
+}
+
+std::vector<COutlines*> COru4View::AddPlacedObjects(std::vector<std::unique_ptr<COutlines>>& made)
+{
+    COutlines* current = m_document.GetCurrentObject();
+    CDesign* design = current ? m_document.FindContainingDesign(current) : nullptr;
+    if (!design)
+        design = m_document.GetDesign(0);
+    if (!design)
+        design = m_document.GetCurrentDesign();
+    if (!design)
+        return {};
+    std::vector<COutlines*> added;
+    m_document.BeginUndoAction(kUndoWholeDesignSet);
+    for (std::unique_ptr<COutlines>& object : made) {
+        added.push_back(object.get());
+        const int before = current ? design->IndexOfChild(current) : -1;
+        if (before >= 0)
+            design->InsertChild(before, std::move(object));
+        else
+            design->AddChild(std::move(object));
+    }
+    m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
+    for (COutlines* object : added)
+        InvalidateObject(object, ObjectChange::Added, true);
+    return added;
+}
+
+void COru4View::SelectPointInput()
+{
+    m_nInputMode = InputModeCode::kPointByPoint;
+    InputStateChanged();
+}
+
+bool COru4View::InsertCustomAt(CCustom& custom, QPointF device)
+{
+    std::vector<std::unique_ptr<COutlines>> made;
+    if (!PlaceCustomAt(custom, DesignPointOf(device), 0, &m_document.GetPrjDefaults(), made))
+        return false;
+    // A new document gets its first design as input gives it one.
+    if (!m_document.GetCurrentDesign() && m_document.GetDesignCount() == 0)
+        m_document.InsertDesign(false);
+    const std::vector<COutlines*> added = AddPlacedObjects(made);
+    if (added.empty())
+        return false;
+    // Fills are stitched once they stand in the design, as placed shapes are.
+    for (COutlines* object : added)
+        if (object->ObjectType() == ObjectTypeCode::kOutlineGroup) {
+            object->CalcWireframeAt({}, kWireframeFinished);
+            object->GenerateStitches(kGenerateAll);
+            InvalidateObject(object, ObjectChange::Added, true);
+        }
     viewport()->update();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/ObjectConversion.h"
 #include "platform/files/RenameWithoutReplacing.h"
+#include "platform/graphics/Picture.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/time/Clock.h"
@@ -133,6 +134,11 @@ CCustom::CCustom(std::filesystem::path path, std::string name) : m_strName(std::
 }
 
 CCustom::~CCustom() = default;
+
+void CCustom::KeepThumbnail(const Picture& picture)
+{
+    m_pThumbnail = std::make_unique<Picture>(picture);
+}
 
 const CRuntimeClass* CCustom::GetRuntimeClass() const
 {

@@ -20,6 +20,7 @@ class COutlines;
 class CRiffListArchive;
 class CVectorFill;
 class DigitizePointList;
+class Picture;
 
 /// Kinds of user-made stitch patterns, as the library files them.
 namespace CustomType {
@@ -106,6 +107,10 @@ public:
     void RemoveCategory(const std::string& name);
     bool HasCategory(const std::string& name) const;
     bool HasSplitOutlines() const;
+    /// The picture that the library's lists show of the custom, made the first time a list needs it and kept for
+    /// the run; null until then.
+    const Picture* Thumbnail() const { return m_pThumbnail.get(); }
+    void KeepThumbnail(const Picture& picture);
 
     CustomOutlineList m_outlines;
     std::string m_strName;
@@ -121,6 +126,8 @@ public:
     std::uint32_t m_nByteSum = 0;
 
 protected:
+    std::unique_ptr<Picture> m_pThumbnail;
+
     /// Reads the pattern file: its "ZIV9" list, else whatever a design document makes of it. Answers false when
     /// the file cannot be opened. sumFromForm adds the bytes from the form to the end into the byte sum.
     bool ReadPatternFile();

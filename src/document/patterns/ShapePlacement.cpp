@@ -403,29 +403,33 @@ bool TrackShapePlacement(CEditView& view, const std::vector<CPoint2D>& outline, 
     return placed;
 }
 
-bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int targetType, const CPrjDefaults* defaults,
-    std::vector<std::unique_ptr<COutlines>>& results)
-{
-    CustomOutlineList copies;
-    custom.GetOutlineCopies(copies);
-    if (copies.empty())
-        return false;
-    std::vector<COutlines*> pointers;
-    for (const std::unique_ptr<COutlines>& copy : copies)
-        pointers.push_back(copy.get());
-    PlacementBox box = MeasurePlacementBox(pointers, 0);
-    if (custom.HasAnchor())
-        box.anchor = custom.Anchor();
-    CAffineTransformation placed;
-    if (!TrackShapePlacement(view, BoxOutline(box.box), box, PlacementMode::OneClick, click, placed))
-        return false;
+namespace {
 
+/// The kind a copy of a custom placed with its own kinds becomes when its vector art is to be sewn: vector fills
+/// the fills (or for an original shape the walks) that fill outlines become, vector lines walks.
+int StitchedTypeOf(const COutlines& copy, bool originalShape)
+{
+    switch (copy.ObjectType()) {
+    case ConversionTarget::kVectorFill:
+        return originalShape ? ConversionTarget::kWalk : ConversionTarget::kOutlineGroup;
+    case ConversionTarget::kVectorLine:
+        return ConversionTarget::kWalk;
+    default:
+        return PlacedTypeOf(copy, 0, originalShape);
+    }
+}
+
+/// The custom's objects, copied and moved by the placement, made into objects of the target type.
+bool MakePlacedCustom(CCustom& custom, CustomOutlineList& copies, const CAffineTransformation& placed, int targetType,
+    bool stitchVectorArt, const CPrjDefaults* defaults, std::vector<std::unique_ptr<COutlines>>& results)
+{
     std::vector<std::unique_ptr<COutlines>> made;
     for (std::unique_ptr<COutlines>& copy : copies) {
         if (targetType != 0 && !IsConvertibleKind(copy->ObjectType()))
             continue;
         copy->Transform(placed, 0);
-        const int type = PlacedTypeOf(*copy, targetType, custom.IsOriginalShape());
+        const int type = targetType == 0 && stitchVectorArt ? StitchedTypeOf(*copy, custom.IsOriginalShape())
+                                                            : PlacedTypeOf(*copy, targetType, custom.IsOriginalShape());
         if (type == 0) {
             copy->GenerateStitches(kGenerateAll);
             made.push_back(std::move(copy));
@@ -438,6 +442,46 @@ bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int ta
     for (std::unique_ptr<COutlines>& object : made)
         results.push_back(std::move(object));
     return true;
+}
+
+std::vector<COutlines*> PointersOf(const CustomOutlineList& copies)
+{
+    std::vector<COutlines*> pointers;
+    for (const std::unique_ptr<COutlines>& copy : copies)
+        pointers.push_back(copy.get());
+    return pointers;
+}
+
+} // namespace
+
+bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int targetType, const CPrjDefaults* defaults,
+    std::vector<std::unique_ptr<COutlines>>& results)
+{
+    CustomOutlineList copies;
+    custom.GetOutlineCopies(copies);
+    if (copies.empty())
+        return false;
+    PlacementBox box = MeasurePlacementBox(PointersOf(copies), 0);
+    if (custom.HasAnchor())
+        box.anchor = custom.Anchor();
+    CAffineTransformation placed;
+    if (!TrackShapePlacement(view, BoxOutline(box.box), box, PlacementMode::OneClick, click, placed))
+        return false;
+    return MakePlacedCustom(custom, copies, placed, targetType, false, defaults, results);
+}
+
+bool PlaceCustomAt(CCustom& custom, const CPoint2D& centre, int targetType, const CPrjDefaults* defaults,
+    std::vector<std::unique_ptr<COutlines>>& results)
+{
+    CustomOutlineList copies;
+    custom.GetOutlineCopies(copies);
+    if (copies.empty())
+        return false;
+    const CRect2D box = MeasurePlacementBox(PointersOf(copies), 0).box;
+    const CPoint2D middle = box.Centre();
+    CAffineTransformation placed;
+    placed.Translate(centre.x - middle.x, centre.y - middle.y);
+    return MakePlacedCustom(custom, copies, placed, targetType, true, defaults, results);
 }
 
 bool MakeBuiltInShape(CVectorFill& fill, int shapeKind, bool midStart)

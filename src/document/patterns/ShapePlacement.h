@@ -80,4 +80,11 @@ class CCustom;
 bool PlaceCustom(CEditView& view, CCustom& custom, const CPoint2D& click, int targetType, const CPrjDefaults* defaults,
     std::vector<std::unique_ptr<COutlines>>& results);
 
+/// Places a custom of the library at its natural size with the middle of its objects' box at `centre` (design
+/// units), its objects made as PlaceCustom makes them, except that with target type 0 its vector art is sewn: vector
+/// fills become fills (walks for an original shape) and vector lines walks. False, with nothing made, when the
+/// custom has no objects that the target type can take.
+bool PlaceCustomAt(CCustom& custom, const CPoint2D& centre, int targetType, const CPrjDefaults* defaults,
+    std::vector<std::unique_ptr<COutlines>>& results);
+
 } // namespace corvantia
