@@ -1,15 +1,21 @@
 #include "DesignProgram.h"
 
+#include "app/patterns/PatternDialogs.h"
 #include "app/patterns/SymbolLibrary.h"
 #include "app/patterns/SymbolViewer.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
+#include "document/patterns/CustomSave.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/vectors/VectorFill.h"
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +203,35 @@ TEST_F(SymbolViewerProgram, AnItemDraggedOntoTheDesignIsInsertedThereAsOneUndoSt
 
     Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(ObjectCount(), 0u);
+}
+
+TEST_F(SymbolViewerProgram, AddCurrentSavesTheDesignAsAnItemOfTheKindShownAndListsIt)
+{
+    viewer->KindList()->setCurrentIndex(SymbolKind::kShapes);
+    viewer->List()->setCurrentRow(0);
+    DragItem(0, view->viewport()->mapToGlobal(view->viewport()->rect().center()));
+    ASSERT_EQ(ObjectCount(), 2u);
+
+    // The save dialog opens on the kind, the category and the name of the item selected.
+    std::string shownName;
+    std::string shownCategory;
+    bool shapeKind = false;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = dynamic_cast<CCustomSaveDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownName = dialog->NameField()->text().toStdString();
+        shownCategory = dialog->CategoryList()->currentText().toStdString();
+        shapeKind = dialog->KindButton(CustomSaveKind::kShape)->isChecked();
+        dialog->NameField()->setText("Medal");
+        dialog->accept();
+    });
+    viewer->AddButton()->click();
+    EXPECT_EQ(shownName, "Badge");
+    EXPECT_EQ(shownCategory, "Emblems");
+    EXPECT_TRUE(shapeKind);
+    ASSERT_NE(library->FindCustom("Medal", CustomType::kShape), nullptr);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Badge", "Medal"}));
 }
 
 TEST_F(SymbolViewerProgram, DeletingAnItemAsksFirstAndNoKeepsIt)
