@@ -210,10 +210,17 @@ CSymbolViewer::CSymbolViewer(LibrarySource library, SettingsProfile& profile, Vi
     connect(m_add, &QPushButton::clicked, this, [this] { OnAddCurrent(); });
 }
 
-CSymbolViewer::~CSymbolViewer()
+CSymbolViewer::~CSymbolViewer() = default;
+
+void CSymbolViewer::RememberCategory(const std::string& category)
 {
-    m_profile.WriteString(kSettingsSection, kDesignCategoryKey, m_categories[SymbolKind::kDesigns]);
-    m_profile.WriteString(kSettingsSection, kShapeCategoryKey, m_categories[SymbolKind::kShapes]);
+    std::string* remembered = RememberedCategory();
+    if (!remembered || *remembered == category)
+        return;
+    *remembered = category;
+    // The profile outlives no window reliably at shutdown, so a change is written as it happens.
+    m_profile.WriteString(
+        kSettingsSection, Kind() == SymbolKind::kDesigns ? kDesignCategoryKey : kShapeCategoryKey, category);
 }
 
 int CSymbolViewer::Kind() const
@@ -249,12 +256,11 @@ void CSymbolViewer::FillList()
         const std::vector<std::string> categories = SymbolCategories(*library, Kind());
         for (const std::string& name : categories)
             m_category->addItem(QString::fromStdString(name));
-        std::string& remembered = *RememberedCategory();
-        const int found = m_category->findText(QString::fromStdString(remembered));
+        const int found = m_category->findText(QString::fromStdString(*RememberedCategory()));
         m_category->setCurrentIndex(found >= 0 ? found : 0);
         if (m_category->currentIndex() >= 0)
-            remembered = m_category->currentText().toStdString();
-        category = remembered;
+            RememberCategory(m_category->currentText().toStdString());
+        category = *RememberedCategory();
     }
     m_category->setEnabled(SymbolKindHasCategories(Kind()));
     const std::string* name = RememberedName();
@@ -309,8 +315,7 @@ void CSymbolViewer::OnKindChanged()
 
 void CSymbolViewer::OnCategoryChanged()
 {
-    if (std::string* remembered = RememberedCategory())
-        *remembered = m_category->currentText().toStdString();
+    RememberCategory(m_category->currentText().toStdString());
     FillList();
 }
 

@@ -108,6 +108,8 @@ private:
     /// The remembered category and name of designs (0) and shapes (1); null for the other kinds.
     std::string* RememberedCategory();
     std::string* RememberedName();
+    /// The category shown becomes the remembered one of designs or shapes, kept in the profile for the next run.
+    void RememberCategory(const std::string& category);
 
     CCustomFactory* Library() const { return m_library ? m_library() : nullptr; }
 
