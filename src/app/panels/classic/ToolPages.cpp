@@ -12,6 +12,7 @@
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/GridProp.h"
 #include "app/panels/classic/GridSnapProp.h"
+#include "app/panels/classic/HoopProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LockStitchProp.h"
 #include "app/panels/classic/NotesProp.h"
@@ -121,8 +122,8 @@ constexpr auto kNotesPagesLow = static_cast<std::uint32_t>(CPrjGeneralProp::kPag
 /// The pages of selected designs: their name and repeats, their display aids, placement and figures.
 constexpr auto kDesignPages = static_cast<std::uint32_t>(CDsgnGeneralProp::kPageId) | kPlacementPages | kSelectionPages;
 /// The pages of the whole project, with what the multi-head machine sews it with.
-constexpr auto kProjectPages = static_cast<std::uint32_t>(
-    CPrjGeneralProp::kPageId | CGridProp::kPageId | CViewProp::kPageId | CTavorSettingsProp::kPageId);
+constexpr auto kProjectPages = static_cast<std::uint32_t>(CPrjGeneralProp::kPageId | CHoopProp::kPageId
+    | CGridProp::kPageId | CViewProp::kPageId | CTavorSettingsProp::kPageId);
 
 /// The document's edit mode in which single points and stitches are edited.
 constexpr int kPointEditMode = 1;
@@ -190,6 +191,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
         RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
         RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
+        RegisterClassicPage(CHoopProp::kPageId, [] { return std::make_unique<CHoopProp>(); });
         RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
         RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
         RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
