@@ -213,7 +213,7 @@ TEST_F(ClassicCommandsProgram, ProjectOpensTheProjectPagesAndCancelChangesNothin
         Shot(sheet, "classic-project-page.png");
         sheet.reject();
     }));
-    EXPECT_EQ(captions, (std::vector<std::string>{"View", "Project", "Grid", "Tavor"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"View", "Project", "Grid", "Revu Divovov", "Tavor"}));
     EXPECT_EQ(defaults.ProjectWidth, width) << "cancel";
 
     const int steps = Doc().GetUndoCount();

@@ -706,6 +706,9 @@ void CHoopProp::SetProjectHoop()
 
 bool CHoopProp::OnApply()
 {
+    // A page left as it was shown keeps the workspace that another page of the sheet may have set.
+    if (!IsModified())
+        return COru4PropertyPage::OnApply();
     CPageContext& context = PageContext();
     if (m_bSelectionChanged && context.document)
         context.document->SetModifiedFlag(true);
