@@ -344,6 +344,44 @@ TEST_F(HoopEditTest, ASewFieldGetsARingOfItsOwnAndAFailedSaveChangesNothing)
     EXPECT_EQ(LoadHoop(1001).m_nOuterHoopDef, 0);
 }
 
+TEST_F(HoopEditTest, AHoopRowThatRefusesTheNewShapeIsReportedAndKeptAsItWas)
+{
+    AddHoop(1001, 2000, 2000);
+    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [no hoop edits] BEFORE UPDATE ON [Hoop] BEGIN SELECT RAISE(ABORT, "
+                              "'read-only'); END"));
+    CHoop hoop = LoadHoop(1001);
+    m_units.m_units[PV_HOOPS] = PU_POINTS;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    CHoopShapeEdit edit(hoop, HoopShapeMode::Hoop, m_units);
+    edit.values.type = HOOP_TYPE_RECTANGULAR;
+    edit.values.xDimension = 1200;
+    edit.values.yDimension = 1000;
+    const HoopShapeApply applied = edit.Apply();
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(applied, HoopShapeApply::Failed);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].text.find("read-only"), std::string::npos);
+    EXPECT_EQ(hoop.m_fXDimension, 2000.0f);
+    EXPECT_EQ(LoadHoop(1001).m_fXDimension, 2000.0f);
+
+    // A new outer hoop or multi-ring whose link the hoop row refuses leaves no ring behind.
+    const int rings = Count("[Ring]");
+    SetCurrentPrompts(&prompts);
+    CMultiRingEdit rings3(hoop, m_units);
+    rings3.values.outerType = HOOP_TYPE_OVAL;
+    rings3.values.outerXSize = 3000;
+    rings3.values.outerYSize = 2000;
+    rings3.values.ringCount = 3;
+    const bool ringsApplied = rings3.Apply();
+    SetCurrentPrompts(nullptr);
+    EXPECT_FALSE(ringsApplied);
+    EXPECT_EQ(prompts.Messages().size(), 2u);
+    EXPECT_EQ(hoop.m_nOuterHoopDef, 0);
+    EXPECT_EQ(Count("[Ring]"), rings);
+    EXPECT_EQ(Count("[MultiRing]"), 0);
+}
+
 TEST_F(HoopEditTest, ResettingTheSewFieldGivesTheDefaultInsideTheFrame)
 {
     AddHoop(1001, 2000, 1600);

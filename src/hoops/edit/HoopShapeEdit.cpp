@@ -247,9 +247,8 @@ bool CHoopShapeEdit::SaveRing(const std::vector<IntPoint>& outline)
         return false;
     if (isNew)
         RingReference() = ring.m_uniqueId;
-    if (isNew || hadNoSewField != m_hoop.m_bNoSewField)
-        m_hoop.SaveToDatabase();
-    return true;
+    const bool hoopChanged = isNew || hadNoSewField != m_hoop.m_bNoSewField;
+    return !hoopChanged || m_hoop.SaveToDatabase();
 }
 
 bool CHoopShapeEdit::SaveHoop(const std::vector<IntPoint>& outline)
@@ -268,7 +267,8 @@ bool CHoopShapeEdit::SaveHoop(const std::vector<IntPoint>& outline)
         m_hoop.m_fXDimension = ToPoints(values.xDimension);
         m_hoop.m_fYDimension = ToPoints(values.yDimension);
     }
-    m_hoop.SaveToDatabase();
+    if (!m_hoop.SaveToDatabase())
+        return false;
     if (m_hoop.m_bNoSewField)
         m_hoop.CreateDefaultSewField();
     return true;

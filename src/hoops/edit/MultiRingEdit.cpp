@@ -154,7 +154,7 @@ bool CMultiRingEdit::WriteOuterHoop()
         return false;
     if (isNew) {
         m_hoop.m_nOuterHoopDef = m_outer->m_uniqueId;
-        m_hoop.SaveToDatabase();
+        return m_hoop.SaveToDatabase();
     }
     return true;
 }
@@ -192,7 +192,7 @@ bool CMultiRingEdit::WriteRings()
         return false;
     if (isNew) {
         m_hoop.m_nMultiRingIndex = m_multiRing->m_uniqueId;
-        m_hoop.SaveToDatabase();
+        return m_hoop.SaveToDatabase();
     }
     return true;
 }

@@ -362,16 +362,16 @@ void CHoop::AddToDatabase()
         m_nUniqueId = row.m_uniqueId;
 }
 
-void CHoop::SaveToDatabase()
+bool CHoop::SaveToDatabase()
 {
     SqlDatabase* database = m_pDatabase ? m_pDatabase->Database() : nullptr;
     if (!database)
-        return;
+        return false;
     CHoopTable row(*database);
     if (!row.Open("[Unique ID] = ?", {std::int64_t{m_nUniqueId}}) || row.IsEOF() || !row.Edit())
-        return;
+        return false;
     WriteToRow(row);
-    row.Update();
+    return row.Update();
 }
 
 void CHoop::DeleteFromDatabase()

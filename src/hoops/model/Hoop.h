@@ -100,7 +100,8 @@ public:
         HoopCanvas& canvas, bool highlight, std::int32_t pointId, HoopStroke stroke, bool ringOffset, int purpose);
 
     void AddToDatabase();
-    void SaveToDatabase();
+    /// Writes the hoop's row; false when it could not be written.
+    bool SaveToDatabase();
     void DeleteFromDatabase();
     void DeleteMachineLinks();
     void LinkMachine(std::int32_t machineId);
