@@ -58,8 +58,9 @@ namespace {
 /// Layout of the project chunk and of the older object stream; the second adds the selection groups, the third
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
 /// the fifth holds decorative parameter records in their class schema's layout, the sixth letterings with their group
-/// names.
-constexpr std::uint32_t ProjectSchema = 7;
+/// names, the seventh letterings with the envelopes of their distortion baselines, the eighth decorative
+/// records with the copies of their patterns.
+constexpr std::uint32_t ProjectSchema = 8;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
 /// The project's fabric style, in a chunk of its own; a project without one has none.
@@ -70,6 +71,7 @@ constexpr std::uint32_t PatternsSinceProjectSchema = 4;
 constexpr std::uint32_t DecorativeRecordsSinceProjectSchema = 5;
 constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
 constexpr std::uint32_t EnvelopesSinceProjectSchema = 7;
+constexpr std::uint32_t PatternListsSinceProjectSchema = 8;
 constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
@@ -152,6 +154,8 @@ int LayoutRevisionOf(std::uint32_t schema)
         return CArchive::kDecorativeRecordRevision;
     if (schema < EnvelopesSinceProjectSchema)
         return CArchive::kLetteringGroupNamesRevision;
+    if (schema < PatternListsSinceProjectSchema)
+        return CArchive::kLetteringEnvelopeRevision;
     return CArchive::kCurrentLayoutRevision;
 }
 
@@ -488,13 +492,41 @@ bool HoldsLetteringEnvelope(const COutlines& object)
     });
 }
 
-/// The project layout a save writes: the newest only when a lettering keeps an envelope, which the layout before
-/// cannot hold, so that every other file stays readable by the builds that knew only that one.
+bool KeepsPatternCopies(const CDecorativeParams* record)
+{
+    return record && (!record->m_pattern.empty() || !record->m_sequinPattern.empty() || !record->m_objects.empty());
+}
+
+/// Whether a decorative record of the object, of its style or of an object it holds keeps copies of a pattern.
+bool HoldsPatternCopies(CDesign& design)
+{
+    OutlineList objects;
+    design.CollectObjects(objects);
+    return std::any_of(objects.begin(), objects.end(), [](COutlines* object) {
+        if (KeepsPatternCopies(object->GetDecorativeParams()))
+            return true;
+        const std::unique_ptr<CStyleDefaults>& style = object->m_style;
+        return style
+            && ((style->HasWalkDecorativeParams() && KeepsPatternCopies(style->GetWalkDecorativeParams()))
+                || (style->HasWalkSequinParams() && KeepsPatternCopies(style->GetWalkSequinParams()))
+                || (style->HasFillDecorativeParams() && KeepsPatternCopies(style->GetFillDecorativeParams()))
+                || (style->HasFillSequinParams() && KeepsPatternCopies(style->GetFillSequinParams())));
+    });
+}
+
+/// The project layout a save writes: the oldest that holds what the designs keep, so that other files stay readable
+/// by the builds that knew only that one. Envelopes of letterings need the layout that brought them in, and
+/// decorative records that keep copies of their patterns the newest.
 std::uint32_t ProjectSchemaFor(const NativeProject& project)
 {
-    const bool envelopes = std::any_of(project.designs.begin(), project.designs.end(),
-        [](const auto& design) { return HoldsLetteringEnvelope(*design); });
-    return envelopes ? ProjectSchema : EnvelopesSinceProjectSchema - 1;
+    const auto any = [&project](bool (*holds)(CDesign&)) {
+        return std::any_of(
+            project.designs.begin(), project.designs.end(), [holds](const auto& design) { return holds(*design); });
+    };
+    if (any(HoldsPatternCopies))
+        return ProjectSchema;
+    const bool envelopes = any([](CDesign& design) { return HoldsLetteringEnvelope(design); });
+    return envelopes ? PatternListsSinceProjectSchema - 1 : EnvelopesSinceProjectSchema - 1;
 }
 
 void ExchangeProjectAndDesigns(CRiffListArchive& form, NativeProject& project, const CPrjDefaults* defaults)

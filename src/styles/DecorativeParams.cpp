@@ -90,11 +90,19 @@ CDecorativeParams& CDecorativeParams::operator=(const CDecorativeParams& other)
 {
     if (this == &other)
         return *this;
+    // A copy takes every pattern object, whatever the names.
+    const bool samePattern = m_strPattern1 == other.m_strPattern1;
+    const bool sameSequinPattern = m_strPattern2 == other.m_strPattern2;
+    m_nDeco3 = other.m_nDeco3;
+    m_dSpacingX = other.m_dSpacingX;
+    m_dSpacingY = other.m_dSpacingY;
     CopyFrom(other);
-    CopyObjects(m_pattern, other.m_pattern);
-    CopyObjects(m_sequinPattern, other.m_sequinPattern);
-    m_strPattern1 = other.m_strPattern1;
-    m_strPattern2 = other.m_strPattern2;
+    if (samePattern) {
+        TakePatternObjects(m_pattern, other.m_pattern, other);
+        TakePatternObjects(m_objects, other.m_objects, other);
+    }
+    if (sameSequinPattern)
+        TakePatternObjects(m_sequinPattern, other.m_sequinPattern, other);
     return *this;
 }
 
@@ -105,8 +113,6 @@ void CDecorativeParams::CopyFrom(const CDecorativeParams& source)
     m_pPatternId1 = CopyId(source.m_pPatternId1.get());
     m_pPatternId2 = CopyId(source.m_pPatternId2.get());
     m_pPatternId3 = CopyId(source.m_pPatternId3.get());
-    m_dSpacingX = source.m_dSpacingX;
-    m_dSpacingY = source.m_dSpacingY;
     m_dPatternLength = source.m_dPatternLength;
     m_dPatternHeight = source.m_dPatternHeight;
     m_strDecorativePattern = source.m_strDecorativePattern;
@@ -117,7 +123,6 @@ void CDecorativeParams::CopyFrom(const CDecorativeParams& source)
     m_nScalePercent = source.m_nScalePercent;
     m_dTargetY = source.m_dTargetY;
     m_dTargetX = source.m_dTargetX;
-    m_nDeco3 = source.m_nDeco3;
     m_nSequinColor = source.m_nSequinColor;
     m_nDeco5 = source.m_nDeco5;
     m_strDeco = source.m_strDeco;
@@ -125,7 +130,6 @@ void CDecorativeParams::CopyFrom(const CDecorativeParams& source)
     m_dHeightPercent = source.m_dHeightPercent;
     m_dAngle = source.m_dAngle;
     m_dDeco7 = source.m_dDeco7;
-    CopyObjects(m_objects, source.m_objects);
     m_nKind = source.m_nKind;
     m_nSubType = source.m_nSubType;
     m_nFeedDirection = source.m_nFeedDirection;
@@ -133,14 +137,28 @@ void CDecorativeParams::CopyFrom(const CDecorativeParams& source)
     m_nDeco10 = source.m_nDeco10;
     m_nDeco11 = source.m_nDeco11;
     m_nDeco12 = source.m_nDeco12;
+    // The rows sewn the other way belong to the pattern.
     if (m_strPattern1 != source.m_strPattern1) {
-        CopyObjects(m_pattern, source.m_pattern);
+        TakePatternObjects(m_pattern, source.m_pattern, source);
+        TakePatternObjects(m_objects, source.m_objects, source);
         m_strPattern1 = source.m_strPattern1;
     }
     if (m_strPattern2 != source.m_strPattern2) {
-        CopyObjects(m_sequinPattern, source.m_sequinPattern);
+        TakePatternObjects(m_sequinPattern, source.m_sequinPattern, source);
         m_strPattern2 = source.m_strPattern2;
     }
+}
+
+void CDecorativeParams::TakePatternObjects(
+    PatternObjects& target, const PatternObjects& objects, const CDecorativeParams& source)
+{
+    CopyObjects(target, objects);
+    if (objects.empty())
+        return;
+    // The copies are as large as the source made them, and their holder lays them out afresh.
+    m_dSpacingX = source.m_dSpacingX;
+    m_dSpacingY = source.m_dSpacingY;
+    SetPatternCurrent(false);
 }
 
 double CDecorativeParams::GetPatternLength()

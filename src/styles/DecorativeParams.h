@@ -15,7 +15,8 @@ class CRect2D;
 /// The decorative or sequin pattern parameters of walks, columns and fills, which the style also keeps as its
 /// decorative and sequin records: the pattern identifiers and names, how the pattern is sized, spaced and fed, and
 /// copies of the pattern's design objects. The objects are kept as class-archive objects that answer
-/// `IPatternObject`; the record owns them.
+/// `IPatternObject`; the record owns them, and the objects that sew a run, column or fill are these copies. The
+/// scales applied to the copies and whether their holder laid them out travel with them.
 class CDecorativeParams : public CObject {
 public:
     static constexpr int CurrentSchema = 2;
@@ -38,8 +39,12 @@ public:
     static const CRuntimeClass classRecord;
 
     /// Takes the source's identifiers, values and names; its pattern objects only for a pattern whose name
-    /// differs from this record's, so that the objects of the same pattern stay as they were.
+    /// differs from this record's, so that the objects of the same pattern stay as they were. Objects brought in
+    /// come with the scales applied to them and are to be laid out again.
     void CopyFrom(const CDecorativeParams& source);
+    /// Whether the holder laid out the pattern objects as they now are; cleared when other objects come in.
+    bool IsPatternCurrent() const { return m_nDeco3 != 0; }
+    void SetPatternCurrent(bool current) { m_nDeco3 = current ? 1 : 0; }
     /// Measures the pattern: its length from the first to the last stitch and its height (at least 4), which the
     /// record keeps; the objects are then moved so that the first stitch lies at the origin. Answers the length.
     double GetPatternLength();
@@ -63,6 +68,7 @@ public:
     /// The names of the patterns whose objects `m_pattern` and `m_sequinPattern` hold.
     std::string m_strPattern1;
     std::string m_strPattern2;
+    /// The width and height scales applied to the pattern objects so far.
     double m_dSpacingX = 1.0;
     double m_dSpacingY = 1.0;
     double m_dPatternLength = 100.0;
@@ -77,6 +83,7 @@ public:
     int m_nScalePercent = 100; ///< "Spacing"
     double m_dTargetY = 100.0; ///< "DecHeight", percent
     double m_dTargetX = 100.0; ///< "DecWidth", percent
+    /// Set while the holder's layout of the pattern objects is current (not stored).
     int m_nDeco3 = 1;
     int m_nSequinColor = -1; ///< "SequinColor", -1 none
     int m_nDeco5 = 0;
@@ -87,8 +94,11 @@ public:
     /// The direction of the pattern frame, in degrees.
     double m_dAngle = 0.7853981633974483;
     double m_dDeco7 = 50.0;
+    /// The pattern's objects for the rows sewn the other way; empty for most patterns.
     PatternObjects m_objects;
+    /// The copies of the pattern's objects (of the sequin pattern in a sequin record).
     PatternObjects m_pattern;
+    /// The copies of the sequin shape's outlines.
     PatternObjects m_sequinPattern;
     int m_nKind = 0;
     int m_nSubType = kFillSubType; ///< "StitchMode": 1 "Fill", 4 "EdgeFill"
@@ -102,6 +112,9 @@ public:
     int m_nDeco12 = 0;
 
 private:
+    /// Replaces the target list by copies of the source's objects; objects brought in take the source's scales
+    /// and are no longer current.
+    void TakePatternObjects(PatternObjects& target, const PatternObjects& objects, const CDecorativeParams& source);
     /// Reads schema 2 as this program wrote it before its records followed their class schema.
     void LoadEarlierLayout(CArchive& ar);
 };

@@ -72,9 +72,12 @@ void CDecorativeParams::Serialize(CArchive& ar)
         LoadEarlierLayout(ar);
         return;
     }
-    // An older layout's pattern objects are written and read in that layout by the archive's version.
-    SerializeObjects(ar, m_pattern);
-    SerializeObjects(ar, m_sequinPattern);
+    // An older layout's pattern objects are written and read in that layout by the archive's version. Before the
+    // records held the copies of their patterns, the decorations laid from them stored the copies alone.
+    PatternObjects heldElsewhere;
+    const bool listsStored = ar.IsLoading() || ar.GetLayoutRevision() >= CArchive::kDecorativePatternListsRevision;
+    SerializeObjects(ar, listsStored ? m_pattern : heldElsewhere);
+    SerializeObjects(ar, listsStored ? m_sequinPattern : heldElsewhere);
     SerializeIds(ar, *this);
     ExchangeFields(ar, m_nAutoAdjust, m_nScalePercent, m_dTargetY, m_dTargetX, m_nSequinColor, m_strDeco, m_dDeco7,
         m_dDeco6, m_nKind, m_nFeedDirection, m_nSequinCompensation, m_nDeco11);
@@ -88,7 +91,7 @@ void CDecorativeParams::Serialize(CArchive& ar)
     }
     ExchangeFields(ar, m_strDecorativePattern, m_strSequinPattern, m_strSequinShape, m_nDeco12, m_dHeightPercent,
         m_nDeco1, m_strPattern2, m_strPattern1, m_dSpacingX, m_dSpacingY, m_dPatternLength, m_dPatternHeight, m_dAngle);
-    SerializeObjects(ar, m_objects);
+    SerializeObjects(ar, listsStored ? m_objects : heldElsewhere);
     ExchangeField(ar, m_nSubType);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,18 @@ std::vector<char> KeyedDesignXml(CDesign& design)
     }
     const std::vector<std::uint8_t> bytes = file.Detach();
     return {bytes.begin(), bytes.end()};
+}
+
+/// The schema word of the project chunk, which the first chunk named "proj" carries after its header.
+std::uint32_t ProjectSchemaOf(const std::vector<char>& bytes)
+{
+    static constexpr char kProject[] = "proj";
+    constexpr std::ptrdiff_t kChunkHeader = 8;
+    const auto at = std::search(bytes.begin(), bytes.end(), kProject, kProject + 4);
+    std::uint32_t schema = 0;
+    if (bytes.end() - at >= kChunkHeader + static_cast<std::ptrdiff_t>(sizeof schema))
+        std::memcpy(&schema, &*(at + kChunkHeader), sizeof schema);
+    return schema;
 }
 
 /// Where two stored forms part, for a failure message; empty when they are the same.
@@ -117,28 +130,37 @@ protected:
     CCustomFactory library{folder.Path()};
 };
 
-TEST_F(DecoratedFixtures, ADesignFileOfAnotherProcessSewsAsSavedAndSavesAgainToTheSameBytes)
+TEST_F(DecoratedFixtures, ADesignFileOfAnotherProcessSewsAsSavedAndItsNewLayoutSavesAgainToTheSameBytes)
 {
     ScratchFolder files("decorated-fixtures");
     RecordingPrompts prompts;
+    COru4Doc stored(&prompts);
+    ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
+
+    // The fixture keeps the patterns with the decorations; saved again, its records hold them.
     COru4Doc opened(&prompts);
     ASSERT_EQ(opened.OnOpenDocument(kNativeFixture), OpenResult::Opened);
     const auto once = files.Path() / "Once.ziv";
-    const auto twice = files.Path() / "Twice.ziv";
     ASSERT_TRUE(opened.SaveDesignFile(once));
-    EXPECT_EQ(Difference(FileBytes(once), FileBytes(kNativeFixture)), "");
-    COru4Doc stored(&prompts);
-    ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
     ExpectSewnAsSaved(*opened.GetDesign(0), *stored.GetDesign(0), kNativeObjects);
-    ASSERT_TRUE(opened.SaveDesignFile(twice));
-    EXPECT_EQ(Difference(FileBytes(twice), FileBytes(kNativeFixture)), "") << "sewing again changes nothing stored";
+    EXPECT_LT(ProjectSchemaOf(FileBytes(kNativeFixture)), ProjectSchemaOf(FileBytes(once)));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(once), OpenResult::Opened);
+    const auto twice = files.Path() / "Twice.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(twice));
+    EXPECT_EQ(Difference(FileBytes(twice), FileBytes(once)), "");
+    ExpectSewnAsSaved(*reopened.GetDesign(0), *stored.GetDesign(0), kNativeObjects);
+    const auto thrice = files.Path() / "Thrice.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(thrice));
+    EXPECT_EQ(Difference(FileBytes(thrice), FileBytes(once)), "") << "sewing again changes nothing stored";
 
     if (const char* pictures = std::getenv("CORVANTIA_RENDER_DIR")) {
         PictureSurface surface(1000, 700);
         surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 40, 240});
         COutlineDrawParams params(surface, 100, {0x804000});
         params.SetColor(0x804000);
-        for (const auto& object : opened.GetDesign(0)->Children())
+        for (const auto& object : reopened.GetDesign(0)->Children())
             object->DrawDesign(params);
         WritePng(surface.GetPicture(), std::filesystem::path(pictures) / "decorated-fixtures.png");
     }

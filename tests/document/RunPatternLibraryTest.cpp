@@ -312,7 +312,7 @@ TEST_F(RunPatternLibrary, APatternThatACondensedStreamDefinesIsFiledInTheLibrary
 
         EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
         EXPECT_EQ(walk.GetPattern(), filed) << "the walk takes its pattern from the library";
-        EXPECT_NEAR(HeightOf(walk.m_decorative.objects), height, 1e-6);
+        EXPECT_NEAR(HeightOf(CopiesOf(walk.PatternRecord().m_pattern)), height, 1e-6);
         EXPECT_GT(walk.GetStitchCount(), 20);
     }
     EXPECT_THROW(library.AddBuiltInSpecialStitch(CWalk(), 2), std::invalid_argument);

@@ -456,9 +456,10 @@ TEST_F(DecorativeWalkTest, APatternEndingHighGetsAJumpBackOnReading)
         std::unique_ptr<COutlines> converted = walk->ConvertLegacy(nullptr, 1);
         auto* run = dynamic_cast<CWalk*>(converted.get());
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(run->m_decorative.objects.size(), 1u + jumps);
+        const PatternView pattern = OutlinesOf(run->PatternRecord().m_pattern);
+        EXPECT_EQ(pattern.size(), 1u + jumps);
         if (jumps) {
-            EXPECT_EQ(run->m_decorative.objects.back()->StitchParam().m_nStitchKind, WalkKind::kJump);
+            EXPECT_EQ(pattern.back()->StitchParam().m_nStitchKind, WalkKind::kJump);
         }
     }
 }

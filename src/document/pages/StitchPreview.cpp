@@ -88,7 +88,7 @@ bool CStitchPreview::Refresh(CStitchValues& values, bool resetSpacing)
     record.m_dTargetY = values.heightPercent;
     run.m_patternWidthPercent = values.widthPercent;
     run.m_patternHeightPercent = values.heightPercent;
-    run.m_decorative.patternCurrent = 0;
+    run.PatternRecord().SetPatternCurrent(false);
 
     // The pattern is measured on a first short line; its repeat stands in for a blank stitch length.
     LayLine(m_width);

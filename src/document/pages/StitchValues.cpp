@@ -251,7 +251,7 @@ void CStitchValues::StorePatterns(CWalk& run, int kind, bool recompute) const
     }
     // A new scale, spacing or adjustment lays the pattern's repeat frame out again.
     if (recompute)
-        run.m_decorative.patternCurrent = 0;
+        run.PatternRecord().SetPatternCurrent(false);
 }
 
 bool CStitchValues::StoreToObject(COutlines& object) const

@@ -63,12 +63,13 @@ void LoadUnfiledPattern(CWalk& walk, CSpecialStitch& stitch)
     PatternObjectList copies;
     stitch.CopyPatternObjects(copies);
     CDecorativePattern& loaded = walk.m_decorative;
-    loaded.loadedName = walk.Style().GetWalkDecorativeParams()->m_strDecorativePattern;
+    CDecorativeParams& record = walk.PatternRecord();
+    record.m_strPattern1 = record.m_strDecorativePattern;
     loaded.missingName.clear();
-    loaded.CalcDecorativeSpacing(copies);
-    loaded.patternCurrent = 0;
-    loaded.appliedScaleX = 1.0;
-    loaded.appliedScaleY = 1.0;
+    loaded.CalcDecorativeSpacing(record, copies);
+    record.SetPatternCurrent(false);
+    record.m_dSpacingX = 1.0;
+    record.m_dSpacingY = 1.0;
 }
 
 bool IsPercentInRange(double value)

@@ -93,15 +93,15 @@ MotifPattern::ObjectCopies PatternObjects(ILibraryPattern& pattern)
 MotifPattern::ObjectCopies DecorativePatternOf(COutlines& run, const CDecorativeParams& record, ILibraryPattern& found)
 {
     auto* walk = dynamic_cast<CWalk*>(&run);
-    if (!walk || walk->m_decorative.objects.empty() || walk->m_decorative.loadedName != record.m_strDecorativePattern
+    const CDecorativeParams* held = walk ? &walk->PatternRecord() : nullptr;
+    if (!held || held->m_pattern.empty() || held->m_strPattern1 != record.m_strDecorativePattern
         || record.m_strDecorativePattern.empty())
         return PatternObjects(found);
-    const CDecorativePattern& loaded = walk->m_decorative;
     CAffineTransformation ownSize;
-    if (loaded.appliedScaleX != 0.0 && loaded.appliedScaleY != 0.0)
-        ownSize.Scale(1.0 / loaded.appliedScaleX, 1.0 / loaded.appliedScaleY);
+    if (held->m_dSpacingX != 0.0 && held->m_dSpacingY != 0.0)
+        ownSize.Scale(1.0 / held->m_dSpacingX, 1.0 / held->m_dSpacingY);
     MotifPattern::ObjectCopies copies;
-    for (const auto& object : loaded.objects)
+    for (const COutlines* object : OutlinesOf(held->m_pattern))
         if (std::unique_ptr<COutlines> copy = object->Clone()) {
             if (!ownSize.IsIdentity())
                 copy->Transform(ownSize, 0);
@@ -128,7 +128,7 @@ MotifPattern::ObjectCopies CarriedOr(
 
 /// The jump run that brings a pattern ending high back down to the height it started at; none for a pattern
 /// that ends near its start's height.
-std::unique_ptr<CWalk> ReturnJump(const PatternObjectList& pattern)
+std::unique_ptr<CWalk> ReturnJump(const PatternView& pattern)
 {
     if (pattern.empty() || pattern.front()->Stitches().empty() || pattern.back()->Stitches().empty())
         return nullptr;
@@ -216,8 +216,8 @@ void CDecorativeWalk::TakeSequinsInto(CWalk& run)
         sequin.m_strSequinShape.clear();
     }
     run.m_decorative.fillSpacingSet = 0;
-    run.m_decorative.appliedScaleX = 1.0;
-    run.m_decorative.appliedScaleY = 1.0;
+    sequin.m_dSpacingX = 1.0;
+    sequin.m_dSpacingY = 1.0;
     TakeCopiesInto(run, sequin);
     if (!run.m_pDecorativeParams)
         run.m_pDecorativeParams = std::make_unique<CDecorativeParams>(sequin);
@@ -269,14 +269,16 @@ void CDecorativeWalk::TakePatternInto(CWalk& run)
     MotifPattern::ObjectCopies pattern = MotifPattern::Objects(record.m_pattern);
     if (pattern.empty())
         return;
-    run.m_decorative.CalcDecorativeSpacing(pattern);
+    run.m_decorative.CalcDecorativeSpacing(decorative, pattern);
+    decorative.m_dSpacingX = 1.0;
+    decorative.m_dSpacingY = 1.0;
     if (record.m_dDeco6 > 0.0)
         run.m_decorative.layout.patternWidth = record.m_dDeco6;
-    if (std::unique_ptr<CWalk> jump = ReturnJump(run.m_decorative.objects))
-        run.m_decorative.objects.push_back(std::move(jump));
+    if (std::unique_ptr<CWalk> jump = ReturnJump(OutlinesOf(decorative.m_pattern)))
+        decorative.m_pattern.emplace_back(jump.release());
     // The run keeps the pattern it was given, under the record's name, rather than the library's of that name.
-    run.m_decorative.loadedName = decorative.m_strDecorativePattern;
-    run.m_decorative.patternCurrent = 1;
+    decorative.m_strPattern1 = decorative.m_strDecorativePattern;
+    decorative.SetPatternCurrent(true);
 }
 
 std::unique_ptr<COutlines> CDecorativeWalk::CreateRunEquivalent()
@@ -351,12 +353,10 @@ bool CDecorativeWalk::InitFromRun(COutlines& run)
         height = CalcDecorativeSpacing(CarriedOr(record.m_pattern, record.m_strPattern1, *pattern));
     }
     // The record carries the measured pattern (and shapes), of which the motifs are made and which it stores.
-    MotifPattern::Store(record.m_pattern, m_pDecorativePattern->objects);
-    MotifPattern::Store(record.m_sequinPattern, m_pDecorativePattern->sequinShape);
     NameCarriedPatterns(record);
     Params().Height = height;
     if (record.IsSequin()) {
-        CreateSequinObject(m_pDecorativePattern->objects, m_pDecorativePattern->sequinShape, 0);
+        CreateSequinObject(MotifPattern::Objects(record.m_pattern), MotifPattern::Objects(record.m_sequinPattern), 0);
         if (const CSequinObject* own = run.GetSequinObject())
             m_pSequin->m_nObjectId = own->m_nObjectId;
     }

@@ -71,7 +71,7 @@ void CColumn::CreateDecorativeHandles()
     CPoint2D centre((rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0);
     const int setting = HandleSetting(p, params);
     const CDecorativePattern* pattern = m_pDecorativePattern.get();
-    const bool hasRect = pattern && !pattern->objects.empty();
+    const bool hasRect = pattern && !params.m_pattern.empty();
     double width = hasRect ? pattern->patternHeight * params.m_dTargetY / kFullPercent : p.m_dDensity;
     if (p.m_nStitchKind == kCustomEdgeFillKind) {
         width /= 2.0;
@@ -117,7 +117,7 @@ void CColumn::UpdateDecorativeHandles()
         width *= 2.0;
     // The pattern's own height is the width at 100 percent.
     const CDecorativePattern* pattern = m_pDecorativePattern.get();
-    const double fullWidth = pattern && !pattern->objects.empty() ? pattern->patternHeight : 0.0;
+    const double fullWidth = pattern && !params.m_pattern.empty() ? pattern->patternHeight : 0.0;
     if (fullWidth > 0.0) {
         const double percent = width / fullWidth * kFullPercent;
         if (std::fabs(percent - params.m_dTargetY) > kPercentTolerance)

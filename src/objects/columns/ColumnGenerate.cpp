@@ -329,8 +329,9 @@ void CColumn::ReLayDecorations()
     m_stitches.clear();
     const bool patterns = !m_pDecorativeParams || m_pDecorativeParams->m_nKind != CDecorativeParams::kSequinKind;
     PatternLists lists;
-    if (patterns && m_pDecorativePattern)
-        lists.push_back(ViewOf(m_pDecorativePattern->objects));
+    // The pattern is the one the column's record holds, read with the column or laid out since.
+    if (patterns && m_pDecorativeParams && (m_pDecorativePattern || !m_pDecorativeParams->m_pattern.empty()))
+        lists.push_back(OutlinesOf(m_pDecorativeParams->m_pattern));
     for (const auto& decorations : m_DecorativeObjects) {
         // The copies are laid again from the column's own pattern, not from lists read with them.
         decorations->TakeLoadedLists();

@@ -157,7 +157,7 @@ void CDavToWf::BuildWalk(PendingRecords& records, CDesign& design)
             PatternObjectList pattern;
             pattern.push_back(m_customPatterns[slot]->Clone());
             walk->SetWalkType(WalkKind::kDecorative);
-            walk->m_decorative.CalcDecorativeSpacing(pattern);
+            walk->m_decorative.CalcDecorativeSpacing(walk->PatternRecord(), pattern);
         }
         walk->ValidateStitchType();
         object = std::move(walk);

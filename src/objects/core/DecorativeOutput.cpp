@@ -2,6 +2,7 @@
 
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/DecorativePattern.h"
 #include "objects/runs/SequinObject.h"
@@ -87,6 +88,13 @@ std::vector<std::unique_ptr<CDecorativeObjects>>* DecorationStore(COutlines& obj
 
 void LayDecorationsAlong(COutlines& object, const DigitizePtArray& run, bool sequins, double sequinSize);
 
+/// The objects of the object's pattern, or none.
+PatternView PatternObjectsOf(const COutlines& object)
+{
+    const CDecorativeParams* record = PatternRecordOf(object);
+    return record ? OutlinesOf(record->m_pattern) : PatternView{};
+}
+
 } // namespace
 
 CDecorativeObjects* CreateDecorativeObjects(COutlines& object)
@@ -115,11 +123,25 @@ void BuildDecorativeObjects(
         store->push_back(std::move(decorations));
 }
 
+const CDecorativeParams* PatternRecordOf(const COutlines& object)
+{
+    // An outline group's patterns are those its style's fill record names; the group keeps no record of its own.
+    if (dynamic_cast<const COutlineGroup*>(&object)) {
+        const std::unique_ptr<CStyleDefaults>& style = object.m_style;
+        return style && style->HasFillDecorativeParams() ? style->GetFillDecorativeParams() : nullptr;
+    }
+    return object.m_pDecorativeParams.get();
+}
+
 PatternLists HeldPatternLists(const COutlines& object)
 {
-    if (object.m_pSequin || !object.m_pDecorativePattern)
+    if (object.m_pSequin)
         return {};
-    return {ViewOf(object.m_pDecorativePattern->objects)};
+    // An object lends the pattern its record holds, or an empty one once it has laid one out.
+    PatternView objects = PatternObjectsOf(object);
+    if (objects.empty() && !object.m_pDecorativePattern)
+        return {};
+    return {std::move(objects)};
 }
 
 int GetDecorationList(COutlines& object, std::vector<CDecorativeObjects*>& list)
@@ -266,7 +288,7 @@ void LayDecorationsAlong(COutlines& object, const DigitizePtArray& run, bool seq
     auto decorations = std::make_unique<CDecorativeObjects>();
     if (!object.m_pDecorativePattern)
         object.m_pDecorativePattern = std::make_unique<CDecorativePattern>();
-    const PatternLists lists{ViewOf(object.m_pDecorativePattern->objects)};
+    const PatternLists lists{PatternObjectsOf(object)};
     DecorationLayout layout = LayoutFrom(record, object.m_pDecorativePattern->layout.patternWidth, false);
     decorations->SetPath(run, lists, &layout, kRunSpacing);
     decorations->Generate(object.m_stitches, lists, nullptr, nullptr, object.m_pSequin.get());

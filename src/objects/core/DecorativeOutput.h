@@ -36,6 +36,8 @@ CDecorativeObjects* CreateDecorativeObjects(COutlines& object);
 /// (sequins with the object's sequin object) and keeps the collection.
 void BuildDecorativeObjects(
     COutlines& object, const DigitizePtArray& points, const CDecorativeParams& params, double spacing);
+/// The decorative record whose pattern objects the object's decorations are made of; null when it has none.
+const CDecorativeParams* PatternRecordOf(const COutlines& object);
 /// The pattern lists an object lends its decorations: its pattern's objects, none while it sets sequins.
 std::vector<std::vector<COutlines*>> HeldPatternLists(const COutlines& object);
 /// Appends the object's collections in order; answers how many it keeps.

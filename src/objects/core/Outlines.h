@@ -975,7 +975,8 @@ public:
     std::string GetDecorativePatternName() const;
     const CCustomID* GetDecorativePatternId() const;
     CDecorativeParams* GetDecorativeParams() const { return m_pDecorativeParams.get(); }
-    /// The pattern objects and measures that go with the decorative parameters; null without them.
+    /// How the object lays out and measured the pattern whose copies its decorative parameters hold; null until
+    /// it has laid one out.
     CDecorativePattern* GetDecorativePattern() const { return m_pDecorativePattern.get(); }
     /// Letters of embedded lettering that are selected; plain objects have none.
     virtual void CollectSelectedLetters(OutlineList& letters);
@@ -1122,10 +1123,10 @@ public:
     std::vector<std::unique_ptr<DigitizePoint>> m_paddingPoints;
     /// The object's own sequin: its shape and the stitches that fix it; owned.
     std::unique_ptr<CSequinObject> m_pSequin;
-    /// The decorative parameters the object was given with its patterns; owned, null until it has some.
+    /// The decorative parameters the object was given with its patterns, with the copies of their objects that it
+    /// sews; owned, null until it has some.
     std::unique_ptr<CDecorativeParams> m_pDecorativeParams;
-    /// The pattern objects, sequin shape and measures that belong with those parameters; held in memory only
-    /// (they are loaded again from the library).
+    /// The layout and measures of that pattern; held in memory only.
     std::unique_ptr<CDecorativePattern> m_pDecorativePattern;
     /// The placement the object is shown and sewn under; not owned, and never stored or copied.
     const CAffineTransformation* m_pTransformation = nullptr;

@@ -97,23 +97,23 @@ void COutlines::CreateDecorativeParams(const CCustomID* pattern, const CCustomID
 
     if (sequinShape) {
         record.m_nKind = CDecorativeParams::kSequinKind;
-        if (!SameId(record.m_pPatternId1, *sequinShape) || loaded.sequinShape.empty()) {
+        if (!SameId(record.m_pPatternId1, *sequinShape) || record.m_sequinPattern.empty()) {
             m_pSequin.reset();
             StoreId(record.m_pPatternId1, *sequinShape);
             if (std::optional<ObjectCopies> shapes = LibraryObjects(*sequinShape, kSequinShapeType))
                 ApplyDecorativePattern(*shapes);
             CalcWireframeAt(CPoint2D(), kRecalculate);
-            CreateSequinObject(loaded.objects, loaded.sequinShape, 0);
+            CreateSequinObject(CopiesOf(record.m_pattern), CopiesOf(record.m_sequinPattern), 0);
         }
     } else {
-        loaded.sequinShape.clear();
+        record.m_sequinPattern.clear();
         if (record.m_nKind == CDecorativeParams::kSequinKind)
-            loaded.patternCurrent = 0;
+            record.SetPatternCurrent(false);
         record.m_nKind = 0;
     }
     if (!pattern)
         return;
-    if (SameId(record.m_pPatternId3, *pattern) && !loaded.objects.empty() && loaded.patternCurrent)
+    if (SameId(record.m_pPatternId3, *pattern) && !record.m_pattern.empty() && record.IsPatternCurrent())
         return;
 
     m_pSequin.reset();
@@ -139,7 +139,7 @@ void COutlines::CreateDecorativeParams(const CCustomID* pattern, const CCustomID
     }
     m_stitchParam.m_dStitchLength = loaded.layout.patternWidth;
     if (sequinMode)
-        CreateSequinObject(loaded.objects, loaded.sequinShape, 0);
+        CreateSequinObject(CopiesOf(record.m_pattern), CopiesOf(record.m_sequinPattern), 0);
 }
 
 void COutlines::ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlines>>& shapes)
@@ -149,15 +149,17 @@ void COutlines::ApplyDecorativePattern(const std::vector<std::unique_ptr<COutlin
     if (!m_pDecorativePattern)
         m_pDecorativePattern = std::make_unique<CDecorativePattern>();
     CDecorativeParams& record = *m_pDecorativeParams;
-    ObjectCopies& shapeList = m_pDecorativePattern->sequinShape;
     record.m_nKind = 0;
+    ObjectCopies shapeList;
     CopyInto(shapeList, shapes);
-    if (shapeList.empty())
+    InstallObjects(record.m_sequinPattern, std::move(shapeList));
+    if (record.m_sequinPattern.empty())
         return;
-    const SequinRect shapeRect = ShapeRectangle(shapeList).value_or(SequinRect{});
+    const ObjectCopies installed = CopiesOf(record.m_sequinPattern);
+    const SequinRect shapeRect = ShapeRectangle(installed).value_or(SequinRect{});
     record.m_nKind = CDecorativeParams::kSequinKind;
     for (CSequinObject* sequin : SequinObjectsOf(*this)) {
-        CopyInto(sequin->ShapeObjects(), shapeList);
+        CopyInto(sequin->ShapeObjects(), installed);
         sequin->m_dSequinHeight = CSequinObject::kPatternSequinHeight;
         sequin->m_shapeRect = shapeRect;
         sequin->CalcWireframeAt(CPoint2D(), kRecalculate);
@@ -183,18 +185,19 @@ double COutlines::CalcDecorativeSpacing(const std::vector<std::unique_ptr<COutli
     if (!m_pDecorativePattern)
         m_pDecorativePattern = std::make_unique<CDecorativePattern>();
     CDecorativePattern& loaded = *m_pDecorativePattern;
-    const int wasCurrent = loaded.patternCurrent;
-    const double height = loaded.CalcDecorativeSpacing(pattern);
     CDecorativeParams& record = *m_pDecorativeParams;
+    const bool wasCurrent = record.IsPatternCurrent();
+    const double height = loaded.CalcDecorativeSpacing(record, pattern);
     // A decorative pattern's copies are sized from its measured length; sequins keep the record's base length.
-    if (!loaded.objects.empty() && record.m_nKind != CDecorativeParams::kSequinKind)
+    if (!record.m_pattern.empty() && record.m_nKind != CDecorativeParams::kSequinKind)
         record.m_dDeco6 = loaded.layout.patternWidth;
-    if (loaded.objects.empty() || record.m_nKind != CDecorativeParams::kSequinKind)
+    if (record.m_pattern.empty() || record.m_nKind != CDecorativeParams::kSequinKind)
         return height;
     // A sequin pattern stays as current as it was; the object's sequins take it over.
-    loaded.patternCurrent = wasCurrent;
+    record.SetPatternCurrent(wasCurrent);
+    const ObjectCopies installed = CopiesOf(record.m_pattern);
     for (CSequinObject* sequin : SequinObjectsOf(*this)) {
-        CopyInto(sequin->PatternObjects(), loaded.objects);
+        CopyInto(sequin->PatternObjects(), installed);
         sequin->FitPatternToShape(true);
         sequin->CalcWireframeAt(CPoint2D(), kRecalculate);
         sequin->SetDecorativeParams(record);

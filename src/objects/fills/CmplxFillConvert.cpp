@@ -68,6 +68,19 @@ void CopyUnderlay(int type, const CStitchParam::UnderlayValues& values, CSGUnder
     underlay.Angle = values[CStitchParam::kUnderlayAngle];
 }
 
+/// The fill's decorative values without the copies of its patterns: the group it becomes takes its patterns again
+/// by name and lays them out afresh.
+CDecorativeParams ValuesOf(const CDecorativeParams& record)
+{
+    CDecorativeParams values;
+    values.m_strPattern1 = record.m_strPattern1;
+    values.m_strPattern2 = record.m_strPattern2;
+    values.CopyFrom(record);
+    values.m_strPattern1.clear();
+    values.m_strPattern2.clear();
+    return values;
+}
+
 } // namespace
 
 void CCmplxFill::CopyOutlineInto(CCmplxFillOutline& source, CCmplxFillOutline& target) const
@@ -126,7 +139,7 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     const CStitchParam& p = m_stitchParam;
     CStyleDefaults& style = group.Style();
     style.Params.MainFill.StitchType = CSGFillParams::kDecorative;
-    CDecorativeParams record = m_pDecorativeParams ? *m_pDecorativeParams : CDecorativeParams();
+    CDecorativeParams record = m_pDecorativeParams ? ValuesOf(*m_pDecorativeParams) : CDecorativeParams();
     if (!m_pDecorativeParams) {
         record.m_dTargetY = m_stitchParam.m_dValue8;
         record.m_dTargetX = m_stitchParam.m_dLegacyEdgeWidth;
@@ -144,7 +157,8 @@ void CCmplxFill::WriteDecorativeInto(COutlineGroup& group) const
     if (pattern) {
         std::vector<std::unique_ptr<COutlines>> objects;
         pattern->CopyPatternObjects(objects);
-        measured.CalcDecorativeSpacing(objects);
+        CDecorativeParams copies;
+        measured.CalcDecorativeSpacing(copies, objects);
     }
     const double patternLength = measured.layout.patternWidth;
     const double patternWidth = measured.patternHeight;
@@ -170,7 +184,7 @@ void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
 {
     CStyleDefaults& style = group.Style();
     style.Params.MainFill.StitchType = CSGFillParams::kSequin;
-    CDecorativeParams record = *m_pDecorativeParams;
+    CDecorativeParams record = ValuesOf(*m_pDecorativeParams);
     // The fill's row spacing, as a part of the sequin's size.
     const double halfSpacing = m_stitchParam.m_dDensity * 0.5;
     CSequinObject* sequin = GetSequinObject();
@@ -184,11 +198,11 @@ void CCmplxFill::WriteSequinsInto(COutlineGroup& group) const
         record.m_strSequinShape = record.m_pPatternId1->m_strName;
     style.SetFillSequinParams(&record);
     // The group sews the fill's own sequins, so that they stay where the library lacks them.
-    const CDecorativePattern* loaded = m_pDecorativePattern.get();
     if (sequin)
         group.CreateSequinObject(sequin->PatternObjects(), sequin->ShapeObjects(), 0);
-    else if (loaded && !loaded->objects.empty())
-        group.CreateSequinObject(loaded->objects, loaded->sequinShape, 0);
+    else if (!m_pDecorativeParams->m_pattern.empty())
+        group.CreateSequinObject(
+            CopiesOf(m_pDecorativeParams->m_pattern), CopiesOf(m_pDecorativeParams->m_sequinPattern), 0);
     if (CSequinObject* built = group.GetSequinObject()) {
         built->m_strPatternName = record.m_strSequinPattern;
         built->m_strShapeName = record.m_strSequinShape;

@@ -618,20 +618,20 @@ private:
     bool ReplaceStraightDirection(const CStitchFill& fill);
     void EnsureDefaultEntryExit();
     /// Answers whether the sequin object is the one the record names.
-    bool ReloadSequinPattern(const CDecorativeParams& record);
+    bool ReloadSequinPattern(CDecorativeParams& record);
     /// Whether a sequin is loaded and it is the pattern the record names.
     bool HoldsSequinPattern(const CDecorativeParams& record) const;
     /// Answers whether the pattern objects are the ones the record names.
-    bool ReloadDecorativePattern(const CDecorativeParams& record);
+    bool ReloadDecorativePattern(CDecorativeParams& record);
     /// After the pattern was installed afresh: when the frame read with the fill belongs to it, the frame is kept
     /// as laid out and only the objects take the stored size.
-    void KeepStoredPatternFrame(const CDecorativeParams& record);
+    void KeepStoredPatternFrame(CDecorativeParams& record);
     /// After reading: the frame that came with a decorative fill belongs to the pattern its record names.
     void NoteStoredPatternFrame();
     /// Moves and turns the pattern frame with the group, keeping its periods.
     void TransformPatternFrame(const CGeneralTransformation& transformation, int flag);
     void LayOutPatternFrame(const CDecorativeParams& record, bool sequins);
-    void ScalePattern(const CDecorativeParams& record, bool sequins);
+    void ScalePattern(CDecorativeParams& record, bool sequins);
     void AlignPatternFrame();
     void WriteBackPatternPeriods(CDecorativeParams& record);
     /// Hands the decorative pattern and the frame's level to the engine.

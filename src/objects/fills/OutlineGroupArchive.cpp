@@ -5,6 +5,7 @@
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/vectors/VectorLine.h"
 #include "platform/serial/Archive.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -250,8 +251,13 @@ void COutlineGroup::Serialize(CArchive& ar)
     SerializePointPairs(ar);
     std::int32_t fillRule = m_nFillRule;
     Exchange(ar, fillRule); // read and not applied: the group keeps the rule of its construction
-    if (ar.IsLoading())
+    if (ar.IsLoading()) {
+        // The pattern's measures are not stored with its copies: the library's pattern is taken and measured again
+        // when the group is next sewn.
+        if (Style().HasFillDecorativeParams())
+            Style().GetFillDecorativeParams()->m_strPattern1.clear();
         NoteStoredPatternFrame();
+    }
     if (!ownState) {
         if (m_nEditingStitches != 0 && m_pSequin)
             UpdateSequinOutput();

@@ -140,9 +140,8 @@ void COutlineGroup::PrepareDecorativeLevel()
     if (!(sequins ? ReloadSequinPattern(record) : ReloadDecorativePattern(record)))
         return;
 
-    CDecorativePattern& pattern = DecorativePatternRecord();
-    if (!pattern.patternCurrent) {
-        pattern.patternCurrent = 1;
+    if (!record.IsPatternCurrent()) {
+        record.SetPatternCurrent(true);
         LayOutPatternFrame(record, sequins);
     }
     ScalePattern(record, sequins);
@@ -150,9 +149,9 @@ void COutlineGroup::PrepareDecorativeLevel()
     WriteBackPatternPeriods(record);
 }
 
-bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
+bool COutlineGroup::ReloadSequinPattern(CDecorativeParams& record)
 {
-    CDecorativePattern& pattern = DecorativePatternRecord();
+    DecorativePatternRecord();
     // A sequin read from a file comes without its measures; the library's pattern gives them again.
     const bool measured = m_pSequin && m_pSequin->m_dPatternWidth > 0.0;
     const bool current = HoldsSequinPattern(record) && m_pSequin->m_strShapeName == record.m_strSequinShape && measured;
@@ -165,9 +164,9 @@ bool COutlineGroup::ReloadSequinPattern(const CDecorativeParams& record)
         m_pSequin->m_strPatternName = record.m_strSequinPattern;
         m_pSequin->m_strShapeName = record.m_strSequinShape;
         m_pSequin->GenerateStitches(1);
-        pattern.patternCurrent = 0;
-        pattern.appliedScaleX = 1.0;
-        pattern.appliedScaleY = 1.0;
+        record.SetPatternCurrent(false);
+        record.m_dSpacingX = 1.0;
+        record.m_dSpacingY = 1.0;
     }
     // A sequin kept with the fill still serves when the library lacks its shape or pattern.
     if (HoldsSequinPattern(record))
@@ -184,32 +183,32 @@ bool COutlineGroup::HoldsSequinPattern(const CDecorativeParams& record) const
     return m_pSequin && m_pSequin->m_strPatternName == record.m_strSequinPattern;
 }
 
-bool COutlineGroup::ReloadDecorativePattern(const CDecorativeParams& record)
+bool COutlineGroup::ReloadDecorativePattern(CDecorativeParams& record)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
-    if (pattern.loadedName != record.m_strDecorativePattern) {
+    if (record.m_strPattern1 != record.m_strDecorativePattern) {
         bool installed = false;
         if (auto objects = LibraryObjects(record.m_strDecorativePattern, kDecorativePatternType)) {
-            pattern.CalcDecorativeSpacing(*objects);
-            pattern.reversedObjects.clear();
-            FindLibraryPattern(record.m_strDecorativePattern, kDecorativePatternType)
-                ->CopyReversedObjects(pattern.reversedObjects);
-            pattern.loadedName = record.m_strDecorativePattern;
+            pattern.CalcDecorativeSpacing(record, *objects);
+            PatternObjectList reversed;
+            FindLibraryPattern(record.m_strDecorativePattern, kDecorativePatternType)->CopyReversedObjects(reversed);
+            InstallObjects(record.m_objects, std::move(reversed));
+            record.m_strPattern1 = record.m_strDecorativePattern;
             installed = true;
         }
-        pattern.patternCurrent = 0;
-        pattern.appliedScaleX = 1.0;
-        pattern.appliedScaleY = 1.0;
+        record.SetPatternCurrent(false);
+        record.m_dSpacingX = 1.0;
+        record.m_dSpacingY = 1.0;
         if (installed)
             KeepStoredPatternFrame(record);
     }
-    if (pattern.loadedName == record.m_strDecorativePattern)
+    if (record.m_strPattern1 == record.m_strDecorativePattern)
         return true;
     TellMissingPattern(FillTextId::DecorativeMissing, record.m_strDecorativePattern);
     return false;
 }
 
-void COutlineGroup::KeepStoredPatternFrame(const CDecorativeParams& record)
+void COutlineGroup::KeepStoredPatternFrame(CDecorativeParams& record)
 {
     // The frame read with the fill is that of this pattern at its stored size: laying it out again from the
     // written-back spacings would not give it back, since the row spacing was measured on whole coordinates.
@@ -218,8 +217,8 @@ void COutlineGroup::KeepStoredPatternFrame(const CDecorativeParams& record)
     pattern.storedFrameName.clear();
     if (!stored)
         return;
-    pattern.ScaleTo(record.m_dTargetX / kFullPercent, record.m_dTargetY / kFullPercent);
-    pattern.patternCurrent = 1;
+    CDecorativePattern::ScaleTo(record, record.m_dTargetX / kFullPercent, record.m_dTargetY / kFullPercent);
+    record.SetPatternCurrent(true);
 }
 
 void COutlineGroup::NoteStoredPatternFrame()
@@ -264,25 +263,22 @@ void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool seq
     m_stitchParam.m_dDensity = 2.0 * height;
 }
 
-void COutlineGroup::ScalePattern(const CDecorativeParams& record, bool sequins)
+void COutlineGroup::ScalePattern(CDecorativeParams& record, bool sequins)
 {
-    CDecorativePattern& pattern = DecorativePatternRecord();
     const double sx = record.m_dTargetX / kFullPercent;
     const double sy = record.m_dTargetY / kFullPercent;
-    const bool changed
-        = std::fabs(sx - pattern.appliedScaleX) > CDecorativePattern::kScaleTolerance || sy != pattern.appliedScaleY;
-    if (!changed || sx <= CDecorativePattern::kScaleTolerance || sy <= CDecorativePattern::kScaleTolerance)
+    if (!CDecorativePattern::AsksForScaling(record, sx, sy))
         return;
-    const double fx = sx / pattern.appliedScaleX;
-    const double fy = sy / pattern.appliedScaleY;
+    const double fx = sx / record.m_dSpacingX;
+    const double fy = sy / record.m_dSpacingY;
     if (sequins) {
         CAffineTransformation scaling;
         scaling.Scale(fx, fy);
         m_pSequin->Transform(scaling, 0);
-        pattern.appliedScaleX = sx;
-        pattern.appliedScaleY = sy;
+        record.m_dSpacingX = sx;
+        record.m_dSpacingY = sy;
     } else {
-        pattern.ScaleTo(sx, sy);
+        CDecorativePattern::ScaleTo(record, sx, sy);
     }
     if (!m_pRootFillOutline)
         return;
@@ -334,8 +330,8 @@ void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
     const CPoint2D a = frame.m_XTilePoint.GetPoint();
     const double along = std::hypot(a.x - o.x, a.y - o.y);
     const double across = WholeDistanceFromLine(frame.m_YTilePoint.GetPoint(), o, a);
-    const double baseAlong = pattern.layout.patternWidth * pattern.appliedScaleX;
-    const double baseAcross = pattern.patternHeight * pattern.appliedScaleY;
+    const double baseAlong = pattern.layout.patternWidth * record.m_dSpacingX;
+    const double baseAcross = pattern.patternHeight * record.m_dSpacingY;
     if (baseAlong > 0.0)
         record.m_nScalePercent = static_cast<int>(std::floor(along / baseAlong * kFullPercent + kPercentRounding));
     if (baseAcross > 0.0)
@@ -364,8 +360,7 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
     if (fill.StitchType != CSGFillParams::kDecorative)
         return;
     const CDecorativeParams& record = *Style().GetFillDecorativeParams();
-    CDecorativePattern& pattern = DecorativePatternRecord();
-    if (pattern.loadedName != record.m_strDecorativePattern)
+    if (record.m_strPattern1 != record.m_strDecorativePattern)
         return;
     double angle = std::numbers::pi / 2.0;
     if (frame) {
@@ -378,11 +373,11 @@ void COutlineGroup::AddDecorativeInput(CSGFillInformation& request, CSGFillEffec
             angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / lengths, -1.0, 1.0));
     }
     // The reversed objects, when the pattern has them, are a second pattern for the rows sewn the other way.
-    for (PatternObjectList* objects : {&pattern.objects, &pattern.reversedObjects}) {
-        if (objects == &pattern.reversedObjects && objects->empty())
+    for (const CDecorativeParams::PatternObjects* objects : {&record.m_pattern, &record.m_objects}) {
+        if (objects == &record.m_objects && objects->empty())
             break;
         request.BeginAddDecorative(angle);
-        for (auto& object : *objects) {
+        for (COutlines* object : OutlinesOf(*objects)) {
             object->GenerateStitches(1);
             for (const CExpandedPoint& stitch : object->Stitches())
                 request.AddStitch(stitch.GetX2D(), stitch.GetY2D(), stitch.GetFunctionCode());

@@ -167,10 +167,11 @@ void COutlineGroup::SerializeKeyedDecorations(CXArchive& ar)
 void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
 {
     CDecorativePattern& pattern = DecorativePatternRecord();
+    CDecorativeParams& record = *Style().GetFillDecorativeParams();
     if (ar.IsStoring()) {
-        SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
-        if (!pattern.reversedObjects.empty())
-            SerializeNamedObjectList(ar, "ReverseDecOutlines", pattern.reversedObjects);
+        StoreNamedObjects(ar, "DecOutlines", OutlinesOf(record.m_pattern));
+        if (!record.m_objects.empty())
+            StoreNamedObjects(ar, "ReverseDecOutlines", OutlinesOf(record.m_objects));
         ar.Value("DecOriginalHorSpace", pattern.layout.patternWidth);
         ar.Value("DecOriginalVerSpace", pattern.patternHeight);
         return;
@@ -179,15 +180,14 @@ void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
     const bool hasObjects = SerializeNamedObjectList(ar, "DecOutlines", loaded) != 0;
     PatternObjectList reversed;
     if (SerializeNamedObjectList(ar, "ReverseDecOutlines", reversed) != 0)
-        pattern.reversedObjects = std::move(reversed);
+        InstallObjects(record.m_objects, std::move(reversed));
     if (hasObjects) {
         // The pattern came with the file: it is laid out and scaled as it was stored.
-        const CDecorativeParams& record = *Style().GetFillDecorativeParams();
-        pattern.objects = std::move(loaded);
-        pattern.loadedName = record.m_strDecorativePattern;
-        pattern.patternCurrent = 1;
-        pattern.appliedScaleX = record.m_dTargetX / kFullPercent;
-        pattern.appliedScaleY = record.m_dTargetY / kFullPercent;
+        InstallObjects(record.m_pattern, std::move(loaded));
+        record.m_strPattern1 = record.m_strDecorativePattern;
+        record.SetPatternCurrent(true);
+        record.m_dSpacingX = record.m_dTargetX / kFullPercent;
+        record.m_dSpacingY = record.m_dTargetY / kFullPercent;
     }
     double width = 0.0;
     double height = 0.0;
@@ -195,8 +195,8 @@ void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
         pattern.layout.patternWidth = width;
         pattern.originalWidth = width;
         pattern.patternHeight = height;
-    } else if (!pattern.objects.empty()) {
-        pattern.MeasureAgain();
+    } else if (!record.m_pattern.empty()) {
+        pattern.MeasureAgain(record);
     }
 }
 

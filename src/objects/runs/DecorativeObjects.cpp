@@ -58,6 +58,24 @@ void SerializeObjectList(CArchive& ar, PatternObjectList& list)
             list.emplace_back(static_cast<COutlines*>(object));
 }
 
+/// Reads a pattern list that a holder lent its decorations. Objects that the holder's decorative record stored
+/// before are references to its own and stay its own; objects first met here are the list's. Answers whether any
+/// object was the holder's.
+bool LoadPatternList(CArchive& ar, PatternObjectList& list)
+{
+    bool holders = false;
+    const std::size_t count = ar.ReadCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CObject> kept;
+        CObject* object = ar.ReadReferencedObject(&COutlines::classRecord, kept);
+        if (kept)
+            list.emplace_back(static_cast<COutlines*>(kept.release()));
+        else if (object)
+            holders = true;
+    }
+    return holders;
+}
+
 void StoreObjectList(CArchive& ar, const PatternView& list)
 {
     ar.WriteCount(list.size());
@@ -215,9 +233,12 @@ void CDecorativeObjects::Serialize(CArchive& ar, const PatternLists& lists)
             StoreObjectList(ar, list);
     } else {
         m_loadedLists.clear();
+        bool holders = false;
         for (std::size_t i = 0; i < listCount; ++i)
-            SerializeObjectList(ar, *m_loadedLists.emplace_back(std::make_unique<PatternObjectList>()));
-        m_keepsLoadedLists = true;
+            holders
+                = LoadPatternList(ar, *m_loadedLists.emplace_back(std::make_unique<PatternObjectList>())) || holders;
+        // Lists of the holder's objects are the holder's: the copies are made of those.
+        m_keepsLoadedLists = !holders;
     }
 
     const std::size_t copies = ExchangeCount(ar, m_copies.size());

@@ -63,22 +63,60 @@ void ReplaceLetterings(PatternObjectList& objects)
     objects = std::move(replaced);
 }
 
+void Restitch(const PatternView& objects, const CAffineTransformation& transformation)
+{
+    for (COutlines* object : objects) {
+        object->Transform(transformation, 0);
+        object->CalcWireframeAt(CPoint2D(), kRecalculate);
+        object->GenerateStitches(1);
+    }
+}
+
 } // namespace
 
-double CDecorativePattern::CalcDecorativeSpacing(const PatternObjectList& source)
+PatternView OutlinesOf(const CDecorativeParams::PatternObjects& objects)
 {
-    objects.clear();
+    PatternView view;
+    view.reserve(objects.size());
+    for (const auto& object : objects)
+        if (auto* outline = dynamic_cast<COutlines*>(object.get()))
+            view.push_back(outline);
+    return view;
+}
+
+PatternObjectList CopiesOf(const CDecorativeParams::PatternObjects& objects)
+{
+    PatternObjectList copies;
+    for (const COutlines* object : OutlinesOf(objects))
+        copies.push_back(object->Clone());
+    return copies;
+}
+
+void InstallObjects(CDecorativeParams::PatternObjects& list, PatternObjectList objects)
+{
+    list.clear();
+    list.reserve(objects.size());
+    for (auto& object : objects)
+        list.emplace_back(object.release());
+}
+
+double CDecorativePattern::CalcDecorativeSpacing(CDecorativeParams& record, const PatternObjectList& source)
+{
+    record.m_pattern.clear();
     if (source.empty())
         return 0.0;
+    PatternObjectList copies;
     for (const auto& object : source)
-        objects.push_back(object->Clone());
-    ReplaceLetterings(objects);
+        copies.push_back(object->Clone());
+    ReplaceLetterings(copies);
+    InstallObjects(record.m_pattern, std::move(copies));
+    const PatternView objects = OutlinesOf(record.m_pattern);
     if (objects.empty())
         return 0.0;
 
     std::optional<CPoint2D> origin;
     Extent pattern;
-    for (auto& object : objects) {
+    for (COutlines* object : objects) {
         object->CalcWireframeAt(CPoint2D(), kRecalculate);
         object->GenerateStitches(1);
         for (const CExpandedPoint& stitch : object->Stitches()) {
@@ -92,7 +130,8 @@ double CDecorativePattern::CalcDecorativeSpacing(const PatternObjectList& source
             pattern.Add(rect);
     }
     Extent shape;
-    for (const auto& object : sequinShape) {
+    const PatternView sequinShape = OutlinesOf(record.m_sequinPattern);
+    for (COutlines* object : sequinShape) {
         CRect2D rect;
         if (object->ObjectType() != kSequinFunctionType && object->GetBoundingRect(rect, 0) && !IsEmpty(rect))
             shape.Add(rect);
@@ -100,43 +139,41 @@ double CDecorativePattern::CalcDecorativeSpacing(const PatternObjectList& source
     if (origin) {
         CAffineTransformation move;
         move.Translate(-origin->x, -origin->y);
-        for (auto& object : objects) {
-            object->Transform(move, 0);
-            object->CalcWireframeAt(CPoint2D(), kRecalculate);
-            object->GenerateStitches(1);
-        }
+        Restitch(objects, move);
     }
     patternHeight = std::max(pattern.Height() - kBoundsMargin, shape.Height());
     layout.patternWidth = std::max(pattern.Width() - kBoundsMargin, shape.Width());
     if (!sequinShape.empty())
         layout.patternWidth *= shape.Height() / kReferenceSequinSize;
     originalWidth = layout.patternWidth;
-    patternCurrent = 0;
+    record.SetPatternCurrent(false);
     return patternHeight;
 }
 
-void CDecorativePattern::MeasureAgain()
+void CDecorativePattern::MeasureAgain(CDecorativeParams& record)
 {
-    PatternObjectList installed = std::move(objects);
-    const int current = patternCurrent;
-    CalcDecorativeSpacing(installed);
-    patternCurrent = current;
+    const PatternObjectList installed = CopiesOf(record.m_pattern);
+    const bool current = record.IsPatternCurrent();
+    CalcDecorativeSpacing(record, installed);
+    record.SetPatternCurrent(current);
 }
 
-void CDecorativePattern::ScaleTo(double widthFactor, double heightFactor)
+bool CDecorativePattern::AsksForScaling(const CDecorativeParams& record, double widthFactor, double heightFactor)
 {
-    const bool changed = std::fabs(widthFactor - appliedScaleX) > kScaleTolerance || heightFactor != appliedScaleY;
-    if (!changed || widthFactor <= kScaleTolerance || heightFactor <= kScaleTolerance)
+    const bool changed
+        = std::fabs(widthFactor - record.m_dSpacingX) > kScaleTolerance || heightFactor != record.m_dSpacingY;
+    return changed && widthFactor > kScaleTolerance && heightFactor > kScaleTolerance;
+}
+
+void CDecorativePattern::ScaleTo(CDecorativeParams& record, double widthFactor, double heightFactor)
+{
+    if (!AsksForScaling(record, widthFactor, heightFactor))
         return;
     CAffineTransformation scaling;
-    scaling.Scale(widthFactor / appliedScaleX, heightFactor / appliedScaleY);
-    for (auto& object : objects) {
-        object->Transform(scaling, 0);
-        object->CalcWireframeAt(CPoint2D(), kRecalculate);
-        object->GenerateStitches(1);
-    }
-    appliedScaleX = widthFactor;
-    appliedScaleY = heightFactor;
+    scaling.Scale(widthFactor / record.m_dSpacingX, heightFactor / record.m_dSpacingY);
+    Restitch(OutlinesOf(record.m_pattern), scaling);
+    record.m_dSpacingX = widthFactor;
+    record.m_dSpacingY = heightFactor;
 }
 
 } // namespace corvantia

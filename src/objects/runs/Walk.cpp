@@ -41,6 +41,13 @@ std::string AfterLastLineFeed(const std::string& text)
     return lineFeed == std::string::npos ? text : text.substr(lineFeed + 1);
 }
 
+/// How many pattern objects the run's walk decorative record holds.
+std::size_t PatternCount(const CWalk& walk)
+{
+    const std::unique_ptr<CStyleDefaults>& style = walk.m_style;
+    return style && style->HasWalkDecorativeParams() ? style->GetWalkDecorativeParams()->m_pattern.size() : 0;
+}
+
 } // namespace
 
 const CRuntimeClass CWalk::classRecord{
@@ -221,7 +228,7 @@ bool CWalk::Equals(const CXObject& other) const
     return samePoint(m_entryPoint, walk->m_entryPoint) && samePoint(m_exitPoint, walk->m_exitPoint) && sameId
         && sameUnderlay && values(*this) == values(*walk)
         && m_decorations.m_copies.size() == walk->m_decorations.m_copies.size()
-        && m_decorative.objects.size() == walk->m_decorative.objects.size();
+        && PatternCount(*this) == PatternCount(*walk);
 }
 
 } // namespace corvantia

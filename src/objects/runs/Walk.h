@@ -168,6 +168,8 @@ public:
     /// The run's pattern in the library: for a decorative run the one its decorative record names, for the
     /// other kinds the one of its pattern identity. Null when the library has none.
     ILibraryPattern* GetPattern();
+    /// The walk decorative record of the run's style, which holds the copies of its pattern; made when missing.
+    CDecorativeParams& PatternRecord();
     /// Binds the run's pattern identity to the library. A pattern that is missing turns the run into a normal
     /// run, and the user is told; false then.
     bool InstancePattern();
@@ -193,7 +195,8 @@ public:
     DigitizePoint m_exitPoint;
     DigitizePoint m_entryPoint;
     CDecorativeObjects m_decorations;
-    /// The pattern of a decorative run, copied from the pattern it was given.
+    /// How a decorative run lays out and measured its pattern, whose copies its style's walk decorative record
+    /// holds.
     CDecorativePattern m_decorative;
     /// The rails a lettering underlay run covers, when the lettering engine made the run for one.
     std::unique_ptr<CLetterUnderlayDefinition> m_pUnderlayDefs;
@@ -239,9 +242,9 @@ private:
     DigitizePoint PlacedCopy(const DigitizePoint& point) const;
     void GenerateDecorations();
     /// The run's pattern, which a decorative run's copies are made of; none for other kinds.
-    PatternLists DecorationLists() const;
+    PatternLists DecorationLists();
     /// The stored form keeps the run's pattern list with its decorations, whatever its kind.
-    PatternLists StoredPatternLists() const { return {ViewOf(m_decorative.objects)}; }
+    PatternLists StoredPatternLists();
     void TakeLoadedPattern();
     /// Lays the pattern's repeat frame over the run once a new pattern was measured.
     void LayOutPatternFrame(const CDecorativeParams& record);

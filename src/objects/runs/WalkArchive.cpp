@@ -219,15 +219,15 @@ void CWalk::ExchangeDecorations(CXArchive& ar)
 {
     CDecorativePattern& pattern = m_decorative;
     if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative) {
-        PatternObjectList loaded;
+        CDecorativeParams& record = PatternRecord();
         if (ar.IsStoring()) {
-            SerializeNamedObjectList(ar, "DecOutlines", pattern.objects);
-        } else if (SerializeNamedObjectList(ar, "DecOutlines", loaded)) {
-            pattern.objects = std::move(loaded);
-            pattern.loadedName = Style().GetWalkDecorativeParams()->m_strDecorativePattern;
-            pattern.patternCurrent = 1;
-            pattern.appliedScaleX = m_patternWidthPercent / kFullPercent;
-            pattern.appliedScaleY = m_patternHeightPercent / kFullPercent;
+            StoreNamedObjects(ar, "DecOutlines", OutlinesOf(record.m_pattern));
+        } else if (PatternObjectList loaded; SerializeNamedObjectList(ar, "DecOutlines", loaded)) {
+            InstallObjects(record.m_pattern, std::move(loaded));
+            record.m_strPattern1 = record.m_strDecorativePattern;
+            record.SetPatternCurrent(true);
+            record.m_dSpacingX = m_patternWidthPercent / kFullPercent;
+            record.m_dSpacingY = m_patternHeightPercent / kFullPercent;
         }
         ExchangeOriginalSpacing(ar);
     }
@@ -259,9 +259,9 @@ void CWalk::ExchangeOriginalSpacing(CXArchive& ar)
     if (ar.Value("DecOriginalHorSpace", width) && ar.Value("DecOriginalVerSpace", height)) {
         pattern.originalWidth = width;
         pattern.patternHeight = height;
-    } else if (!pattern.objects.empty()) {
+    } else if (CDecorativeParams& record = PatternRecord(); !record.m_pattern.empty()) {
         // Older files leave the measures out; the stored objects give them again.
-        pattern.MeasureAgain();
+        pattern.MeasureAgain(record);
     }
 }
 

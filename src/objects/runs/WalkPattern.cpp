@@ -133,7 +133,7 @@ void CWalk::ConvertLegacyPattern()
     decorative.m_strDecorativePattern = std::string(1, kImportedMark) + idName;
     decorative.m_dTargetX = m_patternWidthPercent;
     decorative.m_dTargetY = m_patternHeightPercent;
-    m_decorative.loadedName.clear();
+    decorative.m_strPattern1.clear();
     ILibraryPattern* pattern = FindLibraryPattern(decorative.m_strDecorativePattern, kDecorativeStitchType);
     if (!pattern)
         pattern = FindLibraryPattern(idName, kDecorativeStitchType);
@@ -142,14 +142,14 @@ void CWalk::ConvertLegacyPattern()
         decorative.m_strDecorativePattern = pattern->PatternName();
         pattern->CopyPatternObjects(copies);
     } else {
-        copies = std::move(m_decorative.objects);
+        copies = CopiesOf(decorative.m_pattern);
     }
-    m_decorative.appliedScaleX = 1.0;
-    m_decorative.appliedScaleY = 1.0;
-    m_decorative.CalcDecorativeSpacing(copies);
-    m_decorative.patternCurrent = 0;
+    decorative.m_dSpacingX = 1.0;
+    decorative.m_dSpacingY = 1.0;
+    m_decorative.CalcDecorativeSpacing(decorative, copies);
+    decorative.SetPatternCurrent(false);
     if (pattern)
-        m_decorative.loadedName = pattern->PatternName();
+        decorative.m_strPattern1 = pattern->PatternName();
     // The stitch length of these files was the length of one repeat; a pattern without length keeps its scale.
     const double original = m_decorative.originalWidth;
     if (original > 0.0) {
@@ -166,8 +166,8 @@ void CWalk::ConvertLegacyPattern()
 
 void CWalk::LoadNamedPattern()
 {
-    CDecorativeParams& decorative = *Style().GetWalkDecorativeParams();
-    if (decorative.m_strDecorativePattern == m_decorative.loadedName)
+    CDecorativeParams& decorative = PatternRecord();
+    if (decorative.m_strDecorativePattern == decorative.m_strPattern1)
         return;
     ILibraryPattern* pattern = FindLibraryPattern(decorative.m_strDecorativePattern, kDecorativeStitchType);
     if (pattern) {
@@ -175,12 +175,13 @@ void CWalk::LoadNamedPattern()
             decorative.SetPatternId(pattern->PatternId());
         PatternObjectList copies;
         pattern->CopyPatternObjects(copies);
-        m_decorative.loadedName = pattern->PatternName();
+        decorative.m_strPattern1 = pattern->PatternName();
         m_decorative.missingName.clear();
-        m_decorative.sequinShape.clear();
-        m_decorative.appliedScaleX = 1.0;
-        m_decorative.appliedScaleY = 1.0;
-        m_decorative.CalcDecorativeSpacing(copies);
+        decorative.m_sequinPattern.clear();
+        decorative.m_objects.clear();
+        decorative.m_dSpacingX = 1.0;
+        decorative.m_dSpacingY = 1.0;
+        m_decorative.CalcDecorativeSpacing(decorative, copies);
     } else {
         // A pattern that the library does not hold leaves the run with the objects it carries, laid out afresh
         // at their own size; while the same name stays missing they are left as they are, so that they are not
@@ -188,12 +189,12 @@ void CWalk::LoadNamedPattern()
         if (m_decorative.missingName == decorative.m_strDecorativePattern)
             return;
         m_decorative.missingName = decorative.m_strDecorativePattern;
-        m_decorative.ScaleTo(1.0, 1.0);
-        m_decorative.MeasureAgain();
+        CDecorativePattern::ScaleTo(decorative, 1.0, 1.0);
+        m_decorative.MeasureAgain(decorative);
     }
-    m_decorative.patternCurrent = 0;
-    m_decorative.appliedScaleX = 1.0;
-    m_decorative.appliedScaleY = 1.0;
+    decorative.SetPatternCurrent(false);
+    decorative.m_dSpacingX = 1.0;
+    decorative.m_dSpacingY = 1.0;
 }
 
 void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
@@ -217,20 +218,20 @@ void CWalk::RenewSequinObject(CDecorativeParams& sequinRecord)
         patternObjects, shapeObjects, CDecorativePattern::kReferenceSequinSize, nullptr, &sequinRecord, false, true);
     m_pSequin->m_strShapeName = sequinRecord.m_strSequinShape;
     m_pSequin->m_strPatternName = sequinRecord.m_strSequinPattern;
-    m_decorative.appliedScaleX = 1.0;
-    m_decorative.appliedScaleY = 1.0;
+    sequinRecord.m_dSpacingX = 1.0;
+    sequinRecord.m_dSpacingY = 1.0;
 }
 
 void CWalk::AdoptLoadedSequin()
 {
     if (!m_pSequin || m_stitchParam.m_nStitchKind != WalkKind::kSequin)
         return;
-    const CDecorativeParams& sequinRecord = *Style().GetWalkSequinParams();
+    CDecorativeParams& sequinRecord = *Style().GetWalkSequinParams();
     m_pSequin->m_strShapeName = sequinRecord.m_strSequinShape;
     m_pSequin->m_strPatternName = sequinRecord.m_strSequinPattern;
     // The stored sequin was scaled already.
-    m_decorative.appliedScaleX = sequinRecord.m_dTargetX / kFullPercent;
-    m_decorative.appliedScaleY = sequinRecord.m_dTargetY / kFullPercent;
+    sequinRecord.m_dSpacingX = sequinRecord.m_dTargetX / kFullPercent;
+    sequinRecord.m_dSpacingY = sequinRecord.m_dTargetY / kFullPercent;
 }
 
 void CWalk::GenerateSequins()
@@ -247,16 +248,12 @@ void CWalk::GenerateSequins()
     // The sequin is scaled like a decorative pattern, by the record's width and height percentages.
     const double widthFactor = sequinRecord.m_dTargetX / kFullPercent;
     const double heightFactor = sequinRecord.m_dTargetY / kFullPercent;
-    CDecorativePattern& scales = m_decorative;
-    const bool rescale = std::fabs(widthFactor - scales.appliedScaleX) > CDecorativePattern::kScaleTolerance
-        || heightFactor != scales.appliedScaleY;
-    if (rescale && widthFactor > CDecorativePattern::kScaleTolerance
-        && heightFactor > CDecorativePattern::kScaleTolerance) {
+    if (CDecorativePattern::AsksForScaling(sequinRecord, widthFactor, heightFactor)) {
         CAffineTransformation scaling;
-        scaling.Scale(widthFactor / scales.appliedScaleX, heightFactor / scales.appliedScaleY);
+        scaling.Scale(widthFactor / sequinRecord.m_dSpacingX, heightFactor / sequinRecord.m_dSpacingY);
         sequin.Transform(scaling, 0);
-        scales.appliedScaleX = widthFactor;
-        scales.appliedScaleY = heightFactor;
+        sequinRecord.m_dSpacingX = widthFactor;
+        sequinRecord.m_dSpacingY = heightFactor;
     }
 
     m_decorations.m_pSequin = &sequin;

@@ -136,12 +136,12 @@ void CWalk::GenerateDecorations()
     constexpr double kDecorationSpacing = 50.0;
     constexpr int kDecorationsEdited = 2;
     LoadNamedPattern();
-    const CDecorativeParams& record = *Style().GetWalkDecorativeParams();
-    if (!m_decorative.patternCurrent) {
-        m_decorative.patternCurrent = 1;
+    CDecorativeParams& record = PatternRecord();
+    if (!record.IsPatternCurrent()) {
+        record.SetPatternCurrent(true);
         LayOutPatternFrame(record);
     }
-    m_decorative.ScaleTo(m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
+    CDecorativePattern::ScaleTo(record, m_patternWidthPercent / kFullPercent, m_patternHeightPercent / kFullPercent);
     // The copies are laid out as the run's decorative record says, which the user edits.
     DecorationLayout& layout = m_decorative.layout;
     layout.autoAdjust = record.m_nAutoAdjust;
@@ -162,11 +162,24 @@ void CWalk::GenerateDecorations()
     m_bBoundsValid = 0;
 }
 
-PatternLists CWalk::DecorationLists() const
+CDecorativeParams& CWalk::PatternRecord()
+{
+    return *Style().GetWalkDecorativeParams();
+}
+
+PatternLists CWalk::DecorationLists()
 {
     if (m_stitchParam.m_nStitchKind != WalkKind::kDecorative)
         return {};
-    return {ViewOf(m_decorative.objects)};
+    return {OutlinesOf(PatternRecord().m_pattern)};
+}
+
+PatternLists CWalk::StoredPatternLists()
+{
+    // A run without a walk decorative record stores an empty pattern; storing makes none.
+    if (!Style().HasWalkDecorativeParams())
+        return {PatternView{}};
+    return {OutlinesOf(PatternRecord().m_pattern)};
 }
 
 void CWalk::LayOutPatternFrame(const CDecorativeParams& record)
@@ -202,19 +215,22 @@ void CWalk::LayOutPatternFrame(const CDecorativeParams& record)
 void CWalk::TakeLoadedPattern()
 {
     std::vector<std::unique_ptr<PatternObjectList>> loaded = m_decorations.TakeLoadedLists();
-    if (loaded.empty() || !m_decorative.objects.empty())
+    if (loaded.empty())
         return;
-    m_decorative.objects = std::move(*loaded.front());
+    CDecorativeParams& record = PatternRecord();
+    // Files that kept the pattern with the decorations alone bring it into the record.
+    if (record.m_pattern.empty())
+        InstallObjects(record.m_pattern, std::move(*loaded.front()));
     // The stored objects were scaled already; the copy length gives back the pattern's own width.
-    m_decorative.appliedScaleX = m_patternWidthPercent / kFullPercent;
-    m_decorative.appliedScaleY = m_patternHeightPercent / kFullPercent;
-    const int spacing = Style().GetWalkDecorativeParams()->m_nScalePercent;
+    record.m_dSpacingX = m_patternWidthPercent / kFullPercent;
+    record.m_dSpacingY = m_patternHeightPercent / kFullPercent;
+    const int spacing = record.m_nScalePercent;
     const double spacingPercent = spacing > 0 ? spacing : kFullPercent;
     const double factor = spacingPercent / kFullPercent * m_patternWidthPercent / kFullPercent;
     if (factor > 0.0 && m_decorations.m_space > 0.0)
         m_decorative.layout.patternWidth = m_decorations.m_space / factor;
-    m_decorative.loadedName = Style().GetWalkDecorativeParams()->m_strDecorativePattern;
-    m_decorative.patternCurrent = 1;
+    record.m_strPattern1 = record.m_strDecorativePattern;
+    record.SetPatternCurrent(true);
 }
 
 void CWalk::UpdateVectorBounds(bool swap)

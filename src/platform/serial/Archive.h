@@ -155,7 +155,10 @@ public:
     /// Lettering records hold the envelope of their distortion baseline after their group names from this
     /// revision on.
     static constexpr int kLetteringEnvelopeRevision = 3;
-    static constexpr int kCurrentLayoutRevision = kLetteringEnvelopeRevision;
+    /// Decorative records hold the copies of their patterns from this revision on, and the decorations laid from
+    /// them refer to those copies; before, the decorations alone held them.
+    static constexpr int kDecorativePatternListsRevision = 4;
+    static constexpr int kCurrentLayoutRevision = kDecorativePatternListsRevision;
     int GetLayoutRevision() const { return m_layoutRevision; }
     void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
 

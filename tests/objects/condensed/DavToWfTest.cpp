@@ -312,7 +312,7 @@ TEST(DavToWf, ACustomPatternDecoratesTheWalksThatSelectIt)
     ASSERT_EQ(KindsOf(*design), std::vector<int>{ObjectTypeCode::kWalk});
     auto& walk = static_cast<CWalk&>(*design->GetChild(0));
     EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
-    EXPECT_FALSE(walk.m_decorative.objects.empty());
+    EXPECT_FALSE(walk.PatternRecord().m_pattern.empty());
     EXPECT_GT(walk.GetStitchCount(), 20);
 }
 

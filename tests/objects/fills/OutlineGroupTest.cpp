@@ -219,21 +219,20 @@ TEST(OutlineGroup, KeyedArchiveKeepsTheReversedPatternOfADecorativeFill)
         walk->m_mainPoints.Append(CPoint2D(30, y + 5), PointKind::Corner);
         return walk;
     };
-    ASSERT_NE(group->GetDecorativePattern(), nullptr);
-    CDecorativePattern& pattern = *group->GetDecorativePattern();
-    pattern.objects.push_back(walkOf(0));
-    pattern.reversedObjects.push_back(walkOf(10));
-    pattern.reversedObjects.push_back(walkOf(20));
+    CDecorativeParams& record = *group->Style().GetFillDecorativeParams();
+    record.m_pattern.push_back(walkOf(0));
+    record.m_objects.push_back(walkOf(10));
+    record.m_objects.push_back(walkOf(20));
     const std::string xml = testing::KeyedXml(*group);
     EXPECT_NE(xml.find("ReverseDecOutlines"), std::string::npos);
     COutlineGroup copy;
     testing::ReadKeyedXml(xml, copy);
-    ASSERT_NE(copy.GetDecorativePattern(), nullptr);
-    EXPECT_EQ(copy.GetDecorativePattern()->objects.size(), 1u);
-    EXPECT_EQ(copy.GetDecorativePattern()->reversedObjects.size(), 2u);
+    const CDecorativeParams& read = *copy.Style().GetFillDecorativeParams();
+    EXPECT_EQ(read.m_pattern.size(), 1u);
+    EXPECT_EQ(read.m_objects.size(), 2u);
 
     // Without reversed objects the element is left out.
-    pattern.reversedObjects.clear();
+    record.m_objects.clear();
     EXPECT_EQ(testing::KeyedXml(*group).find("ReverseDecOutlines"), std::string::npos);
 }
 

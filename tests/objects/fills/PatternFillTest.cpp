@@ -280,10 +280,10 @@ TEST_F(PatternFill, TheFrameScalesWithTheSizePercentagesBeyondTheTolerance)
     group->PrepareDecorativeLevel();
     record.m_dTargetX = 100.4;
     group->PrepareDecorativeLevel();
-    EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.0);
+    EXPECT_EQ(record.m_dSpacingX, 1.0);
     record.m_dTargetX = 150.0;
     group->PrepareDecorativeLevel();
-    EXPECT_EQ(group->GetDecorativePattern()->appliedScaleX, 1.5);
+    EXPECT_EQ(record.m_dSpacingX, 1.5);
     const CCmplxFillOutline& frame = *group->GetRootFillOutline();
     EXPECT_NEAR(frame.m_XTilePoint.GetX() - frame.m_CenterTilePoint.GetX(), 57.0, 1e-9);
     EXPECT_NEAR(group->Style().Params.MainFill.StLength, 57.0, 1e-9);

@@ -1,8 +1,10 @@
 #include "objects/runs/DecorativeObjects.h"
 
+#include "objects/ArchiveHelpers.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/SequinObject.h"
+#include "platform/serial/Archive.h"
 #include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,48 @@ void ExpectNear(const std::vector<double>& actual, const std::vector<double>& ex
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i)
         EXPECT_NEAR(actual[i], expected[i], 1e-6) << i;
+}
+
+TEST(DecorationLayout, StoredListsReferToTheObjectsTheirHolderStoredBeforeAndKeepOnlyTheirOwn)
+{
+    RegisterDesignCoreClasses();
+    auto pattern = std::make_unique<CManual>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(20, 10), CPoint2D(40, 0)})
+        pattern->CalcWireframeAt(p, 2);
+    pattern->GenerateStitches(1);
+    const PatternLists lists{{pattern.get()}};
+    DecorationLayout params;
+    params.patternWidth = 40.0;
+    CDecorativeObjects set;
+    set.SetPath(Path({{{0, 0}, 2}, {{200, 0}, 2}}), lists, &params, 50.0);
+
+    for (const bool holderFirst : {true, false}) {
+        SCOPED_TRACE(holderFirst ? "after the holder's record" : "alone");
+        const std::vector<std::uint8_t> bytes = testing::Store([&](CArchive& ar) {
+            if (holderFirst)
+                ar.WriteObject(pattern.get());
+            set.Serialize(ar, lists);
+        });
+        std::unique_ptr<CObject> holder;
+        CDecorativeObjects loaded;
+        testing::Load(bytes, [&](CArchive& ar) {
+            if (holderFirst)
+                holder.reset(ar.ReadOwnedObject(&COutlines::classRecord));
+            loaded.Serialize(ar, {});
+        });
+        EXPECT_EQ(loaded.m_copies.size(), set.m_copies.size());
+        const PatternLists held{{static_cast<COutlines*>(holder.get())}};
+        const PatternLists inUse = loaded.ListsInUse(held);
+        ASSERT_EQ(inUse.size(), 1u);
+        ASSERT_EQ(inUse.front().size(), 1u);
+        if (holderFirst) {
+            EXPECT_EQ(inUse.front().front(), holder.get()) << "the holder's own object, not a second copy";
+            EXPECT_TRUE(loaded.TakeLoadedLists().front()->empty());
+        } else {
+            EXPECT_NE(inUse.front().front(), nullptr);
+            EXPECT_EQ(loaded.TakeLoadedLists().front()->size(), 1u) << "the set keeps what it read";
+        }
+    }
 }
 
 TEST(DecorationLayout, ModesSpreadStretchOrKeepTheCopies)

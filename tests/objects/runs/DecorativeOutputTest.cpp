@@ -197,11 +197,12 @@ TEST(DecorativeOutput, DecorationsPlacedByHandSurviveBothArchives)
     ASSERT_TRUE(stored);
     CColumn1 keyed;
     testing::KeyedRoundTrip(*column, keyed, testing::KeyedForm::Xml);
+    // The class archive keeps the pattern in the column's record; the keyed form leaves it to the library.
+    keyed.m_pDecorativePattern = std::make_unique<CDecorativePattern>();
+    keyed.CalcDecorativeSpacing(Zigzag());
     for (CColumn1* loaded : {stored.get(), &keyed}) {
         ASSERT_EQ(loaded->m_DecorativeObjects.size(), 1u);
         EXPECT_EQ(loaded->m_DecorativeObjects[0]->m_copies.size(), copies);
-        loaded->m_pDecorativePattern = std::make_unique<CDecorativePattern>();
-        loaded->CalcDecorativeSpacing(Zigzag());
         loaded->SetEditingStitches(kDecorationsPlacedByHand);
         loaded->GenerateStitches(1);
         EXPECT_EQ(Positions(loaded->m_stitches).size(), placed.size());

@@ -221,6 +221,40 @@ TEST(DecorativeParams, CopyFromTakesThePatternObjectsOnlyOfAPatternOfAnotherName
     EXPECT_EQ(other.m_strPattern1, "motif");
 }
 
+TEST(DecorativeParams, ObjectsBroughtInComeWithTheirScalesAndAreLaidOutAgain)
+{
+    CDecorativeParams source = FullRecord();
+    source.m_dSpacingX = 1.5;
+    source.m_dSpacingY = 2.0;
+
+    // The same pattern: the target's objects, scales and layout stay as they were.
+    CDecorativeParams same;
+    same.m_strPattern1 = source.m_strPattern1;
+    same.m_strPattern2 = source.m_strPattern2;
+    same.m_pattern.push_back(Stitched({{0, 0}, {1, 1}}));
+    same.CopyFrom(source);
+    EXPECT_TRUE(same.IsPatternCurrent());
+    EXPECT_EQ(same.m_dSpacingX, 1.0);
+    EXPECT_EQ(same.m_pattern.size(), 1u);
+
+    // Another pattern, or any copy: the source's objects as large as it made them, to be laid out again.
+    CDecorativeParams other;
+    other.CopyFrom(source);
+    EXPECT_FALSE(other.IsPatternCurrent());
+    EXPECT_EQ(other.m_dSpacingX, 1.5);
+    EXPECT_EQ(other.m_dSpacingY, 2.0);
+    same = source;
+    EXPECT_FALSE(same.IsPatternCurrent());
+    EXPECT_EQ(same.m_dSpacingX, 1.5);
+    EXPECT_EQ(same.m_pattern.size(), source.m_pattern.size());
+    EXPECT_NE(same.m_pattern.front().get(), source.m_pattern.front().get());
+
+    // A copy without objects leaves the layout as current as the source's.
+    CDecorativeParams bare;
+    CDecorativeParams copy = bare;
+    EXPECT_TRUE(copy.IsPatternCurrent());
+}
+
 TEST(DecorativeParams, MeasuresItsPatternAndMovesItToTheOrigin)
 {
     CDecorativeParams empty;

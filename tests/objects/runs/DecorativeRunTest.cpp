@@ -39,7 +39,7 @@ std::unique_ptr<CWalk> DecorativeRun(std::initializer_list<std::pair<CPoint2D, s
     auto walk = std::make_unique<CWalk>();
     walk->SetWalkType(WalkKind::kDecorative);
     walk->ValidateStitchType();
-    walk->m_decorative.CalcDecorativeSpacing(Motif());
+    walk->m_decorative.CalcDecorativeSpacing(walk->PatternRecord(), Motif());
     walk->Style().GetWalkDecorativeParams()->m_nAutoAdjust = DecorationLayout::kSpace;
     for (const auto& [p, kind] : points)
         walk->m_mainPoints.Append(p, kind);
@@ -52,11 +52,15 @@ TEST(DecorativeRun, ThePatternIsMeasuredFromItsFirstStitch)
 {
     RegisterDesignCoreClasses();
     CDecorativePattern pattern;
-    EXPECT_DOUBLE_EQ(pattern.CalcDecorativeSpacing(Motif()), 18.0);
+    CDecorativeParams record;
+    EXPECT_DOUBLE_EQ(pattern.CalcDecorativeSpacing(record, Motif()), 18.0);
     EXPECT_DOUBLE_EQ(pattern.layout.patternWidth, 38.0);
-    ASSERT_EQ(pattern.objects.size(), 1u);
-    EXPECT_EQ(pattern.objects.front()->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
-    EXPECT_EQ(pattern.CalcDecorativeSpacing({}), 0.0);
+    const PatternView objects = OutlinesOf(record.m_pattern);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front()->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
+    EXPECT_FALSE(record.IsPatternCurrent());
+    EXPECT_EQ(pattern.CalcDecorativeSpacing(record, {}), 0.0);
+    EXPECT_TRUE(record.m_pattern.empty());
 }
 
 TEST(DecorativeRun, CopiesOfThePatternFollowThePath)
@@ -76,10 +80,10 @@ TEST(DecorativeRun, ScalingFollowsTheWidthAndHeightPercentages)
     auto walk = DecorativeRun({{{0, 0}, 2}, {{380, 0}, 2}});
     walk->m_patternWidthPercent = 100.4;
     walk->GenerateStitches(1);
-    EXPECT_EQ(walk->m_decorative.appliedScaleX, 1.0);
+    EXPECT_EQ(walk->PatternRecord().m_dSpacingX, 1.0);
     walk->m_patternHeightPercent = 150.0;
     walk->GenerateStitches(1);
-    EXPECT_EQ(walk->m_decorative.appliedScaleY, 1.5);
+    EXPECT_EQ(walk->PatternRecord().m_dSpacingY, 1.5);
     double highest = 0.0;
     for (const CExpandedPoint& stitch : walk->Stitches())
         highest = std::max(highest, stitch.GetY2D());
@@ -92,6 +96,7 @@ TEST(DecorativeRun, BothArchivesKeepThePatternAndItsCopies)
     auto copy = testing::RoundTrip(*walk);
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->Equals(*walk));
+    EXPECT_EQ(copy->PatternRecord().m_pattern.size(), 1u);
     copy->GenerateStitches(1);
     EXPECT_EQ(copy->Stitches().size(), walk->Stitches().size());
 
@@ -152,7 +157,7 @@ TEST(DecorativeRun, ARunFromAnOlderFileTakesItsPatternFromTheLibraryScaledByItsS
     const CDecorativeParams& record = *older->Style().GetWalkDecorativeParams();
     EXPECT_EQ(record.m_strDecorativePattern, "Leaf") << "found by its own name where no imported copy exists";
     EXPECT_EQ(older->Style().Params.StitchLine.Type, WalkKind::kDecorative);
-    ASSERT_EQ(older->m_decorative.objects.size(), 1u);
+    ASSERT_EQ(older->PatternRecord().m_pattern.size(), 1u);
     EXPECT_DOUBLE_EQ(older->m_decorative.originalWidth, 38.0);
     EXPECT_DOUBLE_EQ(older->m_patternWidthPercent, 150.0) << "57 of a 38-unit pattern";
     EXPECT_DOUBLE_EQ(older->m_patternHeightPercent, 150.0);
@@ -195,10 +200,10 @@ TEST(DecorativeRun, AMissingPatternLaysTheCarriedObjectsOutAgainAtTheirOwnSizeOn
     auto run = DecorativeRun({{CPoint2D(0, 0), PointKind::Corner}, {CPoint2D(400, 0), PointKind::Corner}});
     run->m_patternWidthPercent = 150.0;
     run->GenerateStitches(1);
-    ASSERT_DOUBLE_EQ(run->m_decorative.appliedScaleX, 1.5);
+    ASSERT_DOUBLE_EQ(run->PatternRecord().m_dSpacingX, 1.5);
     const auto widthOf = [&] {
         CRect2D rect;
-        run->m_decorative.objects.front()->GetBoundingRect(rect, 0);
+        OutlinesOf(run->PatternRecord().m_pattern).front()->GetBoundingRect(rect, 0);
         return rect.right - rect.left;
     };
     const double scaled = widthOf();
@@ -206,7 +211,7 @@ TEST(DecorativeRun, AMissingPatternLaysTheCarriedObjectsOutAgainAtTheirOwnSizeOn
     run->Style().GetWalkDecorativeParams()->m_strDecorativePattern = "Not in the library";
     run->GenerateStitches(1);
     EXPECT_NE(run->m_pRootFillOutline, nullptr) << "the pattern's frame is laid out again";
-    EXPECT_DOUBLE_EQ(run->m_decorative.appliedScaleX, 1.5);
+    EXPECT_DOUBLE_EQ(run->PatternRecord().m_dSpacingX, 1.5);
     EXPECT_NEAR(widthOf(), scaled, 1e-9) << "scaled to the asked size once";
     run->GenerateStitches(1);
     EXPECT_NEAR(widthOf(), scaled, 1e-9) << "and not again at the next generation";

@@ -103,18 +103,20 @@ TEST_F(ObjectPatterns, ADecorativePatternIsCopiedMeasuredAndGivesTheStitchLength
     walk.CreateDecorativeParams(&m_zigzag->Id(), nullptr);
     ASSERT_NE(walk.GetDecorativeParams(), nullptr);
     const CDecorativePattern& loaded = *walk.GetDecorativePattern();
-    ASSERT_EQ(loaded.objects.size(), 1u);
-    EXPECT_EQ(loaded.objects.front()->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
+    CDecorativeParams& record = *walk.GetDecorativeParams();
+    const PatternView objects = OutlinesOf(record.m_pattern);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front()->Stitches().front().GetPoint2D(), CPoint2D(0, 0));
     EXPECT_DOUBLE_EQ(loaded.patternHeight, 18.0);
     EXPECT_DOUBLE_EQ(walk.m_stitchParam.m_dStitchLength, 38.0);
     EXPECT_EQ(walk.GetDecorativePatternName(), "Zigzag");
-    EXPECT_EQ(loaded.patternCurrent, 0);
+    EXPECT_FALSE(record.IsPatternCurrent());
 
     // The same pattern again, once current, changes nothing.
-    walk.GetDecorativePattern()->patternCurrent = 1;
-    const COutlines* installed = loaded.objects.front().get();
+    record.SetPatternCurrent(true);
+    const CObject* installed = record.m_pattern.front().get();
     walk.CreateDecorativeParams(&m_zigzag->Id(), nullptr);
-    EXPECT_EQ(loaded.objects.front().get(), installed);
+    EXPECT_EQ(record.m_pattern.front().get(), installed);
     // Another one is installed.
     walk.CreateDecorativeParams(&m_tall->Id(), nullptr);
     EXPECT_DOUBLE_EQ(loaded.patternHeight, 58.0);
@@ -163,8 +165,8 @@ TEST_F(ObjectPatterns, ASequinPatternWithItsShapeBuildsTheSequinObject)
         const CDecorativeParams& record = *walk.GetDecorativeParams();
         const CDecorativePattern& loaded = *walk.GetDecorativePattern();
         EXPECT_EQ(record.m_nKind, CDecorativeParams::kSequinKind);
-        ASSERT_EQ(loaded.sequinShape.size(), 1u);
-        ASSERT_EQ(loaded.objects.size(), 3u);
+        ASSERT_EQ(record.m_sequinPattern.size(), 1u);
+        ASSERT_EQ(record.m_pattern.size(), 3u);
         ASSERT_NE(walk.GetSequinObject(), nullptr);
         EXPECT_EQ(walk.GetSequinObject()->PatternObjects().size(), 3u);
         EXPECT_EQ(walk.GetSequinObject()->ShapeObjects().size(), 1u);
@@ -179,20 +181,21 @@ TEST_F(ObjectPatterns, LeavingSequinModeDropsTheShapeAndLoadsTheDecorativePatter
 {
     CWalk walk;
     walk.CreateDecorativeParams(&m_sequinPattern->Id(), &m_shapes[50]->Id());
-    walk.GetDecorativePattern()->patternCurrent = 1;
+    walk.GetDecorativeParams()->SetPatternCurrent(true);
     walk.CreateDecorativeParams(&m_zigzag->Id(), nullptr);
     const CDecorativePattern& loaded = *walk.GetDecorativePattern();
-    EXPECT_EQ(walk.GetDecorativeParams()->m_nKind, 0);
-    EXPECT_TRUE(loaded.sequinShape.empty());
+    const CDecorativeParams& record = *walk.GetDecorativeParams();
+    EXPECT_EQ(record.m_nKind, 0);
+    EXPECT_TRUE(record.m_sequinPattern.empty());
     EXPECT_EQ(walk.GetSequinObject(), nullptr);
-    ASSERT_EQ(loaded.objects.size(), 1u);
+    ASSERT_EQ(record.m_pattern.size(), 1u);
     EXPECT_DOUBLE_EQ(loaded.patternHeight, 18.0);
     EXPECT_EQ(walk.GetDecorativePatternName(), "Zigzag");
 
     // An empty shape list keeps the object in decorative mode.
     walk.ApplyDecorativePattern({});
-    EXPECT_EQ(walk.GetDecorativeParams()->m_nKind, 0);
-    EXPECT_TRUE(loaded.sequinShape.empty());
+    EXPECT_EQ(record.m_nKind, 0);
+    EXPECT_TRUE(record.m_sequinPattern.empty());
 }
 
 TEST_F(ObjectPatterns, WithoutARecordThereIsNoPattern)
@@ -205,7 +208,7 @@ TEST_F(ObjectPatterns, WithoutARecordThereIsNoPattern)
     missing.m_strName = "Missing";
     walk.CreateDecorativeParams(&missing, nullptr);
     EXPECT_EQ(walk.GetDecorativePatternName(), "Missing");
-    EXPECT_TRUE(walk.GetDecorativePattern()->objects.empty());
+    EXPECT_TRUE(walk.GetDecorativeParams()->m_pattern.empty());
 }
 
 std::unique_ptr<CWalk> StraightRun(int kind, double length)

@@ -146,7 +146,7 @@ TEST(WalkEditing, MovingHandEditedDecorationsKeepsThemButRotatingLaysThemOutAgai
     stroke->CalcWireframeAt(CPoint2D(0, 0), 2);
     stroke->CalcWireframeAt(CPoint2D(30, 20), 2);
     motif.push_back(std::move(stroke));
-    walk->m_decorative.CalcDecorativeSpacing(motif);
+    walk->m_decorative.CalcDecorativeSpacing(walk->PatternRecord(), motif);
     walk->SetWalkType(WalkKind::kDecorative);
     walk->GenerateStitches(1);
     ASSERT_FALSE(walk->m_decorations.m_copies.empty());
