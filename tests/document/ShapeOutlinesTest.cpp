@@ -152,7 +152,27 @@ TEST(ShapeOutlines, ABezierEllipseStaysRoundWhenPlacedConvertedAndFilled)
     }
 }
 
-TEST(ShapeOutlines, ACircleIsRoundAndOfTheRadiusGivenWhereverItIsPlaced)
+/// Every point of the curve, and the middle of every piece, lies on the circle that `placement` made of the one
+/// about `centre`: pieces of at most 16 units leave their middles well under one unit inside a circle of 500.
+void ExpectOnCircle(const DigitizePtArray& curve, const CAffineTransformation& placement, const CPoint2D& centre,
+    double radius, const std::string& what)
+{
+    ASSERT_GT(curve.size(), 16u) << what;
+    double smallest = radius, largest = radius;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const CPoint2D& a = curve[i].GetPoint();
+        const CPoint2D& b = curve[(i + 1) % curve.size()].GetPoint();
+        for (CPoint2D at : {a, CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2)}) {
+            placement.InverseTransform(at);
+            smallest = std::min(smallest, at.Distance(centre));
+            largest = std::max(largest, at.Distance(centre));
+        }
+    }
+    EXPECT_GT(smallest, radius - 1.5) << what;
+    EXPECT_LT(largest, radius + 0.5) << what;
+}
+
+TEST(ShapeOutlines, ACircleIsRoundAndOfTheRadiusGivenWhereverItIsPlacedAndWhateverItBecomes)
 {
     RegisterDocumentFixtures();
     const CPrjDefaults defaults;
@@ -168,21 +188,20 @@ TEST(ShapeOutlines, ACircleIsRoundAndOfTheRadiusGivenWhereverItIsPlaced)
         fill.Transform(*placement, 0);
         fill.CalcWireframeAt({}, kRecalculateCurves);
         ASSERT_EQ(fill.SubOutlines().size(), 1u);
-        const DigitizePtArray& curve = fill.SubOutlines().front()->CurvePoints();
-        ASSERT_GT(curve.size(), 16u);
-        double smallest = kRadius, largest = kRadius;
-        for (std::size_t i = 0; i < curve.size(); ++i) {
-            const CPoint2D& a = curve[i].GetPoint();
-            const CPoint2D& b = curve[(i + 1) % curve.size()].GetPoint();
-            for (CPoint2D at : {a, CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2)}) {
-                placement->InverseTransform(at);
-                smallest = std::min(smallest, at.Distance(centre));
-                largest = std::max(largest, at.Distance(centre));
-            }
+        ExpectOnCircle(fill.SubOutlines().front()->CurvePoints(), *placement, centre, kRadius, "placed fill");
+
+        // The closing curve, from the last curve point back to the start, survives the conversion.
+        for (const int target : {ConversionTarget::kWalk, ConversionTarget::kOutlineGroup,
+                 ConversionTarget::kComplexFill, ConversionTarget::kSingleLine}) {
+            std::vector<std::unique_ptr<COutlines>> made;
+            ASSERT_EQ(ConvertOutlineObject(fill, &defaults, target, made, 2, 1), 1);
+            ASSERT_EQ(made.size(), 1u);
+            const bool group = target == ConversionTarget::kOutlineGroup || target == ConversionTarget::kComplexFill;
+            COutlines* outline = made.front().get();
+            if (group)
+                outline = dynamic_cast<CDesign&>(*outline).GetChild(0);
+            ExpectOnCircle(outline->OutlinePoints(group ? 1 : 0), *placement, centre, kRadius, typeid(*outline).name());
         }
-        // Pieces of at most 16 units leave their middles well under one unit inside a circle this size.
-        EXPECT_GT(smallest, kRadius - 1.5);
-        EXPECT_LT(largest, kRadius + 0.5);
     }
 }
 

@@ -511,7 +511,13 @@ bool PlaceBuiltInShape(CEditView& view, int shapeKind, const CPoint2D& click, in
     std::vector<CPoint2D> outline;
     for (const DigitizePt& point : shape->CurvePoints())
         outline.push_back(point.GetPoint());
-    const PlacementBox box = MeasurePlacementBox({shape.get()}, shapeKind);
+    PlacementBox box = MeasurePlacementBox({shape.get()}, shapeKind);
+    // The clicks give the circle's diameter: that of its curve, not of its bounds, which leave room around it.
+    if (shapeKind == BuiltInShape::kCircle && !outline.empty()) {
+        const auto [left, right] = std::minmax_element(
+            outline.begin(), outline.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
+        box.referenceLength = right->x - left->x;
+    }
     const PlacementMode mode = shapeKind == BuiltInShape::kCircle ? PlacementMode::TwoClick : PlacementMode::OneClick;
     CAffineTransformation placed;
     if (!TrackShapePlacement(view, outline, box, mode, click, placed))

@@ -13,6 +13,23 @@ void ClassifyCurvePoints(std::vector<TypedPoint>& chain);
 
 namespace {
 
+/// Where the last outline of a point list begins.
+std::size_t LastOutlineStart(const std::vector<TypedPoint>& points)
+{
+    for (std::size_t i = points.size(); i-- > 0;)
+        if (points[i].type == PointKind::OutlineStart)
+            return i;
+    return 0;
+}
+
+/// Whether the last outline of the list ends on a curve point away from its start, so that closing it is a curve.
+bool CurvesBackToItsStart(const std::vector<TypedPoint>& points)
+{
+    const std::size_t start = LastOutlineStart(points);
+    return points.size() - start > 2 && points.back().type == PointKind::Curve
+        && points.back().point != points[start].point;
+}
+
 constexpr int kWireframeAfterEdit = 4;
 constexpr int kRecomputeWireframe = 2;
 constexpr int kClassicState = 0;
@@ -311,6 +328,11 @@ void COutlines::ConvertLists(int mode, double tolerance)
         std::vector<TypedPoint> points;
         for (const DigitizePoint* p : list)
             points.push_back({p->GetPoint(), p->GetType()});
+        // A closed outline that ends on a curve point curves back to its start: the fit sees that curve only
+        // with the start again at the end, which then gives its handle to the start and goes.
+        const bool closingCurve = m_bClosed && CurvesBackToItsStart(points);
+        if (closingCurve)
+            points.push_back({points[LastOutlineStart(points)].point, PointKind::Corner});
         const int firstKind = list.front()->GetType();
         std::vector<TypedPoint> fitted;
         fitter.FitCurves(points, fitted, type != ObjectTypeCode::kColumnMatched);
@@ -320,6 +342,8 @@ void COutlines::ConvertLists(int mode, double tolerance)
             AddPointToList(list, std::make_unique<DigitizePoint>(p.point, static_cast<short>(p.type)), false);
         if (!list.empty())
             list.front()->SetType(static_cast<short>(firstKind));
+        if (closingCurve)
+            CloseOutline(list, false);
     }
     if (!stash.empty()) {
         m_curveLists.clear();
