@@ -2,17 +2,20 @@
 
 #include "app/bars/GarmentToolbar.h"
 #include "app/dialogs/ChangeColorDialog.h"
+#include "app/dialogs/GPTextureDialog.h"
 #include "app/dialogs/ProductSizeDlg.h"
 #include "app/dialogs/ProductViewDlg.h"
 #include "app/panels/garment/GarmentPages.h"
 #include "app/panels/garment/GarmentPropertiesDlg.h"
 #include "artwork/picture/Image.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/vectors/VectorObject.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Host.h"
 #include "platform/settings/SettingsProfile.h"
 #include "products/GarmentFixtures.h"
+#include "products/areas/ApplicationArea.h"
 #include "products/garment/ColorComboData.h"
 
 #include <QComboBox>
@@ -252,6 +255,80 @@ TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
     design->Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, *design, "garment-bar.png");
+}
+
+/// A checker of 10-pixel squares, 110 pixels wide, pale opaque and dark half-transparent.
+Picture CheckerTexture()
+{
+    Picture picture(110, 110, 0xFFF0F0F0);
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 110; ++x)
+            if ((x / 10 + y / 10) % 2)
+                picture.SetPixel(x, y, 0x80202020);
+    return picture;
+}
+
+// Add texture element lays a picture chosen in the texture dialog over the current mask's layer as a new colour of
+// that layer, which the preview then shows.
+TEST_F(GarmentProgram, ATextureElementCoversTheMasksLayer)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    const auto png = EncodePicture(CheckerTexture(), "image/png");
+    ASSERT_TRUE(png);
+    std::ofstream(home.Path() / "checker.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    document.RefreshGarmentView();
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->MaskList()->count(), 1);
+    emit bar->MaskList()->activated(0);
+    ASSERT_TRUE(Command(CommandId::AddTextureElement)->isEnabled());
+    const std::uint32_t before = document.Pictures().front()->GetBitmap()->Pixel(100, 100);
+
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CGPTextureDialog*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen = true;
+            dialog->chooseFile = [&](std::string& path) {
+                path = (home.Path() / "checker.png").string();
+                return true;
+            };
+            dialog->Browse();
+            dialog->BlendList().setCurrentIndex(TextureElementChoice::kCopy);
+            if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+                dialog->grab().save(QString::fromStdString((fs::path(folder) / "garment-texture-dialog.png").string()));
+            dialog->accept();
+        }
+    });
+    Command(CommandId::AddTextureElement)->trigger();
+    ASSERT_TRUE(seen);
+    const CGPColorLayer* body = document.GetGarment()->FindLayer("Body");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Colors.size(), 1u) << "the layer had no colour to join";
+    EXPECT_EQ(body->CurrSelected, 1);
+    ASSERT_EQ(document.GetCurrentDesign()->GetChildCount(), 2);
+    EXPECT_EQ(document.GetCurrentDesign()->GetChild(1)->ObjectType(), ObjectTypeCode::kApplicationAreaFlagged);
+    EXPECT_NE(document.Pictures().front()->GetBitmap()->Pixel(100, 100), before) << "the checker shows on the body";
+    EXPECT_EQ(CurrentHost().Profile().GetString(CGPTextureDialog::kSection, "m_strFileName", ""),
+        (home.Path() / "checker.png").string());
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *design, "garment-texture.png");
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.Pictures().front()->SaveToFile(fs::path(folder) / "garment-textured.png", true, 72);
 }
 
 /// Presses a button of a garment page by its key.

@@ -3,6 +3,7 @@
 #include "app/bars/GarmentToolbar.h"
 #include "app/dialogs/ChangeColorDialog.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/GPTextureDialog.h"
 #include "app/dialogs/ProductViewDlg.h"
 #include "app/dialogs/SelectNameDlg.h"
 #include "app/frame/CommandActions.h"
@@ -13,6 +14,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "products/garment/ColorComboData.h"
@@ -47,6 +49,7 @@ CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& 
             {CommandId::DeleteGarmentView, &CGarmentCommands::DeleteView},
             {CommandId::DeleteGarmentLayer, &CGarmentCommands::DeleteLayer},
             {CommandId::AddGarmentColor, &CGarmentCommands::AddColor},
+            {CommandId::AddTextureElement, &CGarmentCommands::AddTexture},
             {CommandId::GarmentProperties, &CGarmentCommands::ShowProperties},
             {CommandId::SaveGarmentJpegs, &CGarmentCommands::SaveJpegs}};
     for (const auto& [id, handler] : handlers) {
@@ -77,6 +80,7 @@ void CGarmentCommands::Refresh()
     const bool mask = garment && document->GetCurrentDesign();
     m_actions.Action(CommandId::DeleteGarmentLayer)->setEnabled(mask);
     m_actions.Action(CommandId::AddGarmentColor)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
+    m_actions.Action(CommandId::AddTextureElement)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
     m_actions.Action(CommandId::SaveGarmentJpegs)->setEnabled(garment);
     m_actions.Action(CommandId::GarmentProperties)->setEnabled(garment);
     m_bar->UpdateFromDocument(garment ? document : nullptr);
@@ -170,6 +174,22 @@ bool CGarmentCommands::AddColor()
     document.UpdateGarmentPalette();
     Refresh();
     return accepted || dialog.StoredColor();
+}
+
+bool CGarmentCommands::AddTexture()
+{
+    CDesignDocument* design = m_documents.ActiveDesign();
+    if (!design || !design->Document().CurrentGarmentLayer())
+        return false;
+    CGPTextureDialog dialog(CurrentHost().Profile(), design->Window());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const bool added = design->Document().AddGarmentTexture(dialog.Choice());
+    if (!added)
+        CurrentPrompts().Tell(
+            "The picture " + dialog.Choice().FileName.string() + " cannot be read.", PromptIcon::Error);
+    Refresh();
+    return added;
 }
 
 bool CGarmentCommands::ShowProperties()

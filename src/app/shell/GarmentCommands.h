@@ -39,6 +39,8 @@ public:
     bool DeleteLayer();
     /// Add new color: the colour dialog on the current mask's layer, starting from its chosen colour set.
     bool AddColor();
+    /// Add texture element: the texture dialog, then the chosen picture as a texture of the current mask's layer.
+    bool AddTexture();
     /// Garment Properties: the garment sheet, made on first use and kept.
     bool ShowProperties();
     CGarmentPropertiesDlg* Sheet() const { return m_sheet; }
