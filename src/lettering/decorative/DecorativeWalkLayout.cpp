@@ -110,7 +110,7 @@ std::unique_ptr<CLetter> CDecorativeWalk::MakeMotif()
     if (!record.m_sequinPattern.empty()) {
         MotifPattern::ObjectCopies shapes = MotifPattern::Objects(record.m_sequinPattern);
         auto sequin = std::make_unique<CSequinObject>();
-        sequin->m_shapeRect = MotifPattern::ShapeRectangle(shapes).value_or(SequinRect{});
+        sequin->m_shapeRect = ShapeRectangle(shapes).value_or(SequinRect{});
         sequin->ShapeObjects() = std::move(shapes);
         sequin->PatternObjects() = std::move(objects);
         sequin->m_dSequinHeight = kSequinHeight;
@@ -173,7 +173,7 @@ void CDecorativeWalk::LayoutMotifs()
             // A lone sequin is built as a sequin of the pattern, fitted to its shape.
             auto* sequin = dynamic_cast<CSequinObject*>(motif->GetObjects().front().get());
             const SequinRect rect
-                = MotifPattern::ShapeRectangle(MotifPattern::Objects(record.m_sequinPattern)).value_or(SequinRect{});
+                = ShapeRectangle(MotifPattern::Objects(record.m_sequinPattern)).value_or(SequinRect{});
             sequin->BuildFromPattern(MotifPattern::Objects(record.m_pattern),
                 MotifPattern::Objects(record.m_sequinPattern), kSequinHeight, &rect, &record, false, true);
         }

@@ -22,24 +22,6 @@ void Store(CDecorativeParams::PatternObjects& list, const ObjectCopies& objects)
     list = std::move(copies);
 }
 
-std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes)
-{
-    std::optional<SequinRect> united;
-    for (const auto& shape : shapes) {
-        CRect2D bounds;
-        if (!shape->GetBoundingRect(bounds, 0) || shape->GetEditFlags() == 0)
-            continue;
-        const SequinRect rect = SequinRect::FromBounds(bounds);
-        if (rect.Width() == 0 || rect.Height() == 0)
-            continue;
-        if (united)
-            united->Unite(rect);
-        else
-            united = rect;
-    }
-    return united;
-}
-
 } // namespace corvantia::MotifPattern
 
 namespace corvantia {

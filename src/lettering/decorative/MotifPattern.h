@@ -18,9 +18,6 @@ using ObjectCopies = std::vector<std::unique_ptr<COutlines>>;
 ObjectCopies Objects(const CDecorativeParams::PatternObjects& list);
 /// Replaces the record list by copies of the objects.
 void Store(CDecorativeParams::PatternObjects& list, const ObjectCopies& objects);
-/// The union of the shapes' normalised rectangles, leaving out shapes whose rectangle cannot be had, whose edit
-/// flags are 0 or whose rectangle is empty; none when no shape counts.
-std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes);
 
 } // namespace MotifPattern
 

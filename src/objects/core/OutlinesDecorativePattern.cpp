@@ -53,26 +53,6 @@ std::optional<ObjectCopies> LibraryObjects(const CCustomID& id, int type)
     return copies;
 }
 
-/// The union of the normalised rectangles of the shapes whose rectangle can be had, is not empty, and whose
-/// edit flags are not 0.
-std::optional<SequinRect> ShapeRectangle(const ObjectCopies& shapes)
-{
-    std::optional<SequinRect> united;
-    for (const auto& shape : shapes) {
-        CRect2D bounds;
-        if (!shape->GetBoundingRect(bounds, 0) || shape->GetEditFlags() == 0)
-            continue;
-        const SequinRect rect = SequinRect::FromBounds(bounds);
-        if (rect.Width() == 0 || rect.Height() == 0)
-            continue;
-        if (united)
-            united->Unite(rect);
-        else
-            united = rect;
-    }
-    return united;
-}
-
 std::vector<CSequinObject*> SequinObjectsOf(COutlines& object)
 {
     OutlineList objects;

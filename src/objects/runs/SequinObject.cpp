@@ -88,6 +88,24 @@ void SequinRect::Unite(const SequinRect& other)
     bottom = std::max(bottom, other.bottom);
 }
 
+std::optional<SequinRect> ShapeRectangle(const std::vector<std::unique_ptr<COutlines>>& shapes)
+{
+    std::optional<SequinRect> united;
+    for (const auto& shape : shapes) {
+        CRect2D bounds;
+        if (!shape->GetBoundingRect(bounds, 0) || shape->GetEditFlags() == 0)
+            continue;
+        const SequinRect rect = SequinRect::FromBounds(bounds);
+        if (rect.Width() == 0 || rect.Height() == 0)
+            continue;
+        if (united)
+            united->Unite(rect);
+        else
+            united = rect;
+    }
+    return united;
+}
+
 SequinRect SequinRect::FromBounds(const CRect2D& rect)
 {
     SequinRect whole{FloorToInt(std::min(rect.left, rect.right)), FloorToInt(std::min(rect.top, rect.bottom)),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct SequinRect {
     static SequinRect FromBounds(const CRect2D& rect);
     friend bool operator==(const SequinRect&, const SequinRect&) = default;
 };
+
+/// The union of the shapes' normalised rectangles, leaving out shapes whose rectangle cannot be had, whose edit
+/// flags are 0 or whose rectangle is empty; none when no shape counts.
+std::optional<SequinRect> ShapeRectangle(const std::vector<std::unique_ptr<COutlines>>& shapes);
 
 /// The stitch that pierces a dropped sequin, found for one given drop position or through the drop grid.
 struct SeqHit {
