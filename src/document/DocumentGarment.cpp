@@ -227,6 +227,23 @@ bool COru4Doc::AddGarmentTexture(const TextureElementChoice& choice)
     return true;
 }
 
+CDesign* COru4Doc::InsertGarmentLayer(const std::string& name)
+{
+    if (!m_pGarment || name.empty())
+        return nullptr;
+    for (int i = 0; i < GetDesignCount(); ++i)
+        if (GetDesign(i)->GetName() == name) {
+            SelectGarmentMask(i);
+            return GetDesign(i);
+        }
+    auto group = std::make_unique<CVectorDesign>();
+    group->SetName(name);
+    ClearSelection();
+    CDesign* inserted = InsertDesign(true, std::move(group));
+    UpdateViews(nullptr, HintSelectionChanged);
+    return inserted;
+}
+
 CGPColorLayer* COru4Doc::CurrentGarmentLayer()
 {
     if (!m_pGarment || !m_pCurrentDesign)

@@ -756,6 +756,9 @@ public:
     /// one), and that colour is shown. False, changing nothing, without a view and a mask or when the picture
     /// cannot be read.
     bool AddGarmentTexture(const TextureElementChoice& choice);
+    /// Insert Garment Layer: a new, empty layer group of the name becomes the current mask, as one undo step. A
+    /// name that a layer group has already makes that group the current mask; null without a garment or a name.
+    CDesign* InsertGarmentLayer(const std::string& name);
     /// The garment layer of the current mask, made when missing; null without a garment or a current mask.
     CGPColorLayer* CurrentGarmentLayer();
     /// The current mask's own colour in the view being edited; white when the view has none for it.

@@ -361,6 +361,48 @@ TEST_F(GarmentProgram, AddedViewNamesAreOfferedAgain)
     EXPECT_EQ(again.NameList().itemText(4), "Sleeve");
 }
 
+// Insert Garment Layer names the new mask through the mask name dialog and can be undone in one step.
+TEST_F(GarmentProgram, InsertGarmentLayerAddsANamedMaskAsOneUndoStep)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    QAction* insert = Command(CommandId::InsertGarmentLayer);
+    EXPECT_TRUE(insert->isVisible());
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    EXPECT_TRUE(insert->isEnabled());
+    const int designs = document.GetDesignCount();
+    const int steps = document.GetUndoCount();
+
+    bool named = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CMaskNameDlg*>(window); dialog && dialog->isVisible() && !named) {
+                named = true;
+                dialog->NameList().setEditText("Sleeve");
+                dialog->AddTypedName();
+                dialog->accept();
+            }
+    });
+    answer.start(50);
+    insert->trigger();
+    answer.stop();
+    ASSERT_TRUE(named);
+    ASSERT_EQ(document.GetDesignCount(), designs + 1);
+    ASSERT_NE(document.GetCurrentDesign(), nullptr);
+    EXPECT_EQ(document.GetCurrentDesign()->GetName(), "Sleeve");
+    Screenshot(app, *design, "garment-inserted-layer.png");
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(CurrentHost().Profile().GetString("Product", "mask1", ""), "Sleeve");
+    document.Undo();
+    EXPECT_EQ(document.GetDesignCount(), designs);
+}
+
 TEST_F(GarmentProgram, TheSheetEditsSizesAndMakesEveryCombination)
 {
     ASSERT_TRUE(started);

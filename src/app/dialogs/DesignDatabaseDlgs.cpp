@@ -339,7 +339,7 @@ void CDesignDatabaseBrowser::CreateFolder()
     if (dialog.exec() != QDialog::Accepted)
         return;
     CDDesignTree tree;
-    const std::u16string name = dialog.Name().toStdU16String();
+    const std::u16string name = dialog.GetName().toStdU16String();
     if (tree.AddFolder(m_nFolder, name.c_str(), nullptr) != 0)
         FillList();
 }

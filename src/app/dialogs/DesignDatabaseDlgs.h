@@ -132,7 +132,7 @@ class CNewDDFolderDlg final : public QDialog {
 public:
     explicit CNewDDFolderDlg(QWidget* parent);
 
-    QString Name() const { return m_strName; }
+    QString GetName() const { return m_strName; }
     QLineEdit* NameEdit() const { return m_name; }
 
     void accept() override;

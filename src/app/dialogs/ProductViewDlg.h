@@ -1,41 +1,27 @@
 #pragma once
 
-#include <QDialog>
-
-#include <string>
-#include <vector>
-
-class QComboBox;
-class QPushButton;
+#include "app/dialogs/RememberedNameDlg.h"
 
 namespace corvantia {
 
-class SettingsProfile;
-
 /// "Add Product View": the name of a garment view, chosen from "Front", "Back", "Left", "Right" and the names
-/// the user added before, or typed and added to them. The added names are kept in the profile.
-class CProductViewDlg final : public QDialog {
+/// the user added before, or typed and added to them.
+class CProductViewDlg final : public CRememberedNameDlg {
     Q_OBJECT
 public:
-    static constexpr const char* kSection = "Product";
+    explicit CProductViewDlg(SettingsProfile& profile, QWidget* parent = nullptr);
 
-    CProductViewDlg(SettingsProfile& profile, QWidget* parent = nullptr);
+    const std::string& ViewName() const { return ChosenName(); }
+};
 
-    /// The chosen or typed name after OK.
-    const std::string& ViewName() const { return m_name; }
-    QComboBox& NameList() const { return *m_names; }
-    QPushButton& AddButton() const { return *m_add; }
+/// "Mask Name": the name of a new garment colour layer, chosen from the names the user added before or typed and
+/// added to them.
+class CMaskNameDlg final : public CRememberedNameDlg {
+    Q_OBJECT
+public:
+    explicit CMaskNameDlg(SettingsProfile& profile, QWidget* parent = nullptr);
 
-    /// "Add": the typed name joins the list unless the list holds it already in any case.
-    void AddTypedName();
-    void accept() override;
-
-private:
-    SettingsProfile& m_profile;
-    std::vector<std::string> m_added;
-    std::string m_name;
-    QComboBox* m_names = nullptr;
-    QPushButton* m_add = nullptr;
+    std::string GetName() const { return ChosenName(); }
 };
 
 } // namespace corvantia

@@ -1,5 +1,6 @@
 #include "app/panels/RunTreePages.h"
 
+#include "app/dialogs/SmallObjectDlgs.h"
 #include "app/panels/ColorPickerButton.h"
 #include "app/panels/PageRanges.h"
 
@@ -71,6 +72,9 @@ CTieInAndOffTreeProp::CTieInAndOffTreeProp(QWidget* parent) : CDynTreePageBase(p
 void CTieInAndOffTreeProp::BuildControls()
 {
     constexpr int kTieCombo = 150;
+    constexpr int kButtonInset = 5;
+    // The button has no value of its own, so it stays enabled whatever is selected.
+    m_keepEnabledWithoutValue = true;
     BeginGroup("", "", 0);
     AddComboBox("lock.WhenToLock", "When To Tie", kTieCombo, kComboListHeight, false, true);
     BeginGroup("", "", kHasGroupBox);
@@ -93,7 +97,18 @@ void CTieInAndOffTreeProp::BuildControls()
     AddCheckBox("lock.AutoTie", "Auto Tie");
     AddNumberEdit("lock.AutoTieLength", "Auto Tie Length:", "pts.", kConnectorLength);
     EndGroup();
+    AddButton(kViewStylesKey, "Show Tie Types...", kButtonInset);
     EndGroup();
+}
+
+void CTieInAndOffTreeProp::OnValueChanged(const std::string& key)
+{
+    if (key == KeyPrefix() + kViewStylesKey) {
+        CLockStStyleDlg styles;
+        styles.exec();
+        return;
+    }
+    CDynTreePageBase::OnValueChanged(key);
 }
 
 } // namespace corvantia

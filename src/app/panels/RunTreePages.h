@@ -19,8 +19,12 @@ class CTieInAndOffTreeProp : public CDynTreePageBase {
 public:
     static constexpr const char* kTreePath = "Tie In And Tie Off";
 
+    static constexpr const char* kViewStylesKey = "ViewTieStyles";
+
     explicit CTieInAndOffTreeProp(QWidget* parent = nullptr);
     void BuildControls() override;
+    /// "Show Tie Types..." shows the lock stitch styles; every other key goes to the page.
+    void OnValueChanged(const std::string& key) override;
 };
 
 } // namespace corvantia

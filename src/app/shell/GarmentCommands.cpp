@@ -47,6 +47,7 @@ CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& 
     const std::pair<CommandId, bool (CGarmentCommands::*)()> handlers[]
         = {{CommandId::InsertGarmentView, &CGarmentCommands::InsertView},
             {CommandId::DeleteGarmentView, &CGarmentCommands::DeleteView},
+            {CommandId::InsertGarmentLayer, &CGarmentCommands::InsertLayer},
             {CommandId::DeleteGarmentLayer, &CGarmentCommands::DeleteLayer},
             {CommandId::AddGarmentColor, &CGarmentCommands::AddColor},
             {CommandId::AddTextureElement, &CGarmentCommands::AddTexture},
@@ -78,6 +79,7 @@ void CGarmentCommands::Refresh()
     const bool garment = document && document->HoldsProductData();
     m_actions.Action(CommandId::DeleteGarmentView)->setEnabled(garment && document->GetGarmentViewIndex() >= 0);
     const bool mask = garment && document->GetCurrentDesign();
+    m_actions.Action(CommandId::InsertGarmentLayer)->setEnabled(garment);
     m_actions.Action(CommandId::DeleteGarmentLayer)->setEnabled(mask);
     m_actions.Action(CommandId::AddGarmentColor)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
     m_actions.Action(CommandId::AddTextureElement)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
@@ -114,6 +116,19 @@ void CGarmentCommands::ChooseMask(int index)
     if (COru4Doc* document = ActiveDocument())
         document->SelectGarmentMask(index);
     Refresh();
+}
+
+bool CGarmentCommands::InsertLayer()
+{
+    CDesignDocument* design = m_documents.ActiveDesign();
+    if (!design || !design->Document().HoldsProductData())
+        return false;
+    CMaskNameDlg dialog(CurrentHost().Profile(), design->Window());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const bool inserted = design->Document().InsertGarmentLayer(dialog.GetName()) != nullptr;
+    Refresh();
+    return inserted;
 }
 
 bool CGarmentCommands::DeleteLayer()

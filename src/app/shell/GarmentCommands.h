@@ -36,6 +36,8 @@ public:
     bool InsertView();
     bool DeleteView();
     /// Delete Garment Layer: the current mask's layer groups and garment layer.
+    /// Insert Garment Layer: asks for the mask's name and adds an empty layer group of that name.
+    bool InsertLayer();
     bool DeleteLayer();
     /// Add new color: the colour dialog on the current mask's layer, starting from its chosen colour set.
     bool AddColor();

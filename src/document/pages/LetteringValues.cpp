@@ -79,6 +79,8 @@ void CLetteringValues::LoadFromDefaults(const CPrjDefaults& defaults)
     useDefaultWordSpace = p.UseDefaultWordSpace;
     autoBorders = p.LetterParams.AutoBorders.Enabled;
     monogram = p.ModeEnabled;
+    monogramHeights = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
+    monogramDensities = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};
     fabricType = p.FabricType;
     sizeRange = p.SizeRange;
     trueType = p.LetterParams.TrueTypeParams;
@@ -122,6 +124,12 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
     Merge(useDefaultWordSpace, static_cast<int>(p.UseDefaultWordSpace), kMixedCheck, merge);
     Merge(autoBorders, static_cast<int>(p.LetterParams.AutoBorders.Enabled), kMixedCheck, merge);
     Merge(monogram, static_cast<int>(p.ModeEnabled), kMixedCheck, merge);
+    const double heights[] = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
+    const double densities[] = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};
+    for (std::size_t i = 0; i < monogramHeights.size(); ++i) {
+        MergeNear(monogramHeights[i], heights[i], kHeightTolerance, merge);
+        MergeNear(monogramDensities[i], densities[i], 0.0, merge);
+    }
     Merge(fabricType, static_cast<int>(p.FabricType), kMixedFabric, merge);
     Merge(sizeRange, static_cast<int>(p.SizeRange), kMixedChoice, merge);
     if (merge)
@@ -184,6 +192,12 @@ void CLetteringValues::StoreToDefaults(CPrjDefaults& defaults) const
     StoreUnlessMixed(p.UseDefaultWordSpace, useDefaultWordSpace, kMixedCheck);
     StoreUnlessMixed(p.LetterParams.AutoBorders.Enabled, autoBorders, kMixedCheck);
     StoreUnlessMixed(p.ModeEnabled, monogram, kMixedCheck);
+    double* heights[] = {&p.FirstLetterHeight, &p.MiddleLetterHeight, &p.LastLetterHeight};
+    double* densities[] = {&p.FirstLetterDensity, &p.MiddleLetterDensity, &p.LastLetterDensity};
+    for (std::size_t i = 0; i < monogramHeights.size(); ++i) {
+        StoreUnlessMixed(*heights[i], monogramHeights[i], kMixed);
+        StoreUnlessMixed(*densities[i], monogramDensities[i], kMixed);
+    }
     if (fabricType != kMixedFabric)
         p.FabricType = fabricType;
     if (sizeRange >= 0)
@@ -222,6 +236,12 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     lettering.Params().AutoKernSpace = p.AutoKernSpace;
     lettering.Params().LetterParams.AutoBorders.Enabled = p.LetterParams.AutoBorders.Enabled;
     lettering.Params().ModeEnabled = p.ModeEnabled;
+    const double heights[] = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
+    const double densities[] = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};
+    for (int i = 0; i < 3; ++i) {
+        lettering.SetMonogramHeight(i, heights[i]);
+        lettering.SetMonogramDensity(i, densities[i]);
+    }
     lettering.Params().FabricType = p.FabricType;
     lettering.Params().SizeRange = p.SizeRange;
     // Group names belong to one lettering: several keep their own.

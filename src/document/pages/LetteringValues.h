@@ -3,6 +3,7 @@
 #include "document/pages/PageExchange.h"
 #include "styles/LetteringParams.h"
 
+#include <array>
 #include <string>
 
 namespace corvantia {
@@ -111,6 +112,9 @@ public:
     int useDefaultWordSpace = 1;
     int autoBorders = 0;
     int monogram = 0;
+    /// The heights and densities of the first, middle and last letter of a monogram; mixed as kMixed.
+    std::array<double, 3> monogramHeights{254.0, 254.0, 254.0};
+    std::array<double, 3> monogramDensities{4.2, 4.2, 4.2};
     int fabricType = -1;
     int sizeRange = -1;
     /// How TrueType letters are made; values that differ among letterings are mixed.

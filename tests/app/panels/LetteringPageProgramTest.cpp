@@ -1,4 +1,5 @@
 #include "app/DesignProgram.h"
+#include "app/dialogs/SmallObjectDlgs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/panels/LetterGroupNamesPage.h"
@@ -17,6 +18,8 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/settings/SettingsProfile.h"
+#include "platform/units/Measurements.h"
 #include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
@@ -109,6 +112,62 @@ TEST_F(LetteringPageProgram, APlacedLetteringTakesItsTextFromThePage)
     EXPECT_EQ(letters[3]->GetChar(), u'\u00AB');
     EXPECT_FALSE(lettering->Stitches().empty());
     Save(*view, "lettering-view.png");
+}
+
+// The monogram's letter sizes and the fabric adjustment are set from their dialogs and reach the lettering.
+TEST_F(LetteringPageProgram, MonogramSizesAndFabricAdjustReachTheLettering)
+{
+    CurrentHost().Profile().WriteInt("Options", "FabricAdjust", 0);
+    bool monogramShown = false;
+    bool fabricShown = false;
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        QComboBox& alphabets = page->AlphabetBox();
+        const int fixture = alphabets.findText("Fixture");
+        ASSERT_GE(fixture, 0);
+        alphabets.setCurrentIndex(fixture);
+        emit alphabets.activated(fixture);
+        page->TextEdit().setPlainText("ABC");
+        EXPECT_FALSE(page->MonogramButton().isEnabled()) << "no monogram yet";
+        page->MonogramCheck().click();
+        ASSERT_TRUE(page->MonogramButton().isEnabled());
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<CMonogramDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            monogramShown = true;
+            dialog->HeightEdit(1).setText(QString::fromStdString([] {
+                std::string text;
+                CurrentHost().Units().FromPoints(PV_LETTER_HT, 381.0, &text, false);
+                return text;
+            }()));
+            Save(*dialog, "monogram-dialog.png");
+            dialog->accept();
+        });
+        page->MonogramButton().click();
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<CFabricAdjustDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fabricShown = true;
+            dialog->UseCheck().click();
+            dialog->FabricButton(6).click();
+            dialog->RangeButton(2).click();
+            dialog->accept();
+        });
+        page->FabricAdjustButton().click();
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(600);
+    EXPECT_TRUE(monogramShown);
+    EXPECT_TRUE(fabricShown);
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->Params().ModeEnabled, 1);
+    EXPECT_NEAR(lettering->Params().MiddleLetterHeight, 381.0, 1.0);
+    EXPECT_EQ(lettering->Params().FabricType, 6);
+    EXPECT_EQ(lettering->Params().SizeRange, 2);
 }
 
 TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)

@@ -1,5 +1,6 @@
 #include "app/DesignProgram.h"
 
+#include "app/dialogs/SmallObjectDlgs.h"
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/RunTreePages.h"
 #include "document/Oru4Doc.h"
@@ -126,6 +127,34 @@ TEST_F(TiePageProgram, EachTieSwitchOfAFillOrAWalkStaysAsTickedAndReachesWhatItS
             sheet->close();
             QTest::qWait(20);
         }
+}
+
+// "Show Tie Types..." stays enabled whatever is selected and shows the pictures of the built-in tie styles.
+TEST_F(TiePageProgram, ShowTieTypesShowsTheLockStitchStyles)
+{
+    DigitizeWalk();
+    SelectOnly(First<CWalk>());
+    CObjectPropertiesDlg* sheet = OpenTiePage();
+    ASSERT_NE(sheet, nullptr);
+    auto* button = Control<QPushButton>(*sheet, CTieInAndOffTreeProp::kViewStylesKey, true);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Show Tie Types...");
+    EXPECT_TRUE(button->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* styles = qobject_cast<CLockStStyleDlg*>(window); styles && styles->isVisible()) {
+                shown = true;
+                if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+                    styles->grab().save(QString(folder) + "/tie-types.png");
+                styles->reject();
+            }
+    });
+    const int steps = Doc().GetUndoCount();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Doc().GetUndoCount(), steps) << "looking at the styles changes nothing";
+    sheet->close();
 }
 
 TEST_F(TiePageProgram, ACustomTieInPickedForAFillIsSewnAtTheFillsStart)

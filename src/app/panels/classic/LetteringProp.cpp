@@ -1,5 +1,7 @@
 #include "app/panels/classic/LetteringProp.h"
 
+#include "app/dialogs/SmallObjectDlgs.h"
+
 #include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
@@ -273,9 +275,18 @@ QWidget* CLetteringProp::BuildOrderGroup()
     row(m_verticalOrder,
         {{"Every Other Line", LetterOrder::EveryOtherLine}, {"Bottom to Top", LetterOrder::BottomToTop},
             {"Top to Bottom", LetterOrder::TopToBottom}});
+    auto* monogramRow = new QHBoxLayout;
     m_monogram = new CClassicCheckBox("Monogram", group);
-    layout->addWidget(m_monogram);
-    connect(m_monogram, &QCheckBox::clicked, this, [this] { OnCheckBoxClicked(*m_monogram); });
+    m_monogramSizes = new QPushButton("...", group);
+    monogramRow->addWidget(m_monogram);
+    monogramRow->addWidget(m_monogramSizes);
+    monogramRow->addStretch();
+    layout->addLayout(monogramRow);
+    connect(m_monogram, &QCheckBox::clicked, this, [this] {
+        m_values.monogram = OnCheckBoxClicked(*m_monogram);
+        ShowMonogramButton();
+    });
+    connect(m_monogramSizes, &QPushButton::clicked, this, [this] { OpenMonogram(); });
     return group;
 }
 
@@ -287,11 +298,13 @@ QWidget* CLetteringProp::BuildButtonRow()
     auto* spacing = new QPushButton("Spacing...", buttons);
     auto* styles = new QPushButton("Styles...", buttons);
     auto* codeSheet = new QPushButton("Code Sheet...", buttons);
+    m_fabricAdjust = new QPushButton("Fabric Adjust...", buttons);
     auto* saveAsDefault = new QPushButton(kSaveAsDefaultText, buttons);
-    for (QPushButton* button : {spacing, styles, codeSheet, saveAsDefault})
+    for (QPushButton* button : {spacing, m_fabricAdjust, styles, codeSheet, saveAsDefault})
         row->addWidget(button);
     row->addStretch();
     connect(spacing, &QPushButton::clicked, this, [this] { OpenSpacing(); });
+    connect(m_fabricAdjust, &QPushButton::clicked, this, [this] { OpenFabricAdjust(); });
     connect(styles, &QPushButton::clicked, this, [this] { OpenStyles(); });
     connect(codeSheet, &QPushButton::clicked, this, [this] { OpenCodeSheet(); });
     connect(saveAsDefault, &QPushButton::clicked, this, [this] { OnSaveAsDefault(); });
@@ -484,6 +497,58 @@ void CLetteringProp::OpenSpacing()
     SetModified();
 }
 
+QCheckBox& CLetteringProp::MonogramCheck() const
+{
+    return *m_monogram;
+}
+
+void CLetteringProp::ShowMonogramButton()
+{
+    m_monogramSizes->setEnabled(m_values.monogram == 1 || m_values.alphabetMonogram != 0);
+}
+
+void CLetteringProp::OpenMonogram()
+{
+    if (!UpdateData(true) || (m_values.monogram != 1 && m_values.alphabetMonogram == 0))
+        return;
+    CMonogramDlg dialog(this);
+    // Letterings that differ show the usual size and density.
+    const CLetteringParams usual;
+    const double heights[] = {usual.FirstLetterHeight, usual.MiddleLetterHeight, usual.LastLetterHeight};
+    const double densities[] = {usual.FirstLetterDensity, usual.MiddleLetterDensity, usual.LastLetterDensity};
+    for (std::size_t i = 0; i < dialog.m_dHeight.size(); ++i) {
+        const double height = m_values.monogramHeights[i];
+        const double density = m_values.monogramDensities[i];
+        dialog.m_dHeight[i] = height == kMixed ? heights[i] : height;
+        dialog.m_dDensity[i] = density == kMixed ? densities[i] : density;
+    }
+    dialog.m_bHeightsLocked = m_values.alphabetMonogram != 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_values.monogramHeights = dialog.m_dHeight;
+    m_values.monogramDensities = dialog.m_dDensity;
+    UpdateData(false);
+    SetModified();
+}
+
+void CLetteringProp::OpenFabricAdjust()
+{
+    if (!UpdateData(true))
+        return;
+    CFabricAdjustDlg dialog(this);
+    dialog.m_nFabric = m_values.fabricType >= 0 ? m_values.fabricType : -1;
+    dialog.m_nLetterRange = m_values.sizeRange;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_values.fabricType = -1;
+    if (dialog.m_bUseFabricAdjust && dialog.m_nFabric >= 0 && dialog.m_nLetterRange >= 0) {
+        m_values.fabricType = dialog.m_nFabric;
+        m_values.sizeRange = dialog.m_nLetterRange;
+    }
+    UpdateData(false);
+    SetModified();
+}
+
 std::vector<COru4PropertyPage*> CLetteringProp::StyledSiblings()
 {
     std::vector<COru4PropertyPage*> siblings;
@@ -623,6 +688,7 @@ bool CLetteringProp::UpdateData(bool save)
             group->setExclusive(true);
         }
         SetCheckState(*m_monogram, v.monogram);
+        ShowMonogramButton();
         SetCheckState(*m_groupNamesOn, v.groupNamesOn);
         ShowGroupNames();
         ShowAlphabetKind();

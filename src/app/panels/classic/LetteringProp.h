@@ -55,6 +55,9 @@ public:
     QPushButton& TrueTypeButton() const { return *m_trueType; }
     QCheckBox& GroupNamesCheck() const { return *m_groupNamesOn; }
     QPushButton& GroupNamesButton() const { return *m_groupNames; }
+    QCheckBox& MonogramCheck() const;
+    QPushButton& MonogramButton() const { return *m_monogramSizes; }
+    QPushButton& FabricAdjustButton() const { return *m_fabricAdjust; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
     void InsertSpecialCharacter(char16_t code);
 
@@ -81,6 +84,11 @@ private:
     void SwitchGroupNames();
     void OpenGroupNames();
     void OpenStyles();
+    /// "..." beside "Monogram": the heights and densities of the monogram's letters.
+    void ShowMonogramButton();
+    void OpenMonogram();
+    /// "Fabric Adjust...": the fabric and letter size range the lettering is made for.
+    void OpenFabricAdjust();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
     std::vector<COru4PropertyPage*> StyledSiblings();
     void OpenCodeSheet();
@@ -106,6 +114,8 @@ private:
     QButtonGroup* m_horizontalOrder = nullptr;
     QButtonGroup* m_verticalOrder = nullptr;
     CClassicCheckBox* m_monogram = nullptr;
+    QPushButton* m_monogramSizes = nullptr;
+    QPushButton* m_fabricAdjust = nullptr;
     CClassicCheckBox* m_groupNamesOn = nullptr;
     QPushButton* m_groupNames = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/panels/classic/LockStitchProp.h"
 
+#include "app/dialogs/SmallObjectDlgs.h"
+
 #include "app/panels/classic/PageControls.h"
 #include "document/pages/PageContext.h"
 #include "objects/core/ObjectTypes.h"
@@ -122,7 +124,14 @@ QWidget* CLockStitchProp::BuildEnd(const char* title, bool tieInEnd)
         library->AppendPatternNames(tieInEnd ? PatternKind::kTieIn : PatternKind::kTieOut, names);
     for (const std::string& name : names)
         end.style->addItem(QString::fromStdString(name));
-    form->addRow("Type:", end.style);
+    // "..." picks the style from the pictures of the built-in ones.
+    auto* chooser = new QPushButton("...", group);
+    chooser->setFixedWidth(chooser->fontMetrics().horizontalAdvance("...") * 3);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(end.style, 1);
+    styleRow->addWidget(chooser);
+    form->addRow("Type:", styleRow);
+    connect(chooser, &QPushButton::clicked, this, [this, tieInEnd] { ChooseStyle(tieInEnd); });
     end.width = new QLineEdit(group);
     form->addRow("Width:", WithUnit(end.width, PV_STITCH_LEN));
     end.count = new QComboBox(group);
@@ -145,6 +154,20 @@ QWidget* CLockStitchProp::BuildEnd(const char* title, bool tieInEnd)
     });
     connect(end.width, &QLineEdit::textEdited, this, [this] { SetModified(); });
     return group;
+}
+
+void CLockStitchProp::ChooseStyle(bool tieInEnd)
+{
+    CLockStStyleDlg styles(this);
+    TieChoice& tie = Tie(tieInEnd);
+    styles.SetStyle(tie.style);
+    if (styles.exec() != QDialog::Accepted || styles.GetStyle() < 0)
+        return;
+    tie.style = styles.GetStyle();
+    tie.libraryName.clear();
+    StyleList(tieInEnd).setCurrentIndex(tie.style);
+    SetModified();
+    UpdateEnabling();
 }
 
 QAbstractButton& CLockStitchProp::ChoiceButton(int choice) const

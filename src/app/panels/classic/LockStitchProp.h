@@ -52,6 +52,8 @@ private:
     };
     QWidget* BuildEnd(const char* title, bool tieInEnd);
     void UpdateEnabling();
+    /// "...": the style of the end chosen from the lock stitch styles dialog.
+    void ChooseStyle(bool tieInEnd);
     TieChoice& Tie(bool tieInEnd) { return tieInEnd ? m_values.tieIn : m_values.tieOff; }
 
     CLockValues m_values;
