@@ -18,18 +18,32 @@ namespace {
 
 /// Widths are sampled once per this many design points of the longer rail.
 constexpr double kSamplesPerUnit = 0.5;
+/// The most widths sampled over the whole column: a rail longer than any hoop (as a damaged file can hold) is
+/// sampled more sparsely instead of taking time in proportion to its length.
+constexpr double kMostSamples = 20000.0;
 constexpr int kRecalculate = 4;
 
-/// Samples the distance between the rails at equal fractions of the stretches [a0, a1] and [b0, b1].
+/// Samples the distance between the rails at equal fractions of the stretches [a0, a1] and [b0, b1], at
+/// `density` samples per design point of the longer one.
 void SampleWidths(const CMeasuredPath& a, double a0, double a1, const CMeasuredPath& b, double b0, double b1,
-    std::vector<double>& widths)
+    double density, std::vector<double>& widths)
 {
-    const int n = static_cast<int>(std::ceil(std::max(a1 - a0, b1 - b0) * kSamplesPerUnit)) + 1;
+    const int n = static_cast<int>(std::ceil(std::max(a1 - a0, b1 - b0) * density)) + 1;
+    int hintA = 0;
+    int hintB = 0;
     for (int j = 0; j <= n; ++j) {
         const double t = static_cast<double>(j) / n;
-        widths.push_back(
-            PointDistance(a.GetPointAtDistance(a0 + t * (a1 - a0), 0), b.GetPointAtDistance(b0 + t * (b1 - b0), 0)));
+        const CPoint2D onA = a.GetPointAtDistance(a0 + t * (a1 - a0), hintA, &hintA);
+        const CPoint2D onB = b.GetPointAtDistance(b0 + t * (b1 - b0), hintB, &hintB);
+        widths.push_back(PointDistance(onA, onB));
     }
+}
+
+/// Samples per design point that keep the whole column within `kMostSamples`.
+double SampleDensity(const CMeasuredPath& a, const CMeasuredPath& b)
+{
+    const double longer = std::max(a.GetTotalLength(), b.GetTotalLength());
+    return longer * kSamplesPerUnit > kMostSamples ? kMostSamples / longer : kSamplesPerUnit;
 }
 
 struct RailHit {
@@ -94,12 +108,14 @@ double CColumn::GetAverageWidth(int* count) const
     std::vector<double> widths;
     const bool bySection = first.GetKeyCount() == second.GetKeyCount()
         && !(ObjectType() == ObjectTypeCode::kColumnFree && !HasDirectionPoints());
+    const double density = SampleDensity(first, second);
     if (bySection) {
         for (int i = 0; i + 1 < first.GetKeyCount(); ++i)
             SampleWidths(first, first.GetLength(first.GetKeyIndex(i)), first.GetLength(first.GetKeyIndex(i + 1)),
-                second, second.GetLength(second.GetKeyIndex(i)), second.GetLength(second.GetKeyIndex(i + 1)), widths);
+                second, second.GetLength(second.GetKeyIndex(i)), second.GetLength(second.GetKeyIndex(i + 1)), density,
+                widths);
     } else {
-        SampleWidths(first, 0.0, first.GetTotalLength(), second, 0.0, second.GetTotalLength(), widths);
+        SampleWidths(first, 0.0, first.GetTotalLength(), second, 0.0, second.GetTotalLength(), density, widths);
     }
     if (widths.empty())
         return 0.0;

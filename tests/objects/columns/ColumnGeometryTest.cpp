@@ -52,6 +52,16 @@ TEST(ColumnGeometry, AreaWidthAndRailPositions)
     EXPECT_NEAR(column->DistanceToRail({100, 45}, nullptr, false, false), 5.0, 1e-9);
 }
 
+TEST(ColumnGeometry, WidthOfAFarTooLongColumnIsSampledSparsely)
+{
+    // A damaged file can hold a column longer than any hoop; its width is still found from a bounded sample.
+    auto column = Straight(1.0e9, 40);
+    int samples = 0;
+    EXPECT_NEAR(column->GetAverageWidth(&samples), 40.0, 1e-6);
+    EXPECT_LE(samples, 20002);
+    EXPECT_GT(samples, 1000);
+}
+
 TEST(ColumnGeometry, FullRectangleMakesRoomForTheEntryMark)
 {
     auto column = Straight(200, 40);
