@@ -43,9 +43,10 @@ public:
     static constexpr int kJunctionState = 1000000;
     /// `m_nState` of the line ends that stand on a positioned direction line.
     static constexpr int kLineStartState = -1200;
-    /// The most samples a rail, and the most pairs the direction lines, may have: some 35 m of column. A longer
-    /// piece can only come from a damaged shape, and fails for itself instead of taking all memory.
-    static constexpr std::size_t kMostSamples = 250000;
+    /// The most samples a rail, and the most pairs the direction lines, may have: some 14 m of column, longer
+    /// than the largest workspace. A longer piece can only come from a damaged shape, and fails for itself
+    /// instead of taking all memory and time.
+    static constexpr std::size_t kMostSamples = 100000;
     /// What a position answers when there is no rail to project on.
     static constexpr double kNoPosition = 1.7976931348623157e308;
 
