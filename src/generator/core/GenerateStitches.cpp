@@ -4,6 +4,7 @@
 #include "generator/columns/FillColumnGenerator.h"
 #include "generator/columns/SatinColumnGenerator.h"
 #include "generator/core/GeneratorContext.h"
+#include "generator/core/StitchLimit.h"
 #include "generator/core/WalkOrdering.h"
 #include "generator/cross/CrossGridGenerator.h"
 #include "generator/params/FillOutlineParams.h"
@@ -167,6 +168,10 @@ std::uint16_t GenerateStitches(CStitchParam* record)
         generator.Generate();
     } else if (type == ObjectTypeCode::kCrossStitchWalk) {
         return GenerateCrossStitch(context);
+    }
+    if (PastEmittedLimit(output.size())) {
+        output.clear();
+        output.shrink_to_fit();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "generator/core/ObjectGenerator.h"
 
 #include "generator/core/GeneratorContext.h"
+#include "generator/core/StitchLimit.h"
 #include "generator/core/StitchSplitter.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "generator/params/StitchParam.h"
@@ -45,6 +46,10 @@ GenStatus CObjectGenerator::AppendRun(const CPoint2D& target, int endCode)
 {
     if (!m_started)
         return StartRun(target);
+    if (PastEmittedLimit(Record().m_pStitches->size())) {
+        m_current = target;
+        return kGenOk;
+    }
 
     const double distance = m_current.Distance(target);
     const CStitchSplitter& splitter = *m_splitter;
@@ -94,6 +99,8 @@ GenStatus CObjectGenerator::EmitStitch(CPoint2D point, int code)
     std::vector<CExpandedPoint>& output = *Record().m_pStitches;
     if (output.size() == 1 && code == StitchCode::kStitch && output.front().GetFunction() == StitchCode::kStitch
         && output.front().GetPoint2D().Distance(point) < kDuplicateFirstStitch)
+        return kGenOk;
+    if (PastEmittedLimit(output.size()))
         return kGenOk;
     if (code >= StitchCode::kFirstSequinRequest && code <= StitchCode::kLastSequinRequest)
         output.emplace_back(StitchCode::kSequin, point, code - StitchCode::kSequin);
