@@ -1,11 +1,12 @@
 #include "geometry/transform/DistortionTransformation.h"
 
+#include "geometry/transform/RailSurface.h"
+
 #include "archive/XArchive.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -18,8 +19,6 @@ constexpr std::int32_t kRailEndKind = 2;
 constexpr std::int32_t kRailInnerKind = 6;
 /// Bytes of one stored rail point: x, y and its kind.
 constexpr std::uint64_t kRailPointBytes = 2 * sizeof(double) + sizeof(std::int32_t);
-
-std::atomic<CDistortionTransformation::PerspectiveRailBuilder> g_perspectiveBuilder{nullptr};
 
 std::vector<CTransformation::DPoint> FlatRail(const std::vector<CPoint2D>& points)
 {
@@ -59,11 +58,6 @@ bool ClipToBound(CPoint2D& end, const CPoint2D& other, double bound, bool alongX
 
 } // namespace
 
-void CDistortionTransformation::SetPerspectiveRailBuilder(PerspectiveRailBuilder builder)
-{
-    g_perspectiveBuilder.store(builder);
-}
-
 CDistortionTransformation::CDistortionTransformation(const CDistortionTransformation& other)
     : CGeneralTransformation(other)
 {
@@ -95,9 +89,9 @@ void CDistortionTransformation::SetupGrid(const GridSetup& setup)
             m_grid.m_first.points = *setup.firstPoints3D;
             flat = false;
         } else if (setup.secondPoints && setup.firstPoints) {
-            const PerspectiveRailBuilder builder = g_perspectiveBuilder.load();
+            // Flat rails stand in perspective on the surface reconstructed between them.
             m_grid.m_rect = m_rect;
-            flat = !(builder && builder(*setup.secondPoints, *setup.firstPoints, m_rect, m_grid));
+            flat = !BuildBridgeSurface(*setup.secondPoints, *setup.firstPoints, m_rect, m_grid);
         }
     }
     if (flat) {

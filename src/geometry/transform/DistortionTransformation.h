@@ -14,7 +14,7 @@ struct DistortionEnvelope {
     std::vector<CPoint2D> secondRail;
     CRect2D bounds;
     bool backward = false;
-    /// Rails in perspective, when a builder of perspective rails is in place.
+    /// Rails in perspective, on the surface reconstructed between them.
     bool perspective = false;
 };
 
@@ -42,13 +42,6 @@ public:
         const double* extraA = nullptr;
         const double* extraB = nullptr;
     };
-
-    /// Builds perspective rails with weights, depth, result map and search map from two flat rails and the
-    /// rectangle; answers false when it cannot, and the rails are then taken flat.
-    using PerspectiveRailBuilder = bool (*)(const std::vector<CPoint2D>& secondPoints,
-        const std::vector<CPoint2D>& firstPoints, const CRect2D& rect, CTransformation& grid);
-    /// The builder of perspective rails; none is set until the surface reconstruction registers one.
-    static void SetPerspectiveRailBuilder(PerspectiveRailBuilder builder);
 
     CDistortionTransformation() = default;
     CDistortionTransformation(const CDistortionTransformation& other);
