@@ -207,6 +207,8 @@ constexpr std::array kCommands = {
     CommandEntry{ToolsBatchConverter, "Runs the batch file converter\nBatch Converter", "&Batch Converter...", None,
         A::Available},
     CommandEntry{
+        ToolsSystemInfo, "Gather system information\nGet System Info", "System &Information", None, A::Available},
+    CommandEntry{
         ToolbarCustomize, "Customise the buttons of this tool bar\nCustomize", "&Customize...", None, A::Available},
     CommandEntry{InsertWalk, "Digitize a walk of normal stitches\nWalk Normal Stitch", "&Walk", None, A::NeedsView,
         true, "corvantia:walk"},

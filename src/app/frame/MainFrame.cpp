@@ -80,12 +80,9 @@ namespace {
 
 using enum CommandId;
 
-/// The status panes whose text the scale bar repeats.
 /// The help pages ship in this folder of the program's data.
 constexpr const char* kHelpFolder = "help";
 constexpr const char* kHelpFirstPage = "index.html";
-constexpr int kPromptPane = 1;
-constexpr int kSecondPromptPane = 2;
 
 constexpr int Id(CommandId id)
 {
@@ -264,8 +261,8 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
             Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter),
-            Id(CostFactors), Id(BusinessAssistant), 0, Id(FactoryDefaults), 0, Id(CreateDecorativeStitch),
-            Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
+            Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0, Id(FactoryDefaults), 0,
+            Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -497,6 +494,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(ShowSymbolView, [this] { OnShowSymbolView(); });
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
+    m_actions->OnTriggered(ToolsSystemInfo, [this] { m_app.OnSystemInformation(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));

@@ -129,6 +129,9 @@ public:
     CPaletteDialogBar* PaletteBar() const { return m_paletteBar; }
     /// The bar with the selection's size.
     CDynamicScaleBar* ScaleBar() const { return m_scaleBar; }
+    /// The status panes whose text the scale bar repeats.
+    static constexpr int kPromptPane = 1;
+    static constexpr int kSecondPromptPane = 2;
     /// A prompt or readout of a design view for a pane of the status bar; panes 1 and 2 also show in the scale
     /// bar's text field. A pane the bar does not have shows nothing there.
     void ShowStatusText(const std::string& text, int pane);

@@ -133,6 +133,10 @@ public:
     /// File/Open From Design Database...: opens the design chosen in the design database.
     void OnOpenFromDesignDatabase();
 
+    /// Tools/System Information: writes the report of the computer's facts for support to the user's data folder
+    /// and names the file in the status bar.
+    void OnSystemInformation();
+
     /// One pass of idle work; true while more is wanted.
     bool OnIdle(int count);
 

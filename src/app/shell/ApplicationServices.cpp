@@ -3,6 +3,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/DesignLookup.h"
 #include "app/shell/ShellTexts.h"
+#include "app/shell/SystemInfo.h"
 #include "formats/exp/JumpTrims.h"
 #include "hoops/HoopDatabase.h"
 #include "platform/host/Host.h"
@@ -99,6 +100,17 @@ void COru4App::CloseDesignLookup()
 {
     if (m_designLookupDb)
         m_designLookupDb->Close();
+}
+
+void COru4App::OnSystemInformation()
+{
+    const WaitCursor wait;
+    COru4SystemInfo info;
+    info.Gather();
+    const std::filesystem::path file = COru4SystemInfo::ReportFile();
+    // A report that cannot be written is not mentioned, as there is nothing the user could do about it here.
+    if (info.WriteReport(file) && m_mainFrame)
+        m_mainFrame->ShowStatusText("System information written to " + file.string(), CMainFrame::kPromptPane);
 }
 
 } // namespace corvantia
