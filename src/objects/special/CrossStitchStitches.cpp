@@ -136,6 +136,8 @@ void CCrossStitchWalk::SplitIntoStitchObjects(std::vector<std::unique_ptr<COutli
             result.insert(result.begin() + static_cast<std::ptrdiff_t>(i), std::move(trim));
             ++i;
         }
+        // Each part ties in and the part before it ties off as their connection asks, as separate objects would.
+        result[i]->UpdateTies(result[i - 1].get(), 0);
     }
 }
 
@@ -150,7 +152,7 @@ void CCrossStitchWalk::WriteExpanded(CExpandedSave& saver, int withTies)
     std::vector<std::unique_ptr<COutlines>> pieces;
     SplitIntoStitchObjects(pieces);
     for (const auto& piece : pieces)
-        piece->WriteExpanded(saver, 0);
+        piece->WriteExpanded(saver, withTies);
     if (withTies)
         saver.AddStitches(m_tieOffStitches);
 }

@@ -4,7 +4,9 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/core/OutputSinks.h"
 #include "objects/core/StatusInfo.h"
+#include "objects/core/ties/TieBuilder.h"
 #include "objects/editing/OutlineEdit.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
@@ -289,6 +291,41 @@ TEST(CrossStitchObject, ItsColourSequenceHoldsTheColoursItSews)
     const auto sewn = std::count_if(object->Stitches().begin(), object->Stitches().end(),
         [](const CExpandedPoint& stitch) { return stitch.GetFunction() == ExpandedFunction::Stitch; });
     EXPECT_EQ(statistics.GetTotalStitches(), sewn - 1) << "the first stitch only places the needle";
+}
+
+/// Keeps every stitch record a saver is given, in order.
+class RecordingSaver : public CExpandedSave {
+public:
+    void AddColor(const CColorInfo&, int) override { }
+    void AddStitches(const std::vector<CExpandedPoint>& stitches) override
+    {
+        sewn.insert(sewn.end(), stitches.begin(), stitches.end());
+    }
+    std::vector<CExpandedPoint> sewn;
+};
+
+TEST(CrossStitchObject, ItsPartsAreTiedAroundTheTrimsBetweenThem)
+{
+    RegisterDesignCoreClasses();
+    auto object = Grid(30, 1);
+    object->PaintCell(0, 0, 1);
+    object->PaintCell(29, 0, 1);
+    object->m_nLockFlags = LockFlag::TieInAfterTrim | LockFlag::TieOffBeforeTrim | LockFlag::AutoTrim;
+    object->GenerateCrossStitches();
+    const auto trims = std::count_if(object->Stitches().begin(), object->Stitches().end(),
+        [](const CExpandedPoint& stitch) { return stitch.GetFunction() == ExpandedFunction::Trim; });
+    ASSERT_EQ(trims, 1) << "two far crosses";
+    for (const int withTies : {0, 1}) {
+        SCOPED_TRACE(withTies);
+        RecordingSaver saver;
+        object->WriteExpanded(saver, withTies);
+        const auto tied = std::count_if(saver.sewn.begin(), saver.sewn.end(),
+            [](const CExpandedPoint& stitch) { return stitch.GetAttribute() == kTieStitchAttribute; });
+        if (withTies)
+            EXPECT_GT(tied, 0) << "the crosses lock their thread before and after the trim";
+        else
+            EXPECT_EQ(tied, 0);
+    }
 }
 
 /// A cross-stitch tool as the bar sets it.
