@@ -93,23 +93,26 @@ std::unique_ptr<CDesign> ReadKeyedDesign(const std::vector<char>& xml)
     return design;
 }
 
+/// The object sews again, from its pattern, the stitches that a design file holds.
+void ExpectSewnAs(COutlines& object, const StitchArray& saved)
+{
+    SCOPED_TRACE(object.GetKindName());
+    ASSERT_GT(saved.size(), 20u);
+    object.GenerateStitches(1);
+    ASSERT_EQ(object.Stitches().size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        ASSERT_EQ(object.Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
+        ASSERT_EQ(object.Stitches()[i].GetPoint2D(), saved[i].GetPoint2D()) << i;
+    }
+}
+
 /// Every object sews again, from its pattern, the stitches that the design file holds.
 void ExpectSewnAsSaved(const CDesign& design, const CDesign& saving, int objects)
 {
     ASSERT_EQ(design.GetChildCount(), objects);
     ASSERT_GE(saving.GetChildCount(), objects);
-    for (int k = 0; k < objects; ++k) {
-        COutlines* object = design.GetChild(k);
-        SCOPED_TRACE(object->GetKindName());
-        const StitchArray saved = saving.GetChild(k)->Stitches();
-        ASSERT_GT(saved.size(), 20u);
-        object->GenerateStitches(1);
-        ASSERT_EQ(object->Stitches().size(), saved.size());
-        for (std::size_t i = 0; i < saved.size(); ++i) {
-            ASSERT_EQ(object->Stitches()[i].GetFunctionCode(), saved[i].GetFunctionCode()) << i;
-            ASSERT_EQ(object->Stitches()[i].GetPoint2D(), saved[i].GetPoint2D()) << i;
-        }
-    }
+    for (int k = 0; k < objects; ++k)
+        ExpectSewnAs(*design.GetChild(k), saving.GetChild(k)->Stitches());
 }
 
 class DecoratedFixtures : public ::testing::Test {
@@ -218,6 +221,31 @@ TEST_F(DecoratedFixtures, AColumnEdgeFilledWithAPatternKeepsItsKindAndStitchesTh
                 std::filesystem::path(pictures) / ("keyed-column-" + std::to_string(kind) + ".png"));
         }
     }
+}
+
+TEST_F(DecoratedFixtures, TheCustomEdgeFillColumnOfADesignFileSewsItsPatternAsSavedThroughTheKeyedForm)
+{
+    RecordingPrompts prompts;
+    COru4Doc stored(&prompts);
+    ASSERT_EQ(stored.OnOpenDocument(kNativeFixture), OpenResult::Opened);
+    CDesign& native = *stored.GetDesign(0);
+    ASSERT_EQ(native.GetChildCount(), kNativeObjects);
+    // The column's own record names its pattern; the style it was saved with names none.
+    COutlines& column = *native.GetChild(kNativeObjects - 1);
+    ASSERT_EQ(column.m_stitchParam.m_nStitchKind, 7);
+    ASSERT_EQ(column.m_pDecorativeParams->m_strDecorativePattern, "Zigzag");
+
+    CDesign design;
+    design.AddChild(column.Clone());
+    const std::vector<char> xml = KeyedDesignXml(design);
+    const std::unique_ptr<CDesign> read = ReadKeyedDesign(xml);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetChildCount(), 1);
+    COutlines& reread = *read->GetChild(0);
+    EXPECT_EQ(reread.m_stitchParam.m_nStitchKind, 7);
+    EXPECT_EQ(reread.Style().GetFillDecorativeParams()->m_strDecorativePattern, "Zigzag");
+    ExpectSewnAs(reread, column.Stitches());
+    EXPECT_EQ(Difference(KeyedDesignXml(*read), xml), "");
 }
 
 } // namespace

@@ -299,16 +299,20 @@ TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
         const char* pattern;
         const char* shape;
     };
-    const Case cases[] = {{106, CSGFillParams::kDecorativeFill, 6, "Leaves", ""},
-        {106, CSGFillParams::kDecorativeEdgeFill, 7, "Leaves", ""},
-        {108, CSGFillParams::kDecorativeFill, 6, "", "Round"}};
+    // The layout is the "StitchMode" of the style's pattern record; the fill's stitch mode follows it.
+    const Case cases[] = {{106, CDecorativeParams::kFillSubType, 6, "Leaves", ""},
+        {106, CDecorativeParams::kEdgeFillSubType, 7, "Leaves", ""},
+        {108, CDecorativeParams::kFillSubType, 6, "", "Round"},
+        {108, CDecorativeParams::kEdgeFillSubType, 7, "", "Round"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.styleType * 10 + c.layout);
         CColumn1 column;
         style.Params.MainFill.StitchType = c.styleType;
-        style.Params.MainFill.DecorativeStitchMode = c.layout;
+        style.Params.MainFill.DecorativeStitchMode = CSGFillParams::kDecorativeFill;
+        (c.styleType == 108 ? style.GetFillSequinParams() : style.GetFillDecorativeParams())->m_nSubType = c.layout;
         column.GetParamsRecord(style, column.ObjectType(), 0, 0);
         EXPECT_EQ(column.StitchParam().m_nStitchKind, c.kind);
+        EXPECT_EQ(style.Params.MainFill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill, c.kind == 7);
         ASSERT_NE(column.GetDecorativeParams(), nullptr);
         EXPECT_EQ(column.GetDecorativeParams()->m_strDecorativePattern, c.pattern);
         EXPECT_EQ(column.GetDecorativeParams()->m_strSequinShape, c.shape);

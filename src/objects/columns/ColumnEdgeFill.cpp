@@ -70,6 +70,12 @@ void CColumn::GenerateEdgeFill(bool layDecorations)
     // one way would travel back across the rectangle after each row, and round a closed column that travel
     // would be sewn over the fill.
     group.Style().Params.MainFill.LineOptionC = 0;
+    // The column follows its edges by the mapping below; inside the rectangle its pattern is laid along the rows.
+    CStyleDefaults& rectangleStyle = group.Style();
+    if (rectangleStyle.HasFillDecorativeParams())
+        rectangleStyle.GetFillDecorativeParams()->m_nSubType = CDecorativeParams::kFillSubType;
+    if (rectangleStyle.HasFillSequinParams())
+        rectangleStyle.GetFillSequinParams()->m_nSubType = CDecorativeParams::kFillSubType;
     group.AddFillOutline({{0.0, 0.0}, {rect.width, 0.0}, {rect.width, rect.height}, {0.0, rect.height}});
     group.GetEntryPointPtr()->SetPoint(RectanglePosition(m_EntryPoint.GetPoint(), m_outlinePts1, m_outlinePts2, rect));
     group.GetExitPointPtr()->SetPoint(RectanglePosition(m_ExitPoint.GetPoint(), m_outlinePts1, m_outlinePts2, rect));

@@ -3,6 +3,7 @@
 #include "generator/params/LetterParams.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StoredPatternLayout.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/SequinObject.h"
 #include "platform/serial/Archive.h"
@@ -224,6 +225,7 @@ void COutlines::LoadStyle(CArchive& ar)
         return;
     CStyleDefaults& style = Style();
     style.SerializeContent(ar, ObjectType());
+    TakeStoredPatternLayout(style, ObjectType());
     GetParamsRecord(style, ObjectType(), 0, 0);
 }
 

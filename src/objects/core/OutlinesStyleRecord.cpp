@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/StoredPatternLayout.h"
 #include "objects/core/StyleReference.h"
 #include "platform/numbers/Rounding.h"
 #include "properties/store/PropManagerBase.h"
@@ -14,7 +15,6 @@
 #include "styles/StyleSubRecords.h"
 
 #include <algorithm>
-#include <optional>
 #include <type_traits>
 
 namespace corvantia {
@@ -147,24 +147,9 @@ int FillKindFromStyle(int styleType, bool complexFill)
     }
 }
 
-/// A style of the decorative or sequin type gives an object the pattern kind of its layout, with the style's
-/// record when the object has none; any other kind drops the object's decorative parameters.
-void TakePatternKindFromStyle(CStyleDefaults& style, std::unique_ptr<CDecorativeParams>& record, int& kind)
+bool IsPatternKind(int kind)
 {
-    const CSGFillParams& fill = style.Params.MainFill;
-    const bool decorative = fill.StitchType == kStyleDecorative;
-    const bool sequin = fill.StitchType == kStyleSequin;
-    // An object given a pattern style without a record of its own takes the style's record.
-    if (!record && decorative && style.HasFillDecorativeParams())
-        record = std::make_unique<CDecorativeParams>(*style.GetFillDecorativeParams());
-    else if (!record && sequin && style.HasFillSequinParams())
-        record = std::make_unique<CDecorativeParams>(*style.GetFillSequinParams());
-    if (record && (decorative || sequin))
-        kind = fill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill ? kObjectPatternEdgeFill
-                                                                               : kObjectPatternFill;
-    // Decorative parameters belong to the pattern kinds alone.
-    if (kind != kObjectPatternFill && kind != kObjectPatternEdgeFill)
-        record.reset();
+    return kind == kObjectPatternFill || kind == kObjectPatternEdgeFill;
 }
 
 /// The style's record that a pattern layout travels in: the sequin record of a sequin style, the decorative record
@@ -175,43 +160,52 @@ CDecorativeParams& PatternRecordOf(CStyleDefaults& style)
                                                             : *style.GetFillDecorativeParams();
 }
 
-/// The layout of an object's pattern kind (laid along the rows or along the edges) has no key of its own in the
-/// keyed form: it is written as the "StitchMode" of the style's pattern record for the time of the exchange, the
-/// record keeping its own value in memory, and read back from there.
-class KeyedPatternLayout {
-public:
-    KeyedPatternLayout(CStyleDefaults& style, int kind, bool storing) : m_style(style)
-    {
-        if (!storing || (kind != kObjectPatternFill && kind != kObjectPatternEdgeFill))
-            return;
-        CDecorativeParams& record = PatternRecordOf(style);
-        m_kept = record.m_nSubType;
-        record.m_nSubType
-            = kind == kObjectPatternEdgeFill ? CDecorativeParams::kEdgeFillSubType : CDecorativeParams::kFillSubType;
+/// The style's record of its pattern type, when the style has one.
+const CDecorativeParams* HeldPatternRecordOf(CStyleDefaults& style)
+{
+    switch (style.Params.MainFill.StitchType) {
+    case kStyleDecorative:
+        return style.HasFillDecorativeParams() ? style.GetFillDecorativeParams() : nullptr;
+    case kStyleSequin:
+        return style.HasFillSequinParams() ? style.GetFillSequinParams() : nullptr;
+    default:
+        return nullptr;
     }
-    ~KeyedPatternLayout()
-    {
-        if (m_kept)
-            PatternRecordOf(m_style).m_nSubType = *m_kept;
-    }
-    KeyedPatternLayout(const KeyedPatternLayout&) = delete;
-    KeyedPatternLayout& operator=(const KeyedPatternLayout&) = delete;
+}
 
-    /// A pattern style read from the keyed form lays its pattern as its record's "StitchMode" says.
-    static void TakeLayout(CStyleDefaults& style)
-    {
-        CSGFillParams& fill = style.Params.MainFill;
-        if (fill.StitchType != kStyleDecorative && fill.StitchType != kStyleSequin)
-            return;
-        fill.DecorativeStitchMode = PatternRecordOf(style).m_nSubType == CDecorativeParams::kEdgeFillSubType
-            ? CSGFillParams::kDecorativeEdgeFill
-            : CSGFillParams::kDecorativeFill;
-    }
+/// An object of a pattern kind and its style hold the same pattern record: the style's takes the object's, whose
+/// "StitchMode" says how the kind lays the pattern, along the rows or along the edges.
+void PatternRecordToStyle(int kind, CDecorativeParams* record, CStyleDefaults& style)
+{
+    if (!record || !IsPatternKind(kind))
+        return;
+    record->m_nSubType
+        = kind == kObjectPatternEdgeFill ? CDecorativeParams::kEdgeFillSubType : CDecorativeParams::kFillSubType;
+    PatternRecordOf(style).CopyFrom(*record);
+}
 
-private:
-    CStyleDefaults& m_style;
-    std::optional<int> m_kept;
-};
+/// A style of the decorative or sequin type gives an object its pattern record and the pattern kind that the
+/// record's "StitchMode" names; any other type drops the object's decorative parameters.
+void TakePatternKindFromStyle(CStyleDefaults& style, std::unique_ptr<CDecorativeParams>& record, int& kind)
+{
+    CSGFillParams& fill = style.Params.MainFill;
+    const bool sequin = fill.StitchType == kStyleSequin;
+    if (const CDecorativeParams* styled = HeldPatternRecordOf(style)) {
+        if (record)
+            record->CopyFrom(*styled);
+        else
+            record = std::make_unique<CDecorativeParams>(*styled);
+    }
+    if (record && (sequin || fill.StitchType == kStyleDecorative)) {
+        record->m_nKind = sequin ? CDecorativeParams::kSequinKind : 0;
+        const bool edges = record->m_nSubType == CDecorativeParams::kEdgeFillSubType;
+        kind = edges ? kObjectPatternEdgeFill : kObjectPatternFill;
+        fill.DecorativeStitchMode = edges ? CSGFillParams::kDecorativeEdgeFill : CSGFillParams::kDecorativeFill;
+    }
+    // Decorative parameters belong to the pattern kinds alone.
+    if (!IsPatternKind(kind))
+        record.reset();
+}
 
 bool IsColumnLike(const COutlines& object, int type)
 {
@@ -351,6 +345,8 @@ void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toSty
         if (out) {
             fill.StitchType = FillKindToStyle(p.m_nStitchKind);
             PatternKindToStyle(p.m_nStitchKind, m_pDecorativeParams.get(), fill);
+            if (!complexFill)
+                PatternRecordToStyle(p.m_nStitchKind, m_pDecorativeParams.get(), style);
         } else {
             p.m_nStitchKind = FillKindFromStyle(fill.StitchType, complexFill);
             if (!complexFill)
@@ -550,9 +546,6 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
     const int type = ObjectType();
     if (ar.IsStoring())
         GetParamsRecord(style, type, 1, 0);
-    const bool patternKinds = type != ObjectTypeCode::kWalk && type != ObjectTypeCode::kOutlineGroup
-        && type != ObjectTypeCode::kComplexFill && type != ObjectTypeCode::kDecorativeWalk;
-    const KeyedPatternLayout layout(style, patternKinds ? m_stitchParam.m_nStitchKind : -1, ar.IsStoring());
     if (ar.HasOption(kStyleKeysOption))
         ExchangeInitialStyle(ar, style);
     {
@@ -573,11 +566,20 @@ void COutlines::SerializeStyleElement(CXArchive& ar, const std::string& group)
     }
     ExchangeStyleExtras(ar);
     ar.ObjectEnd();
-    if (ar.IsLoading()) {
-        if (patternKinds)
-            KeyedPatternLayout::TakeLayout(style);
+    if (ar.IsLoading())
         GetParamsRecord(style, type, 0, 0);
-    }
+}
+
+void TakeStoredPatternLayout(CStyleDefaults& style, int objectType)
+{
+    const bool patternKinds = objectType != ObjectTypeCode::kWalk && objectType != ObjectTypeCode::kOutlineGroup
+        && objectType != ObjectTypeCode::kComplexFill && objectType != ObjectTypeCode::kDecorativeWalk;
+    const CSGFillParams& fill = style.Params.MainFill;
+    if (!patternKinds || (fill.StitchType != kStyleDecorative && fill.StitchType != kStyleSequin))
+        return;
+    PatternRecordOf(style).m_nSubType = fill.DecorativeStitchMode == CSGFillParams::kDecorativeEdgeFill
+        ? CDecorativeParams::kEdgeFillSubType
+        : CDecorativeParams::kFillSubType;
 }
 
 void ExchangeStyleReference(CXArchive& ar, const std::string& key, CStyleDefaults& style)

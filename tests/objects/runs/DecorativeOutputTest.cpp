@@ -244,11 +244,11 @@ TEST(DecorativeOutput, ASequinEdgeFillColumnLaysItsRunsOutAsSequins)
         column.m_rail2Points.Append(CPoint2D(x, 120.0), PointKind::Corner);
     }
     column.m_stitchParam.m_nStitchKind = 7;
-    CDecorativeParams& names = *column.Style().GetFillSequinParams();
-    names.m_strSequinPattern = "Fixing";
-    names.m_strSequinShape = "Square";
+    // The column's own record names its sequin; its style takes the record over.
     column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
     column.m_pDecorativeParams->m_nKind = CDecorativeParams::kSequinKind;
+    column.m_pDecorativeParams->m_strSequinPattern = "Fixing";
+    column.m_pDecorativeParams->m_strSequinShape = "Square";
     column.CalcWireframeAt({}, 4);
     column.GenerateStitches(1);
 
