@@ -323,6 +323,46 @@ void RegisterLetteringPageTexts()
     AddTexts(kTexts);
 }
 
+namespace {
+
+constexpr int kFabricKinds = 7;
+constexpr int kFabricSizeRanges = 4;
+constexpr double kFabricUnderlayWidth = 65.0;
+
+/// One row of the fabric table: a fabric's column values for each letter size range.
+struct FabricRow {
+    std::array<double, kFabricSizeRanges> density;
+    std::array<double, kFabricSizeRanges> pullCompensation;
+    std::array<int, kFabricSizeRanges> underlay;
+    std::array<double, kFabricSizeRanges> underlayStitchLength;
+    std::array<double, kFabricSizeRanges> underlayWidth;
+};
+
+constexpr double kW = kFabricUnderlayWidth;
+// Light knit, medium knit, heavy knit, fleece, medium terry, heavy terry, wovens. Wovens take no underlay for
+// letters from a quarter inch up.
+constexpr std::array<FabricRow, kFabricKinds> kFabricTable{{
+    {{5.5, 4.4, 4.2, 3.8}, {130, 130, 110, 100}, {1, 1, 1, 1}, {25, 25, 35, 40}, {kW, kW, kW, kW}},
+    {{5.0, 4.2, 3.8, 3.6}, {130, 130, 110, 100}, {1, 1, 1, 1}, {25, 25, 35, 40}, {kW, kW, kW, kW}},
+    {{4.8, 4.0, 3.6, 3.4}, {130, 120, 110, 100}, {1, 1, 1, 1}, {25, 25, 35, 40}, {kW, kW, kW, kW}},
+    {{4.6, 3.8, 3.4, 3.4}, {130, 120, 110, 100}, {1, 1, 1, 1}, {25, 30, 35, 40}, {kW, kW, kW, kW}},
+    {{5.0, 4.0, 3.6, 3.4}, {130, 120, 110, 100}, {2, 2, 2, 2}, {18, 18, 16, 14}, {kW, kW, kW, kW}},
+    {{4.8, 3.6, 3.6, 3.3}, {130, 120, 110, 100}, {2, 2, 2, 2}, {18, 18, 16, 14}, {kW, kW, kW, kW}},
+    {{5.0, 3.8, 3.8, 3.8}, {130, 110, 110, 100}, {1, 0, 0, 0}, {25, 0, 0, 0}, {kW, 0, 0, 0}},
+}};
+
+} // namespace
+
+std::optional<FabricColumnValues> FabricColumnAdjustment(int fabric, int sizeRange)
+{
+    if (fabric < 0 || fabric >= kFabricKinds || sizeRange < 0 || sizeRange >= kFabricSizeRanges)
+        return std::nullopt;
+    const FabricRow& row = kFabricTable[static_cast<std::size_t>(fabric)];
+    const auto range = static_cast<std::size_t>(sizeRange);
+    return FabricColumnValues{row.density[range], row.pullCompensation[range], row.underlay[range],
+        row.underlayStitchLength[range], row.underlayWidth[range]};
+}
+
 std::string CodeSheetDestination(const std::string& alphabetName)
 {
     std::string destination = alphabetName;

@@ -4,6 +4,7 @@
 #include "styles/LetteringParams.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace corvantia {
@@ -134,6 +135,22 @@ private:
 /// Puts the TrueType parameters into the defaults of the page set (and the application's, when given) as one
 /// step the user can undo; values that are mixed are left as they were.
 void StoreTrueTypeDefaults(const CTrueTypeParams& params, CPrjDefaults* applicationDefaults);
+
+/// What a fabric adjustment gives the column page of the letterings: the values that suit a fabric for letters of
+/// one size range. Density and stitch length in internal points.
+struct FabricColumnValues {
+    double density = 0.0;
+    /// The column width adjustment in both directions, percent.
+    double pullCompensationPercent = 0.0;
+    /// Position of the primary underlay in the column page's underlay list.
+    int underlayPosition = 0;
+    double underlayStitchLength = 0.0;
+    double underlayWidthPercent = 0.0;
+};
+
+/// The column values for the fabric (0 light knit to 6 wovens) and letter size range (0 to 3); none for a
+/// fabric or range outside the table.
+std::optional<FabricColumnValues> FabricColumnAdjustment(int fabric, int sizeRange);
 
 /// Makes the lettering page's texts known. Called once at start-up.
 void RegisterLetteringPageTexts();

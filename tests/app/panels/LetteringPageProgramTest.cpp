@@ -5,13 +5,17 @@
 #include "app/panels/LetterGroupNamesPage.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
+#include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/ToolPages.h"
 #include "app/panels/classic/TrueTypeParamDlg.h"
 #include "document/DocumentClasses.h"
 #include "document/UpdateHints.h"
+#include "document/pages/PageContext.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
@@ -168,6 +172,65 @@ TEST_F(LetteringPageProgram, MonogramSizesAndFabricAdjustReachTheLettering)
     EXPECT_NEAR(lettering->Params().MiddleLetterHeight, 381.0, 1.0);
     EXPECT_EQ(lettering->Params().FabricType, 6);
     EXPECT_EQ(lettering->Params().SizeRange, 2);
+}
+
+// A fabric chosen in "Fabric Adjust..." gives the sheet's column page the density, width adjustment and underlay
+// that suit it for the letter size chosen.
+TEST_F(LetteringPageProgram, FabricAdjustSetsTheColumnPageForTheFabric)
+{
+    CurrentHost().Profile().WriteInt("Options", "FabricAdjust", 0);
+    RegisterClassicPages();
+    ClassicPageSet set;
+    set.caption = "Lettering";
+    set.parent = view;
+    set.pagesLow = static_cast<std::uint32_t>(CLetteringProp::kPageId | CColumnProp::kPageId);
+    set.mode = PageMode::kDefaults;
+    set.document = &Doc();
+    auto prepared = std::make_unique<PreparedPageSet>(PreparePropertyPages(set));
+    ASSERT_NE(prepared->sheet, nullptr);
+    COru4PropertySheet& sheet = *prepared->sheet;
+    CLetteringProp* lettering = nullptr;
+    CColumnProp* columns = nullptr;
+    int letteringIndex = -1;
+    int columnIndex = -1;
+    for (int i = 0; i < sheet.PageCount(); ++i) {
+        if (auto* page = dynamic_cast<CLetteringProp*>(sheet.Page(i))) {
+            lettering = page;
+            letteringIndex = i;
+        }
+        if (auto* page = dynamic_cast<CColumnProp*>(sheet.Page(i))) {
+            columns = page;
+            columnIndex = i;
+        }
+    }
+    ASSERT_NE(lettering, nullptr);
+    ASSERT_NE(columns, nullptr);
+    sheet.show();
+    sheet.SetActivePage(letteringIndex);
+    QTest::qWait(50);
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<CFabricAdjustDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->UseCheck().click();
+        dialog->FabricButton(4).click(); // Medium Terry
+        dialog->RangeButton(2).click(); // 0.50 - 0.75 inches
+        dialog->accept();
+    });
+    lettering->FabricAdjustButton().click();
+    const CColumnValues& shown = columns->Values();
+    const CMeasurements& units = CurrentHost().Units();
+    EXPECT_NEAR(units.ToPoints(PV_DENSITY, shown.density), 3.6, 1e-6);
+    EXPECT_EQ(shown.widthXPercent, 110.0);
+    EXPECT_EQ(shown.widthYPercent, 110.0);
+    EXPECT_EQ(shown.underlay1.type, UnderlayType::kCentreWalk);
+    EXPECT_NEAR(units.ToPoints(PV_STITCH_LEN, shown.underlay1.stitchLength), 16.0, 1e-6);
+    EXPECT_EQ(shown.underlay1.width, 65.0);
+    sheet.SetActivePage(columnIndex);
+    QTest::qWait(50);
+    Save(sheet, "fabric-adjust-column-page.png");
+    sheet.hide();
+    prepared.reset();
+    ResetPageContext();
 }
 
 TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)

@@ -4,6 +4,7 @@
 #include "app/panels/classic/ColumnDialogs.h"
 #include "app/panels/classic/PageControls.h"
 #include "app/panels/classic/PropertyPages.h"
+#include "document/pages/LetteringValues.h"
 #include "document/pages/PageContext.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/Outlines.h"
@@ -524,6 +525,21 @@ void CColumnProp::OnTypeChosen(int index)
     m_values.type = chosen;
     ApplyTypeRules(previous);
     UpdateLabels();
+    SetModified();
+}
+
+void CColumnProp::TakeFabricAdjustment(const FabricColumnValues& fabric)
+{
+    const CMeasurements& units = CurrentHost().Units();
+    m_values.density = units.FromPoints(PV_DENSITY, fabric.density, nullptr, false);
+    m_values.widthXPercent = fabric.pullCompensationPercent;
+    m_values.widthYPercent = fabric.pullCompensationPercent;
+    ColumnUnderlayValues& underlay = m_values.underlay1;
+    if (fabric.underlayPosition >= 0 && fabric.underlayPosition < static_cast<int>(std::size(kUnderlays)))
+        underlay.type = kUnderlays[fabric.underlayPosition].type;
+    underlay.stitchLength = units.FromPoints(PV_STITCH_LEN, fabric.underlayStitchLength, nullptr, false);
+    underlay.width = fabric.underlayWidthPercent;
+    UpdateData(false);
     SetModified();
 }
 

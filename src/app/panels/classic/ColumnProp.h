@@ -17,6 +17,8 @@ namespace corvantia {
 
 /// The classic "Column" page: the stitch type, density, automatic density, short stitches, partitions, the two
 /// underlays, the column width adjustment, auto-split and the shortest stitch of columns and single lines.
+struct FabricColumnValues;
+
 class CColumnProp final : public COru4VisualObjPropPage, public CCornerEffectsListener {
 public:
     static constexpr std::uint64_t kPageId = 16;
@@ -39,6 +41,8 @@ public:
     /// The fabric styles page shows a style's column values on the page.
     void LoadFromRecord(CPrjDefaults& defaults) { LoadFromStyle(defaults); }
     void SetControlsEnabled(bool enabled) { SetEditable(enabled); }
+    /// Takes the density, width adjustment and primary underlay that a fabric adjustment of the lettering gives.
+    void TakeFabricAdjustment(const FabricColumnValues& fabric);
 
     const CColumnValues& Values() const { return m_values; }
     QComboBox& TypeList() const { return *m_type; }

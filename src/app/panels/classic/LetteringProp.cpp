@@ -1,7 +1,7 @@
 #include "app/panels/classic/LetteringProp.h"
 
 #include "app/dialogs/SmallObjectDlgs.h"
-
+#include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
@@ -544,9 +544,19 @@ void CLetteringProp::OpenFabricAdjust()
     if (dialog.m_bUseFabricAdjust && dialog.m_nFabric >= 0 && dialog.m_nLetterRange >= 0) {
         m_values.fabricType = dialog.m_nFabric;
         m_values.sizeRange = dialog.m_nLetterRange;
+        AdjustColumnPageToFabric();
     }
     UpdateData(false);
     SetModified();
+}
+
+void CLetteringProp::AdjustColumnPageToFabric()
+{
+    const std::optional<FabricColumnValues> fabric = FabricColumnAdjustment(m_values.fabricType, m_values.sizeRange);
+    if (!fabric)
+        return;
+    if (auto* columns = dynamic_cast<CColumnProp*>(FindSiblingPage(kColumnPageId, 0, true)))
+        columns->TakeFabricAdjustment(*fabric);
 }
 
 std::vector<COru4PropertyPage*> CLetteringProp::StyledSiblings()

@@ -89,6 +89,8 @@ private:
     void OpenMonogram();
     /// "Fabric Adjust...": the fabric and letter size range the lettering is made for.
     void OpenFabricAdjust();
+    /// The sheet's column page takes the density, width adjustment and underlay of the chosen fabric and size.
+    void AdjustColumnPageToFabric();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
     std::vector<COru4PropertyPage*> StyledSiblings();
     void OpenCodeSheet();
