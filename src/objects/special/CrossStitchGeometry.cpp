@@ -251,15 +251,26 @@ void CCrossStitchWalk::Transform(const CGeneralTransformation& transformation, i
         return CellRange{std::min(c0, c1), std::min(r0, r1), std::max(c0, c1), std::max(r0, r1)};
     };
     if (affine && affine->IsPureTranslation()) {
-        transformation.TransformPoint(first);
-        transformation.TransformPoint(last);
-        const CellRange moved = rangeOf(first, last);
-        const CAffineTransformation cellOffset = [&] {
-            CAffineTransformation offset;
-            offset.Translate((moved.firstColumn - m_range.firstColumn) * w, (moved.firstRow - m_range.firstRow) * h);
-            return offset;
-        }();
-        m_range = moved;
+        // The grid moves by whole cells of its own lattice, which a turned grid lays along its turned sides.
+        const auto moved = [&](CPoint2D corner) {
+            m_gridTransformation.TransformPoint(corner);
+            transformation.TransformPoint(corner);
+            m_gridTransformation.InverseTransform(corner);
+            return corner;
+        };
+        const CellRange range = rangeOf(moved(first), moved(last));
+        const CPoint2D gridOffset(
+            (range.firstColumn - m_range.firstColumn) * w, (range.firstRow - m_range.firstRow) * h);
+        CPoint2D from;
+        CPoint2D to = gridOffset;
+        m_gridTransformation.TransformPoint(from);
+        m_gridTransformation.TransformPoint(to);
+        CAffineTransformation cellOffset;
+        cellOffset.Translate(to.x - from.x, to.y - from.y);
+        // The positions the generator laid move with the cells, so that the stitches mapped from them do too.
+        for (CPoint2D& position : m_generatedPositions)
+            position = position + gridOffset;
+        m_range = range;
         SetOrigin();
         TransformParts(cellOffset);
     } else if (affine && !m_cells.empty() && m_gridTransformation.IsAxisAligned() && affine->IsAxisAligned()
@@ -275,7 +286,6 @@ void CCrossStitchWalk::Transform(const CGeneralTransformation& transformation, i
     } else if (affine) {
         if (!m_cells.empty())
             m_gridTransformation = affine->Multiply(m_gridTransformation);
-        m_generatedPositions.clear();
         InvalidateStitches();
     } else {
         TransformParts(transformation);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -208,6 +209,66 @@ TEST(CrossStitchObject, TranslationMovesTheGridByWholeCellsAndScalingKeepsPainte
     far->Transform(fromOrigin, 0);
     EXPECT_EQ(far->Range(), (CellRange{6, 6, 10, 10}));
     EXPECT_EQ(PaintedCells(*far), 0);
+}
+
+/// How far the sewn stitches of one object lie from the nearest of another's, both ways.
+double FarthestApart(const CCrossStitchWalk& a, const CCrossStitchWalk& b)
+{
+    double farthest = 0;
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (const CExpandedPoint& stitch : from->Stitches()) {
+            if (stitch.GetFunction() != ExpandedFunction::Stitch)
+                continue;
+            double nearest = std::numeric_limits<double>::max();
+            for (const CExpandedPoint& other : to->Stitches())
+                if (other.GetFunction() == ExpandedFunction::Stitch)
+                    nearest = std::min(nearest, stitch.GetPoint2D().Distance(other.GetPoint2D()));
+            farthest = std::max(farthest, nearest);
+        }
+    return farthest;
+}
+
+CPoint2D BoundsCentre(CCrossStitchWalk& object)
+{
+    CRect2D rect;
+    object.GetBoundingRect(rect, 0);
+    return CPoint2D((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+TEST(CrossStitchObject, ATurnedGridKeepsItsStitchesOnItsCellsThroughTurnsMovesAndScalings)
+{
+    RegisterDesignCoreClasses();
+    auto object = Grid(6, 6);
+    object->PaintCell(1, 1, 1);
+    object->PaintCell(4, 3, 1);
+    object->GenerateCrossStitches();
+    CAffineTransformation turn;
+    turn.RotateAbout(30, CPoint2D(50, 50));
+    CAffineTransformation shift;
+    shift.Translate(45, 13);
+    CAffineTransformation grow;
+    grow.ScaleAbout(2, 2, CPoint2D());
+    struct Step {
+        const char* name;
+        const CAffineTransformation* transformation;
+    };
+    for (const Step& step : {Step{"turn", &turn}, Step{"turn again", &turn}, Step{"move", &shift}, Step{"scale", &grow},
+             Step{"turn a third time", &turn}}) {
+        SCOPED_TRACE(step.name);
+        const CPoint2D before = BoundsCentre(*object);
+        object->Transform(*step.transformation, 0);
+        object->GenerateStitches(1);
+        ASSERT_TRUE(object->StitchesValid());
+        std::unique_ptr<COutlines> copy = object->Clone();
+        auto& sewnAfresh = dynamic_cast<CCrossStitchWalk&>(*copy);
+        sewnAfresh.GenerateCrossStitches();
+        EXPECT_LT(FarthestApart(*object, sewnAfresh), 1e-6);
+        if (step.transformation == &shift) {
+            const CPoint2D moved = BoundsCentre(*object) - before;
+            EXPECT_GT(moved.x, 20.0) << "the grid follows the move by whole cells of its turned lattice";
+            EXPECT_LT(moved.Distance(CPoint2D(45, 13)), 20.0);
+        }
+    }
 }
 
 TEST(CrossStitchObject, FloodFillStaysInsideAndCanvasesAreWide)
