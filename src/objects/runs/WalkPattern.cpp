@@ -5,6 +5,7 @@
 #include "objects/runs/SequinObject.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/text/StringTable.h"
 #include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
@@ -159,7 +160,7 @@ void CWalk::ConvertLegacyPattern()
         decorative.m_dTargetX = m_patternWidthPercent;
         decorative.m_dTargetY = m_patternHeightPercent;
         if (m_patternWidthPercent > 0.0)
-            decorative.m_nScalePercent = static_cast<int>(ratio * kPercent * kPercent / m_patternWidthPercent);
+            decorative.m_nScalePercent = TruncateToInt(ratio * kPercent * kPercent / m_patternWidthPercent);
     }
     m_stitchParam.m_nStitchKind = WalkKind::kDecorative;
 }
