@@ -6,6 +6,7 @@
 #include "document/patterns/CustomFactory.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/PatternLibrary.h"
+#include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/vectors/VectorFill.h"
 
@@ -16,7 +17,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -339,28 +342,48 @@ TEST_F(CustomShapesProgram, TheFlyoutShowsTheCategoryUnderThePointerHalfASecondA
     EXPECT_NE(view->GetInputMode(), InputModeCode::kCustomShape) << "closing the flyout chooses nothing";
 }
 
-TEST_F(CustomShapesProgram, ACircleTakesTwoClicksAndBackspaceStepsBackToTheFirst)
+TEST_F(CustomShapesProgram, ACircleTakesTwoClicksBackspaceStepsBackAndTheFillIsRoundAtTheSizeClicked)
 {
     view->StartInputMethod(InputKind::kComplexFill);
     ASSERT_TRUE(ChooseFromFlyout("Shapes", "Circle"));
-    const QPoint centreLeft(200, 300);
+    const QPoint left(200, 300);
     const QPoint right(400, 300);
-    const QPoint side(400, 340);
-    Run(centreLeft,
-        {{Step::Release, centreLeft}, {Step::Move, {500, 300}}, {Step::Press, {500, 300}}, {Step::Release, {500, 300}},
+    // Half the span away from the line of the first two clicks, the third click keeps the circle round.
+    const QPoint side(400, 400);
+    Run(left,
+        {{Step::Release, left}, {Step::Move, {500, 300}}, {Step::Press, {500, 300}}, {Step::Release, {500, 300}},
             {Step::Move, {500, 360}}, {Step::Key, {}, Qt::Key_Backspace}, {Step::Move, right}, {Step::Press, right},
             {Step::Release, right}, {Step::Move, side}, {Step::Press, side}, {Step::Release, side}});
     const std::vector<COutlines*> placed = Objects(Doc());
     ASSERT_EQ(placed.size(), 1u);
-    // The first two clicks span the circle across and the third gives its width; the step back dropped the
-    // second click at 500, so the circle lies centred between 200 and 400, longer along the clicks.
-    const CRect2D box = Bounds(*placed[0]);
-    const CPoint2D a = view->DesignFromDevice(centreLeft.x(), centreLeft.y());
+    ASSERT_EQ(placed[0]->ObjectType(), ObjectTypeCode::kOutlineGroup);
+    // The step back dropped the second click at 500: the circle spans the clicks at 200 and 400.
+    const CPoint2D a = view->DesignFromDevice(left.x(), left.y());
     const CPoint2D b = view->DesignFromDevice(right.x(), right.y());
-    EXPECT_NEAR((box.left + box.right) / 2, (a.x + b.x) / 2, 3);
-    EXPECT_NEAR((box.top + box.bottom) / 2, a.y, 3);
-    EXPECT_LE(box.right, b.x + 3);
-    EXPECT_GT(box.right - box.left, 2 * (box.bottom - box.top));
+    const CPoint2D centre((a.x + b.x) / 2, (a.y + b.y) / 2);
+    const double radius = a.Distance(b) / 2;
+    const CRect2D box = Bounds(*placed[0]);
+    EXPECT_NEAR(box.right - box.left, 2 * radius, 3);
+    EXPECT_NEAR(box.bottom - box.top, 2 * radius, 3);
+
+    auto& fill = dynamic_cast<CDesign&>(*placed[0]);
+    ASSERT_EQ(fill.GetChildCount(), 1);
+    const DigitizePtArray& outline = fill.GetChild(0)->OutlinePoints(1);
+    ASSERT_GT(outline.size(), 16u);
+    for (const DigitizePt& point : outline)
+        EXPECT_NEAR(point.GetPoint().Distance(centre), radius, 0.01 * radius);
+
+    // The rows of the fill reach the circle all round: the farthest stitch in every tenth of a half turn lies on it.
+    constexpr int kSectors = 36;
+    std::vector<double> farthest(kSectors, 0.0);
+    for (const CExpandedPoint& stitch : placed[0]->Stitches()) {
+        const CPoint2D at = stitch.GetPoint2D();
+        const double turn = std::atan2(at.y - centre.y, at.x - centre.x) / (2 * std::numbers::pi) + 0.5;
+        const int sector = std::clamp(static_cast<int>(turn * kSectors), 0, kSectors - 1);
+        farthest[sector] = std::max(farthest[sector], at.Distance(centre));
+    }
+    for (int sector = 0; sector < kSectors; ++sector)
+        EXPECT_NEAR(farthest[sector], radius, 0.02 * radius) << "sector " << sector;
     Screenshot("custom-shape-circle.png");
 }
 

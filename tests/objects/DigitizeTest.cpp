@@ -277,6 +277,44 @@ TEST(Digitize, ClassicCurvePointsBecomeBezierNodes)
     EXPECT_FALSE(o.m_pointObjects.empty());
 }
 
+TEST(Digitize, AClosedOutlineEndingOnACurvePointKeepsItsCurveBackToTheStartWhenRefitted)
+{
+    // A circle of radius 100 drawn as corner, curve, corner, curve: each curve point is the middle of a half
+    // circle, the second one running back to the start.
+    for (const bool closed : {true, false}) {
+        TwoPointObject o;
+        o.m_nDigitizingState = 1;
+        o.m_bClosed = closed ? 1 : 0;
+        o.m_mainPoints.Append({100, 0}, PointKind::Corner);
+        o.m_mainPoints.Append({0, 100}, PointKind::Curve);
+        o.m_mainPoints.Append({-100, 0}, PointKind::Corner);
+        o.m_mainPoints.Append({0, -100}, PointKind::Curve);
+        o.SetDigitizingMode(1, 0.0, 0);
+
+        ASSERT_EQ(o.m_mainPoints.size(), 4u) << closed;
+        EXPECT_EQ(o.m_mainPoints.front()->GetPoint(), CPoint2D(100, 0)) << "the start stays first";
+        const DigitizePoint* last = o.m_mainPoints.back();
+        DigitizePoint* in = nullptr;
+        DigitizePoint* out = nullptr;
+        o.FindAttachedAtPoint(o.m_mainPoints.front(), &in, &out);
+        if (!closed) {
+            EXPECT_EQ(last->GetType(), PointKind::Corner) << "an open outline has no curve after its end";
+            EXPECT_EQ(in, nullptr);
+            continue;
+        }
+        EXPECT_EQ(last->GetType(), PointKind::SmoothBezier);
+        // The closing half circle arrives at the start upwards, along the tangent x = 100.
+        ASSERT_NE(in, nullptr) << "the start takes the closing curve's handle";
+        EXPECT_NEAR(in->GetPoint().x, 100, 1e-6);
+        EXPECT_LT(in->GetPoint().y, 0);
+        DigitizePoint* lastIn = nullptr;
+        DigitizePoint* lastOut = nullptr;
+        o.FindAttachedAtPoint(last, &lastIn, &lastOut);
+        ASSERT_NE(lastOut, nullptr);
+        EXPECT_NEAR(lastOut->GetPoint().y, -100, 1e-6) << "leaving the bottom of the circle horizontally";
+    }
+}
+
 TEST(Digitize, TheClassicFormIsRebuiltWhereThePointsAreKeptNotWhereTheyAreShown)
 {
     TwoPointObject o;

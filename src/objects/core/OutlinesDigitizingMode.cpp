@@ -45,6 +45,15 @@ bool HasAdjacentCurvePoints(const DigitizePointList& list)
     return false;
 }
 
+std::vector<TypedPoint> TypedPointsOf(const DigitizePointList& list)
+{
+    std::vector<TypedPoint> out;
+    out.reserve(list.size());
+    for (const DigitizePoint* p : list)
+        out.push_back({p->GetPoint(), p->GetType()});
+    return out;
+}
+
 std::vector<TypedPoint> Typed(const DigitizePtArray& polyline)
 {
     std::vector<TypedPoint> out;
@@ -142,6 +151,12 @@ void COutlines::UnplacePoints(std::vector<TypedPoint>& points) const
 
 bool COutlines::RefitCurveRuns(DigitizePointList& list)
 {
+    // A closed outline that ends on a curve point curves back to its start: the refit sees that curve only with
+    // the start again at the end, which then gives its incoming handle to the start and goes.
+    const std::vector<TypedPoint> typed = TypedPointsOf(list);
+    const bool closingCurve = m_bClosed && !IsColumnKind(ObjectType()) && CurvesBackToItsStart(typed);
+    if (closingCurve)
+        list.Append(typed[LastOutlineStart(typed)].point, static_cast<short>(PointKind::Corner));
     bool refitted = false;
     std::size_t i = 1;
     while (i < list.size()) {
@@ -217,6 +232,8 @@ bool COutlines::RefitCurveRuns(DigitizePointList& list)
         refitted = true;
         i = after ? static_cast<std::size_t>(list.IndexOf(after)) + 1 : list.size();
     }
+    if (closingCurve)
+        CloseOutline(list, false);
     return refitted;
 }
 
@@ -325,9 +342,7 @@ void COutlines::ConvertLists(int mode, double tolerance)
             = std::any_of(list.begin(), list.end(), [this](DigitizePoint* p) { return FindHandles(p) != nullptr; });
         if (hasHandles)
             continue;
-        std::vector<TypedPoint> points;
-        for (const DigitizePoint* p : list)
-            points.push_back({p->GetPoint(), p->GetType()});
+        std::vector<TypedPoint> points = TypedPointsOf(list);
         // A closed outline that ends on a curve point curves back to its start: the fit sees that curve only
         // with the start again at the end, which then gives its handle to the start and goes.
         const bool closingCurve = m_bClosed && CurvesBackToItsStart(points);
