@@ -49,6 +49,25 @@ int TokenNumber(const std::string& token)
     return LeadingInteger(std::string_view(token).substr(1));
 }
 
+/// No stored grid holds more cells than this; a larger one is damage, and is not given the memory it asks for.
+constexpr std::uint64_t kMostStoredCells = std::uint64_t{1} << 22;
+
+/// How many cells a cell text describes, counting no further than `most`: one for each written cell, n for a run
+/// of n.
+std::uint64_t DescribedCells(const std::string& text, std::uint64_t most)
+{
+    std::uint64_t described = 0;
+    std::string token;
+    std::istringstream words(text);
+    while (described < most && words >> token) {
+        if (token.front() == 'E')
+            ++described;
+        else if (token.front() == 'R')
+            described += static_cast<std::uint64_t>(std::max(TokenNumber(token), 0));
+    }
+    return std::min(described, most);
+}
+
 } // namespace
 
 bool CCrossStitchWalk::IsStorableLeg(const Leg& leg)
@@ -175,9 +194,8 @@ bool CCrossStitchWalk::Serialize(CXArchive& ar)
     SerializeKeyedColours(ar);
     bool loaded = true;
     if (ar.IsStoring() || ar.ObjectBegin("CrossStitchBitmap"))
-        SerializeKeyedCells(ar);
+        loaded = SerializeKeyedCells(ar);
     if (ar.IsLoading()) {
-        loaded = !m_cells.empty() || RowCount() == 0;
         SetOrigin();
         UpdateColorUsage();
     }
@@ -243,21 +261,21 @@ void CCrossStitchWalk::SerializeKeyedColours(CXArchive& ar)
     ar.ObjectEnd();
 }
 
-void CCrossStitchWalk::SerializeKeyedCells(CXArchive& ar)
+bool CCrossStitchWalk::SerializeKeyedCells(CXArchive& ar)
 {
     int version = kCellTextVersion;
     int width = ColumnCount();
     int height = RowCount();
     if (ar.IsStoring()) {
         if (!ar.ObjectBegin("CrossStitchBitmap"))
-            return;
+            return true;
         ar.Attribute("Version", version);
         ar.Attribute("Width", width);
         ar.Attribute("Height", height);
         std::string text = CellText();
         ar.Exchange(text);
         ar.ObjectEnd();
-        return;
+        return true;
     }
     ar.Attribute("Version", version);
     ar.Attribute("Width", width);
@@ -267,13 +285,16 @@ void CCrossStitchWalk::SerializeKeyedCells(CXArchive& ar)
     ar.ObjectEnd();
     m_cells.clear();
     if (version != kCellTextVersion)
-        return;
-    // The text holds at least two characters a cell, so no honest grid is larger than that.
-    const auto cells = static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
-    if (width <= 0 || height <= 0 || cells > text.size() / 2 + 1)
-        return;
+        return false;
+    if (width <= 0 || height <= 0)
+        return true;
+    // An honest text describes every cell of its grid, each written or in a run.
+    const auto cells = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (cells > kMostStoredCells || DescribedCells(text, cells) < cells)
+        return false;
     m_cells.assign(width, std::vector<Cell>(height));
     ReadCellText(text);
+    return true;
 }
 
 std::string CCrossStitchWalk::CellText() const

@@ -215,7 +215,8 @@ private:
     void StoreOldArchive(CArchive& ar, std::uint32_t schema);
     void LoadOldArchive(CArchive& ar, std::uint32_t schema);
     void SerializeKeyedColours(CXArchive& ar);
-    void SerializeKeyedCells(CXArchive& ar);
+    /// False when a stored cell text cannot be read: of an unknown version, or naming more cells than it holds.
+    bool SerializeKeyedCells(CXArchive& ar);
     int PaintAt(EditContext& context, const CPoint2D& position, int tool, int shape, int colour);
     int PaintWithDrag(EditContext& context, const CPoint2D& position, int tool, int colour);
     int PaintFromOutline(EditContext& context, const CPoint2D& position, int tool, int colour);

@@ -174,6 +174,46 @@ TEST(CrossStitchObject, KeepsItsCellsThroughEveryArchive)
     }
 }
 
+TEST(CrossStitchObject, AWideGridWithFewPaintedCellsKeepsThemInTheKeyedForms)
+{
+    RegisterDesignCoreClasses();
+    auto original = Grid(26, 30);
+    original->PaintCell(3, 3, 1);
+    for (const auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        SCOPED_TRACE(form == testing::KeyedForm::Xml ? "xml" : "binary");
+        CCrossStitchWalk copy;
+        testing::KeyedRoundTrip(*original, copy, form);
+        EXPECT_EQ(copy.ColumnCount(), 26);
+        EXPECT_EQ(copy.RowCount(), 30);
+        EXPECT_EQ(copy.CellText(), original->CellText());
+    }
+}
+
+TEST(CrossStitchObject, AKeyedCellTextThatCannotBeReadFailsTheLoading)
+{
+    RegisterDesignCoreClasses();
+    auto original = PaintedSample();
+    original->GenerateCrossStitches();
+    const std::string stored = testing::KeyedXml(*original);
+    struct Damage {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+    for (const Damage& damage : {Damage{"unknown version", "Version=\"1\"", "Version=\"2\""},
+             Damage{"more cells than the text describes", "Width=\"4\"", "Width=\"40000\""}}) {
+        SCOPED_TRACE(damage.name);
+        std::string text = stored;
+        const std::size_t at = text.find(damage.from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string(damage.from).size(), damage.to);
+        CXmlReadArchive xml(text.data(), text.size());
+        ASSERT_TRUE(xml.ObjectBegin("Object"));
+        CCrossStitchWalk copy;
+        EXPECT_FALSE(copy.Serialize(static_cast<CXArchive&>(xml)));
+    }
+}
+
 TEST(CrossStitchObject, TranslationMovesTheGridByWholeCellsAndScalingKeepsPaintedCells)
 {
     struct Move {
