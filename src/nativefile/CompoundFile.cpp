@@ -30,6 +30,22 @@ void InitialiseGsf()
     std::call_once(once, [] { gsf_init(); });
 }
 
+/// The root storage of a compound file over the bytes, which must outlive it; null when they hold none.
+GsfPtr<GsfInfile> OpenRoot(const std::vector<std::uint8_t>& bytes, GsfPtr<GsfInput>& input)
+{
+    InitialiseGsf();
+    if (bytes.empty())
+        return nullptr;
+    input.reset(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
+    if (!input)
+        return nullptr;
+    GError* error = nullptr;
+    GsfPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
+    if (error)
+        g_error_free(error);
+    return root;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> WriteCompoundFile(const CompoundStreams& streams)
@@ -59,16 +75,8 @@ std::vector<std::uint8_t> WriteCompoundFile(const CompoundStreams& streams)
 
 std::optional<CompoundStreams> ReadCompoundFile(const std::vector<std::uint8_t>& bytes)
 {
-    InitialiseGsf();
-    if (bytes.empty())
-        return std::nullopt;
-    GsfPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
-    if (!input)
-        return std::nullopt;
-    GError* error = nullptr;
-    GsfPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
-    if (error)
-        g_error_free(error);
+    GsfPtr<GsfInput> input;
+    GsfPtr<GsfInfile> root = OpenRoot(bytes, input);
     if (!root)
         return std::nullopt;
     CompoundStreams streams;
@@ -88,6 +96,22 @@ std::optional<CompoundStreams> ReadCompoundFile(const std::vector<std::uint8_t>&
         streams.emplace(name, std::move(data));
     }
     return streams;
+}
+
+bool HoldsOnlyStreams(const std::vector<std::uint8_t>& bytes)
+{
+    GsfPtr<GsfInput> input;
+    GsfPtr<GsfInfile> root = OpenRoot(bytes, input);
+    if (!root)
+        return false;
+    const int count = gsf_infile_num_children(root.get());
+    for (int i = 0; i < count; ++i) {
+        GsfPtr<GsfInput> child(gsf_infile_child_by_index(root.get(), i));
+        // A storage answers with its number of children; a stream with -1.
+        if (!child || (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0))
+            return false;
+    }
+    return true;
 }
 
 } // namespace corvantia

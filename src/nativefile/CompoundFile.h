@@ -19,4 +19,8 @@ std::vector<std::uint8_t> WriteCompoundFile(const CompoundStreams& streams);
 /// file holds is refused, so a damaged directory cannot ask for more memory than the file could give.
 std::optional<CompoundStreams> ReadCompoundFile(const std::vector<std::uint8_t>& bytes);
 
+/// Whether the root storage of the compound file at the start of the bytes holds streams only, so that writing
+/// its streams again keeps everything it held; false also when the bytes are no compound file.
+bool HoldsOnlyStreams(const std::vector<std::uint8_t>& bytes);
+
 } // namespace corvantia

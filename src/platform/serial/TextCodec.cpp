@@ -213,4 +213,22 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+std::string Utf8ToCp1252(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t unit : Utf8ToUtf16Replacing(text)) {
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            out.push_back(static_cast<char>(unit));
+            continue;
+        }
+        char byte = '?';
+        for (std::size_t i = 0; i < Cp1252High.size(); ++i)
+            if (Cp1252High[i] != 0 && Cp1252High[i] == unit)
+                byte = static_cast<char>(0x80 + i);
+        out.push_back(byte);
+    }
+    return out;
+}
+
 } // namespace corvantia

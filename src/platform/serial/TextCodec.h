@@ -26,6 +26,9 @@ bool IsWellFormedUtf8(std::string_view text);
 
 /// Text in the Windows-1252 code page, one byte per character, to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
+/// UTF-8 to Windows-1252, one byte per character; a character the code page lacks, and each byte of malformed
+/// text, becomes "?".
+std::string Utf8ToCp1252(std::string_view text);
 
 /// Appends the UTF-8 form of one code point (surrogate values included, as 3 bytes).
 void AppendUtf8(std::string& out, char32_t codePoint);

@@ -1,7 +1,16 @@
 #include "shellext/thumbnail/ShlExtn.h"
 
+#include "platform/text/StringTable.h"
+#include "shellext/ShellTexts.h"
 #include "shellext/design/EmbroideryDesign.h"
+#include "shellext/names/NamSelBase.h"
+#include "shellext/names/NameListsForm.h"
+#include "shellext/sheet/StatusPage.h"
+#include "shellext/status/DesignStatus.h"
 #include "shellext/thumbnail/DesignFileTypes.h"
+
+#include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +47,39 @@ QVector<QRgb> SixteenColors()
 
 CShlExtn::CShlExtn(std::filesystem::path programPath) : m_programPath(std::move(programPath))
 {
+}
+
+CShlExtn::~CShlExtn() = default;
+
+ShellResult CShlExtn::Initialize(std::vector<std::filesystem::path> files)
+{
+    m_selection = std::move(files);
+    return ShellResult::Ok;
+}
+
+ShellResult CShlExtn::AddPages(const AddPageFunction& addPage)
+{
+    if (m_selection.size() != 1 || !addPage)
+        return ShellResult::Ok;
+    RegisterShellTexts();
+    const std::filesystem::path& file = m_selection.front();
+    m_fileName = file.string();
+    const std::string extension = file.extension().string();
+    m_extension = extension.empty() ? std::string() : extension.substr(1);
+    DesignStatusFound found = FindDesignStatus(file);
+    m_status = std::move(found.record);
+    if (!m_status)
+        return ShellResult::Ok;
+    const QString statusTitle = QString::fromStdString(LookupText(ShellText::kDesignStatus));
+    if (!addPage(std::make_unique<CStatusPage>(file, m_status.get(), PointsPerUnit()), statusTitle)
+        || !found.groupNames)
+        return ShellResult::Ok;
+    auto handler = std::make_unique<CNamSelBase>(file);
+    auto page = std::make_unique<CNameListsForm>();
+    handler->InitDialog(page.get());
+    if (addPage(std::move(page), QString::fromStdString(LookupText(ShellText::kGroupNames))))
+        m_groupNames = std::move(handler);
+    return ShellResult::Ok;
 }
 
 ShellResult CShlExtn::InitializeWithStream(std::vector<std::uint8_t> bytes, const std::string& name)

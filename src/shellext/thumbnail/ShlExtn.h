@@ -4,10 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QString;
+class QWidget;
+
 namespace corvantia::shellext {
+
+class CNamSelBase;
+class IDesignStatus;
 
 /// How a call of the shell extension object ended.
 enum class ShellResult {
@@ -28,8 +36,11 @@ struct IconLocation {
     unsigned flags = 0;
 };
 
-/// The file manager's object of one design file: its thumbnail and its icon. It is initialised with the file's
-/// bytes and name, then asked once.
+/// Hands a property page and its title to the sheet; false when the sheet refuses it, which then destroys it.
+using AddPageFunction = std::function<bool(std::unique_ptr<QWidget> page, const QString& title)>;
+
+/// The file manager's object of one design file: its thumbnail and its icon, or the pages of its property sheet.
+/// It is initialised with the file's bytes and name, or with the files chosen for the sheet, then asked once.
 class CShlExtn {
 public:
     /// Icon flags: one icon per file, never cached; the location names no icon file.
@@ -43,6 +54,9 @@ public:
     static constexpr int IconColors = 16;
 
     explicit CShlExtn(std::filesystem::path programPath = {});
+    ~CShlExtn();
+    CShlExtn(const CShlExtn&) = delete;
+    CShlExtn& operator=(const CShlExtn&) = delete;
 
     /// Takes the file: a native file's stored picture is prepared, any other file's bytes are kept for rendering.
     ShellResult InitializeWithStream(std::vector<std::uint8_t> bytes, const std::string& name);
@@ -52,6 +66,16 @@ public:
     ShellResult GetIconLocation(IconLocation& where);
     /// The icon built from the side file; null until built.
     const QImage& Icon() const { return m_icon; }
+    /// Keeps the files chosen for the property sheet.
+    ShellResult Initialize(std::vector<std::filesystem::path> files);
+    /// For exactly one chosen file with stored statistics: the "Design Status" page, and the "Group Names" page
+    /// when the file carries group names. Ok in every case.
+    ShellResult AddPages(const AddPageFunction& addPage);
+    /// The statistics the sheet found, or null.
+    const IDesignStatus* StatusRecord() const { return m_status.get(); }
+    /// The handler of the group names page, once that page was added.
+    CNamSelBase* GroupNamesHandler() const { return m_groupNames.get(); }
+
     /// The file's name, empty before initialisation.
     const std::string& GetPath() const { return m_fileName; }
     int TypeCode() const { return m_typeCode; }
@@ -74,6 +98,9 @@ private:
     QImage m_thumbnail;
     bool m_alpha = false;
     QImage m_icon;
+    std::vector<std::filesystem::path> m_selection;
+    std::unique_ptr<IDesignStatus> m_status;
+    std::unique_ptr<CNamSelBase> m_groupNames;
 };
 
 } // namespace corvantia::shellext
