@@ -3,6 +3,12 @@
 #include "app/dialogs/FabricStylesSelectionDlg.h"
 #include "app/dialogs/SelectNameDlg.h"
 #include "app/shell/UserStylesCommand.h"
+#include "fillengine/params/StitchParams.h"
+#include "objects/FakePatternLibrary.h"
+#include "objects/columns/Column.h"
+#include "objects/core/design/Design.h"
+#include "objects/runs/Manual.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
@@ -47,6 +53,41 @@ QPushButton* Button(QWidget& dialog, const char* text)
         if (button->text() == text)
             return button;
     return nullptr;
+}
+
+/// The decorative stitch of the columns below: one zigzag of four teeth.
+testing::FakePattern::Objects Zigzag()
+{
+    testing::FakePattern::Objects objects;
+    auto zigzag = std::make_unique<CManual>();
+    for (int i = 0; i <= 4; ++i)
+        zigzag->CalcWireframeAt(CPoint2D(15.0 * i, (i % 2) * 30.0), 2);
+    objects.push_back(std::move(zigzag));
+    return objects;
+}
+
+/// A straight column 40 mm long and 12 mm wide laying the zigzag along its rows.
+std::unique_ptr<CColumn1> ZigzagColumn()
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (double x = 0.0; x <= 400.0; x += 100.0) {
+        column->m_rail1Points.Append(CPoint2D(x, 0.0), 2);
+        column->m_rail2Points.Append(CPoint2D(x, 120.0), 2);
+    }
+    column->m_stitchParam.m_nStitchKind = 6;
+    column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    column->m_pDecorativeParams->m_strDecorativePattern = "Zigzag";
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+    return column;
+}
+
+std::vector<CPoint2D> NeedlePoints(const COutlines& object)
+{
+    std::vector<CPoint2D> points;
+    for (const CExpandedPoint& stitch : object.Stitches())
+        points.push_back(stitch.GetPoint2D());
+    return points;
 }
 
 class UserStylesProgram : public NewDesignProgram {
@@ -126,6 +167,46 @@ TEST_F(UserStylesProgram, TheSelectedOutlinesTakeTheStyleInOneStepAndTheDefaults
     EXPECT_EQ(DefaultTrim(), before);
     EXPECT_FALSE(ApplyUserStyle(Doc(), "Missing", true, true)) << "a style that cannot be read changes nothing";
     EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+}
+
+TEST_F(UserStylesProgram, AStyleThatLaysItsPatternAlongTheEdgesMakesAPatternedColumnACustomEdgeFillInOneStep)
+{
+    testing::FakePatternLibrary library;
+    library.Add(2, "Zigzag", Zigzag);
+    {
+        CStyleDefaults style;
+        CStyleDefaults& fill = *style.CreateGroupStyle("Fill");
+        fill.Params.MainFill.StitchType = CSGFillParams::kDecorative;
+        fill.GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
+        fill.GetFillDecorativeParams()->m_nSubType = CDecorativeParams::kEdgeFillSubType;
+        ASSERT_TRUE(style.SaveSubStylesFile("Along The Edges"));
+    }
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(ZigzagColumn());
+    Doc().InsertDesign(true, std::move(made));
+    CColumn* column = First<CColumn>();
+    ASSERT_NE(column, nullptr);
+    const std::vector<CPoint2D> alongTheRows = NeedlePoints(*column);
+    Doc().Selection() = {column};
+    const int steps = Doc().GetUndoCount();
+
+    ASSERT_TRUE(ApplyUserStyle(Doc(), "Along The Edges", true, false));
+    EXPECT_EQ(Doc().GetUndoCount(), steps + 1);
+    column = First<CColumn>();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, 7);
+    EXPECT_EQ(column->m_pDecorativeParams->m_nSubType, CDecorativeParams::kEdgeFillSubType);
+    const std::vector<CPoint2D> alongTheEdges = NeedlePoints(*column);
+    EXPECT_GT(alongTheEdges.size(), 20u);
+    EXPECT_NE(alongTheEdges, alongTheRows);
+
+    Doc().Undo();
+    column = First<CColumn>();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, 6);
+    EXPECT_EQ(NeedlePoints(*column), alongTheRows);
+    Doc().Redo();
+    column = First<CColumn>();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, 7);
+    EXPECT_EQ(NeedlePoints(*column), alongTheEdges);
 }
 
 TEST_F(UserStylesProgram, AStyleCreatedOnItsSheetIsStoredAndListedAfterARestart)

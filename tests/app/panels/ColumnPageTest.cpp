@@ -14,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/units/Measurements.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 
 #include <QComboBox>
@@ -91,6 +92,7 @@ protected:
         }
         return prepared;
     }
+    COutlines& FirstColumn() { return *document.GetDesign(0)->GetChild(0); }
     static CColumnProp& Page(const PreparedPageSet& prepared)
     {
         return static_cast<CColumnProp&>(*prepared.pages.front());
@@ -169,6 +171,33 @@ TEST_F(ColumnPage, EStitchHidesTheUnderlaysAndStoresNone)
     EXPECT_EQ(column->m_stitchParam.m_nUnderlay1Type, -1);
     EXPECT_EQ(column->m_stitchParam.m_nUnderlay2Type, -1);
     EXPECT_EQ(column->m_stitchParam.m_bAutoDensity, 0);
+}
+
+TEST_F(ColumnPage, CustomEdgeFillLaysAPatternedColumnsPatternAlongItsEdgesAndItsStyleSaysSo)
+{
+    CColumn1* column = Add(Column(4.0));
+    column->m_stitchParam.m_nStitchKind = ColumnStitch::kCustomEStitch;
+    column->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    column->m_pDecorativeParams->m_strDecorativePattern = "Bead";
+    column->GenerateStitches(1);
+    document.Selection() = {column};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    EXPECT_EQ(Page(prepared).TypeList().currentText(), "Custom E Stitch");
+    Choose(Page(prepared).TypeList(), "Custom Edge Fill");
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    const CDecorativeParams& styled = *column->Style().GetFillDecorativeParams();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, ColumnStitch::kCustomEdgeFill);
+    EXPECT_EQ(styled.m_nSubType, CDecorativeParams::kEdgeFillSubType) << "the style's \"StitchMode\" is EdgeFill";
+    EXPECT_EQ(styled.m_strDecorativePattern, "Bead");
+
+    // Read back from its style, as every later step does, the column stays an edge fill.
+    column->GetParamsRecord(column->Style(), column->ObjectType(), 0, 0);
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, ColumnStitch::kCustomEdgeFill);
+    document.Undo();
+    EXPECT_EQ(FirstColumn().m_stitchParam.m_nStitchKind, ColumnStitch::kCustomEStitch);
+    EXPECT_EQ(FirstColumn().Style().GetFillDecorativeParams()->m_nSubType, CDecorativeParams::kFillSubType);
+    document.Redo();
+    EXPECT_EQ(FirstColumn().m_stitchParam.m_nStitchKind, ColumnStitch::kCustomEdgeFill);
 }
 
 TEST_F(ColumnPage, PartitionSequencesFollowTheCount)
