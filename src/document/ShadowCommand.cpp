@@ -439,12 +439,12 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
 
     // The copies are made, and the fill built, before the design changes: a fill that cannot be made leaves it
     // as it was.
+    // Where the objects change colour, their copies are parted by a trim.
     ObjectList copies;
-    int trims = 0;
     const bool loneLettering = selection.size() == 1 && selection.front()->ObjectType() == ObjectTypeCode::kLettering;
     for (COutlines* object : gathered.objects) {
         if (object->ObjectType() == ObjectTypeCode::kColorChange) {
-            ++trims;
+            copies.push_back(std::make_unique<CTrim>(false, nullptr));
             continue;
         }
         copies.push_back(ShiftedCopy(*object, colour, offset));
@@ -457,7 +457,8 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
         Link(*fill, *record, true);
         std::vector<COutlines*> shadowObjects;
         for (const auto& copy : copies)
-            shadowObjects.push_back(copy.get());
+            if (copy->ObjectType() != ObjectTypeCode::kTrim)
+                shadowObjects.push_back(copy.get());
         std::vector<COutlines*> tops;
         for (COutlines* object : gathered.objects)
             if (object->ObjectType() != ObjectTypeCode::kColorChange)
@@ -488,9 +489,11 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
         results.push_back(fill.get());
         container.InsertChild(at, std::move(fill));
     } else {
-        for (int i = 0; i < trims; ++i)
-            container.InsertChild(at++, std::make_unique<CTrim>(false, nullptr));
         for (auto& copy : copies) {
+            if (copy->ObjectType() == ObjectTypeCode::kTrim) {
+                container.InsertChild(at++, std::move(copy));
+                continue;
+            }
             Link(*copy, *record, true);
             results.push_back(copy.get());
             container.InsertChild(at++, std::move(copy));

@@ -15,6 +15,7 @@
 #include "objects/fills/FillChecks.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/ShadowFill.h"
+#include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Walk.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Prompts.h"
@@ -132,6 +133,27 @@ TEST(Shadow, SatinCopiesLieBelowAndRightAndSewFirstAsOneUndoStep)
     document.Undo();
     ASSERT_EQ(shadowed.Design().GetChildCount(), 1);
     EXPECT_EQ(shadowed.Design().GetChild(0)->GetShadowParams(), nullptr);
+}
+
+TEST(Shadow, SatinCopiesKeepATrimWhereTheirObjectsChangeColour)
+{
+    std::vector<std::unique_ptr<COutlines>> objects;
+    objects.push_back(Walk({{0, 0}, {200, 0}}));
+    objects.push_back(std::make_unique<CColorChange>());
+    objects.push_back(Walk({{0, 300}, {200, 300}}));
+    ShadowDocument shadowed(std::move(objects));
+    ShadowChoices choices = LoadShadowChoices(shadowed.document);
+    choices.stitchType = ShadowChoices::kSatin;
+    choices.stitchTop = 1;
+    ASSERT_TRUE(CreateShadow(shadowed.document, choices));
+    std::vector<int> order;
+    for (const auto& child : shadowed.Design().Children())
+        order.push_back(static_cast<int>(child->ObjectType()));
+    const int walk = static_cast<int>(ObjectTypeCode::kWalk);
+    const int trim = static_cast<int>(ObjectTypeCode::kTrim);
+    const int change = static_cast<int>(ObjectTypeCode::kColorChange);
+    EXPECT_EQ(order, (std::vector<int>{walk, trim, walk, walk, change, walk}))
+        << "the copies sew first, parted where their objects are";
 }
 
 TEST(Shadow, AFillShadowIsOneShadowFillSewnBeforeWhatCastsIt)
