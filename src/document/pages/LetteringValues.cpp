@@ -78,6 +78,8 @@ void CLetteringValues::LoadFromDefaults(const CPrjDefaults& defaults)
     wordSpace = p.WordSpace;
     useDefaultWordSpace = p.UseDefaultWordSpace;
     autoBorders = p.LetterParams.AutoBorders.Enabled;
+    autoBorderParams = p.LetterParams.AutoBorders;
+    autoBorderParamsEdited = false;
     monogram = p.ModeEnabled;
     monogramHeights = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
     monogramDensities = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};
@@ -123,6 +125,10 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
     MergeNear(wordSpace, p.WordSpace, 0.0, merge);
     Merge(useDefaultWordSpace, static_cast<int>(p.UseDefaultWordSpace), kMixedCheck, merge);
     Merge(autoBorders, static_cast<int>(p.LetterParams.AutoBorders.Enabled), kMixedCheck, merge);
+    if (!merge) {
+        autoBorderParams = p.LetterParams.AutoBorders;
+        autoBorderParamsEdited = false;
+    }
     Merge(monogram, static_cast<int>(p.ModeEnabled), kMixedCheck, merge);
     const double heights[] = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
     const double densities[] = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};
@@ -190,6 +196,8 @@ void CLetteringValues::StoreToDefaults(CPrjDefaults& defaults) const
     StoreUnlessMixed(p.AutoKernSpace, autoKernSpace, kMixed);
     StoreUnlessMixed(p.WordSpace, wordSpace, kMixed);
     StoreUnlessMixed(p.UseDefaultWordSpace, useDefaultWordSpace, kMixedCheck);
+    if (autoBorderParamsEdited)
+        p.LetterParams.AutoBorders = autoBorderParams;
     StoreUnlessMixed(p.LetterParams.AutoBorders.Enabled, autoBorders, kMixedCheck);
     StoreUnlessMixed(p.ModeEnabled, monogram, kMixedCheck);
     double* heights[] = {&p.FirstLetterHeight, &p.MiddleLetterHeight, &p.LastLetterHeight};
@@ -234,7 +242,7 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     lettering.SetUseDefaultWordSpace(p.UseDefaultWordSpace != 0);
     lettering.Params().AutoKern = p.AutoKern;
     lettering.Params().AutoKernSpace = p.AutoKernSpace;
-    lettering.Params().LetterParams.AutoBorders.Enabled = p.LetterParams.AutoBorders.Enabled;
+    lettering.Params().LetterParams.AutoBorders = p.LetterParams.AutoBorders;
     lettering.Params().ModeEnabled = p.ModeEnabled;
     const double heights[] = {p.FirstLetterHeight, p.MiddleLetterHeight, p.LastLetterHeight};
     const double densities[] = {p.FirstLetterDensity, p.MiddleLetterDensity, p.LastLetterDensity};

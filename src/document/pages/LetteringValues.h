@@ -112,6 +112,10 @@ public:
     double wordSpace = 60.0;
     int useDefaultWordSpace = 1;
     int autoBorders = 0;
+    /// The automatic border parameters as loaded (from the defaults or the first lettering); they are stored whole
+    /// only once the border dialog has changed them, so that letterings of a selection keep their own otherwise.
+    CAutoBorderParams autoBorderParams;
+    bool autoBorderParamsEdited = false;
     int monogram = 0;
     /// The heights and densities of the first, middle and last letter of a monogram; mixed as kMixed.
     std::array<double, 3> monogramHeights{254.0, 254.0, 254.0};

@@ -5,6 +5,7 @@
 #include "app/panels/LetterGroupNamesPage.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/classic/AutoBorderParamDlg.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringProp.h"
@@ -16,6 +17,7 @@
 #include "document/DocumentClasses.h"
 #include "document/UpdateHints.h"
 #include "document/pages/PageContext.h"
+#include "generator/params/ObjectTypeCodes.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
@@ -572,6 +574,221 @@ TEST_F(LetteringPageProgram, TheGroupNamesPageEditsTheNamesAndAChosenNameBecomes
     EXPECT_EQ(names().OutputType, CGroupNamesParams::kSeparateFiles);
     Save(*view, "group-names-page-view.png");
     sheet->hide();
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The dialog of the automatic borders on its own, as the lettering page opens it.
+class AutoBorderDialog : public LetteringPageProgram {
+protected:
+    static bool Shown(QWidget& row) { return row.isVisibleTo(row.window()); }
+    /// The edit's row, which is shown and hidden as one.
+    static QWidget& Row(QLineEdit& edit) { return *edit.parentWidget(); }
+    void Choose(CAutoBorderParamDlg& dialog, int kind)
+    {
+        dialog.KindBox().setCurrentIndex(kind);
+        emit dialog.KindBox().activated(kind);
+    }
+};
+
+TEST_F(AutoBorderDialog, TheKindShowsItsValuesAndAppliqueLeavesTheLettersUnsewnUntilAnotherKind)
+{
+    CAutoBorderParamDlg dialog(view);
+    dialog.LoadFromParams(CAutoBorderParams());
+    dialog.show();
+    QTest::qWait(20);
+    // kind: column width, density, stitch length shown
+    const struct {
+        int kind;
+        bool width, density, length, underlay;
+    } cases[] = {
+        {CAutoBorderParamDlg::kSatin, true, true, false, true},
+        {CAutoBorderParamDlg::kWalkNormal, false, false, true, false},
+        {CAutoBorderParamDlg::kWalkBean, false, false, true, false},
+        {CAutoBorderParamDlg::kApplique, false, false, false, false},
+        {CAutoBorderParamDlg::kTackle, false, false, true, true},
+    };
+    // A zigzag underlay shows its width and density, not its stitch length.
+    dialog.UnderlayBox().setCurrentIndex(1);
+    emit dialog.UnderlayBox().activated(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Choose(dialog, c.kind);
+        EXPECT_EQ(Shown(Row(dialog.ColumnWidthEdit())), c.width);
+        EXPECT_EQ(Shown(Row(dialog.DensityEdit())), c.density);
+        EXPECT_EQ(Shown(Row(dialog.StitchLengthEdit())), c.length);
+        EXPECT_EQ(Shown(Row(dialog.UnderlayDensityEdit())), c.underlay);
+        EXPECT_EQ(Shown(Row(dialog.UnderlayWidthEdit())), c.underlay);
+        EXPECT_FALSE(Shown(Row(dialog.UnderlayLengthEdit())));
+        if (c.kind == CAutoBorderParamDlg::kApplique)
+            Save(dialog, "auto-border-applique.png");
+    }
+    Choose(dialog, CAutoBorderParamDlg::kSatin);
+    Save(dialog, "auto-border-satin.png");
+
+    // Applique clears "Stitch Letters"; leaving it gives back what the user had.
+    EXPECT_TRUE(dialog.StitchLettersCheck().isChecked());
+    Choose(dialog, CAutoBorderParamDlg::kApplique);
+    EXPECT_FALSE(dialog.StitchLettersCheck().isChecked());
+    Choose(dialog, CAutoBorderParamDlg::kSatin);
+    EXPECT_TRUE(dialog.StitchLettersCheck().isChecked());
+    dialog.StitchLettersCheck().setChecked(false);
+    Choose(dialog, CAutoBorderParamDlg::kApplique);
+    Choose(dialog, CAutoBorderParamDlg::kWalkBean);
+    EXPECT_FALSE(dialog.StitchLettersCheck().isChecked());
+    dialog.hide();
+}
+
+TEST_F(AutoBorderDialog, ValuesGoToTheParametersInPointsAndAMixedUnderlayIsNotStored)
+{
+    const CMeasurements& units = CurrentHost().Units();
+    CAutoBorderParams params;
+    params.StitchParams.m_nUnderlay1Type = UnderlayType::kEdgeWalk;
+    params.StitchType = WalkKind::kBean;
+    CAutoBorderParamDlg dialog(view);
+    dialog.LoadFromParams(params);
+    EXPECT_EQ(dialog.KindBox().currentIndex(), CAutoBorderParamDlg::kWalkBean);
+    EXPECT_EQ(dialog.UnderlayBox().currentText(), "Edge Walk");
+    dialog.KindBox().setCurrentIndex(CAutoBorderParamDlg::kSatin);
+    emit dialog.KindBox().activated(CAutoBorderParamDlg::kSatin);
+    dialog.ColumnWidthEdit().setText(QString::number(units.FromPoints(PV_COLUMN_WIDTH, 40.0, nullptr, false)));
+    dialog.DensityEdit().setText(QString::number(units.FromPoints(PV_DENSITY, 3.5, nullptr, false)));
+    dialog.UnderlayBox().setCurrentIndex(4); // (No Underlay)
+    dialog.BordersLastCheck().setChecked(true);
+    dialog.ColorChangeCheck().setChecked(true);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    CAutoBorderParams stored;
+    dialog.StoreToParams(stored);
+    EXPECT_EQ(stored.StitchType, CAutoBorderParams::kSatinBorder);
+    EXPECT_NEAR(stored.Width, 40.0, 1e-6);
+    EXPECT_NEAR(stored.StitchParams.m_dDensity, 3.5, 1e-6);
+    EXPECT_EQ(stored.StitchParams.m_nUnderlay1Type, UnderlayType::kNone) << "(No Underlay) is stored as none";
+    EXPECT_EQ(stored.StitchBordersLast, 1);
+    EXPECT_EQ(stored.AddColorChange, 1);
+    EXPECT_EQ(stored.StitchLetters, 1);
+
+    // An underlay that differs among the letterings shows no entry and stays as each had it.
+    CAutoBorderParams mixed;
+    mixed.StitchParams.m_nUnderlay1Type = -2;
+    dialog.LoadFromParams(mixed);
+    EXPECT_EQ(dialog.UnderlayBox().currentIndex(), -1);
+    CAutoBorderParams kept;
+    kept.StitchParams.m_nUnderlay1Type = UnderlayType::kCentreWalk;
+    dialog.StoreToParams(kept);
+    EXPECT_EQ(kept.StitchParams.m_nUnderlay1Type, UnderlayType::kCentreWalk);
+
+    // Values outside their limits keep the dialog open.
+    dialog.LoadFromParams(CAutoBorderParams());
+    dialog.ColumnWidthEdit().setText("128");
+    dialog.setResult(QDialog::Rejected);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(prompts.messages.back(), "Please enter a number between 0 and 127.");
+}
+
+// "Properties..." opens the column pages on the border's own defaults; what is changed there stays for the next
+// time and goes to the parameters, and a tackle border comes back as tackle.
+TEST_F(AutoBorderDialog, PropertiesEditTheBordersOwnDefaultsKeptAcrossOpenings)
+{
+    RegisterClassicPages();
+    const CMeasurements& units = CurrentHost().Units();
+    CAutoBorderParamDlg dialog(view);
+    dialog.SetDocument(&Doc());
+    dialog.LoadFromParams(CAutoBorderParams());
+    dialog.KindBox().setCurrentIndex(CAutoBorderParamDlg::kTackle);
+    emit dialog.KindBox().activated(CAutoBorderParamDlg::kTackle);
+    std::vector<QString> seenDensity;
+    std::vector<QString> seenType;
+    const auto answerPages = [&](const QString& density) {
+        QTimer::singleShot(150, [&, density] {
+            auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < sheet->PageCount(); ++i)
+                if (auto* column = dynamic_cast<CColumnProp*>(sheet->Page(i))) {
+                    sheet->SetActivePage(i);
+                    seenDensity.push_back(column->DensityEdit().text());
+                    seenType.push_back(column->TypeList().currentText());
+                    if (!density.isEmpty()) {
+                        column->DensityEdit().selectAll();
+                        QTest::keyClicks(&column->DensityEdit(), density);
+                    }
+                    Save(*sheet, "auto-border-properties.png");
+                }
+            sheet->accept();
+        });
+    };
+    const QString edited = QString::number(units.FromPoints(PV_DENSITY, 6.0, nullptr, false));
+    answerPages(edited);
+    dialog.PropertiesButton().click();
+    answerPages(QString());
+    dialog.PropertiesButton().click();
+    ASSERT_EQ(seenDensity.size(), 2u);
+    EXPECT_EQ(seenType[0], "Tackle");
+    EXPECT_EQ(seenDensity[1], edited) << "the second opening shows the first one's edit";
+    EXPECT_EQ(dialog.KindBox().currentIndex(), CAutoBorderParamDlg::kTackle);
+    EXPECT_NEAR(units.ToPoints(PV_DENSITY, dialog.DensityEdit().text().toDouble()), 6.0, 1e-6);
+    CAutoBorderParams stored;
+    dialog.StoreToParams(stored);
+    ASSERT_NE(stored.BorderDefaults, nullptr) << "the border's defaults go with the parameters";
+    EXPECT_EQ(stored.StitchType, ColumnKind::kTackle);
+    EXPECT_NEAR(stored.StitchParams.m_dDensity, 6.0, 1e-6);
+    ResetPageContext();
+}
+
+// The lettering page switches the borders on and gives the lettering what its dialog set.
+TEST_F(AutoBorderDialog, TheLetteringPageGivesTheLetteringItsBorders)
+{
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        page->TextEdit().setPlainText("ABC");
+        page->AutoBordersCheck().click();
+        QTimer::singleShot(100, [&] {
+            auto* dialog = dynamic_cast<CAutoBorderParamDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->KindBox().setCurrentIndex(CAutoBorderParamDlg::kWalkBean);
+            emit dialog->KindBox().activated(CAutoBorderParamDlg::kWalkBean);
+            dialog->StitchLengthEdit().setText(
+                QString::number(CurrentHost().Units().FromPoints(PV_STITCH_LEN, 30.0, nullptr, false)));
+            dialog->accept();
+        });
+        page->AutoBordersButton().click();
+        Save(*QApplication::activeModalWidget(), "lettering-page-auto-borders.png");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(600);
+    ASSERT_TRUE(shown);
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    const CAutoBorderParams& borders = lettering->Params().LetterParams.AutoBorders;
+    EXPECT_EQ(borders.Enabled, 1);
+    EXPECT_EQ(borders.StitchType, WalkKind::kBean);
+    EXPECT_NEAR(borders.StitchParams.m_dStitchLength, 30.0, 1e-6);
+
+    // They stay through saving and opening.
+    const auto path = std::filesystem::temp_directory_path() / "auto-borders.ziv";
+    ASSERT_TRUE(Doc().SaveToPath(path));
+    CShellDocument* opened = app.OpenDocumentFile(path.string());
+    ASSERT_NE(opened, nullptr);
+    auto& reopened = static_cast<CDesignDocument*>(opened)->Document();
+    const CDesign& read = *reopened.GetDesign(reopened.GetDesignCount() - 1);
+    ASSERT_EQ(read.GetChildCount(), 1);
+    const auto* readLettering = dynamic_cast<const CLettering*>(read.Children()[0].get());
+    ASSERT_NE(readLettering, nullptr);
+    EXPECT_EQ(readLettering->Params().LetterParams.AutoBorders.StitchType, WalkKind::kBean);
+    EXPECT_EQ(readLettering->Params().LetterParams.AutoBorders.Enabled, 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/panels/classic/LetteringProp.h"
 
 #include "app/dialogs/SmallObjectDlgs.h"
+#include "app/panels/classic/AutoBorderParamDlg.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
@@ -287,6 +288,16 @@ QWidget* CLetteringProp::BuildOrderGroup()
         ShowMonogramButton();
     });
     connect(m_monogramSizes, &QPushButton::clicked, this, [this] { OpenMonogram(); });
+    auto* bordersRow = new QHBoxLayout;
+    m_autoBordersOn = new CClassicCheckBox("Auto Borders On", group);
+    m_autoBorders = new QPushButton("...", group);
+    bordersRow->addWidget(m_autoBordersOn);
+    bordersRow->addWidget(m_autoBorders);
+    bordersRow->addStretch();
+    layout->addLayout(bordersRow);
+    connect(m_autoBordersOn, &QCheckBox::clicked, this,
+        [this] { m_values.autoBorders = OnCheckBoxClicked(*m_autoBordersOn); });
+    connect(m_autoBorders, &QPushButton::clicked, this, [this] { OpenAutoBorders(); });
     return group;
 }
 
@@ -502,6 +513,11 @@ QCheckBox& CLetteringProp::MonogramCheck() const
     return *m_monogram;
 }
 
+QCheckBox& CLetteringProp::AutoBordersCheck() const
+{
+    return *m_autoBordersOn;
+}
+
 void CLetteringProp::ShowMonogramButton()
 {
     m_monogramSizes->setEnabled(m_values.monogram == 1 || m_values.alphabetMonogram != 0);
@@ -547,6 +563,24 @@ void CLetteringProp::OpenFabricAdjust()
         AdjustColumnPageToFabric();
     }
     UpdateData(false);
+    SetModified();
+}
+
+void CLetteringProp::OpenAutoBorders()
+{
+    if (!UpdateData(true))
+        return;
+    CAutoBorderParamDlg dialog(this);
+    dialog.SetDocument(PageContext().document);
+    dialog.LoadFromParams(m_values.autoBorderParams);
+    // The dialog's own pages set the page context for themselves; the lettering page's comes back afterwards.
+    PushPageContext();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    PopPageContext();
+    if (!accepted)
+        return;
+    dialog.StoreToParams(m_values.autoBorderParams);
+    m_values.autoBorderParamsEdited = true;
     SetModified();
 }
 
@@ -699,6 +733,7 @@ bool CLetteringProp::UpdateData(bool save)
         }
         SetCheckState(*m_monogram, v.monogram);
         ShowMonogramButton();
+        SetCheckState(*m_autoBordersOn, v.autoBorders);
         SetCheckState(*m_groupNamesOn, v.groupNamesOn);
         ShowGroupNames();
         ShowAlphabetKind();
@@ -729,6 +764,7 @@ bool CLetteringProp::UpdateData(bool save)
         if (group->checkedId() != -1)
             *value = group->checkedId();
     read.monogram = CheckState(*m_monogram);
+    read.autoBorders = CheckState(*m_autoBordersOn);
     if (m_groupNamesOn->isEnabled())
         read.groupNamesOn = CheckState(*m_groupNamesOn) == 1 ? 1 : 0;
     read.bold = m_bold->isChecked();

@@ -58,6 +58,8 @@ public:
     QCheckBox& MonogramCheck() const;
     QPushButton& MonogramButton() const { return *m_monogramSizes; }
     QPushButton& FabricAdjustButton() const { return *m_fabricAdjust; }
+    QCheckBox& AutoBordersCheck() const;
+    QPushButton& AutoBordersButton() const { return *m_autoBorders; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
     void InsertSpecialCharacter(char16_t code);
 
@@ -91,6 +93,8 @@ private:
     void OpenFabricAdjust();
     /// The sheet's column page takes the density, width adjustment and underlay of the chosen fabric and size.
     void AdjustColumnPageToFabric();
+    /// "..." beside "Auto Borders On": the kind, size and underlay of the borders round the letters.
+    void OpenAutoBorders();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
     std::vector<COru4PropertyPage*> StyledSiblings();
     void OpenCodeSheet();
@@ -120,6 +124,8 @@ private:
     QPushButton* m_fabricAdjust = nullptr;
     CClassicCheckBox* m_groupNamesOn = nullptr;
     QPushButton* m_groupNames = nullptr;
+    CClassicCheckBox* m_autoBordersOn = nullptr;
+    QPushButton* m_autoBorders = nullptr;
 };
 
 /// The "Spacing" dialog of the lettering page: line, horizontal and vertical spacing, automatic kerning with
