@@ -345,6 +345,37 @@ TEST_F(Letterings, LettersOfTheOldestFormComeFromTheAlpMap)
     ClearAlpAlphabetMap();
 }
 
+// The characters of an alphabet of the oldest form are bytes of the Windows code page: the byte 0x80 is the euro
+// sign, listed and sewn as U+20AC.
+TEST_F(Letterings, OldestFormCharactersAreThoseOfTheWindowsCodePage)
+{
+    using R = AlpRecord;
+    AlpFixture alphabet;
+    alphabet.firstCode = 0x80;
+    alphabet.letters = {
+        {R::Move(1, 0, 0), R::Move(1, 300, 1000), R::Move(1, 300, -1000), R::Move(1, -500, 400)},
+    };
+    const std::vector<std::uint8_t> image = alphabet.Bytes();
+    const AlpMemoryFile file{"A1.alp", image.data(), image.size()};
+    ClearAlpAlphabetMap();
+    FillAlpAlphabetMap(nullptr, {&file, 1});
+
+    CAlphabetIdentifier block;
+    block.AlphabetType = CAlphabetMap::oldestType;
+    CAlphabetOFA opened;
+    ASSERT_TRUE(opened.Load(block.AlphabetName, CAlphabetMap::oldestType, true));
+    EXPECT_EQ(opened.GetCodes(), std::vector<std::uint16_t>{0x20AC});
+    ASSERT_NE(opened.GetLetter(0x20AC), nullptr);
+
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    lettering->SetAlphabet(block, false);
+    lettering->SetText(u"\u20AC");
+    lettering->GenerateStitches(0);
+    EXPECT_TRUE(Letters(*lettering)[0]->HasOutlines());
+    EXPECT_EQ(lettering->GetMissingCharacters(), u"");
+    ClearAlpAlphabetMap();
+}
+
 } // namespace
 } // namespace corvantia::testing
 

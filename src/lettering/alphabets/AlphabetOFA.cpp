@@ -172,10 +172,11 @@ bool CAlphabetOFA::LoadOldestLetters()
     // Each character of the range is made as lettering makes it; a character without outlines is left out, the
     // space kept.
     for (int i = 0; i < count; ++i) {
-        const int code = first + i;
-        if (code > 0xFF)
+        const int byte = first + i;
+        if (byte > 0xFF)
             break;
-        std::unique_ptr<CLetterSave> letter = ReadAlpLetter(name, static_cast<char16_t>(code));
+        const char16_t code = OldestFormCharacter(static_cast<std::uint8_t>(byte));
+        std::unique_ptr<CLetterSave> letter = ReadAlpLetter(name, code);
         if (!letter && code != ' ')
             continue;
         m_codes.push_back(static_cast<std::uint16_t>(code));

@@ -4,6 +4,7 @@
 #include "lettering/alp/AlpLetterReader.h"
 #include "lettering/letters/LetterSave.h"
 #include "objects/runs/Manual.h"
+#include "platform/serial/TextCodec.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,13 +38,34 @@ bool IsLowerCase(char16_t code)
 
 } // namespace
 
+char16_t OldestFormCharacter(std::uint8_t byte)
+{
+    const std::u16string character = Utf8ToUtf16Replacing(Cp1252ToUtf8(std::string(1, static_cast<char>(byte))));
+    return character.size() == 1 ? character[0] : static_cast<char16_t>(byte);
+}
+
+std::optional<std::uint8_t> OldestFormByte(char16_t character)
+{
+    const std::string bytes = Utf8ToCp1252(Utf16ToUtf8(std::u16string(1, character)));
+    if (bytes.size() != 1)
+        return std::nullopt;
+    const auto byte = static_cast<std::uint8_t>(bytes[0]);
+    if (byte != '?' || character == u'?')
+        return byte;
+    // The code page leaves a few bytes unassigned; they stand for themselves.
+    if (character > 0xFF || OldestFormCharacter(static_cast<std::uint8_t>(character)) != character)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(character);
+}
+
 std::unique_ptr<CLetterSave> ReadAlpLetter(const std::string& alphabetName, char16_t code)
 {
     CAlpLetterReader reader;
     std::string name = alphabetName;
-    if (code > 0xFF || !reader.Open(name))
+    const std::optional<std::uint8_t> byte = OldestFormByte(code);
+    if (!byte || !reader.Open(name))
         return nullptr;
-    if (!reader.ReadLetter(code, kMainSet, IsLowerCase(code) ? kLowerCase : kUpperCase, kPlainCaseKind))
+    if (!reader.ReadLetter(*byte, kMainSet, IsLowerCase(code) ? kLowerCase : kUpperCase, kPlainCaseKind))
         return nullptr;
     // Every needle-up starts a run of its own; the points of a run are its stitches.
     auto letter = std::make_unique<CLetterSave>();

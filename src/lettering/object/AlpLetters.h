@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvantia {
@@ -13,6 +15,12 @@ class CLetterSave;
 /// of folded case for its lower-case letter, any other for its upper-case one. Null when neither the alphabet nor the
 /// fallback alphabet is listed, or the alphabet has no such letter.
 std::unique_ptr<CLetterSave> ReadAlpLetter(const std::string& alphabetName, char16_t code);
+
+/// The character that a byte of an alphabet of the oldest form stands for: its letters are numbered by the bytes of
+/// the Windows-1252 code page.
+char16_t OldestFormCharacter(std::uint8_t byte);
+/// The byte under which an alphabet of the oldest form keeps the character; none outside its code page.
+std::optional<std::uint8_t> OldestFormByte(char16_t character);
 
 /// Fills the ALP alphabet map from the folder, unless it was filled before in this process.
 void FillAlpAlphabetsFrom(const std::filesystem::path& folder);
