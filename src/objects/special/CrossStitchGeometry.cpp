@@ -289,6 +289,17 @@ void CCrossStitchWalk::Transform(const CGeneralTransformation& transformation, i
         InvalidateStitches();
     } else {
         TransformParts(transformation);
+        // The stitches of a placed grid are made again from the positions the generator laid: those are bent in
+        // the design as the stitches are, so that the bend stays.
+        for (CPoint2D& position : m_generatedPositions) {
+            m_gridTransformation.TransformPoint(position);
+            if (m_pTransformation)
+                m_pTransformation->TransformPoint(position);
+            transformation.TransformPoint(position);
+            if (m_pTransformation)
+                m_pTransformation->InverseTransform(position);
+            m_gridTransformation.InverseTransform(position);
+        }
     }
     (void)kShearTolerance;
     (void)pointsOnly;

@@ -1,4 +1,5 @@
 #include "objects/special/CrossStitchWalk.h"
+#include "geometry/transform/DistortionTransformation.h"
 #include "objects/ArchiveHelpers.h"
 #include "objects/ScriptedEditView.h"
 #include "objects/core/ExpStitch.h"
@@ -308,6 +309,43 @@ TEST(CrossStitchObject, ATurnedGridKeepsItsStitchesOnItsCellsThroughTurnsMovesAn
             EXPECT_GT(moved.x, 20.0) << "the grid follows the move by whole cells of its turned lattice";
             EXPECT_LT(moved.Distance(CPoint2D(45, 13)), 20.0);
         }
+    }
+}
+
+TEST(CrossStitchObject, AnEnvelopeBendsTheStitchesOfStraightAndTurnedGridsAlike)
+{
+    RegisterDesignCoreClasses();
+    DistortionEnvelope envelope;
+    envelope.bounds = {0, 120, 0, 120};
+    envelope.firstRail = {{0, 120}, {60, 170}, {120, 120}};
+    envelope.secondRail = {{0, 0}, {60, 0}, {120, 0}};
+    for (const double turn : {0.0, 30.0}) {
+        SCOPED_TRACE(turn);
+        auto object = Grid(6, 6);
+        object->PaintCell(1, 1, 1);
+        object->PaintCell(4, 3, 1);
+        object->GenerateCrossStitches();
+        if (turn != 0.0) {
+            CAffineTransformation turning;
+            turning.RotateAbout(turn, CPoint2D(60, 60));
+            object->Transform(turning, 0);
+            object->GenerateStitches(1);
+        }
+        CDistortionTransformation bend;
+        bend.SetupGrid(envelope);
+        std::vector<CPoint2D> expected;
+        for (const CExpandedPoint& stitch : object->Stitches()) {
+            CPoint2D p = stitch.GetPoint2D();
+            bend.TransformPoint(p);
+            expected.push_back(p);
+        }
+        object->ApplyDistortion(envelope);
+        object->GenerateStitches(1);
+        ASSERT_EQ(object->Stitches().size(), expected.size());
+        double farthest = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            farthest = std::max(farthest, object->Stitches()[i].GetPoint2D().Distance(expected[i]));
+        EXPECT_LT(farthest, 0.01) << "the bent stitches stay bent";
     }
 }
 
