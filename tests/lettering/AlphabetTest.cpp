@@ -1,5 +1,6 @@
 #include "lettering/alphabets/AlphabetOFA.h"
 #include "lettering/container/OfaFile.h"
+#include "lettering/fonts/FontCharacterCodes.h"
 #include "lettering/letters/LetterPayload.h"
 #include "lettering/letters/LetterSave.h"
 #include "nativefile/CompoundFile.h"
@@ -203,6 +204,49 @@ TEST_F(Alphabets, ACompoundAlphabetBecomesAContainerAtItsFirstStoredLetter)
     EXPECT_EQ(WalkPoints(*reopened.GetCurrentLetter()), (std::vector<CPoint2D>{{11, 2}, {13, 4}}));
     ASSERT_TRUE(reopened.GetLetter('B'));
     EXPECT_EQ(WalkPoints(*reopened.GetCurrentLetter()), (std::vector<CPoint2D>{{5, 6}, {7, 8}}));
+}
+
+// A TrueType-mapped alphabet of the compound form stores only the letters it had: the font's other letters are
+// still made from the font after the conversion, not taken for empty stored letters.
+TEST_F(Alphabets, ACompoundMappedAlphabetKeepsOnlyItsOwnLettersWhenConverted)
+{
+    if (GetFontCharacterCodes("DejaVu Sans").empty())
+        GTEST_SKIP() << "the font is not installed";
+    CompoundStreams streams;
+    std::vector<std::uint8_t> header(CAlphabetOFA::HeaderBytes, 0);
+    const std::u16string font = u"DejaVu Sans";
+    for (std::size_t i = 0; i < font.size(); ++i)
+        header[88 + 2 * i] = static_cast<std::uint8_t>(font[i]);
+    streams["ALPHDR"] = header;
+    streams["65"] = WriteLetterPayload(*Letter({{1, 2}, {3, 4}}), &defaults);
+    const auto path = folder / "Mapped.ttm";
+    WriteBytes(path, WriteCompoundFile(streams));
+
+    CAlphabetMap map(folder.Path());
+    CAlphabetOFA alphabet(&map);
+    CAlphabetIdentifier identifier;
+    identifier.AlphabetName = "Mapped";
+    identifier.AlphabetType = CAlphabetMap::mappedType;
+    ASSERT_TRUE(alphabet.OpenByIdentifier(identifier, false));
+    ASSERT_EQ(alphabet.GetKind(), CAlphabetOFA::trueTypeKind);
+    ASSERT_GT(alphabet.GetLetterCount(), 50);
+    ASSERT_TRUE(alphabet.GetLetter('A', false, false, false, nullptr));
+    alphabet.GetCurrentLetter()->GetObjects().front()->Move(10, 0);
+    alphabet.SaveLetter();
+
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder.Path()), {}),
+        std::vector<std::filesystem::path>{path})
+        << "the alphabet stays under its own name";
+    COfaFile container;
+    ASSERT_TRUE(container.Open(path, true));
+    EXPECT_EQ(container.GetLetterCodes(), std::vector<std::uint16_t>{'A'});
+    container.Close();
+    CAlphabetOFA reopened(&map);
+    ASSERT_TRUE(reopened.OpenByIdentifier(identifier, true));
+    ASSERT_TRUE(reopened.GetLetter('A', false, false, false, nullptr));
+    EXPECT_EQ(WalkPoints(*reopened.GetCurrentLetter()), (std::vector<CPoint2D>{{11, 2}, {13, 4}}));
+    EXPECT_GE(reopened.IndexOfLetter('B'), 0);
+    EXPECT_EQ(reopened.GetLetter('B', false, false, false, nullptr), nullptr) << "B is left to the font";
 }
 
 TEST_F(Alphabets, AReadOnlyAlphabetStoresNothing)

@@ -383,7 +383,9 @@ bool CAlphabetOFA::ConvertToContainer()
     if (!m_map)
         return false;
     const int type = m_kind == trueTypeKind ? CAlphabetMap::mappedType : CAlphabetMap::ofaType;
-    const std::filesystem::path target = m_map->GetAlphabetPath(m_name, type);
+    // A mapped alphabet is named by its font, which need not be its file's name: the container takes the place of
+    // the file that was opened, never that of another alphabet.
+    const std::filesystem::path target = m_opened.path.empty() ? m_map->GetAlphabetPath(m_name, type) : m_opened.path;
     if (target.empty())
         return false;
     std::filesystem::path staging = target;
@@ -398,7 +400,9 @@ bool CAlphabetOFA::ConvertToContainer()
         for (std::uint16_t code : m_codes) {
             CLetterSave letter;
             m_currentCode = code;
-            ReadStoredLetter(std::to_string(code), letter, nullptr);
+            // A mapped alphabet lists every character of its font; those it does not store stay the font's.
+            if (!ReadStoredLetter(std::to_string(code), letter, nullptr))
+                continue;
             const std::vector<std::uint8_t> payload = WriteLetterPayload(letter, Defaults());
             if (!payload.empty())
                 container->WriteLetter(code, payload, false);
