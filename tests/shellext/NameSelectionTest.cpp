@@ -177,12 +177,27 @@ TEST(GroupNamesPage, EditsAreAppliedToTheFileAndReopen)
         Click(form->addTyped);
         EXPECT_FALSE(form->typedName->isHidden());
         form->typedName->setText("Eve Fox");
-        Click(form->addTyped);
+        QTest::keyClick(form->typedName, Qt::Key_Return);
+        EXPECT_TRUE(sheet.isVisible());
         EXPECT_EQ(Texts(form->available), (QStringList{"Ann Lee", "Bob Cole", "Carl Dunn", "Dora", "Eve Fox"}));
         SelectRows(form->available, {2, 4});
         Click(form->addSelected);
         Click(form->last);
         EXPECT_EQ(Texts(form->selected), (QStringList{"Cole", "Dunn", "Fox"}));
+        EXPECT_TRUE(form->last->isChecked());
+        EXPECT_FALSE(form->first->isChecked());
+        // Clearing an available name takes its selected entry along; the others keep their names.
+        SelectRows(form->available, {3});
+        Click(form->clear);
+        SelectRows(form->selected, {0});
+        Click(form->removeSelected);
+        EXPECT_EQ(Texts(form->selected), (QStringList{"Dunn", "Fox"}));
+        Click(form->removeAll);
+        EXPECT_TRUE(Texts(form->selected).isEmpty());
+        SelectRows(form->available, {1, 2, 3});
+        Click(form->addSelected);
+        Click(form->copy);
+        EXPECT_EQ(QApplication::clipboard()->text(), "Cole\r\nDunn\r\nFox\r\n");
         form->outputOptions->setCurrentIndex(shellext::kStepAndRepeat);
         emit form->outputOptions->activated(shellext::kStepAndRepeat);
         EXPECT_TRUE(form->columns->isEnabled());

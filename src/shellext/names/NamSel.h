@@ -29,6 +29,8 @@ public:
     void SetBorderColor(const QColor& color) { m_borderColor = color; }
     QColor FillColor() const { return m_fillColor; }
     void SetFillColor(const QColor& color) { m_fillColor = color; }
+    /// The control's own window.
+    WId Window() { return winId(); }
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption) { m_caption = caption; }
     std::int16_t SelectedNameCount() const { return static_cast<std::int16_t>(GetSelectedCount()); }

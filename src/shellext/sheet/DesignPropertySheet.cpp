@@ -4,6 +4,8 @@
 #include "shellext/thumbnail/ShlExtn.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,6 +34,17 @@ CDesignPropertySheet::CDesignPropertySheet(std::unique_ptr<CShlExtn> extension, 
     });
     if (CNamSelBase* names = m_extension->GroupNamesHandler())
         names->changed = [this] { PageChanged(); };
+}
+
+void CDesignPropertySheet::keyPressEvent(QKeyEvent* event)
+{
+    // Return in a field of a page belongs to the page (it adds a typed name); it does not close the sheet.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && qobject_cast<QLineEdit*>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 CDesignPropertySheet::~CDesignPropertySheet()
