@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -425,6 +426,16 @@ TEST(ShapeTools, RealObjectsTakeTheShape)
     ASSERT_TRUE(fill.GetDirectionStart() && fill.GetDirectionEnd());
     EXPECT_EQ(fill.GetDirectionStart()->GetPoint(), CPoint2D(200, 125));
     EXPECT_GT(fill.Stitches().size(), 100u);
+    // A circle added to the fill being edited becomes its hole.
+    Drag third;
+    third.view.script.Add(Event(InputEventKind::LeftDown, 260, -125));
+    CCircleShapeTool hole(&fill, &third.params, &third.view);
+    ASSERT_EQ(hole.Track(200, 125, true), 1);
+    EXPECT_EQ(fill.GetOutlines().size(), 2u);
+    for (const CExpandedPoint& stitch : fill.Stitches()) {
+        const CPoint2D p = stitch.GetPoint2D();
+        EXPECT_GT(std::hypot(p.x - 200, p.y - 125), 50) << p.x << " " << p.y;
+    }
 
     PictureSurface surface(460, 320);
     surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 30, 290});
