@@ -16,6 +16,7 @@
 #include "formats/dst/DstFile.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/graphics/Picture.h"
+#include "properties/store/PropManagerBase.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -294,6 +295,64 @@ TEST_F(CrossStitchProgram, ThePageOfTheSelectedGridLocksItsSizesAndRepaintsItsSh
     EXPECT_EQ(grid->ShapeInUse(), CrossShape::kCross);
     EXPECT_EQ(grid->Cells()[1][1].size(), 4u);
     prepared.sheet->hide();
+}
+
+/// Counts how often it is painted.
+class PaintCounter final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(CrossStitchProgram, TheBarRepaintsForKindsOverPartCellsAndShowsTheColourOfItsNumber)
+{
+    CCrossStitchDlgBar& bar = *app.MainFrame()->CrossStitchBar();
+    PaintCounter probe;
+    probe.resize(50, 50);
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    bar.SetView([&probe]() -> QWidget* { return &probe; });
+    struct Change {
+        int kind;
+        bool repaints;
+    };
+    for (const Change& change : {Change{CrossShape::kStar1, false}, Change{CrossShape::kQuarterCrosses, true},
+             Change{CrossShape::kBigCross, true}, Change{CrossShape::kCross, true}}) {
+        SCOPED_TRACE(change.kind);
+        QCoreApplication::processEvents();
+        const int before = probe.paints;
+        bar.OnCrossKindChange(change.kind);
+        QTest::qWait(30);
+        EXPECT_EQ(probe.paints > before, change.repaints);
+    }
+    bar.SetView([this]() -> QWidget* { return view; });
+
+    CCrossStitchWalk grid;
+    grid.SetRange({0, 0, 3, 3});
+    CColorInfo colour;
+    for (int number = 1; number <= 4; ++number) {
+        colour.m_nColor = 0x10 * number;
+        grid.SetColorInfo(&colour, number);
+    }
+    ASSERT_EQ(grid.GetColorCount(), 5);
+    struct Number {
+        int number;
+        const char* shown;
+    };
+    for (const Number& n : {Number{0, "*UNKNOWN*"}, Number{2, "#100000"}, Number{25, "#400000"}}) {
+        SCOPED_TRACE(n.number);
+        bar.SetColorIndex(n.number);
+        // The grid's own exchange defines the colour first; the bar then shows the thread of its number there.
+        CPropManager store;
+        store.SetDefining(true);
+        store.SetSection("color.");
+        std::string own = "#000000";
+        store.ExchangeString("RGB", &own);
+        bar.ExchangeColor(store, grid);
+        EXPECT_EQ(store.GetString("color.RGB"), n.shown);
+    }
 }
 
 TEST_F(CrossStitchProgram, ThePointButtonTwiceLeavesNoTool)
