@@ -572,6 +572,15 @@ CZIVDesignDocument::CZIVDesignDocument()
     m_bKeepsUndo = false;
 }
 
+std::vector<std::unique_ptr<CDesign>> COru4Doc::ReleaseDesigns()
+{
+    ClearSelection();
+    m_pCurrentDesign = nullptr;
+    m_pCurrentObject = nullptr;
+    m_pLastCreated = nullptr;
+    return std::exchange(m_project.designs, {});
+}
+
 bool CZIVDesignDocument::GetDesignExtent(int& left, int& top, int& right, int& bottom) const
 {
     bool found = false;

@@ -79,6 +79,8 @@ public:
 
     // The project
     const std::vector<std::unique_ptr<CDesign>>& Designs() const { return m_project.designs; }
+    /// Hands the designs over to the caller, keeping no undo step; the document is left without any.
+    std::vector<std::unique_ptr<CDesign>> ReleaseDesigns();
     int GetDesignCount() const override { return static_cast<int>(m_project.designs.size()); }
     CDesign* GetDesign(int index) const override;
     /// Inserts a design after the current one (at the end without one) and makes it current; with record set,

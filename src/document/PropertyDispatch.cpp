@@ -19,6 +19,7 @@
 #include "objects/vectors/VectorObject.h"
 #include "objects/vectors/VectorProperties.h"
 #include "products/areas/ApplicationArea.h"
+#include "products/areas/ApplicationArea3D.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 
@@ -61,6 +62,15 @@ bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& 
         // The outline and its pen follow the corners and outputs that were stored.
         if (!manager.IsDefining())
             area->CalcWireframeAt({}, 0);
+        return true;
+    }
+    if (auto* zone = dynamic_cast<CApplicationArea3D*>(&object)) {
+        ExchangeApplicationArea3DProperties(manager, zone, &defaults, nullptr);
+        // The flat rectangle, the window and the surface follow what was stored.
+        if (!manager.IsDefining()) {
+            zone->FlatArea().CalcWireframeAt({}, 0);
+            zone->CalcWireframeAt({}, 4);
+        }
         return true;
     }
     if (auto* vector = dynamic_cast<CVectorObject*>(&object)) {

@@ -206,6 +206,10 @@ public:
     int DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
         const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth) override;
     void DrawSymbol(const COutlineDrawParams& params, const CPoint2D& centre, int symbol, int sizePixels) override;
+    /// Sees what follows in perspective from the area's focus, on the visible part of the design, with the area's
+    /// factors for the stitches' length and width; false without a context or without a focus.
+    bool BeginAreaProjection(const AreaProjection& projection) override;
+    void EndAreaProjection() override;
     /// Draws the stitches of a whole object through its own drawing code, without its marks; answers the colour
     /// it started with. In 3-D the object's stitches are kept in vertex buffers, made again only when they change.
     std::int32_t DrawObjectCached(COutlines& object, std::int32_t colour, COutlineDrawParams& params);
@@ -376,6 +380,12 @@ private:
     double m_dHighBuiltWidth = 3.8;
     double m_dAreaFactor1 = 1.0;
     double m_dAreaFactor2 = 1.0;
+    /// What an area projection changed, to be put back when it ends.
+    struct SavedProjection {
+        bool active = false;
+        bool mirror = false;
+        int fullRound = 0;
+    } m_areaProjection;
     unsigned m_darkTexture = 0;
     unsigned m_lightTexture = 0;
     bool m_bModelsBuilt = false;

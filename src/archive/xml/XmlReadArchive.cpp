@@ -1,4 +1,5 @@
 #include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlNames.h"
 
 #include "archive/XObject.h"
 #include "archive/encoding/Base64.h"
@@ -254,8 +255,9 @@ std::u16string CXmlReadArchive::UTF8ToUnicode(const std::uint8_t* bytes, std::si
     return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
-bool CXmlReadArchive::ObjectBegin(std::string_view name)
+bool CXmlReadArchive::ObjectBegin(std::string_view key)
 {
+    const std::string name = XmlElementName(key);
     Tree& t = *m_tree;
     if (t.current == NoNode) {
         if (t.root == NoNode || t.At(t.root).name != name)

@@ -1,4 +1,5 @@
 #include "archive/xml/XmlStoreArchive.h"
+#include "archive/xml/XmlNames.h"
 
 #include "archive/XObject.h"
 #include "archive/encoding/Base64.h"
@@ -125,7 +126,7 @@ bool CXmlStoreArchive::ObjectBegin(std::string_view name)
     if (!m_openName.empty())
         m_enclosing.push_back(m_openName);
     ++m_depth;
-    m_openName = std::string(name);
+    m_openName = XmlElementName(name);
     m_startTagPending = m_noChildYet = m_startTagOpen = true;
     return true;
 }

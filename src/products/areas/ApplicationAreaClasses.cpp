@@ -4,6 +4,7 @@
 #include "platform/serial/RuntimeClass.h"
 #include "platform/text/StringTable.h"
 #include "products/areas/ApplicationArea.h"
+#include "products/areas/ApplicationArea3D.h"
 #include "products/garment/ColorComboData.h"
 #include "products/garment/GarmentTexture.h"
 
@@ -68,8 +69,12 @@ void RegisterApplicationAreaClasses()
     AddTexts(kTexts);
     RegisterRuntimeClass(CApplicationArea::classRecord);
     RegisterRuntimeClass(CApplicationArea::CGraphicsObject::classRecord);
+    RegisterRuntimeClass(CApplicationArea3D::classRecord);
     RegisterObjectKind("ApplicationArea", [](const CPrjDefaults* defaults) -> std::unique_ptr<COutlines> {
         return std::make_unique<CApplicationArea>(defaults);
+    });
+    RegisterObjectKind("ApplicationArea3D", [](const CPrjDefaults* defaults) -> std::unique_ptr<COutlines> {
+        return std::make_unique<CApplicationArea3D>(defaults);
     });
     RegisterApplicationAreaPropertyExchange();
     SetGarmentTextureReader(&TextureOf);

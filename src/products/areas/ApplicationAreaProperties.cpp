@@ -1,10 +1,13 @@
 #include "objects/core/ObjectTypes.h"
 #include "products/areas/ApplicationArea.h"
+#include "products/areas/ApplicationArea3D.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ListDef.h"
 #include "properties/values/Markers.h"
 #include "properties/values/ValueDef.h"
 #include "styles/PrjDefaults.h"
+
+#include <cmath>
 
 namespace corvantia {
 
@@ -23,6 +26,8 @@ struct AreaValueLimits {
     int decimals = 0;
 };
 constexpr AreaValueLimits kAreaValueLimits{};
+/// The bounds of a zone's window percents, in the same layout.
+constexpr AreaValueLimits kPercentWindowLimits{-200.0, 200.0, 100.0, -1000.0, 1000.0, 13, 0};
 
 /// One direction of the exchange over one record, compared with another for the marks.
 class AreaExchange {
@@ -46,6 +51,18 @@ public:
             return false;
         value = given;
         return true;
+    }
+
+    /// A window percent, shown as a number and kept whole.
+    void Percent(const char* key, std::int32_t& value, std::int32_t compared)
+    {
+        if (Defining()) {
+            m_manager.DefineDouble(m_manager.FullKey(key), value, &kPercentWindowLimits, Mark(value != compared));
+            return;
+        }
+        const double given = m_manager.GetDouble(m_manager.FullKey(key));
+        if (given != kMixedDouble)
+            value = static_cast<std::int32_t>(std::trunc(given));
     }
 
     void Flag(const char* key, std::int32_t& value, std::int32_t compared)
@@ -130,25 +147,83 @@ void ExchangeSize(AreaExchange& exchange, CApplicationArea& area)
         area.SetHeight(height);
 }
 
+const CApplicationAreaParams& ComparedParams(bool ofObject, const CPrjDefaults* defaults, const CPrjDefaults* reference)
+{
+    static const CApplicationAreaParams kBuiltIn;
+    const CPrjDefaults* compared = ofObject ? defaults : reference;
+    return compared ? compared->ApplicationAreaParams : kBuiltIn;
+}
+
+/// The flat area's part of the exchange: its size, name, lock and outputs.
+void ExchangeFlatArea(AreaExchange& exchange, CApplicationAreaParams& params, const CApplicationAreaParams& compared,
+    CApplicationArea* area)
+{
+    if (area)
+        ExchangeSize(exchange, *area);
+    exchange.Text("Name", params.ID, compared.ID);
+    exchange.Flag("Locked", params.Locked, compared.Locked);
+    exchange.ExchangeOutput(kEmbroidery, area);
+    exchange.ExchangeOutput(kPrinting, area);
+}
+
+/// A zone's window and preview, kept by the zone or, as its defaults, by the parameter record.
+struct ZoneWindow {
+    std::int32_t& xFrom;
+    std::int32_t& xTo;
+    std::int32_t& yFrom;
+    std::int32_t& yTo;
+    std::int32_t& preview;
+    std::string& previewFile;
+};
+
+/// Answers whether the preview file's name changed.
+bool ExchangeZoneWindow(AreaExchange& exchange, ZoneWindow window, const CApplicationAreaParams& compared)
+{
+    exchange.Percent("XPctFrom", window.xFrom, compared.XPctFrom);
+    exchange.Percent("XPctTo", window.xTo, compared.XPctTo);
+    exchange.Percent("YPctFrom", window.yFrom, compared.YPctFrom);
+    exchange.Percent("YPctTo", window.yTo, compared.YPctTo);
+    exchange.Flag("PreviewFile", window.preview, compared.Preview);
+    const std::string before = window.previewFile;
+    exchange.Text("PreviewFileName", window.previewFile, compared.PreviewFile);
+    return window.previewFile != before;
+}
+
 } // namespace
 
 void ExchangeApplicationAreaProperties(
     CPropManagerBase& manager, CApplicationArea* area, CPrjDefaults* defaults, CPrjDefaults* reference)
 {
-    static const CApplicationAreaParams kBuiltIn;
     CApplicationAreaParams* params = area ? &area->Params : defaults ? &defaults->ApplicationAreaParams : nullptr;
     if (!params)
         return;
-    const CPrjDefaults* comparedDefaults = area ? defaults : reference;
-    const CApplicationAreaParams& compared = comparedDefaults ? comparedDefaults->ApplicationAreaParams : kBuiltIn;
+    const CApplicationAreaParams& compared = ComparedParams(area != nullptr, defaults, reference);
     manager.BeginGroup(kGroup, false);
     AreaExchange exchange(manager, *params, compared);
-    if (area)
-        ExchangeSize(exchange, *area);
-    exchange.Text("Name", params->ID, compared.ID);
-    exchange.Flag("Locked", params->Locked, compared.Locked);
-    exchange.ExchangeOutput(kEmbroidery, area);
-    exchange.ExchangeOutput(kPrinting, area);
+    ExchangeFlatArea(exchange, *params, compared, area);
+}
+
+void ExchangeApplicationArea3DProperties(
+    CPropManagerBase& manager, CApplicationArea3D* area, CPrjDefaults* defaults, CPrjDefaults* reference)
+{
+    CApplicationAreaParams* params = area ? &area->FlatArea().Params
+        : defaults                        ? &defaults->ApplicationAreaParams
+                                          : nullptr;
+    if (!params)
+        return;
+    const CApplicationAreaParams& compared = ComparedParams(area != nullptr, defaults, reference);
+    manager.BeginGroup(kGroup, false);
+    AreaExchange exchange(manager, *params, compared);
+    ExchangeFlatArea(exchange, *params, compared, area ? &area->FlatArea() : nullptr);
+    if (!area) {
+        ExchangeZoneWindow(exchange,
+            {params->XPctFrom, params->XPctTo, params->YPctFrom, params->YPctTo, params->Preview, params->PreviewFile},
+            compared);
+        return;
+    }
+    if (ExchangeZoneWindow(exchange,
+            {area->XFromPct, area->XToPct, area->YFromPct, area->YToPct, area->Preview, area->PreviewFile}, compared))
+        area->ResetPreview();
 }
 
 void RegisterApplicationAreaPropertyExchange()
@@ -156,6 +231,10 @@ void RegisterApplicationAreaPropertyExchange()
     RegisterKindDefaultsExchange(ObjectTypeCode::kApplicationArea,
         [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults* reference) {
             ExchangeApplicationAreaProperties(manager, nullptr, &defaults, reference);
+        });
+    RegisterKindDefaultsExchange(ObjectTypeCode::kApplicationArea3D,
+        [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults* reference) {
+            ExchangeApplicationArea3DProperties(manager, nullptr, &defaults, reference);
         });
 }
 

@@ -7,12 +7,26 @@
 
 namespace corvantia {
 
+class CAffineTransformation;
 class CGeneralTransformation;
 class COutlineDrawParams;
 class COutlines;
 class DigitizePt;
 class Picture;
 struct Vector3;
+
+/// What a three-dimensional application area hands the renderer to have its contents drawn on its surface: the
+/// focal distance the surface is seen from, the map from the picture it was seen in to design units, the least
+/// and greatest depth of the surface, design units per unit of space, and how much wider than long a stitch
+/// across the surface comes out.
+struct AreaProjection {
+    double distance = 0.0;
+    const CAffineTransformation* fromPixels = nullptr;
+    double nearDepth = 0.0;
+    double farDepth = 0.0;
+    double lengthFactor = 1.0;
+    double widthFactor = 1.0;
+};
 
 /// What design objects draw through when a pass renders with OpenGL instead of a surface: the renderer stores
 /// itself in the draw parameters for the pass, and every stitch of a stitch-producing object goes to it.
@@ -60,6 +74,12 @@ public:
     virtual int DrawStitch3dOnSurface(COutlineDrawParams& params, const Vector3& from, const Vector3& to,
         const Vector3& fromNormal, const Vector3& toNormal, double angle, bool fullWidth)
         = 0;
+
+    /// Begins drawing on an area's surface in perspective: until `EndAreaProjection`, the renderer is in surface
+    /// mode and stitches handed over as positions in space are seen as the surface shows them. False when the
+    /// renderer cannot, and contents are then drawn on the plane.
+    virtual bool BeginAreaProjection(const AreaProjection& /*projection*/) { return false; }
+    virtual void EndAreaProjection() { }
 
     /// A symbol centred on a position in the model's units (design units unless the model is scaled), black, its
     /// size in pixels whatever the zoom and the scale.
