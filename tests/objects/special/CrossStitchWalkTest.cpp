@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -172,6 +173,63 @@ TEST(CrossStitchObject, KeepsItsCellsThroughEveryArchive)
         CCrossStitchWalk copy;
         testing::KeyedRoundTrip(*original, copy, form);
         check(copy);
+    }
+}
+
+/// The stored fields of a cross stitch at its current layout, cut down to an older layout: from layout 5 on a grid
+/// transformation stands before the highest colour number, from 4 on the stitches-valid flag after the cells, and
+/// from 3 on the stitches follow.
+std::vector<std::uint8_t> OlderLayout(
+    const std::vector<std::uint8_t>& current, const CCrossStitchWalk& object, std::uint32_t schema)
+{
+    constexpr std::size_t kTransformationBytes = 6 * sizeof(double);
+    constexpr std::size_t kCountBytes = 2;
+    constexpr std::size_t kLegBytes = 12;
+    const CellRange& range = object.Range();
+    const std::int32_t fields[] = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
+    const auto* pattern = reinterpret_cast<const std::uint8_t*>(fields);
+    const auto found = std::search(current.begin(), current.end(), pattern, pattern + sizeof fields);
+    const auto rangeAt = static_cast<std::size_t>(found - current.begin());
+    std::size_t cellBytes = 0;
+    for (const auto& column : object.Cells())
+        for (const auto& cell : column)
+            cellBytes += kCountBytes + kLegBytes * cell.size();
+    const std::size_t highestAt = rangeAt - sizeof(std::int32_t);
+    const std::size_t validAt = rangeAt + sizeof fields + 2 * sizeof(std::int32_t) + cellBytes;
+    std::vector<std::uint8_t> older(current.begin(), current.begin() + (highestAt - kTransformationBytes));
+    older.insert(older.end(), current.begin() + highestAt, current.begin() + validAt);
+    if (schema >= 3)
+        older.insert(older.end(), current.begin() + validAt + sizeof(std::int32_t), current.end());
+    return older;
+}
+
+TEST(CrossStitchObject, AnOlderFileOfLayout3KeepsItsStitchesAndOfLayout2SewsThemAgain)
+{
+    RegisterDesignCoreClasses();
+    // A range whose numbers stand out among the stored bytes.
+    auto original = std::make_unique<CCrossStitchWalk>();
+    original->SetRange({1001, 2003, 1003, 2005});
+    original->PaintCell(1, 1, 1);
+    original->GenerateCrossStitches();
+    const std::size_t sewn = original->Stitches().size();
+    // Stitches that the cells would not give, so that the kept ones are told from the ones sewn again.
+    original->Stitches().resize(3);
+    const auto current = testing::Store([&](CArchive& ar) { original->Serialize(ar); });
+    struct Layout {
+        std::uint32_t schema;
+        std::size_t stitches;
+    };
+    for (const Layout& layout : {Layout{3, 3}, Layout{2, sewn}}) {
+        SCOPED_TRACE(layout.schema);
+        const auto bytes = OlderLayout(current, *original, layout.schema);
+        CCrossStitchWalk copy;
+        testing::Load(bytes, [&](CArchive& ar) {
+            ar.SetObjectSchema(layout.schema);
+            copy.Serialize(ar);
+        });
+        EXPECT_EQ(copy.CellText(), original->CellText());
+        EXPECT_EQ(copy.Stitches().size(), layout.stitches);
+        EXPECT_TRUE(copy.StitchesValid());
     }
 }
 
