@@ -8,6 +8,7 @@
 #include "app/panels/classic/AutoBorderParamDlg.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
+#include "app/panels/classic/LastLetteringSettings.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PropertyPages.h"
@@ -26,6 +27,7 @@
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
+#include "styles/PrjDefaults.h"
 #include "support/FixtureAlphabet.h"
 #include "support/TempFolder.h"
 
@@ -789,6 +791,83 @@ TEST_F(AutoBorderDialog, TheLetteringPageGivesTheLetteringItsBorders)
     ASSERT_NE(readLettering, nullptr);
     EXPECT_EQ(readLettering->Params().LetterParams.AutoBorders.StitchType, WalkKind::kBean);
     EXPECT_EQ(readLettering->Params().LetterParams.AutoBorders.Enabled, 1);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// With "Use Previous Settings" on, the next lettering placed shows the settings of the one applied last; with it
+// off, the defaults.
+TEST_F(LetteringPageProgram, UsePreviousSettingsGivesTheNextLetteringTheLastOnesSettings)
+{
+    const CMeasurements& units = CurrentHost().Units();
+    const auto place = [&](const char* text, const std::function<void(CLetteringProp&)>& edit) {
+        QTimer::singleShot(200, [&, text] {
+            CLetteringProp* page = ShownLetteringPage();
+            ASSERT_NE(page, nullptr);
+            edit(*page);
+            page->TextEdit().setPlainText(text);
+            static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+        });
+        Command(CommandId::InsertLettering)->trigger();
+        const int placed = Doc().GetDesignCount() > 0 ? Doc().GetDesign(0)->GetChildCount() : 0;
+        Click(QPoint(400, 150 + 150 * placed));
+        QTest::qWait(400);
+    };
+    QString shownHeight;
+    bool shownChecked = false;
+    place("ABC", [&](CLetteringProp& page) {
+        const int fixture = page.AlphabetBox().findText("Fixture");
+        page.AlphabetBox().setCurrentIndex(fixture);
+        emit page.AlphabetBox().activated(fixture);
+        page.HeightEdit().setText(QString::number(units.FromPoints(PV_LETTER_HT, 400.0, nullptr, false)));
+        page.UsePreviousCheck().click();
+    });
+    place("DE", [&](CLetteringProp& page) {
+        shownHeight = page.HeightEdit().text();
+        shownChecked = page.UsePreviousCheck().isChecked();
+        Save(*QApplication::activeModalWidget(), "lettering-page-previous-settings.png");
+    });
+    EXPECT_TRUE(shownChecked);
+    EXPECT_NEAR(units.ToPoints(PV_LETTER_HT, shownHeight.toDouble()), 400.0, 1.0);
+    ASSERT_EQ(Doc().GetDesign(0)->GetChildCount(), 2);
+    auto* second = dynamic_cast<CLettering*>(Doc().GetDesign(0)->GetChild(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetText(), u"DE");
+    EXPECT_NEAR(second->Params().Height, 400.0, 1.0);
+    EXPECT_EQ(second->GetCommonAlphabet().AlphabetName.rfind("Fixture", 0), 0u);
+
+    // Switched off, the next one starts from the defaults again.
+    place("H", [&](CLetteringProp& page) { page.UsePreviousCheck().click(); });
+    place("A", [&](CLetteringProp& page) { shownChecked = page.UsePreviousCheck().isChecked(); });
+    EXPECT_FALSE(shownChecked);
+    auto* last = dynamic_cast<CLettering*>(Doc().GetDesign(0)->GetChild(3));
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->Params().Height, Doc().GetPrjDefaults().LetteringParams.Height, 1.0);
+}
+
+TEST(LastLetteringSettings, KeptSettingsReadBackAndUnreadableOnesAreToldApart)
+{
+    SettingsProfile profile;
+    EXPECT_FALSE(ReadLastLetteringSettings(profile).stored);
+    CPrjDefaults kept;
+    kept.LetteringParams.Height = 321.0;
+    kept.LetteringParams.BaselineType = 2;
+    ASSERT_TRUE(WriteLastLetteringSettings(profile, kept));
+    StoredLetteringSettings read = ReadLastLetteringSettings(profile);
+    ASSERT_TRUE(read.stored);
+    ASSERT_NE(read.defaults, nullptr);
+    EXPECT_EQ(read.defaults->LetteringParams.Height, 321.0);
+    EXPECT_EQ(read.defaults->LetteringParams.BaselineType, 2);
+    // Damaged bytes are kept settings that cannot be read.
+    const std::string data = *profile.Find("Options", "LastLetteringData");
+    profile.WriteString("Options", "LastLetteringData", std::string(data.size(), '0'));
+    read = ReadLastLetteringSettings(profile);
+    EXPECT_TRUE(read.stored);
+    EXPECT_EQ(read.defaults, nullptr);
 }
 
 } // namespace

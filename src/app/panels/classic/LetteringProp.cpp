@@ -4,6 +4,7 @@
 #include "app/panels/classic/AutoBorderParamDlg.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
+#include "app/panels/classic/LastLetteringSettings.h"
 #include "app/panels/classic/LetteringStylesDlg.h"
 #include "app/panels/classic/PageControls.h"
 #include "app/panels/classic/TrueTypeParamDlg.h"
@@ -16,10 +17,12 @@
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/TextCodec.h"
+#include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
 #include "platform/units/Measurements.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -114,7 +117,9 @@ QHBoxLayout* WithUnit(QWidget* edit, const QString& unit)
 
 } // namespace
 
-CLetteringProp::CLetteringProp() : COru4VisualObjPropPage(kPageId, kCaption)
+CLetteringProp::CLetteringProp()
+    : COru4VisualObjPropPage(kPageId, kCaption),
+      m_usePreviousSettings(UsesLastLetteringSettings(CurrentHost().Profile()))
 {
     m_nTypeMask = kTypeMask;
     m_nApplyHint = kApplyHint;
@@ -314,6 +319,10 @@ QWidget* CLetteringProp::BuildButtonRow()
     for (QPushButton* button : {spacing, m_fabricAdjust, styles, codeSheet, saveAsDefault})
         row->addWidget(button);
     row->addStretch();
+    m_usePrevious = new QCheckBox("Use Previous Settings", buttons);
+    m_usePrevious->setChecked(m_usePreviousSettings);
+    row->addWidget(m_usePrevious);
+    connect(m_usePrevious, &QCheckBox::clicked, this, [this] { SetModified(); });
     connect(spacing, &QPushButton::clicked, this, [this] { OpenSpacing(); });
     connect(m_fabricAdjust, &QPushButton::clicked, this, [this] { OpenFabricAdjust(); });
     connect(styles, &QPushButton::clicked, this, [this] { OpenStyles(); });
@@ -518,6 +527,11 @@ QCheckBox& CLetteringProp::AutoBordersCheck() const
     return *m_autoBordersOn;
 }
 
+QCheckBox& CLetteringProp::UsePreviousCheck() const
+{
+    return *m_usePrevious;
+}
+
 void CLetteringProp::ShowMonogramButton()
 {
     m_monogramSizes->setEnabled(m_values.monogram == 1 || m_values.alphabetMonogram != 0);
@@ -663,8 +677,48 @@ bool CLetteringProp::IsPageSkipped() const
 
 void CLetteringProp::LoadFromDefaults()
 {
-    if (PageContext().defaults)
-        m_values.LoadFromDefaults(*PageContext().defaults);
+    const CPageContext& context = PageContext();
+    if (context.mode == PageMode::kDefaults && !context.fabricStyles && LoadLastSettings())
+        return;
+    if (context.defaults)
+        m_values.LoadFromDefaults(*context.defaults);
+}
+
+bool CLetteringProp::LoadLastSettings()
+{
+    if (!m_usePreviousSettings)
+        return false;
+    const StoredLetteringSettings last = ReadLastLetteringSettings(CurrentHost().Profile());
+    if (!last.stored)
+        return false;
+    // What is kept but cannot be read gives way to the factory settings.
+    m_values.LoadFromDefaults(last.defaults ? *last.defaults : CPrjDefaults());
+    return true;
+}
+
+bool CLetteringProp::OnApply()
+{
+    if (!COru4VisualObjPropPage::OnApply())
+        return false;
+    if (PageContext().fabricStyles)
+        return true;
+    SettingsProfile& profile = CurrentHost().Profile();
+    const bool usePrevious = m_usePrevious->isChecked();
+    SetUsesLastLetteringSettings(profile, usePrevious);
+    if (usePrevious)
+        RememberLastSettings(profile);
+    return true;
+}
+
+void CLetteringProp::RememberLastSettings(SettingsProfile& profile)
+{
+    CPrjDefaults last;
+    m_values.StoreToDefaults(last);
+    for (std::uint32_t id : {kColumnPageId, kLockStitchPageId, kFillPageId})
+        if (auto* page = dynamic_cast<CObjectPageCore*>(FindSiblingPage(id, 0, true)))
+            page->StoreToDefaults(last);
+    // Failures to keep them are not the user's concern: the next lettering starts from the defaults then.
+    WriteLastLetteringSettings(profile, last);
 }
 
 void CLetteringProp::StoreToDefaults(CPrjDefaults& defaults)
@@ -677,6 +731,11 @@ void CLetteringProp::LoadFromObject(COutlines* object, int pass)
     auto* lettering = dynamic_cast<CLettering*>(object);
     if (!lettering)
         return;
+    // A lettering placed just now has no text yet: it shows the settings of the one applied last.
+    if (pass == 0 && lettering->GetText().empty() && PageContext().objects.size() <= 1 && LoadLastSettings()) {
+        m_values.textLocked = false;
+        return;
+    }
     m_values.LoadFromObject(*lettering, pass != 0 && m_values.loaded);
 }
 

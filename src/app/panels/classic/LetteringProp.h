@@ -22,6 +22,7 @@ class QToolButton;
 namespace corvantia {
 
 class CLettering;
+class SettingsProfile;
 
 /// The classic "Lettering" page: the text of the selected letterings or of the lettering defaults, its alphabet,
 /// letter size, slant and stitch length, how letters connect and stand on their baseline, and in which order
@@ -36,6 +37,7 @@ public:
     /// The pages whose values a lettering style carries besides the lettering page's.
     static constexpr std::uint32_t kColumnPageId = 16;
     static constexpr std::uint32_t kLockStitchPageId = 0x2000000;
+    static constexpr std::uint32_t kFillPageId = 0x20;
 
     CLetteringProp();
 
@@ -47,6 +49,8 @@ public:
     /// An empty text is refused: the user is asked for one.
     bool CanApply() override;
     bool UpdateData(bool save) override;
+    /// Applies, then keeps whether "Use Previous Settings" is on and, when it is, the settings just applied.
+    bool OnApply() override;
 
     const CLetteringValues& Values() const { return m_values; }
     QPlainTextEdit& TextEdit() const { return *m_text; }
@@ -58,6 +62,8 @@ public:
     QCheckBox& MonogramCheck() const;
     QPushButton& MonogramButton() const { return *m_monogramSizes; }
     QPushButton& FabricAdjustButton() const { return *m_fabricAdjust; }
+    QCheckBox& UsePreviousCheck() const;
+    QLineEdit& HeightEdit() const { return *m_height; }
     QCheckBox& AutoBordersCheck() const;
     QPushButton& AutoBordersButton() const { return *m_autoBorders; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
@@ -93,6 +99,9 @@ private:
     void OpenFabricAdjust();
     /// The sheet's column page takes the density, width adjustment and underlay of the chosen fabric and size.
     void AdjustColumnPageToFabric();
+    /// Loads the settings of the lettering applied last when "Use Previous Settings" is on and some are kept.
+    bool LoadLastSettings();
+    void RememberLastSettings(SettingsProfile& profile);
     /// "..." beside "Auto Borders On": the kind, size and underlay of the borders round the letters.
     void OpenAutoBorders();
     /// The column and lock stitch pages of the sheet, which a lettering style holds the values of too.
@@ -126,6 +135,9 @@ private:
     QPushButton* m_groupNames = nullptr;
     CClassicCheckBox* m_autoBordersOn = nullptr;
     QPushButton* m_autoBorders = nullptr;
+    /// "Use Previous Settings" as the profile had it when the page was made.
+    bool m_usePreviousSettings = false;
+    QCheckBox* m_usePrevious = nullptr;
 };
 
 /// The "Spacing" dialog of the lettering page: line, horizontal and vertical spacing, automatic kerning with
