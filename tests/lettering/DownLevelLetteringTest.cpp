@@ -523,3 +523,28 @@ TEST_F(DownLevelLettering, AnOlderLetteringWhoseEnvelopeDoesNotBendStaysStraight
 }
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Older versions knew fonts and alphabets of the oldest form only. A lettering of an OFA alphabet saved for them
+// comes back with that alphabet, so that letters made again, as after new text, still come from it.
+TEST_F(DownLevelLettering, ALetteringOfAnOfaAlphabetKeepsItsAlphabetThroughAnOlderVersion)
+{
+    for (int version : {kOldestVersion, kLastOlderLayoutVersion}) {
+        SCOPED_TRACE(version);
+        auto design = SavedForOlderVersion(MakeLettering(u"AB"), version);
+        CLettering* read = LetteringOf(design.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetCommonAlphabet().AlphabetName, "Fixture");
+        EXPECT_EQ(read->GetCommonAlphabet().Kind(), CAlphabetMap::ofaType);
+        read->SetText(u"ABE");
+        read->GenerateStitches(0);
+        EXPECT_EQ(read->GetMissingCharacters(), u"");
+        EXPECT_EQ(read->CountLetters(true), 3);
+        EXPECT_FALSE(read->Stitches().empty());
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,4 +1,5 @@
 #include "archive/XArchive.h"
+#include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/letters/LetterSave.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterBounds.h"
@@ -88,6 +89,23 @@ bool BoundsOf(const std::vector<std::unique_ptr<COutlines>>& objects, CRect2D& b
         return false;
     box = bounds.Rect();
     return true;
+}
+
+/// Older versions knew fonts and alphabets of the oldest form only, so an OFA alphabet saved for them comes back as
+/// a name of the oldest form, padded to 16 characters. When no alphabet of the oldest form has the name but an OFA
+/// alphabet has, the lettering goes on with that one, and letters made again come from the alphabet they came from.
+void ResolveOlderAlphabet(CAlphabetIdentifier& alphabet)
+{
+    if (alphabet.Kind() != CAlphabetMap::oldestType)
+        return;
+    ILetterSource& source = CurrentLetterSource();
+    if (source.CanUse(alphabet))
+        return;
+    CAlphabetIdentifier newer = alphabet;
+    newer.AlphabetName = TrimAlphabetName(alphabet.AlphabetName);
+    newer.AlphabetType = CAlphabetMap::ofaType;
+    if (source.CanUse(newer))
+        alphabet = newer;
 }
 
 } // namespace
@@ -180,6 +198,7 @@ void CLettering::GiveEnvelopeTo(COldLettering& older, double rotation) const
 void CLettering::TakeOlderLettering(COldLettering& older)
 {
     ConvertLetterParam(older.m_letterParam, m_params);
+    ResolveOlderAlphabet(m_params.LetterParams.Alphabet);
     m_stitchParam.CopyParams(older.m_stitchParam);
     m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
 
