@@ -34,6 +34,8 @@ constexpr NumberEditRange kAspect{4.0, 0.0, 100000.0, 3, kPlainNumber, 0.2, 1.0}
 constexpr NumberEditRange kSpacing{100.0, -100000.0, 100000.0, 0, PV_LETTER_SPACING, 1.0, 1.0};
 constexpr NumberEditRange kHeightPercent{100.0, 0.0, 10000.0, 0, PV_PERCENT, 1.0, 1.0};
 constexpr NumberEditRange kLetterDensity{4.0, 1.0, 400.0, 1, PV_DENSITY, 0.1, 1.0};
+constexpr NumberEditRange kBorderWidth{45.0, 1.0, 1000.0, 0, PV_COLUMN_WIDTH, 1.0, 1.0};
+constexpr int kBorderTypeCombo = 100;
 
 constexpr const char* kTextKey = "lettering.TextString";
 constexpr const char* kAlphabetKey = "lettering.Alphabets";
@@ -237,6 +239,25 @@ void CLetterMonogramTreeProp::BuildControls()
         AddNumberEdit(prefix + ".Density", "Density", "pts.", kLetterDensity);
         EndGroup();
     }
+    EndGroup();
+}
+
+CLetterAutoBordersTreeProp::CLetterAutoBordersTreeProp(QWidget* parent) : CDynTreePageBase(parent)
+{
+    SetTreePath(kTreePath);
+}
+
+void CLetterAutoBordersTreeProp::BuildControls()
+{
+    BeginGroup("", "", 0);
+    AddCheckBox("lettering.borders.Enabled", "Enable Auto Borders");
+    BeginGroup("", "", kHasGroupBox);
+    AddComboBox("lettering.borders.StitchType", "Stitch Type", kBorderTypeCombo, kComboListHeight, false, true);
+    AddNumberEdit("lettering.borders.Width", "Width:", "pts.", kBorderWidth);
+    AddCheckBox("lettering.borders.AddColorChange", "Add Color Change");
+    AddCheckBox("lettering.borders.StitchBordersLast", "Stitch Borders Last");
+    AddCheckBox("lettering.borders.StitchLetters", "Stitch Letters");
+    EndGroup();
     EndGroup();
 }
 

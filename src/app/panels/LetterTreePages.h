@@ -40,4 +40,14 @@ public:
     void BuildControls() override;
 };
 
+/// "Letters::Auto Borders": whether borders are sewn round the letters, their stitch type and width, and whether
+/// they come last, after a colour change, and with or without the letters.
+class CLetterAutoBordersTreeProp : public CDynTreePageBase {
+public:
+    static constexpr const char* kTreePath = "Letters::Auto Borders";
+
+    explicit CLetterAutoBordersTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+};
+
 } // namespace corvantia

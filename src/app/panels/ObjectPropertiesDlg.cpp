@@ -259,6 +259,7 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CLetterTreeProp>());
     AddPage(std::make_unique<CLetterSpacingTreeProp>());
     AddPage(std::make_unique<CLetterMonogramTreeProp>());
+    AddPage(std::make_unique<CLetterAutoBordersTreeProp>());
     AddPage(std::make_unique<CLetterGroupnamesTreeProp>());
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());

@@ -872,3 +872,52 @@ TEST(LastLetteringSettings, KeptSettingsReadBackAndUnreadableOnesAreToldApart)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// The "Letters::Auto Borders" page of the properties switches the borders on and chooses their stitch type.
+TEST_F(LetteringPageProgram, TheAutoBordersPageEditsTheLetteringsBorders)
+{
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "ABC");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    Doc().Selection() = {First<CLettering>()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->SetAutoApply(true);
+    ASSERT_NE(sheet->ListedPage(CLetterAutoBordersTreeProp::kTreePath), nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName("Auto Borders"));
+    QTest::qWait(50);
+    auto& page = *sheet->ListedPage(CLetterAutoBordersTreeProp::kTreePath);
+    const auto borders = [this] { return First<CLettering>()->Params().LetterParams.AutoBorders; };
+    ASSERT_NE(page.FindControl("lettering.borders.Enabled"), nullptr);
+    auto* enable = qobject_cast<QCheckBox*>(page.Window(page.FindControl("lettering.borders.Enabled")->labelId));
+    ASSERT_NE(enable, nullptr);
+    enable->click();
+    EXPECT_EQ(borders().Enabled, 1);
+    ASSERT_NE(page.FindControl("lettering.borders.StitchBordersLast"), nullptr);
+    auto* last
+        = qobject_cast<QCheckBox*>(page.Window(page.FindControl("lettering.borders.StitchBordersLast")->labelId));
+    ASSERT_NE(last, nullptr);
+    last->click();
+    EXPECT_EQ(borders().StitchBordersLast, 1);
+    Save(*sheet, "lettering-auto-borders-tree-page.png");
+    sheet->hide();
+}
+
+} // namespace
+} // namespace corvantia::testing
