@@ -83,11 +83,13 @@ void CColumnInterpreter::ExtendEnd(
 void CColumnInterpreter::RedirectJunctionLinks()
 {
     for (CDPoint* copy : m_aJunctionCopies) {
-        if (copy->m_Twins.empty())
+        if (!copy || copy->m_Twins.empty())
             continue;
         CDPoint* source = copy->m_Twins.front();
+        // A link a damaged piece left empty points nowhere to redirect.
         for (CDPoint* linked : copy->m_Links)
-            std::replace(linked->m_Links.begin(), linked->m_Links.end(), copy, source);
+            if (linked)
+                std::replace(linked->m_Links.begin(), linked->m_Links.end(), copy, source);
     }
 }
 
