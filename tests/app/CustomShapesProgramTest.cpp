@@ -4,6 +4,8 @@
 #include "app/view/InputKinds.h"
 #include "document/patterns/Custom.h"
 #include "document/patterns/CustomFactory.h"
+#include "document/patterns/CustomShapePlacement.h"
+#include "document/patterns/ShapePlacement.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
@@ -29,6 +31,7 @@ using testing::FileDialogAnswer;
 using testing::NewDesignProgram;
 
 constexpr int kCondensedFilterEntry = 4;
+constexpr int kProjectFilterEntry = 0;
 constexpr double kEntryExitInset = 80;
 
 /// The program with a custom of two shapes side by side in the user's library, placed with the Custom Shape menu.
@@ -385,6 +388,81 @@ TEST_F(CustomShapesProgram, ACircleTakesTwoClicksBackspaceStepsBackAndTheFillIsR
     for (int sector = 0; sector < kSectors; ++sector)
         EXPECT_NEAR(farthest[sector], radius, 0.02 * radius) << "sector " << sector;
     Screenshot("custom-shape-circle.png");
+}
+
+/// The stitch positions of each object, in the design's order.
+std::vector<std::vector<CPoint2D>> SewnPositions(const std::vector<COutlines*>& objects)
+{
+    std::vector<std::vector<CPoint2D>> sewn;
+    for (const COutlines* object : objects) {
+        sewn.emplace_back();
+        for (const CExpandedPoint& stitch : object->Stitches())
+            sewn.back().push_back(stitch.GetPoint2D());
+    }
+    return sewn;
+}
+
+void ExpectSewnAlike(const std::vector<std::vector<CPoint2D>>& expected,
+    const std::vector<std::vector<CPoint2D>>& actual, const std::vector<std::string>& names, const char* after)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << after;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(actual[i].size(), expected[i].size()) << names[i] << " after " << after;
+        for (std::size_t k = 0; k < expected[i].size(); ++k)
+            ASSERT_LT(actual[i][k].Distance(expected[i][k]), 0.5) << names[i] << " stitch " << k << " after " << after;
+    }
+}
+
+TEST_F(CustomShapesProgram, EveryBuiltInShapeSewsAsPlacedAfterUndoRedoAndReopeningWhateverItWasPlacedAs)
+{
+    struct Way {
+        int inputKind;
+        const char* name;
+    };
+    const Way ways[]
+        = {{InputKind::kComplexFill, "fill"}, {InputKind::kWalk, "walk"}, {InputKind::kSinglelineCentre, "single line"},
+            {InputKind::kVectorFill, "vector fill"}, {InputKind::kApplique, "applique"}};
+    const std::pair<int, const char*> shapes[]
+        = {{BuiltInShape::kSquare, "Square"}, {BuiltInShape::kRectangle, "Rectangle"},
+            {BuiltInShape::kCircle, "Circle"}, {BuiltInShape::kEllipse, "Ellipse"}, {BuiltInShape::kStar, "Star"}};
+    std::vector<std::string> names;
+    int row = 0;
+    for (const Way& way : ways) {
+        for (int column = 0; column < 5; ++column) {
+            const auto& [shape, shapeName] = shapes[column];
+            view->StartInputMethod(way.inputKind);
+            CustomShapePlacement().SetCurrentShape({{}, 0, shape});
+            view->SelectCustomShapeInput();
+            const QPoint from(30 + 120 * column, 20 + 110 * row);
+            const QPoint to = from + QPoint(90, 90);
+            const QPoint middleLeft(from.x(), from.y() + 45);
+            const QPoint middleRight(to.x(), from.y() + 45);
+            if (shape == BuiltInShape::kCircle)
+                Run(middleLeft,
+                    {{Step::Release, middleLeft}, {Step::Move, middleRight}, {Step::Press, middleRight},
+                        {Step::Release, middleRight}, {Step::Move, to}, {Step::Press, to}, {Step::Release, to}});
+            else
+                ClickDragClick(from, to);
+            names.push_back(std::string(shapeName) + " as " + way.name);
+            ASSERT_EQ(Objects(Doc()).size(), names.size()) << names.back();
+        }
+        ++row;
+    }
+    const std::vector<std::vector<CPoint2D>> placed = SewnPositions(Objects(Doc()));
+    Screenshot("custom-shape-every-way.png");
+
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(Objects(Doc()).size(), names.size() - 1);
+    Command(CommandId::EditRedo)->trigger();
+    ExpectSewnAlike(placed, SewnPositions(Objects(Doc())), names, "undo and redo");
+
+    FileDialogAnswer answer(kProjectFilterEntry, (home.Path() / "shapes").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    auto* read = static_cast<CDesignDocument*>(app.OpenDocumentFile((home.Path() / "shapes.ziv").string()));
+    ASSERT_NE(read, nullptr);
+    ExpectSewnAlike(placed, SewnPositions(Objects(read->Document())), names, "reopening");
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 } // namespace

@@ -315,6 +315,38 @@ TEST(Digitize, AClosedOutlineEndingOnACurvePointKeepsItsCurveBackToTheStartWhenR
     }
 }
 
+TEST(Digitize, AClosedOutlineWhoseLastHandlesLeadBackToTheStartKeepsThatCurveInTheBezierForm)
+{
+    // A circle of radius 100 as four quarters with their handles in the list, the last quarter closing it.
+    constexpr double k = 55.22847498;
+    TwoPointObject o;
+    o.m_bClosed = 1;
+    const std::vector<std::pair<CPoint2D, int>> points{{{0, 100}, PointKind::Corner},
+        {{k, 100}, PointKind::BezierHandle}, {{100, k}, PointKind::BezierHandle}, {{100, 0}, PointKind::SmoothBezier},
+        {{100, -k}, PointKind::BezierHandle}, {{k, -100}, PointKind::BezierHandle},
+        {{0, -100}, PointKind::SmoothBezier}, {{-k, -100}, PointKind::BezierHandle},
+        {{-100, -k}, PointKind::BezierHandle}, {{-100, 0}, PointKind::SmoothBezier},
+        {{-100, k}, PointKind::BezierHandle}, {{-k, 100}, PointKind::BezierHandle}};
+    for (const auto& [at, kind] : points)
+        o.m_mainPoints.Append(at, static_cast<short>(kind));
+    o.SetDigitizingMode(1, 0.0, 0);
+
+    ASSERT_EQ(o.m_mainPoints.size(), 4u) << "the handles belong to the nodes, none is left over";
+    EXPECT_EQ(o.m_mainPoints.front()->GetPoint(), CPoint2D(0, 100));
+    DigitizePoint* in = nullptr;
+    DigitizePoint* out = nullptr;
+    o.FindAttachedAtPoint(o.m_mainPoints.front(), &in, &out);
+    ASSERT_NE(in, nullptr) << "the start takes the closing quarter's last handle";
+    EXPECT_EQ(in->GetPoint(), CPoint2D(-k, 100));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPoint(), CPoint2D(k, 100));
+    DigitizePoint* lastIn = nullptr;
+    DigitizePoint* lastOut = nullptr;
+    o.FindAttachedAtPoint(o.m_mainPoints.back(), &lastIn, &lastOut);
+    ASSERT_NE(lastOut, nullptr);
+    EXPECT_EQ(lastOut->GetPoint(), CPoint2D(-100, k));
+}
+
 TEST(Digitize, TheClassicFormIsRebuiltWhereThePointsAreKeptNotWhereTheyAreShown)
 {
     TwoPointObject o;

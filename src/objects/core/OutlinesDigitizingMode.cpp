@@ -22,12 +22,12 @@ std::size_t LastOutlineStart(const std::vector<TypedPoint>& points)
     return 0;
 }
 
-/// Whether the last outline of the list ends on a curve point away from its start, so that closing it is a curve.
-bool CurvesBackToItsStart(const std::vector<TypedPoint>& points)
+/// Whether the last outline of the list ends away from its start on a point of the kind, so that closing it is a
+/// curve: on a curve point, or on the handle that a Bezier curve back to the start leaves last.
+bool CurvesBackToItsStart(const std::vector<TypedPoint>& points, int lastKind)
 {
     const std::size_t start = LastOutlineStart(points);
-    return points.size() - start > 2 && points.back().type == PointKind::Curve
-        && points.back().point != points[start].point;
+    return points.size() - start > 2 && points.back().type == lastKind && points.back().point != points[start].point;
 }
 
 constexpr int kWireframeAfterEdit = 4;
@@ -154,7 +154,7 @@ bool COutlines::RefitCurveRuns(DigitizePointList& list)
     // A closed outline that ends on a curve point curves back to its start: the refit sees that curve only with
     // the start again at the end, which then gives its incoming handle to the start and goes.
     const std::vector<TypedPoint> typed = TypedPointsOf(list);
-    const bool closingCurve = m_bClosed && !IsColumnKind(ObjectType()) && CurvesBackToItsStart(typed);
+    const bool closingCurve = m_bClosed && !IsColumnKind(ObjectType()) && CurvesBackToItsStart(typed, PointKind::Curve);
     if (closingCurve)
         list.Append(typed[LastOutlineStart(typed)].point, static_cast<short>(PointKind::Corner));
     bool refitted = false;
@@ -343,9 +343,11 @@ void COutlines::ConvertLists(int mode, double tolerance)
         if (hasHandles)
             continue;
         std::vector<TypedPoint> points = TypedPointsOf(list);
-        // A closed outline that ends on a curve point curves back to its start: the fit sees that curve only
-        // with the start again at the end, which then gives its handle to the start and goes.
-        const bool closingCurve = m_bClosed && CurvesBackToItsStart(points);
+        // A closed outline that ends on a curve point, or on the handles of a curve, curves back to its start: the
+        // fit sees that curve only with the start again at the end, which then gives its handle to the start and goes.
+        const bool closingCurve = m_bClosed
+            && (CurvesBackToItsStart(points, PointKind::Curve)
+                || CurvesBackToItsStart(points, PointKind::BezierHandle));
         if (closingCurve)
             points.push_back({points[LastOutlineStart(points)].point, PointKind::Corner});
         const int firstKind = list.front()->GetType();
