@@ -78,6 +78,14 @@ bool WriteThroughDisk(CFDisk& disk, const std::vector<std::unique_ptr<CDesign>>&
 
 } // namespace
 
+void COru4Doc::TargetDisk(CFDisk& disk)
+{
+    PrepareStitchExport();
+    NumberColorSequence();
+    disk.SetTargetDesigns(DesignPointers(m_project.designs));
+    disk.SetTargetSettings(OutputSettings());
+}
+
 void COru4Doc::PrepareStitchExport()
 {
     for (const auto& design : m_project.designs)

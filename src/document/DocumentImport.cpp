@@ -163,6 +163,23 @@ bool COru4Doc::ImportStitchList(std::vector<CExpandedPoint> stitches, bool recor
     return ImportStitches(std::move(stitches), record);
 }
 
+bool COru4Doc::ImportDiskDesign(
+    const CFDisk& disk, std::span<const std::uint8_t> expanded, std::span<const std::uint8_t> condensed, bool record)
+{
+    const bool empty = m_project.designs.empty();
+    bool imported = false;
+    if (!expanded.empty()) {
+        std::vector<CExpandedPoint> stitches;
+        if (ReadExpStitches(expanded, stitches) == ExpReadFault::None)
+            imported = ImportStitches(std::move(stitches), record);
+    } else if (!condensed.empty()) {
+        imported = ImportCondensedBytes(condensed, record);
+    }
+    if (const auto* zsk = dynamic_cast<const CZSK*>(&disk); imported && empty && zsk)
+        m_needleSequence = zsk->GetNeedleSequence();
+    return imported;
+}
+
 bool COru4Doc::ImportExpandedFile(const std::filesystem::path& path, bool record)
 {
     std::vector<CExpandedPoint> stitches;

@@ -30,6 +30,7 @@ class COru4Undo;
 class CNextOrigin;
 class COutlines;
 class CExpandedPoint;
+class CFDisk;
 class CImage;
 class CLettering;
 class CLetterSave;
@@ -648,6 +649,14 @@ public:
     /// Adds the stitches, read from a machine file by the caller, as a new design holding one expanded-stitch
     /// object; false for no stitches.
     bool ImportStitchList(std::vector<CExpandedPoint> stitches, bool record = true);
+    /// Adds a design read from a machine diskette, given as expanded stitch bytes or as condensed records, as a
+    /// new design in one undo step; a ZSK diskette's needles go with it when it is the document's first design.
+    /// False, changing nothing, when the bytes hold no stitches.
+    bool ImportDiskDesign(const CFDisk& disk, std::span<const std::uint8_t> expanded,
+        std::span<const std::uint8_t> condensed, bool record = true);
+    /// Makes the designs, in their colour sequence, and the output settings of the document those that the
+    /// disk's next write takes.
+    void TargetDisk(CFDisk& disk);
     /// Writes the stitches of every design as an expanded or a Tajima stitch file; an empty design counts as
     /// written.
     bool SaveExpFile(const std::filesystem::path& path);

@@ -206,6 +206,8 @@ constexpr std::array kCommands = {
         "Style &Batch Converter...", None, A::Available},
     CommandEntry{ToolsBatchConverter, "Runs the batch file converter\nBatch Converter", "&Batch Converter...", None,
         A::Available},
+    CommandEntry{FileImport, "Import a design from a machine diskette\nImport", "I&mport...", None, A::Available},
+    CommandEntry{FileExport, "Write the design to a machine diskette\nExport", "Expor&t...", None, A::NeedsDocument},
     CommandEntry{
         ToolsSystemInfo, "Gather system information\nGet System Info", "System &Information", None, A::Available},
     CommandEntry{

@@ -199,6 +199,8 @@ enum class CommandId : int {
     ViewPropertyBar = 46409,
     ViewZoomBar = 46477,
     InsertCustomFile = 33493,
+    FileImport = 33590,
+    FileExport = 33591,
     FileNew = 57600,
     FileOpen = 57601,
     OpenFromDesignDatabase = 46023,

@@ -196,8 +196,9 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     m_actions->Fill(file,
         {Id(FileNew), Id(FileOpen), Id(OpenFromDesignDatabase), Id(InsertCustomFile), Id(FileClose), 0, Id(FileSave),
-            Id(FileSaveAs), Id(AddToDesignDatabase), Id(SaveAppliqueOutlines), Id(SaveGarmentJpegs), 0,
-            Id(SelectScanner), Id(ScanImage), 0, Id(FilePrint), Id(FilePrintPreview), Id(FilePrintSetup), 0});
+            Id(FileSaveAs), Id(AddToDesignDatabase), Id(SaveAppliqueOutlines), Id(SaveGarmentJpegs), 0, Id(FileImport),
+            Id(FileExport), 0, Id(SelectScanner), Id(ScanImage), 0, Id(FilePrint), Id(FilePrintPreview),
+            Id(FilePrintSetup), 0});
     QMenu* machine = file->addMenu(tr("&Machine"));
     m_actions->Fill(machine,
         {Id(MachineLoadDesign), Id(MachineLoadTemplate), 0, Id(MachineQueueCurrent), Id(MachineQueueAll),
@@ -495,6 +496,8 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
     m_actions->OnTriggered(ToolsSystemInfo, [this] { m_app.OnSystemInformation(); });
+    m_actions->OnTriggered(FileImport, [this] { m_app.OnImportFromDisk(); });
+    m_actions->OnTriggered(FileExport, [this] { m_app.OnExportToDisk(); });
     m_actions->OnTriggered(ToolbarCustomize, [this] { CustomizeToolBar(m_pCustomizedToolBar); });
 
     ConnectBarToggle(Id(ViewStandardBar), ToolBar(kStandardBarId));

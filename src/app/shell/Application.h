@@ -133,6 +133,12 @@ public:
     /// File/Open From Design Database...: opens the design chosen in the design database.
     void OnOpenFromDesignDatabase();
 
+    /// File/Import...: a design read from a machine diskette through the disk dialog goes into the active garment
+    /// document or a new design document, which enters edit mode.
+    void OnImportFromDisk();
+    /// File/Export...: the active document's design is written to a machine diskette through the disk dialog.
+    void OnExportToDisk();
+
     /// Tools/System Information: writes the report of the computer's facts for support to the user's data folder
     /// and names the file in the status bar.
     void OnSystemInformation();

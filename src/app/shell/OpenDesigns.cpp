@@ -435,12 +435,14 @@ void CDesignDocuments::ConnectCommands(CommandActions& actions)
             m_area ? m_area->window() : nullptr);
         dialog.exec();
     });
-    for (CommandId id : {FileNew, FileClose, FileSave, FileSaveAs, SaveAppliqueOutlines, AddToDesignDatabase})
+    // File/Export... runs in the application, which writes the active design to a machine diskette.
+    for (CommandId id :
+        {FileNew, FileClose, FileSave, FileSaveAs, SaveAppliqueOutlines, AddToDesignDatabase, FileExport})
         actions.Action(id)->setVisible(true);
 
     m_updateDocumentCommands = [this, &actions] {
         CDesignDocument* active = ActiveDesign();
-        for (CommandId id : {FileClose, FileSave, FileSaveAs, AddToDesignDatabase})
+        for (CommandId id : {FileClose, FileSave, FileSaveAs, AddToDesignDatabase, FileExport})
             actions.Action(id)->setEnabled(active != nullptr);
         actions.Action(SaveAppliqueOutlines)->setEnabled(active && HoldsAppliques(active->Document()));
     };
