@@ -248,5 +248,64 @@ TEST_F(DecoratedFixtures, TheCustomEdgeFillColumnOfADesignFileSewsItsPatternAsSa
     EXPECT_EQ(Difference(KeyedDesignXml(*read), xml), "");
 }
 
+TEST_F(DecoratedFixtures, AColumnsOwnPatternRecordComesBackThroughItsKeyedStyle)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool sequin;
+    };
+    for (const Case& c : {Case{"pattern along the rows", 6, false}, Case{"sequins along the edges", 7, true}}) {
+        SCOPED_TRACE(c.name);
+        CDesign design;
+        auto made = std::make_unique<CColumn1>(nullptr);
+        for (double x = 0.0; x <= 400.0; x += 100.0) {
+            made->m_rail1Points.Append(CPoint2D(x, 0.0), PointKind::Corner);
+            made->m_rail2Points.Append(CPoint2D(x, 120.0), PointKind::Corner);
+        }
+        made->SetDigitizingMode(1, 0.0, 0);
+        made->m_stitchParam.m_nStitchKind = c.kind;
+        auto& own = *(made->m_pDecorativeParams = std::make_unique<CDecorativeParams>());
+        own.m_strDecorativePattern = "Zigzag";
+        own.m_strSequinPattern = "Cup";
+        own.m_strSequinShape = "Square";
+        if (c.sequin)
+            own.MarkSequin();
+        own.m_dTargetX = 80.0;
+        own.m_dTargetY = 120.0;
+        own.m_nScalePercent = 90;
+        own.m_dHeightPercent = 110.0;
+        own.m_nSequinColor = 3;
+        own.m_nFeedDirection = 2;
+        made->CalcWireframeAt({}, 4);
+        made->GenerateStitches(1);
+        design.AddChild(std::move(made));
+
+        const std::unique_ptr<CDesign> read = ReadKeyedDesign(KeyedDesignXml(design));
+        ASSERT_NE(read, nullptr);
+        COutlines& column = *read->GetChild(0);
+        EXPECT_EQ(column.m_stitchParam.m_nStitchKind, c.kind);
+        ASSERT_NE(column.m_pDecorativeParams, nullptr);
+        const CDecorativeParams& back = *column.m_pDecorativeParams;
+        // The handles speak for the width once the column is sewn; every value is as the column held it.
+        const CDecorativeParams& held = *design.GetChild(0)->m_pDecorativeParams;
+        EXPECT_EQ(back.IsSequin(), c.sequin);
+        EXPECT_EQ(back.m_nSubType, c.kind == 7 ? CDecorativeParams::kEdgeFillSubType : CDecorativeParams::kFillSubType);
+        EXPECT_EQ(back.m_dTargetX, held.m_dTargetX);
+        EXPECT_EQ(back.m_dTargetY, 120.0);
+        EXPECT_EQ(back.m_nScalePercent, 90);
+        EXPECT_EQ(back.m_dHeightPercent, 110.0);
+        if (c.sequin) {
+            EXPECT_EQ(back.m_strSequinPattern, "Cup");
+            EXPECT_EQ(back.m_strSequinShape, "Square");
+            EXPECT_EQ(back.m_nSequinColor, 3);
+            EXPECT_EQ(back.m_nFeedDirection, 2);
+        } else {
+            EXPECT_EQ(back.m_strDecorativePattern, "Zigzag");
+        }
+        ExpectSewnAs(column, design.GetChild(0)->Stitches());
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

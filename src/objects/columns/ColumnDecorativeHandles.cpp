@@ -56,13 +56,20 @@ double BaseLength(const CDecorativeParams& params, const CDecorativePattern* pat
     return pattern ? pattern->layout.patternWidth : 0.0;
 }
 
+/// How far the pattern's rectangle reaches across the column at its own size; 0 when it has no rectangle.
+double PatternRectHeight(CDecorativeParams& params)
+{
+    CRect2D rect;
+    return params.GetPatternRect(rect) ? rect.top - rect.bottom : 0.0;
+}
+
 } // namespace
 
 void CColumn::CreateDecorativeHandles()
 {
     if (m_pRootFillOutline || !m_pDecorativeParams)
         return;
-    const CDecorativeParams& params = *m_pDecorativeParams;
+    CDecorativeParams& params = *m_pDecorativeParams;
     const CStitchParam& p = m_stitchParam;
     m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
     m_pRootFillOutline->SetTransformation(m_pTransformation);
@@ -70,15 +77,15 @@ void CColumn::CreateDecorativeHandles()
     GetBoundingRect(rect, kWithMargin);
     CPoint2D centre((rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0);
     const int setting = HandleSetting(p, params);
-    const CDecorativePattern* pattern = m_pDecorativePattern.get();
-    const bool hasRect = pattern && !params.m_pattern.empty();
-    double width = hasRect ? pattern->patternHeight * params.m_dTargetY / kFullPercent : p.m_dDensity;
+    // Across the column the handles span the pattern's rectangle at its height percentage.
+    const double patternWidth = PatternRectHeight(params);
+    double width = patternWidth > 0.0 ? patternWidth * params.m_dTargetY / kFullPercent : p.m_dDensity;
     if (p.m_nStitchKind == kCustomEdgeFillKind) {
         width /= 2.0;
         if (setting == SplitKind::kPatternFrame)
             centre.y += width / 2.0;
     }
-    const double length = std::max(BaseLength(params, pattern), kLeastHandleLength);
+    const double length = std::max(BaseLength(params, m_pDecorativePattern.get()), kLeastHandleLength);
     width = std::max(width, kLeastHandleLength);
     m_pRootFillOutline->SetSplitType(setting, CPoint2D(length, 0.0), CPoint2D(0.0, width), &centre);
 }
@@ -115,9 +122,9 @@ void CColumn::UpdateDecorativeHandles()
     // A custom edge fill's frame spans half the pattern's width.
     if (p.m_nStitchKind == kCustomEdgeFillKind)
         width *= 2.0;
-    // The pattern's own height is the width at 100 percent.
+    // The pattern's rectangle spans the width at 100 percent.
     const CDecorativePattern* pattern = m_pDecorativePattern.get();
-    const double fullWidth = pattern && !params.m_pattern.empty() ? pattern->patternHeight : 0.0;
+    const double fullWidth = PatternRectHeight(params);
     if (fullWidth > 0.0) {
         const double percent = width / fullWidth * kFullPercent;
         if (std::fabs(percent - params.m_dTargetY) > kPercentTolerance)

@@ -196,7 +196,12 @@ void COutlineGroup::SerializeKeyedPattern(CXArchive& ar)
         pattern.originalWidth = width;
         pattern.patternHeight = height;
     } else if (!record.m_pattern.empty()) {
-        pattern.MeasureAgain(record);
+        // Without its stored spaces the pattern is measured from its stitches: the period from its first to its
+        // last stitch, and its height.
+        record.GetPatternLength();
+        pattern.layout.patternWidth = record.m_dPatternLength;
+        pattern.originalWidth = record.m_dPatternLength;
+        pattern.patternHeight = record.m_dPatternHeight;
     }
 }
 

@@ -171,7 +171,8 @@ void CDecorativePattern::ScaleTo(CDecorativeParams& record, double widthFactor, 
         return;
     CAffineTransformation scaling;
     scaling.Scale(widthFactor / record.m_dSpacingX, heightFactor / record.m_dSpacingY);
-    Restitch(OutlinesOf(record.m_pattern), scaling);
+    // The rows sewn the other way are the same pattern, scaled with it.
+    record.TransformPattern(scaling);
     record.m_dSpacingX = widthFactor;
     record.m_dSpacingY = heightFactor;
 }

@@ -35,7 +35,8 @@ public:
     double CalcDecorativeSpacing(CDecorativeParams& record, const PatternObjectList& source);
     /// Measures the record's objects once more, as they now stand.
     void MeasureAgain(CDecorativeParams& record);
-    /// Scales the record's objects to the requested factors when they differ from those applied so far.
+    /// Scales the record's objects, those of its reversed rows too, to the requested factors when they differ
+    /// from those applied so far.
     static void ScaleTo(CDecorativeParams& record, double widthFactor, double heightFactor);
     /// Whether the requested factors ask for the pattern to be scaled from those applied so far.
     static bool AsksForScaling(const CDecorativeParams& record, double widthFactor, double heightFactor);

@@ -383,6 +383,30 @@ TEST_F(PatternFill, AFillReadBackKeepsItsTurnedScaledOrDraggedFrameAndSewsTheSam
     }
 }
 
+TEST_F(PatternFill, AKeyedFillWithoutItsPatternsSpacesMeasuresThePeriodFromItsStitches)
+{
+    auto group = Square(CSGFillParams::kDecorative);
+    group->GenerateStitches(1);
+    const std::string text = testing::KeyedXml(*group);
+    for (const std::string name : {"DecOriginalHorSpace", "DecOriginalVerSpace"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(text.find(name), std::string::npos);
+        std::string older = text;
+        for (std::size_t at = older.find(name); at != std::string::npos; at = older.find(name))
+            older.replace(at, name.size(), "Unknown" + name.substr(7));
+        COutlineGroup reread(nullptr);
+        testing::ReadKeyedXml(older, reread);
+        // The zigzag runs from (10, 0) to (50, 0) and is 20 high.
+        ASSERT_NE(reread.m_pDecorativePattern, nullptr);
+        EXPECT_DOUBLE_EQ(reread.m_pDecorativePattern->layout.patternWidth, 40.0);
+        EXPECT_DOUBLE_EQ(reread.m_pDecorativePattern->patternHeight, 20.0);
+        const CDecorativeParams& record = *reread.Style().GetFillDecorativeParams();
+        EXPECT_DOUBLE_EQ(record.m_dPatternLength, 40.0);
+        const COutlines& first = *OutlinesOf(record.m_pattern).front();
+        EXPECT_EQ(first.Stitches().front().GetPoint2D(), CPoint2D(0, 0)) << "the pattern starts at the origin";
+    }
+}
+
 TEST_F(PatternFill, AMovedOrTurnedFillTakesItsFrameAlongAndTheFrameKeepsItsPeriods)
 {
     auto group = Square(CSGFillParams::kDecorative);

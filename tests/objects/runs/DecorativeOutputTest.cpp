@@ -344,7 +344,10 @@ TEST(DecorativeOutput, ACustomColumnsHandlesFrameItsPatternAndSizeItWhenDragged)
     for (const Case& c : {Case{6, SplitKind::kPatternFrameB, 1.0}, Case{7, SplitKind::kPatternFrame, 0.5}}) {
         SCOPED_TRACE(c.kind);
         auto column = PatternedColumn(c.kind);
-        const double height = column->GetDecorativePattern()->patternHeight;
+        // The handles span the pattern's rectangle across the column.
+        CRect2D rect;
+        ASSERT_TRUE(column->m_pDecorativeParams->GetPatternRect(rect));
+        const double height = rect.top - rect.bottom;
         const double length = column->GetDecorativePattern()->layout.patternWidth;
         column->GenerateStitches(1);
         CCmplxFillOutline* handles = column->GetRootFillOutline();

@@ -8,6 +8,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MachineFunctions.h"
+#include "objects/runs/DecorativePattern.h"
 #include "objects/runs/Manual.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
@@ -278,6 +279,22 @@ TEST(DecorativeParams, MeasuresItsPatternAndMovesItToTheOrigin)
     record.TransformPattern(doubling);
     EXPECT_DOUBLE_EQ(record.GetPatternLength(), 80.0);
     EXPECT_DOUBLE_EQ(record.m_dPatternHeight, 60.0);
+}
+
+TEST(DecorativeParams, ScalingAPatternScalesItsReversedRowsWithIt)
+{
+    CDecorativeParams record;
+    record.m_pattern.push_back(Stitched({{0, 0}, {20, 10}, {40, 0}}));
+    record.m_objects.push_back(Stitched({{40, 0}, {20, 10}, {0, 0}}));
+    CDecorativePattern::ScaleTo(record, 1.5, 2.0);
+    for (const auto* list : {&record.m_pattern, &record.m_objects}) {
+        const COutlines& object = *OutlinesOf(*list).front();
+        ASSERT_EQ(object.Stitches().size(), 3u);
+        EXPECT_DOUBLE_EQ(object.Stitches()[1].GetPoint2D().x, 30.0);
+        EXPECT_DOUBLE_EQ(object.Stitches()[1].GetPoint2D().y, 20.0);
+    }
+    EXPECT_EQ(record.m_dSpacingX, 1.5);
+    EXPECT_EQ(record.m_dSpacingY, 2.0);
 }
 
 TEST(DecorativeParams, ASequinRecordsRectangleHoldsItsSequinShapeCentredOnTheDrop)
