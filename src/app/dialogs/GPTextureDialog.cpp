@@ -79,6 +79,18 @@ CGPTextureDialog::CGPTextureDialog(SettingsProfile& profile, QWidget* parent) : 
     UpdateOk();
 }
 
+void CGPTextureDialog::SetChoice(const TextureElementChoice& choice)
+{
+    m_choice = choice;
+    m_file->setText(QString::fromStdString(choice.FileName.string()));
+    const auto choose
+        = [](QComboBox& list, int entry) { list.setCurrentIndex(entry >= 0 && entry < list.count() ? entry : 0); };
+    choose(*m_type, choice.Tile);
+    choose(*m_blend, choice.Blend);
+    choose(*m_addTo, choice.AddTo);
+    UpdateOk();
+}
+
 void CGPTextureDialog::Browse()
 {
     std::string path;

@@ -27,6 +27,8 @@ public:
 
     /// The values confirmed with OK (the remembered ones before).
     const TextureElementChoice& Choice() const { return m_choice; }
+    /// Starts from a texture's own picture and values instead of the remembered ones.
+    void SetChoice(const TextureElementChoice& choice);
     /// Asks the user for a picture file; replaced by callers that choose otherwise.
     std::function<bool(std::string& path)> chooseFile;
 

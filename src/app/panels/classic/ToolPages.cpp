@@ -7,6 +7,7 @@
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/DigitizePtProp.h"
+#include "app/panels/classic/DropZoneProp.h"
 #include "app/panels/classic/DsgnGeneralProp.h"
 #include "app/panels/classic/FabricStylesProp.h"
 #include "app/panels/classic/FillProp.h"
@@ -159,6 +160,13 @@ bool HoldsKind(const std::vector<COutlines*>& selection, std::uint32_t mask)
     });
 }
 
+/// Garment application areas, flat or three-dimensional, have the drop zone page.
+bool IsDropZoneKind(int type)
+{
+    return type == ObjectTypeCode::kApplicationArea || type == ObjectTypeCode::kApplicationAreaFlagged
+        || type == ObjectTypeCode::kApplicationArea3D;
+}
+
 /// Vector fills, lines and letterings have the vector page.
 bool IsVectorPageKind(int type)
 {
@@ -199,6 +207,7 @@ void RegisterClassicPages()
         RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
         RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
         RegisterClassicPage(CFabricStylesProp::kPageId, [] { return std::make_unique<CFabricStylesProp>(); });
+        RegisterClassicPage(CDropZoneProp::kPageId, [] { return std::make_unique<CDropZoneProp>(); });
     });
 }
 
@@ -260,6 +269,10 @@ std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoin
         set.pagesLow = kDesignPages;
         set.mode = PageMode::kSelection;
         set.startPageId = CDsgnGeneralProp::kPageId;
+    } else if (std::all_of(selection.begin(), selection.end(),
+                   [](const COutlines* object) { return object && IsDropZoneKind(object->ObjectType()); })) {
+        set.pagesHigh = static_cast<std::uint32_t>(CDropZoneProp::kPageId >> 32);
+        set.mode = PageMode::kSelection;
     } else if (std::all_of(selection.begin(), selection.end(),
                    [](const COutlines* object) { return object && IsVectorPageKind(object->ObjectType()); })) {
         set.pagesHigh = static_cast<std::uint32_t>(CVectorProp::kPageId >> 32);

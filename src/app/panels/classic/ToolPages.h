@@ -25,7 +25,8 @@ bool OpenToolPages(int commandId, COru4Doc& document, QWidget* parent);
 
 /// The classic pages that Properties opens in place of the object properties sheet: the stitch point page while
 /// the user edits one stitch of the one selected object, the wireframe point page while one point of it is
-/// selected, and the design pages when only designs are selected. Nothing otherwise.
+/// selected, the design pages when only designs are selected, the drop zone page when only garment application
+/// areas are and the vector page when only vector objects are. Nothing otherwise.
 std::optional<ClassicPageSet> PropertiesPageSet(COru4Doc& document, DigitizePoint* selectedPoint = nullptr);
 
 /// The pages of the whole project ("Project..."): the project settings, the grid and the display aids of every
