@@ -225,7 +225,12 @@ void QtSurface::DrawPicture(const Picture& picture, const SurfaceRect& target)
         return;
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(), picture.Height(),
         QImage::Format_ARGB32);
+    // A picture is laid over what lies below by its transparency, whatever raster mode the lines are drawn in:
+    // inverting it would lose its alpha and show half-transparent pixels dark.
+    const QPainter::CompositionMode mode = m_painter->compositionMode();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->drawImage(ToQRect(target), image);
+    m_painter->setCompositionMode(mode);
 }
 
 } // namespace corvantia
