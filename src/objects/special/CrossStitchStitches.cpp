@@ -1,5 +1,6 @@
 #include "objects/core/ExpStitch.h"
 #include "objects/core/OutputSinks.h"
+#include "objects/core/SewingSequence.h"
 #include "objects/core/StatusInfo.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/special/CrossStitchWalk.h"
@@ -56,8 +57,9 @@ void CCrossStitchWalk::GenerateCrossStitches()
     m_stitchParam.m_pCrossStitchParams = &m_params;
     m_stitchParam.m_pEntryPoint = &entryPosition;
     m_stitchParam.m_pExitPoint = &exitPosition;
+    bool sewnWhole = true;
     if (!m_cells.empty())
-        COutlines::GenerateStitches(1);
+        sewnWhole = SewCells();
     else
         m_stitches.clear();
     m_stitchParam.m_pCrossStitchParams = nullptr;
@@ -67,6 +69,20 @@ void CCrossStitchWalk::GenerateCrossStitches()
     m_params.PointChain = nullptr;
     m_generatedPositions.clear();
     GenerateStitches(1);
+    // A sewing the user stopped keeps what it sewed, but the grid is sewn whole before it reaches a machine.
+    if (!sewnWhole)
+        m_bStitchesValid = 0;
+}
+
+bool CCrossStitchWalk::SewCells()
+{
+    // As the base generation does, but the generator's answer tells a cancelled sewing.
+    constexpr int kCancelled = 1;
+    m_nStitchState = 0;
+    if (!IsStitchGenerationEnabled() || !IsStitchGenerationAllowed())
+        return true;
+    const StitchGeneratorEntry generate = GetStitchGenerator();
+    return !generate || generate(&m_stitchParam) != kCancelled;
 }
 
 void CCrossStitchWalk::GenerateStitches(int)

@@ -211,6 +211,8 @@ private:
     void NoteShape(int shape);
     void SetOrigin();
     void MapEntryExit(DigitizePoint& entry, DigitizePoint& exit) const;
+    /// Sews the cells through the object stitch generator; false when the user cancelled a long sewing.
+    bool SewCells();
     void ResizeForRange(const CellRange& range);
     void StoreOldArchive(CArchive& ar, std::uint32_t schema);
     void LoadOldArchive(CArchive& ar, std::uint32_t schema);

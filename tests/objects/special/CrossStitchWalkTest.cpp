@@ -11,6 +11,7 @@
 #include "objects/editing/OutlineEdit.h"
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
+#include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,45 @@ TEST(CrossStitchObject, AnEnvelopeBendsTheStitchesOfStraightAndTurnedGridsAlike)
             farthest = std::max(farthest, object->Stitches()[i].GetPoint2D().Distance(expected[i]));
         EXPECT_LT(farthest, 0.01) << "the bent stitches stay bent";
     }
+}
+
+/// Answers the progress of a long stitch generation with Cancel, or lets it run.
+class ProgressAnswer : public Prompts {
+public:
+    explicit ProgressAnswer(bool cancel) : m_cancel(cancel) { }
+    PromptAnswer Ask(const PromptMessage&) override { return PromptAnswer::Ok; }
+    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
+    void BeginProgress(const std::string&) override { shown = true; }
+    bool Progress(long long, long long) override { return !m_cancel; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+    bool shown = false;
+
+private:
+    bool m_cancel;
+};
+
+TEST(CrossStitchObject, ACancelledSewingLeavesTheGridUnsewnUntilItIsSewnWhole)
+{
+    RegisterDesignCoreClasses();
+    // Enough crosses for the progress window.
+    auto object = Grid(46, 46);
+    for (int column = 0; column < 46; ++column)
+        for (int row = 0; row < 46; ++row)
+            object->PaintCell(column, row, 1 + column / 23);
+    {
+        ProgressAnswer cancel(true);
+        ThreadPromptsScope scope(cancel);
+        object->GenerateCrossStitches();
+        ASSERT_TRUE(cancel.shown);
+    }
+    EXPECT_FALSE(object->StitchesValid()) << "a machine file gets all the crosses, not the part sewn so far";
+    ProgressAnswer run(false);
+    ThreadPromptsScope scope(run);
+    object->GenerateCrossStitches();
+    EXPECT_TRUE(object->StitchesValid());
 }
 
 TEST(CrossStitchObject, FloodFillStaysInsideAndCanvasesAreWide)
