@@ -2,6 +2,7 @@
 #include "app/dialogs/SmallObjectDlgs.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/AlphabetPreview.h"
 #include "app/panels/LetterGroupNamesPage.h"
 #include "app/panels/LetterTreePages.h"
 #include "app/panels/ObjectPropertiesDlg.h"
@@ -917,6 +918,56 @@ TEST_F(LetteringPageProgram, TheAutoBordersPageEditsTheLetteringsBorders)
     EXPECT_EQ(borders().StitchBordersLast, 1);
     Save(*sheet, "lettering-auto-borders-tree-page.png");
     sheet->hide();
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// The alphabet preview shows the typed text without its marks in the chosen alphabet while the text is typed, and
+// the alphabet pointed at while the list is open; it goes when the focus leaves the text.
+TEST_F(LetteringPageProgram, ThePreviewShowsTheTextInTheAlphabet)
+{
+    bool checked = false;
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        ASSERT_GE(fixture, 0);
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        CAlphabetPreview& preview = page->Preview();
+        page->HeightEdit().setFocus();
+        QTest::qWait(20);
+        EXPECT_FALSE(preview.isVisible());
+        page->TextEdit().setFocus();
+        QTest::qWait(20);
+        QTest::keyClicks(&page->TextEdit(), "AB^C");
+        page->InsertSpecialCharacter(u'\u00AB');
+        QTest::qWait(20);
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_EQ(preview.GetPreviewText(), u"ABC");
+        EXPECT_EQ(preview.GetAlphabet().AlphabetName, "Fixture");
+        EXPECT_GT(preview.StitchCount(), 20u);
+        preview.grab().save(
+            QString::fromStdString((std::filesystem::temp_directory_path() / "alphabet-preview.png").string()));
+        // Another entry pointed at in the list is previewed, the chosen one again when the list closes.
+        const int other = fixture == 0 ? 1 : 0;
+        emit page->AlphabetBox().highlighted(other);
+        EXPECT_EQ(preview.GetAlphabet().AlphabetName, page->AlphabetBox().itemText(other).toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), &page->TextEdit()) << "the preview takes no focus";
+        page->HeightEdit().setFocus();
+        QTest::qWait(20);
+        EXPECT_FALSE(preview.isVisible());
+        checked = true;
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(600);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/panels/classic/LetteringProp.h"
 
 #include "app/dialogs/SmallObjectDlgs.h"
+#include "app/panels/AlphabetPreview.h"
 #include "app/panels/classic/AutoBorderParamDlg.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/GroupNamesProp.h"
@@ -21,11 +22,14 @@
 #include "platform/text/StringTable.h"
 #include "platform/units/Measurements.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -153,8 +157,16 @@ QWidget* CLetteringProp::BuildTextGroup()
     m_text->setTabChangesFocus(true);
     layout->addWidget(m_text);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        m_preview->SetPreviewText(FromEditText(m_text->toPlainText()));
         if (m_bActivated)
             SetModified();
+    });
+    m_preview = new CAlphabetPreview(this);
+    m_text->installEventFilter(this);
+    // Focus that leaves the text for another control takes the preview away; the preview itself takes none.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != m_text && !m_listOpen && !m_preview->isAncestorOf(now))
+            m_preview->hide();
     });
     auto* specials = new QHBoxLayout;
     for (char16_t code : kSpecialCharacters) {
@@ -190,6 +202,12 @@ QWidget* CLetteringProp::BuildTextGroup()
     connect(m_trueType, &QPushButton::clicked, this, [this] { OpenTrueType(); });
     layout->addLayout(alphabetRow);
     connect(m_alphabet, &QComboBox::activated, this, [this] { ChooseAlphabet(); });
+    // While the list is open the preview shows the alphabet pointed at.
+    connect(m_alphabet, &QComboBox::highlighted, this, [this](int index) {
+        m_preview->SetAlphabet(AlphabetAt(index));
+        m_preview->ShowBelow(*m_alphabet);
+    });
+    m_alphabet->view()->installEventFilter(this);
     FillAlphabetBox();
     return group;
 }
@@ -345,6 +363,54 @@ void CLetteringProp::FillAlphabetBox()
                 m_alphabet->addItem(family, 1);
 }
 
+CAlphabetIdentifier CLetteringProp::AlphabetAt(int index) const
+{
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = index >= 0 ? m_alphabet->itemText(index).toStdString() : std::string();
+    alphabet.AlphabetType = index >= 0 ? m_alphabet->itemData(index, kTypeRole).toInt() : 0;
+    return alphabet;
+}
+
+bool CLetteringProp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text && event->type() == QEvent::FocusIn) {
+        // The focus the text takes as the sheet opens shows nothing yet; the user's focus does.
+        const bool opening = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        const bool first = m_previewFocus == PreviewFocus::kFirst;
+        m_previewFocus = PreviewFocus::kNormal;
+        if (!(first && opening))
+            ShowPreview();
+    } else if (watched == m_alphabet->view() && event->type() == QEvent::Show) {
+        m_listOpen = true;
+    } else if (watched == m_alphabet->view() && event->type() == QEvent::Hide && m_listOpen) {
+        // The list closed: the preview goes back to the alphabet chosen, and away unless the text is being typed.
+        m_listOpen = false;
+        m_preview->SetAlphabet(AlphabetAt(m_alphabet->currentIndex()));
+        if (QApplication::focusWidget() != m_text)
+            m_preview->hide();
+    }
+    return COru4VisualObjPropPage::eventFilter(watched, event);
+}
+
+void CLetteringProp::ShowPreview()
+{
+    m_preview->SetAlphabet(AlphabetAt(m_alphabet->currentIndex()));
+    m_preview->SetPreviewText(FromEditText(m_text->toPlainText()));
+    m_preview->ShowBelow(*m_alphabet);
+}
+
+void CLetteringProp::OnSheetMove(int, int)
+{
+    if (m_preview->isVisible())
+        m_preview->ShowBelow(*m_alphabet);
+}
+
+void CLetteringProp::hideEvent(QHideEvent* event)
+{
+    m_preview->hide();
+    COru4VisualObjPropPage::hideEvent(event);
+}
+
 void CLetteringProp::ChooseAlphabet()
 {
     if (!UpdateData(true))
@@ -354,6 +420,7 @@ void CLetteringProp::ChooseAlphabet()
     m_values.alphabetKind = index >= 0 ? m_alphabet->itemData(index, kTypeRole).toInt() : 0;
     m_values.alphabetClosestPoint = 0;
     m_values.alphabetMonogram = 0;
+    m_preview->SetAlphabet(AlphabetAt(index));
     UpdateData(false);
     SetModified();
 }

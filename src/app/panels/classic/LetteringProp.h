@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace corvantia {
 
+class CAlphabetPreview;
 class CLettering;
 class SettingsProfile;
 
@@ -51,6 +52,8 @@ public:
     bool UpdateData(bool save) override;
     /// Applies, then keeps whether "Use Previous Settings" is on and, when it is, the settings just applied.
     bool OnApply() override;
+    /// The alphabet preview moves with the sheet.
+    void OnSheetMove(int x, int y) override;
 
     const CLetteringValues& Values() const { return m_values; }
     QPlainTextEdit& TextEdit() const { return *m_text; }
@@ -64,13 +67,24 @@ public:
     QPushButton& FabricAdjustButton() const { return *m_fabricAdjust; }
     QCheckBox& UsePreviousCheck() const;
     QLineEdit& HeightEdit() const { return *m_height; }
+    /// The floating preview of the text in the alphabet, shown while the text is typed or the list is open.
+    CAlphabetPreview& Preview() const { return *m_preview; }
     QCheckBox& AutoBordersCheck() const;
     QPushButton& AutoBordersButton() const { return *m_autoBorders; }
     /// Puts a control character at the caret of the text edit, as the buttons and F6 to F9 do.
     void InsertSpecialCharacter(char16_t code);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    /// When focus on the text shows the preview: not the focus it takes as the page opens.
+    enum class PreviewFocus { kNormal, kFirst };
+
     QWidget* BuildTextGroup();
+    CAlphabetIdentifier AlphabetAt(int index) const;
+    void ShowPreview();
     QWidget* BuildLetterGroup();
     QWidget* BuildBaselineGroup();
     QWidget* BuildOrderGroup();
@@ -138,6 +152,9 @@ private:
     /// "Use Previous Settings" as the profile had it when the page was made.
     bool m_usePreviousSettings = false;
     QCheckBox* m_usePrevious = nullptr;
+    CAlphabetPreview* m_preview = nullptr;
+    PreviewFocus m_previewFocus = PreviewFocus::kFirst;
+    bool m_listOpen = false;
 };
 
 /// The "Spacing" dialog of the lettering page: line, horizontal and vertical spacing, automatic kerning with
