@@ -79,6 +79,8 @@ void ApplyToSelectedOutlines(CPropManagerBase& manager, COutlineGroup& group, CP
 
 void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefaults* defaults)
 {
+    // The page shows the spacings of the pattern frame as it lies, and what it applies lays the frame out again.
+    group.UpdateFillOutlineParams(1, 1);
     CStyleDefaults& style = group.Style();
     CSGFillParams& fill = style.Params.MainFill;
     const bool noLines = group.DirectionList().empty();
@@ -118,6 +120,7 @@ void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefa
             group.m_CurrInputting = 0;
         }
     }
+    group.UpdateFillOutlineParams(1, 0);
     if (manager.OptionFlags() & kNoRegeneration)
         return;
     group.ValidateStitchType();

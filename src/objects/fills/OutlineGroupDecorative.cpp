@@ -330,6 +330,10 @@ void COutlineGroup::WriteBackPatternPeriods(CDecorativeParams& record)
     const CPoint2D a = frame.m_XTilePoint.GetPoint();
     const double along = std::hypot(a.x - o.x, a.y - o.y);
     const double across = WholeDistanceFromLine(frame.m_YTilePoint.GetPoint(), o, a);
+    // The record carries the base spaces that the frame is laid out from; its values are measured against them
+    // when they are exchanged with the frame.
+    record.m_dPatternLength = pattern.layout.patternWidth;
+    record.m_dPatternHeight = pattern.patternHeight;
     const double baseAlong = pattern.layout.patternWidth * record.m_dSpacingX;
     const double baseAcross = pattern.patternHeight * record.m_dSpacingY;
     if (baseAlong > 0.0)

@@ -4,8 +4,10 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Manual.h"
 #include "properties/store/KeyText.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/DecorativeParams.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,39 @@ TEST(FillProperties, APatternFillChosenOnThePageIsLaidIntoTheFill)
     CopyProperties(*source, *target, 0);
     ASSERT_EQ(target->GetChildCount(), 2);
     EXPECT_EQ(target->GetChild(1), laid);
+}
+
+TEST(FillProperties, ASpacingAppliedToADecorativeFillWidensItsFrame)
+{
+    RegisterDesignCoreClasses();
+    testing::FakePatternLibrary library;
+    library.Add(2, "Zigzag", [] {
+        testing::FakePattern::Objects objects;
+        auto zigzag = std::make_unique<CManual>();
+        for (int i = 0; i <= 4; ++i)
+            zigzag->CalcWireframeAt(CPoint2D(10 + 10 * i, (i % 2) * 20), 2);
+        objects.push_back(std::move(zigzag));
+        return objects;
+    });
+    auto target = Square();
+    target->Style().Params.MainFill.StitchType = CSGFillParams::kDecorative;
+    target->Style().GetFillDecorativeParams()->m_strDecorativePattern = "Zigzag";
+    target->GenerateStitches(1);
+    ASSERT_NE(target->GetRootFillOutline(), nullptr);
+    const CCmplxFillOutline& frame = *target->GetRootFillOutline();
+    const double period = frame.m_CenterTilePoint.GetPoint().Distance(frame.m_XTilePoint.GetPoint());
+    ASSERT_GT(period, 0.0);
+    // The page shows the fill's values; the user sets the spacing to 150 % and applies.
+    CPropManager store;
+    ApplySplitProperties(store, target.get(), nullptr);
+    store.SetInt("fill.decorative.Spacing", 150);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplySplitProperties(store, target.get(), nullptr);
+    const CCmplxFillOutline& widened = *target->GetRootFillOutline();
+    EXPECT_NEAR(widened.m_CenterTilePoint.GetPoint().Distance(widened.m_XTilePoint.GetPoint()), 1.5 * period, 0.5);
+    EXPECT_EQ(target->Style().GetFillDecorativeParams()->m_nScalePercent, 150);
+    testing::RenderStitches("fill-decorative-spacing-150", *target);
 }
 
 } // namespace
