@@ -390,6 +390,33 @@ TEST_F(CustomShapesProgram, ACircleTakesTwoClicksBackspaceStepsBackAndTheFillIsR
     Screenshot("custom-shape-circle.png");
 }
 
+TEST_F(CustomShapesProgram, ACircleStretchedByItsThirdClickIsTheEllipseItsRubberBandShowed)
+{
+    const QPoint left(200, 300);
+    const QPoint right(400, 300);
+    const QPoint side(300, 340);
+    for (const int kind : {InputKind::kComplexFill, InputKind::kVectorFill}) {
+        view->StartInputMethod(kind);
+        ASSERT_TRUE(ChooseFromFlyout("Shapes", "Circle"));
+        const std::size_t before = Objects(Doc()).size();
+        Run(left,
+            {{Step::Release, left}, {Step::Move, right}, {Step::Press, right}, {Step::Release, right},
+                {Step::Move, side}, {Step::Press, side}, {Step::Release, side}});
+        const std::vector<COutlines*> placed = Objects(Doc());
+        ASSERT_EQ(placed.size(), before + 1);
+        // The clicks span the long axis; the third click, 40 across, gives half the short one.
+        const CPoint2D a = view->DesignFromDevice(left.x(), left.y());
+        const CPoint2D b = view->DesignFromDevice(right.x(), right.y());
+        const CPoint2D c = view->DesignFromDevice(side.x(), side.y());
+        const CRect2D box = Bounds(*placed.back());
+        EXPECT_NEAR(box.right - box.left, b.x - a.x, 3) << std::hex << kind;
+        EXPECT_NEAR(box.bottom - box.top, 2 * std::abs(c.y - a.y), 3) << std::hex << kind;
+        EXPECT_NEAR((box.left + box.right) / 2, (a.x + b.x) / 2, 3) << std::hex << kind;
+        EXPECT_NEAR((box.top + box.bottom) / 2, a.y, 3) << std::hex << kind;
+    }
+    Screenshot("custom-shape-stretched-circle.png");
+}
+
 /// The stitch positions of each object, in the design's order.
 std::vector<std::vector<CPoint2D>> SewnPositions(const std::vector<COutlines*>& objects)
 {

@@ -60,6 +60,8 @@ public:
     /// units (see ShapeOutlines). False, leaving the fill as it was, when the shape would be too small. An
     /// ellipse is made of Bezier quarters until the user has chosen a curve smoothing, and as a polygon after.
     static bool MakeCircle(CVectorFill& target, int x0, int y0, int x1, int y1);
+    /// The circle of MakeCircle with its arcs as Bezier curves, for a placement that stretches it.
+    static bool MakeBezierCircle(CVectorFill& target, int x0, int y0, int x1, int y1);
     static bool MakeEllipse(CVectorFill& target, int x0, int y0, int x1, int y1);
     static bool MakeRectangle(CVectorFill& target, int x0, int y0, int x1, int y1);
     static bool MakeStar(CVectorFill& target, int x0, int y0, int x1, int y1, bool midStart);

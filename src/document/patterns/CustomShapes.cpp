@@ -36,6 +36,11 @@ bool CCustom::MakeCircle(CVectorFill& target, int x0, int y0, int x1, int y1)
     return TakeOutline(target, ShapeOutlines::Circle(x0, y0, x1, y1));
 }
 
+bool CCustom::MakeBezierCircle(CVectorFill& target, int x0, int y0, int x1, int y1)
+{
+    return TakeOutline(target, ShapeOutlines::BezierCircle(x0, y0, x1, y1));
+}
+
 bool CCustom::MakeEllipse(CVectorFill& target, int x0, int y0, int x1, int y1)
 {
     return TakeOutline(target, ShapeOutlines::Ellipse(x0, y0, x1, y1, CurveSmoothingChosen()));

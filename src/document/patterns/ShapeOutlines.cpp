@@ -1,5 +1,7 @@
 #include "document/patterns/ShapeOutlines.h"
 
+#include "geometry/curves/ThreePointArc.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -97,6 +99,19 @@ std::optional<std::vector<TypedPoint>> Circle(int x0, int y0, int x1, int y1)
     const int dx = x1 - x0, dy = y1 - y0;
     return std::vector<TypedPoint>{At(x1, y1, PointKind::OutlineStart), At(x0 + dy, y0 - dx, PointKind::Curve),
         At(x0 - dx, y0 - dy, PointKind::Corner), At(x0 - dy, y0 + dx, PointKind::Curve)};
+}
+
+std::optional<std::vector<TypedPoint>> BezierCircle(int x0, int y0, int x1, int y1)
+{
+    const auto circle = Circle(x0, y0, x1, y1);
+    if (!circle)
+        return std::nullopt;
+    // Corner, curve, corner, curve: two half circles, the second one back to the start.
+    const std::vector<TypedPoint>& p = *circle;
+    std::vector<TypedPoint> outline{p[0]};
+    ArcToBezierPoints(p[0].point, p[1].point, p[2].point, outline, nullptr, false, ArcHalves::Both);
+    ArcToBezierPoints(p[2].point, p[3].point, p[0].point, outline, nullptr, false, ArcHalves::Both);
+    return outline;
 }
 
 std::optional<std::vector<TypedPoint>> Ellipse(int x0, int y0, int x1, int y1, bool polygon)

@@ -19,6 +19,9 @@ inline constexpr int kMinimumEllipseSize = 49;
 
 /// A circle through four points round the centre (x0, y0), starting at the point (x1, y1) on it.
 std::optional<std::vector<TypedPoint>> Circle(int x0, int y0, int x1, int y1);
+/// The circle of Circle with its two arcs as Bezier curves: arcs through its points stay circular whatever mapping
+/// moves the points, while the curves take a stretch as the outline drawn does.
+std::optional<std::vector<TypedPoint>> BezierCircle(int x0, int y0, int x1, int y1);
 /// An ellipse in the rectangle of two corners: four Bezier quarters clockwise from the top, or with `polygon` a
 /// closed polygon of 16 to 64 curve points by its size.
 std::optional<std::vector<TypedPoint>> Ellipse(int x0, int y0, int x1, int y1, bool polygon);

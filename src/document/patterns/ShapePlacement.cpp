@@ -31,6 +31,8 @@ constexpr int kSizeMeasurementKind = 6;
 /// The nominal size the generators draw the shapes at; the ellipse is drawn larger, so that its curve is fine.
 constexpr int kNominalSize = 100;
 constexpr int kNominalEllipseSize = 763;
+/// A placement that changes lengths or angles by less than this share keeps a circle round.
+constexpr double kRoundnessTolerance = 1e-3;
 /// Fills made from a shape enter and leave this far inside the ends of their box.
 constexpr double kEntryExitInset = 80;
 constexpr int kConvertCloseMode = 2;
@@ -266,6 +268,22 @@ void PlaceEntryAndExit(COutlines& object)
         return;
     group->SetEntryPoint(std::min(rect.left, rect.right) + kEntryExitInset, LowY(rect));
     group->SetExitPoint(std::max(rect.left, rect.right) - kEntryExitInset, HighY(rect));
+}
+
+/// Whether the transformation maps circles onto circles: it scales every direction alike and keeps right angles.
+bool KeepsCirclesRound(const CAffineTransformation& transformation)
+{
+    CPoint2D origin(0, 0);
+    CPoint2D x(1, 0);
+    CPoint2D y(0, 1);
+    for (CPoint2D* point : {&origin, &x, &y})
+        transformation.TransformPoint(*point);
+    const CPoint2D u = x - origin;
+    const CPoint2D v = y - origin;
+    const double lu = std::hypot(u.x, u.y);
+    const double lv = std::hypot(v.x, v.y);
+    const double tolerance = kRoundnessTolerance * std::max(lu, lv);
+    return std::abs(lu - lv) <= tolerance && std::abs(u.x * v.x + u.y * v.y) <= tolerance * std::min(lu, lv);
 }
 
 /// The kinds that a placement with a target type converts; the others are left out.
@@ -522,6 +540,13 @@ bool PlaceBuiltInShape(CEditView& view, int shapeKind, const CPoint2D& click, in
     CAffineTransformation placed;
     if (!TrackShapePlacement(view, outline, box, mode, click, placed))
         return false;
+    // Arcs through the placed points of a circle would stay circular; a circle that the third click stretches is
+    // made of Bezier curves instead, which take the stretch, so that it becomes the ellipse the rubber band showed.
+    if (shapeKind == BuiltInShape::kCircle && !KeepsCirclesRound(placed)) {
+        auto stretched = std::make_unique<CVectorFill>(defaults);
+        if (CCustom::MakeBezierCircle(*stretched, 0, kNominalSize, kNominalSize, 0))
+            shape = std::move(stretched);
+    }
     shape->Transform(placed, 0);
     shape->CalcWireframeAt({}, kRecalculate);
 
