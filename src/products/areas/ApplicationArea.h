@@ -20,6 +20,9 @@ class CPropManagerBase;
 class CApplicationArea : public CVectorFill {
 public:
     static constexpr int kSchema = 1;
+    /// Schemas written for each older program version, oldest first: those that do not know vector fills do not
+    /// know the area either.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 1, 1};
     /// The pen colours that show the outputs: both, embroidery only, printing only; none draws no outline.
     static constexpr int kBothOutputsPen = 0x000000;
     static constexpr int kEmbroideryPen = 0x0000FF;

@@ -43,6 +43,9 @@ void SetPreviewDesignReader(PreviewDesignReader reader);
 class CApplicationArea3D : public CBridgeTransform {
 public:
     static constexpr int kSchema = 1;
+    /// Schemas written for each older program version, oldest first: those that do not know the bridge it stands
+    /// on do not know the zone either.
+    static constexpr std::uint16_t DownLevelSchemas[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1, 1};
     /// How many lines across and along the surface grid has: rows, and columns for every rail point gap.
     static constexpr int kGridRows = 10;
     static constexpr int kGridColumnsPerGap = 20;

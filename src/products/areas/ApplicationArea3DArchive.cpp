@@ -31,7 +31,7 @@ private:
 
 const CRuntimeClass CApplicationArea3D::classRecord{"CApplicationArea3D",
     VersionableSchema | CApplicationArea3D::kSchema, &CreateInstance<CApplicationArea3D>,
-    &CBridgeTransform::classRecord, {}};
+    &CBridgeTransform::classRecord, CApplicationArea3D::DownLevelSchemas};
 
 const CRuntimeClass* CApplicationArea3D::GetRuntimeClass() const
 {

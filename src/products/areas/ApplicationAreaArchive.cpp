@@ -40,7 +40,7 @@ void LoadFlagOrClear(CXArchive& ar, std::string_view key, int& flag)
 } // namespace
 
 const CRuntimeClass CApplicationArea::classRecord{"CApplicationArea", VersionableSchema | CApplicationArea::kSchema,
-    &CreateInstance<CApplicationArea>, &CVectorFill::classRecord, {}};
+    &CreateInstance<CApplicationArea>, &CVectorFill::classRecord, CApplicationArea::DownLevelSchemas};
 
 const CRuntimeClass CApplicationArea::CGraphicsObject::classRecord{"CApplicationArea::CGraphicsObject", 1,
     &CreateInstance<CApplicationArea::CGraphicsObject>, &CObject::classRecord, {}};
