@@ -8,6 +8,7 @@
 #include "products/areas/ApplicationArea3D.h"
 #include "render/DrawThread3dGL.h"
 #include "render/OffscreenContext.h"
+#include "stitches/points/PointKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,58 @@ bool InBand(const CPoint2D& p, double margin)
     return std::abs(p.x) <= halfWidth + margin && p.y <= top + margin && p.y >= std::min(bottom, -100.0) - margin;
 }
 
+std::unique_ptr<CApplicationArea3D> SleeveWithPreview()
+{
+    auto zone = std::make_unique<CApplicationArea3D>();
+    for (const CPoint2D& p : {CPoint2D(-200, 100), CPoint2D(0, 140), CPoint2D(200, 100)})
+        zone->LowerRail().Append(p, PointKind::Corner);
+    for (const CPoint2D& p : {CPoint2D(-100, -100), CPoint2D(0, -80), CPoint2D(100, -100)})
+        zone->UpperRail().Append(p, PointKind::Corner);
+    zone->Preview = 1;
+    zone->SetPreviewFile("zigzag.ziv");
+    zone->CalcWireframeAt({}, 4);
+    return zone;
+}
+
+/// Counts the drawn pixels of a picture of the view outside the band and those of the thread's colour.
+std::pair<int, int> OutsideAndThread(const Picture& picture, bool transparentGround)
+{
+    int outside = 0;
+    int thread = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t argb = picture.Pixel(x, y);
+            const bool drawn = transparentGround ? (argb >> 24) != 0 : (argb & 0xFFFFFF) != 0xFFFFFF;
+            if (!drawn)
+                continue;
+            outside += InBand(DesignPoint(x * kWidth / picture.Width(), y * kHeight / picture.Height()), 6) ? 0 : 1;
+            const int red = (argb >> 16) & 0xFF;
+            const int green = (argb >> 8) & 0xFF;
+            thread += red > 2 * green + 20 ? 1 : 0;
+        }
+    return {outside, thread};
+}
+
+TEST(ApplicationArea3DRender, OnAFlatViewThePreviewIsBentOntoThePictureBetweenTheRungs)
+{
+    RegisterGarmentFixtures();
+    SetPreviewDesignReader(
+        [](const std::filesystem::path&) { return std::optional(ZigzagDesign(CRect2D(-150, 150, 60, -60))); });
+    auto zone = SleeveWithPreview();
+    // The view shows the design at 100 %, y upwards, its top left corner at the view's.
+    PictureSurface surface(500, 350, kWhite);
+    surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, -kView.left, kView.top});
+    COutlineDrawParams params(surface, 100, {});
+    zone->Draw(params);
+    zone->DrawEntryExitMarks(params, 1, nullptr);
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        WritePng(surface.GetPicture(), std::filesystem::path(folder) / "zone-view.png");
+    const auto [outside, thread] = OutsideAndThread(surface.GetPicture(), false);
+    EXPECT_EQ(outside, 0) << "nothing is drawn off the surface";
+    EXPECT_GT(thread, 500) << "the preview's thread shows";
+    SetPreviewDesignReader(nullptr);
+}
+
 TEST(ApplicationArea3DRender, APreviewDesignLiesOnTheSurfaceBetweenTheRails)
 {
     if (!OffscreenContextAvailable())
@@ -69,17 +122,9 @@ TEST(ApplicationArea3DRender, APreviewDesignLiesOnTheSurfaceBetweenTheRails)
         [](const std::filesystem::path&) { return std::optional(ZigzagDesign(CRect2D(-150, 150, 60, -60))); });
     for (const bool threeD : {false, true}) {
         SCOPED_TRACE(threeD ? "threads" : "lines");
-        auto zone = std::make_unique<CApplicationArea3D>();
-        for (const CPoint2D& p : {CPoint2D(-200, 100), CPoint2D(0, 140), CPoint2D(200, 100)})
-            zone->LowerRail().Append(p, PointKind::Corner);
-        for (const CPoint2D& p : {CPoint2D(-100, -100), CPoint2D(0, -80), CPoint2D(100, -100)})
-            zone->UpperRail().Append(p, PointKind::Corner);
-        zone->Preview = 1;
-        zone->SetPreviewFile("zigzag.ziv");
-        zone->CalcWireframeAt({}, 4);
         std::vector<std::unique_ptr<CDesign>> designs;
         designs.push_back(std::make_unique<CDesign>());
-        designs.back()->AddChild(std::move(zone));
+        designs.back()->AddChild(SleeveWithPreview());
         COru4Palette palette;
         PictureSurface sink(1, 1, 0xFFFFFFFF);
         COutlineDrawParams params(sink, 100, {});
@@ -90,20 +135,9 @@ TEST(ApplicationArea3DRender, APreviewDesignLiesOnTheSurfaceBetweenTheRails)
         ASSERT_TRUE(picture);
         if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
             WritePng(*picture, std::filesystem::path(folder) / (threeD ? "zone-3d.png" : "zone-flat.png"));
-        int outside = 0;
-        int reddish = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t argb = picture->Pixel(x, y);
-                if ((argb >> 24) == 0)
-                    continue;
-                outside += InBand(DesignPoint(x, y), 6) ? 0 : 1;
-                const int red = (argb >> 16) & 0xFF;
-                const int green = (argb >> 8) & 0xFF;
-                reddish += red > 2 * green + 20 ? 1 : 0;
-            }
+        const auto [outside, thread] = OutsideAndThread(*picture, true);
         EXPECT_EQ(outside, 0) << "nothing is drawn off the surface";
-        EXPECT_GT(reddish, 2000) << "the preview's thread shows";
+        EXPECT_GT(thread, 2000) << "the preview's thread shows";
     }
     SetPreviewDesignReader(nullptr);
 }
