@@ -65,6 +65,7 @@ std::size_t Fill(const std::vector<std::vector<fixtures::Polygon>>& objects, boo
     int counter = 1;
     const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(objects, effects, request, &counter);
     effects.PopTransformation();
+    fixtures::RecordStitches(*fill);
     return static_cast<std::size_t>(fill->NumberOfStitches());
 }
 

@@ -498,6 +498,17 @@ public:
     OverShapeLinks(const FillGraphList& graphs, const PassRegions& pass, const std::vector<CGraphRegion*>& ringRegion)
         : m_pass(pass), m_ringRegion(ringRegion), m_parts(graphs)
     {
+        // Whether a piece meets a splice is a matter of its graph, asked once for each.
+        std::map<const CFillGraph*, bool> graphMeets;
+        m_spliced.reserve(ringRegion.size());
+        for (std::size_t ring = 0; ring < ringRegion.size(); ++ring) {
+            const CFillGraph& g = GraphOf(static_cast<int>(ring));
+            const auto [it, added] = graphMeets.emplace(&g, false);
+            if (added)
+                it->second = PieceMeetsSplice(g);
+            m_spliced.push_back(it->second ? 1 : 0);
+        }
+        m_anySpliced = std::find(m_spliced.begin(), m_spliced.end(), 1) != m_spliced.end();
     }
 
     /// Whether the straight way of a link from a point of one ring to a point of another keeps over the pieces.
@@ -511,7 +522,7 @@ public:
     /// parts of the shape are not tried.
     bool Shortest(const OutlinePointsHolder& rings, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
     {
-        if (!rings.points)
+        if (!rings.points || !m_anySpliced)
             return false;
         // Which links may join which parts does not change from round to round, only which rings are reached:
         // the links that may are found and put in order of length once, and each round takes the open ones.
@@ -579,19 +590,14 @@ private:
         return it->second;
     }
 
-    bool MeetsSplice(int ring)
-    {
-        const auto [it, added] = m_spliced.emplace(ring, false);
-        if (added)
-            it->second = PieceMeetsSplice(GraphOf(ring));
-        return it->second;
-    }
+    bool MeetsSplice(int ring) const { return m_spliced[static_cast<std::size_t>(ring)] != 0; }
 
     const PassRegions& m_pass;
     const std::vector<CGraphRegion*>& m_ringRegion;
     PieceParts m_parts;
     std::map<const CDPoint*, int> m_pointPart;
-    std::map<int, bool> m_spliced;
+    std::vector<char> m_spliced; ///< of each ring, whether its piece meets a splice
+    bool m_anySpliced = false;
     std::optional<std::vector<OpenLink>> m_mayJoin;
 };
 

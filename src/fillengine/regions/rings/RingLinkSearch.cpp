@@ -116,7 +116,7 @@ public:
     {
         m_tree.resize(m_sites.size());
         for (std::size_t i = 0; i < m_tree.size(); ++i)
-            m_tree[i] = m_sites[i].point;
+            m_tree[i] = {*m_sites[i].point, m_sites[i].point};
         Split(0, m_tree.size(), 0);
     }
 
@@ -141,7 +141,13 @@ public:
     }
 
 private:
-    static double Coordinate(const CDPoint* p, int axis) { return axis == 0 ? p->x : p->y; }
+    /// A point of the tree, its position kept beside it so that the tree is searched without leaving it.
+    struct TreePoint {
+        CPoint2D at;
+        const CDPoint* point;
+    };
+
+    static double Coordinate(const TreePoint& p, int axis) { return axis == 0 ? p.at.x : p.at.y; }
 
     void Split(std::size_t first, std::size_t last, int axis) const
     {
@@ -150,17 +156,17 @@ private:
         const std::size_t middle = first + (last - first) / 2;
         std::nth_element(m_tree.begin() + static_cast<std::ptrdiff_t>(first),
             m_tree.begin() + static_cast<std::ptrdiff_t>(middle), m_tree.begin() + static_cast<std::ptrdiff_t>(last),
-            [axis](const CDPoint* a, const CDPoint* b) { return Coordinate(a, axis) < Coordinate(b, axis); });
+            [axis](const TreePoint& a, const TreePoint& b) { return Coordinate(a, axis) < Coordinate(b, axis); });
         // The middle point stays where it is, the split of its node.
         Split(first, middle, 1 - axis);
         Split(middle + 1, last, 1 - axis);
     }
 
-    void Visit(const CPoint2D& p, const CDPoint* q, Nearest& nearest) const
+    void Visit(const CPoint2D& p, const TreePoint& q, Nearest& nearest) const
     {
-        const double d = q->Distance(p);
+        const double d = q.at.Distance(p);
         if (d < nearest.distance)
-            nearest = {d, 1, q};
+            nearest = {d, 1, q.point};
         else if (d == nearest.distance)
             ++nearest.count;
     }
@@ -183,7 +189,7 @@ private:
     }
 
     std::vector<Site> m_sites; ///< point by point
-    mutable std::vector<const CDPoint*> m_tree;
+    mutable std::vector<TreePoint> m_tree;
     CPoint2D m_low;
     CPoint2D m_high;
 };

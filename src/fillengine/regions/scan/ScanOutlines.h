@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/scan/ScanTypes.h"
 
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -48,6 +49,7 @@ protected:
     // Room that every event's interval building uses again: the winding of each object and the interval bounds.
     std::vector<int> m_windings;
     std::vector<CScanEdge*> m_bounds;
+    std::vector<std::uint64_t> m_covered; ///< a bit for each object whose winding count covers the point
     // Room for the vertices on the event line and the links shared among them.
     std::vector<CScanPoint*> m_lineVertices;
     std::vector<ScanLink> m_sharedLinks;
@@ -129,7 +131,10 @@ private:
     bool OnEventLine(const CScanEdge& edge) const;
     /// The cut edge that passes through the outline edge's point on the event line, if any.
     const CScanEdge* CutThrough(const CScanEdge& edge) const;
-    bool IsInside(const std::vector<int>& counts) const;
+    /// Whether an object's winding count covers the point, by the object's winding rule.
+    bool Covers(std::size_t object, int count) const;
+    /// Whether the topmost object that covers the point, as `covered` marks them, is one to fill.
+    bool IsInside(const std::vector<std::uint64_t>& covered) const;
     /// Which active edges an interval building brings up to the event line first.
     enum class Advance { kAll, kOnEventLine, kNone };
     void BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance);

@@ -1,6 +1,7 @@
 #include "fillengine/regions/scan/ScanOutlines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +14,15 @@ namespace {
 constexpr double kSameX = 1e-10;
 /// Segments whose determinant is smaller than this are parallel and do not cross.
 constexpr double kParallel = 0.0001;
+
+constexpr std::size_t kObjectsPerWord = 64;
+
+void MarkCovered(std::vector<std::uint64_t>& covered, std::size_t object, bool covers)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (object % kObjectsPerWord);
+    std::uint64_t& word = covered[object / kObjectsPerWord];
+    word = covers ? word | bit : word & ~bit;
+}
 
 int CurrentIndex(const CScanEdge& edge)
 {
@@ -75,14 +85,19 @@ bool CScanOutlines::GoesBefore(const CScanEdge* later, const CScanEdge* earlier)
     return CompareDirections(*earlier, CurrentIndex(*earlier), *later, CurrentIndex(*later)) > 0.0;
 }
 
-bool CScanOutlines::IsInside(const std::vector<int>& counts) const
+bool CScanOutlines::Covers(std::size_t object, int count) const
 {
-    for (int object = static_cast<int>(counts.size()) - 1; object >= 0; --object) {
-        const std::size_t o = static_cast<std::size_t>(object);
-        const bool covered = m_objectRules[o] == kPositiveWinding ? counts[o] > 0 : counts[o] != 0;
-        if (covered)
-            return m_objectClasses[o] == FillClass;
-    }
+    return m_objectRules[object] == kPositiveWinding ? count > 0 : count != 0;
+}
+
+bool CScanOutlines::IsInside(const std::vector<std::uint64_t>& covered) const
+{
+    for (std::size_t word = covered.size(); word-- > 0;)
+        if (covered[word] != 0) {
+            const std::size_t top
+                = word * kObjectsPerWord + static_cast<std::size_t>(std::bit_width(covered[word])) - 1;
+            return m_objectClasses[top] == FillClass;
+        }
     return false;
 }
 
@@ -101,9 +116,11 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
 
     std::vector<int>& counts = m_windings;
     std::vector<CScanEdge*>& bounds = m_bounds;
+    std::vector<std::uint64_t>& covered = m_covered;
     counts.assign(static_cast<std::size_t>(m_objectCount), 0);
+    covered.assign((static_cast<std::size_t>(m_objectCount) + kObjectsPerWord - 1) / kObjectsPerWord, 0);
     bounds.clear();
-    bool inside = IsInside(counts);
+    bool inside = IsInside(covered);
     for (CScanEdge* edge : m_active) {
         if (edge->IsCut()) {
             bounds.push_back(edge);
@@ -113,12 +130,14 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
         if (edge->Object < 0 || edge->Object >= m_objectCount)
             throw std::out_of_range("scan edge object");
         const bool before = inside;
-        int& count = counts[static_cast<std::size_t>(edge->Object)];
-        if (m_objectRules[static_cast<std::size_t>(edge->Object)] == kEvenOdd)
+        const auto object = static_cast<std::size_t>(edge->Object);
+        int& count = counts[object];
+        if (m_objectRules[object] == kEvenOdd)
             count = count == 0 ? 1 : 0;
         else
             count += edge->Reversed ? -1 : 1;
-        inside = IsInside(counts);
+        MarkCovered(covered, object, Covers(object, count));
+        inside = IsInside(covered);
         if (inside == before)
             Clean = 0;
         else
