@@ -1,5 +1,6 @@
 #include "app/dialogs/AlphabetConvertDlg.h"
 
+#include "app/dialogs/AlphabetEditorDlgs.h"
 #include "app/dialogs/AlphabetToolsDlg.h"
 
 #include "lettering/alp/AlpAlphabetMap.h"
@@ -8,6 +9,8 @@
 #include "lettering/letters/TrueTypeLetters.h"
 #include "lettering/object/LetterSource.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "styles/LetteringParams.h"
 
 #include <QComboBox>
@@ -100,6 +103,20 @@ void CAlphabetConvert::SourceChanged()
     m_name->setText(m_source->currentText().trimmed());
 }
 
+bool CAlphabetConvert::ConfirmReplacing(const std::string& name, int type) const
+{
+    const char* extension = ConversionTarget(type) == AlphabetTarget::mapped ? ".ttm" : ".ofa";
+    const std::filesystem::path target = m_folder / (name + extension);
+    std::error_code error;
+    if (name.empty() || !std::filesystem::exists(target, error))
+        return true;
+    // Another alphabet of that name would be lost, edited letters and all: the user decides, No being the default.
+    const std::string question = FilledText(LookupText(kReplaceFileText), target.string());
+    constexpr int kNoButton = 1;
+    return CurrentPrompts().Ask({question, PromptButtons::YesNo, PromptIcon::Question, kNoButton, {}})
+        == PromptAnswer::Yes;
+}
+
 bool CAlphabetConvert::Convert()
 {
     if (m_source->currentIndex() < 0)
@@ -107,8 +124,11 @@ bool CAlphabetConvert::Convert()
     CAlphabetIdentifier source;
     source.AlphabetName = m_source->currentText().toStdString();
     source.AlphabetType = m_source->currentData(kTypeRole).toInt();
+    const std::string name = TrimAlphabetName(m_name->text().trimmed().toStdString());
+    if (!ConfirmReplacing(name, source.AlphabetType))
+        return false;
     CAlphabetMap map(m_folder);
-    const bool converted = ConvertAlphabet(source, m_name->text().trimmed().toStdString(), map);
+    const bool converted = ConvertAlphabet(source, name, map);
     if (converted) {
         // The new alphabet is offered at once.
         RefreshAlphabets();

@@ -21,12 +21,15 @@ public:
     QComboBox& SourceBox() const { return *m_source; }
     QComboBox& TargetBox() const { return *m_target; }
     QLineEdit& NameEdit() const { return *m_name; }
-    /// Converts the chosen alphabet; false when nothing was written.
+    /// Converts the chosen alphabet; false when nothing was written. An alphabet the new one would replace is
+    /// replaced only when the user agrees.
     bool Convert();
 
 private:
     void FillSources();
     void SourceChanged();
+    /// True when no alphabet of the name and target form exists or the user lets it be replaced.
+    bool ConfirmReplacing(const std::string& name, int type) const;
 
     std::filesystem::path m_folder;
     QComboBox* m_source = nullptr;

@@ -1,5 +1,6 @@
 #include "app/AppTesting.h"
 #include "app/dialogs/AlphabetConvertDlg.h"
+#include "app/dialogs/AlphabetEditorDlgs.h"
 #include "app/dialogs/AlphabetToolsDlg.h"
 #include "document/DocumentClasses.h"
 #include "lettering/AlpFixture.h"
@@ -40,6 +41,20 @@ TEST(AlphabetConvertDialog, AnAlphabetBecomesANewFileOfItsFormUnderANewName)
     ASSERT_TRUE(dialog.Convert());
     EXPECT_TRUE(std::filesystem::exists(folder / "Fixture Copy.ofa"));
     EXPECT_GE(sources.findText("Fixture Copy"), 0) << "the new alphabet is listed";
+
+    // Converting onto an alphabet that exists asks first; No, the default, leaves it as it was.
+    RegisterAlphabetEditorTexts();
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const auto kept = std::filesystem::last_write_time(folder / "Fixture Copy.ofa");
+    sources.setCurrentIndex(sources.findText("Fixture"));
+    dialog.NameEdit().setText("Fixture Copy");
+    EXPECT_FALSE(dialog.Convert());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text,
+        (folder / "Fixture Copy.ofa").string() + " already exists, Do you want to replace it?");
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "Fixture Copy.ofa"), kept);
+    SetCurrentPrompts(nullptr);
 
     const int font = sources.findText("DejaVu Sans");
     ASSERT_GE(font, 0);
