@@ -2,6 +2,7 @@
 #include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
+#include "document/DocumentClasses.h"
 #include "document/NativeDesignFile.h"
 #include "objects/core/design/Design.h"
 #include "shellext/names/GroupNamesStream.h"
@@ -45,6 +46,9 @@ QApplication& Application()
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication* application = new QApplication(argc, argv);
+    // The tests read the designs back, which needs the classes a design file names.
+    static const bool registered = (RegisterDocumentClasses(), true);
+    (void)registered;
     return *application;
 }
 
