@@ -852,6 +852,8 @@ TEST_F(LetteringPageProgram, UsePreviousSettingsGivesTheNextLetteringTheLastOnes
 
 TEST(LastLetteringSettings, KeptSettingsReadBackAndUnreadableOnesAreToldApart)
 {
+    // The kept settings are archived defaults, read back through the classes they name.
+    RegisterDocumentClasses();
     SettingsProfile profile;
     EXPECT_FALSE(ReadLastLetteringSettings(profile).stored);
     CPrjDefaults kept;
