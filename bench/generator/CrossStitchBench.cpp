@@ -46,5 +46,37 @@ void BM_CrossStitchGrid200x200EightColours(benchmark::State& state)
 }
 BENCHMARK(BM_CrossStitchGrid200x200EightColours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// A 90 x 90-cell grid whose eight colours change from cell to cell, as a converted photograph gives them along its
+/// edges: every colour falls into hundreds of parts, which are joined and paired before they are walked.
+void BM_CrossStitchNoisyGrid90x90EightColours(benchmark::State& state)
+{
+    constexpr int kSize = 90;
+    CCrossStitchParams::CellGrid grid(kSize, std::vector<CCrossStitchParams::Cell>(kSize));
+    unsigned seed = 12345;
+    for (int column = 0; column < kSize; ++column)
+        for (int row = 0; row < kSize; ++row) {
+            seed = seed * 214013 + 2531011;
+            const int colour = 1 + static_cast<int>((seed >> 16) % 8);
+            grid[column][row] = {{0, 8, colour}, {1, 8, colour}, {2, 8, colour}, {3, 8, colour}};
+        }
+    CCrossStitchParams params;
+    params.Cells = &grid;
+    params.ColorTotal = 8;
+    const CPoint2D entry(0, 0);
+    const CPoint2D exit(kSize * 20.0, kSize * 20.0);
+    std::vector<CExpandedPoint> stitches;
+    CStitchParam record(ObjectTypeCode::kCrossStitchWalk);
+    record.m_pStitches = &stitches;
+    record.m_pCrossStitchParams = &params;
+    record.m_pEntryPoint = &entry;
+    record.m_pExitPoint = &exit;
+    for (auto _ : state) {
+        GenerateStitches(&record);
+        benchmark::DoNotOptimize(stitches.data());
+    }
+    state.counters["stitches"] = static_cast<double>(stitches.size());
+}
+BENCHMARK(BM_CrossStitchNoisyGrid90x90EightColours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 } // namespace corvantia

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <limits>
 
 namespace corvantia {
 
@@ -17,43 +18,100 @@ constexpr int kMirroringMode = 4;
 
 } // namespace
 
-void CCrossGridGenerator::ComputeDistances(const CStitchGraphVertex& source)
+namespace {
+
+bool Later(const std::pair<float, int>& a, const std::pair<float, int>& b)
 {
-    std::vector<float>& row = m_distances[source.m_index];
-    row.assign(m_vertices.size(), FLT_MAX);
-    std::vector<char> finished(m_vertices.size(), 0);
-    CFibHeap heap;
-    for (const auto& vertex : m_vertices) {
-        vertex->m_key = vertex.get() == &source ? 0.0F : FLT_MAX;
-        heap.Insert(vertex.get());
+    return a > b;
+}
+
+} // namespace
+
+CCrossGridGenerator::DistanceSearch& CCrossGridGenerator::SearchFrom(const CStitchGraphVertex& source)
+{
+    DistanceSearch& search = m_searches[source.m_index];
+    if (search.edgesSeen < 0) {
+        search.distance.assign(m_vertices.size(), FLT_MAX);
+        search.finished.assign(m_vertices.size(), 0);
+        search.distance[source.m_index] = 0.0F;
+        search.frontier.emplace_back(0.0F, source.m_index);
+        search.edgesSeen = m_edgesMade;
     }
-    while (CFibHeapNode* node = heap.ExtractMin()) {
-        auto* u = static_cast<CStitchGraphVertex*>(node);
-        finished[u->m_index] = 1;
-        row[u->m_index] = u->m_key;
-        for (CStitchGraphEdge* edge : u->m_edges) {
-            CStitchGraphVertex* w = edge->Other(u);
-            if (finished[w->m_index])
+    return search;
+}
+
+int CCrossGridGenerator::SettleNext(DistanceSearch& search)
+{
+    // Dijkstra's step: the nearest vertex of the frontier is finished at its least distance; a key met again
+    // after that is passed over.
+    while (!search.frontier.empty()) {
+        std::pop_heap(search.frontier.begin(), search.frontier.end(), Later);
+        const auto [key, index] = search.frontier.back();
+        search.frontier.pop_back();
+        if (search.finished[index])
+            continue;
+        search.finished[index] = 1;
+        const CStitchGraphVertex& u = *m_vertices[index];
+        for (const CStitchGraphEdge* edge : u.m_edges) {
+            if (edge->m_made >= search.edgesSeen)
                 continue;
-            CDistanceNode key;
-            key.m_key = u->m_key + edge->EffectiveWeight(m_colour);
-            if (key.m_key < w->m_key)
-                heap.DecreaseKey(w, key);
+            const int w = edge->Other(&u)->m_index;
+            if (search.finished[w])
+                continue;
+            const float reached = key + edge->EffectiveWeight(m_colour);
+            if (reached < search.distance[w]) {
+                search.distance[w] = reached;
+                search.frontier.emplace_back(reached, w);
+                std::push_heap(search.frontier.begin(), search.frontier.end(), Later);
+            }
         }
+        return index;
     }
-    m_distancesKnown[source.m_index] = 1;
+    return -1;
+}
+
+void CCrossGridGenerator::ComputeDistances(const CStitchGraphVertex& source, const CStitchGraphVertex& to, float bound)
+{
+    DistanceSearch& search = SearchFrom(source);
+    while (!search.finished[to.m_index] && !search.frontier.empty() && search.frontier.front().first <= bound)
+        SettleNext(search);
+}
+
+float CCrossGridGenerator::DistanceWithin(const CStitchGraphVertex& from, const CStitchGraphVertex& to, float bound)
+{
+    ComputeDistances(from, to, bound);
+    const DistanceSearch& search = m_searches[from.m_index];
+    if (search.finished[to.m_index] || search.frontier.empty())
+        return search.distance[to.m_index];
+    return std::numeric_limits<float>::infinity();
 }
 
 float CCrossGridGenerator::GetDistance(const CStitchGraphVertex& from, const CStitchGraphVertex& to)
 {
-    std::vector<float>& row = m_distances[from.m_index];
-    if (row.empty()) {
-        row.assign(m_vertices.size(), FLT_MAX);
-        row[from.m_index] = 0.0F;
+    return DistanceWithin(from, to, std::numeric_limits<float>::infinity());
+}
+
+float CCrossGridGenerator::NearestOtherGroup(const CStitchGraphVertex& from,
+    const std::vector<CStitchGraphVertex*>& odd, const std::vector<int>& groupOf,
+    const std::vector<std::vector<CStitchGraphVertex*>>& groups)
+{
+    const int own = groupOf[from.m_index];
+    const auto candidate = [&](int index) {
+        const int group = groupOf[index];
+        return group >= 0 && group != own && groups[static_cast<std::size_t>(group)].size() % 2 == 1;
+    };
+    DistanceSearch& search = SearchFrom(from);
+    float nearest = FLT_MAX;
+    for (const CStitchGraphVertex* vertex : odd)
+        if (search.finished[vertex->m_index] && candidate(vertex->m_index))
+            nearest = std::min(nearest, search.distance[vertex->m_index]);
+    // What is still to be reached lies at least as far as the frontier's nearest key.
+    while (!search.frontier.empty() && search.frontier.front().first < nearest) {
+        const int index = SettleNext(search);
+        if (index >= 0 && candidate(index))
+            nearest = std::min(nearest, search.distance[index]);
     }
-    if (row[to.m_index] == FLT_MAX && !m_distancesKnown[from.m_index])
-        ComputeDistances(from);
-    return m_distances[from.m_index][to.m_index];
+    return nearest;
 }
 
 bool CCrossGridGenerator::TracePath(

@@ -52,7 +52,11 @@ public:
     int MatchOddVertices(std::vector<CStitchGraphVertex*>& odd);
     std::vector<CStitchGraphVertex*> OrderGroup(CStitchGraphVertex* first);
     float GetDistance(const CStitchGraphVertex& from, const CStitchGraphVertex& to);
-    void ComputeDistances(const CStitchGraphVertex& source);
+    /// The distance when it is at most `bound`; infinity when it is farther.
+    float DistanceWithin(const CStitchGraphVertex& from, const CStitchGraphVertex& to, float bound);
+    /// Runs the shortest-path search from the source until `to` is reached for good, or until what is left lies
+    /// farther than `bound`.
+    void ComputeDistances(const CStitchGraphVertex& source, const CStitchGraphVertex& to, float bound);
     /// The edges of a shortest way from `from` to `to`, in order; false when there is none.
     bool TracePath(CStitchGraphVertex* from, CStitchGraphVertex* to, std::vector<CStitchGraphEdge*>& edges);
     void BuildStitchPath(CStitchGraphVertex* start, CStitchGraphVertex* end);
@@ -76,6 +80,8 @@ private:
     void PumpMessages(long long step);
     CStitchGraphVertex* NearestWithColour(CPoint2D point) const;
     bool Reachable(const CStitchGraphVertex& from, const CStitchGraphVertex& to);
+    /// The representative of the vertex's connected part of the graph, edges of every colour and kind counted.
+    int PartOf(int vertex);
     CStitchGraphEdge* AppendEdge(std::unique_ptr<CStitchGraphEdge> edge, bool attach);
     int OrderMode() const;
     /// Whether the colour's walk has still to take the edge.
@@ -104,12 +110,29 @@ private:
     CPoint2D m_exit;
     Prompts* m_progress = nullptr;
 
+    /// A shortest-path search from one vertex, run only as far as the distances asked of it so far. It sees the
+    /// edges there were when it began, as a search run whole at that moment would.
+    struct DistanceSearch {
+        std::vector<float> distance;
+        std::vector<char> finished;
+        std::vector<std::pair<float, int>> frontier;
+        int edgesSeen = -1;
+    };
+    DistanceSearch& SearchFrom(const CStitchGraphVertex& source);
+    /// Finishes the nearest vertex on the search's frontier and answers it; -1 when nothing is left to reach.
+    int SettleNext(DistanceSearch& search);
+    /// The distance from the vertex to the nearest odd vertex of another group of odd size; FLT_MAX for none.
+    float NearestOtherGroup(const CStitchGraphVertex& from, const std::vector<CStitchGraphVertex*>& odd,
+        const std::vector<int>& groupOf, const std::vector<std::vector<CStitchGraphVertex*>>& groups);
+
     // Per colour.
-    std::vector<std::vector<float>> m_distances;
-    std::vector<char> m_distancesKnown;
+    std::vector<DistanceSearch> m_searches;
+    int m_edgesMade = 0;
     /// Which vertices have an edge of the colour being planned.
     std::vector<char> m_hasColour;
     std::vector<unsigned> m_searchMarks;
+    /// The connected parts of the graph while a colour's parts are joined, as a forest of vertex indices.
+    std::vector<int> m_partParent;
     unsigned m_searchGeneration = 0;
     // While a colour is walked: the edges each vertex has left, and the steps at vertices that have some.
     std::vector<int> m_usable;

@@ -33,7 +33,6 @@ CStitchGraphVertex::CStitchGraphVertex(int column, int row, int code, int index)
     : m_index(index), m_column(static_cast<std::int16_t>(column)), m_row(static_cast<std::int16_t>(row)),
       m_code(static_cast<std::int16_t>(code)), m_position(CPoint2D(column, row) + CellCodeOffset(code))
 {
-    m_key = FLT_MAX;
 }
 
 bool CStitchGraphVertex::HasColour(int colour) const
@@ -79,6 +78,7 @@ CStitchGraphEdge* CCrossGridGenerator::AddEdge(CStitchGraphVertex* from, CStitch
 CStitchGraphEdge* CCrossGridGenerator::AppendEdge(std::unique_ptr<CStitchGraphEdge> edge, bool attach)
 {
     CStitchGraphEdge* added = edge.get();
+    added->m_made = m_edgesMade++;
     m_edges.push_back(std::move(edge));
     if (attach) {
         added->m_from->m_edges.push_back(added);

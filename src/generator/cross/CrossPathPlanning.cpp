@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <queue>
+#include <utility>
 
 namespace corvantia {
 
@@ -64,8 +65,7 @@ void CCrossGridGenerator::ClearPlanning()
 {
     m_path.clear();
     m_pairingEdges.clear();
-    m_distances.clear();
-    m_distancesKnown.clear();
+    m_searches.clear();
 }
 
 void CCrossGridGenerator::ConnectColour(CStitchGraphVertex* start, CStitchGraphVertex*& end)
@@ -93,6 +93,11 @@ void CCrossGridGenerator::ConnectColour(CStitchGraphVertex* start, CStitchGraphV
                 frontier.emplace(edge->m_order, edge);
     };
 
+    m_partParent.resize(m_vertices.size());
+    for (std::size_t i = 0; i < m_partParent.size(); ++i)
+        m_partParent[i] = static_cast<int>(i);
+    for (const auto& edge : m_edges)
+        m_partParent[PartOf(edge->m_from->m_index)] = PartOf(edge->m_to->m_index);
     std::vector<CStitchGraphVertex*> visited{start};
     int parts = 1;
     int partStamp = kFirstPartStamp;
@@ -163,29 +168,26 @@ CStitchGraphVertex* CCrossGridGenerator::ConnectNextPart(int partStamp, const st
     }
     connector->m_flag = true;
     nearest->m_stamp = partStamp;
+    m_partParent[PartOf(from->m_index)] = PartOf(nearest->m_index);
     AppendEdge(std::move(connector), true);
     return nearest;
 }
 
+int CCrossGridGenerator::PartOf(int vertex)
+{
+    int root = vertex;
+    while (m_partParent[root] != root)
+        root = m_partParent[root];
+    while (m_partParent[vertex] != root)
+        vertex = std::exchange(m_partParent[vertex], root);
+    return root;
+}
+
 bool CCrossGridGenerator::Reachable(const CStitchGraphVertex& from, const CStitchGraphVertex& to)
 {
-    const unsigned generation = ++m_searchGeneration;
-    std::vector<const CStitchGraphVertex*> pending{&from};
-    m_searchMarks[from.m_index] = generation;
-    while (!pending.empty()) {
-        const CStitchGraphVertex* vertex = pending.back();
-        pending.pop_back();
-        if (vertex == &to)
-            return true;
-        for (const CStitchGraphEdge* edge : vertex->m_edges) {
-            const CStitchGraphVertex* other = edge->Other(vertex);
-            if (m_searchMarks[other->m_index] != generation) {
-                m_searchMarks[other->m_index] = generation;
-                pending.push_back(other);
-            }
-        }
-    }
-    return false;
+    // A way over the edges exists exactly when both lie in one connected part; the parts are those of the graph
+    // and the connectors added since, which join two parts each.
+    return PartOf(from.m_index) == PartOf(to.m_index);
 }
 
 bool CCrossGridGenerator::IsOddVertex(
@@ -199,8 +201,7 @@ bool CCrossGridGenerator::IsOddVertex(
 
 void CCrossGridGenerator::SizeDistanceMatrix()
 {
-    m_distances.assign(m_vertices.size(), {});
-    m_distancesKnown.assign(m_vertices.size(), 0);
+    m_searches.assign(m_vertices.size(), {});
 }
 
 void CCrossGridGenerator::PairOddVertices(const CStitchGraphVertex* start, const CStitchGraphVertex* end)
@@ -241,14 +242,23 @@ int CCrossGridGenerator::MatchOddVertices(std::vector<CStitchGraphVertex*>& odd)
         vertex->m_mark = 0;
     }
     int nextLabel = kFirstGroupLabel;
+    std::vector<int> groupOf(m_vertices.size(), -1);
     for (long long round = 1;; ++round) {
         if (round % kMatchingPumpInterval == 0)
             PumpMessages(0);
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            for (const CStitchGraphVertex* vertex : groups[g])
+                groupOf[vertex->m_index] = static_cast<int>(g);
         bool anyOdd = false;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (groups[g].size() % 2 == 0)
                 continue;
             anyOdd = true;
+            // No pair lies farther apart than a member and the nearest odd vertex of another group it reaches, so
+            // the distances beyond that need not be known to find the nearest pair.
+            float within = FLT_MAX;
+            for (const CStitchGraphVertex* a : groups[g])
+                within = std::min(within, NearestOtherGroup(*a, odd, groupOf, groups));
             CStitchGraphVertex* bestA = nullptr;
             CStitchGraphVertex* bestB = nullptr;
             float best = 0;
@@ -257,7 +267,7 @@ int CCrossGridGenerator::MatchOddVertices(std::vector<CStitchGraphVertex*>& odd)
                     continue;
                 for (CStitchGraphVertex* a : groups[g])
                     for (CStitchGraphVertex* b : groups[h]) {
-                        const float distance = GetDistance(*a, *b);
+                        const float distance = DistanceWithin(*a, *b, within);
                         if (!bestA || distance < best) {
                             bestA = a;
                             bestB = b;

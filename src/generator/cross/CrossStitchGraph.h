@@ -1,6 +1,5 @@
 #pragma once
 
-#include "geometry/heap/FibHeap.h"
 #include "geometry/points/Point2D.h"
 
 #include <cstdint>
@@ -23,24 +22,8 @@ inline constexpr int kSlots = 20;
 /// The offset of a position code within its cell; (0, 0) for an unknown code.
 CPoint2D CellCodeOffset(int code);
 
-/// A key of the shortest-path search: the tentative distance.
-class CDistanceNode : public CFibHeapNode {
-public:
-    void Assign(const CFibHeapNode& other) override { m_key = static_cast<const CDistanceNode&>(other).m_key; }
-    bool IsEqual(const CFibHeapNode& other) const override
-    {
-        return m_key == static_cast<const CDistanceNode&>(other).m_key;
-    }
-    bool IsLess(const CFibHeapNode& other) const override
-    {
-        return m_key < static_cast<const CDistanceNode&>(other).m_key;
-    }
-
-    float m_key = 0.0F;
-};
-
 /// A point of the stitch graph: one position code of one cell, after coincident points have been merged.
-class CStitchGraphVertex : public CDistanceNode {
+class CStitchGraphVertex {
 public:
     CStitchGraphVertex(int column, int row, int code, int index);
 
@@ -94,6 +77,8 @@ public:
     bool m_flag = false;
     /// Where the spanning walk of a colour looks at the edge: shorter edges first.
     int m_order = 0;
+    /// How many edges were made before this one, which tells the distance searches begun before it to pass it by.
+    int m_made = 0;
 };
 
 /// One step of a colour's walk: the vertex reached, whether it is reached by a jump, and the edge taken.
