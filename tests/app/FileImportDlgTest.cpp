@@ -34,7 +34,11 @@ std::filesystem::path FmcImage(const std::filesystem::path& folder, std::initial
 
 class FileImportDialog : public ::testing::Test {
 protected:
-    FileImportDialog() { SetCurrentPrompts(&prompts); }
+    FileImportDialog()
+    {
+        TestApplication();
+        SetCurrentPrompts(&prompts);
+    }
     ~FileImportDialog() override { SetCurrentPrompts(nullptr); }
 
     TestHome home;
