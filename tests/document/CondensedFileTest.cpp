@@ -1,8 +1,10 @@
 #include "DocumentFixtures.h"
 
+#include "document/patterns/Custom.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/io/StitchFileIO.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "geometry/points/VectorMath.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
@@ -10,17 +12,22 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/runs/Manual.h"
+#include "objects/runs/ObjectConversion.h"
 #include "objects/runs/Walk.h"
+#include "objects/vectors/VectorFill.h"
 #include "stitches/condensed/EmbData.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 
 namespace corvantia::testing {
 namespace {
@@ -255,6 +262,67 @@ TEST(CondensedFile, SymbolsPatternsAndOneSidedCurvesBecomeObjects)
     auto& walk = dynamic_cast<CWalk&>(*read.GetChild(2));
     EXPECT_EQ(walk.GetWalkType(), WalkKind::kDecorative);
     EXPECT_EQ(OutlinesOf(walk), (std::vector<std::vector<CPoint2D>>{{{0, 0}, {300, 0}, {300, 300}}}));
+}
+
+double PathLength(const DigitizePtArray& path)
+{
+    double length = 0;
+    for (std::size_t k = 1; k < path.size(); ++k)
+        length += path[k].GetPoint().Distance(path[k - 1].GetPoint());
+    return length;
+}
+
+double DistanceToPath(const CPoint2D& at, const DigitizePtArray& path)
+{
+    double nearest = at.Distance(path.front().GetPoint());
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        CPoint2D foot;
+        nearest = std::min(nearest, PointToSegmentDistance(path[k - 1].GetPoint(), path[k].GetPoint(), at, foot));
+    }
+    return nearest;
+}
+
+TEST(CondensedFile, ClosedRunsAndLinesComeBackSewingTheirWayBackToTheStart)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("closed");
+    const CPrjDefaults defaults;
+    const CColorInfo red = Thread(0x0000C0, 0);
+    // Shapes that close without repeating their first point: a square of corners and a circle of arcs.
+    CVectorFill square(&defaults);
+    ASSERT_TRUE(CCustom::MakeRectangle(square, 0, 300, 300, 0));
+    CVectorFill circle(&defaults);
+    ASSERT_TRUE(CCustom::MakeCircle(circle, 700, 150, 850, 150));
+    auto design = std::make_unique<CDesign>(0);
+    for (const int kind : {ObjectTypeCode::kWalk, ObjectTypeCode::kSingleLineColumn})
+        for (CVectorFill* shape : {&square, &circle}) {
+            std::vector<std::unique_ptr<COutlines>> made;
+            ASSERT_EQ(ConvertOutlineObject(*shape, &defaults, kind, made, 2, 1), 1);
+            ASSERT_EQ(made.size(), 1u);
+            ASSERT_TRUE(made.front()->IsClosed());
+            design->AddChild(std::unique_ptr<COutlines>(&Finished(*made.front().release(), red)));
+        }
+    COru4Doc source;
+    source.InsertDesign(false, std::move(design));
+    const auto path = folder.Path() / "Closed.dav";
+    ASSERT_TRUE(source.WriteDavFile(path));
+
+    COru4Doc reader;
+    ASSERT_TRUE(reader.ImportFile(path));
+    const CDesign& original = *source.GetDesign(0);
+    const CDesign& read = *reader.GetDesign(0);
+    ASSERT_EQ(KindsOf(read), KindsOf(original));
+    for (int i = 0; i < original.GetChildCount(); ++i) {
+        // What is read follows the whole path, closing side included, and nothing beside it.
+        const DigitizePtArray& before = original.GetChild(i)->OutlinePoints(0);
+        const DigitizePtArray& after = read.GetChild(i)->OutlinePoints(0);
+        ASSERT_GT(after.size(), 2u) << i;
+        for (const DigitizePt& point : after)
+            EXPECT_LE(DistanceToPath(point.GetPoint(), before), 1.5) << i;
+        EXPECT_NEAR(PathLength(after), PathLength(before), 0.02 * PathLength(before)) << i;
+    }
+    const StitchArray& walk = read.GetChild(0)->Stitches();
+    EXPECT_EQ(walk.back().GetPoint2D(), walk.front().GetPoint2D()) << "the run sews back to its start";
 }
 
 TEST(CondensedFile, ADamagedFileChangesNothing)

@@ -80,7 +80,13 @@ int CSingleline::WriteCondensedOutline(CondensedList& list)
         : 0;
     DavOutputStruct writer;
     writer.SetObject(this);
+    // A closed line is written ending at its start, as it is sewn: the records have no form for the closing.
+    const bool closed = m_bClosed != 0;
+    if (closed)
+        ClosePointList(true, nullptr, true);
     writer.WriteSingleLine(TruncateToInt(std::floor(m_fWidth + 0.5)), mode, list, PointsOf(m_mainPoints), true);
+    if (closed)
+        ClosePointList(false, nullptr, true);
     return 0;
 }
 

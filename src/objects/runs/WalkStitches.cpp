@@ -459,7 +459,13 @@ int CWalk::GetColumnOutline(CondensedList& list)
         list.push_back(std::make_unique<CDavFunc25>(DavOutputStruct::MaxStitchValue(p.m_nValue7)));
     DavOutputStruct writer;
     writer.SetObject(this);
+    // A closed run is written ending at its start, as it is sewn: the records have no form for the closing.
+    const bool closed = IsClosed() != 0;
+    if (closed)
+        ClosePointList(true, nullptr, true);
     writer.WriteWalkOutline(list, PointsOf(m_mainPoints), true, p.m_dStitchLength);
+    if (closed)
+        ClosePointList(false, nullptr, true);
     if (m_nLockFlags & LockFlag::TieOff)
         AppendCondensedStitches(list, false);
     if (p.m_nStitchKind == WalkKind::kDecorative)
