@@ -282,20 +282,23 @@ double DistanceToPath(const CPoint2D& at, const DigitizePtArray& path)
     return nearest;
 }
 
-TEST(CondensedFile, ClosedRunsAndLinesComeBackSewingTheirWayBackToTheStart)
+TEST(CondensedFile, ClosedRunsAndLinesComeBackWithTheirCurvesSewingTheirWayBackToTheStart)
 {
     RegisterDocumentFixtures();
     ScratchFolder folder("closed");
     const CPrjDefaults defaults;
     const CColorInfo red = Thread(0x0000C0, 0);
-    // Shapes that close without repeating their first point: a square of corners and a circle of arcs.
+    // Shapes that close without repeating their first point: a square of corners, a circle of arcs and an ellipse
+    // of Bezier curves whose handles stand in the list.
     CVectorFill square(&defaults);
     ASSERT_TRUE(CCustom::MakeRectangle(square, 0, 300, 300, 0));
     CVectorFill circle(&defaults);
     ASSERT_TRUE(CCustom::MakeCircle(circle, 700, 150, 850, 150));
+    CVectorFill ellipse(&defaults);
+    ASSERT_TRUE(CCustom::MakeEllipse(ellipse, 1000, 300, 1500, 0));
     auto design = std::make_unique<CDesign>(0);
     for (const int kind : {ObjectTypeCode::kWalk, ObjectTypeCode::kSingleLineColumn})
-        for (CVectorFill* shape : {&square, &circle}) {
+        for (CVectorFill* shape : {&square, &circle, &ellipse}) {
             std::vector<std::unique_ptr<COutlines>> made;
             ASSERT_EQ(ConvertOutlineObject(*shape, &defaults, kind, made, 2, 1), 1);
             ASSERT_EQ(made.size(), 1u);

@@ -41,9 +41,11 @@ bool IsCornerLike(int type)
     return IsPointKindGroupA(type) != 0;
 }
 
+/// The points that a curve run is made of: curve points, through which a spline runs, and the handles of Bezier
+/// curves kept in the list itself.
 bool IsCurveType(int type)
 {
-    return type == PointKind::Curve;
+    return type == PointKind::Curve || type == PointKind::BezierHandle;
 }
 
 bool IsOutlinePoint(const DigitizePoint* p)
@@ -61,11 +63,15 @@ DigitizePt Pt(const DigitizePoint& p)
     return DigitizePt(p.GetPoint(), p.GetType());
 }
 
-/// The curve run through the points as a polyline that ends on the run's last point.
-DigitizePtArray InterpolateRun(const DigitizePtArray& run, double maxSquared)
+/// The curve run through the points as a polyline that ends on the run's last point: a spline through them, or
+/// for a run of handles the Bezier curves they shape.
+DigitizePtArray InterpolateRun(const DigitizePtArray& run, double maxSquared, bool bezier = false)
 {
     DigitizePtArray out;
-    SplinePointsToPolyline(run, out, static_cast<int>(run.size()), nullptr, maxSquared);
+    if (bezier)
+        BezierPointsToPolyline(run, out, 0, maxSquared, kBezierSampleCount);
+    else
+        SplinePointsToPolyline(run, out, static_cast<int>(run.size()), nullptr, maxSquared);
     out.push_back(run.back());
     return out;
 }
@@ -221,7 +227,7 @@ void DavOutputStruct::WriteFlattenedOutline(CondensedList& list, const OutlinePo
 {
     OutlinePoints points;
     std::copy_if(all.begin(), all.end(), std::back_inserter(points),
-        [](const DigitizePoint* p) { return !IsHandleKind(p->GetType()); });
+        [](const DigitizePoint* p) { return p->GetType() != PointKind::HandlePoint; });
     if (points.empty())
         return;
     int code = kRunPoint;
@@ -241,7 +247,8 @@ void DavOutputStruct::WriteFlattenedOutline(CondensedList& list, const OutlinePo
             DigitizePtArray curve = run;
             curve.push_back(Pt(*pending));
             curve.push_back(Pt(end));
-            DigitizePtArray line = InterpolateRun(curve, kSplineMaxSquared);
+            const bool bezier = pending->GetType() == PointKind::BezierHandle;
+            DigitizePtArray line = InterpolateRun(curve, kSplineMaxSquared, bezier);
             line.pop_back();
             WriteThinnedPolyline(line, code, list, spacing);
             code = kRunPoint;
