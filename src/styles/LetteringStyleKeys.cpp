@@ -140,6 +140,12 @@ void ExchangeAlphabetChoice(CPropManagerBase& manager, CAlphabetIdentifier& alph
         int chosen = manager.GetInt(manager.FullKey("Alphabets"));
         std::string name = kInvalidText;
         manager.ExchangeString("Alphabets", &name);
+        // An alphabet picked from the list comes as its number there, and the text still names the one before.
+        if (chosen > 0 && chosen != kMixedInt) {
+            list->EnsureFilled();
+            if (const std::string picked = list->GetItemName(chosen); !picked.empty())
+                name = picked;
+        }
         if (name != kInvalidText) {
             if (chosen == kMixedInt)
                 name = kMixedText;

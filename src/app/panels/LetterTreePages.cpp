@@ -1,7 +1,9 @@
 #include "app/panels/LetterTreePages.h"
 
+#include "app/panels/DropDownCombo.h"
 #include "app/panels/PageRanges.h"
 #include "document/pages/LetteringValues.h"
+#include "lettering/alphabets/AlphabetFiles.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/text/StringTable.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <algorithm>
@@ -138,6 +141,32 @@ void CLetterTreeProp::BuildControls()
              "lettering.AlphabetItalic", "Envelope", "lettering.baseline.ScaleToFitEnvelope",
              "lettering.baseline.EnvelopeCurrentAspect", "lettering.baseline.EnvelopeAspect"})
         SetHideWhenDisabled(key, true);
+    if (const Record* record = FindControl(kAlphabetKey))
+        if (auto* box = dynamic_cast<CDropDownCombo*>(Window(record->controlId)))
+            box->onDropDown = [this] { FillAlphabetBox(); };
+}
+
+void CLetterTreeProp::FillAlphabetBox()
+{
+    const Record* record = FindControl(kAlphabetKey);
+    auto* box = record ? qobject_cast<QComboBox*>(Window(record->controlId)) : nullptr;
+    if (!box)
+        return;
+    std::vector<std::string> names;
+    std::vector<int> values;
+    GetComboItems(kAlphabetKey, names, values);
+    const QString shown = box->currentText();
+    const QVariant shownValue = box->currentData();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    if (!shown.isEmpty())
+        box->addItem(shown, shownValue);
+    // The shown alphabet is listed once, under the name the lettering gives it.
+    const std::string current = TrimAlphabetName(shown.toStdString());
+    for (std::size_t i = 0; i < std::min(names.size(), values.size()); ++i)
+        if (TrimAlphabetName(names[i]) != current)
+            box->addItem(QString::fromStdString(names[i]), values[i]);
+    box->setCurrentIndex(shown.isEmpty() ? -1 : 0);
 }
 
 void CLetterTreeProp::OnValueChanged(const std::string& key)

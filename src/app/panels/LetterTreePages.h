@@ -20,6 +20,8 @@ public:
 private:
     void InsertMark(char16_t mark);
     void OpenCodeSheet();
+    /// Lists the alphabets of the lettering's kind as the alphabet box opens, the shown one kept chosen.
+    void FillAlphabetBox();
 };
 
 /// "Letters::Spacing": automatic kerning, line, horizontal and vertical spacing, and the word space.

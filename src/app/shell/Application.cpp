@@ -22,6 +22,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panels/PaletteBarLink.h"
+#include "app/panels/ProgramAlphabetMap.h"
 #include "app/panels/PropertiesCommand.h"
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/ClassicPage.h"
@@ -142,10 +143,12 @@ COru4App::COru4App()
     RegisterShellTexts();
     RegisterCommandTexts();
     RegisterAlphabetEditorTexts();
+    InstallProgramAlphabetMap(true);
 }
 
 COru4App::~COru4App()
 {
+    InstallProgramAlphabetMap(false);
     SetApplicationPageDefaults(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);

@@ -20,6 +20,7 @@
 #include "document/UpdateHints.h"
 #include "document/pages/PageContext.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Letter.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
@@ -970,6 +971,61 @@ TEST_F(LetteringPageProgram, ThePreviewShowsTheTextInTheAlphabet)
     Click(QPoint(400, 400));
     QTest::qWait(600);
     EXPECT_TRUE(checked);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// The alphabet box of the "Letters" page lists the alphabets of the lettering's kind as it opens, and the one
+// picked becomes the lettering's.
+TEST_F(LetteringPageProgram, TheLettersPageListsTheAlphabetsAndThePickedOneIsTaken)
+{
+    ASSERT_TRUE(WriteFixtureAlphabet(
+        CurrentHost().UserFolder(DataKind::Alphabets, true) / "Second.ofa", Doc().GetPrjDefaults()));
+    QTimer::singleShot(200, [&] {
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "ABC");
+        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    Doc().Selection() = {First<CLettering>()};
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+    CObjectPropertiesDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->SetAutoApply(true);
+    ASSERT_TRUE(sheet->SelectPageByName(CLetterTreeProp::kTreePath));
+    QTest::qWait(50);
+    auto& page = *sheet->ListedPage(CLetterTreeProp::kTreePath);
+    auto* box = qobject_cast<QComboBox*>(page.Window(page.FindControl("lettering.Alphabets")->controlId));
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    QTest::qWait(20);
+    const int second = box->findText("Second");
+    ASSERT_GE(second, 0) << "the folder's other alphabet is listed";
+    EXPECT_EQ(box->findText("Fixture"), -1) << "the lettering's own is listed once, as it names it";
+    box->hidePopup();
+    box->setCurrentIndex(second);
+    emit box->activated(second);
+    QTest::qWait(50);
+    Save(*sheet, "letters-page-alphabets.png");
+    CLettering* lettering = First<CLettering>();
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(TrimAlphabetName(lettering->GetCommonAlphabet().AlphabetName), "Second");
+    EXPECT_EQ(lettering->GetCommonAlphabet().Kind(), CAlphabetMap::ofaType);
+    EXPECT_EQ(lettering->GetMissingCharacters(), u"");
+    EXPECT_FALSE(lettering->Stitches().empty());
+    sheet->hide();
 }
 
 } // namespace
