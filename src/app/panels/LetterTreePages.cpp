@@ -1,14 +1,19 @@
 #include "app/panels/LetterTreePages.h"
 
+#include "app/panels/AlphabetPreview.h"
 #include "app/panels/DropDownCombo.h"
 #include "app/panels/PageRanges.h"
 #include "document/pages/LetteringValues.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/text/StringTable.h"
+#include "styles/AlphabetMap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QPainter>
@@ -63,9 +68,49 @@ QIcon GlyphIcon(const QString& text, bool bold = false)
 
 } // namespace
 
-CLetterTreeProp::CLetterTreeProp(QWidget* parent) : CDynTreePageBase(parent)
+CLetterTreeProp::CLetterTreeProp(QWidget* parent) : CDynTreePageBase(parent), m_preview(new CAlphabetPreview(this))
 {
     SetTreePath(kTreePath);
+}
+
+QComboBox* CLetterTreeProp::AlphabetBox() const
+{
+    const Record* record = FindControl(kAlphabetKey);
+    return record ? qobject_cast<QComboBox*>(Window(record->controlId)) : nullptr;
+}
+
+void CLetterTreeProp::RefreshControl(Record* record)
+{
+    CDynTreePageBase::RefreshControl(record);
+    if (record)
+        return;
+    m_lastText = GetStringValue(kTextKey);
+    const bool shared = !m_lastText.empty() && m_lastText != kMixedText;
+    m_preview->SetPreviewText(shared ? Utf8ToUtf16Replacing(m_lastText) : std::u16string());
+}
+
+void CLetterTreeProp::PreviewAlphabetAt(int index)
+{
+    QComboBox* box = AlphabetBox();
+    if (!box || index < 0)
+        return;
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = box->itemText(index).toStdString();
+    int kind = 0;
+    const void* found = nullptr;
+    if (AlphabetMap* map = CurrentAlphabetMap())
+        map->Find(alphabet.AlphabetName, kind, found);
+    alphabet.AlphabetType = kind;
+    m_preview->SetAlphabet(alphabet);
+    m_preview->ShowBelow(*box);
+}
+
+bool CLetterTreeProp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list of alphabets closed: its preview goes.
+    if (QComboBox* box = AlphabetBox(); box && watched == box->view() && event->type() == QEvent::Hide)
+        m_preview->hide();
+    return CDynTreePageBase::eventFilter(watched, event);
 }
 
 void CLetterTreeProp::BuildControls()
@@ -142,8 +187,11 @@ void CLetterTreeProp::BuildControls()
              "lettering.baseline.EnvelopeCurrentAspect", "lettering.baseline.EnvelopeAspect"})
         SetHideWhenDisabled(key, true);
     if (const Record* record = FindControl(kAlphabetKey))
-        if (auto* box = dynamic_cast<CDropDownCombo*>(Window(record->controlId)))
+        if (auto* box = dynamic_cast<CDropDownCombo*>(Window(record->controlId))) {
             box->onDropDown = [this] { FillAlphabetBox(); };
+            connect(box, &QComboBox::highlighted, this, [this](int index) { PreviewAlphabetAt(index); });
+            box->view()->installEventFilter(this);
+        }
 }
 
 void CLetterTreeProp::FillAlphabetBox()

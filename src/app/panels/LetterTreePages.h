@@ -2,7 +2,11 @@
 
 #include "app/panels/DynTreePageBase.h"
 
+class QComboBox;
+
 namespace corvantia {
+
+class CAlphabetPreview;
 
 /// The "Letters" page of the object properties: the alphabet with its bold and italic toggles, letter height,
 /// width and slant, the text with its kern and trim marks, the baseline with its arc and envelope, the
@@ -16,12 +20,25 @@ public:
     /// The mark buttons put their character at the caret of the text, which then counts as edited; the code
     /// sheet button opens the alphabet's code sheet.
     void OnValueChanged(const std::string& key) override;
+    /// A full refresh gives the alphabet preview the lettering's text, none when the letterings differ in it.
+    void RefreshControl(Record* record = nullptr) override;
+    /// The floating preview of the text in the alphabet pointed at while the alphabet list is open.
+    CAlphabetPreview& Preview() const { return *m_preview; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InsertMark(char16_t mark);
     void OpenCodeSheet();
     /// Lists the alphabets of the lettering's kind as the alphabet box opens, the shown one kept chosen.
     void FillAlphabetBox();
+    QComboBox* AlphabetBox() const;
+    void PreviewAlphabetAt(int index);
+
+    CAlphabetPreview* m_preview = nullptr;
+    /// The text as the last full refresh read it.
+    std::string m_lastText;
 };
 
 /// "Letters::Spacing": automatic kerning, line, horizontal and vertical spacing, and the word space.

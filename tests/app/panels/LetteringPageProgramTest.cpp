@@ -991,7 +991,7 @@ TEST_F(LetteringPageProgram, TheLettersPageListsTheAlphabetsAndThePickedOneIsTak
         const int fixture = page->AlphabetBox().findText("Fixture");
         page->AlphabetBox().setCurrentIndex(fixture);
         emit page->AlphabetBox().activated(fixture);
-        QTest::keyClicks(&page->TextEdit(), "ABC");
+        QTest::keyClicks(&page->TextEdit(), "A^BC");
         static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
     });
     Command(CommandId::InsertLettering)->trigger();
@@ -1014,7 +1014,18 @@ TEST_F(LetteringPageProgram, TheLettersPageListsTheAlphabetsAndThePickedOneIsTak
     const int second = box->findText("Second");
     ASSERT_GE(second, 0) << "the folder's other alphabet is listed";
     EXPECT_EQ(box->findText("Fixture"), -1) << "the lettering's own is listed once, as it names it";
+    // The preview shows the lettering's text, without its marks, in the alphabet pointed at.
+    EXPECT_EQ(static_cast<CLetterTreeProp&>(page).Preview().GetPreviewText(), u"ABC");
+    emit box->highlighted(second);
+    QTest::qWait(20);
+    CAlphabetPreview& preview = static_cast<CLetterTreeProp&>(page).Preview();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.GetAlphabet().AlphabetName, "Second");
+    EXPECT_EQ(preview.GetAlphabet().Kind(), CAlphabetMap::ofaType);
+    EXPECT_GT(preview.StitchCount(), 20u);
     box->hidePopup();
+    QTest::qWait(20);
+    EXPECT_FALSE(preview.isVisible()) << "it goes with the list";
     box->setCurrentIndex(second);
     emit box->activated(second);
     QTest::qWait(50);
