@@ -209,6 +209,37 @@ TEST_F(UserStylesProgram, AStyleThatLaysItsPatternAlongTheEdgesMakesAPatternedCo
     EXPECT_EQ(NeedlePoints(*column), alongTheEdges);
 }
 
+TEST_F(UserStylesProgram, AStyleNamingAPatternTheLibraryLacksMakesAColumnAPlainFillInOneStep)
+{
+    testing::FakePatternLibrary library;
+    library.Add(2, "Zigzag", Zigzag);
+    {
+        CStyleDefaults style;
+        CStyleDefaults& fill = *style.CreateGroupStyle("Fill");
+        fill.Params.MainFill.StitchType = CSGFillParams::kDecorative;
+        fill.GetFillDecorativeParams()->m_strDecorativePattern = "Lost Leaves";
+        ASSERT_TRUE(style.SaveSubStylesFile("Lost Pattern"));
+    }
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(ZigzagColumn());
+    Doc().InsertDesign(true, std::move(made));
+    CColumn* column = First<CColumn>();
+    ASSERT_NE(column, nullptr);
+    const std::vector<CPoint2D> patterned = NeedlePoints(*column);
+    Doc().Selection() = {column};
+
+    ASSERT_TRUE(ApplyUserStyle(Doc(), "Lost Pattern", true, false));
+    column = First<CColumn>();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, 1);
+    EXPECT_EQ(column->m_pDecorativeParams, nullptr);
+    EXPECT_GT(column->Stitches().size(), 20u) << "the column sews plain rows";
+
+    Doc().Undo();
+    column = First<CColumn>();
+    EXPECT_EQ(column->m_stitchParam.m_nStitchKind, 6);
+    EXPECT_EQ(NeedlePoints(*column), patterned);
+}
+
 TEST_F(UserStylesProgram, AStyleCreatedOnItsSheetIsStoredAndListedAfterARestart)
 {
     int sheets = 0;

@@ -1,4 +1,5 @@
 #include "ArchiveHelpers.h"
+#include "FakePatternLibrary.h"
 
 #include "archive/xml/XmlReadArchive.h"
 #include "fillengine/params/CustDensParams.h"
@@ -329,6 +330,60 @@ TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
     column.GetParamsRecord(bare, column.ObjectType(), 0, 0);
     EXPECT_EQ(column.StitchParam().m_nStitchKind, 1);
     EXPECT_EQ(column.GetDecorativeParams(), nullptr);
+}
+
+TEST(StyleRecord, ApplyingAStyleWhosePatternCannotBeFoundGivesAPlainFill)
+{
+    FakePatternLibrary library;
+    const auto stitch = [] {
+        FakePattern::Objects objects;
+        objects.push_back(std::make_unique<CManual>());
+        return objects;
+    };
+    library.Add(2, "Leaves", stitch);
+    library.Add(3, "Round", stitch);
+    library.Add(4, "Scatter", stitch);
+    struct Case {
+        const char* name;
+        int styleType;
+        const char* pattern;
+        const char* shape;
+        const char* sequinPattern;
+        bool carried;
+        int kind;
+    };
+    const Case cases[] = {
+        {"decorative pattern in the library", 106, "Leaves", "", "", false, 6},
+        {"decorative pattern missing", 106, "Ferns", "", "", false, 1},
+        {"decorative pattern carried by the column", 106, "Ferns", "", "", true, 6},
+        {"sequin shape and pattern in the library", 108, "", "Round", "Scatter", false, 6},
+        {"sequin shape missing", 108, "", "Square", "", false, 1},
+        {"sequin pattern missing", 108, "", "Round", "Dots", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStyleDefaults style;
+        style.Params.MainFill.StitchType = c.styleType;
+        CDecorativeParams& record
+            = c.styleType == 108 ? *style.GetFillSequinParams() : *style.GetFillDecorativeParams();
+        record.m_strDecorativePattern = c.pattern;
+        record.m_strSequinShape = c.shape;
+        record.m_strSequinPattern = c.sequinPattern;
+        CColumn1 column;
+        // A column read from a design carries the objects of its pattern.
+        if (c.carried) {
+            column.m_stitchParam.m_nStitchKind = 6;
+            column.m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+            column.m_pDecorativeParams->m_strDecorativePattern = c.pattern;
+            column.m_pDecorativeParams->m_strPattern1 = c.pattern;
+            column.m_pDecorativeParams->m_pattern.push_back(std::make_unique<CManual>());
+        }
+        column.SetParamsFromStyle(&style, 10);
+        EXPECT_EQ(column.StitchParam().m_nStitchKind, c.kind);
+        EXPECT_EQ(column.GetDecorativeParams() != nullptr, c.kind == 6);
+        // The column's own style says what the column now is.
+        EXPECT_EQ(column.Style().Params.MainFill.StitchType, c.kind == 6 ? c.styleType : 1);
+    }
 }
 
 TEST(StyleRecord, TieSwitchesAndLockLengthsFollowTheStyleRules)

@@ -3,6 +3,7 @@
 #include "generator/params/ObjectTypeCodes.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
+#include "objects/core/PatternLibrary.h"
 #include "objects/core/StoredPatternLayout.h"
 #include "objects/core/StyleReference.h"
 #include "platform/numbers/Rounding.h"
@@ -104,8 +105,7 @@ int FillKindToStyle(int kind)
     case kObjectTackle:
         return kStyleTackle;
     default:
-        // Pattern kinds name their decorative or sequin record through the object's decorative
-        // parameters; objects hold none yet, so these are plain fills like every other kind.
+        // A pattern kind names its decorative or sequin type through its record (`PatternKindToStyle`).
         return kStyleFill;
     }
 }
@@ -141,8 +141,8 @@ int FillKindFromStyle(int styleType, bool complexFill)
     case kStyleTackle:
         return kObjectTackle;
     default:
-        // A decorative or sequin style needs its pattern from the custom pattern library; without it the
-        // object becomes a plain fill, as when a pattern cannot be found.
+        // A decorative or sequin style gives a pattern kind only with a pattern record
+        // (`TakePatternKindFromStyle`); without one the object is a plain fill.
         return kObjectPlainFill;
     }
 }
@@ -205,6 +205,39 @@ void TakePatternKindFromStyle(CStyleDefaults& style, std::unique_ptr<CDecorative
     // Decorative parameters belong to the pattern kinds alone.
     if (!IsPatternKind(kind))
         record.reset();
+}
+
+/// Library kinds of the patterns a column's record names.
+constexpr int kDecorativePatternType = 2;
+constexpr int kSequinShapeType = 3;
+constexpr int kSequinPatternType = 4;
+
+/// A named pattern is there when the record carries its objects or the library holds it by that name.
+bool PatternAvailable(const std::string& name, bool carried, int type)
+{
+    return carried || FindLibraryPattern(name, type) != nullptr;
+}
+
+/// Whether every pattern the record names can be sewn: the decorative pattern of a decorative record, the sequin
+/// shape and the sequin pattern of a sequin record.
+bool RecordPatternsAvailable(const CDecorativeParams& record)
+{
+    if (!record.IsSequin())
+        return PatternAvailable(record.m_strDecorativePattern, !record.m_pattern.empty(), kDecorativePatternType);
+    return PatternAvailable(record.m_strSequinShape, !record.m_sequinPattern.empty(), kSequinShapeType)
+        && PatternAvailable(record.m_strSequinPattern, !record.m_pattern.empty(), kSequinPatternType);
+}
+
+/// A style whose pattern can be found neither in the record nor in the library gives a plain fill; the object and
+/// its own style say so alike. Only applying a style comes here: reading a design keeps the patterns it stores.
+void DropUnavailablePattern(COutlines& object)
+{
+    if (!IsPatternKind(object.m_stitchParam.m_nStitchKind) || !object.m_pDecorativeParams
+        || RecordPatternsAvailable(*object.m_pDecorativeParams))
+        return;
+    object.m_stitchParam.m_nStitchKind = kObjectPlainFill;
+    object.m_pDecorativeParams.reset();
+    object.GetParamsRecord(object.Style(), object.ObjectType(), 1, 0);
 }
 
 bool IsColumnLike(const COutlines& object, int type)
@@ -524,11 +557,13 @@ void COutlines::SetParamsFromStyle(CStyleDefaults* style, int mode)
             SetNameParam(own.FabricStyleName);
         if (mode == kApplyAndRegenerate) {
             GetParamsRecord(own, type, 0, 0);
+            DropUnavailablePattern(*this);
             CalcWireframeAt({}, kRecalculate);
             GenerateStitches(1);
         }
     }
     GetParamsRecord(own, type, 0, 0);
+    DropUnavailablePattern(*this);
 }
 
 void COutlines::AdoptDefaultStyle(const CStyleDefaults& style)
