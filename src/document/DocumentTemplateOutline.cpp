@@ -1,6 +1,9 @@
 #include "document/Oru4Doc.h"
 
 #include "document/PictureTracing.h"
+#include "document/TemplateOutlineCommand.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "geometry/points/Point2D.h"
 #include "interpreter/interface/OIInterface.h"
 #include "objects/core/design/Design.h"
@@ -14,6 +17,7 @@
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <cmath>
+#include <set>
 
 namespace corvantia {
 
@@ -152,6 +156,74 @@ COutlines* GenerateTemplateOutline(COru4Doc& document, double offset, bool vecto
             }
         }
     return last;
+}
+
+namespace {
+
+bool IsTemplate(const COutlines& object)
+{
+    const auto* fill = dynamic_cast<const CVectorFill*>(&object);
+    return fill && fill->IsTemplateOutline();
+}
+
+std::set<const COutlines*> TopLevelObjects(const COru4Doc& document)
+{
+    std::set<const COutlines*> objects;
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children())
+            objects.insert(child.get());
+    return objects;
+}
+
+int RemoveTemplates(COru4Doc& document)
+{
+    int removed = 0;
+    for (const auto& design : document.Designs()) {
+        std::vector<const COutlines*> templates;
+        for (const auto& child : design->Children())
+            if (IsTemplate(*child))
+                templates.push_back(child.get());
+        for (const COutlines* outline : templates)
+            design->TakeChild(outline);
+        removed += static_cast<int>(templates.size());
+    }
+    return removed;
+}
+
+int MakeTemplates(COru4Doc& document, const TemplateOutlineRequest& request)
+{
+    const std::set<const COutlines*> before = TopLevelObjects(document);
+    if (!GenerateTemplateOutline(document, request.offset, true))
+        return 0;
+    int made = 0;
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children())
+            if (auto* fill = dynamic_cast<CVectorFill*>(child.get()); fill && !before.contains(fill)) {
+                fill->MakeTemplateOutline(request.bean, request.stitchLength, nullptr);
+                fill->GenerateStitches(1);
+                ++made;
+            }
+    return made;
+}
+
+} // namespace
+
+bool HasTemplateOutlines(const COru4Doc& document)
+{
+    for (const auto& design : document.Designs())
+        for (const auto& child : design->Children())
+            if (IsTemplate(*child))
+                return true;
+    return false;
+}
+
+int RunTemplateOutlineCommand(COru4Doc& document, const TemplateOutlineRequest& request)
+{
+    document.ClearSelection(true);
+    document.BeginUndoAction(ActionMode::Project);
+    const int changed = request.remove ? RemoveTemplates(document) : MakeTemplates(document, request);
+    document.EndUndoAction(changed == 0, TemplateOutlineRequest::kCommand, HintDesignChanged);
+    return changed;
 }
 
 } // namespace corvantia

@@ -762,6 +762,11 @@ public:
     /// Deletes the layer groups of the name and the garment's layer of that name, its colour sets leaving every
     /// combination; the undo steps go, as they hold the groups.
     bool DeleteGarmentLayer(const std::string& name);
+    /// Delete Color: the layer's colour set (1-based), or with CGPColorComboData::kAllColorSets every set of it,
+    /// leaves the layer with its texture areas, and the combinations that use it go, as one undo step. The layer
+    /// keeps showing the set it had chosen, or the picture's own colours when that set went. False, changing
+    /// nothing, when the layer has no such set.
+    bool DeleteGarmentColor(const std::string& layer, int index);
     /// Add Texture Element (46191): the picture becomes a texture area of the current mask, in the colour of its
     /// layer that the choice names (a selected application area of the mask takes the picture instead of a new
     /// one), and that colour is shown. False, changing nothing, without a view and a mask or when the picture

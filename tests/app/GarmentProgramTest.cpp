@@ -1,104 +1,7 @@
-#include "DesignProgram.h"
-
-#include "app/bars/GarmentToolbar.h"
-#include "app/dialogs/ChangeColorDialog.h"
-#include "app/dialogs/GPTextureDialog.h"
-#include "app/dialogs/ProductSizeDlg.h"
-#include "app/dialogs/ProductViewDlg.h"
-#include "app/panels/garment/GarmentPages.h"
-#include "app/panels/garment/GarmentPropertiesDlg.h"
-#include "artwork/picture/Image.h"
-#include "objects/core/ObjectTypes.h"
-#include "objects/vectors/VectorObject.h"
-#include "platform/graphics/Picture.h"
-#include "platform/graphics/PictureFiles.h"
-#include "platform/host/Host.h"
-#include "platform/settings/SettingsProfile.h"
-#include "products/GarmentFixtures.h"
-#include "products/areas/ApplicationArea.h"
-#include "products/garment/ColorComboData.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSlider>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "GarmentProgram.h"
 
 namespace corvantia::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-void Screenshot(COru4App& app, CDesignDocument& design, const std::string& name)
-{
-    const char* folder = std::getenv("CORVANTIA_RENDER_DIR");
-    if (!folder)
-        return;
-    design.View()->DrawAll();
-    QTest::qWait(50);
-    app.MainFrame()->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
-}
-
-void WriteJpeg(const fs::path& path, const Picture& picture)
-{
-    const auto jpeg = EncodePicture(picture, "image/jpeg", 95);
-    ASSERT_TRUE(jpeg);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
-}
-
-std::vector<std::string> FileNames(const fs::path& folder, const std::string& extension)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == extension)
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class GarmentProgram : public DesignProgram {
-protected:
-    /// Runs Insert Garment View on the picture file, naming the view after it in the view dialog.
-    void InsertView(const fs::path& picture)
-    {
-        FileDialogAnswer answer(0, picture.string());
-        QTimer names;
-        bool named = false;
-        QObject::connect(&names, &QTimer::timeout, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<CProductViewDlg*>(window); dialog && dialog->isVisible()) {
-                    dialog->NameList().setEditText(QString::fromStdString(picture.stem().string()));
-                    dialog->accept();
-                    named = true;
-                }
-        });
-        names.start(50);
-        Command(CommandId::InsertGarmentView)->trigger();
-        EXPECT_TRUE(answer.answered);
-        EXPECT_TRUE(named);
-    }
-
-    /// A layer group over the part of the shown picture that lies between the fractions of its width and height.
-    void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom)
-    {
-        CRect2D bounds;
-        ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
-        const double w = bounds.right - bounds.left;
-        const double h = bounds.bottom - bounds.top;
-        std::unique_ptr<CDesign> layer = RectangleLayer(
-            name, bounds.left + w * left, bounds.top + h * top, bounds.left + w * right, bounds.top + h * bottom);
-        layer->SetDesignType(DesignType::Vector);
-        // Outlined without a brush, as layers are drawn over the garment so that its colours show.
-        static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
-        document.InsertDesign(false, std::move(layer));
-    }
-};
 
 // A picture inserted as a garment view makes the design a garment document; its layers are recoloured on screen,
 // its previews and product files are written, and it saves and opens again as a garment file.
@@ -257,17 +160,6 @@ TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
     Screenshot(app, *design, "garment-bar.png");
 }
 
-/// A checker of 10-pixel squares, 110 pixels wide, pale opaque and dark half-transparent.
-Picture CheckerTexture()
-{
-    Picture picture(110, 110, 0xFFF0F0F0);
-    for (int y = 0; y < 110; ++y)
-        for (int x = 0; x < 110; ++x)
-            if ((x / 10 + y / 10) % 2)
-                picture.SetPixel(x, y, 0x80202020);
-    return picture;
-}
-
 // Add texture element lays a picture chosen in the texture dialog over the current mask's layer as a new colour of
 // that layer, which the preview then shows.
 TEST_F(GarmentProgram, ATextureElementCoversTheMasksLayer)
@@ -329,12 +221,6 @@ TEST_F(GarmentProgram, ATextureElementCoversTheMasksLayer)
     Screenshot(app, *design, "garment-texture.png");
     if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
         document.Pictures().front()->SaveToFile(fs::path(folder) / "garment-textured.png", true, 72);
-}
-
-/// Presses a button of a garment page by its key.
-void Press(CGarmentPage& page, const std::string& key)
-{
-    page.OnValueChanged(key);
 }
 
 // The garment sheet edits the sizes, after checking them, and makes every combination of the layers' colours;

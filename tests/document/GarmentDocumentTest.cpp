@@ -187,5 +187,64 @@ TEST_F(GarmentDocumentTest, ATextureElementJoinsAColourOfTheMasksLayerAndFollows
     EXPECT_EQ(document.GetCurrentDesign()->Children().size(), 2u) << "the area moved with the colour it joined";
 }
 
+// Deleting a colour takes it and the combinations that use it away in one undo step, its texture area with it; the
+// layer keeps showing the colour it had chosen, and undoing brings back the same sets in their places.
+TEST_F(GarmentDocumentTest, DeletingAColourIsOneUndoStepThatPutsEverythingBack)
+{
+    MakeGarment();
+    CGPColorComboData& garment = *document.GetGarment();
+    CGPColorLayer& body = *garment.FindLayer("Body", true);
+    CGPColorSet* red = body.Colors[0].get();
+    CGPColorSet* green = body.Colors[1].get();
+    for (CGPColorSet* set : {red, green}) {
+        auto combination = std::make_unique<CGPValidColor>();
+        combination->Colors.push_back(set);
+        garment.ValidColors.push_back(std::move(combination));
+    }
+    ASSERT_TRUE(document.SelectGarmentColor("Body", 2));
+    const int steps = document.GetUndoCount();
+
+    EXPECT_FALSE(document.DeleteGarmentColor("Body", 3));
+    EXPECT_FALSE(document.DeleteGarmentColor("Sleeve", 1));
+    ASSERT_TRUE(document.DeleteGarmentColor("Body", 1));
+    ASSERT_EQ(body.Colors.size(), 1u);
+    EXPECT_EQ(body.Colors[0].get(), green);
+    EXPECT_EQ(body.CurrSelected, 1) << "green is still shown";
+    ASSERT_EQ(garment.ValidColors.size(), 1u);
+    EXPECT_EQ(garment.ValidColors[0]->Colors[0], green);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+
+    document.Undo();
+    ASSERT_EQ(body.Colors.size(), 2u);
+    EXPECT_EQ(body.Colors[0].get(), red);
+    EXPECT_EQ(body.CurrSelected, 2);
+    ASSERT_EQ(garment.ValidColors.size(), 2u);
+    EXPECT_EQ(garment.ValidColors[0]->Colors[0], red);
+
+    // The chosen colour's texture area leaves the mask with it and comes back on undo.
+    const auto png = EncodePicture(Picture(16, 16, 0xFFFFFFFF), "image/png");
+    ASSERT_TRUE(png);
+    std::ofstream(folder / "weave.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    TextureElementChoice choice;
+    choice.FileName = folder / "weave.png";
+    choice.ColorIndex = 2;
+    ASSERT_TRUE(document.AddGarmentTexture(choice));
+    ASSERT_EQ(document.GetCurrentDesign()->Children().size(), 2u);
+    ASSERT_FALSE(document.Selection().empty());
+    ASSERT_TRUE(document.DeleteGarmentColor("Body", CGPColorComboData::kAllColorSets));
+    EXPECT_TRUE(body.Colors.empty());
+    EXPECT_EQ(body.CurrSelected, 0) << "the picture's own colours";
+    EXPECT_TRUE(garment.ValidColors.empty());
+    EXPECT_EQ(document.GetCurrentDesign()->Children().size(), 1u) << "the texture area went with its colour";
+    EXPECT_TRUE(document.Selection().empty());
+    document.Undo();
+    EXPECT_EQ(body.Colors.size(), 2u);
+    EXPECT_EQ(body.CurrSelected, 2);
+    EXPECT_EQ(document.GetCurrentDesign()->Children().size(), 2u);
+    document.Redo();
+    EXPECT_TRUE(body.Colors.empty());
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -1,5 +1,6 @@
 #include "app/dialogs/ChangeColorDialog.h"
 
+#include "app/ui/QtColors.h"
 #include "app/ui/ScreenColorPick.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -11,10 +12,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,27 +25,6 @@ namespace {
 
 constexpr int kSwatchSize = 32;
 constexpr int kMaxEdgeSmooth = 50;
-
-QColor ToQColor(ColorRef color)
-{
-    return QColor(
-        static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF), static_cast<int>(color >> 16 & 0xFF));
-}
-
-ColorRef FromQColor(const QColor& color)
-{
-    return MakeColorRef(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-        static_cast<std::uint8_t>(color.blue()));
-}
-
-QPixmap PixmapOf(const Picture& picture)
-{
-    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            image.setPixel(x, y, picture.Pixel(x, y));
-    return QPixmap::fromImage(image);
-}
 
 QSlider* MakeSlider(int minimum, int maximum, QWidget* parent)
 {

@@ -139,6 +139,7 @@ enum class CommandId : int {
     ProximityPlot = 40113,
     ProximityFilter = 40114,
     DesignFilter = 46901,
+    GenerateTemplate = 45989,
     InsertGarmentView = 46185,
     DeleteGarmentView = 46187,
     SaveGarmentJpegs = 46194,

@@ -262,8 +262,8 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
             Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter),
-            Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0, Id(FactoryDefaults), 0,
-            Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
+            Id(GenerateTemplate), Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0, Id(FactoryDefaults),
+            0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 

@@ -173,6 +173,20 @@ void CVectorTreeProp::OnValueChanged(const std::string& key)
     CDynTreePageBase::OnValueChanged(key);
 }
 
+CMaskTreeProp::CMaskTreeProp(QWidget* parent) : CVectorTreeProp(parent)
+{
+    SetTreePath(kTreePath);
+    // The smoothing level is the vector objects' own value, which their style's group already holds.
+    AddFurtherGroup("Vector");
+}
+
+void CMaskTreeProp::BuildControls()
+{
+    BeginGroup("", "", 0);
+    AddSlider(kSmoothingKey, "Curve Smoothing:", kSmoothingSlider, kSmoothingMinimum, kSmoothingMaximum);
+    EndGroup();
+}
+
 CApplicationAreaTreeProp::CApplicationAreaTreeProp(QWidget* parent) : CDynTreePageBase(parent)
 {
     SetTreePath(kTreePath);

@@ -38,6 +38,16 @@ private:
     std::vector<std::pair<CVectorObject*, int>> m_levelsBeforeDrag;
 };
 
+/// The mask of a garment: the curve smoothing of its outlines, which follow the slider as it is dragged as on the
+/// vector page.
+class CMaskTreeProp final : public CVectorTreeProp {
+public:
+    static constexpr const char* kTreePath = "Main::Mask";
+
+    explicit CMaskTreeProp(QWidget* parent = nullptr);
+    void BuildControls() override;
+};
+
 /// An application area, the drop zone of a garment preview: its name, size and lock, and what it takes. The
 /// "3D Params" rows exist only with the "Enable3DGrid" setting.
 class CApplicationAreaTreeProp : public CDynTreePageBase {

@@ -62,7 +62,10 @@ void LoadDefinition(CDynamicControls& controls, const CValueDef& definition, int
     case kEnumValue: {
         const auto& choice = static_cast<const CEnumValueDef&>(definition);
         const std::string text = ChoiceText(choice);
-        if (text.empty() && choice.text.empty())
+        // A check box shows a choice of two, such as "No" and "Yes", by its value.
+        const CDynamicControls::Record* record = controls.FindControl(key);
+        const bool checkBox = record && record->kind == CDynamicControls::kCheckBox;
+        if ((text.empty() && choice.text.empty()) || checkBox)
             controls.SetIntValue(key, choice.value, false, marker);
         else
             controls.SetStringValue(key, text, choice.value, false, marker);

@@ -13,6 +13,7 @@
 #include "app/dialogs/ChangeTypeDlg.h"
 #include "app/dialogs/DesignDatabaseDlgs.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/GenerateTemplateDlg.h"
 #include "app/dialogs/GotoDlg.h"
 #include "app/dialogs/ScaleFactorsDlg.h"
 #include "app/dialogs/SelectByImageDlg.h"
@@ -82,6 +83,8 @@ namespace corvantia {
 namespace {
 
 COru4App* g_app = nullptr;
+
+constexpr const char* kNoTemplateText = "The design has too few stitches to draw a template outline round them.";
 
 constexpr int kFirstDigit = 0x30;
 constexpr int kLastDigit = 0x39;
@@ -614,6 +617,16 @@ void COru4App::InstallDesignDocuments()
         }
     });
     m_mainFrame->Actions().Action(CommandId::StepAndRepeat)->setVisible(true);
+    m_mainFrame->Actions().OnTriggered(CommandId::GenerateTemplate, [this, designs = documents.get()] {
+        if (CDesignDocument* active = designs->ActiveDesign()) {
+            COru4Doc& document = active->Document();
+            CGenerateTemplateDlg dialog(CurrentHost().Profile(), HasTemplateOutlines(document), m_mainFrame.get());
+            if (dialog.exec() == QDialog::Accepted && RunTemplateOutlineCommand(document, dialog.Request()) == 0
+                && !dialog.Request().remove)
+                CurrentPrompts().Tell(kNoTemplateText, PromptIcon::Information);
+        }
+    });
+    m_mainFrame->Actions().Action(CommandId::GenerateTemplate)->setVisible(true);
     m_mainFrame->Actions().OnTriggered(CommandId::CostFactors, [this, designs = documents.get()] {
         if (CDesignDocument* active = designs->ActiveDesign()) {
             CScaleFactorsDlg dialog(active->Document(), m_mainFrame.get());

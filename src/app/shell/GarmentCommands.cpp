@@ -8,6 +8,7 @@
 #include "app/dialogs/SelectNameDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/garment/GarmentColorsPage.h"
 #include "app/panels/garment/GarmentPages.h"
 #include "app/panels/garment/GarmentPropertiesDlg.h"
 #include "app/shell/OpenDesigns.h"
@@ -222,7 +223,7 @@ bool CGarmentCommands::ShowProperties()
         CGPViewProp& views = m_sheet->ViewsPage();
         views.insertView = [this] { InsertView(); };
         views.deleteView = [this] { DeleteView(); };
-        views.askName = [sheet = m_sheet](std::string& name) {
+        const auto askName = [sheet = m_sheet](std::string& name) {
             CSelectNameDlg dialog(sheet);
             dialog.m_name = name;
             if (dialog.exec() != QDialog::Accepted)
@@ -230,6 +231,8 @@ bool CGarmentCommands::ShowProperties()
             name = dialog.m_name;
             return true;
         };
+        views.askName = askName;
+        m_sheet->ColorsPage().askName = askName;
         m_sheet->SelectPage("Product");
     }
     m_sheet->Reload();

@@ -1,5 +1,6 @@
 #include "app/panels/garment/GarmentPages.h"
 
+#include "app/dialogs/ProductAddGroupDlg.h"
 #include "app/dialogs/ProductSizeDlg.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
@@ -299,7 +300,8 @@ void CGPColorComboProp::BuildControls()
     BeginGroup("", "", 0);
     AddButtons(*this,
         {{"LoadCombo", "Load Combo"}, {"AddAll", "Add All"}, {"DeleteCombo", "Delete Combo..."},
-            {"SetAsDefault", "Set As Default"}, {"DeleteAllCombos", "Delete All Combos..."}});
+            {"AddCombo", "Add/Edit Combo..."}, {"SetAsDefault", "Set As Default"},
+            {"DeleteAllCombos", "Delete All Combos..."}});
     EndGroup();
     EndGroup();
     AddStatic("", "* - Current Default", kStaticWidth, kStaticHeight);
@@ -333,8 +335,15 @@ void CGPColorComboProp::LoadLists(COru4Doc& document)
         marked = marked || mark;
         combinations.push_back((mark ? kDefaultMark : "") + CombinationLabel(*combination));
     }
-    if (QListWidget* list = List(kCombosKey))
-        FillList(*list, combinations, -1);
+    if (QListWidget* list = List(kCombosKey)) {
+        // Showing a chosen combination tells the views, which load the page again: the choice stays while the list
+        // holds the same combinations.
+        int kept = ChosenRow(kCombosKey);
+        if (kept >= list->count() || list->count() != static_cast<int>(combinations.size())
+            || (kept >= 0 && list->item(kept)->text().toStdString() != combinations[static_cast<std::size_t>(kept)]))
+            kept = -1;
+        FillList(*list, combinations, kept);
+    }
     if (QListWidget* list = List(kMasksKey))
         FillList(*list, garment.ColorOrder, m_nOrderSelection);
 }
@@ -353,6 +362,16 @@ void CGPColorComboProp::OnAction(COru4Doc& document, const std::string& key)
             return;
         }
         GarmentChanged(document);
+    } else if (key == "AddCombo") {
+        if (!garment.ProductMaster)
+            return;
+        CProductAddGroupDlg dialog(garment, *garment.ProductMaster,
+            validChoice ? garment.ValidColors[static_cast<std::size_t>(chosen)].get() : nullptr, this);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted && garment.ValidColors.size() == 1)
+            garment.ValidColors.front()->IsDefault = 1;
+        if (accepted || dialog.BuiltCount() > 0)
+            GarmentChanged(document);
     } else if (key == "DeleteCombo") {
         if (validChoice) {
             garment.ValidColors.erase(garment.ValidColors.begin() + chosen);
