@@ -269,6 +269,9 @@ bool COru4Doc::UpdateDesign()
         m_startPoint = start;
         UpdateViews(nullptr, HintStartPoint);
     }
+    // The layers drawn on a garment view are its colour masks: the view is recoloured through their new outlines.
+    if (m_pGarment)
+        RefreshGarmentView();
     return trims.indicesMoved;
 }
 

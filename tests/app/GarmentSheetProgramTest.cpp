@@ -4,6 +4,8 @@
 #include "app/dialogs/ProductAddGroupDlg.h"
 #include "app/panels/OutlinePages.h"
 #include "app/panels/garment/GarmentColorsPage.h"
+#include "app/view/InputKinds.h"
+#include "app/view/Oru4View.h"
 #include "objects/vectors/VectorFill.h"
 #include "products/areas/TextureElement.h"
 
@@ -346,6 +348,167 @@ TEST_F(GarmentSheetProgram, GenerateTemplateOutlineDrawsAndRemovesTemplates)
     EXPECT_TRUE(templates().empty());
     Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(templates().size(), 1u) << "removing them is one undo step too";
+}
+
+// As a user: a picture becomes a garment view, two layers are drawn on it as masks, their colours are made on the
+// Colors page, a size in Edit Sizes, every combination with Add All; another view is added and the bar switches back,
+// and Save Garment Jpegs writes every view in every combination with the product files.
+TEST_F(GarmentSheetProgram, AUserPreparesAGarmentFromDrawnLayersToItsPictures)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
+    InsertView(home.Path() / "front.jpg");
+    design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    ASSERT_TRUE(document.HoldsProductData());
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    QTest::qWait(50);
+
+    // Each layer is a named mask with a rectangle drawn over its part of the picture.
+    CRect2D picture;
+    ASSERT_TRUE(document.Pictures().front()->GetBoundRect(picture));
+    const auto at = [&](double fx, double fy) {
+        double x = 0;
+        double y = 0;
+        design->View()->DeviceFromDesign(
+            {picture.left + (picture.right - picture.left) * fx, picture.top + (picture.bottom - picture.top) * fy}, x,
+            y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    const auto drawLayer = [&](const std::string& name, QPoint from, QPoint to) {
+        QTimer answer;
+        bool named = false;
+        WhenShown<CMaskNameDlg>(
+            answer,
+            [&](CMaskNameDlg& dialog) {
+                dialog.NameList().setEditText(QString::fromStdString(name));
+                dialog.AddTypedName();
+                dialog.accept();
+            },
+            named);
+        Command(CommandId::InsertGarmentLayer)->trigger();
+        ASSERT_TRUE(named);
+        document.EnterInputMode();
+        design->View()->StartInputMethod(InputKind::kVectorFill);
+        Command(CommandId::ShapeRectangle)->trigger();
+        QWidget* target = design->View()->viewport();
+        QTimer::singleShot(100, target, [target, from, to] { QTest::mouseMove(target, (from + to) / 2); });
+        QTimer::singleShot(200, target, [target, to] { QTest::mouseMove(target, to); });
+        QTimer::singleShot(300, target, [target, to] { QTest::mouseRelease(target, Qt::LeftButton, {}, to); });
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::qWait(400);
+        Command(CommandId::ShapeRectangle)->trigger();
+    };
+    // The picture's y runs down the screen from its top, which is the design's greatest y.
+    drawLayer("Body", at(0.1, 0.95), at(0.9, 0.3));
+    drawLayer("Collar", at(0.3, 0.25), at(0.7, 0.97 - 0.9));
+    ASSERT_EQ(document.GetDesignCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(document.GetDesign(i)->GetChildCount(), 1) << document.GetDesign(i)->GetName();
+    const CGPColorChangeImageData* front = document.GetGarment()->ActiveView(document);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->LayerNames, (std::vector<std::string>{"Body", "Collar"})) << "the drawn layers mask the view";
+    Screenshot(app, *design, "garment-user-layers.png");
+
+    // Colours of each layer on the Colors page; a colour without a code is refused.
+    Command(CommandId::GarmentProperties)->trigger();
+    sheet = app.MainFrame()->findChild<CGarmentPropertiesDlg*>();
+    ASSERT_TRUE(sheet && sheet->SelectPage(CGPColorsProp::kTreePath));
+    CGPColorsProp& colors = sheet->ColorsPage();
+    const auto addColor = [&](const char* name, const char* code, int hue) {
+        ClickButton(colors, "AddColor");
+        ReleaseSlider(colors, CGPColorsProp::kHueKey, hue);
+        ReleaseSlider(colors, CGPColorsProp::kSaturationKey, 60);
+        Control<QLineEdit>(colors, CGPColorsProp::kNameKey).setText(name);
+        Control<QLineEdit>(colors, CGPColorsProp::kCodeKey).setText(code);
+        ClickButton(colors, "FinishEdit");
+    };
+    const auto chooseMask = [&](int index) {
+        QComboBox& masks = Control<QComboBox>(colors, CGPColorsProp::kMasksKey);
+        masks.setCurrentIndex(index);
+        emit masks.activated(index);
+    };
+    chooseMask(0);
+    addColor("Red", "", 130);
+    EXPECT_EQ(prompts.messages.back(), "Validation Error on Field: \"Color Code:\", The field is empty");
+    ClickButton(colors, "Cancel");
+    addColor("Red", "RD", 130);
+    addColor("Green", "GR", 250);
+    addColor("Navy", "NV", 10);
+    chooseMask(1);
+    EXPECT_EQ(document.GetCurrentDesign()->GetName(), "Collar");
+    addColor("White", "WH", 0);
+    addColor("Gold", "GD", 200);
+    const CGPColorComboData& garment = *document.GetGarment();
+    ASSERT_EQ(garment.GetLayerColorCount("Body"), 3);
+    ASSERT_EQ(garment.GetLayerColorCount("Collar"), 2);
+
+    // A size, then every combination.
+    ASSERT_TRUE(sheet->SelectPage("Product::Sizes"));
+    QTimer sizes;
+    bool edited = false;
+    WhenShown<CProductSizeDlg>(
+        sizes,
+        [&](CProductSizeDlg& dialog) {
+            dialog.CodeEdit().setText("L");
+            dialog.WeightEdit().setText("0.3");
+            dialog.PriceEdit().setText("12.5");
+            EXPECT_FALSE(dialog.AddSize());
+            EXPECT_EQ(prompts.messages.back(), "Validation Error on Field: \"Size:\", The field is empty");
+            dialog.SizeEdit().setText("Large");
+            EXPECT_TRUE(dialog.AddSize());
+            dialog.accept();
+        },
+        edited);
+    ClickButton(*sheet->ActivePage(), "EditSizes");
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(sheet->SelectPage("Product::Color Combos"));
+    ClickButton(*sheet->ActivePage(), "AddAll");
+    ASSERT_EQ(garment.ValidColors.size(), 6u) << "three colours by two";
+    QListWidget* combos = sheet->ActivePage()->List(CGPColorComboProp::kCombosKey);
+    ASSERT_TRUE(combos && combos->count() == 6);
+    EXPECT_EQ(combos->item(0)->text(), "*Red/White (L)");
+    combos->setCurrentRow(4);
+    EXPECT_EQ(garment.GetLayerSelection("Body"), 3);
+    Shot(*sheet, "garment-user-combos.png");
+    Screenshot(app, *design, "garment-user-navy-white.png");
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.Pictures().front()->SaveToFile(fs::path(folder) / "garment-user-navy-white-picture.png", true, 72);
+    const std::uint32_t body = document.Pictures().front()->GetBitmap()->Pixel(100, 120);
+    const std::uint32_t collar = document.Pictures().front()->GetBitmap()->Pixel(100, 20);
+    EXPECT_NE(body & 0xFFFFFF, 0x3050A0u) << "the drawn body shows its colour";
+    EXPECT_NE(collar & 0xFFFFFF, body & 0xFFFFFF);
+
+    // A second view; the bar brings the first back with its layers.
+    InsertView(home.Path() / "back.jpg");
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    ASSERT_EQ(bar->ViewList()->count(), 2);
+    EXPECT_EQ(document.GetDesignCount(), 0);
+    bar->ViewList()->setCurrentIndex(0);
+    emit bar->ViewList()->activated(0);
+    EXPECT_EQ(document.GetGarmentViewIndex(), 0);
+    EXPECT_EQ(document.GetTitle(), "front");
+    EXPECT_EQ(document.GetDesignCount(), 2);
+    EXPECT_EQ(bar->MaskList()->count(), 2);
+
+    const fs::path shop = home.Path() / "shop";
+    fs::create_directories(shop);
+    FileDialogAnswer all(2, (shop / "shirt.jpg2").string());
+    Command(CommandId::SaveGarmentJpegs)->trigger();
+    ASSERT_TRUE(all.answered);
+    EXPECT_EQ(FileNames(shop, ".jpg").size(), 12u) << "two views in six combinations";
+    EXPECT_TRUE(fs::exists(shop / "shirt_NV-GD_front.jpg"));
+    EXPECT_EQ(FileNames(shop, ".xml"), (std::vector<std::string>{"shirt-productdata.xml", "shirt-view.xml"}));
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        fs::copy_file(shop / "shirt_NV-GD_front.jpg", fs::path(folder) / "garment-user-NV-GD-front.jpg",
+            fs::copy_options::overwrite_existing);
 }
 
 } // namespace

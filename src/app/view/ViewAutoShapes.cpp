@@ -150,12 +150,14 @@ bool COru4View::PlaceAutoShapeAt(const CPoint2D& point, std::unique_ptr<COutline
 
 std::vector<COutlines*> COru4View::AddPlacedObjects(std::vector<std::unique_ptr<COutlines>>& made)
 {
+    // The shapes go into the current design, before its current object; a garment's mask chosen last is the
+    // current design even while the object current before lies in another mask.
     COutlines* current = m_document.GetCurrentObject();
-    CDesign* design = current ? m_document.FindContainingDesign(current) : nullptr;
+    CDesign* design = m_document.GetCurrentDesign();
+    if (!design)
+        design = current ? m_document.FindContainingDesign(current) : nullptr;
     if (!design)
         design = m_document.GetDesign(0);
-    if (!design)
-        design = m_document.GetCurrentDesign();
     if (!design)
         return {};
     std::vector<COutlines*> added;
