@@ -3,6 +3,7 @@
 #include "artwork/picture/Image.h"
 #include "document/GarmentPreparation.h"
 #include "document/UpdateHints.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "products/areas/ApplicationArea.h"
 #include "products/areas/TextureElement.h"
@@ -120,6 +121,39 @@ bool COru4Doc::ShowGarmentView(int index)
     m_pGarment->RecolorActiveView(*this);
     UpdateViews(nullptr, HintPicturesReplaced);
     UpdateViews(nullptr, HintDesignChanged);
+    return true;
+}
+
+bool COru4Doc::ChangeGarmentViewGraphic(int index, const std::filesystem::path& picture)
+{
+    if (!m_pGarment || index < 0 || index >= static_cast<int>(m_pGarment->Views.size())
+        || !m_pGarment->Views[static_cast<std::size_t>(index)]->ImageData)
+        return false;
+    // The file is tried first, so that a picture that cannot be read leaves the view as it was.
+    if (!CGPColorChangeImageData().LoadJpegFile(picture))
+        return false;
+    const bool current = index == m_nGarmentView && m_pGarment->ActiveView(*this);
+    if (current)
+        m_pGarment->DeactivateViewAt(*this, index, true);
+    CGPColorChangeImageData& view = *m_pGarment->Views[static_cast<std::size_t>(index)]->ImageData;
+    for (const auto& group : view.OutlineData) {
+        std::vector<const COutlines*> drawn;
+        for (const auto& child : group->Children())
+            if (child->ObjectType() != ObjectTypeCode::kApplicationArea
+                && child->ObjectType() != ObjectTypeCode::kApplicationArea3D)
+                drawn.push_back(child.get());
+        for (const COutlines* outline : drawn)
+            group->TakeChild(outline);
+    }
+    view.LoadJpegFile(picture);
+    view.ReleasePixels();
+    if (current) {
+        ClearUndoSteps();
+        m_pGarment->ActivateViewAt(*this, index);
+        m_pGarment->RecolorActiveView(*this);
+        UpdateViews(nullptr, HintReplacedElements);
+    }
+    SetModifiedFlag(true);
     return true;
 }
 

@@ -762,6 +762,10 @@ public:
     /// Deletes the layer groups of the name and the garment's layer of that name, its colour sets leaving every
     /// combination; the undo steps go, as they hold the groups.
     bool DeleteGarmentLayer(const std::string& name);
+    /// Change View Graphic: the view at the index takes the picture file as its picture; its layer outlines go, as
+    /// they were drawn over the old picture, and its application areas stay. The view is shown again when it is
+    /// the current one. False, changing nothing, when the file cannot be read as a picture.
+    bool ChangeGarmentViewGraphic(int index, const std::filesystem::path& picture);
     /// Delete Color: the layer's colour set (1-based), or with CGPColorComboData::kAllColorSets every set of it,
     /// leaves the layer with its texture areas, and the combinations that use it go, as one undo step. The layer
     /// keeps showing the set it had chosen, or the picture's own colours when that set went. False, changing

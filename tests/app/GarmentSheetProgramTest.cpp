@@ -511,5 +511,40 @@ TEST_F(GarmentSheetProgram, AUserPreparesAGarmentFromDrawnLayersToItsPictures)
             fs::copy_options::overwrite_existing);
 }
 
+// Change View Graphic gives the chosen view another picture: the layers drawn over the old one go, and a file that
+// is no picture changes nothing.
+TEST_F(GarmentSheetProgram, ChangeViewGraphicGivesTheViewAnotherPicture)
+{
+    ASSERT_TRUE(started);
+    COru4Doc& document = StartGarment();
+    ASSERT_TRUE(sheet && sheet->SelectPage("Product::Views"));
+    CGarmentPage& views = *sheet->ActivePage();
+    QListWidget* list = views.List(CGPViewProp::kViewsKey);
+    ASSERT_TRUE(list && list->count() == 1);
+    list->setCurrentRow(0);
+    std::ofstream(home.Path() / "notes.png") << "not a picture";
+    {
+        FileDialogAnswer answer(0, (home.Path() / "notes.png").string());
+        ClickButton(views, "ChangeViewGraphic");
+        ASSERT_TRUE(answer.answered);
+    }
+    EXPECT_EQ(prompts.messages.back(), "The picture " + (home.Path() / "notes.png").string() + " cannot be read.");
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 1) << "nothing changed";
+
+    WriteJpeg(home.Path() / "wide.jpg", Picture(300, 120, 0xFF206040));
+    list->setCurrentRow(0);
+    FileDialogAnswer answer(0, (home.Path() / "wide.jpg").string());
+    ClickButton(views, "ChangeViewGraphic");
+    ASSERT_TRUE(answer.answered);
+    ASSERT_EQ(document.Pictures().size(), 1u);
+    const Picture* shown = document.Pictures().front()->GetBitmap();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), 300);
+    EXPECT_EQ(document.GetDesignCount(), 2) << "the masks stay";
+    EXPECT_EQ(document.GetDesign(0)->GetChildCount(), 0) << "their outlines were drawn over the old picture";
+    EXPECT_EQ(document.GetTitle(), "front");
+    Screenshot(app, *design, "garment-changed-view-graphic.png");
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -232,6 +232,15 @@ bool CGarmentCommands::ShowProperties()
             return true;
         };
         views.askName = askName;
+        views.choosePicture = [sheet = m_sheet](std::filesystem::path& picture) {
+            CFileOpenDlg dialog(kPictureFilter, false, sheet, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+            dialog.SetInitialFolder(StartFolder());
+            if (!dialog.Run() || dialog.SelectedPaths().empty())
+                return false;
+            picture = dialog.SelectedPaths().front();
+            RememberFolder(picture);
+            return true;
+        };
         m_sheet->ColorsPage().askName = askName;
         m_sheet->SelectPage("Product");
     }

@@ -181,7 +181,7 @@ void CGPViewProp::BuildControls()
     BeginGroup("", "", 0);
     AddButtons(*this,
         {{"AddView", "Add View..."}, {"DeleteView", "Delete View..."}, {"SetDefault", "Set View As Default"},
-            {"LoadView", "Load View"}, {"RenameView", "Rename View"}});
+            {"LoadView", "Load View"}, {"RenameView", "Rename View"}, {"ChangeViewGraphic", "Change View Graphic..."}});
     EndGroup();
     EndGroup();
     AddStatic("", "* - Current Default", kStaticWidth, kStaticHeight);
@@ -241,6 +241,15 @@ void CGPViewProp::OnAction(COru4Doc& document, const std::string& key)
         garment.RenameView(old, name);
         if (chosen == document.GetGarmentViewIndex())
             document.SetTitle(name);
+        GarmentChanged(document);
+    } else if (key == "ChangeViewGraphic") {
+        std::filesystem::path picture;
+        if (!choosePicture || !choosePicture(picture))
+            return;
+        if (!document.ChangeGarmentViewGraphic(chosen, picture)) {
+            CurrentPrompts().Tell("The picture " + picture.string() + " cannot be read.", PromptIcon::Error);
+            return;
+        }
         GarmentChanged(document);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/panels/DynTreePageBase.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -59,7 +60,8 @@ protected:
     void OnAction(COru4Doc& document, const std::string& key) override;
 };
 
-/// "Product::Views": the garment's views, the default marked "*"; adding, deleting, loading and renaming views.
+/// "Product::Views": the garment's views, the default marked "*"; adding, deleting, loading and renaming views, and
+/// giving a view another picture.
 class CGPViewProp final : public CGarmentPage {
 public:
     static constexpr const char* kTreePath = "Product::Views";
@@ -72,6 +74,8 @@ public:
     std::function<void()> deleteView;
     /// Asks for a new name; false when the user cancelled.
     std::function<bool(std::string&)> askName;
+    /// Asks for the picture file of a view; false when the user cancelled.
+    std::function<bool(std::filesystem::path&)> choosePicture;
 
 protected:
     void LoadLists(COru4Doc& document) override;
