@@ -351,16 +351,18 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
     LevelEffects(effects, request);
 
     const int objectCount = static_cast<int>(fillable.size());
-    const int workers = ParallelWorkersFor(effects, objectCount);
+    const int workers = ParallelWorkersFor(objectCount);
     int count = counter ? *counter : 1;
     if (workers > 0) {
-        // The workers prepare the rings and derive the directions; the stitch objects are then numbered and built
-        // here in object order, as on one thread, so that no two objects share a number and the stitches do not
-        // depend on how many processors there are.
+        // The workers cut the regions along the additional splices, prepare their rings and derive the
+        // directions; the stitch objects are then numbered and built here in object order, as on one thread, so
+        // that no two objects share a number and the stitches do not depend on how many processors there are.
         const std::function<std::unique_ptr<PreparedRegion>(int, std::mutex&)> build
             = [&](int index, std::mutex& lock) {
                   auto prepared = std::make_unique<PreparedRegion>();
                   prepared->region = RegionOf(source.objects[fillable[static_cast<std::size_t>(index)]]);
+                  if (!result.additionalSplices.empty())
+                      prepared->region->ApplyAdditionalSplices(result.additionalSplices);
                   prepared->stitched = PrepareRegionRings(*prepared->region, effects, request, &lock);
                   return prepared;
               };

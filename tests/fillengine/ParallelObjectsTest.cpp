@@ -68,24 +68,15 @@ TEST(ParallelObjects, AnObjectThatCannotBeBuiltFailsTheCallOnTheCallersThread)
 } // namespace
 } // namespace corvantia
 
-#include "fillengine/input/DirectionLines.h"
-#include "fillengine/transform/FillEffects.h"
-
 namespace corvantia {
 namespace {
 
-TEST(ParallelObjects, OnlyAutomaticDirectionWithSeveralObjectsGoesParallel)
+TEST(ParallelObjects, SeveralObjectsGoParallelWhereThereAreSeveralProcessors)
 {
-    CSGFillEffects chain;
-    EXPECT_EQ(ParallelWorkersFor(nullptr, 5), 0);
-    EXPECT_EQ(ParallelWorkersFor(&chain, 5), 0);
-    CDirectionLines lines;
-    chain.PushTransformation(&lines);
-    EXPECT_EQ(ParallelWorkersFor(&chain, 5), 0);
-    lines.SetAutoStitchDirection(CDirectionLines::kDeriveDirection);
     const int processors = AvailableProcessors();
-    EXPECT_EQ(ParallelWorkersFor(&chain, 5), processors > 1 ? processors : 0);
-    EXPECT_EQ(ParallelWorkersFor(&chain, 1), 0);
+    EXPECT_EQ(ParallelWorkersFor(5), processors > 1 ? processors : 0);
+    EXPECT_EQ(ParallelWorkersFor(1), 0);
+    EXPECT_EQ(ParallelWorkersFor(0), 0);
 }
 
 } // namespace

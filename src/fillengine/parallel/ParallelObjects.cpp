@@ -1,8 +1,5 @@
 #include "fillengine/parallel/ParallelObjects.h"
 
-#include "fillengine/input/DirectionLines.h"
-#include "fillengine/transform/FillEffects.h"
-
 #include <sched.h>
 
 #include <algorithm>
@@ -29,10 +26,9 @@ std::vector<int> DearestFirst(const std::vector<std::size_t>& costs)
     return order;
 }
 
-int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount)
+int ParallelWorkersFor(int objectCount)
 {
-    const CDirectionLines* lines = effects ? effects->GetDirection() : nullptr;
-    if (!lines || lines->GetAutoStitchDirection() != CDirectionLines::kDeriveDirection || objectCount <= 1)
+    if (objectCount <= 1)
         return 0;
     const int processors = AvailableProcessors();
     return processors > 1 ? processors : 0;

@@ -9,18 +9,16 @@
 
 namespace corvantia {
 
-class CSGFillEffects;
-
 /// The number of processors the process may run on, from its affinity mask; 1 when the query fails.
 int AvailableProcessors();
 
 /// The indexes of the given costs, the dearest first, equal ones in index order.
 std::vector<int> DearestFirst(const std::vector<std::size_t>& costs);
 
-/// How many workers evaluate the objects of a fill: one per available processor when the chain's direction lines
-/// ask for automatic direction, the process may run on more than one processor and there is more than one object;
-/// otherwise 0, and the objects are evaluated on the caller's thread.
-int ParallelWorkersFor(const CSGFillEffects* effects, int objectCount);
+/// How many workers prepare the objects of a fill: one per available processor when the process may run on more
+/// than one processor and there is more than one object; otherwise 0, and the objects are prepared on the caller's
+/// thread.
+int ParallelWorkersFor(int objectCount);
 
 /// Builds one result per object on up to `workers` threads of the shared worker pool, the caller's among them.
 /// Each object is built outside the lock, and its result stored in that object's slot under it; the results come

@@ -205,14 +205,17 @@ bool PrepareRegionRings(COutlineRegion& region, CSGFillEffects* effects, CSGFill
         // Several given lines cut the region into strips whose rows follow them; an edge fill runs along the
         // band that its lines cut.
         const bool edgeFill = request && request->GetFillParams()->IsEdgeFill();
-        if (edgeFill && lines->NumberDirectionLines() > 0) {
+        bool multiDirection = false;
+        {
             std::unique_lock<std::mutex> guard;
             if (lock)
                 guard = std::unique_lock(*lock);
-            lines->SetMultiDirectionType();
+            if (edgeFill && lines->NumberDirectionLines() > 0)
+                lines->SetMultiDirectionType();
+            multiDirection = lines->IsMultiDirectionType();
         }
         if (DirectionMode(*lines, lock) == CDirectionLines::kGivenDirection && lines->NumberDirectionLines() > 0
-            && (lines->IsMultiDirectionType() || edgeFill))
+            && (multiDirection || edgeFill))
             region.directionCount = CountLinesInRegion(*lines, region);
     }
     region.CleanOutlines();

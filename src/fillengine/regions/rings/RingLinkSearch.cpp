@@ -31,45 +31,43 @@ double DistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& hig
     return std::hypot(dx, dy);
 }
 
-/// The positions met so far, by the bits of their coordinates, in a table open to probing.
+/// The positions met so far, by the bits of their coordinates, in a table open to probing. A slot holds the place
+/// of a position in the caller's list, so that the table stays small beside the points.
 class PositionSet {
 public:
-    explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2)) { }
+    explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2), kEmpty) { }
 
-    /// False where the position was met before.
-    bool Insert(const CPoint2D& p)
+    /// False where a position at the same bits was met before. `place` names the position, which `positionAt`
+    /// answers for it and for the places already held as the set probes.
+    template <class PositionAt> bool Insert(std::uint32_t place, PositionAt positionAt)
     {
-        const Key key{std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y)};
+        const CPoint2D p = positionAt(place);
+        const std::uint64_t x = std::bit_cast<std::uint64_t>(p.x);
+        const std::uint64_t y = std::bit_cast<std::uint64_t>(p.y);
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-            Slot& s = m_slots[slot];
-            if (!s.used) {
-                s = {key, true};
+        for (std::size_t slot = Hash(x, y) & mask;; slot = (slot + 1) & mask) {
+            std::uint32_t& s = m_slots[slot];
+            if (s == kEmpty) {
+                s = place;
                 return true;
             }
-            if (s.key.x == key.x && s.key.y == key.y)
+            const CPoint2D q = positionAt(s);
+            if (std::bit_cast<std::uint64_t>(q.x) == x && std::bit_cast<std::uint64_t>(q.y) == y)
                 return false;
         }
     }
 
 private:
-    struct Key {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-    };
-    struct Slot {
-        Key key;
-        bool used = false;
-    };
+    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
-    static std::size_t Hash(const Key& key)
+    static std::size_t Hash(std::uint64_t x, std::uint64_t y)
     {
-        std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull ^ (key.y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        std::uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
         return static_cast<std::size_t>(h);
     }
 
-    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_slots;
 };
 
 /// Whether the points stand at fewer than the three positions that the sweep links sites from.
@@ -164,7 +162,10 @@ private:
 
     void Visit(const CPoint2D& p, const TreePoint& q, Nearest& nearest) const
     {
-        const double d = q.at.Distance(p);
+        // Measured as CPoint2D::Distance measures, bit for bit, without a call for every point.
+        const double dx = q.at.x - p.x;
+        const double dy = q.at.y - p.y;
+        const double d = std::sqrt(dx * dx + dy * dy);
         if (d < nearest.distance)
             nearest = {d, 1, q.point};
         else if (d == nearest.distance)
@@ -226,6 +227,7 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
         int group;
     };
     std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(std::max(set.pointCount, 0)));
     for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
         const CDPoint* head = set.heads[ring];
         if (!head)
@@ -239,9 +241,10 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
     }
     // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
     PositionSet taken(entries.size());
+    const auto positionAt = [&entries](std::uint32_t place) -> const CPoint2D& { return *entries[place].point; };
     for (std::size_t position = 0; position < entries.size(); ++position) {
         const Entry& entry = entries[position];
-        if (!taken.Insert(*entry.point) || entry.group < 0)
+        if (!taken.Insert(static_cast<std::uint32_t>(position), positionAt) || entry.group < 0)
             continue;
         const auto group = static_cast<std::size_t>(entry.group);
         if (m_groups.size() <= group)
