@@ -328,6 +328,38 @@ TEST(CondensedFile, ClosedRunsAndLinesComeBackWithTheirCurvesSewingTheirWayBackT
     EXPECT_EQ(walk.back().GetPoint2D(), walk.front().GetPoint2D()) << "the run sews back to its start";
 }
 
+TEST(CondensedFile, AFillWhoseOutlineHoldsItsBezierHandlesComesBackAlongItsCurves)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("curved");
+    const CPrjDefaults defaults;
+    CVectorFill ellipse(&defaults);
+    ASSERT_TRUE(CCustom::MakeEllipse(ellipse, 0, 300, 500, 0));
+    std::vector<std::unique_ptr<COutlines>> made;
+    ASSERT_EQ(ConvertOutlineObject(ellipse, &defaults, ConversionTarget::kOutlineGroup, made, 2, 1), 1);
+    ASSERT_EQ(made.size(), 1u);
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::unique_ptr<COutlines>(&Finished(*made.front().release(), Thread(0x0000C0, 0))));
+    COru4Doc source;
+    source.InsertDesign(false, std::move(design));
+    const auto path = folder.Path() / "Curved.dav";
+    ASSERT_TRUE(source.WriteDavFile(path));
+
+    COru4Doc reader;
+    ASSERT_TRUE(reader.ImportFile(path));
+    auto* before = dynamic_cast<CDesign*>(source.GetDesign(0)->GetChild(0));
+    ASSERT_EQ(KindsOf(*reader.GetDesign(0)), KindsOf(*source.GetDesign(0)));
+    auto* after = dynamic_cast<CDesign*>(reader.GetDesign(0)->GetChild(0));
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(after->GetChildCount(), 1);
+    const DigitizePtArray& outline = before->GetChild(0)->OutlinePoints(1);
+    const DigitizePtArray& read = after->GetChild(0)->OutlinePoints(1);
+    ASSERT_GT(read.size(), 8u);
+    for (const DigitizePt& point : read)
+        EXPECT_LE(DistanceToPath(point.GetPoint(), outline), 1.5);
+    EXPECT_NEAR(PathLength(read), PathLength(outline), 0.02 * PathLength(outline));
+}
+
 TEST(CondensedFile, ADamagedFileChangesNothing)
 {
     RegisterDocumentFixtures();

@@ -372,7 +372,7 @@ void DavOutputStruct::WriteFlattenedFillOutlines(CondensedList& list, const Outl
 {
     OutlinePoints points;
     std::copy_if(all.begin(), all.end(), std::back_inserter(points),
-        [](const DigitizePoint* p) { return !IsHandleKind(p->GetType()); });
+        [](const DigitizePoint* p) { return p->GetType() != PointKind::HandlePoint; });
     if (points.empty())
         return;
     int outlines = 0;
@@ -391,7 +391,7 @@ void DavOutputStruct::WriteFlattenedFillOutlines(CondensedList& list, const Outl
         curve.push_back(end);
         DigitizePtArray line;
         if (curve.size() > 3) {
-            line = InterpolateRun(curve, kFillSplineMaxSquared);
+            line = InterpolateRun(curve, kFillSplineMaxSquared, pending.GetType() == PointKind::BezierHandle);
         } else {
             ArcPointsToPolyline(curve, line, kArcStepFactor, 1.0, true, false);
             line.push_back(end);
