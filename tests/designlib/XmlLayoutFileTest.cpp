@@ -181,6 +181,36 @@ TEST(XmlLayoutFile, ToleratesBrokenStructure)
     }
 }
 
+TEST(XmlLayoutFile, UnclosedBlocksReadEachLineOnceAndKeepWhatTheLayoutHolds)
+{
+    // Blocks that are never closed overlap: each one runs to the end. The letterings still take the last value of
+    // each of their elements, and a layout of many such lines is read without copying it once per block.
+    std::string layout = "<DESIGN>\n<DESIGNPATH>first.exp</DESIGNPATH>\n<DESIGN>\n<DEG>30</DEG>\n";
+    constexpr int kLetterings = 60000;
+    for (int i = 0; i < kLetterings; ++i)
+        layout += "<LETTERING>\n<TEXT>" + std::to_string(i) + "</TEXT>\n";
+    layout += "<COLORR>1</COLORR>\n<COLORG>2</COLORG>\n<COLORB>3</COLORB>\n</DESIGN>\n";
+
+    CXmlLayoutFile reader;
+    reader.SetBuffer(layout.data(), layout.size());
+    reader.Parse();
+    ASSERT_EQ(reader.GetDesignCount(), 2);
+    const CLayoutDesign& outer = *reader.GetDesign(0);
+    const CLayoutDesign& inner = *reader.GetDesign(1);
+    EXPECT_EQ(outer.designPath, u"first.exp");
+    EXPECT_EQ(outer.angle, 30);
+    EXPECT_TRUE(inner.designPath.empty());
+    EXPECT_EQ(inner.angle, 30);
+    ASSERT_EQ(outer.GetLetteringCount(), kLetterings);
+    // Every lettering runs to the design's end: its text is the last of all, and its colour comes whole.
+    for (const int j : {0, kLetterings - 1}) {
+        EXPECT_EQ(outer.GetLettering(j)->text, std::u16string(u"59999"));
+        EXPECT_EQ(outer.GetLettering(j)->color, 0x030201u);
+    }
+    // The inner design repeats the same lines; it reads them only as far as a layout of this size may.
+    EXPECT_LE(inner.GetLetteringCount(), kLetterings);
+}
+
 TEST(XmlLayoutFile, ReadsEightBitTextThatIsNotUtf8AsWindows1252)
 {
     const std::string bytes = "<LETTERING>\n<TEXT>Caf\xE9 \x80</TEXT>\n</LETTERING>\n";

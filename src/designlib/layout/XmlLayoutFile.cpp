@@ -9,6 +9,8 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -70,9 +72,6 @@ std::u16string EightBitLine(const std::string& bytes)
     return Utf8ToUtf16(Cp1252ToUtf8(bytes));
 }
 
-/// The lines of one block, viewed in the layout's own lines.
-using LineSpan = std::vector<std::u16string_view>;
-
 template <class Field> struct TagField {
     std::u16string_view tag;
     Field field;
@@ -80,12 +79,6 @@ template <class Field> struct TagField {
 
 using DesignReader = void (*)(CLayoutDesign&, std::u16string_view);
 using LetteringReader = void (*)(CLayoutLettering&, std::u16string_view);
-
-/// The component tags of a lettering's colour, which is taken only when all three are present.
-struct ColourParts {
-    std::array<int, 3> value{};
-    std::array<bool, 3> seen{};
-};
 
 const std::array<TagField<DesignReader>, 9> kDesignElements = {{
     {u"<DESIGNPATH>", [](CLayoutDesign& d, std::u16string_view l) { d.designPath = ValueOf(l); }},
@@ -99,7 +92,8 @@ const std::array<TagField<DesignReader>, 9> kDesignElements = {{
     {u"<NUM>", [](CLayoutDesign& d, std::u16string_view l) { d.count = IntegerOf(l); }},
 }};
 
-const std::array<TagField<LetteringReader>, 15> kLetteringElements = {{
+/// The elements of a lettering in the order a line is tested for them; the colour tags come last.
+const std::array<TagField<LetteringReader>, 18> kLetteringElements = {{
     {u"<ALPTYPE>", [](CLayoutLettering& t, std::u16string_view l) { t.alphabetType = IntegerOf(l); }},
     {u"<ALPNAME>", [](CLayoutLettering& t, std::u16string_view l) { t.alphabetName = ValueOf(l); }},
     {u"<TEXT>", [](CLayoutLettering& t, std::u16string_view l) { t.text = ValueOf(l); }},
@@ -115,70 +109,160 @@ const std::array<TagField<LetteringReader>, 15> kLetteringElements = {{
     {u"<YOFFSET>", [](CLayoutLettering& t, std::u16string_view l) { t.yOffset = DecimalOf(l); }},
     {u"<XSCALE>", [](CLayoutLettering& t, std::u16string_view l) { t.xScale = DecimalOf(l); }},
     {u"<YSCALE>", [](CLayoutLettering& t, std::u16string_view l) { t.yScale = DecimalOf(l); }},
+    {u"<COLORR>", nullptr},
+    {u"<COLORG>", nullptr},
+    {u"<COLORB>", nullptr},
 }};
+constexpr std::size_t kFirstColourElement = 15;
 
-constexpr std::array<std::u16string_view, 3> kColourTags = {u"<COLORR>", u"<COLORG>", u"<COLORB>"};
-
-/// Reads one lettering block's lines; the colour tags come last in the order of tests.
-std::unique_ptr<CLayoutLettering> ReadLettering(const LineSpan& lines)
+/// The element of the table that a line holds first, or the table's size when it holds none.
+template <class Table> std::size_t FirstElementOf(const Table& table, std::u16string_view line)
 {
-    auto lettering = std::make_unique<CLayoutLettering>();
-    ColourParts colour;
-    for (const std::u16string_view line : lines) {
-        const auto element = std::find_if(kLetteringElements.begin(), kLetteringElements.end(),
-            [line](const TagField<LetteringReader>& entry) { return Holds(line, entry.tag); });
-        if (element != kLetteringElements.end()) {
-            element->field(*lettering, line);
-            continue;
+    const auto found
+        = std::find_if(table.begin(), table.end(), [line](const auto& entry) { return Holds(line, entry.tag); });
+    return static_cast<std::size_t>(found - table.begin());
+}
+
+/// The characters of the lines that the blocks have read so far, and one for each block. Blocks that overlap (when
+/// their closing lines are missing) would otherwise read their lines again without bound; a layout whose blocks
+/// are closed reads each line once and spends less than twice its own characters.
+class ReadBudget {
+public:
+    explicit ReadBudget(const std::vector<std::u16string>& lines)
+    {
+        for (const std::u16string& line : lines)
+            m_left += line.size();
+        m_left = kFactor * m_left + kFloor;
+    }
+
+    /// Takes the cost of what is read; false once the layout has spent all it may.
+    bool Spend(std::size_t cost)
+    {
+        if (cost > m_left)
+            return false;
+        m_left -= cost;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kFactor = 4;
+    static constexpr std::size_t kFloor = 1 << 16;
+    std::size_t m_left = 0;
+};
+
+/// The lines of the layout with what each holds, found once per line, so that blocks that overlap (when their
+/// closing lines are missing) are read without going through their lines once per block.
+class LineIndex {
+public:
+    explicit LineIndex(const std::vector<std::u16string>& lines)
+        : m_lines(lines), m_designLines(kDesignElements.size()), m_letteringLines(kLetteringElements.size())
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::u16string_view line = lines[i];
+            if (const std::size_t e = FirstElementOf(kDesignElements, line); e < kDesignElements.size())
+                m_designLines[e].push_back(i);
+            if (const std::size_t e = FirstElementOf(kLetteringElements, line); e < kLetteringElements.size())
+                m_letteringLines[e].push_back(i);
+            if (Holds(line, kLetteringOpen))
+                m_letteringOpens.push_back(i);
         }
-        for (std::size_t part = 0; part < kColourTags.size(); ++part) {
-            if (Holds(line, kColourTags[part])) {
-                colour.value[part] = IntegerOf(line) & 0xFF;
-                colour.seen[part] = true;
-                break;
-            }
+        m_nextDesignClose = NextLinesHolding(kDesignClose);
+        m_nextLetteringClose = NextLinesHolding(kLetteringClose);
+    }
+
+    /// The first line from `from` on that closes a design or a lettering block; the line count when none does.
+    std::size_t NextDesignClose(std::size_t from) const { return m_nextDesignClose[from]; }
+    std::size_t NextLetteringClose(std::size_t from) const { return m_nextLetteringClose[from]; }
+
+    /// The lines in [first, end) that open a lettering block, in order.
+    std::span<const std::size_t> LetteringOpens(std::size_t first, std::size_t end) const
+    {
+        const auto from = std::lower_bound(m_letteringOpens.begin(), m_letteringOpens.end(), first);
+        const auto to = std::lower_bound(from, m_letteringOpens.end(), end);
+        return {from, to};
+    }
+
+    /// The design elements of the lines [first, end): of each element the last line that holds it first. False
+    /// when the budget is spent.
+    bool ReadDesign(CLayoutDesign& design, std::size_t first, std::size_t end, ReadBudget& budget) const
+    {
+        if (!budget.Spend(1))
+            return false;
+        for (std::size_t e = 0; e < kDesignElements.size(); ++e) {
+            const auto line = LastIn(m_designLines[e], first, end);
+            if (!line)
+                continue;
+            if (!budget.Spend(m_lines[*line].size()))
+                return false;
+            kDesignElements[e].field(design, m_lines[*line]);
         }
+        return true;
     }
-    if (std::all_of(colour.seen.begin(), colour.seen.end(), [](bool seen) { return seen; }))
-        lettering->color = static_cast<std::uint32_t>(colour.value[0] | colour.value[1] << 8 | colour.value[2] << 16);
-    return lettering;
-}
 
-void ReadDesignElements(CLayoutDesign& design, const LineSpan& lines)
-{
-    for (const std::u16string_view line : lines) {
-        const auto element = std::find_if(kDesignElements.begin(), kDesignElements.end(),
-            [line](const TagField<DesignReader>& entry) { return Holds(line, entry.tag); });
-        if (element != kDesignElements.end())
-            element->field(design, line);
+    /// A lettering of the lines [first, end), whose colour is taken only when all three components are given;
+    /// null when the budget is spent.
+    std::unique_ptr<CLayoutLettering> ReadLettering(std::size_t first, std::size_t end, ReadBudget& budget) const
+    {
+        if (!budget.Spend(1))
+            return nullptr;
+        std::array<std::optional<std::size_t>, kLetteringElements.size()> lines;
+        for (std::size_t e = 0; e < lines.size(); ++e) {
+            lines[e] = LastIn(m_letteringLines[e], first, end);
+            if (lines[e] && !budget.Spend(m_lines[*lines[e]].size()))
+                return nullptr;
+        }
+        auto lettering = std::make_unique<CLayoutLettering>();
+        for (std::size_t e = 0; e < kFirstColourElement; ++e)
+            if (lines[e])
+                kLetteringElements[e].field(*lettering, m_lines[*lines[e]]);
+        const auto colours = std::span(lines).subspan(kFirstColourElement);
+        if (std::all_of(colours.begin(), colours.end(), [](const auto& line) { return line.has_value(); })) {
+            std::uint32_t colour = 0;
+            for (std::size_t part = 0; part < colours.size(); ++part)
+                colour |= static_cast<std::uint32_t>(IntegerOf(m_lines[*colours[part]]) & 0xFF) << (8 * part);
+            lettering->color = colour;
+        }
+        return lettering;
     }
-}
 
-/// Each lettering of a block runs from the line after its opening line to the next closing line, or to the end of
-/// the block when it has none.
-void ReadLetterings(CLayoutDesign& design, const LineSpan& lines)
-{
-    for (auto open = lines.begin(); open != lines.end(); ++open) {
-        if (!Holds(*open, kLetteringOpen))
-            continue;
-        const auto close = std::find_if(
-            std::next(open), lines.end(), [](std::u16string_view line) { return Holds(line, kLetteringClose); });
-        design.letterings.push_back(ReadLettering(LineSpan(std::next(open), close)));
+private:
+    std::vector<std::size_t> NextLinesHolding(std::u16string_view tag) const
+    {
+        std::vector<std::size_t> next(m_lines.size() + 1, m_lines.size());
+        for (std::size_t i = m_lines.size(); i-- > 0;)
+            next[i] = Holds(m_lines[i], tag) ? i : next[i + 1];
+        return next;
     }
-}
 
-/// Lines up to the first that holds the tag, that line included or not; all the rest when none does.
-LineSpan LinesUpTo(const std::vector<std::u16string>& lines, std::size_t first, std::u16string_view tag, bool included)
-{
-    LineSpan block;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        const bool closing = Holds(lines[i], tag);
-        if (!closing || included)
-            block.emplace_back(lines[i]);
-        if (closing)
-            break;
+    static std::optional<std::size_t> LastIn(const std::vector<std::size_t>& lines, std::size_t first, std::size_t end)
+    {
+        const auto after = std::lower_bound(lines.begin(), lines.end(), end);
+        if (after == lines.begin() || *std::prev(after) < first)
+            return std::nullopt;
+        return *std::prev(after);
     }
-    return block;
+
+    const std::vector<std::u16string>& m_lines;
+    std::vector<std::vector<std::size_t>> m_designLines;
+    std::vector<std::vector<std::size_t>> m_letteringLines;
+    std::vector<std::size_t> m_letteringOpens;
+    std::vector<std::size_t> m_nextDesignClose;
+    std::vector<std::size_t> m_nextLetteringClose;
+};
+
+/// Adds the letterings opened in the lines [first, end) to the design; each runs from the line after its
+/// opening line to the next closing line, or to `end` when there is none before it. False once the budget is
+/// spent.
+bool ReadLetterings(
+    CLayoutDesign& design, const LineIndex& index, std::size_t first, std::size_t end, ReadBudget& budget)
+{
+    for (const std::size_t open : index.LetteringOpens(first, end)) {
+        auto lettering = index.ReadLettering(open + 1, std::min(index.NextLetteringClose(open + 1), end), budget);
+        if (!lettering)
+            return false;
+        design.letterings.push_back(std::move(lettering));
+    }
+    return true;
 }
 
 } // namespace
@@ -277,22 +361,28 @@ void CXmlLayoutFile::ReadTopLevelElements()
 
 void CXmlLayoutFile::ReadBlocks()
 {
+    const LineIndex index(m_lines);
+    ReadBudget budget(m_lines);
     int depth = 0;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const std::u16string& line = m_lines[i];
+        bool read = true;
         if (Holds(line, kDesignOpen)) {
             ++depth;
             auto design = std::make_unique<CLayoutDesign>();
-            const LineSpan block = LinesUpTo(m_lines, i + 1, kDesignClose, false);
-            ReadDesignElements(*design, block);
-            ReadLetterings(*design, block);
+            const std::size_t end = index.NextDesignClose(i + 1);
+            read = index.ReadDesign(*design, i + 1, end, budget) && ReadLetterings(*design, index, i + 1, end, budget);
             m_designs.push_back(std::move(design));
         } else if (depth == 0 && Holds(line, kLetteringOpen)) {
-            // A lettering outside every design block is a design of its own, without design elements.
+            // A lettering outside every design block is a design of its own, without design elements; its block
+            // takes its closing line too.
             auto design = std::make_unique<CLayoutDesign>();
-            ReadLetterings(*design, LinesUpTo(m_lines, i, kLetteringClose, true));
+            const std::size_t close = index.NextLetteringClose(i);
+            read = budget.Spend(1) && ReadLetterings(*design, index, i, std::min(close + 1, m_lines.size()), budget);
             m_designs.push_back(std::move(design));
         }
+        if (!read)
+            return;
         // A stray closing line has nothing to close.
         if (Holds(line, kDesignClose) && depth > 0)
             --depth;
