@@ -334,6 +334,7 @@ TEST(StyleRecord, PatternStylesGiveTheirRecordAndOtherTypesTakeItAway)
 
 TEST(StyleRecord, ApplyingAStyleWhosePatternCannotBeFoundGivesAPlainFill)
 {
+    RegisterDesignCoreClasses();
     FakePatternLibrary library;
     const auto stitch = [] {
         FakePattern::Objects objects;
