@@ -2,6 +2,7 @@
 
 #include "artwork/picture/Image.h"
 #include "document/GarmentPreparation.h"
+#include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
@@ -199,28 +200,152 @@ bool COru4Doc::SelectGarmentMask(int index)
     return true;
 }
 
+namespace {
+
+constexpr const char* kDeleteLayerText = "Delete Garment Layer";
+
+/// The layer groups of one name and the garment's layers of that name, with the places in the combinations that
+/// their colour sets held. Undoing puts the same objects back in their places, so references to them hold again.
+class CActionGarmentLayer final : public CAction {
+public:
+    explicit CActionGarmentLayer(std::string name) : m_name(std::move(name))
+    {
+        m_nCommandId = 0;
+        m_text = kDeleteLayerText;
+    }
+
+    /// True when the document held a group or a garment layer of the name.
+    bool Found(const COru4Doc& document) const
+    {
+        const CGPColorComboData* garment = document.GetGarment();
+        return std::any_of(document.Designs().begin(), document.Designs().end(),
+                   [this](const std::unique_ptr<CDesign>& group) { return group->GetName() == m_name; })
+            || (garment && garment->FindLayer(m_name));
+    }
+
+    void Undo(COru4Doc& document) override
+    {
+        PutBackGroups(document);
+        if (CGPColorComboData* garment = document.GetGarment())
+            PutBackLayers(*garment);
+        Show(document);
+    }
+    void Redo(COru4Doc& document) override
+    {
+        TakeAwayGroups(document);
+        if (CGPColorComboData* garment = document.GetGarment())
+            TakeAwayLayers(*garment);
+        Show(document);
+    }
+
+private:
+    /// A colour set's place in a combination.
+    struct Use {
+        const CGPValidColor* combination = nullptr;
+        std::size_t position = 0;
+        CGPColorSet* set = nullptr;
+    };
+
+    void TakeAwayGroups(COru4Doc& document)
+    {
+        m_currentBefore = document.GetCurrentDesign();
+        std::vector<std::unique_ptr<CDesign>> kept;
+        std::vector<std::unique_ptr<CDesign>> all = document.TakeGarmentLayerGroups();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i]->GetName() == m_name)
+                m_groups.emplace_back(i, std::move(all[i]));
+            else
+                kept.push_back(std::move(all[i]));
+        }
+        document.ReplaceDesigns(std::move(kept));
+        document.SetCurrentDesign(document.GetDesign(0));
+    }
+
+    void PutBackGroups(COru4Doc& document)
+    {
+        std::vector<std::unique_ptr<CDesign>> all = document.TakeGarmentLayerGroups();
+        for (auto& [position, group] : m_groups)
+            all.insert(all.begin() + static_cast<std::ptrdiff_t>(std::min(position, all.size())), std::move(group));
+        m_groups.clear();
+        document.ReplaceDesigns(std::move(all));
+        document.SetCurrentDesign(m_currentBefore);
+        if (!document.GetCurrentDesign())
+            document.SetCurrentDesign(document.GetDesign(0));
+    }
+
+    void TakeAwayLayers(CGPColorComboData& garment)
+    {
+        m_colorOrder = garment.ColorOrder;
+        for (std::size_t i = 0; i < garment.Masks.size(); ++i)
+            if (garment.Masks[i]->LayerName == m_name)
+                m_layers.emplace_back(i, std::move(garment.Masks[i]));
+        std::erase(garment.Masks, nullptr);
+        for (const auto& combination : garment.ValidColors) {
+            std::vector<CGPColorSet*>& sets = combination->Colors;
+            for (std::size_t i = 0; i < sets.size(); ++i)
+                if (OwnSet(sets[i]))
+                    m_uses.push_back({combination.get(), i, sets[i]});
+            std::erase_if(sets, [this](const CGPColorSet* set) { return OwnSet(set); });
+        }
+        std::erase(garment.ColorOrder, m_name);
+    }
+
+    void PutBackLayers(CGPColorComboData& garment)
+    {
+        for (auto& [position, layer] : m_layers) {
+            const std::size_t at = std::min(position, garment.Masks.size());
+            garment.Masks.insert(garment.Masks.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
+        }
+        m_layers.clear();
+        // A combination that went meanwhile is not looked into.
+        for (const Use& use : m_uses)
+            for (const auto& combination : garment.ValidColors)
+                if (combination.get() == use.combination) {
+                    std::vector<CGPColorSet*>& sets = combination->Colors;
+                    sets.insert(
+                        sets.begin() + static_cast<std::ptrdiff_t>(std::min(use.position, sets.size())), use.set);
+                }
+        m_uses.clear();
+        garment.ColorOrder = m_colorOrder;
+    }
+
+    bool OwnSet(const CGPColorSet* set) const
+    {
+        for (const auto& [position, layer] : m_layers)
+            for (const auto& own : layer->Colors)
+                if (own.get() == set)
+                    return true;
+        return false;
+    }
+
+    static void Show(COru4Doc& document)
+    {
+        document.RefreshGarmentView();
+        document.UpdateGarmentPalette();
+        document.UpdateViews(nullptr, HintDesignChanged);
+    }
+
+    std::string m_name;
+    /// While taken away: the groups and the layers with their places, ascending, and the uses of their sets.
+    std::vector<std::pair<std::size_t, std::unique_ptr<CDesign>>> m_groups;
+    std::vector<std::pair<std::size_t, std::unique_ptr<CGPColorLayer>>> m_layers;
+    std::vector<Use> m_uses;
+    std::vector<std::string> m_colorOrder;
+    CDesign* m_currentBefore = nullptr;
+};
+
+} // namespace
+
 bool COru4Doc::DeleteGarmentLayer(const std::string& name)
 {
     if (!m_pGarment)
         return false;
-    std::vector<std::unique_ptr<CDesign>> kept;
-    bool deleted = false;
-    for (auto& group : TakeGarmentLayerGroups()) {
-        if (group->GetName() == name)
-            deleted = true;
-        else
-            kept.push_back(std::move(group));
-    }
-    SetGarmentLayerGroups(std::move(kept));
-    if (m_pGarment->FindLayer(name)) {
-        m_pGarment->DeleteLayer(name);
-        deleted = true;
-    }
-    if (!deleted)
+    auto step = std::make_unique<CActionGarmentLayer>(name);
+    if (!step->Found(*this))
         return false;
-    RefreshGarmentView();
+    step->Redo(*this);
+    AddUndoAction(std::move(step));
     SetModifiedFlag(true);
-    UpdateViews(nullptr, HintDesignChanged);
     return true;
 }
 

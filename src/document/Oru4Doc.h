@@ -760,7 +760,7 @@ public:
     /// mask is the current design. Makes the mask at the index current and selects all its objects.
     bool SelectGarmentMask(int index);
     /// Deletes the layer groups of the name and the garment's layer of that name, its colour sets leaving every
-    /// combination; the undo steps go, as they hold the groups.
+    /// combination, as one undo step. False, changing nothing, when there is neither.
     bool DeleteGarmentLayer(const std::string& name);
     /// Change View Graphic: the view at the index takes the picture file as its picture; its layer outlines go, as
     /// they were drawn over the old picture, and its application areas stay. The view is shown again when it is

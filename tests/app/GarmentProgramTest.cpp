@@ -1,5 +1,7 @@
 #include "GarmentProgram.h"
 
+#include "document/Undo.h"
+
 namespace corvantia::testing {
 namespace {
 
@@ -287,6 +289,20 @@ TEST_F(GarmentProgram, InsertGarmentLayerAddsANamedMaskAsOneUndoStep)
     EXPECT_EQ(CurrentHost().Profile().GetString("Product", "mask1", ""), "Sleeve");
     document.Undo();
     EXPECT_EQ(document.GetDesignCount(), designs);
+
+    // Delete Garment Layer on the bar takes the mask away as a step of its own, which Undo puts back.
+    document.Redo();
+    ASSERT_TRUE(document.SelectGarmentMask(designs));
+    ASSERT_EQ(document.GetCurrentDesign()->GetName(), "Sleeve");
+    QAction* remove = Command(CommandId::DeleteGarmentLayer);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(document.GetDesignCount(), designs);
+    ASSERT_EQ(document.GetUndoCount(), steps + 2);
+    EXPECT_EQ(document.UndoSteps().back()->GetText(), "Delete Garment Layer");
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(document.GetDesignCount(), designs + 1);
+    EXPECT_EQ(document.GetDesign(designs)->GetName(), "Sleeve");
 }
 
 TEST_F(GarmentProgram, TheSheetEditsSizesAndMakesEveryCombination)

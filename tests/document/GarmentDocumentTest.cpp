@@ -246,5 +246,53 @@ TEST_F(GarmentDocumentTest, DeletingAColourIsOneUndoStepThatPutsEverythingBack)
     EXPECT_TRUE(body.Colors.empty());
 }
 
+TEST_F(GarmentDocumentTest, DeletingALayerIsOneUndoStepThatPutsItsMaskColoursAndCombinationsBack)
+{
+    MakeGarment();
+    CGPColorComboData& garment = *document.GetGarment();
+    CRect2D bounds;
+    ASSERT_TRUE(document.GarmentPicture()->GetBoundRect(bounds));
+    document.InsertDesign(false, RectangleLayer("Collar", bounds.left, bounds.top, bounds.right, bounds.top + 10));
+    CDesign* collarGroup = document.GetDesign(1);
+    ASSERT_EQ(collarGroup->GetName(), "Collar");
+    CGPColorLayer* collar = garment.FindLayer("Collar", true);
+    AddSet(*collar, "White", "WH", 0xF0F0F0);
+    CGPColorSet* white = collar->Colors[0].get();
+    CGPColorSet* red = garment.FindLayer("Body", false)->Colors[0].get();
+    auto combination = std::make_unique<CGPValidColor>();
+    combination->Colors = {red, white};
+    garment.ValidColors.push_back(std::move(combination));
+    ASSERT_TRUE(document.SelectGarmentColor("Collar", 1));
+    const std::vector<std::string> order = garment.ColorOrder;
+    const int steps = document.GetUndoCount();
+    const CGPColorChangeImageData& view = *garment.ActiveView(document);
+
+    EXPECT_FALSE(document.DeleteGarmentLayer("Sleeve"));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(document.DeleteGarmentLayer("Collar"));
+        ASSERT_EQ(document.GetDesignCount(), 1);
+        EXPECT_EQ(garment.FindLayer("Collar", false), nullptr);
+        EXPECT_EQ(garment.ValidColors[0]->Colors, (std::vector<CGPColorSet*>{red}));
+        EXPECT_EQ(view.LayerNames, (std::vector<std::string>{"Body"}));
+        ASSERT_EQ(document.GetUndoCount(), steps + 1);
+
+        document.Undo();
+        ASSERT_EQ(document.GetDesignCount(), 2);
+        EXPECT_EQ(document.GetDesign(1), collarGroup) << "the same group, in its place";
+        ASSERT_EQ(garment.FindLayer("Collar", false), collar);
+        EXPECT_EQ(collar->Colors[0].get(), white);
+        EXPECT_EQ(collar->CurrSelected, 1);
+        EXPECT_EQ(garment.ValidColors[0]->Colors, (std::vector<CGPColorSet*>{red, white}));
+        EXPECT_EQ(garment.ColorOrder, order);
+        EXPECT_EQ(view.LayerNames, (std::vector<std::string>{"Body", "Collar"}));
+
+        document.Redo();
+        EXPECT_EQ(document.GetDesignCount(), 1);
+        EXPECT_EQ(garment.FindLayer("Collar", false), nullptr);
+        document.Undo();
+        ASSERT_EQ(document.GetDesign(1), collarGroup);
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing
