@@ -174,8 +174,12 @@ bool ApplyColorList(COru4Doc& document, const fs::path& davPath, const CThreadCh
             whole = false;
             break;
         }
-        palette.SetColor(
-            static_cast<int>(i), thread->rgb, table.ChartName().c_str(), thread->name.c_str(), thread->number);
+        CColorInfo colour;
+        colour.m_nColor = thread->rgb;
+        colour.m_strType = table.ChartName();
+        colour.m_strName = thread->name;
+        colour.m_nCode = thread->number;
+        document.SetProjectColor(static_cast<int>(i), colour);
         last = thread;
     }
     if (last != nullptr && !table.ChartName().empty())

@@ -188,7 +188,19 @@ void COru4Doc::SetProjectColor(int n, const CColorInfo& colour)
 {
     if (n < 0 || n >= m_project.palette.GetNumColors())
         return;
+    const CPaletteColor& entry = m_project.palette.Entry(n);
+    CColorInfo previous;
+    previous.m_nColor = entry.m_nColor;
+    previous.m_strName = entry.m_strName;
+    previous.m_strType = entry.m_strChart;
+    previous.m_nCode = entry.m_nCode;
+    previous.m_nColorIndex = n;
     m_project.palette.SetColor(n, colour.m_nColor, colour.m_strType.c_str(), colour.m_strName.c_str(), colour.m_nCode);
+    // What is sewn in the thread of that place takes the new thread too.
+    CColorInfo replacement = colour;
+    replacement.m_nColorIndex = n;
+    for (const auto& design : m_project.designs)
+        design->ReplaceColor(previous, replacement, 1);
 }
 
 bool COru4Doc::GetSelectionRect(CRect2D& rect) const

@@ -203,7 +203,8 @@ public:
     // Project colours
     /// The palette entry with the colour's thread number, colour and names; -1 when there is none.
     int FindColor(const CColorInfo& colour) const;
-    /// Sets project colour n when n is below the colours in use; otherwise nothing.
+    /// Sets project colour n when n is below the colours in use, and what is sewn in that place's thread takes the
+    /// new one; otherwise nothing.
     void SetProjectColor(int n, const CColorInfo& colour);
 
     // Project colour table: the design's thread colours in order, with their use counts, locks and shown marks

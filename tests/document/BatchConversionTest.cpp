@@ -136,6 +136,13 @@ TEST(BatchConversion, ColorListNamesTheDesignAndSetsPositionsUntilItsFault)
     EXPECT_EQ(palette.GetThreadNumber(1), 1002);
     EXPECT_EQ(palette.GetChartName(1), "Garden");
     EXPECT_EQ(written.GetDesign(0)->GetName(), "Rose Badge");
+    // The stitches are sewn in the list's threads, not only the palette's.
+    std::vector<std::int32_t> sewn;
+    for (const auto& child : written.GetDesign(0)->Children())
+        for (int i = 0; child->ObjectType() != ObjectTypeCode::kColorChange && i < child->GetColorCount(); ++i)
+            sewn.push_back(child->GetColorInfo(i)->m_nColor);
+    ASSERT_FALSE(sewn.empty());
+    EXPECT_EQ(sewn[0], 200 | (10 << 8) | (20 << 16));
 }
 
 TEST(BatchConversion, CancelEndsTheRunAfterTheFileInHand)
