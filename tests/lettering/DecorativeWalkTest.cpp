@@ -4,10 +4,13 @@
 #include "lettering/decorative/MotifPattern.h"
 #include "lettering/object/Letter.h"
 #include "objects/FakePatternLibrary.h"
+#include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectBaseClasses.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/FillClasses.h"
+#include "objects/fills/FillOutline.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/RunClasses.h"
@@ -518,6 +521,55 @@ TEST_F(DecorativeWalkTest, ARunWhosePatternTheLibraryLacksIsWrittenAsItIs)
     design.AddChild(std::move(run));
     const std::vector<std::uint8_t> bytes = SavedForOlderVersion(design);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("CDecorativeWalk"), std::string::npos);
+}
+
+// Older layouts kept the motifs placed by hand on a column as a run of motifs among the column's handles: each
+// motif becomes a copy of the column's pattern where the motif stood, and the column sews them.
+TEST_F(DecorativeWalkTest, AColumnOfAnOlderLayoutKeepsItsHandPlacedMotifsAsCopiesOfItsPattern)
+{
+    RegisterFillClasses();
+    auto column = std::make_unique<CColumn1>(nullptr);
+    for (double x : {0.0, 200.0, 400.0}) {
+        column->m_rail1Points.Append({x, 0}, PointKind::Corner);
+        column->m_rail2Points.Append({x, 60}, PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    std::unique_ptr<CDecorativeWalk> motifs
+        = Laid({DigitizePoint({20, 100}, PointKind::Corner), DigitizePoint({380, 100}, PointKind::Corner)},
+            CDecorativeWalk::kNone, 60.0);
+    std::vector<CLetter*> letters;
+    motifs->GetLetters(letters);
+    ASSERT_GE(letters.size(), 4u);
+    std::vector<CPoint2D> placed;
+    for (const CLetter* letter : letters)
+        placed.push_back(letter->GetReferencePoint());
+    column->m_nEditingStitches = 10;
+    column->m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    column->m_pRootFillOutline->m_EmbeddedObjects.push_back(std::move(motifs));
+    CDesign design;
+    design.AddChild(std::move(column));
+
+    std::unique_ptr<CDesign> opened = Read(SavedForOlderVersion(design));
+    ASSERT_TRUE(opened);
+    auto* back = dynamic_cast<CColumn*>(opened->Children().front().get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->m_DecorativeObjects.size(), 1u);
+    const CDecorativeObjects& decoration = *back->m_DecorativeObjects.front();
+    EXPECT_NE(decoration.m_type, CDecorativeObjects::kNoDecorations);
+    ASSERT_EQ(decoration.m_copies.size(), placed.size());
+    ASSERT_FALSE(decoration.m_path.empty());
+    EXPECT_NEAR(decoration.m_path.front().GetPoint().y, 100.0, 1e-9);
+    // Laid from the column's pattern, the copies are sewn: stitches now reach the row of motifs above the column.
+    back->m_stitchParam.m_nStitchKind = 6;
+    back->m_pDecorativeParams = std::make_unique<CDecorativeParams>();
+    back->m_pDecorativeParams->m_strDecorativePattern = kMotifName;
+    MotifPattern::Store(back->m_pDecorativeParams->m_pattern, Zigzag());
+    back->GenerateStitches(1);
+    double highest = 0.0;
+    for (const CExpandedPoint& stitch : back->Stitches())
+        highest = std::max(highest, stitch.GetY2D());
+    EXPECT_GT(highest, 100.0);
+    Render({back}, "older-column-motifs.png");
 }
 
 } // namespace

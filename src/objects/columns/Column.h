@@ -373,6 +373,10 @@ protected:
     void RebuildCustomDensityCurve();
     /// Decorations of the layouts before decorative objects: sequin settings and hand-placed decorations.
     void ConvertOlderDecorations();
+    /// The size an older layout gives its hand-placed motif runs, from the column's decorative parameters.
+    double OlderDecorationSize();
+    /// A decoration set of the column's pattern with the motifs of an older run of motifs; none when it has none.
+    std::unique_ptr<CDecorativeObjects> OlderMotifRun(COutlines& motifs);
     void PrepareStyleForGeneration();
     /// Takes the style's values back after choosing by width, keeping a custom pattern kind that the style cannot
     /// name while the style's stitch type has not changed.

@@ -9,6 +9,7 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/runs/DecorativeObjects.h"
 #include "objects/runs/SequinObject.h"
+#include "objects/runs/Walk.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "styles/DecorativeParams.h"
@@ -185,18 +186,50 @@ void CColumn::ConvertOlderDecorations()
     }
     if (!m_pRootFillOutline || m_pRootFillOutline->m_EmbeddedObjects.empty())
         return;
-    // Older layouts kept hand-placed decorations as objects in the handles' list; manual stitches become a
-    // decoration sewn along their own points.
+    // Older layouts kept hand-placed decorations as objects in the handles' list: manual stitches become a
+    // decoration sewn along their own points, a run of motifs becomes copies of the column's pattern placed as
+    // its motifs were.
     for (const auto& object : m_pRootFillOutline->m_EmbeddedObjects) {
-        if (object->ObjectType() != ObjectTypeCode::kManual)
-            continue;
-        auto decoration = std::make_unique<CDecorativeObjects>();
-        decoration->m_type = CDecorativeObjects::kNoDecorations;
-        for (const DigitizePoint* point : object->m_mainPoints)
-            decoration->m_path.emplace_back(*point);
-        m_DecorativeObjects.push_back(std::move(decoration));
+        if (object->ObjectType() == ObjectTypeCode::kManual) {
+            auto decoration = std::make_unique<CDecorativeObjects>();
+            decoration->m_type = CDecorativeObjects::kNoDecorations;
+            for (const DigitizePoint* point : object->m_mainPoints)
+                decoration->m_path.emplace_back(*point);
+            m_DecorativeObjects.push_back(std::move(decoration));
+        } else if (object->ObjectType() == ObjectTypeCode::kDecorativeWalk) {
+            if (std::unique_ptr<CDecorativeObjects> decoration = OlderMotifRun(*object))
+                m_DecorativeObjects.push_back(std::move(decoration));
+        }
     }
     m_pRootFillOutline->m_EmbeddedObjects.clear();
+}
+
+double CColumn::OlderDecorationSize()
+{
+    constexpr double kPercent = 100.0;
+    constexpr double kSequinBaseLength = 50.0;
+    if (!m_pDecorativeParams)
+        return 1.0;
+    CDecorativeParams& record = *m_pDecorativeParams;
+    if (record.IsSequin())
+        record.m_dDeco6 = kSequinBaseLength;
+    const double size = record.m_nScalePercent / kPercent * record.m_dDeco6;
+    // Sequin shapes keep their own size; other motifs are also scaled across.
+    return record.m_sequinPattern.empty() ? size * record.m_dTargetX / kPercent : size;
+}
+
+std::unique_ptr<CDecorativeObjects> CColumn::OlderMotifRun(COutlines& motifs)
+{
+    // The run the older object stands for carries one copy per motif, placed as the motif was, along its path.
+    std::unique_ptr<COutlines> converted = motifs.ConvertLegacy(nullptr, 0);
+    auto* run = dynamic_cast<CWalk*>(converted.get());
+    if (!run)
+        return nullptr;
+    auto decoration = std::make_unique<CDecorativeObjects>();
+    decoration->m_space = OlderDecorationSize();
+    decoration->m_path = std::move(run->m_decorations.m_path);
+    decoration->m_copies = std::move(run->m_decorations.m_copies);
+    return decoration;
 }
 
 void CColumn::SerializeColumnValues(CArchive& ar, std::uint32_t schema)
