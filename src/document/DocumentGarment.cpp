@@ -92,21 +92,79 @@ CImage* COru4Doc::InsertGarmentView(const std::filesystem::path& picture, const 
     return shown;
 }
 
+namespace {
+
+constexpr const char* kDeleteViewText = "Delete Garment View";
+
+/// A view that Delete Garment View took away, with its layer groups; undoing puts it back in its place and shows
+/// it again. Showing a view empties the undo list, so the step is the only one left after it.
+class CActionGarmentView final : public CAction {
+public:
+    explicit CActionGarmentView(int index) : m_index(index)
+    {
+        m_nCommandId = COru4Doc::kDeleteGarmentViewCommand;
+        m_text = kDeleteViewText;
+    }
+
+    void Redo(COru4Doc& document) override
+    {
+        CGPColorComboData& garment = *document.GetGarment();
+        if (m_index < 0 || m_index >= static_cast<int>(garment.Views.size()))
+            return;
+        m_view = std::move(garment.Views[static_cast<std::size_t>(m_index)]);
+        garment.Views.erase(garment.Views.begin() + m_index);
+        // The groups, their texture areas with them, leave with the view.
+        if (CGPColorChangeImageData* view = m_view->ImageData.get()) {
+            if (const CImage* picture = document.GarmentPicture())
+                view->ImageTransformation = picture->GetTransformation();
+            for (auto& group : document.TakeGarmentLayerGroups())
+                view->OutlineData.push_back(std::move(group));
+            view->ReleasePixels();
+        }
+        document.SetGarmentLayerGroups({});
+        document.SetGarmentPicture(nullptr);
+        document.SetGarmentViewIndex(-1);
+        document.SetTitle({});
+        if (!garment.Views.empty())
+            Show(document, std::max(0, m_index - 1));
+    }
+
+    void Undo(COru4Doc& document) override
+    {
+        CGPColorComboData& garment = *document.GetGarment();
+        if (!m_view)
+            return;
+        if (garment.ActiveView(document))
+            garment.DeactivateViewAt(document, document.GetGarmentViewIndex(), true);
+        const int at = std::min(m_index, static_cast<int>(garment.Views.size()));
+        garment.Views.insert(garment.Views.begin() + at, std::move(m_view));
+        Show(document, at);
+    }
+
+private:
+    static void Show(COru4Doc& document, int index)
+    {
+        CGPColorComboData& garment = *document.GetGarment();
+        garment.ActivateViewAt(document, index);
+        garment.RecolorActiveView(document);
+    }
+
+    int m_index;
+    /// While taken away: the view, its groups in its outline data.
+    std::unique_ptr<CGPGarmentImage> m_view;
+};
+
+} // namespace
+
 bool COru4Doc::DeleteGarmentView()
 {
     if (!m_pGarment || m_nGarmentView < 0 || m_nGarmentView >= static_cast<int>(m_pGarment->Views.size()))
         return false;
-    const int deleted = m_nGarmentView;
-    SetGarmentLayerGroups({});
-    SetGarmentPicture(nullptr);
-    m_pGarment->DeleteView(deleted);
-    m_nGarmentView = -1;
-    SetTitle({});
-    if (!m_pGarment->Views.empty()) {
-        m_pGarment->ActivateViewAt(*this, std::max(0, deleted - 1));
-        m_pGarment->RecolorActiveView(*this);
-    }
+    auto step = std::make_unique<CActionGarmentView>(m_nGarmentView);
+    step->Redo(*this);
+    AddUndoAction(std::move(step));
     SetModifiedFlag(true);
+    // Undo and Redo tell the views themselves; here they hear of it once the step can be undone.
     UpdateViews(nullptr, HintPicturesReplaced);
     UpdateViews(nullptr, HintDesignChanged);
     return true;
@@ -322,7 +380,6 @@ private:
     {
         document.RefreshGarmentView();
         document.UpdateGarmentPalette();
-        document.UpdateViews(nullptr, HintDesignChanged);
     }
 
     std::string m_name;
@@ -346,6 +403,7 @@ bool COru4Doc::DeleteGarmentLayer(const std::string& name)
     step->Redo(*this);
     AddUndoAction(std::move(step));
     SetModifiedFlag(true);
+    UpdateViews(nullptr, HintDesignChanged);
     return true;
 }
 

@@ -742,8 +742,8 @@ public:
     /// shown before keeps its layer groups. Null, with the view added without a picture, when the file cannot be
     /// read.
     CImage* InsertGarmentView(const std::filesystem::path& picture, const std::string& name);
-    /// Delete Garment View: the current view goes, and the one before it (or the first) is shown; false without
-    /// one.
+    /// Delete Garment View: the current view goes with its layer groups, as an undo step that shows it again, and
+    /// the one before it (or the first) is shown; false without one.
     bool DeleteGarmentView();
     /// Stores the current view and shows the view at the index in the current colours; false when there is no
     /// such view, or it is the current one already.

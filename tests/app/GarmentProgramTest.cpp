@@ -52,6 +52,19 @@ TEST_F(GarmentProgram, AGarmentIsPreviewedExportedSavedAndOpenedAgain)
     ASSERT_TRUE(document.ShowGarmentView(0));
     EXPECT_EQ(document.GetDesignCount(), 2) << "the front comes back with its layers";
 
+    // Delete Garment View takes the front away; Undo shows it again with its layers and colours.
+    Command(CommandId::DeleteGarmentView)->trigger();
+    ASSERT_EQ(garment.Views.size(), 1u);
+    EXPECT_EQ(document.GetTitle(), "back");
+    QTest::qWait(50);
+    ASSERT_TRUE(Command(CommandId::EditUndo)->isEnabled());
+    Command(CommandId::EditUndo)->trigger();
+    ASSERT_EQ(garment.Views.size(), 2u);
+    EXPECT_EQ(document.GetGarmentViewIndex(), 0);
+    EXPECT_EQ(document.GetDesignCount(), 2);
+    Command(CommandId::ViewFitWindow)->trigger();
+    Screenshot(app, *design, "garment-view-undeleted.png");
+
     const fs::path shop = home.Path() / "shop.2";
     fs::create_directories(shop);
     FileDialogAnswer all(2, (shop / "shirt.jpg2").string());

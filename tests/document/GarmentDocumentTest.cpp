@@ -294,5 +294,53 @@ TEST_F(GarmentDocumentTest, DeletingALayerIsOneUndoStepThatPutsItsMaskColoursAnd
     }
 }
 
+TEST_F(GarmentDocumentTest, DeletingAViewIsOneUndoStepThatShowsItAgainWithItsLayers)
+{
+    MakeGarment();
+    CGPColorComboData& garment = *document.GetGarment();
+    ASSERT_TRUE(document.ShowGarmentView(0));
+    const CGPGarmentImage* front = garment.Views[0].get();
+    const CDesign* body = document.GetDesign(0);
+    ASSERT_TRUE(document.SelectGarmentColor("Body", 1));
+    const std::uint32_t red = document.GarmentPicture()->GetBitmap()->Pixel(100, 80);
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(document.DeleteGarmentView());
+        ASSERT_EQ(garment.Views.size(), 1u);
+        EXPECT_EQ(document.GetTitle(), "back");
+        ASSERT_EQ(document.GetUndoCount(), 1);
+
+        document.Undo();
+        ASSERT_EQ(garment.Views.size(), 2u);
+        EXPECT_EQ(garment.Views[0].get(), front);
+        EXPECT_EQ(document.GetGarmentViewIndex(), 0);
+        EXPECT_EQ(document.GetTitle(), "front");
+        ASSERT_EQ(document.GetDesignCount(), 1);
+        EXPECT_EQ(document.GetDesign(0), body) << "the view's own layer group";
+        EXPECT_EQ(document.GarmentPicture()->GetBitmap()->Pixel(100, 80), red) << "the body is red again";
+
+        document.Redo();
+        EXPECT_EQ(garment.Views.size(), 1u);
+        EXPECT_EQ(document.GetTitle(), "back");
+        document.Undo();
+        ASSERT_EQ(garment.Views[0].get(), front);
+    }
+}
+
+TEST_F(GarmentDocumentTest, RebuildingTheMaskWhileAColourShowsTakesTheLayersColourFromThePicturesOwnPixels)
+{
+    MakeGarment();
+    ASSERT_TRUE(document.ShowGarmentView(0));
+    ASSERT_TRUE(document.SelectGarmentColor("Body", 1));
+    const CGPColorChangeImageData& view = *document.GetGarment()->ActiveView(document);
+    const std::vector<ColorRef> own = view.LayerColors;
+    const std::uint32_t red = document.GarmentPicture()->GetBitmap()->Pixel(100, 80);
+    for (int edit = 0; edit < 2; ++edit) {
+        document.RefreshGarmentView();
+        EXPECT_EQ(view.LayerColors, own);
+        EXPECT_EQ(document.GarmentPicture()->GetBitmap()->Pixel(100, 80), red) << "no colour applied twice";
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -8,6 +8,7 @@
 #include "products/garment/GarmentTexture.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace corvantia {
 
@@ -18,6 +19,25 @@ GarmentTexturePictureRestorer g_pictureRestorer = nullptr;
 bool IsTextureArea(const COutlines& object)
 {
     return object.ObjectType() == ObjectTypeCode::kApplicationAreaFlagged;
+}
+
+/// The view's own pixels as a picture, before any colour was applied; none while the view holds no pixels.
+std::optional<Picture> SourcePicture(const CGPColorChangeImageData& view)
+{
+    constexpr std::size_t kBytesPerPixel = 3;
+    if (view.ImageWidth <= 0 || view.ImageHeight <= 0)
+        return std::nullopt;
+    const std::size_t count = static_cast<std::size_t>(view.ImageWidth) * static_cast<std::size_t>(view.ImageHeight);
+    if (view.PixelData.size() < count * kBytesPerPixel)
+        return std::nullopt;
+    Picture picture(view.ImageWidth, view.ImageHeight);
+    std::vector<std::uint32_t>& pixels = picture.Pixels();
+    for (std::size_t i = 0; i < count && i < pixels.size(); ++i) {
+        const std::uint8_t* bgr = &view.PixelData[i * kBytesPerPixel];
+        pixels[i]
+            = 0xFF000000u | static_cast<std::uint32_t>(bgr[2]) << 16 | static_cast<std::uint32_t>(bgr[1]) << 8 | bgr[0];
+    }
+    return picture;
 }
 
 int TileOf(const COutlines& area)
@@ -235,7 +255,13 @@ void CGPColorComboData::RebuildActiveMask(IGarmentDocument& document)
     CAffineTransformation pointsToPixels;
     CAffineTransformation pixelsToPoints;
     ComputePictureTransforms(*picture, pointsToPixels, pixelsToPoints);
-    view->BuildLayerMask(document.GarmentLayerGroups(), picture->GetBitmap(), pointsToPixels);
+    // The layers' own colours are those of the view's pixels: the picture on screen may already be recoloured,
+    // and averaging that would shift every colour at each rebuild.
+    const Picture* bits = picture->GetBitmap();
+    std::optional<Picture> own = SourcePicture(*view);
+    if (own && bits && own->Width() == bits->Width() && own->Height() == bits->Height())
+        bits = &*own;
+    view->BuildLayerMask(document.GarmentLayerGroups(), bits, pointsToPixels);
 }
 
 } // namespace corvantia
