@@ -1,5 +1,6 @@
 #include "app/panels/PaletteControl.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -304,6 +305,17 @@ void CPaletteControl::mousePressEvent(QMouseEvent* event)
         emit paletteRButton(GetCellIndex(column, row), this);
     }
     QWidget::mousePressEvent(event);
+}
+
+void CPaletteControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right press on a swatch has already been told (its own menu or sheet); the window around the control
+    // would otherwise show its menu as well. Beside the grid the window's menu is the one asked for.
+    const auto [column, row] = HitTest(event->pos());
+    if (IsInGrid(column, row))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CPaletteControl::mouseMoveEvent(QMouseEvent* event)

@@ -10,6 +10,8 @@
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +129,40 @@ TEST(PaletteControl, AClickIsFollowedByADropAndCtrlOrAMoveToAnotherSwatchLeavesO
     QTest::mouseClick(&control, Qt::RightButton, {}, CellCentre(control, 0, 1));
     QTest::mouseClick(&control, Qt::RightButton, {}, QPoint(399, 39));
     EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{"right", 2}}));
+}
+
+/// A window that counts the context menus that reach it from its children.
+class MenuCountingParent : public QWidget {
+public:
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        ++menus;
+        event->accept();
+    }
+};
+
+TEST(PaletteControl, ARightClickOnASwatchGivesOnlyItsOwnMenuAndOneBesideTheGridGoesToTheParent)
+{
+    TestApplication();
+    MenuCountingParent parent;
+    auto* control = new CPaletteControl(&parent);
+    control->m_colors.assign(40, 0x808080);
+    control->resize(400, 40);
+    parent.resize(400, 40);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+    const auto menuAt = [control](QPoint point) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, point, control->mapToGlobal(point));
+        QApplication::sendEvent(control, &menu);
+    };
+    menuAt(CellCentre(*control, 0, 1));
+    EXPECT_EQ(parent.menus, 0) << "the swatch's press already ran the palette's menu";
+    menuAt(QPoint(399, 39));
+    EXPECT_EQ(parent.menus, 1);
 }
 
 TEST(PaletteBar, LaysItsGridsOutForEachPlacement)
