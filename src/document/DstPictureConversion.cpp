@@ -214,23 +214,33 @@ fs::path DstPictureErrorLog()
 bool ConvertDstNstToPng(
     const BatchRun& run, CBatchProgress& progress, const CPrjDefaults* defaults, const fs::path& database)
 {
+    return ConvertDstNstToPng(std::span<const BatchRun>(&run, 1), progress, defaults, database);
+}
+
+bool ConvertDstNstToPng(
+    std::span<const BatchRun> runs, CBatchProgress& progress, const CPrjDefaults* defaults, const fs::path& database)
+{
     std::vector<CWdColorData> records;
     if (!CWdColorDAO(database).ReadAll(records))
         return false;
     std::string log;
     bool finished = true;
-    for (const PictureFile& file : FilesOf(run)) {
-        const std::string problem = RenderFile(file, run.destinationFolder, records, defaults);
-        if (problem.empty())
-            progress.CountConverted();
-        else
-            progress.AddUnconverted(file.name);
-        log += problem;
-        progress.PumpWaitingMessages();
-        if (progress.CancelRequested()) {
-            finished = false;
-            break;
+    for (const BatchRun& run : runs) {
+        for (const PictureFile& file : FilesOf(run)) {
+            const std::string problem = RenderFile(file, run.destinationFolder, records, defaults);
+            if (problem.empty())
+                progress.CountConverted();
+            else
+                progress.AddUnconverted(file.name);
+            log += problem;
+            progress.PumpWaitingMessages();
+            if (progress.CancelRequested()) {
+                finished = false;
+                break;
+            }
         }
+        if (!finished)
+            break;
     }
     const fs::path logFile = DstPictureErrorLog();
     std::error_code error;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ std::filesystem::path DstPictureErrorLog();
 /// cannot be read.
 bool ConvertDstNstToPng(const BatchRun& run, CBatchProgress& progress, const CPrjDefaults* defaults = nullptr,
     const std::filesystem::path& database = CWdColorDAO::DefaultLocation());
+/// The runs one after the other, as one conversion with one error log: the picked files of a dialog, each a run
+/// of its own.
+bool ConvertDstNstToPng(std::span<const BatchRun> runs, CBatchProgress& progress,
+    const CPrjDefaults* defaults = nullptr, const std::filesystem::path& database = CWdColorDAO::DefaultLocation());
 
 } // namespace corvantia

@@ -206,6 +206,9 @@ constexpr std::array kCommands = {
         "Style &Batch Converter...", None, A::Available},
     CommandEntry{ToolsBatchConverter, "Runs the batch file converter\nBatch Converter", "&Batch Converter...", None,
         A::Available},
+    CommandEntry{ToolsWdConverter,
+        "Render Tajima designs to pictures in the colours of their thread lists\nWendrel Converter",
+        "&Wendrel Converter...", None, A::Available},
     CommandEntry{FileImport, "Import a design from a machine diskette\nImport", "I&mport...", None, A::Available},
     CommandEntry{FileExport, "Write the design to a machine diskette\nExport", "Expor&t...", None, A::NeedsDocument},
     CommandEntry{

@@ -21,6 +21,7 @@ enum class CommandId : int {
     ToolsAlphabetEditor = 46009,
     ToolsStyleConverter = 33567,
     ToolsBatchConverter = 40139,
+    ToolsWdConverter = 46314,
     ToolsSystemInfo = 46141,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,

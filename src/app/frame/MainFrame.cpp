@@ -16,6 +16,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/StyleFileConverterDlg.h"
 #include "app/dialogs/VectorOptionsDlgs.h"
+#include "app/dialogs/WdFileConverterDlg.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
@@ -83,6 +84,8 @@ using enum CommandId;
 /// The help pages ship in this folder of the program's data.
 constexpr const char* kHelpFolder = "help";
 constexpr const char* kHelpFirstPage = "index.html";
+/// The setting that offers the picture converter on the Tools menu.
+constexpr const char* kWdConverterEntry = "WdConverter";
 
 constexpr int Id(CommandId id)
 {
@@ -261,9 +264,13 @@ void CMainFrame::CreateMenus()
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
-            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsBatchConverter), Id(DesignFilter),
-            Id(GenerateTemplate), Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0, Id(FactoryDefaults),
-            0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill), Id(EditPatternFills)});
+            Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsWdConverter), Id(ToolsBatchConverter),
+            Id(DesignFilter), Id(GenerateTemplate), Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0,
+            Id(FactoryDefaults), 0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill),
+            Id(EditPatternFills)});
+    // The picture converter is offered only where the settings ask for it.
+    m_actions->Action(CommandId::ToolsWdConverter)
+        ->setVisible(Profile().GetInt(ProfileSection::kSettings, kWdConverterEntry, 0) != 0);
     QMenu* filter = tools->addMenu(tr("&Filter"));
     m_actions->Fill(filter, {Id(ProximityPlot), Id(ProximityFilter)});
 
@@ -494,6 +501,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(ToolsAlphabetEditor, [this] { OnAlphabetEditor(); });
     m_actions->OnTriggered(ShowSymbolView, [this] { OnShowSymbolView(); });
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
+    m_actions->OnTriggered(ToolsWdConverter, [this] { ShowWdConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
     m_actions->OnTriggered(ToolsSystemInfo, [this] { m_app.OnSystemInformation(); });
     m_actions->OnTriggered(FileImport, [this] { m_app.OnImportFromDisk(); });
@@ -661,6 +669,19 @@ void CMainFrame::ShowStyleConverter()
     auto* converter = findChild<CStyleFileConverter*>(QString(), Qt::FindDirectChildrenOnly);
     if (!converter) {
         converter = new CStyleFileConverter(this);
+        converter->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    converter->show();
+    converter->raise();
+    converter->activateWindow();
+}
+
+void CMainFrame::ShowWdConverter()
+{
+    auto* converter = findChild<CWdFileConverter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!converter) {
+        const CPrjDefaults* defaults = GetProjectDefaults();
+        converter = new CWdFileConverter(defaults ? *defaults : CPrjDefaults(), this);
         converter->setAttribute(Qt::WA_DeleteOnClose);
     }
     converter->show();

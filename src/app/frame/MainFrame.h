@@ -109,6 +109,7 @@ public:
     void ShowAcceleratorEditor();
     /// The modeless style file converter; a second call brings the open one forward.
     void ShowStyleConverter();
+    void ShowWdConverter();
     /// The modeless batch converter; a second use brings the open one forward.
     void OnBatchConverter();
 
