@@ -22,6 +22,7 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
+#include "styles/FabricStyle.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -225,6 +226,15 @@ void COru4Doc::ReplaceProject(NativeProject project)
     m_pCurrentObject = nullptr;
     m_project = std::move(project);
     m_pCurrentDesign = GetDesign(std::min(current, GetDesignCount() - 1));
+}
+
+void COru4Doc::RestoreRecordedProject(NativeProject project)
+{
+    project.selGroups = std::move(m_project.selGroups);
+    project.machine = std::move(m_project.machine);
+    project.carriedPatterns = std::move(m_project.carriedPatterns);
+    project.fabricStyle = std::move(m_project.fabricStyle);
+    ReplaceProject(std::move(project));
 }
 
 NativeProject COru4Doc::TakeProject()

@@ -103,6 +103,10 @@ public:
     void ReplaceDesign(int index, std::unique_ptr<CDesign> design);
     /// Replaces the whole project.
     void ReplaceProject(NativeProject project);
+    /// Replaces the parts of the project that an undo record holds: the selection groups, the machine settings,
+    /// the carried decorative stitches and the fabric style stay the document's, as their changes are steps of
+    /// their own.
+    void RestoreRecordedProject(NativeProject project);
     /// Takes the whole project out, leaving the document with an empty one and no selection.
     NativeProject TakeProject();
     const NativeProject& Project() const { return m_project; }

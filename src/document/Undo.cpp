@@ -223,9 +223,8 @@ void CActionOutlines::Restore(const State& state)
     std::vector<CActiveColors> colorTable;
     SerializeColorTable(ar, colorTable);
     std::unique_ptr<CNextOrigin> frame(ar.ReadOwnedObjectOf<CNextOrigin>());
-    // The groups are not part of the record: the set, with its next number, stays the document's.
-    *project.selGroups = std::move(*m_document.Project().selGroups);
-    m_document.ReplaceProject(std::move(project));
+    // The groups, with their next number, and the project's settings outside the record stay the document's.
+    m_document.RestoreRecordedProject(std::move(project));
     m_document.ColorTable() = std::move(colorTable);
     if (frame || m_document.GetNextOriginFrame())
         m_document.SetNextOriginFrame(std::move(frame));

@@ -238,6 +238,37 @@ TEST_F(FabricStylesProgram, TheBarsBoxGivesTheProjectItsStyleNewObjectsTakeItAnd
     EXPECT_NE(Density(Object(0)), kCanvasDensity);
 }
 
+TEST_F(FabricStylesProgram, TheBarsBoxShowsTheStyleThatUndoAndRedoLeave)
+{
+    WriteCanvasStyle();
+    CFabricStyle twill(&Doc().GetPrjDefaults());
+    ASSERT_TRUE(twill.SaveStyleFile("Twill"));
+    AddColumn();
+    Command(CommandId::ViewFabricStyleBar)->trigger();
+    app.MainFrame()->ReloadFabricStyles();
+    QComboBox* box = app.MainFrame()->FabricStyleBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 3);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentText(), "Twill");
+
+    struct Step {
+        CommandId command;
+        const char* shown;
+    };
+    for (const Step& step : {Step{CommandId::EditUndo, "Canvas"}, Step{CommandId::EditUndo, "No Fabric Style"},
+             Step{CommandId::EditRedo, "Canvas"}, Step{CommandId::EditRedo, "Twill"}}) {
+        Command(step.command)->trigger();
+        QTest::qWait(10);
+        const CFabricStyle* held = Doc().GetFabricStyle();
+        EXPECT_EQ(held ? held->GetName() : std::string("No Fabric Style"), step.shown);
+        EXPECT_EQ(box->currentText().toStdString(), step.shown);
+    }
+    app.MainFrame()->grab().save(Shot("fabric-styles-redo.png"));
+}
+
 TEST_F(FabricStylesProgram, ReservedNamesAreRefusedDeletingTheLastStyleLeavesNoneAndUseAllLocksThePages)
 {
     CFabricStylesProp& page = Open();

@@ -19,6 +19,7 @@
 #include "app/dialogs/SelectByImageDlg.h"
 #include "app/dialogs/SewTimeEstimatorDlg.h"
 #include "app/dialogs/StepAndRepeatDlg.h"
+#include "app/frame/FabricStyleBoxLink.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
 #include "app/frame/MainFrame.h"
@@ -516,6 +517,7 @@ void COru4App::InstallDesignDocuments()
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
+    m_fabricStyleLink = new CFabricStyleBoxLink(*documents, *m_mainFrame);
     const auto toolState = [frame = m_mainFrame.get()] { return ActiveToolState(*frame); };
     if (CDynamicScaleBar* bar = m_mainFrame->ScaleBar()) {
         bar->SetToolStateSource(toolState);
@@ -541,7 +543,7 @@ void COru4App::InstallDesignDocuments()
             print = QPointer<CPrintCommands>(m_printCommands), properties = QPointer<CPropertiesCommand>(properties),
             pictures = QPointer<CPictureCommands>(pictureCommands),
             garments = QPointer<CGarmentCommands>(garmentCommands),
-            elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, scale = m_scaleLink,
+            elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, fabricStyles = m_fabricStyleLink, scale = m_scaleLink,
             context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
             toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
@@ -570,6 +572,8 @@ void COru4App::InstallDesignDocuments()
                 properties->Refresh();
             if (palette)
                 palette->Refresh();
+            if (fabricStyles)
+                fabricStyles->Refresh();
             if (scale)
                 scale->Refresh();
             if (context)
@@ -660,6 +664,7 @@ void COru4App::SetDocuments(std::unique_ptr<CShellDocuments> documents)
     delete m_editCommands;
     delete m_printCommands;
     delete m_paletteLink;
+    delete m_fabricStyleLink;
     delete m_scaleLink;
     delete m_contextLink;
     delete m_inputLink;

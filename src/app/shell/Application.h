@@ -23,6 +23,7 @@ namespace corvantia {
 class CEditCommands;
 class CInstanceGuard;
 class CPaletteBarLink;
+class CFabricStyleBoxLink;
 class CPropertyBarLink;
 class CPrintCommands;
 class COru4Clipboard;
@@ -210,6 +211,7 @@ private:
     QPointer<CEditCommands> m_editCommands;
     QPointer<CPrintCommands> m_printCommands;
     QPointer<CPaletteBarLink> m_paletteLink;
+    QPointer<CFabricStyleBoxLink> m_fabricStyleLink;
     QPointer<CPropertyBarLink> m_scaleLink;
     QPointer<CPropertyBarLink> m_contextLink;
     QPointer<CPropertyBarLink> m_inputLink;
