@@ -222,6 +222,38 @@ TEST_F(HoopPageProgram, ACapTypeClearsTheMarginAndTheEditedSizeIsStoredOnApply)
     EXPECT_EQ(Doc().GetPrjDefaults().ProjectWidth, 3602);
 }
 
+TEST_F(HoopPageProgram, ARefusedHoopWriteIsToldKeepsThePageOpenAndChangesNothing)
+{
+    CHoopProp& page = Open();
+    Choose(page.HoopList(), "My Hoop");
+    const std::int32_t ringId = page.CurrentHoop()->m_nSewFieldDef;
+    const float ringWidth = database->OpenRing(ringId)->m_xDimension;
+    const std::int32_t projectWidth = Doc().GetPrjDefaults().ProjectWidth;
+    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [no hoop edits] BEFORE UPDATE ON [Hoop] BEGIN SELECT RAISE(ABORT, "
+                              "'read-only'); END"));
+    const QString typed = QString::number(page.WidthEdit().text().toDouble() * 1.5);
+    page.WidthEdit().setText(typed);
+    page.WidthEdit().textEdited(typed);
+    prompts.messages.clear();
+    prepared->sheet->accept();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages.back().find("could not be saved"), std::string::npos) << prompts.messages.back();
+    EXPECT_TRUE(prepared->sheet->isVisible()) << "the sheet stays open";
+    prepared->sheet->grab().save(QString::fromStdString((fs::temp_directory_path() / "hoop-refused.png").string()));
+    EXPECT_EQ(page.WidthEdit().text(), typed) << "what the user typed stays";
+    EXPECT_NEAR(page.CurrentHoop()->m_fXDimension, 1200, 1) << "the hoop in memory is as it was";
+    EXPECT_NEAR(database->OpenHoop(1001)->m_xDimension, 1200, 1);
+    EXPECT_FLOAT_EQ(database->OpenRing(ringId)->m_xDimension, ringWidth) << "the sew field is rolled back";
+    EXPECT_EQ(Doc().GetPrjDefaults().HoopID, 5);
+    EXPECT_EQ(Doc().GetPrjDefaults().ProjectWidth, projectWidth);
+
+    ASSERT_TRUE(Sql().Execute("DROP TRIGGER [no hoop edits]"));
+    Apply();
+    EXPECT_NEAR(database->OpenHoop(1001)->m_xDimension, 1800, 1) << "the kept values go in once the write is taken";
+    EXPECT_EQ(Doc().GetPrjDefaults().HoopID, 1001);
+}
+
 TEST_F(HoopPageProgram, TheTraceTellsWhetherTheDesignFitsTheSewField)
 {
     CHoopProp& page = Open();

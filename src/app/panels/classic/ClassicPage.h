@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class QLineEdit;
 
@@ -33,8 +34,12 @@ public:
     /// Asked of every shown page before any applies: false, after telling the user why, keeps the sheet open
     /// with nothing applied.
     virtual bool CanApply() { return true; }
-    /// Stores the page's values; false keeps the sheet open or, for a refusal of the user, closes it unapplied.
+    /// Stores the page's values; false closes the sheet unapplied (the user refused), unless the page asked
+    /// with `KeepSheetOpen` to be shown again.
     virtual bool OnApply();
+    /// A refused apply that the user can mend: the sheet stays open on this page. The sheet takes the request.
+    void KeepSheetOpen() { m_keepSheetOpen = true; }
+    bool TakeKeepSheetOpen() { return std::exchange(m_keepSheetOpen, false); }
     /// The sheet is cancelled: a page takes back what it showed ahead of Apply.
     virtual void OnCancel() { }
     /// Moves the controls into the page's values (`save`) or back; false when a value fails its check.
@@ -67,6 +72,7 @@ protected:
 
 private:
     bool m_wasShown = false;
+    bool m_keepSheetOpen = false;
     std::string m_caption;
 };
 

@@ -15,6 +15,8 @@
 #include "hoops/edit/SelectableHoops.h"
 #include "hoops/model/Hoop.h"
 #include "hoops/tables/HoopTables.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlTransaction.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/units/Measurements.h"
@@ -56,6 +58,7 @@ constexpr int kAddHoopButton = 2485;
 constexpr const char* kInitializationError = "Revu Divovov Initialization Error.";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete hoop \"%s\"?";
 constexpr const char* kInvalidHoopQuestion = "%s has invalid data. Would you like to delete this hoop?";
+constexpr const char* kHoopNotSaved = "The hoop could not be saved, so the hoop database is unchanged:\n";
 constexpr const char* kDatabaseError = "Hoop Database Error!";
 constexpr const char* kDoesNotFit = "The design does not fit in the hoop.";
 constexpr const char* kFits = "Trace Complete.\nThe design fits in the hoop.";
@@ -638,7 +641,6 @@ bool CHoopProp::ApplyHoop()
 {
     UpdateData(true);
     const CMeasurements& units = Units();
-    const auto points = [&](float shown) { return static_cast<float>(units.ToPoints(PV_HOOPS, double(shown))); };
     if ((m_hoop->m_fXDimension <= 0 || m_hoop->m_fYDimension <= 0) && m_shown.type != HOOP_TYPE_CUSTOM_SHAPE) {
         const PromptMessage question{
             Formatted(kInvalidHoopQuestion, m_hoop->GetDisplayName(units)), PromptButtons::YesNo, PromptIcon::Error};
@@ -651,6 +653,34 @@ bool CHoopProp::ApplyHoop()
         m_shown.xOffset = m_shown.yOffset = m_shown.thickness = 0;
         m_shown.margin = static_cast<float>(units.FromPoints(PV_HOOPS, m_hoop->m_nDefaultMargin, nullptr, false));
     }
+    // The hoop and its sew field change together or not at all: a refused write puts back the hoop as it was
+    // and keeps what the user typed, so the page can be applied again.
+    const CHoop before = *m_hoop;
+    const bool sizeChanged = m_bSizeChanged;
+    HoopStore result = HoopStore::WriteRefused;
+    std::string reason;
+    if (SqlDatabase* connection = Database() ? Database()->Database() : nullptr) {
+        SqlTransaction change(*connection);
+        result = change.Begun() ? StoreHoop() : HoopStore::WriteRefused;
+        if (result == HoopStore::Stored && !change.Commit())
+            result = HoopStore::WriteRefused;
+        if (result == HoopStore::WriteRefused)
+            reason = connection->LastError();
+    }
+    if (result == HoopStore::WriteRefused) {
+        *m_hoop = before;
+        m_bSizeChanged = sizeChanged;
+        LoadHoopPicture();
+        CurrentPrompts().Tell(kHoopNotSaved + reason, PromptIcon::Error);
+        KeepSheetOpen();
+    }
+    return result == HoopStore::Stored;
+}
+
+CHoopProp::HoopStore CHoopProp::StoreHoop()
+{
+    const CMeasurements& units = Units();
+    const auto points = [&](float shown) { return static_cast<float>(units.ToPoints(PV_HOOPS, double(shown))); };
     if (m_bSizeChanged && m_shown.type != HOOP_TYPE_CUSTOM_SHAPE) {
         if (m_hoop->m_nHoopShape <= 0) {
             const float thickness = m_hoop->m_fHoopWidth;
@@ -662,7 +692,7 @@ bool CHoopProp::ApplyHoop()
             if (width <= 0 || height <= 0 || !ringReadable) {
                 m_hoop->m_fHoopWidth = thickness;
                 LoadHoopValues();
-                return false;
+                return HoopStore::ShapeRefused;
             }
             m_hoop->m_fHoopWidth = points(m_shown.thickness);
             m_hoop->m_nHoopType = m_shown.type;
@@ -683,8 +713,7 @@ bool CHoopProp::ApplyHoop()
     LoadHoopPicture();
     if (m_hoop->m_nMultiRingIndex > 0)
         m_hoop->CalcHoopRects();
-    m_hoop->SaveToDatabase();
-    return true;
+    return m_hoop->SaveToDatabase() ? HoopStore::Stored : HoopStore::WriteRefused;
 }
 
 void CHoopProp::SetProjectHoop()
@@ -709,11 +738,11 @@ bool CHoopProp::OnApply()
     // A page left as it was shown keeps the workspace that another page of the sheet may have set.
     if (!IsModified())
         return COru4PropertyPage::OnApply();
+    if (m_hoop && !ApplyHoop())
+        return false;
     CPageContext& context = PageContext();
     if (m_bSelectionChanged && context.document)
         context.document->SetModifiedFlag(true);
-    if (m_hoop && !ApplyHoop())
-        return false;
     SetProjectHoop();
     m_bSelectionChanged = false;
     return COru4PropertyPage::OnApply();
@@ -731,8 +760,9 @@ void CHoopProp::OnSaveAsDefault()
         std::unique_ptr<CActionPrjDefaults> action;
         if (m_hoop->m_nHoopId != application->HoopID || m_machine->m_uniqueId != application->MachineID)
             action = std::make_unique<CActionPrjDefaults>(*context.document, application);
-        if (IsModified())
-            OnApply();
+        // A hoop the database refused is not made the default.
+        if (IsModified() && !OnApply())
+            return;
         application->HoopID = m_hoop->m_nHoopId;
         application->MachineID = m_machine->m_uniqueId;
         context.saveApplicationDefaults = true;

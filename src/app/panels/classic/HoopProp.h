@@ -117,7 +117,12 @@ private:
     void SelectCurrentHoop();
     void SelectShownType();
     void RemoveTypeEntry(int type);
+    /// What became of the page's values when they went into the hoop and the database.
+    enum class HoopStore { Stored, ShapeRefused, WriteRefused };
+
     bool ApplyHoop();
+    /// Moves the shown values into the hoop and writes it back, its sew field rebuilt for a new size.
+    HoopStore StoreHoop();
     void SetProjectHoop();
     void MarkSelectionChanged();
 

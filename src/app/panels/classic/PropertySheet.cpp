@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -108,7 +110,12 @@ bool COru4PropertySheet::ApplyPages()
         if (!page->IsActivated())
             continue;
         if (!page->OnApply()) {
-            // Only the refusal to unlock locked objects stops a page here: the sheet closes unapplied.
+            // A page whose values can still be mended is shown again; any other refusal, such as the user's
+            // refusal to unlock locked objects, closes the sheet unapplied.
+            if (page->TakeKeepSheetOpen()) {
+                SetActivePage(static_cast<int>(std::find(m_pages.begin(), m_pages.end(), page) - m_pages.begin()));
+                return false;
+            }
             reject();
             return false;
         }
