@@ -256,6 +256,34 @@ TEST_F(SymbolViewerProgram, DeletingAnItemAsksFirstAndNoKeepsIt)
     EXPECT_EQ(library->FindCustom("Badge", CustomType::kShape), nullptr);
 }
 
+TEST_F(SymbolViewerProgram, ChangesOfTheLibraryMadeElsewhereShowInTheOpenView)
+{
+    viewer->KindList()->setCurrentIndex(SymbolKind::kShapes);
+    ASSERT_EQ(ListedNames(), std::vector<std::string>{"Badge"});
+
+    AddShape("Shield", "Emblems", CustomType::kShape, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Badge", "Shield"}));
+
+    CCustom* shield = library->FindCustom("Shield", CustomType::kShape);
+    ASSERT_NE(shield, nullptr);
+    ASSERT_TRUE(RenameCustom(*shield, "Pennant"));
+    QTest::qWait(20);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Badge", "Pennant"}));
+
+    ASSERT_TRUE(library->DeleteCustom(library->FindCustom("Badge", CustomType::kShape)));
+    QTest::qWait(20);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Pennant"});
+
+    // A hidden view refills when it is shown again.
+    viewer->hide();
+    AddShape("Crown", "Emblems", CustomType::kShape, 0);
+    QTest::qWait(20);
+    EXPECT_FALSE(viewer->IsFilled());
+    viewer->show();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Crown", "Pennant"}));
+}
+
 TEST_F(SymbolViewerProgram, ARenamedItemTakesItsFileAlongAndAnEmptyNameIsRefused)
 {
     viewer->KindList()->setCurrentIndex(SymbolKind::kShapes);

@@ -9,8 +9,7 @@ namespace {
 /// The hints that follow a change of the project's style: its own step and the restored project of Undo or Redo.
 bool MayChangeStyle(int hint)
 {
-    return hint == HintAll || hint == HintObjectsChanged || hint == HintReplacedElements
-        || hint == HintDocumentOpened;
+    return hint == HintAll || hint == HintObjectsChanged || hint == HintReplacedElements || hint == HintDocumentOpened;
 }
 
 } // namespace

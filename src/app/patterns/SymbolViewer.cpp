@@ -11,6 +11,7 @@
 #include "document/patterns/CustomShapePlacement.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
+#include "properties/values/ListDef.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -208,9 +209,27 @@ CSymbolViewer::CSymbolViewer(LibrarySource library, SettingsProfile& profile, Vi
     connect(m_category, &QComboBox::activated, this, [this] { OnCategoryChanged(); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnItemChanged(); });
     connect(m_add, &QPushButton::clicked, this, [this] { OnAddCurrent(); });
+    CustomListChanges::SetListener(&CSymbolViewer::HearLibraryChange, this);
 }
 
-CSymbolViewer::~CSymbolViewer() = default;
+CSymbolViewer::~CSymbolViewer()
+{
+    CustomListChanges::ClearListener(this);
+}
+
+void CSymbolViewer::HearLibraryChange(void* context)
+{
+    auto* viewer = static_cast<CSymbolViewer*>(context);
+    if (viewer->m_bChangeHeard.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        viewer,
+        [viewer] {
+            viewer->m_bChangeHeard.store(false);
+            viewer->LibraryChanged();
+        },
+        Qt::QueuedConnection);
+}
 
 void CSymbolViewer::RememberCategory(const std::string& category)
 {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <string>
@@ -100,6 +101,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The library tells of a change, maybe while the viewer itself is changing it: one refill follows later.
+    static void HearLibraryChange(void* viewer);
     void OnKindChanged();
     void OnCategoryChanged();
     void OnItemChanged();
@@ -126,6 +129,7 @@ private:
     std::array<std::string, 2> m_names;
     bool m_bFilled = false;
     bool m_bFilling = false;
+    std::atomic<bool> m_bChangeHeard{false};
 };
 
 } // namespace corvantia

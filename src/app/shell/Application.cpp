@@ -19,9 +19,9 @@
 #include "app/dialogs/SelectByImageDlg.h"
 #include "app/dialogs/SewTimeEstimatorDlg.h"
 #include "app/dialogs/StepAndRepeatDlg.h"
-#include "app/frame/FabricStyleBoxLink.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/FabricStyleBoxLink.h"
 #include "app/frame/MainFrame.h"
 #include "app/panels/PaletteBarLink.h"
 #include "app/panels/ProgramAlphabetMap.h"
@@ -543,8 +543,8 @@ void COru4App::InstallDesignDocuments()
             print = QPointer<CPrintCommands>(m_printCommands), properties = QPointer<CPropertiesCommand>(properties),
             pictures = QPointer<CPictureCommands>(pictureCommands),
             garments = QPointer<CGarmentCommands>(garmentCommands),
-            elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink, fabricStyles = m_fabricStyleLink, scale = m_scaleLink,
-            context = m_contextLink, input = m_inputLink,
+            elements = QPointer<CElementCommands>(elementCommands), palette = m_paletteLink,
+            fabricStyles = m_fabricStyleLink, scale = m_scaleLink, context = m_contextLink, input = m_inputLink,
             changeType = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ChangeElementType)),
             toggleStitches = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::ToggleStitches)),
             deleteNotes = QPointer<QAction>(m_mainFrame->Actions().Action(CommandId::DeleteNotes)),

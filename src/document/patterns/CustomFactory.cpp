@@ -382,6 +382,7 @@ int CCustomFactory::SaveCustomPatternFile(CCustom& custom)
         = !custom.IsSpecialStitch() && custom.m_nType <= CustomType::kEmbroideryShape && !custom.m_categories.empty();
     const std::string category = categorised ? custom.m_categories.front() : std::string();
     WritePatternFile(custom, categorised ? &category : nullptr, TieKind::kBoth, false, false);
+    CustomListChanges::MarkAll();
     return 1;
 }
 

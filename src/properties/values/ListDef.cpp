@@ -28,6 +28,8 @@ SharedLists& Shared()
 }
 
 std::atomic<std::uint32_t> customListChangeMask{0};
+CustomListChanges::Listener customListListener = nullptr;
+void* customListListenerContext = nullptr;
 
 CListDef* AddShared(SharedLists& shared, std::string_view text, int styleFlag)
 {
@@ -141,6 +143,20 @@ void CDynamicListDef::Reset()
 void CustomListChanges::MarkAll()
 {
     customListChangeMask.store(kAllBits);
+    if (customListListener)
+        customListListener(customListListenerContext);
+}
+
+void CustomListChanges::SetListener(Listener listener, void* context)
+{
+    customListListener = listener;
+    customListListenerContext = context;
+}
+
+void CustomListChanges::ClearListener(void* context)
+{
+    if (customListListenerContext == context)
+        SetListener(nullptr, nullptr);
 }
 
 bool CustomListChanges::TakeBit(int bit)

@@ -102,8 +102,13 @@ private:
 namespace CustomListChanges {
 /// Every bit; the library sets them all after it takes in a pattern.
 inline constexpr std::uint32_t kAllBits = 0xFFFF;
-/// Sets every bit.
+/// Sets every bit, then tells the listener.
 void MarkAll();
+/// Who hears of every change besides the lists, on the thread that made it: one listener, or none with null.
+using Listener = void (*)(void* context);
+void SetListener(Listener listener, void* context);
+/// Takes the listener away when it is still the one of that context.
+void ClearListener(void* context);
 /// Whether the bit is set; it is clear afterwards.
 bool TakeBit(int bit);
 std::uint32_t Mask();
