@@ -2,12 +2,17 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "document/pages/FabricStyleValues.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/FabricStyle.h"
 #include "styles/PrjDefaults.h"
+
+#include <algorithm>
 
 namespace corvantia {
 
@@ -25,6 +30,44 @@ std::unique_ptr<CFabricStyle> CopyOf(const CFabricStyle* style)
     auto copy = std::make_unique<CFabricStyle>(nullptr);
     copy->CopyFrom(*style);
     return copy;
+}
+
+constexpr const char* kNotRecommendedText
+    = "The following alphabets have been detected and are not recommended for the selected fabric style:\n\n";
+
+/// The kind under which the fabric styles page lists an alphabet of that type (its low 16 bits); -1 for none.
+int FabricAlphabetKindOf(int alphabetType)
+{
+    switch (alphabetType) {
+    case CAlphabetMap::ofaType:
+        return FabricAlphabetKind::kStitched;
+    case CAlphabetMap::mappedType:
+        return FabricAlphabetKind::kMapped;
+    case CAlphabetMap::oldestType:
+        return FabricAlphabetKind::kOldest;
+    case CAlphabetMap::trueTypeType:
+        return FabricAlphabetKind::kTrueType;
+    default:
+        return -1;
+    }
+}
+
+/// Adds the names of the alphabets of the letterings in `object` that the style does not recommend, once each.
+void CollectNotRecommended(const COutlines& object, const CFabricStyle& style, std::vector<std::string>& names)
+{
+    if (const auto* design = dynamic_cast<const CDesign*>(&object)) {
+        for (const auto& child : design->Children())
+            CollectNotRecommended(*child, style, names);
+        return;
+    }
+    const auto* lettering = dynamic_cast<const CLettering*>(&object);
+    if (!lettering)
+        return;
+    const CAlphabetIdentifier& alphabet = lettering->Params().LetterParams.Alphabet;
+    const std::string name = TrimAlphabetName(alphabet.AlphabetName);
+    if (style.FindAlphabet(name, FabricAlphabetKindOf(alphabet.Kind())) == 0
+        && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
 }
 
 } // namespace
@@ -86,6 +129,24 @@ void COru4Doc::SetFabricStyle(const CFabricStyle* style, int applyType)
     SetModifiedFlag(true);
     const bool indicesMoved = UpdateDesign();
     UpdateViews(nullptr, indicesMoved ? HintReplacedElements : HintObjectsChanged);
+    WarnOfNotRecommendedAlphabets();
+}
+
+void COru4Doc::WarnOfNotRecommendedAlphabets() const
+{
+    // A style that judges no alphabet at all recommends none and rejects none.
+    const CFabricStyle* style = GetFabricStyle();
+    if (!style || style->Alphabets.empty())
+        return;
+    std::vector<std::string> names;
+    for (const auto& design : m_project.designs)
+        CollectNotRecommended(*design, *style, names);
+    if (names.empty())
+        return;
+    std::string text = kNotRecommendedText;
+    for (const std::string& name : names)
+        text += name + "\n";
+    CurrentPrompts().Tell(text, PromptIcon::Warning);
 }
 
 } // namespace corvantia

@@ -494,6 +494,8 @@ public:
     /// the defaults, `kSelection` to the selected objects, `kNewObjects` only to the defaults new objects
     /// start from.
     void SetFabricStyle(const CFabricStyle* style, int applyType);
+    /// Tells the user which alphabets of the project's letterings its fabric style does not recommend.
+    void WarnOfNotRecommendedAlphabets() const;
     /// While the document shows its fabric styles page set, its pages edit a style, not the design.
     bool IsFabricStylesMode() const { return m_bFabricStylesMode; }
     void SetFabricStylesMode(bool on) { m_bFabricStylesMode = on; }

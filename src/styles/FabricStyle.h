@@ -44,6 +44,15 @@ protected:
     void SerializeSchema(CArchive& ar, std::uint32_t ownSchema);
 };
 
+/// The kinds under which a style judges its alphabets (`CFabricStyleAlphabet::Number`), in the order the fabric
+/// styles page lists them: stitched alphabets, mapped TrueType alphabets, the oldest alphabets, TrueType fonts.
+namespace FabricAlphabetKind {
+inline constexpr int kStitched = 0;
+inline constexpr int kMapped = 1;
+inline constexpr int kOldest = 2;
+inline constexpr int kTrueType = 3;
+} // namespace FabricAlphabetKind
+
 /// One alphabet judged for a fabric.
 class CFabricStyleAlphabet {
 public:

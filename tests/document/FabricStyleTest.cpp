@@ -1,8 +1,11 @@
 #include "PatternFixtures.h"
 
 #include "document/pages/FabricStyleValues.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/fills/OutlineGroup.h"
+#include "platform/host/Prompts.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "styles/FabricStyle.h"
@@ -149,6 +152,31 @@ TEST_F(FabricStyleDocument, ASavedDesignReopensWithItsStyleAndAnOlderVersionKeep
     COru4Doc old;
     ASSERT_EQ(old.OnOpenDocument(folder.Path() / "Old.ziv"), OpenResult::Opened);
     EXPECT_EQ(old.GetFabricStyle(), nullptr);
+}
+
+TEST_F(FabricStyleDocument, AStyleTellsOnceOfEachAlphabetItDoesNotRecommend)
+{
+    for (const char* name : {"Fixture", "Script", "Script"}) {
+        auto lettering = std::make_unique<CLettering>(&document.GetNewObjectDefaults());
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = PadAlphabetName(name);
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering->SetAlphabet(alphabet, false);
+        document.GetCurrentDesign()->AddChild(std::move(lettering));
+    }
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    document.SetFabricStyle(&style, FabricStyleApply::kNewObjects);
+    EXPECT_TRUE(prompts.Messages().empty()) << "a style that judges no alphabet warns of none";
+
+    style.Alphabets = {{1, "Fixture", FabricAlphabetKind::kStitched}, {0, "Script", FabricAlphabetKind::kStitched},
+        {1, "Script", FabricAlphabetKind::kTrueType}};
+    document.SetFabricStyle(&style, FabricStyleApply::kNewObjects);
+    SetCurrentPrompts(nullptr);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front().text,
+        "The following alphabets have been detected and are not recommended for the selected fabric style:\n\n"
+        "Script\n");
 }
 
 } // namespace

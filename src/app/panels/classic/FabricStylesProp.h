@@ -2,6 +2,7 @@
 
 #include "app/panels/classic/ClassicPage.h"
 #include "document/pages/PageContext.h"
+#include "styles/FabricStyle.h"
 
 #include <QListWidget>
 
@@ -40,7 +41,12 @@ public:
         "Denim", "Tackle Twill", "Poplin Cap", "Terry Cloth", "Fleece", "Pique"};
 
     /// The kinds of the alphabet list, in its order, and the prefixes of their entries.
-    enum AlphabetKind { kOfaAlphabet = 0, kMappedAlphabet = 1, kOldestAlphabet = 2, kTrueTypeFont = 3 };
+    enum AlphabetKind {
+        kOfaAlphabet = FabricAlphabetKind::kStitched,
+        kMappedAlphabet = FabricAlphabetKind::kMapped,
+        kOldestAlphabet = FabricAlphabetKind::kOldest,
+        kTrueTypeFont = FabricAlphabetKind::kTrueType
+    };
     static constexpr std::array<const char*, 4> kKindPrefixes{"OA", "TTM", "EA", "TT"};
 
     struct FontListStruct {
