@@ -13,6 +13,7 @@
 #include "nativefile/CompoundFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/columns/Column.h"
+#include "objects/core/OutlineDrawParams.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/core/design/Design.h"
 #include "objects/editing/SelGroups.h"
@@ -65,6 +66,8 @@ constexpr std::uint32_t ProjectSchema = 8;
 constexpr const char* MachineChunk = "mach";
 /// The project's fabric style, in a chunk of its own; a project without one has none.
 constexpr const char* FabricStyleChunk = "fabs";
+/// The project's palette in a file for an older version, whose colour chunk holds the palette of its blocks.
+constexpr const char* ProjectPaletteChunk = "clrp";
 constexpr std::uint32_t GroupsSinceProjectSchema = 2;
 constexpr std::uint32_t DefaultsSinceProjectSchema = 3;
 constexpr std::uint32_t PatternsSinceProjectSchema = 4;
@@ -291,11 +294,74 @@ void WriteVersionChunk(CRiffListArchive& form)
         chunk << static_cast<std::uint16_t>(*c);
 }
 
+/// The palette that a file for an older version holds: those versions keep no thread on an object and sew colour
+/// block n in palette entry n, so the entries from the first on are the designs' blocks in order, each design
+/// starting a block of its own. The entries after them stay the project's.
+COru4Palette OlderBlockPalette(const NativeProject& project)
+{
+    COru4Palette palette = project.palette;
+    int entry = 0;
+    for (const auto& design : project.designs) {
+        const std::vector<CColorInfo>& blocks = design->OlderColourBlocks();
+        for (const CColorInfo& thread : blocks) {
+            palette.SetColor(entry, thread.m_nColor, thread.m_strType.c_str(), thread.m_strName.c_str(), thread.m_nCode);
+            ++entry;
+        }
+        if (blocks.empty())
+            ++entry;
+    }
+    if (palette.GetNumColors() < entry)
+        palette.SetNumColors(entry);
+    return palette;
+}
+
 void WriteColorChunk(CRiffListArchive& form, const NativeProject& project)
 {
-    CRiffChunkArchive chunk(form, "clri");
-    chunk << project.palette.GetBackgroundColor();
-    chunk.WriteObject(&project.palette);
+    const bool older = form.GetDownRevIndex() >= 0;
+    {
+        CRiffChunkArchive chunk(form, "clri");
+        chunk << project.palette.GetBackgroundColor();
+        if (older) {
+            const COru4Palette blocks = OlderBlockPalette(project);
+            chunk.WriteObject(&blocks);
+        } else {
+            chunk.WriteObject(&project.palette);
+        }
+    }
+    if (older) {
+        // The project's palette as the user keeps it, in a chunk that the older versions pass over.
+        CRiffChunkArchive chunk(form, ProjectPaletteChunk);
+        chunk.WriteObject(&project.palette);
+    }
+}
+
+/// Designs read from a layout that keeps no threads on objects take their colours from the palette, one entry
+/// for each colour block, a design starting on the entry after the last block of the one before.
+void TakeColoursFromPalette(NativeProject& project)
+{
+    CColorDrawParams cursor(project.palette);
+    bool first = true;
+    for (const auto& design : project.designs) {
+        if (!design->ColoursFromPalette())
+            continue;
+        if (!first)
+            cursor.StepColor(1);
+        first = false;
+        design->AssignColorsFromCursor(cursor);
+    }
+}
+
+/// The project's own palette of a file for an older version, once its block palette has coloured the objects.
+void ReadProjectPaletteChunk(CRiffListArchive& form, NativeProject& project)
+{
+    if (!form.HasChunk(ProjectPaletteChunk))
+        return;
+    CRiffChunkArchive chunk(form, ProjectPaletteChunk);
+    if (chunk.GetLength() == 0)
+        return;
+    std::unique_ptr<COru4Palette> palette(chunk.ReadOwnedObjectOf<COru4Palette>());
+    if (palette)
+        project.palette = *palette;
 }
 
 void ReadColorChunk(CRiffListArchive& form, NativeProject& project)
@@ -451,6 +517,8 @@ void ReadForm(CFile& file, NativeProject& project, std::unique_ptr<CPrjDefaults>
     }
     ExchangePictures(form, project);
     ExchangeStitchAndColorChunks(form, project);
+    TakeColoursFromPalette(project);
+    ReadProjectPaletteChunk(form, project);
     // Files of older versions keep no machine values: the project takes the machine's own.
     if (form.HasChunk(MachineChunk)) {
         CRiffChunkArchive machine(form, MachineChunk);
@@ -682,6 +750,7 @@ bool ReadNativeDesignFile(
                     *error = "not a native design file";
                 return false;
             }
+            TakeColoursFromPalette(read);
         }
     } catch (const CArchiveException& e) {
         if (error)

@@ -6,6 +6,7 @@
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
@@ -16,6 +17,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <typeinfo>
 
 namespace corvantia::testing {
 namespace {
@@ -175,6 +177,104 @@ TEST_F(ReopenedDesign, ANewDesignOfEveryKindSavesAsItsReopenedFileSavesAgain)
     EXPECT_EQ(reopened.ColorTable()[1].Locked, 1);
     ASSERT_EQ(reopened.Pictures().size(), 1u);
     EXPECT_TRUE(reopened.Pictures()[0]->IsStoredInternally());
+}
+
+/// A thread as the runs compare it: its colour and its number.
+using Thread = std::pair<std::int32_t, std::int32_t>;
+
+/// The threads of the design's stitch objects in sewing order, through nested designs, one entry for each run of
+/// one thread.
+void AddColourRuns(const CDesign& design, std::vector<Thread>& runs)
+{
+    for (const auto& child : design.Children()) {
+        // A fill group is a design of its outlines, and carries the colour itself.
+        if (typeid(*child) == typeid(CDesign)) {
+            AddColourRuns(static_cast<const CDesign&>(*child), runs);
+            continue;
+        }
+        // Machine functions sew nothing; the colour changes among them are what the runs show.
+        constexpr std::uint32_t kFunctionBit = 0x80000000;
+        if (static_cast<std::uint32_t>(child->ObjectType()) & kFunctionBit)
+            continue;
+        const CColorInfo colour = child->GetColorInfoCopy();
+        const Thread thread{colour.m_nColor, colour.m_nCode};
+        if (runs.empty() || runs.back() != thread)
+            runs.push_back(thread);
+    }
+}
+
+std::vector<Thread> ColourRuns(const CDesign& design)
+{
+    std::vector<Thread> runs;
+    AddColourRuns(design, runs);
+    return runs;
+}
+
+TEST_F(ReopenedDesign, EachObjectKeepsItsThreadColourInAFileForAnOlderVersion)
+{
+    document.InsertDesign(true);
+    const CPrjDefaults* defaults = &document.GetNewObjectDefaults();
+    struct Kind {
+        const char* name;
+        std::int32_t colour;
+        std::unique_ptr<COutlines> object;
+    };
+    std::vector<Kind> kinds;
+    auto walk = std::make_unique<CWalk>(defaults);
+    AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}, {240, -30}});
+    kinds.push_back({"walk", 0xff0000, std::move(walk)});
+    auto column = std::make_unique<CColumn1>(defaults);
+    for (double x : {0.0, 100.0, 220.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 100), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 140), PointKind::Corner);
+    }
+    column->SetDigitizingMode(kCurveForm, 0.0, 0);
+    kinds.push_back({"column", 0x00ff00, std::move(column)});
+    auto fill = std::make_unique<CCmplxFill>(defaults);
+    const CPoint2D corners[] = {{0, 300}, {300, 300}, {300, 450}, {0, 450}};
+    for (const CPoint2D& p : corners)
+        fill->AddManualPoint(
+            std::make_unique<DigitizePoint>(p, &p == corners ? PointKind::OutlineStart : PointKind::Corner));
+    kinds.push_back({"fill", 0x0000ff, std::move(fill)});
+    auto group = std::make_unique<COutlineGroup>(defaults);
+    group->AddFillOutline({{0, 500}, {600, 500}, {600, 900}, {0, 900}});
+    group->AddFillOutline({{200, 600}, {400, 600}, {400, 800}, {200, 800}});
+    kinds.push_back({"complex fill", 0xffff00, std::move(group)});
+    auto lettering = std::make_unique<CLettering>(defaults);
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = "Fixture";
+    alphabet.AlphabetType = CAlphabetMap::ofaType;
+    lettering->SetAlphabet(alphabet, false);
+    lettering->SetHeight(100);
+    lettering->SetText(u"ACE");
+    kinds.push_back({"lettering", 0x00ffff, std::move(lettering)});
+    auto sequins = RunThrough(WalkKind::kSequin, {{0, 1000}, {400, 1000}, {400, 1200}});
+    kinds.push_back({"sequin run", 0xff00ff, std::move(sequins)});
+
+    std::vector<Thread> expected;
+    for (Kind& kind : kinds) {
+        CColorInfo colour = Colour(kind.colour);
+        colour.m_nCode = 1000 + static_cast<int>(expected.size());
+        colour.m_strName = kind.name;
+        kind.object->SetColorInfo(&colour, 0);
+        expected.emplace_back(colour.m_nColor, colour.m_nCode);
+        Add(std::move(kind.object));
+    }
+    ASSERT_EQ(ColourRuns(*document.GetDesign(0)), expected);
+    const COru4Palette palette = document.Project().palette;
+
+    for (int version = 0; version <= 6; ++version) {
+        SCOPED_TRACE(version);
+        const auto path = files.Path() / ("Older" + std::to_string(version) + ".ziv");
+        document.SetDownRevIndex(version);
+        ASSERT_TRUE(document.SaveToPath(path));
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+        ASSERT_EQ(reopened.GetDesignCount(), 1);
+        EXPECT_EQ(ColourRuns(*reopened.GetDesign(0)), expected);
+        EXPECT_TRUE(reopened.Project().palette == palette) << "the palette comes back as it was";
+    }
+    document.SetDownRevIndex(-1);
 }
 
 TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)

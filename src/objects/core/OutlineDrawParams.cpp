@@ -69,6 +69,12 @@ CColorDrawParams::CColorDrawParams(std::vector<ColorRef> palette) : m_palette(st
     m_nColor = m_palette.empty() ? 0 : m_palette.front();
 }
 
+CColorDrawParams::CColorDrawParams(const COru4Palette& threads)
+    : CColorDrawParams(DisplayColors(threads))
+{
+    m_pThreads = &threads;
+}
+
 ColorRef CColorDrawParams::GetColor() const
 {
     return m_bGreyed ? kGreyed : m_nColor;

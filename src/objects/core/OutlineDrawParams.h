@@ -93,6 +93,9 @@ public:
 
     CColorDrawParams() = default;
     explicit CColorDrawParams(std::vector<ColorRef> palette);
+    /// The cursor at the first of the palette's colours in use, whose current colour is the whole thread of
+    /// its entry: the palette must outlive the cursor.
+    explicit CColorDrawParams(const COru4Palette& threads);
     /// The cursor at the first colour of the document's palette, over as many colours as its designs use; a
     /// null document leaves the colour at 0.
     CColorDrawParams(COru4DocInterface* document, int colorFilter);
@@ -126,6 +129,8 @@ public:
     int m_nColorCount = 1;
     /// The second palette record of the document's project defaults, or null without a document.
     const COru4Palette* m_pSecondPalette = nullptr;
+    /// The palette whose threads the current colour names, or null when only display colours are known.
+    const COru4Palette* m_pThreads = nullptr;
 };
 
 /// Where a drawing pass stopped, so that the next call goes on from there.

@@ -1,4 +1,5 @@
 #include "objects/core/ObjectTypes.h"
+#include "colors/Oru4Palette.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "platform/text/StringTable.h"
@@ -153,7 +154,8 @@ void CColorDrawParams::GetCurrentColorInfo(CColorInfo& colour) const
         return;
     const int count = static_cast<int>(m_palette.size());
     const int index = ((m_nColorIndex % count) + count) % count;
-    colour.m_nColor = static_cast<std::int32_t>(m_palette[static_cast<std::size_t>(index)]);
+    if (!m_pThreads || !m_pThreads->GetColorInfo(index, colour))
+        colour.m_nColor = static_cast<std::int32_t>(m_palette[static_cast<std::size_t>(index)]);
     colour.m_nColorIndex = m_nColorIndex + 1;
 }
 

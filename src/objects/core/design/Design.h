@@ -98,6 +98,12 @@ public:
     void InvalidateRepeats() { m_bRepeatListValid = 0; }
     /// Where a flat write for an older version reports the nested designs it dissolves; null for nowhere.
     void SetNestedDesignReport(CNestedDesignReport* report) { m_pNestedReport = report; }
+    /// The threads of the colour blocks that the last write for an older version laid out, in sewing order.
+    /// Those versions keep no thread on an object: block n sews palette entry n.
+    const std::vector<CColorInfo>& OlderColourBlocks() const { return m_olderColourBlocks; }
+    /// Whether the design was read from a layout whose objects keep no thread, so that its colours are the
+    /// palette's entries in block order.
+    bool ColoursFromPalette() const { return m_bColoursFromPalette; }
 
     // Repeats
     int GetRepeatCount() const;
@@ -228,6 +234,7 @@ protected:
     void StoreChildren(CArchive& ar, const ChildList& children);
     /// Stores the tree as one flat list with colour changes between colours, for an older program version.
     void StoreFlattened(CArchive& ar);
+    void RecordOlderColourBlocks(const std::vector<COutlines*>& flat);
     void LoadChildren(CArchive& ar);
     void ReplaceDecorativeWalks();
     COutlineIterator NextColorGroup(COutlineIterator& iterator);
@@ -255,6 +262,9 @@ protected:
     ChildList m_storedCopies;
     /// Not owned, and never stored or copied.
     CNestedDesignReport* m_pNestedReport = nullptr;
+    /// Results of the last older-layout write and of the load; never stored or copied.
+    std::vector<CColorInfo> m_olderColourBlocks;
+    bool m_bColoursFromPalette = false;
 
     friend class CLinkedDesign;
 };

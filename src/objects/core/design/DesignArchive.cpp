@@ -9,6 +9,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "platform/serial/Archive.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace corvantia {
@@ -35,6 +36,8 @@ bool IsDesignObject(const COutlines& object)
 /// colour changes and trims as objects of their own, and the one below which vector objects are left out.
 constexpr std::uint32_t kSplitsExpandedStitches = 3;
 constexpr std::uint32_t kKeepsVectorObjects = 2;
+/// The design schemas of the versions whose objects keep no thread colour of their own.
+constexpr std::uint32_t kKeepsNoObjectColours = 3;
 
 OlderRunMaker& InstalledOlderRunMaker()
 {
@@ -208,6 +211,7 @@ void CDesign::Serialize(CArchive& ar)
             StoreChildren(ar, m_children);
     } else {
         LoadChildren(ar);
+        m_bColoursFromPalette = schema <= kKeepsNoObjectColours;
     }
 
     if (schema >= 4)
@@ -352,6 +356,46 @@ void CDesign::StoreFlattened(CArchive& ar)
     ar.WriteCount(flat.size());
     for (COutlines* object : flat)
         ar.WriteObject(object);
+    RecordOlderColourBlocks(flat);
+}
+
+void CDesign::RecordOlderColourBlocks(const std::vector<COutlines*>& flat)
+{
+    // Reading the list back walks the palette as the colour cursor does: a colour change moves on to the next
+    // entry, and an object of several colours takes one entry for each. Each block's entry is the thread of
+    // the first object that sews in it; a colour change stands in for a block that no object sews.
+    std::vector<CColorInfo>& blocks = m_olderColourBlocks;
+    blocks.clear();
+    std::vector<bool> sewn;
+    std::size_t block = 0;
+    const auto take = [&](const CColorInfo& thread, bool byObject) {
+        if (blocks.size() <= block) {
+            blocks.resize(block + 1);
+            sewn.resize(block + 1, false);
+        }
+        if (sewn[block])
+            return;
+        blocks[block] = thread;
+        sewn[block] = byObject;
+    };
+    for (COutlines* object : flat) {
+        if (object->ObjectType() == ObjectTypeCode::kColorChange) {
+            ++block;
+            take(object->m_colorInfo, false);
+            continue;
+        }
+        if (!object->IsStitchObject() || object->IsVectorObject())
+            continue;
+        // The older layouts keep no extra colour records: an object reads back with the colours its kind
+        // is made of.
+        const int colours = object->GetColorCount() - static_cast<int>(object->m_extraColors.size());
+        for (int i = 0; i < std::max(colours, 1); ++i) {
+            if (i > 0)
+                ++block;
+            const CColorInfo* thread = object->GetColorInfo(i);
+            take(thread ? *thread : object->GetColorInfoCopy(), true);
+        }
+    }
 }
 
 bool CDesign::Serialize(CXArchive& ar)
