@@ -261,6 +261,15 @@ TEST_F(ReopenedDesign, EachObjectKeepsItsThreadColourInAFileForAnOlderVersion)
         Add(std::move(kind.object));
     }
     ASSERT_EQ(ColourRuns(*document.GetDesign(0)), expected);
+    // A second design sews on in a thread of its own.
+    document.InsertDesign(true);
+    auto second = std::make_unique<CWalk>(defaults);
+    AppendCorners(second->m_mainPoints, {{0, 1400}, {200, 1400}});
+    CColorInfo olive = Colour(0x008080);
+    olive.m_nCode = 2000;
+    second->SetColorInfo(&olive, 0);
+    Add(std::move(second));
+    const std::vector<Thread> secondRuns{{0x008080, 2000}};
     const COru4Palette palette = document.Project().palette;
 
     for (int version = 0; version <= 6; ++version) {
@@ -270,8 +279,9 @@ TEST_F(ReopenedDesign, EachObjectKeepsItsThreadColourInAFileForAnOlderVersion)
         ASSERT_TRUE(document.SaveToPath(path));
         COru4Doc reopened(&prompts);
         ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
-        ASSERT_EQ(reopened.GetDesignCount(), 1);
+        ASSERT_EQ(reopened.GetDesignCount(), 2);
         EXPECT_EQ(ColourRuns(*reopened.GetDesign(0)), expected);
+        EXPECT_EQ(ColourRuns(*reopened.GetDesign(1)), secondRuns);
         EXPECT_TRUE(reopened.Project().palette == palette) << "the palette comes back as it was";
     }
     document.SetDownRevIndex(-1);

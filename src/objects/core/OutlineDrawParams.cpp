@@ -69,10 +69,14 @@ CColorDrawParams::CColorDrawParams(std::vector<ColorRef> palette) : m_palette(st
     m_nColor = m_palette.empty() ? 0 : m_palette.front();
 }
 
-CColorDrawParams::CColorDrawParams(const COru4Palette& threads)
-    : CColorDrawParams(DisplayColors(threads))
+CColorDrawParams::CColorDrawParams(const COru4Palette& threads) : m_pThreads(&threads)
 {
-    m_pThreads = &threads;
+    // Only the entries that the palette holds: a count of colours in use beyond them names no further thread.
+    const int count = std::max(0, std::min(threads.GetNumColors(), threads.GetArraySize()));
+    m_palette.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_palette.push_back(static_cast<ColorRef>(threads.GetColorRGB(i)));
+    m_nColor = m_palette.empty() ? 0 : m_palette.front();
 }
 
 ColorRef CColorDrawParams::GetColor() const

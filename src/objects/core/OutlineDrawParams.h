@@ -93,8 +93,8 @@ public:
 
     CColorDrawParams() = default;
     explicit CColorDrawParams(std::vector<ColorRef> palette);
-    /// The cursor at the first of the palette's colours in use, whose current colour is the whole thread of
-    /// its entry: the palette must outlive the cursor.
+    /// The cursor at the first of the palette's colours in use that it holds entries for, whose current colour
+    /// is the whole thread of its entry: the palette must outlive the cursor.
     explicit CColorDrawParams(const COru4Palette& threads);
     /// The cursor at the first colour of the document's palette, over as many colours as its designs use; a
     /// null document leaves the colour at 0.
