@@ -304,7 +304,8 @@ COru4Palette OlderBlockPalette(const NativeProject& project)
     for (const auto& design : project.designs) {
         const std::vector<CColorInfo>& blocks = design->OlderColourBlocks();
         for (const CColorInfo& thread : blocks) {
-            palette.SetColor(entry, thread.m_nColor, thread.m_strType.c_str(), thread.m_strName.c_str(), thread.m_nCode);
+            palette.SetColor(
+                entry, thread.m_nColor, thread.m_strType.c_str(), thread.m_strName.c_str(), thread.m_nCode);
             ++entry;
         }
         if (blocks.empty())

@@ -1,5 +1,5 @@
-#include "objects/core/ObjectTypes.h"
 #include "colors/Oru4Palette.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/core/Outlines.h"
 #include "platform/text/StringTable.h"
