@@ -12,11 +12,13 @@
 #include "formats/schiffli/SchiffliFile.h"
 #include "nativefile/NativeTrailer.h"
 #include "objects/core/design/Design.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "platform/files/UserFolders.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -32,6 +34,11 @@ namespace {
 constexpr const char* kExpandedElementsQuestion
     = "This project contains Expanded Elements that cannot be saved in a condensed (*.dav) file.\nDo you want to "
       "save the remaining elements to the condensed (*.dav) file?\n";
+
+/// Told when a machine file is refused because the user stopped the sewing of a cross stitch it needs.
+constexpr const char* kCrossStitchNotSewnText
+    = "%s was not written: the sewing of a cross stitch was stopped, and a machine would sew it with crosses "
+      "missing.";
 
 constexpr const char* kOptionsSection = "Options";
 constexpr const char* kWriteShadowFilesKey = "WriteShadowFiles";
@@ -94,6 +101,26 @@ void COru4Doc::PrepareStitchExport()
                 object->GenerateStitches(1);
 }
 
+bool COru4Doc::SewCrossStitchesWhole(const std::filesystem::path& path)
+{
+    for (const auto& design : m_project.designs) {
+        OutlineList all;
+        design->CollectObjects(all);
+        for (COutlines* object : all) {
+            auto* crossStitch = dynamic_cast<CCrossStitchWalk*>(object);
+            if (!crossStitch || crossStitch->StitchesValid())
+                continue;
+            crossStitch->GenerateCrossStitches();
+            if (crossStitch->StitchesValid())
+                continue;
+            Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
+            prompts.Tell(FilledText(kCrossStitchNotSewnText, path.string()), PromptIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool COru4Doc::ConvertExpandedToWireframe()
 {
     return false;
@@ -125,6 +152,8 @@ bool COru4Doc::WriteDavFile(const std::filesystem::path& path)
 
 bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)
 {
+    if (!SewCrossStitchesWhole(path))
+        return false;
     CBarFDR disk;
     NumberColorSequence();
     return WriteThroughDisk(
@@ -133,6 +162,8 @@ bool COru4Doc::WriteFdrFile(const std::filesystem::path& path)
 
 bool COru4Doc::WriteFmcFile(const std::filesystem::path& path)
 {
+    if (!SewCrossStitchesWhole(path))
+        return false;
     CBarFMC disk;
     NumberColorSequence();
     return WriteThroughDisk(
@@ -141,6 +172,8 @@ bool COru4Doc::WriteFmcFile(const std::filesystem::path& path)
 
 bool COru4Doc::WriteZskFile(const std::filesystem::path& path)
 {
+    if (!SewCrossStitchesWhole(path))
+        return false;
     CZSK disk;
     NumberColorSequence();
     return WriteThroughDisk(
@@ -154,6 +187,8 @@ bool COru4Doc::WriteSchiffliFile(const std::filesystem::path& path)
         prompts.Tell(ReadOnlyFileText(path), PromptIcon::Error);
         return false;
     }
+    if (!SewCrossStitchesWhole(path))
+        return false;
     NumberColorSequence();
     UpdateColorTable();
     const std::vector<CColorInfo> palette(ColorTable().begin(), ColorTable().end());

@@ -347,6 +347,8 @@ bool COru4Doc::SaveExpFile(const std::filesystem::path& path)
         ShowStitchFileWriteFailure(written);
         return false;
     }
+    if (!SewCrossStitchesWhole(WithStitchExtension(path, ".exp")))
+        return false;
     NumberColorSequence();
     const CSaveParams params = OutputSettings(false);
     CExpandedFileSave saver;
@@ -364,6 +366,8 @@ bool COru4Doc::WriteDstFile(const std::filesystem::path& path)
     }
     // A trim is written as the number of small jumps the user chose for Tajima files.
     const int jumpsPerTrim = std::clamp(CTajimaFD::JumpsPerTrimSetting(), kMinJumpsPerTrim, kMaxJumpsPerTrim);
+    if (!SewCrossStitchesWhole(path))
+        return false;
     const std::vector<CExpandedPoint> stitches = CollectStitches();
     if (!StitchFileCanHold(stitches, path.string()))
         return false;

@@ -680,6 +680,10 @@ public:
     // Machine files for the export (file mode of the machine disk classes)
     /// Readies the objects before a design file is written: an object that has no stitches yet generates them.
     void PrepareStitchExport();
+    /// Sews whole every cross stitch whose sewing the user stopped, so that a machine file gets all its crosses.
+    /// When the user stops one of them again, tells the user that the file at the path was not written and
+    /// answers false.
+    bool SewCrossStitchesWhole(const std::filesystem::path& path);
     /// The designs' stitches for a machine file, through the stitch filter.
     std::vector<CExpandedPoint> CollectStitches();
     /// Replaces the expanded-stitch objects by the wireframe objects they convert into. This program cannot build

@@ -17,6 +17,7 @@
 #include "objects/fills/OutlineGroup.h"
 #include "objects/functions/Borer.h"
 #include "objects/runs/Walk.h"
+#include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
@@ -659,6 +660,71 @@ TEST(MachineExport, AZskFileOpenedIntoAnEmptyDocumentGivesItsColourStepsTheirNee
     added.InsertDesign(false, StitchedDesign());
     ASSERT_TRUE(added.ImportFile(path));
     EXPECT_EQ(added.GetNeedleSequence(), std::vector<std::uint8_t>(added.CountColorChanges() + 1, 0));
+}
+
+/// Keeps the messages it is told and answers the progress of a long sewing with Cancel, or lets it run.
+class CancellingPrompts final : public Prompts {
+public:
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        told.push_back(message.text);
+        return PromptAnswer::Ok;
+    }
+    int Choose(const std::string&, const std::vector<std::string>&, int index) override { return index; }
+    void BeginProgress(const std::string&) override { shown = true; }
+    bool Progress(long long, long long) override { return !cancel; }
+    void EndProgress() override { }
+    void BeginWait() override { }
+    void EndWait() override { }
+    void Beep() override { }
+    bool cancel = true;
+    bool shown = false;
+    std::vector<std::string> told;
+};
+
+TEST(MachineExport, AMachineFileIsRefusedWhenTheSewingOfACrossStitchIsStoppedAgain)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    CurrentHostScope scope(folder.Path());
+    CancellingPrompts prompts;
+    const ThreadPromptsScope answering(prompts);
+    COru4Doc document(&prompts);
+    // Enough crosses for the progress window.
+    auto grid = std::make_unique<CCrossStitchWalk>();
+    constexpr int kSide = 46;
+    grid->SetRange({0, 0, kSide - 1, kSide - 1});
+    for (int column = 0; column < kSide; ++column)
+        for (int row = 0; row < kSide; ++row)
+            grid->PaintCell(column, row, 1 + column / 23);
+    grid->GenerateCrossStitches();
+    ASSERT_TRUE(prompts.shown);
+    ASSERT_FALSE(grid->StitchesValid());
+    auto design = std::make_unique<CDesign>(0);
+    CCrossStitchWalk* object = grid.get();
+    design->AddChild(std::move(grid));
+    document.InsertDesign(false, std::move(design));
+
+    using Writer = std::function<bool(const fs::path&)>;
+    const std::vector<std::pair<const char*, Writer>> writers = {
+        {"Grid.exp", [&](const fs::path& path) { return document.SaveExpFile(path); }},
+        {"Grid.dst", [&](const fs::path& path) { return document.WriteDstFile(path); }},
+        {"Grid.zsk", [&](const fs::path& path) { return document.WriteZskFile(path); }},
+        {"Grid.pat", [&](const fs::path& path) { return document.WriteSchiffliFile(path); }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        prompts.told.clear();
+        EXPECT_FALSE(write(folder / name)) << "the sewing was stopped again";
+        EXPECT_FALSE(fs::exists(folder / name)) << "no file with crosses missing";
+        ASSERT_EQ(prompts.told.size(), 1u);
+        EXPECT_NE(prompts.told.front().find("was not written"), std::string::npos);
+        EXPECT_FALSE(object->StitchesValid());
+    }
+    prompts.cancel = false;
+    EXPECT_TRUE(document.WriteDstFile(folder / "Grid.dst"));
+    EXPECT_TRUE(object->StitchesValid()) << "sewn whole for the file";
+    EXPECT_TRUE(fs::exists(folder / "Grid.dst"));
 }
 
 } // namespace
