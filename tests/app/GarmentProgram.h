@@ -63,6 +63,9 @@ inline std::vector<std::string> FileNames(const fs::path& folder, const std::str
     return names;
 }
 
+/// Whether a layer drawn for a test keeps the vector-fill tool's brush or is outlined only.
+enum class KeepBrush : bool { No, Yes };
+
 class GarmentProgram : public DesignProgram {
 protected:
     /// Runs Insert Garment View on the picture file, naming the view after it in the view dialog.
@@ -86,7 +89,8 @@ protected:
     }
 
     /// A layer group over the part of the shown picture that lies between the fractions of its width and height.
-    void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom)
+    void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom,
+        KeepBrush brush = KeepBrush::No)
     {
         CRect2D bounds;
         ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
@@ -95,8 +99,8 @@ protected:
         std::unique_ptr<CDesign> layer = RectangleLayer(
             name, bounds.left + w * left, bounds.top + h * top, bounds.left + w * right, bounds.top + h * bottom);
         layer->SetDesignType(DesignType::Vector);
-        // Outlined without a brush, as layers are drawn over the garment so that its colours show.
-        static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
+        if (brush == KeepBrush::No)
+            static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
         document.InsertDesign(false, std::move(layer));
     }
 };

@@ -263,6 +263,56 @@ TEST_F(GarmentProgram, AddedViewNamesAreOfferedAgain)
 }
 
 // Insert Garment Layer names the new mask through the mask name dialog and can be undone in one step.
+/// The smallest rectangle holding every pixel where two pictures of one size differ; empty when they are equal.
+QRect DifferingArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// A layer drawn with the vector-fill tool keeps the tool's brush in the file, but over the garment it shows as an
+// outline, and hiding the vectors takes it away.
+TEST_F(GarmentProgram, LayersAreOutlinedOverTheGarmentAndHideWithTheVectors)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->resize(1024, 768);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    COru4View& view = *design->View();
+    const auto shown = [&] {
+        view.InvalidateDevice(nullptr);
+        view.DrawAll();
+        QTest::qWait(50);
+        return view.viewport()->grab().toImage();
+    };
+    const QImage bare = shown();
+
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95, KeepBrush::Yes);
+    document.RefreshGarmentView();
+    const QImage layered = shown();
+    Screenshot(app, *design, "garment-layer-outlined.png");
+    const QRect outline = DifferingArea(bare, layered);
+    ASSERT_FALSE(outline.isEmpty()) << "the layer's outline is drawn";
+    EXPECT_GT(outline.width(), 100);
+    const QPoint inside = outline.center();
+    EXPECT_EQ(layered.pixel(inside), bare.pixel(inside)) << "the garment shows inside the layer";
+
+    view.SetVectorsShown(false);
+    EXPECT_TRUE(DifferingArea(bare, shown()).isEmpty()) << "hidden vectors leave the garment as it was";
+    view.SetVectorsShown(true);
+    EXPECT_EQ(DifferingArea(bare, shown()), outline);
+}
+
 TEST_F(GarmentProgram, InsertGarmentLayerAddsANamedMaskAsOneUndoStep)
 {
     ASSERT_TRUE(started);

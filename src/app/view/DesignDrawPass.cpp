@@ -7,6 +7,7 @@
 #include "objects/core/design/Design.h"
 #include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
+#include "objects/vectors/VectorFill.h"
 #include "platform/host/Surface.h"
 #include "styles/PrjDefaults.h"
 
@@ -133,9 +134,12 @@ namespace {
 
 /// Draws what the picture holds of an object; 0 when the budget stopped it. A fill draws its body in its own
 /// pass; its outlines and lines are drawn over the picture. An applique draws its fabric and its parts, joining
-/// the parts as it shows connectors.
-int DrawBody(COutlines& object, COutlineDrawParams& params)
+/// the parts as it shows connectors. A colour layer of a garment is outlined only, so that the recoloured
+/// garment under it stays in view.
+int DrawBody(COutlines& object, COutlineDrawParams& params, bool garmentLayer)
 {
+    if (auto* layerShape = dynamic_cast<CVectorFill*>(&object); layerShape && garmentLayer)
+        return layerShape->DrawOutline(params);
     if (auto* applique = dynamic_cast<CApplique*>(&object))
         return applique->DrawDesign(params);
     auto* group = dynamic_cast<COutlineGroup*>(&object);
@@ -199,6 +203,9 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
         return true;
     }
 
+    // Vector art that the user hid is not drawn; the designs of a garment document are its colour layers.
+    const bool vectorArt = design->GetDesignType() == DesignType::Vector;
+    const bool garmentLayers = m_document.HoldsProductData();
     params.m_drawing.push_back(design);
     const int count = design->GetChildCount();
     for (; m_object < count; ++m_object) {
@@ -217,7 +224,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
                 continue;
             }
         }
-        if (object->m_bHidden)
+        if (object->m_bHidden || (vectorArt && !object->m_bShowStitches))
             continue;
         m_objectBlock = params.m_nColorIndex;
         const int stitches = object->GetStitchCount();
@@ -233,7 +240,7 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
         params.m_nStitchBudget = whole ? 0 : budget;
         if (!whole && left < stitches - resumeAt)
             params.m_nStitchBudget = BudgetFor(left, budget);
-        if (!DrawBody(*object, params) && params.m_progress.resumeObject) {
+        if (!DrawBody(*object, params, garmentLayers) && params.m_progress.resumeObject) {
             params.m_drawing.pop_back();
             return false;
         }

@@ -59,6 +59,9 @@ public:
     /// Rebuilds the curve points of every contour; another kind first appends a point of that kind.
     void CalcWireframeAt(const CPoint2D& position, int kind) override;
     int Draw(COutlineDrawParams& params) override;
+    /// Draws the shape's outline alone, in its pen or, without one, in its brush colour, leaving what lies under
+    /// it in view: how a garment's colour layer shows over the garment picture it outlines.
+    int DrawOutline(COutlineDrawParams& params);
     /// Deletes the selected points contour by contour. A contour left with fewer than 3 points beeps when it
     /// is the outer boundary; a hole is deleted whole once the user agrees.
     int DeleteSelectedPoints(std::vector<DigitizePoint*>& selection) override;

@@ -147,4 +147,24 @@ int CVectorFill::Draw(COutlineDrawParams& params)
     return 1;
 }
 
+int CVectorFill::DrawOutline(COutlineDrawParams& params)
+{
+    if (m_bHidden)
+        return 1;
+    params.RunPreDraw();
+    // A shape without a pen of its own is outlined in its brush colour, so that it stays in view.
+    VectorPen pen = m_pen;
+    if (pen.style == VectorPen::kNone && GetFillColor() != kNoColor)
+        pen = VectorPen{VectorPen::kSolid, 1, 0, GetFillColor()};
+    if (pen.style == VectorPen::kNone)
+        return 1;
+    if (CRenderer3d* renderer = params.GetViewFlags()) {
+        renderer->DrawOutline3d(params, pen.color, kNoColor, m_dPenWidth, CurvePoints(), this,
+            pen.style == VectorPen::kDotted ? 1 : 0, nullptr, nullptr, false);
+        return 1;
+    }
+    DrawFigures(params, {&CurvePoints()}, kNoColor, pen, GetFillRule() == FillRule::kOddEven);
+    return 1;
+}
+
 } // namespace corvantia
