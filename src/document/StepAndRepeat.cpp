@@ -190,14 +190,22 @@ std::optional<StepRepeatField> CStepAndRepeat::HoopField(const COru4Doc& documen
     if (!row)
         return std::nullopt;
     auto hoop = std::make_shared<CHoop>(*row, database);
+    // The sew field is where the hoop's ring says, in the ring's own shape.
+    hoop->CalcHoopRects();
+    const auto ring = database->OpenRing(hoop->m_nSewFieldDef);
+    if (!ring)
+        return std::nullopt;
     HoopRect field;
     HoopRect limits;
     hoop->GetSewFieldRect(field, limits, 1.0f);
     if (field.left == field.right || field.top == field.bottom)
         return std::nullopt;
-    const int type = hoop->m_nHoopType;
+    const int type = ring->m_ringType;
+    std::vector<IntPoint> outline;
+    if (type == HOOP_TYPE_CUSTOM_SHAPE)
+        outline = hoop->ReadPoints(ring->m_ringShape).value_or(std::vector<IntPoint>{});
     return StepRepeatField{field.left, field.top, field.right, field.bottom,
-        [hoop, type](int x, int y) { return hoop->IsPointInSewField(x, y, type, {}, false); }};
+        [hoop, type, outline](int x, int y) { return hoop->IsPointInSewField(x, y, type, outline, false); }};
 }
 
 StepRepeatLayout CStepAndRepeat::BuildLayout() const

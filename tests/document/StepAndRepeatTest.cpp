@@ -1,12 +1,15 @@
 #include "DocumentFixtures.h"
 
 #include "document/StepAndRepeat.h"
+#include "hoops/HoopDatabase.h"
+#include "hoops/tables/HoopTables.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
+#include "platform/host/WindowlessHost.h"
 #include "platform/serial/TextCodec.h"
 #include "platform/units/Measurements.h"
 #include "styles/PrjDefaults.h"
@@ -104,6 +107,48 @@ TEST_F(StepAndRepeat, TheHoopFitPrefersMoreCopiesInOneColumnToTwoInARow)
     const StepRepeatLayout layout = repeat.BuildLayout();
     EXPECT_EQ(layout.offsetX, -50);
     EXPECT_EQ(layout.offsetY, 50);
+}
+
+TEST_F(StepAndRepeat, TheProjectsHoopGivesTheSewFieldTheGridMustFit)
+{
+    TempFolder folder;
+    WindowlessHost host(folder / "config", CORVANTIA_DATA, folder / "data");
+    CHoopDatabase database(host);
+    ASSERT_TRUE(database.IsOpen());
+    // A hoop of 100 by 100 mm whose oval sew field is 80 by 60 mm about the hoop's centre.
+    CRingTable ring(*database.Database());
+    ASSERT_TRUE(ring.Open());
+    ring.AddNew();
+    ring.m_ringType = HOOP_TYPE_OVAL;
+    ring.m_xDimension = 800;
+    ring.m_yDimension = 600;
+    ASSERT_TRUE(ring.Update());
+    ASSERT_TRUE(ring.MoveToLastModified());
+    CHoopTable hoop(*database.Database());
+    ASSERT_TRUE(hoop.Open());
+    hoop.AddNew();
+    hoop.m_hoopId = 5;
+    hoop.m_hoopName = hoop.m_metricName = "Square 100";
+    hoop.m_xDimension = hoop.m_yDimension = 1000;
+    hoop.m_hoopWidth = 50;
+    hoop.m_hoopType = HOOP_TYPE_SQUARE;
+    hoop.m_sewFieldDef = ring.m_uniqueId;
+    ASSERT_TRUE(hoop.Update());
+    document.GetPrjDefaults().HoopID = 5;
+
+    const std::optional<StepRepeatField> field = CStepAndRepeat::HoopField(document, &database);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(std::abs(field->right - field->left), 800);
+    EXPECT_EQ(std::abs(field->top - field->bottom), 600);
+    EXPECT_TRUE(field->contains(0, 0));
+    // The corner of the field's rectangle lies outside the oval.
+    EXPECT_FALSE(field->contains(390, 290));
+
+    CStepAndRepeat repeat(document);
+    repeat.Prepare(field);
+    EXPECT_GT(repeat.columns, 0);
+    EXPECT_GT(repeat.rows, 0);
+    EXPECT_TRUE(repeat.hoopCentre);
 }
 
 TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
