@@ -1,5 +1,7 @@
 #include "GarmentProgram.h"
 
+#include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/garment/GarmentColorsPage.h"
 #include "document/Undo.h"
 
 namespace corvantia::testing {
@@ -440,6 +442,78 @@ TEST_F(GarmentProgram, TheSheetEditsSizesAndMakesEveryCombination)
     design->Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, *design, "garment-navy-gold.png");
+}
+
+// The object sheet of a garment document lists the garment's product pages beside the object pages; they act on
+// the garment as those of the garment sheet do, and a plain design does not list them.
+TEST_F(GarmentProgram, TheObjectSheetListsTheGarmentPages)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    Command(CommandId::FileNew)->trigger();
+    Command(CommandId::EditProperties)->trigger();
+    auto* sheet = app.MainFrame()->findChild<CObjectPropertiesDlg*>();
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<std::string> plain = sheet->ListedPaths();
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), CGPViewProp::kTreePath), 0) << "a plain design has no views";
+
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
+    CGPColorComboData& garment = *document.GetGarment();
+    for (const auto& [name, color] : {std::pair{"Red", 0x0000C0u}, {"Green", 0x20A020u}, {"Navy", 0x602010u}})
+        AddSet(*garment.FindLayer("Body", true), name, "", color);
+    for (const auto& [name, color] : {std::pair{"White", 0xF0F0F0u}, {"Gold", 0x20B0E0u}})
+        AddSet(*garment.FindLayer("Collar", true), name, "", color);
+    garment.ProductMaster->SizeData.push_back({});
+    garment.ProductMaster->SizeData.back().Size = "Large";
+    garment.ProductMaster->SizeData.back().SizeCode = "L";
+    document.RefreshGarmentView();
+
+    Command(CommandId::EditProperties)->trigger();
+    ASSERT_TRUE(sheet->isVisible());
+    const std::vector<std::string> listed = sheet->ListedPaths();
+    for (const char* path : {CGPProductDataProp::kTreePath, CGPViewProp::kTreePath, CGPColorsProp::kTreePath,
+             CGPSizeProp::kTreePath, CGPColorComboProp::kTreePath})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), path), 1) << path;
+
+    ASSERT_TRUE(sheet->SelectPageByName("Color Combos"));
+    auto* combos = dynamic_cast<CGarmentPage*>(sheet->ActivePage());
+    ASSERT_NE(combos, nullptr);
+    ClickButton(*combos, "AddAll");
+    EXPECT_EQ(garment.ValidColors.size(), 6u) << "three colours by two";
+    QListWidget* list = combos->List(CGPColorComboProp::kCombosKey);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 6) << "the page shows the combinations it made";
+
+    // The views page runs Insert Garment View of the program.
+    WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
+    ASSERT_TRUE(sheet->SelectPageByName("Views"));
+    auto* views = dynamic_cast<CGarmentPage*>(sheet->ActivePage());
+    ASSERT_NE(views, nullptr);
+    FileDialogAnswer answer(0, (home.Path() / "back.jpg").string());
+    QTimer names;
+    QObject::connect(&names, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CProductViewDlg*>(window); dialog && dialog->isVisible()) {
+                dialog->NameList().setEditText("back");
+                dialog->accept();
+            }
+    });
+    names.start(50);
+    ClickButton(*views, "AddView");
+    names.stop();
+    EXPECT_TRUE(answer.answered);
+    ASSERT_EQ(garment.Views.size(), 2u);
+    ASSERT_EQ(views->List(CGPViewProp::kViewsKey)->count(), 2) << "the page shows the new view";
+    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+        sheet->grab().save(QString::fromStdString((fs::path(folder) / "object-sheet-garment-views.png").string()));
 }
 
 } // namespace

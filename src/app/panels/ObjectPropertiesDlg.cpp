@@ -17,6 +17,8 @@
 #include "app/panels/SelectionScale.h"
 #include "app/panels/TopStitchingPages.h"
 #include "app/panels/TreePageVariants.h"
+#include "app/panels/garment/GarmentColorsPage.h"
+#include "app/panels/garment/GarmentPages.h"
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/Outlines.h"
@@ -264,6 +266,7 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CCrossStitchTreeProp>());
     AddPage(std::make_unique<CAppliqueTreeProp>());
     AddPage(std::make_unique<CSinglelineTreeProp>());
+    AddPage(std::make_unique<CMaskTreeProp>());
     AddPage(std::make_unique<CVectorTreeProp>());
     AddPage(std::make_unique<CApplicationAreaTreeProp>());
     AddPage(std::make_unique<CUnderlayTreeProp>());
@@ -275,7 +278,39 @@ void CObjectPropertiesDlg::AddModePages()
     AddPage(std::make_unique<CTieInAndOffTreeProp>());
     AddPage(std::make_unique<CFilterTreeProp>());
     AddPage(std::make_unique<CStatusTreeProp>());
+    AddGarmentPages();
     AddPage(std::make_unique<CBlankTreeProp>());
+}
+
+void CObjectPropertiesDlg::AddGarmentPages()
+{
+    auto views = std::make_unique<CGPViewProp>();
+    auto colors = std::make_unique<CGPColorsProp>();
+    m_garmentViews = views.get();
+    m_garmentColors = colors.get();
+    std::unique_ptr<CGarmentPage> pages[] = {std::make_unique<CGPProductDataProp>(), std::move(views),
+        std::move(colors), std::make_unique<CGPSizeProp>(), std::make_unique<CGPColorComboProp>()};
+    for (std::unique_ptr<CGarmentPage>& page : pages) {
+        m_garmentPages.push_back(page.get());
+        AddPage(std::move(page));
+    }
+}
+
+void CObjectPropertiesDlg::SetGarmentChangeListener(std::function<void()> listener)
+{
+    // A page that changed the garment shows it again, and so do the bar and the garment sheet.
+    for (CGarmentPage* page : m_garmentPages)
+        page->SetChangeListener([this, listener] {
+            if (listener)
+                listener();
+            if (auto* shown = dynamic_cast<CGarmentPage*>(ActivePage()))
+                shown->Load(m_document);
+        });
+}
+
+bool CObjectPropertiesDlg::IsGarmentPage(const CDynTreePageBase* page) const
+{
+    return std::find(m_garmentPages.begin(), m_garmentPages.end(), page) != m_garmentPages.end();
 }
 
 void CObjectPropertiesDlg::AddPage(std::unique_ptr<CDynTreePageBase> page)
@@ -380,9 +415,12 @@ void CObjectPropertiesDlg::SetSelection(COru4Doc* document)
         page->Activate();
 }
 
-/// A page is listed when the selection supplies at least one value of its group.
+/// A page is listed when the selection supplies at least one value of its group; the garment's pages are listed
+/// for every garment document, whatever is selected.
 bool CObjectPropertiesDlg::SuppliesPage(const std::string& treePath) const
 {
+    if (const CDynTreePageBase* page = PageAt(treePath); page && IsGarmentPage(page))
+        return m_document && m_document->HoldsProductData();
     const PropertyGroup* group = m_manager ? m_manager->FindGroup(treePath) : nullptr;
     return group && std::any_of(group->definitions.begin(), group->definitions.end(), [](const CValueDef* definition) {
         return definition != nullptr;
@@ -461,6 +499,10 @@ bool CObjectPropertiesDlg::SelectPageByName(const std::string& name)
 
 void CObjectPropertiesDlg::LoadPageValues(CDynTreePageBase& page)
 {
+    if (IsGarmentPage(&page)) {
+        static_cast<CGarmentPage&>(page).Load(m_document && m_document->HoldsProductData() ? m_document : nullptr);
+        return;
+    }
     const bool wasLoading = m_loading;
     m_loading = true;
     if (m_manager) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ class QTreeWidgetItem;
 
 namespace corvantia {
 
+class CGarmentPage;
+class CGPColorsProp;
+class CGPViewProp;
 class COru4Doc;
 class CPropManager;
 class CStyleDefaults;
@@ -110,6 +114,13 @@ public:
     void SetAutoApply(bool on);
     QPushButton* ApplyButton() const { return m_apply; }
 
+    /// The garment's views and colours pages, which ask the program for pictures, names and views; null in a
+    /// style editor.
+    CGPViewProp* GarmentViewsPage() const { return m_garmentViews; }
+    CGPColorsProp* GarmentColorsPage() const { return m_garmentColors; }
+    /// Called after a garment page changed the garment.
+    void SetGarmentChangeListener(std::function<void()> listener);
+
     int GetPageComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values) override;
     void OnPageValueChanged(const std::string& treePath, const std::string& key) override;
     void OnPageValuesChanged(const std::string& treePath, const std::vector<std::string>& keys) override;
@@ -143,6 +154,9 @@ private:
     /// Applies the recorded changes while "Auto-Apply" is ticked, else offers Apply Now.
     void ApplyOrOffer();
     void AddPage(std::unique_ptr<CDynTreePageBase> page);
+    /// The pages of the garment's product, which act on the garment themselves.
+    void AddGarmentPages();
+    bool IsGarmentPage(const CDynTreePageBase* page) const;
     bool SuppliesPage(const std::string& treePath) const;
     void UpdatePageFilter();
     void ShowPage(CDynTreePageBase* page);
@@ -182,6 +196,9 @@ private:
     std::vector<std::string> m_pendingKeys;
     /// Every page the sheet has, in sheet order; the stack owns their widgets.
     std::vector<CDynTreePageBase*> m_allPages;
+    std::vector<CGarmentPage*> m_garmentPages;
+    CGPViewProp* m_garmentViews = nullptr;
+    CGPColorsProp* m_garmentColors = nullptr;
     /// The paths of the pages the tree lists now.
     std::set<std::string> m_pageFilter;
     QTreeWidget* m_tree = nullptr;

@@ -106,6 +106,8 @@ void CPropertiesCommand::ShowSheet()
     if (!m_sheet) {
         m_sheet = new CObjectPropertiesDlg(m_mainWindow);
         m_sheet->setModal(false);
+        if (m_prepare)
+            m_prepare(*m_sheet);
     }
     Observe(&active->Document());
     m_sheet->SetSelection(&active->Document());

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace corvantia {
@@ -24,6 +26,8 @@ public:
     void Refresh();
     void ShowSheet();
     CObjectPropertiesDlg* Sheet() const;
+    /// Called once when the sheet is made, before it is first shown.
+    void SetSheetPreparer(std::function<void(CObjectPropertiesDlg&)> prepare) { m_prepare = std::move(prepare); }
 
 private:
     void OnUpdate(COru4Doc& document, const CDocumentObserver* sender, int hint, COutlines* object) override;
@@ -36,6 +40,7 @@ private:
     /// Made on first use as a window of the main window, which deletes it.
     QPointer<CObjectPropertiesDlg> m_sheet;
     COru4Doc* m_observed = nullptr;
+    std::function<void(CObjectPropertiesDlg&)> m_prepare;
 };
 
 } // namespace corvantia

@@ -23,6 +23,7 @@
 #include "app/frame/Commands.h"
 #include "app/frame/FabricStyleBoxLink.h"
 #include "app/frame/MainFrame.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/PaletteBarLink.h"
 #include "app/panels/ProgramAlphabetMap.h"
 #include "app/panels/PropertiesCommand.h"
@@ -515,6 +516,16 @@ void COru4App::InstallDesignDocuments()
     auto* garmentCommands = new CGarmentCommands(*documents, m_mainFrame->Actions(), *m_mainFrame);
     auto* elementCommands = new CElementCommands(*documents, m_mainFrame->Actions());
     auto* properties = new CPropertiesCommand(*documents, m_mainFrame->Actions(), m_mainFrame.get());
+    // The garment's pages of the object sheet run the garment commands, as those of the garment sheet do.
+    properties->SetSheetPreparer([garments = QPointer<CGarmentCommands>(garmentCommands)](CObjectPropertiesDlg& sheet) {
+        if (!garments || !sheet.GarmentViewsPage())
+            return;
+        garments->ConnectPages(*sheet.GarmentViewsPage(), *sheet.GarmentColorsPage(), &sheet);
+        sheet.SetGarmentChangeListener([garments] {
+            if (garments)
+                garments->Refresh();
+        });
+    });
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
     m_fabricStyleLink = new CFabricStyleBoxLink(*documents, *m_mainFrame);

@@ -220,34 +220,38 @@ bool CGarmentCommands::ShowProperties()
             COru4Doc* active = ActiveDocument();
             return active && active->HoldsProductData() ? active : nullptr;
         });
-        CGPViewProp& views = m_sheet->ViewsPage();
-        views.insertView = [this] { InsertView(); };
-        views.deleteView = [this] { DeleteView(); };
-        const auto askName = [sheet = m_sheet](std::string& name) {
-            CSelectNameDlg dialog(sheet);
-            dialog.m_name = name;
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
-            name = dialog.m_name;
-            return true;
-        };
-        views.askName = askName;
-        views.choosePicture = [sheet = m_sheet](std::filesystem::path& picture) {
-            CFileOpenDlg dialog(kPictureFilter, false, sheet, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
-            dialog.SetInitialFolder(StartFolder());
-            if (!dialog.Run() || dialog.SelectedPaths().empty())
-                return false;
-            picture = dialog.SelectedPaths().front();
-            RememberFolder(picture);
-            return true;
-        };
-        m_sheet->ColorsPage().askName = askName;
+        ConnectPages(m_sheet->ViewsPage(), m_sheet->ColorsPage(), m_sheet);
         m_sheet->SelectPage("Product");
     }
     m_sheet->Reload();
     m_sheet->show();
     m_sheet->raise();
     return true;
+}
+
+void CGarmentCommands::ConnectPages(CGPViewProp& views, CGPColorsProp& colors, QWidget* sheet)
+{
+    views.insertView = [this] { InsertView(); };
+    views.deleteView = [this] { DeleteView(); };
+    const auto askName = [sheet](std::string& name) {
+        CSelectNameDlg dialog(sheet);
+        dialog.m_name = name;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = dialog.m_name;
+        return true;
+    };
+    views.askName = askName;
+    views.choosePicture = [sheet](std::filesystem::path& picture) {
+        CFileOpenDlg dialog(kPictureFilter, false, sheet, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+        dialog.SetInitialFolder(StartFolder());
+        if (!dialog.Run() || dialog.SelectedPaths().empty())
+            return false;
+        picture = dialog.SelectedPaths().front();
+        RememberFolder(picture);
+        return true;
+    };
+    colors.askName = askName;
 }
 
 bool CGarmentCommands::SaveJpegs()

@@ -3,12 +3,15 @@
 #include <QObject>
 
 class QMainWindow;
+class QWidget;
 
 namespace corvantia {
 
 class CDesignDocuments;
 class CGarmentPropertiesDlg;
 class CGarmentToolbar;
+class CGPColorsProp;
+class CGPViewProp;
 class COru4Doc;
 class CommandActions;
 
@@ -46,6 +49,8 @@ public:
     /// Garment Properties: the garment sheet, made on first use and kept.
     bool ShowProperties();
     CGarmentPropertiesDlg* Sheet() const { return m_sheet; }
+    /// Lets the views and colours pages of a sheet run the view commands and ask for names and pictures over it.
+    void ConnectPages(CGPViewProp& views, CGPColorsProp& colors, QWidget* sheet);
     /// Save Garment Jpegs: the kind of output follows the file type chosen.
     bool SaveJpegs();
 
