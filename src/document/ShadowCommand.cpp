@@ -86,20 +86,10 @@ CDesign* DirectParent(const COru4Doc& document, const COutlines* object)
     return nullptr;
 }
 
-std::unique_ptr<CShadowParams> CopyOf(const CShadowParams& record)
-{
-    auto copy = std::make_unique<CShadowParams>(
-        record.m_dShadowOverlap, record.m_nAlternate, record.m_nColorChange, record.m_nStitchType, record.m_nStitchTop);
-    copy->m_nUniqueId = record.m_nUniqueId;
-    copy->m_dShadowOffset = record.m_dShadowOffset;
-    copy->m_dShadowAngle = record.m_dShadowAngle;
-    return copy;
-}
-
 /// Links the object to the shadow record, as the shadow itself or as one of the objects that cast it.
 void Link(COutlines& object, const CShadowParams& record, bool isShadow)
 {
-    object.MatchLetterParams(CopyOf(record), isShadow ? 1 : 0);
+    object.MatchLetterParams(record.CopySettings(), isShadow ? 1 : 0);
 }
 
 /// A record whose identifier no other shadow of the document has: identifiers made in one moment are alike.

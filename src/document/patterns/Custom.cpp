@@ -44,11 +44,17 @@ CObject* CreateSpecialStitch()
     return new CSpecialStitch();
 }
 
+/// The objects go as the archive's version knows them: one of a kind that version cannot hold is left out, as
+/// the designs leave it out.
 void StoreOutlineList(CArchive& ar, const CustomOutlineList& outlines)
 {
-    ar.WriteCount(outlines.size());
+    std::vector<const COutlines*> kept;
     for (const auto& outline : outlines)
-        ar.WriteObject(outline.get());
+        if (ar.StoreSchemaOf(*outline->GetRuntimeClass()) != UnsavableSchema)
+            kept.push_back(outline.get());
+    ar.WriteCount(kept.size());
+    for (const COutlines* outline : kept)
+        ar.WriteObject(outline);
 }
 
 void LoadOutlineList(CArchive& ar, CustomOutlineList& outlines)

@@ -70,6 +70,16 @@ CShadowParams::CShadowParams(double overlap, int alternate, int colorChange, int
 
 CShadowParams::~CShadowParams() = default;
 
+std::unique_ptr<CShadowParams> CShadowParams::CopySettings() const
+{
+    auto copy
+        = std::make_unique<CShadowParams>(m_dShadowOverlap, m_nAlternate, m_nColorChange, m_nStitchType, m_nStitchTop);
+    copy->m_nUniqueId = m_nUniqueId;
+    copy->m_dShadowOffset = m_dShadowOffset;
+    copy->m_dShadowAngle = m_dShadowAngle;
+    return copy;
+}
+
 void CShadowParams::Serialize(CParamStream& stream, int schema)
 {
     CheckSchema(stream, schema, 1, kSchema);

@@ -62,6 +62,8 @@ public:
     CShadowParams();
     CShadowParams(double overlap, int alternate, int colorChange, int stitchType, int stitchTop);
     ~CShadowParams() override;
+    /// A record of the same stored settings and identifier; what the owner built from them is not copied.
+    std::unique_ptr<CShadowParams> CopySettings() const;
 
     void Serialize(CParamStream& stream, int schema);
     void Serialize(CArchive& ar) override;

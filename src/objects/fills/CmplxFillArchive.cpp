@@ -164,6 +164,9 @@ void CCmplxFill::StoreFill(CArchive& ar, std::uint32_t schema)
         if (schema >= kGuideWalksSince) {
             for (const CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()}) {
                 auto walk = std::make_unique<CWalk>();
+                // The walk only carries the points: it takes the fill's identity, so that saving again writes the
+                // same bytes.
+                walk->m_nObjectId = m_nObjectId;
                 if (guide)
                     walk->MainPoints() = guide->MainPoints().Clone();
                 ar.WriteObject(walk.get());

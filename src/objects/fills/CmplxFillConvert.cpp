@@ -1,4 +1,5 @@
 #include "fillengine/params/CustDensParams.h"
+#include "generator/params/LetterParams.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
@@ -376,6 +377,10 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
         style.Params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
         style.Params.SecondaryUnderlay.Type = CSGUnderlayParams::kNone;
     }
+
+    // The group stands in the fill's place, also in the shadow the fill casts or is.
+    if (m_pShadowParams || m_bIsShadow)
+        group->MatchLetterParams(m_pShadowParams ? m_pShadowParams->CopySettings() : nullptr, m_bIsShadow);
 
     if (last)
         last->CalcWireframeAt({}, kRecalculate);

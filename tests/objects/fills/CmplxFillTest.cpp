@@ -3,6 +3,7 @@
 #include "FillChecks.h"
 
 #include "fillengine/params/CustDensParams.h"
+#include "generator/params/LetterParams.h"
 #include "geometry/points/Region2D.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/ArchiveHelpers.h"
@@ -271,6 +272,25 @@ TEST(CmplxFill, BecomesAnOutlineGroupThatTheFillEngineStitches)
             ++inHole;
     }
     EXPECT_EQ(inHole, 0);
+}
+
+TEST(CmplxFill, SavedTwiceItWritesTheSameBytesAndItsShadowGoesWithTheGroupItBecomes)
+{
+    RegisterFillClasses();
+    auto fill = DigitizedFill();
+    auto shadow = std::make_unique<CShadowParams>(3.0, 1, 1, 3, 1);
+    shadow->m_dShadowOffset = 25.0;
+    shadow->m_nUniqueId = 0x4242u;
+    fill->MatchLetterParams(std::move(shadow), 0);
+    const auto write = [&](CArchive& ar) { ar.WriteObject(fill.get()); };
+    const std::vector<std::uint8_t> once = testing::Store(write);
+    EXPECT_TRUE(testing::Store(write) == once);
+
+    std::unique_ptr<COutlines> converted = fill->ConvertLegacy(nullptr, 1);
+    ASSERT_NE(converted, nullptr);
+    ASSERT_NE(converted->GetShadowParams(), nullptr);
+    EXPECT_EQ(converted->GetShadowParams()->m_dShadowOffset, 25.0);
+    EXPECT_EQ(converted->GetShadowParams()->m_nUniqueId, 0x4242u);
 }
 
 TEST(CmplxFill, SettingsThatADamagedFileGivesLeaveThatGroupAloneWithoutStitchesAndSaySo)

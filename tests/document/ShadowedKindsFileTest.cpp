@@ -1,0 +1,230 @@
+#include "PatternFixtures.h"
+
+#include "artwork/picture/Image.h"
+#include "document/Undo.h"
+#include "generator/params/LetterParams.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
+#include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/Applique.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureSurface.h"
+#include "platform/graphics/PngFile.h"
+#include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace corvantia::testing {
+namespace {
+
+/// The undo kind of a step that records the whole design set, as the view opens for a new object.
+constexpr int kWholeDesignSet = 1;
+/// The command and hint of inserting a digitised object, and the hint of a changed picture.
+constexpr int kInsertObjectCommand = 0;
+constexpr int kElementInsertedHint = 45300;
+constexpr int kPictureChangedHint = 45102;
+/// Digitising finishes columns and single lines in curve form, the form in which files bring them back.
+constexpr int kCurveForm = 1;
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
+{
+    for (const CPoint2D& p : points)
+        list.Append(p, PointKind::Corner);
+}
+
+/// Gives an object shadow settings of its own.
+void GiveShadow(COutlines& object, int seed)
+{
+    auto shadow = std::make_unique<CShadowParams>(2.0 + seed, seed % 2, 1, 3, 1);
+    shadow->m_dShadowOffset = 20.0 + seed;
+    shadow->m_dShadowAngle = -30.0 - seed;
+    shadow->m_nUniqueId = 0x4000u + static_cast<std::uint32_t>(seed);
+    object.MatchLetterParams(std::move(shadow), 0);
+}
+
+template <class Kind> std::unique_ptr<COutlines> Column(const CPrjDefaults* defaults, double y)
+{
+    auto column = std::make_unique<Kind>(defaults);
+    for (double x : {0.0, 100.0, 220.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, y), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, y + 40), PointKind::Corner);
+    }
+    column->SetDigitizingMode(kCurveForm, 0.0, 0);
+    return column;
+}
+
+/// Where two files part, for a failure message; empty when they are the same.
+std::string Difference(const std::vector<char>& written, const std::vector<char>& expected)
+{
+    const auto parting = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    if (parting.first == written.end() && parting.second == expected.end())
+        return {};
+    return "sizes " + std::to_string(written.size()) + " and " + std::to_string(expected.size()) + ", first byte apart "
+        + std::to_string(parting.first - written.begin());
+}
+
+/// A document the user fills as the program does, one object after another, each an undo step of its own and each
+/// with shadow settings of its own, with the library's patterns and the fixture alphabet at hand.
+class ShadowedKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        RegisterRunTexts();
+        AddFixturePatterns(library);
+        SetPatternLibrary(&library);
+        ASSERT_TRUE(WriteFixtureAlphabet(alphabets.Path() / "Fixture.ofa", document.GetPrjDefaults()));
+        SetCurrentLetterSource(&letters);
+    }
+    void TearDown() override
+    {
+        SetCurrentLetterSource(nullptr);
+        SetPatternLibrary(nullptr);
+    }
+
+    void Add(std::unique_ptr<COutlines> object)
+    {
+        object->CalcWireframeAt({}, 4);
+        object->GenerateStitches(1);
+        GiveShadow(*object, seed++);
+        document.BeginUndoAction(kWholeDesignSet);
+        document.GetCurrentDesign()->AddChild(std::move(object));
+        document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
+    }
+
+    /// Walk, both column kinds, single line, fill, applique, decorative and sequin runs and fills, lettering, and a
+    /// picture kept in the file.
+    void AddEveryKind()
+    {
+        document.InsertDesign(true);
+        const CPrjDefaults* defaults = &document.GetNewObjectDefaults();
+        auto walk = std::make_unique<CWalk>(defaults);
+        AppendCorners(walk->m_mainPoints, {{0, 0}, {120, 10}, {240, -30}});
+        Add(std::move(walk));
+        Add(Column<CColumn1>(defaults, 100));
+        Add(Column<CColumn2>(defaults, 200));
+        auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, defaults);
+        AppendCorners(line->m_mainPoints, {{0, 300}, {200, 300}});
+        const CPoint2D first(0, 300);
+        const CPoint2D second(0, 330);
+        line->SetWidthPoint(&first, WidthPointKind::kFirst);
+        line->SetWidthPoint(&second, WidthPointKind::kSecond);
+        line->SetDigitizingMode(kCurveForm, 0.0, 0);
+        Add(std::move(line));
+        auto fill = std::make_unique<COutlineGroup>(defaults);
+        fill->AddFillOutline({{0, 500}, {600, 500}, {600, 900}, {0, 900}});
+        fill->AddFillOutline({{200, 600}, {400, 600}, {400, 800}, {200, 800}});
+        Add(std::move(fill));
+        auto applique = std::make_unique<CApplique>(defaults);
+        applique->SetContours({{{{700, 0}}, {{900, 0}}, {{900, 200}}, {{700, 200}}}});
+        Add(std::move(applique));
+        auto run = RunThrough(WalkKind::kDecorative, {{0, 1000}, {400, 1000}, {400, 1200}});
+        ASSERT_TRUE(run->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true));
+        Add(std::move(run));
+        Add(RunThrough(WalkKind::kSequin, {{0, 1300}, {400, 1300}, {400, 1500}}));
+        Add(PatternedFill(CSGFillParams::kSequin, {1100, 0}));
+        Add(PatternedFill(CSGFillParams::kDecorative, {1100, 500}));
+        auto lettering = std::make_unique<CLettering>(defaults);
+        CAlphabetIdentifier alphabet;
+        alphabet.AlphabetName = "Fixture";
+        alphabet.AlphabetType = CAlphabetMap::ofaType;
+        lettering->SetAlphabet(alphabet, false);
+        lettering->SetHeight(100);
+        lettering->SetText(u"ACE");
+        Add(std::move(lettering));
+
+        Picture pixels(4, 3, 0xff204060);
+        pixels.SetPixel(1, 2, 0x80ff0000);
+        const auto picturePath = files.Path() / "Swatch.png";
+        ASSERT_EQ(WritePng(pixels, picturePath), "");
+        ASSERT_TRUE(document.ImportPictureFile(picturePath));
+        auto keepInside = std::make_unique<CActionImage>(document, document.Pictures().back().get());
+        document.Pictures().back()->SetStoredInternally(true);
+        document.Commit(std::move(keepInside), kPictureChangedHint, 0);
+        document.UpdateDesign();
+    }
+
+    int seed = 0;
+    TempFolder patterns;
+    CCustomFactory library{patterns.Path()};
+    TempFolder alphabets;
+    CAlphabetMap map{alphabets.Path()};
+    CAlphabetLetterSource letters{map};
+    RecordingPrompts prompts;
+    COru4Doc document{&prompts};
+    ScratchFolder files{"shadowed-kinds"};
+};
+
+TEST_F(ShadowedKinds, EveryKindWithItsShadowSavesReopensAndSavesAgainToTheSameBytes)
+{
+    AddEveryKind();
+    const auto first = files.Path() / "First.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(first));
+    const auto twice = files.Path() / "Twice.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(twice));
+    EXPECT_EQ(Difference(FileBytes(twice), FileBytes(first)), "");
+
+    const int steps = document.GetUndoCount();
+    for (int i = 0; i < steps; ++i)
+        document.Undo();
+    for (int i = 0; i < steps; ++i)
+        document.Redo();
+    const auto redone = files.Path() / "Redone.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(redone));
+    EXPECT_EQ(Difference(FileBytes(redone), FileBytes(first)), "") << "undone and redone";
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(first), OpenResult::Opened);
+    const CDesign& original = *document.GetDesign(document.GetDesignCount() - 1);
+    const CDesign& copy = *reopened.GetDesign(reopened.GetDesignCount() - 1);
+    ASSERT_EQ(copy.GetChildCount(), original.GetChildCount());
+    for (int i = 0; i < original.GetChildCount(); ++i) {
+        SCOPED_TRACE(original.GetChild(i)->GetKindName());
+        EXPECT_TRUE(copy.GetChild(i)->Equals(*original.GetChild(i)));
+        EXPECT_NE(copy.GetChild(i)->GetShadowParams(), nullptr);
+    }
+    const auto again = files.Path() / "Again.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(again));
+    EXPECT_EQ(Difference(FileBytes(again), FileBytes(first)), "") << "reopened";
+    ASSERT_EQ(reopened.Project().pictures.size(), 1u);
+    const Picture* bitmap = reopened.Project().pictures[0]->GetBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Pixel(1, 2), 0x80ff0000u);
+
+    if (const char* pictures = std::getenv("CORVANTIA_RENDER_DIR")) {
+        PictureSurface surface(1700, 1700);
+        surface.SetTransform(SurfaceMatrix{1, 0, 0, -1, 50, 1600});
+        COutlineDrawParams params(surface, 100, {0x804000});
+        for (const auto& object : copy.Children())
+            object->DrawDesign(params);
+        WritePng(surface.GetPicture(), std::filesystem::path(pictures) / "shadowed-kinds.png");
+    }
+
+    // Every older version takes the design, without the kinds of pattern it does not know, and opens it again.
+    for (int version = 0; version <= 6; ++version) {
+        SCOPED_TRACE(version);
+        reopened.SetDownRevIndex(version);
+        const auto older = files.Path() / ("Older" + std::to_string(version) + ".ziv");
+        ASSERT_TRUE(reopened.SaveDesignFile(older))
+            << (prompts.Messages().empty() ? "" : prompts.Messages().back().text);
+        COru4Doc olderDocument(&prompts);
+        EXPECT_EQ(olderDocument.OnOpenDocument(older), OpenResult::Opened);
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
