@@ -143,5 +143,18 @@ TEST_F(StyleConverterProgram, CancelStopsAfterTheCurrentFileAndLeavesTheSubFolde
     EXPECT_TRUE(dialog->isVisible()) << "Cancel stops the run, not the dialog";
 }
 
+TEST_F(StyleConverterProgram, ADestinationInsideTheSourceTreeIsNotConvertedAgain)
+{
+    const fs::path inside = source / "Shirts" / "Styled";
+    dialog->DestinationEdit().setText(QString::fromStdString(inside.string()));
+    QTest::mouseClick(&dialog->ConvertButton(), Qt::LeftButton);
+
+    EXPECT_EQ(dialog->StatusText(), "Conversion Complete");
+    EXPECT_TRUE(fs::exists(inside / "Cap.ziv"));
+    EXPECT_TRUE(fs::exists(inside / "Shirts" / "Collar.ziv"));
+    EXPECT_TRUE(fs::exists(inside / "Bags" / "Tote" / "Strap.ziv"));
+    EXPECT_FALSE(fs::exists(inside / "Shirts" / "Styled")) << "the converted files are not converted once more";
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -262,6 +262,9 @@ void CStyleFileConverter::ConvertTree(const std::filesystem::path& source, const
             return;
         if (entry.is_symlink(error) || !entry.is_directory(error))
             continue;
+        // A destination inside the source tree holds what this run wrote, which is not converted again.
+        if (std::filesystem::equivalent(entry.path(), m_destinationRoot, error))
+            continue;
         const std::filesystem::path relative = entry.path().lexically_relative(m_sourceRoot);
         ConvertTree(entry.path(), m_destinationRoot / relative);
     }
