@@ -1,5 +1,9 @@
 #include "PatternFixtures.h"
 
+#include "archive/binary/XBinReadArchive.h"
+#include "archive/binary/XBinStoreArchive.h"
+#include "archive/xml/XmlReadArchive.h"
+#include "archive/xml/XmlStoreArchive.h"
 #include "artwork/picture/Image.h"
 #include "document/Undo.h"
 #include "generator/params/LetterParams.h"
@@ -100,6 +104,12 @@ protected:
     {
         object->CalcWireframeAt({}, 4);
         object->GenerateStitches(1);
+        // Each object sews a thread of its own, as the palette gives it.
+        CColorInfo thread;
+        thread.m_nColor = 0x102030 * (seed + 1);
+        thread.m_nCode = seed + 1;
+        thread.m_nColorIndex = seed;
+        object->SetColorInfo(&thread, 0);
         GiveShadow(*object, seed++);
         document.BeginUndoAction(kWholeDesignSet);
         document.GetCurrentDesign()->AddChild(std::move(object));
@@ -135,7 +145,12 @@ protected:
         auto run = RunThrough(WalkKind::kDecorative, {{0, 1000}, {400, 1000}, {400, 1200}});
         ASSERT_TRUE(run->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true));
         Add(std::move(run));
-        Add(RunThrough(WalkKind::kSequin, {{0, 1300}, {400, 1300}, {400, 1500}}));
+        auto sequins = RunThrough(WalkKind::kSequin, {{0, 1300}, {400, 1300}, {400, 1500}});
+        CDecorativeParams& sequin = *sequins->Style().GetWalkSequinParams();
+        sequin.m_strSequinPattern = "Cup";
+        sequin.m_strSequinShape = "Square";
+        sequins->ValidateStitchType();
+        Add(std::move(sequins));
         Add(PatternedFill(CSGFillParams::kSequin, {1100, 0}));
         Add(PatternedFill(CSGFillParams::kDecorative, {1100, 500}));
         auto lettering = std::make_unique<CLettering>(defaults);
@@ -223,6 +238,63 @@ TEST_F(ShadowedKinds, EveryKindWithItsShadowSavesReopensAndSavesAgainToTheSameBy
             << (prompts.Messages().empty() ? "" : prompts.Messages().back().text);
         COru4Doc olderDocument(&prompts);
         EXPECT_EQ(olderDocument.OnOpenDocument(older), OpenResult::Opened);
+    }
+}
+
+/// The design in the keyed archive's XML form, under the element "Design".
+std::vector<std::uint8_t> StoreXml(CDesign& design)
+{
+    CMemFile file;
+    CArchive target(&file, CArchive::store);
+    CXmlStoreArchive ar(&target, true);
+    ar.ObjectBegin("Design");
+    design.Serialize(static_cast<CXArchive&>(ar));
+    ar.ObjectEnd();
+    ar.Finalize();
+    target.Flush();
+    return file.Detach();
+}
+
+/// The design in the keyed archive's binary form.
+std::vector<std::uint8_t> StoreBin(CDesign& design)
+{
+    CMemFile file;
+    CXBinStoreArchive ar;
+    ar.OpenStream(&file);
+    ar.WriteHeader();
+    ar.ObjectBegin("Design");
+    design.Serialize(static_cast<CXArchive&>(ar));
+    ar.ObjectEnd();
+    ar.Finalize();
+    return file.Detach();
+}
+
+TEST_F(ShadowedKinds, EveryKindWithItsShadowComesBackFromBothKeyedFormsAndIsStoredAgainTheSame)
+{
+    AddEveryKind();
+    CDesign& design = *document.GetCurrentDesign();
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        const auto bytes = form == 0 ? StoreXml(design) : StoreBin(design);
+        auto copy = std::make_unique<CDesign>();
+        if (form == 0) {
+            CXmlReadArchive reader(bytes.data(), bytes.size());
+            ASSERT_TRUE(reader.ObjectBegin("Design") && copy->Serialize(static_cast<CXArchive&>(reader)));
+        } else {
+            CXBinReadArchive reader;
+            ASSERT_TRUE(reader.OpenBuffer(bytes) && reader.ObjectBegin("Design")
+                && copy->Serialize(static_cast<CXArchive&>(reader)));
+        }
+        ASSERT_EQ(copy->GetChildCount(), design.GetChildCount());
+        for (int i = 0; i < design.GetChildCount(); ++i) {
+            SCOPED_TRACE(design.GetChild(i)->GetKindName());
+            EXPECT_NE(copy->GetChild(i)->GetShadowParams(), nullptr);
+            // A keyed copy comes without stitches: generated again, it sews as many as the object it was made of.
+            copy->GetChild(i)->GenerateStitches(1);
+            EXPECT_EQ(copy->GetChild(i)->GetStitchCount(), design.GetChild(i)->GetStitchCount());
+        }
+        const auto again = form == 0 ? StoreXml(*copy) : StoreBin(*copy);
+        EXPECT_TRUE(again == bytes) << "stored again";
     }
 }
 
