@@ -2,8 +2,10 @@
 #include "app/panels/classic/ClassicPage.h"
 
 #include "app/AppTesting.h"
+#include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
+#include "app/panels/classic/ToolPages.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
 #include "document/pages/PageContext.h"
@@ -183,6 +185,20 @@ TEST_F(ClassicSheet, TheSetOpensOnItsLastPageAndTheContextEndsWithIt)
     }
     EXPECT_FALSE(PageContext().active);
     EXPECT_EQ(PageContext().activePageId, kLockPageId);
+}
+
+// Another page registered for the column page's id, as this fixture does, gives way when the program registers its
+// own pages again: every page set opened after that shows the real column page.
+TEST_F(ClassicSheet, TheProgramsPagesTakeBackTheirIdsWhenRegisteredAgain)
+{
+    RegisterClassicPages();
+    RegisterClassicPage(kNamePageId, [] { return std::make_unique<NamePage>(); });
+    RegisterClassicPages();
+    ClassicPageSet set = Set(PageMode::kDefaults);
+    set.pagesHigh = 0;
+    PreparedPageSet prepared = PreparePropertyPages(set);
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    EXPECT_NE(dynamic_cast<CColumnProp*>(prepared.pages[0].get()), nullptr);
 }
 
 TEST_F(ClassicSheet, APositionBeyondTheScreensIsIgnored)

@@ -80,6 +80,43 @@ protected:
     {
         widget.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
     }
+
+    /// Places a lettering of the fixture alphabet with the text typed on its page, and selects it; none when
+    /// nothing was placed.
+    CLettering* PlaceSelectedLettering(const char* text)
+    {
+        QTimer::singleShot(200, [text] {
+            CLetteringProp* page = ShownLetteringPage();
+            ASSERT_NE(page, nullptr);
+            const int fixture = page->AlphabetBox().findText("Fixture");
+            page->AlphabetBox().setCurrentIndex(fixture);
+            emit page->AlphabetBox().activated(fixture);
+            QTest::keyClicks(&page->TextEdit(), text);
+            static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
+        });
+        Command(CommandId::InsertLettering)->trigger();
+        Click(QPoint(400, 400));
+        QTest::qWait(400);
+        CLettering* lettering = First<CLettering>();
+        if (!lettering)
+            return nullptr;
+        Doc().Selection() = {lettering};
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        return lettering;
+    }
+
+    /// The properties sheet of a lettering placed as above, on screen, applying each change as it is made; none
+    /// when no sheet shows.
+    CObjectPropertiesDlg* SheetOfPlacedLettering(const char* text)
+    {
+        if (!PlaceSelectedLettering(text))
+            return nullptr;
+        CObjectPropertiesDlg* sheet = OpenSheet();
+        if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+            return nullptr;
+        sheet->SetAutoApply(true);
+        return sheet;
+    }
 };
 
 TEST_F(LetteringPageProgram, APlacedLetteringTakesItsTextFromThePage)
@@ -268,23 +305,8 @@ namespace {
 
 TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMarks)
 {
-    // A lettering "ABC" of the fixture alphabet, made through its page.
-    QTimer::singleShot(200, [&] {
-        CLetteringProp* page = ShownLetteringPage();
-        ASSERT_NE(page, nullptr);
-        const int fixture = page->AlphabetBox().findText("Fixture");
-        page->AlphabetBox().setCurrentIndex(fixture);
-        emit page->AlphabetBox().activated(fixture);
-        QTest::keyClicks(&page->TextEdit(), "ABC");
-        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
-    });
-    Command(CommandId::InsertLettering)->trigger();
-    Click(QPoint(400, 400));
-    QTest::qWait(400);
-    CLettering* lettering = First<CLettering>();
+    CLettering* lettering = PlaceSelectedLettering("ABC");
     ASSERT_NE(lettering, nullptr);
-    Doc().Selection() = {lettering};
-    Doc().UpdateViews(nullptr, HintSelectionChanged);
 
     Command(CommandId::EditProperties)->trigger();
     CObjectPropertiesDlg* sheet = ShownPropertiesSheet();
@@ -479,26 +501,8 @@ QPushButton* ButtonOf(QWidget& page, const QString& text)
 
 TEST_F(LetteringPageProgram, TheGroupNamesPageEditsTheNamesAndAChosenNameBecomesTheText)
 {
-    QTimer::singleShot(200, [&] {
-        CLetteringProp* page = ShownLetteringPage();
-        ASSERT_NE(page, nullptr);
-        const int fixture = page->AlphabetBox().findText("Fixture");
-        page->AlphabetBox().setCurrentIndex(fixture);
-        emit page->AlphabetBox().activated(fixture);
-        QTest::keyClicks(&page->TextEdit(), "ABC");
-        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
-    });
-    Command(CommandId::InsertLettering)->trigger();
-    Click(QPoint(400, 400));
-    QTest::qWait(400);
-    ASSERT_NE(First<CLettering>(), nullptr);
-    Doc().Selection() = {First<CLettering>()};
-    Doc().UpdateViews(nullptr, HintSelectionChanged);
-
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = SheetOfPlacedLettering("ABC");
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    sheet->SetAutoApply(true);
     ASSERT_NE(sheet->ListedPage(CLetterGroupnamesTreeProp::kTreePath), nullptr);
     ASSERT_TRUE(sheet->SelectPageByName("Group Names"));
     auto& page = static_cast<CLetterGroupnamesTreeProp&>(*sheet->ListedPage(CLetterGroupnamesTreeProp::kTreePath));
@@ -883,26 +887,8 @@ namespace {
 // The "Letters::Auto Borders" page of the properties switches the borders on and chooses their stitch type.
 TEST_F(LetteringPageProgram, TheAutoBordersPageEditsTheLetteringsBorders)
 {
-    QTimer::singleShot(200, [&] {
-        CLetteringProp* page = ShownLetteringPage();
-        ASSERT_NE(page, nullptr);
-        const int fixture = page->AlphabetBox().findText("Fixture");
-        page->AlphabetBox().setCurrentIndex(fixture);
-        emit page->AlphabetBox().activated(fixture);
-        QTest::keyClicks(&page->TextEdit(), "ABC");
-        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
-    });
-    Command(CommandId::InsertLettering)->trigger();
-    Click(QPoint(400, 400));
-    QTest::qWait(400);
-    ASSERT_NE(First<CLettering>(), nullptr);
-    Doc().Selection() = {First<CLettering>()};
-    Doc().UpdateViews(nullptr, HintSelectionChanged);
-
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = SheetOfPlacedLettering("ABC");
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    sheet->SetAutoApply(true);
     ASSERT_NE(sheet->ListedPage(CLetterAutoBordersTreeProp::kTreePath), nullptr);
     ASSERT_TRUE(sheet->SelectPageByName("Auto Borders"));
     QTest::qWait(50);
@@ -985,25 +971,8 @@ TEST_F(LetteringPageProgram, TheLettersPageListsTheAlphabetsAndThePickedOneIsTak
 {
     ASSERT_TRUE(WriteFixtureAlphabet(
         CurrentHost().UserFolder(DataKind::Alphabets, true) / "Second.ofa", Doc().GetPrjDefaults()));
-    QTimer::singleShot(200, [&] {
-        CLetteringProp* page = ShownLetteringPage();
-        ASSERT_NE(page, nullptr);
-        const int fixture = page->AlphabetBox().findText("Fixture");
-        page->AlphabetBox().setCurrentIndex(fixture);
-        emit page->AlphabetBox().activated(fixture);
-        QTest::keyClicks(&page->TextEdit(), "A^BC");
-        static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
-    });
-    Command(CommandId::InsertLettering)->trigger();
-    Click(QPoint(400, 400));
-    QTest::qWait(400);
-    ASSERT_NE(First<CLettering>(), nullptr);
-    Doc().Selection() = {First<CLettering>()};
-    Doc().UpdateViews(nullptr, HintSelectionChanged);
-    CObjectPropertiesDlg* sheet = OpenSheet();
+    CObjectPropertiesDlg* sheet = SheetOfPlacedLettering("A^BC");
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    sheet->SetAutoApply(true);
     ASSERT_TRUE(sheet->SelectPageByName(CLetterTreeProp::kTreePath));
     QTest::qWait(50);
     auto& page = *sheet->ListedPage(CLetterTreeProp::kTreePath);

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <mutex>
 
 namespace corvantia {
 namespace {
@@ -144,12 +143,9 @@ bool ShowPicturePages(COru4Doc& document, const std::vector<CImage*>& pictures, 
 
 void RegisterPicturePages()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        RegisterClassicPage(CGeneralPropGfx::kPageId, [] { return std::make_unique<CGeneralPropGfx>(); });
-        RegisterClassicPage(CPositionPropGfx::kPageId, [] { return std::make_unique<CPositionPropGfx>(); });
-        RegisterClassicPage(CScalePropGfx::kPageId, [] { return std::make_unique<CScalePropGfx>(); });
-    });
+    RegisterClassicPage(CGeneralPropGfx::kPageId, [] { return std::make_unique<CGeneralPropGfx>(); });
+    RegisterClassicPage(CPositionPropGfx::kPageId, [] { return std::make_unique<CPositionPropGfx>(); });
+    RegisterClassicPage(CScalePropGfx::kPageId, [] { return std::make_unique<CScalePropGfx>(); });
 }
 
 } // namespace corvantia

@@ -53,7 +53,7 @@ public:
 /// Opens the picture pages over the pictures; false when there is none.
 bool ShowPicturePages(COru4Doc& document, const std::vector<CImage*>& pictures, QWidget* parent);
 
-/// Registers the three pages with the page-set builder.
+/// Registers the three pages with the page-set builder, in place of any page registered for their ids before.
 void RegisterPicturePages();
 
 } // namespace corvantia

@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 
 namespace corvantia {
 
@@ -178,37 +177,34 @@ bool IsVectorPageKind(int type)
 
 void RegisterClassicPages()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
-        RegisterClassicPage(CColorOptionsProp::kPageId, [] { return std::make_unique<CColorOptionsProp>(); });
-        RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
-        RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
-        RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
-        RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
-        RegisterClassicPage(CScaleProp::kPageId, [] { return std::make_unique<CScaleProp>(); });
-        RegisterClassicPage(CColumnProp::kPageId, [] { return std::make_unique<CColumnProp>(); });
-        RegisterClassicPage(CSinglelineProp::kPageId, [] { return std::make_unique<CSinglelineProp>(); });
-        RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
-        RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
-        RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
-        RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
-        RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
-        RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
-        RegisterClassicPage(CGridSnapProp::kPageId, [] { return std::make_unique<CGridSnapProp>(); });
-        RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
-        RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
-        RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
-        RegisterClassicPage(CHoopProp::kPageId, [] { return std::make_unique<CHoopProp>(); });
-        RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
-        RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
-        RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
-        RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
-        RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
-        RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
-        RegisterClassicPage(CFabricStylesProp::kPageId, [] { return std::make_unique<CFabricStylesProp>(); });
-        RegisterClassicPage(CDropZoneProp::kPageId, [] { return std::make_unique<CDropZoneProp>(); });
-    });
+    RegisterClassicPage(CCornersProp::kPageId, [] { return std::make_unique<CCornersProp>(); });
+    RegisterClassicPage(CColorOptionsProp::kPageId, [] { return std::make_unique<CColorOptionsProp>(); });
+    RegisterClassicPage(CPositionProp::kPageId, [] { return std::make_unique<CPositionProp>(); });
+    RegisterClassicPage(CLetteringProp::kPageId, [] { return std::make_unique<CLetteringProp>(); });
+    RegisterClassicPage(CStitchProp::kPageId, [] { return std::make_unique<CStitchProp>(); });
+    RegisterClassicPage(CLockStitchProp::kPageId, [] { return std::make_unique<CLockStitchProp>(); });
+    RegisterClassicPage(CScaleProp::kPageId, [] { return std::make_unique<CScaleProp>(); });
+    RegisterClassicPage(CColumnProp::kPageId, [] { return std::make_unique<CColumnProp>(); });
+    RegisterClassicPage(CSinglelineProp::kPageId, [] { return std::make_unique<CSinglelineProp>(); });
+    RegisterClassicPage(CStitchPtProp::kPageId, [] { return std::make_unique<CStitchPtProp>(); });
+    RegisterClassicPage(CStatusProp::kPageId, [] { return std::make_unique<CStatusProp>(); });
+    RegisterClassicPage(CAlignProp::kPageId, [] { return std::make_unique<CAlignProp>(); });
+    RegisterClassicPage(CAccordionProp::kPageId, [] { return std::make_unique<CAccordionProp>(); });
+    RegisterClassicPage(CFillProp::kPageId, [] { return std::make_unique<CFillProp>(); });
+    RegisterClassicPage(CGridProp::kPageId, [] { return std::make_unique<CGridProp>(); });
+    RegisterClassicPage(CGridSnapProp::kPageId, [] { return std::make_unique<CGridSnapProp>(); });
+    RegisterClassicPage(CViewProp::kPageId, [] { return std::make_unique<CViewProp>(); });
+    RegisterClassicPage(CDsgnGeneralProp::kPageId, [] { return std::make_unique<CDsgnGeneralProp>(); });
+    RegisterClassicPage(CPrjGeneralProp::kPageId, [] { return std::make_unique<CPrjGeneralProp>(); });
+    RegisterClassicPage(CHoopProp::kPageId, [] { return std::make_unique<CHoopProp>(); });
+    RegisterClassicPage(CDigitizePtProp::kPageId, [] { return std::make_unique<CDigitizePtProp>(); });
+    RegisterClassicPage(CStitchProperties::kPageId, [] { return std::make_unique<CStitchProperties>(); });
+    RegisterClassicPage(CCrossStitchProp::kPageId, [] { return std::make_unique<CCrossStitchProp>(); });
+    RegisterClassicPage(CTavorSettingsProp::kPageId, [] { return std::make_unique<CTavorSettingsProp>(); });
+    RegisterClassicPage(CNotesProp::kPageId, [] { return std::make_unique<CNotesProp>(); });
+    RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
+    RegisterClassicPage(CFabricStylesProp::kPageId, [] { return std::make_unique<CFabricStylesProp>(); });
+    RegisterClassicPage(CDropZoneProp::kPageId, [] { return std::make_unique<CDropZoneProp>(); });
 }
 
 std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document)

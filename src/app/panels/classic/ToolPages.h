@@ -12,7 +12,8 @@ namespace corvantia {
 class COru4Doc;
 class DigitizePoint;
 
-/// Makes every classic page known to the page-set builder; more calls do nothing.
+/// Makes the program's own classic pages the ones that the page-set builder makes for their ids, in place of any
+/// page registered for those ids before.
 void RegisterClassicPages();
 
 /// The classic pages that a tool-bar button's tool opens: those of the objects it makes, on the selection when
