@@ -8,6 +8,8 @@
 #include "interpreter/interface/OIOutput.h"
 #include "interpreter/satin/AutoComplexSatin.h"
 #include "objects/core/KindRegistry.h"
+#include "objects/core/OutlineDrawParams.h"
+#include "objects/core/design/Design.h"
 #include "objects/editing/OutlineEdit.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/interpret/ComplexSatinShape.h"
@@ -216,6 +218,25 @@ TEST(CmplxSatin, AStoredFillReloadsWithItsSatinAndStandsInADesignAsItsColumns)
     EXPECT_EQ(copy->GetComplexSatin()->Interpreter(), nullptr);
     copy->GenerateStitches(1);
     EXPECT_EQ(copy->GetComplexSatin()->Pieces().size(), pieces);
+}
+
+TEST(CmplxSatin, AnOlderDesignTakingItsColoursFromThePaletteSewsTheFillAsItsColumns)
+{
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    CDesign design;
+    design.AddChild(SatinFill(defaults, YShape()));
+    const std::size_t pieces = dynamic_cast<CCmplxFill&>(*design.GetChild(0)).GetComplexSatin()->Pieces().size();
+    ASSERT_GT(pieces, 1u);
+    constexpr std::int32_t kPaletteThread = 0x3366aa;
+    CColorDrawParams cursor({kPaletteThread});
+    design.AssignColorsFromCursor(cursor);
+    ASSERT_EQ(design.GetChildCount(), static_cast<int>(pieces));
+    for (const auto& child : design.Children()) {
+        EXPECT_TRUE(child->IsColumnObject());
+        EXPECT_EQ(child->GetColorInfoCopy().m_nColor, kPaletteThread);
+        EXPECT_FALSE(child->Stitches().empty());
+    }
 }
 
 TEST(CmplxSatin, AFillSewnAsASatinOffersNoStitchDirectionToEdit)

@@ -2,6 +2,7 @@
 
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
+#include "objects/fills/CmplxFill.h"
 #include "objects/functions/MarkerFunctions.h"
 
 namespace corvantia {
@@ -116,6 +117,17 @@ int CDesign::AssignColorsFromCursor(CColorDrawParams& cursor)
                 --i;
             }
             continue;
+        }
+        // A fill sewn through its satin companion stands in the design as the companion's objects, in its colour.
+        if (auto* fill = dynamic_cast<CCmplxFill*>(&child); fill && fill->IsColumnOrFill()) {
+            std::vector<std::unique_ptr<COutlines>> pieces = fill->TakeComplexSatinObjects();
+            if (!pieces.empty()) {
+                const auto at = m_children.begin() + static_cast<std::ptrdiff_t>(i);
+                m_children.insert(m_children.erase(at), std::make_move_iterator(pieces.begin()),
+                    std::make_move_iterator(pieces.end()));
+                i += pieces.size() - 1;
+                continue;
+            }
         }
         if (std::unique_ptr<COutlines> converted = child.ConvertLegacy(nullptr, 0))
             m_children[i] = std::move(converted);
