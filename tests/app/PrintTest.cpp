@@ -1,5 +1,6 @@
 #include "DesignProgram.h"
 
+#include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/PrintDialog.h"
 #include "app/shell/AppDefaults.h"
 #include "app/shell/DesignLookup.h"
@@ -10,15 +11,19 @@
 #include "hoops/HoopDatabase.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/settings/SettingsProfile.h"
+#include "styles/Grid.h"
 #include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -388,6 +393,65 @@ TEST(PrintDialog, PrintDesignOffClearsWhatOnlyTheDesignCanShow)
     EXPECT_TRUE(dialog.BackgroundBox()->isEnabled()) << "Print Design on enables the parts without conditions";
     dialog.LogoBox()->click();
     EXPECT_TRUE(dialog.BrowseButton()->isEnabled());
+}
+
+TEST(PrintDialog, TheLogoIsChosenFromTheHomeFolderFirstAndThenFromTheFolderLastUsed)
+{
+    testing::TestApplication();
+    testing::TestHome home;
+    const fs::path logos = home.Path() / "logos";
+    fs::create_directories(logos);
+    std::ofstream(logos / "badge.bmp") << "BM";
+    CurrentHost().Profile().WriteString("File", "LastOpenDir", logos.string());
+    QPrinter printer;
+    COru4PrintDialog dialog(false, &printer, nullptr);
+    std::vector<std::string> shownFolders;
+    for (int pass = 0; pass < 2; ++pass) {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* files = qobject_cast<CFileBaseDlg*>(window); files && files->isVisible()) {
+                    answer.stop();
+                    shownFolders.push_back(files->directory().absolutePath().toStdString());
+                    files->findChild<QLineEdit*>("fileNameEdit")
+                        ->setText(QString::fromStdString((logos / "badge.bmp").string()));
+                    files->accept();
+                }
+        });
+        answer.start(50);
+        dialog.OnBrowseLogo();
+    }
+    ASSERT_EQ(shownFolders.size(), 2U);
+    EXPECT_EQ(fs::path(shownFolders[0]), fs::path(QDir::homePath().toStdString()));
+    EXPECT_EQ(fs::path(shownFolders[1]), logos);
+    EXPECT_EQ(dialog.m_strLogoPath, (logos / "badge.bmp").string());
+    EXPECT_EQ(CurrentHost().Profile().GetString("File", "LogoPath", ""), logos.string() + "/")
+        << "the folder with its final separator, for the next choice";
+}
+
+TEST(PrintDialog, OriginAndGridAreOfferedWhenTheDesignShowsThem)
+{
+    testing::TestApplication();
+    QPrinter printer;
+    COru4PrintDialog dialog(false, &printer, nullptr);
+    PrintOptions options;
+    options.bPrintOrigin = true;
+    options.bPrintGrid = true;
+    dialog.SetOptions(options);
+    COru4Doc document;
+    COru4Grid& grid = document.GetPrjDefaults().Grid;
+    grid.m_bShowOrigin = 1;
+    grid.m_bShowGrid = 0;
+    ASSERT_TRUE(dialog.OnInitDialog(&document));
+    EXPECT_TRUE(dialog.OriginBox()->isEnabled());
+    EXPECT_TRUE(dialog.OriginBox()->isChecked());
+    EXPECT_FALSE(dialog.GridBox()->isEnabled()) << "a hidden grid has nothing to print";
+    EXPECT_FALSE(dialog.GridBox()->isChecked());
+    EXPECT_TRUE(dialog.m_bPrintGrid) << "the stored choice stays until OK reads the box";
+
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.m_bPrintOrigin);
+    EXPECT_FALSE(dialog.m_bPrintGrid);
 }
 
 } // namespace

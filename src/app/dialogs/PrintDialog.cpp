@@ -8,9 +8,12 @@
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
 #include "platform/settings/SettingsProfile.h"
+#include "styles/Grid.h"
+#include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,9 +105,10 @@ bool COru4PrintDialog::OnInitDialog(const COru4Doc* document)
     if (!document)
         return false;
     const COru4Palette& palette = document->Project().palette;
-    // The design's grid and origin are not drawn by this program's views, so neither can be printed.
-    constexpr bool showsOrigin = false;
-    constexpr bool showsGrid = false;
+    // The origin and the grid print only when the design shows them.
+    const COru4Grid& grid = document->GetPrjDefaults().Grid;
+    const bool showsOrigin = grid.m_bShowOrigin != 0;
+    const bool showsGrid = grid.m_bShowGrid != 0;
     if (m_bPrintDesign) {
         m_pDesign->setChecked(true);
         const bool background = static_cast<ColorRef>(palette.GetColor(COru4Palette::BackgroundIndex)) != kWhite;
@@ -155,7 +159,8 @@ void COru4PrintDialog::OnBrowseLogo()
     CFileOpenDlg dialog(kLogoFilter, true, this, OFN_HIDEREADONLY);
     dialog.setWindowTitle(tr(kLogoTitle));
     SettingsProfile& profile = CurrentHost().Profile();
-    dialog.SetInitialFolder(profile.GetString(kFileSection, kLogoFolderKey, ""));
+    // Until a logo has been chosen the search starts in the user's home folder.
+    dialog.SetInitialFolder(profile.GetString(kFileSection, kLogoFolderKey, QDir::homePath().toStdString()));
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return;
     m_strLogoPath = dialog.SelectedPaths().front();
