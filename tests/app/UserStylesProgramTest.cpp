@@ -16,8 +16,11 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
+
+#include <sys/resource.h>
 
 namespace corvantia {
 namespace {
@@ -332,6 +335,28 @@ TEST_F(UserStylesFiles, CopyReplacesWithoutAskingSkipsTheSameNameAndDeleteRemove
     EXPECT_FALSE(fs::exists(UserStyleFile("Other")));
     EXPECT_EQ(ListedNames(dialog), QStringList({"Base", "base"}));
     EXPECT_TRUE(dialog.StyleName.empty());
+}
+
+TEST_F(UserStylesFiles, ACopyThatCannotBeWrittenWholeLeavesTheStyleItWouldReplace)
+{
+    WriteTrimStyle("Other", 120.0);
+    const std::string other = FileBytes(UserStyleFile("Other"));
+    std::ofstream(UserStyleFile("Large"), std::ios::binary) << std::string(8192, 'x');
+    Choose("Large");
+    nextName = "Other";
+    // Files may grow to half the size of the copy only, as on a disk that fills up.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    dialog.OnCopy();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(FileBytes(UserStyleFile("Other")), other);
+    EXPECT_TRUE(edited.empty()) << "no copy opens for editing";
 }
 
 TEST_F(UserStylesFiles, EditWritesOnlyWhenTheSheetIsKeptAndUnsafeNamesAreRefused)

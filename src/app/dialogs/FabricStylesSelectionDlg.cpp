@@ -1,5 +1,6 @@
 #include "app/dialogs/FabricStylesSelectionDlg.h"
 
+#include "platform/files/UserFolders.h"
 #include "properties/store/PropManagerBase.h"
 #include "styles/KeyedFiles.h"
 #include "styles/PrjDefaults.h"
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -22,12 +22,6 @@ namespace {
 
 constexpr std::string_view kStyleFileSuffix = ".fabric.ST";
 constexpr const char* kAllGroups = "All";
-
-bool WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
-}
 
 } // namespace
 
@@ -145,7 +139,8 @@ void CFabricStylesSelectionDlg::OnCopy()
     if (name.empty() || name == StyleName || !IsPlainStyleName(name) || !IsPlainStyleName(StyleName))
         return;
     const std::optional<std::string> bytes = ReadWholeFile(UserStyleFile(StyleName));
-    if (!bytes || !WriteBytes(UserStyleFile(name), *bytes))
+    // A copy that cannot be written whole leaves the style it would replace as it was.
+    if (!bytes || !WriteFileAtomically(UserStyleFile(name), *bytes).empty())
         return;
     StyleName = name;
     FillStyleList();
