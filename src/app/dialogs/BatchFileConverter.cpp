@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,6 +118,12 @@ constexpr const char* kCancelledText = "***** Cancelled before completed convert
 /// The writer that would turn expanded stitches into wireframe objects is not part of this system, so the
 /// option is never offered.
 constexpr bool kWireframeConversionAvailable = false;
+
+/// Where folders start before the user has chosen one.
+std::string HomeFolder()
+{
+    return QDir::homePath().toStdString();
+}
 
 bool WritesWireframe(int outputCode)
 {
@@ -255,7 +262,7 @@ void CBatchFileConverter::LoadFolders()
     using ProfileSection::kFile;
     const std::string source = m_profile.GetString(kFile, kSourceKey, kDefaultFolder);
     const std::string destination = m_profile.GetString(kFile, kDestinationKey, kDefaultFolder);
-    const std::string last = m_profile.GetString(kFile, kFolderKey, kDefaultFolder);
+    const std::string last = m_profile.GetString(kFile, kFolderKey, HomeFolder());
     m_source->setText(QString::fromStdString(source == kDefaultFolder ? last : source));
     m_destination->setText(QString::fromStdString(destination == kDefaultFolder ? last : destination));
 }
@@ -353,7 +360,7 @@ void CBatchFileConverter::OnSelectFiles()
 {
     if (!m_chooseFiles)
         return;
-    const std::string start = m_profile.GetString(ProfileSection::kFile, kFolderKey, kDefaultFolder);
+    const std::string start = m_profile.GetString(ProfileSection::kFile, kFolderKey, HomeFolder());
     const std::vector<std::string> chosen = m_chooseFiles(kSelectFilter, start);
     if (chosen.empty())
         return;

@@ -77,6 +77,12 @@ struct Fixture {
 TEST(BatchFileConverter, StartsFromTheStoredFoldersWithTheFormatListsAndOptions)
 {
     Fixture fixture;
+    {
+        CBatchFileConverter first(fixture.profile, nullptr, nullptr);
+        EXPECT_EQ(fs::path(first.SourceEdit().text().toStdString()), fixture.home.Path())
+            << "before any folder is stored the home folder is offered";
+        EXPECT_EQ(fs::path(first.DestinationEdit().text().toStdString()), fixture.home.Path());
+    }
     fixture.profile.WriteString(ProfileSection::kFile, "SourceFilePath", "C:");
     fixture.profile.WriteString(ProfileSection::kFile, "DestFilePath", "/work/out");
     fixture.profile.WriteString(ProfileSection::kFile, "FilePath", "/work/last");
