@@ -4,16 +4,25 @@
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/FillProp.h"
+#include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/StitchProp.h"
+#include "document/UpdateHints.h"
 #include "document/pages/PageContext.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/core/design/Design.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
+#include "platform/host/Host.h"
+#include "platform/units/Measurements.h"
 #include "styles/StyleDefaults.h"
+#include "support/FixtureAlphabet.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,6 +62,98 @@ protected:
     {
         const auto shot = std::filesystem::temp_directory_path() / name;
         widget.grab().save(QString::fromStdString(shot.string()));
+    }
+    /// The page of that kind in the sheet, made the shown page; null when the sheet has none.
+    template <class Page> static Page* ShowPage(COru4PropertySheet& sheet)
+    {
+        for (int index = 0; index < sheet.PageCount(); ++index)
+            if (dynamic_cast<Page*>(sheet.Page(index))) {
+                sheet.SetActivePage(index);
+                return static_cast<Page*>(sheet.ActivePage());
+            }
+        return nullptr;
+    }
+
+    /// What one object kind's pages are asked to change, and how the change shows on the object.
+    struct PageEdit {
+        const char* name;
+        CommandId tool;
+        /// Edits the shown sheet; the sheet is accepted after it.
+        std::function<void(COru4PropertySheet&)> edit;
+        /// The value the edit changes.
+        std::function<double(COutlines&)> value;
+    };
+
+    /// The one object of the active design, selected.
+    COutlines* SelectTheObject()
+    {
+        if (Doc().GetDesignCount() < 1 || Doc().GetDesign(0)->GetChildCount() != 1)
+            return nullptr;
+        COutlines* object = Doc().GetDesign(0)->GetChild(0);
+        Doc().Selection() = {object};
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        return object;
+    }
+
+    /// Edits the one object of the design through its tool's pages, then takes the edit back and gives it again,
+    /// saves the design and opens it again: each time the value and the stitches are those of the state.
+    void EditUndoRedoAndReopen(const PageEdit& change)
+    {
+        SCOPED_TRACE(change.name);
+        Command(CommandId::EditMode)->trigger();
+        COutlines* object = SelectTheObject();
+        ASSERT_NE(object, nullptr);
+        const double before = change.value(*object);
+        const int stitchesBefore = object->GetStitchCount();
+        const int steps = Doc().GetUndoCount();
+        QToolButton* button = VisibleButton(change.tool);
+        ASSERT_NE(button, nullptr);
+        bool edited = false;
+        QTimer::singleShot(50, [&] {
+            auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            change.edit(*sheet);
+            QTest::qWait(20);
+            Shot(*sheet, (std::string("classic-walkthrough-") + change.name + "-sheet.png").c_str());
+            edited = true;
+            sheet->accept();
+        });
+        RightClick(*button);
+        ASSERT_TRUE(edited);
+        Command(CommandId::EditMode)->trigger();
+        object = SelectTheObject();
+        ASSERT_NE(object, nullptr);
+        const double after = change.value(*object);
+        const int stitchesAfter = object->GetStitchCount();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(Doc().GetUndoCount(), steps + 1) << "the edit is one undo step";
+
+        Doc().Undo();
+        object = SelectTheObject();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(change.value(*object), before);
+        EXPECT_EQ(object->GetStitchCount(), stitchesBefore);
+        Doc().Redo();
+        object = SelectTheObject();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(change.value(*object), after);
+        EXPECT_EQ(object->GetStitchCount(), stitchesAfter);
+
+        const std::filesystem::path file = home.Path() / (std::string(change.name) + ".ziv");
+        ASSERT_TRUE(design->SaveTo(file));
+        Command(CommandId::FileClose)->trigger();
+        Settle();
+        ASSERT_NE(app.OpenDocumentFile(file.string()), nullptr);
+        design = Designs().ActiveDesign();
+        ASSERT_NE(design, nullptr);
+        design->Window()->showMaximized();
+        view = design->View();
+        QTest::qWait(50);
+        object = SelectTheObject();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(change.value(*object), after);
+        EXPECT_EQ(object->GetStitchCount(), stitchesAfter);
+        Shot(*view, (std::string("classic-walkthrough-") + change.name + "-reopened.png").c_str());
     }
 };
 
@@ -215,6 +316,95 @@ TEST_F(ClassicPagesProgram, ARightClickOnColumnOneOpensTheCornersOfTheSelectedCo
     EXPECT_EQ(density, "0") << "the densities differ";
     EXPECT_EQ(miter, Qt::PartiallyChecked) << "one column mitred, one not";
     EXPECT_EQ(static_cast<CColumn*>(columns[1])->m_nCornerFlags, 0x2) << "cancel changes nothing";
+}
+
+TEST_F(ClassicPagesProgram, AWalksStitchPageEditIsUndoneRedoneAndReopened)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    Command(CommandId::InsertWalk)->trigger();
+    for (const QPoint at : {QPoint(150, 150), QPoint(600, 180), QPoint(700, 500)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    EditUndoRedoAndReopen({"walk", CommandId::InsertWalkStitch,
+        [](COru4PropertySheet& sheet) {
+            auto* page = ShowPage<CStitchProp>(sheet);
+            ASSERT_NE(page, nullptr);
+            QComboBox& type = page->TypeList();
+            type.setCurrentIndex(type.findText("Bean"));
+            emit type.activated(type.currentIndex());
+        },
+        [](COutlines& object) { return static_cast<CWalk&>(object).GetWalkType() * 1.0; }});
+}
+
+TEST_F(ClassicPagesProgram, AColumnsColumnPageEditIsUndoneRedoneAndReopened)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    Command(CommandId::InsertColumn1)->trigger();
+    for (const QPoint at :
+        {QPoint(150, 150), QPoint(150, 230), QPoint(450, 150), QPoint(450, 230), QPoint(700, 300), QPoint(700, 380)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    EditUndoRedoAndReopen({"column", CommandId::InsertColumn1,
+        [](COru4PropertySheet& sheet) {
+            auto* page = ShowPage<CColumnProp>(sheet);
+            ASSERT_NE(page, nullptr);
+            std::string text;
+            CurrentHost().Units().FromPoints(PV_DENSITY, 8.0, &text, false);
+            page->DensityEdit().setText(QString::fromStdString(text));
+            emit page->DensityEdit().textEdited(page->DensityEdit().text());
+        },
+        [](COutlines& object) { return object.m_stitchParam.m_dDensity; }});
+}
+
+TEST_F(ClassicPagesProgram, AComplexFillsFillPageEditIsUndoneRedoneAndReopened)
+{
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    DigitizeFill();
+    EditUndoRedoAndReopen({"complex-fill", CommandId::InsertComplexFill,
+        [](COru4PropertySheet& sheet) {
+            CFillProp* page = ShowPage<CFillProp>(sheet);
+            ASSERT_NE(page, nullptr);
+            QComboBox& fills = page->FillList();
+            fills.setCurrentIndex(fills.findText("5) Fill 5"));
+            emit fills.activated(fills.currentIndex());
+        },
+        [](COutlines& object) { return object.Style().Params.MainFill.NumPartLine * 1.0; }});
+}
+
+TEST_F(ClassicPagesProgram, ALetteringsLetteringPageEditIsUndoneRedoneAndReopened)
+{
+    ASSERT_TRUE(WriteFixtureAlphabet(
+        CurrentHost().UserFolder(DataKind::Alphabets, true) / "Fixture.ofa", Doc().GetPrjDefaults()));
+    if (!Command(CommandId::ViewInputBar)->isChecked())
+        Command(CommandId::ViewInputBar)->trigger();
+    QTimer::singleShot(200, [] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        auto* page = ShowPage<CLetteringProp>(*sheet);
+        ASSERT_NE(page, nullptr);
+        const int fixture = page->AlphabetBox().findText("Fixture");
+        page->AlphabetBox().setCurrentIndex(fixture);
+        emit page->AlphabetBox().activated(fixture);
+        QTest::keyClicks(&page->TextEdit(), "ABC");
+        sheet->accept();
+    });
+    Command(CommandId::InsertLettering)->trigger();
+    Click(QPoint(400, 400));
+    QTest::qWait(400);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    EditUndoRedoAndReopen({"lettering", CommandId::InsertLettering,
+        [](COru4PropertySheet& sheet) {
+            auto* page = ShowPage<CLetteringProp>(sheet);
+            ASSERT_NE(page, nullptr);
+            std::string text;
+            CurrentHost().Units().FromPoints(PV_LETTER_HT, 200.0, &text, false);
+            page->HeightEdit().selectAll();
+            QTest::keyClicks(&page->HeightEdit(), QString::fromStdString(text));
+        },
+        [](COutlines& object) { return static_cast<CLettering&>(object).Params().Height; }});
 }
 
 } // namespace
