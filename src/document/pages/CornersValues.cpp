@@ -52,8 +52,9 @@ int ComposeCornerFlags(int flags, const CornerChecks& checks, bool miterType2)
         result |= flags & CornerFlag::kCap;
     else if (checks.cap)
         result |= CornerFlag::kCap;
+    // A mixed miter leaves each object's mitre as it was, by whichever method it is mitred.
     if (checks.miter == kMixed)
-        result |= flags & CornerFlag::kMiterType1;
+        result |= flags & (CornerFlag::kMiterType1 | CornerFlag::kMiterType2);
     else if (checks.miter)
         result |= miterType2 ? CornerFlag::kMiterType2 : CornerFlag::kMiterType1;
     if (checks.smooth == kMixed)

@@ -125,7 +125,7 @@ TEST(CornerFlags, ChecksComposeTheWordByMethodAndKeepMixedBits)
     const Case cases[] = {
         {0, {1, 1, 0}, false, 0x3}, {0, {0, 1, 0}, true, 0x8},
         {0x2 | 0x4, {2, 2, 2}, true, 0x6}, // mixed checks keep the word's bits
-        {0x8, {2, 2, 2}, false, 0x0}, // a mixed miter keeps only the Type 1 bit
+        {0x8, {2, 2, 2}, false, 0x8}, {0x2, {2, 2, 2}, true, 0x2}, // a mixed miter keeps the word's method
         {0xF0 | 0x1, {0, 0, 1}, false, 0x4}, // other bits are dropped
     };
     for (const Case& c : cases)
@@ -179,6 +179,22 @@ TEST_F(CornersPage, DifferentValuesShowMixedAndStayUntouched)
     EXPECT_FLOAT_EQ(static_cast<CColumn*>(second)->m_fCornerAngleB, 60.0f);
     EXPECT_EQ(static_cast<CColumn*>(first)->m_nCornerOffset, 3);
     EXPECT_EQ(static_cast<CColumn*>(second)->m_nCornerOffset, 9);
+}
+
+// A column mitred by the second method beside one without mitres shows the miter mixed; a change of another value
+// leaves each column's mitre as it was.
+TEST_F(CornersPage, AMixedMiterKeepsEachColumnsOwnMethod)
+{
+    COutlines* type2 = Add(ColumnWithCorners(0x8));
+    COutlines* plain = Add(ColumnWithCorners(0x0));
+    document.Selection() = {type2, plain};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CCornersProp& page = Page(prepared);
+    EXPECT_EQ(page.MiterCheck(false).checkState(), Qt::PartiallyChecked);
+    page.CapCheck(false).click();
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(static_cast<CColumn*>(type2)->m_nCornerFlags, 0x8 | 0x1);
+    EXPECT_EQ(static_cast<CColumn*>(plain)->m_nCornerFlags, 0x1);
 }
 
 TEST_F(CornersPage, EqualCapAndMiterAnglesAreRefused)
