@@ -18,6 +18,8 @@ namespace corvantia::interpreter {
 
 struct OIOutputStruct;
 struct OITraceParams;
+template <class Answer> class InsideAnswers;
+struct MidpointInside;
 
 /// What the set knows of one outline beside its points (stored as four raw ints).
 /// What the region filter reads of a reduced picture: its grid, its height and the sewing layer of a cell.
@@ -210,7 +212,9 @@ private:
     /// Links every point that has twins but none of its own to its twins' links; true when any was.
     bool ShareTwinLinks();
     void PruneLinks();
-    bool KeepsLink(CDPoint* p, CDPoint* q, int* levelInside);
+    /// Whether the link p-q stays: its midpoint lies inside, or it is an edge of the levels it runs along. The
+    /// midpoints' inside answers hold for the whole pruning, which changes links alone.
+    bool KeepsLink(CDPoint* p, CDPoint* q, InsideAnswers<MidpointInside>& midpoints);
     void RemoveLinkBothWays(CDPoint* p, CDPoint* q);
     void Retrace(int singlePass);
 

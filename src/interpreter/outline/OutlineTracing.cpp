@@ -1,6 +1,7 @@
 // Tracing the regions of a link graph into clean outlines: the outer boundary of every linked group by the
 // smallest turn, and every further boundary (holes, pinched parts) cut out as a face and triangulated on its own.
 #include "interpreter/outline/DPoint.h"
+#include "interpreter/outline/InsideAnswers.h"
 #include "interpreter/outline/OutlinePoints.h"
 
 #include <algorithm>
@@ -65,9 +66,14 @@ double FaceArea(const std::vector<CDPoint*>& face)
     return sum / 2.0;
 }
 
+/// Whether a point lies inside the first `count` outlines of the set, as tracing asks it of triangle centroids.
+/// Tracing adds outlines after those and changes links alone, so every answer holds for the whole trace.
+using TracedInside = InsideAnswers<bool>;
+
 /// The triangle p-q-r counts for the side test: plainly when few of its corners are shared points, else only
 /// when its centroid lies inside the traced outlines.
-bool TriangleCounts(const COutlinePoints& set, const CDPoint* p, const CDPoint* q, const CDPoint* r, int count)
+bool TriangleCounts(
+    const COutlinePoints& set, const CDPoint* p, const CDPoint* q, const CDPoint* r, int count, TracedInside& inside)
 {
     const int twinned = (!p->m_Twins.empty() ? 1 : 0) + (!q->m_Twins.empty() ? 1 : 0) + (!r->m_Twins.empty() ? 1 : 0);
     const bool spike
@@ -76,7 +82,7 @@ bool TriangleCounts(const COutlinePoints& set, const CDPoint* p, const CDPoint* 
         return true;
     const double cx = (p->x + q->x + r->x) / 3.0;
     const double cy = (p->y + q->y + r->y) / 3.0;
-    return set.PointInShape(cx, cy, -1, count - 1, -1, 0) != 0;
+    return inside.At(cx, cy, [&] { return set.PointInShape(cx, cy, -1, count - 1, -1, 0) != 0; });
 }
 
 } // namespace
@@ -85,6 +91,7 @@ void COutlinePoints::TraceGroups(int count)
 {
     const int traced = count < 0 ? GetOutlineCount() : std::min(count, GetOutlineCount());
     int newIndex = GetOutlineCount();
+    TracedInside inside;
     for (int g = 0; g < m_nGroupCount; ++g) {
         std::vector<int> outlines;
         for (int i = 0; i < traced; ++i) {
@@ -114,7 +121,7 @@ void COutlinePoints::TraceGroups(int count)
                 bool positive = false;
                 bool negative = false;
                 for (const CDPoint* r : q->m_Links) {
-                    if (!r->HasLinkAt(*p) || !TriangleCounts(*this, p, q, r, traced))
+                    if (!r->HasLinkAt(*p) || !TriangleCounts(*this, p, q, r, traced, inside))
                         continue;
                     const double c = (p->x - q->x) * (r->y - q->y) - (p->y - q->y) * (r->x - q->x);
                     positive = positive || c > 0.0;

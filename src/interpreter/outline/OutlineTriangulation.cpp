@@ -1,6 +1,7 @@
 // The triangulation passes: Delaunay links of every point, every outline edge forced in, the links outside the
 // shape pruned, overlapping outlines retraced into the boundaries of the regions they cover, and linked groups.
 #include "interpreter/outline/DPoint.h"
+#include "interpreter/outline/InsideAnswers.h"
 #include "interpreter/outline/OutlinePoints.h"
 #include "interpreter/outline/VornoiDiagram.h"
 #include "platform/numbers/Rounding.h"
@@ -72,37 +73,48 @@ void COutlinePoints::RemoveLinkBothWays(CDPoint* p, CDPoint* q)
         twin->m_Links = q->m_Links;
 }
 
-bool COutlinePoints::KeepsLink(CDPoint* p, CDPoint* q, int* levelInside)
+/// The inside test at a link's midpoint: its answer, whether the point lies on an edge, and the levels inside.
+struct MidpointInside {
+    bool inside = false;
+    int onEdge = 0;
+    std::vector<int> levelInside;
+};
+
+bool COutlinePoints::KeepsLink(CDPoint* p, CDPoint* q, InsideAnswers<MidpointInside>& midpoints)
 {
     const double mx = (p->x + q->x) / 2.0;
     const double my = (p->y + q->y) / 2.0;
-    int onEdge = 0;
-    if (PointInShape(mx, my, -1, GetOutlineCount() - 1, -1, 0, &onEdge, -1, levelInside) != 0 && onEdge == 0)
+    const MidpointInside& at = midpoints.At(mx, my, [&] {
+        int highest = 0;
+        for (const OutlineLevel& level : m_Levels)
+            highest = std::max(highest, level.level);
+        MidpointInside answer;
+        answer.levelInside.assign(static_cast<std::size_t>(highest) + 1, 0);
+        answer.inside
+            = PointInShape(mx, my, -1, GetOutlineCount() - 1, -1, 0, &answer.onEdge, -1, answer.levelInside.data())
+            != 0;
+        return answer;
+    });
+    if (at.inside && at.onEdge == 0)
         return true;
     if (m_nMode != 2 || m_Levels.empty())
         return IsOutlineEdge(p, q);
-    int highest = 0;
-    for (const OutlineLevel& level : m_Levels)
-        highest = std::max(highest, level.level);
+    const int highest = static_cast<int>(at.levelInside.size()) - 1;
     for (int j = 1; j <= highest; ++j)
-        if (levelInside[j] != 0 && !IsEdgeOfLevel(*this, p, q, j))
+        if (at.levelInside[static_cast<std::size_t>(j)] != 0 && !IsEdgeOfLevel(*this, p, q, j))
             return false;
     if (IsEdgeOfLevel(*this, p, q, 0))
         return true;
-    return levelInside[0] != 0;
+    return at.levelInside[0] != 0;
 }
 
 void COutlinePoints::PruneLinks()
 {
-    int highest = 0;
-    for (const OutlineLevel& level : m_Levels)
-        highest = std::max(highest, level.level);
-    std::vector<int> levelInside(static_cast<std::size_t>(highest) + 1, 0);
+    InsideAnswers<MidpointInside> midpoints;
     ForEachPoint([&](CDPoint* p) {
         for (std::size_t k = 0; k < p->m_Links.size();) {
             CDPoint* q = p->m_Links[k];
-            std::fill(levelInside.begin(), levelInside.end(), 0);
-            if (KeepsLink(p, q, levelInside.data())) {
+            if (KeepsLink(p, q, midpoints)) {
                 ++k;
                 continue;
             }
