@@ -128,7 +128,7 @@ void CStitchValues::MergeRun(CWalk& run)
     MergeValue(retrace, other.retrace, kMixedCheck);
     MergeValue(retraceOffset, other.retraceOffset, kMixedOffset);
     MergeValue(curveCompensation, other.curveCompensation, kMixedCheck);
-    MergeValue(beanThickness, other.beanThickness, kThinnestBean);
+    MergeValue(beanThickness, other.beanThickness, kMixedBean);
     MergeValue(widthPercent, other.widthPercent, 0.0);
     MergeValue(heightPercent, other.heightPercent, 0.0);
     MergeValue(spacing, other.spacing, 0);
@@ -278,7 +278,7 @@ bool CStitchValues::StoreToObject(COutlines& object) const
         typeChanged |= Change(p.m_nRetrace, retrace);
     if (retraceOffset != kMixedOffset)
         p.m_dRetraceOffset = ToPoints(PV_DENSITY, retraceOffset);
-    if (beanThickness != 0)
+    if (beanThickness != kMixedBean)
         run->SetBeanPasses(beanThickness);
     if (type != RunKind::kMixed && type != run->GetWalkType()) {
         if (IsPatternKind(run->GetWalkType()) && !IsPatternKind(type)) {
@@ -336,7 +336,7 @@ void CStitchValues::StoreToDefaults(CPrjDefaults& defaults) const
     if (!IsPatternKind()) {
         defaults.DecorativeParams.reset();
         defaults.SetWalkType(type, nullptr, nullptr);
-        if (type == RunKind::kBean && beanThickness != 0)
+        if (type == RunKind::kBean && beanThickness != kMixedBean)
             defaults.BeanThickness = walk.BeanThickness = beanThickness;
         return;
     }

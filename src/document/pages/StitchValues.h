@@ -39,6 +39,8 @@ public:
     static constexpr int kMaxSpacing = 1000;
     static constexpr int kSequinCompensationOn = 118;
     static constexpr int kThinnestBean = 3;
+    /// Runs of differing bean thickness: each keeps its own.
+    static constexpr int kMixedBean = 0;
 
     /// The run that the page edits for an object, or null for an object it leaves alone.
     static CWalk* EditedRun(COutlines& object);
@@ -67,7 +69,7 @@ public:
     /// Display units of spacings; `kMixedOffset` mixed.
     double retraceOffset = 0.0;
     int curveCompensation = 0;
-    /// Passes of a bean stitch: 3 to 13, odd. Differing runs load as 3.
+    /// Passes of a bean stitch: 3 to 13, odd; `kMixedBean` when the runs differ.
     int beanThickness = kThinnestBean;
     /// Percent of the pattern's own size; 0 mixed.
     double widthPercent = 0.0;

@@ -140,7 +140,7 @@ TEST_F(StitchPage, DifferingValuesShowBlankAndOnlyWhatTheUserChangedIsStored)
     CStitchProp& page = Page(prepared);
     EXPECT_EQ(page.TypeList().currentText(), "Normal");
     EXPECT_TRUE(page.LengthEdit().text().isEmpty()) << "the lengths differ";
-    EXPECT_EQ(page.BeanList().currentText(), "3") << "differing beans show the thinnest";
+    EXPECT_EQ(page.BeanList().currentIndex(), -1) << "the beans differ";
     EXPECT_FALSE(page.PatternList().isVisible());
     const auto before = Needles(*second);
 
@@ -150,6 +150,8 @@ TEST_F(StitchPage, DifferingValuesShowBlankAndOnlyWhatTheUserChangedIsStored)
     EXPECT_EQ(second->GetRetrace(), 1);
     EXPECT_EQ(first->GetStitchLength(), 30.0);
     EXPECT_EQ(second->GetStitchLength(), 34.0);
+    EXPECT_EQ(first->GetBeanPasses(), 5.0);
+    EXPECT_EQ(second->GetBeanPasses(), 7.0);
     EXPECT_EQ(second->Style().Params.StitchLine.Retrace, 1) << "the run's style record follows";
     EXPECT_NE(Needles(*second), before) << "the run is stitched again";
     EXPECT_EQ(document.GetUndoCount(), 1);
