@@ -133,7 +133,7 @@ void CStitchValues::MergeRun(CWalk& run)
     MergeValue(heightPercent, other.heightPercent, 0.0);
     MergeValue(spacing, other.spacing, 0);
     MergeValue(autoAdjust, other.autoAdjust, kMixedAutoAdjust);
-    MergeValue(feedDirection, other.feedDirection, 0);
+    MergeValue(feedDirection, other.feedDirection, kMixedFeed);
     MergeValue(sequinColor, other.sequinColor, kMixedColor);
     MergeValue(sequinCompensation, other.sequinCompensation, kMixedCheck);
     found &= other.found;
@@ -223,7 +223,7 @@ void CStitchValues::StorePatternRecord(CWalk& run, int kind, bool& recompute) co
         recompute |= Change(record.m_nScalePercent, spacing);
     if (sequinCompensation != kMixedCheck)
         record.m_nSequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
-    if (feedDirection >= 0)
+    if (feedDirection != kMixedFeed)
         record.m_nFeedDirection = feedDirection;
     if (sequinColor != kMixedColor)
         record.m_nSequinColor = sequinColor;
@@ -355,7 +355,7 @@ void CStitchValues::StoreToDefaults(CPrjDefaults& defaults) const
             each->m_nScalePercent = spacing;
         if (sequinCompensation != kMixedCheck)
             each->m_nSequinCompensation = sequinCompensation ? kSequinCompensationOn : 0;
-        if (feedDirection >= 0)
+        if (feedDirection != kMixedFeed)
             each->m_nFeedDirection = feedDirection;
         if (sequinColor != kMixedColor)
             each->m_nSequinColor = sequinColor;

@@ -41,6 +41,8 @@ public:
     static constexpr int kThinnestBean = 3;
     /// Runs of differing bean thickness: each keeps its own.
     static constexpr int kMixedBean = 0;
+    /// Sequin runs of differing feed direction: each keeps its own.
+    static constexpr int kMixedFeed = -1;
 
     /// The run that the page edits for an object, or null for an object it leaves alone.
     static CWalk* EditedRun(COutlines& object);
@@ -77,7 +79,7 @@ public:
     /// Percent of the pattern's own repeat; 0 mixed.
     int spacing = 100;
     int autoAdjust = 1;
-    /// 0 the machine's default, 1 North, 2 South.
+    /// 0 the machine's default, 1 North, 2 South; `kMixedFeed` when the runs differ.
     int feedDirection = 0;
     int sequinColor = kMixedColor;
     int sequinCompensation = 1;

@@ -343,6 +343,34 @@ TEST_F(StitchPage, ASequinRunShowsItsShapeAndFeedAndKeepsWhatWasNotChanged)
     EXPECT_EQ(walk->GetWalkType(), RunKind::kSequin);
 }
 
+// Sequin runs fed North and South show no feed direction; a new colour leaves each run's feed as it was.
+TEST_F(StitchPage, SequinRunsOfDifferingFeedKeepTheirOwn)
+{
+    FakePatternLibrary library;
+    library.Add(PatternKind::kSequinShape, "Round", [] { return Zigzag(2, 10, 10); });
+    library.Add(PatternKind::kSequinPattern, "Drop", [] { return Zigzag(2, 20, 5); });
+    std::vector<CDecorativeParams*> records;
+    for (const int feed : {1, 2}) {
+        CWalk* walk = Add(Walk(30.0));
+        walk->SetWalkType(RunKind::kSequin);
+        CDecorativeParams& record = *walk->Style().GetWalkSequinParams();
+        record.MarkSequin();
+        record.m_strSequinShape = "Round";
+        record.m_strSequinPattern = "Drop";
+        record.m_nFeedDirection = feed;
+        records.push_back(&record);
+    }
+    document.Selection() = {design->GetChild(0), design->GetChild(1)};
+    PreparedPageSet prepared = Open(PageMode::kSelection);
+    CStitchProp& page = Page(prepared);
+    ASSERT_EQ(page.TypeList().currentText(), "Sequin");
+    EXPECT_EQ(page.FeedList().currentIndex(), -1) << "the feeds differ";
+    page.RetraceCheck().click();
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(records[0]->m_nFeedDirection, 1);
+    EXPECT_EQ(records[1]->m_nFeedDirection, 2);
+}
+
 TEST_F(StitchPage, ASelectionWithoutRunsLeavesThePageOut)
 {
     document.Selection() = {};

@@ -265,7 +265,8 @@ void CStitchProp::ShowValues()
     double spacing = v.spacing;
     ExchangeNumber(*m_spacing, false, spacing, 0.0);
     SelectData(*m_autoAdjust, v.autoAdjust);
-    m_feed->setCurrentIndex(std::clamp(v.feedDirection, 0, m_feed->count() - 1));
+    m_feed->setCurrentIndex(
+        v.feedDirection == CStitchValues::kMixedFeed ? -1 : std::clamp(v.feedDirection, 0, m_feed->count() - 1));
     SetCheckState(*m_sequinCompensation, v.sequinCompensation);
     m_lengthUnit->setText(Units(PV_STITCH_LEN));
     m_offsetUnit->setText(Units(PV_DENSITY));

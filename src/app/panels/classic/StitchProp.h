@@ -52,6 +52,7 @@ public:
     QPushButton& ViewSelectButton() const { return *m_viewSelect; }
     QComboBox& SequinList() const { return *m_sequin; }
     QComboBox& BeanList() const { return *m_bean; }
+    QComboBox& FeedList() const { return *m_feed; }
     QLineEdit& LengthEdit() const { return *m_length; }
     QLineEdit& OffsetEdit() const { return *m_offset; }
     QLineEdit& SpacingEdit() const { return *m_spacing; }
