@@ -23,6 +23,7 @@ enum class CommandId : int {
     ToolsBatchConverter = 40139,
     ToolsWdConverter = 46314,
     ToolsSystemInfo = 46141,
+    ToolsIconUpdate = 46416,
     ViewViewBar = 32820,
     ViewObjectBar = 32821,
     ViewInputBar = 32822,

@@ -14,6 +14,7 @@
 #include "app/dialogs/AlphabetConvertDlg.h"
 #include "app/dialogs/DiskOptionsDlg.h"
 #include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/OruShadowDlg.h"
 #include "app/dialogs/StyleFileConverterDlg.h"
 #include "app/dialogs/VectorOptionsDlgs.h"
 #include "app/dialogs/WdFileConverterDlg.h"
@@ -265,9 +266,9 @@ void CMainFrame::CreateMenus()
     m_actions->Fill(tools,
         {Id(ToolsOptions), Id(ToolsAccelerators), Id(ToolsConvertAlphabets), Id(ToolsRestoreAlphabets),
             Id(ToolsAlphabetEditor), Id(ToolsStyleConverter), Id(ToolsWdConverter), Id(ToolsBatchConverter),
-            Id(DesignFilter), Id(GenerateTemplate), Id(CostFactors), Id(BusinessAssistant), Id(ToolsSystemInfo), 0,
-            Id(FactoryDefaults), 0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches), Id(CreatePatternFill),
-            Id(EditPatternFills)});
+            Id(ToolsIconUpdate), Id(DesignFilter), Id(GenerateTemplate), Id(CostFactors), Id(BusinessAssistant),
+            Id(ToolsSystemInfo), 0, Id(FactoryDefaults), 0, Id(CreateDecorativeStitch), Id(EditDecorativeStitches),
+            Id(CreatePatternFill), Id(EditPatternFills)});
     // The picture converter is offered only where the settings ask for it.
     m_actions->Action(CommandId::ToolsWdConverter)
         ->setVisible(Profile().GetInt(ProfileSection::kSettings, kWdConverterEntry, 0) != 0);
@@ -503,6 +504,7 @@ void CMainFrame::ConnectCommands()
     m_actions->OnTriggered(ToolsStyleConverter, [this] { ShowStyleConverter(); });
     m_actions->OnTriggered(ToolsWdConverter, [this] { ShowWdConverter(); });
     m_actions->OnTriggered(ToolsBatchConverter, [this] { OnBatchConverter(); });
+    m_actions->OnTriggered(ToolsIconUpdate, [this] { OnIconUpdate(); });
     m_actions->OnTriggered(ToolsSystemInfo, [this] { m_app.OnSystemInformation(); });
     m_actions->OnTriggered(FileImport, [this] { m_app.OnImportFromDisk(); });
     m_actions->OnTriggered(FileExport, [this] { m_app.OnExportToDisk(); });
@@ -711,6 +713,21 @@ void CMainFrame::OnBatchConverter()
     converter->setWindowFlag(Qt::Window);
     converter->setAttribute(Qt::WA_DeleteOnClose);
     converter->show();
+}
+
+void CMainFrame::OnIconUpdate()
+{
+    for (COruShadowDlg* open : findChildren<COruShadowDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
+    auto* dialog = new COruShadowDlg(COruShadowDlg::InitialFolder(m_app.CommandLineText()), this);
+    dialog->setWindowFlag(Qt::Window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void CMainFrame::ReloadAccelerators(bool saveAndReset)

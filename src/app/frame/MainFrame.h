@@ -112,6 +112,8 @@ public:
     void ShowWdConverter();
     /// The modeless batch converter; a second use brings the open one forward.
     void OnBatchConverter();
+    /// The modeless icon update over a folder tree; a second use brings the shown one forward.
+    void OnIconUpdate();
 
     /// Shortcuts changed elsewhere: with saveAndReset the user's are saved and the others reset, otherwise the
     /// user's are loaded again; then the shortcuts are rebuilt.

@@ -204,6 +204,9 @@ bool COru4App::InitInstance(const QStringList& arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i)
         parameters.push_back(arguments[i].toStdString());
     m_commandLine.Parse(parameters);
+    m_strCommandLineText.clear();
+    for (const std::string& parameter : parameters)
+        m_strCommandLineText += (m_strCommandLineText.empty() ? "" : " ") + parameter;
 
     m_instanceGuard = std::make_unique<CInstanceGuard>();
     if (!m_instanceGuard->IsFirstInstance(IDS_APP_TITLE)) {

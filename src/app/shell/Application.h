@@ -105,6 +105,8 @@ public:
     void SetAutosaveEnabled(bool on) { m_bAutosaveEnabled = on; }
     /// The folder of the running program, as the settings were told at start-up.
     const std::string& GetLoadPath() const { return m_defaults.m_strLoadPath; }
+    /// The arguments the program was started with, after its name, joined by spaces; empty without any.
+    const std::string& CommandLineText() const { return m_strCommandLineText; }
 
     /// Start-up's speech: the voice when "Settings"/"Speak" asks for it, and when "Settings"/"Listen" does, the
     /// shared recognition context with the command grammar, whose phrases reach the main window. Any failure
@@ -232,6 +234,7 @@ private:
     bool m_bSpeak = false;
     std::string m_speechProblem;
     COru4CommandLineInfo m_commandLine;
+    std::string m_strCommandLineText;
     std::filesystem::path m_strProgramFolder;
     std::filesystem::path m_autosaveFolder;
     std::optional<RecoveryList> m_pAutosaveFiles;
