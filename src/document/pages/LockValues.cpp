@@ -63,6 +63,31 @@ template <class T> void MergeValue(T& value, const T& other, const T& mixed)
         value = mixed;
 }
 
+/// Gives the tie the chosen style: a library tie with its stitches when asked for, a built-in one without any.
+void StoreTieStyle(const TieChoice& choice, bool tieInEnd, CTieParams& tie, bool withStitches)
+{
+    tie.Style = choice.style;
+    if (choice.style >= CLockValues::kBuiltInStyles) {
+        const std::vector<std::string> names = LibraryTies(tieInEnd);
+        const auto index = static_cast<std::size_t>(choice.style - CLockValues::kBuiltInStyles);
+        const std::string name = index < names.size() ? names[index] : choice.libraryName;
+        const PatternListKind kind = tieInEnd ? PatternListKind::TieIn : PatternListKind::TieOff;
+        if (withStitches) {
+            LoadCustomTie(kind, name, tie);
+        } else {
+            tie.m_strCustomName = name;
+        }
+        const ILibraryPattern* pattern
+            = FindLibraryPattern(name, tieInEnd ? PatternKind::kTieIn : PatternKind::kTieOut);
+        if (pattern && pattern->PatternId())
+            tie.m_pCustomId = std::make_unique<CCustomID>(*pattern->PatternId());
+    } else {
+        tie.m_strCustomName.clear();
+        tie.m_customStitches.clear();
+        tie.m_pCustomId.reset();
+    }
+}
+
 } // namespace
 
 int CLockValues::ChoiceOfFlags(int flags)
@@ -144,8 +169,9 @@ void CLockValues::LoadFromObject(const COutlines& object)
     MergeValue(whenToTie, other.whenToTie, kMixed);
     MergeValue(lockLength, other.lockLength, 0.0);
     MergeValue(trimLength, other.trimLength, 0.0);
-    // The styles stay those of the first object.
     for (auto [tie, source] : {std::pair{&tieIn, &other.tieIn}, std::pair{&tieOff, &other.tieOff}}) {
+        if (tie->style != source->style || tie->libraryName != source->libraryName)
+            tie->style = kMixed;
         MergeValue(tie->width, source->width, 0.0);
         MergeValue(tie->count, source->count, kMixed);
     }
@@ -172,26 +198,9 @@ bool CLockValues::Validate() const
 
 void CLockValues::StoreTie(const TieChoice& choice, bool tieInEnd, CTieParams& tie, bool withStitches) const
 {
-    tie.Style = choice.style;
-    if (choice.style >= kBuiltInStyles) {
-        const std::vector<std::string> names = LibraryTies(tieInEnd);
-        const auto index = static_cast<std::size_t>(choice.style - kBuiltInStyles);
-        const std::string name = index < names.size() ? names[index] : choice.libraryName;
-        const PatternListKind kind = tieInEnd ? PatternListKind::TieIn : PatternListKind::TieOff;
-        if (withStitches) {
-            LoadCustomTie(kind, name, tie);
-        } else {
-            tie.m_strCustomName = name;
-        }
-        const ILibraryPattern* pattern
-            = FindLibraryPattern(name, tieInEnd ? PatternKind::kTieIn : PatternKind::kTieOut);
-        if (pattern && pattern->PatternId())
-            tie.m_pCustomId = std::make_unique<CCustomID>(*pattern->PatternId());
-    } else {
-        tie.m_strCustomName.clear();
-        tie.m_customStitches.clear();
-        tie.m_pCustomId.reset();
-    }
+    // A mixed style leaves each object its own tie, library stitches included.
+    if (choice.style != kMixed)
+        StoreTieStyle(choice, tieInEnd, tie, withStitches);
     if (choice.width != 0.0)
         tie.Width = ToPoints(PV_STITCH_LEN, choice.width);
     if (choice.count != kMixed)

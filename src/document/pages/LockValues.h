@@ -20,7 +20,8 @@ inline constexpr int kAfterLongConnector = 4;
 
 /// One end's tie as the page shows it.
 struct TieChoice {
-    /// 0 to 4 the built-in styles, 5 and above the library's ties of that end in list order.
+    /// 0 to 4 the built-in styles, 5 and above the library's ties of that end in list order; -1 when the objects'
+    /// styles differ.
     int style = 0;
     /// The library tie's name for a style from 5 on.
     std::string libraryName;

@@ -127,13 +127,14 @@ TEST_F(LockStitchPage, DifferentChoicesShowNoneCheckedAndEachObjectKeepsItsOwn)
     CLockStitchProp& page = Page(prepared);
     for (int choice = LockChoice::kNone; choice <= LockChoice::kAfterLongConnector; ++choice)
         EXPECT_FALSE(page.ChoiceButton(choice).isChecked()) << choice;
-    EXPECT_EQ(page.StyleList(true).currentText(), "Style 3") << "the first object's style";
+    EXPECT_EQ(page.StyleList(true).currentIndex(), -1) << "the styles differ";
 
     page.TrimCheck().click();
     ASSERT_TRUE(prepared.sheet->ApplyPages());
     EXPECT_EQ(Child(0)->m_nLockFlags, 0x02 | 0x10);
     EXPECT_EQ(Child(1)->m_nLockFlags, 0x04 | 0x10);
-    EXPECT_EQ(Child(1)->m_tieIn.Style, 2) << "the styles shown are written to every object";
+    EXPECT_EQ(Child(0)->m_tieIn.Style, 2);
+    EXPECT_EQ(Child(1)->m_tieIn.Style, 4) << "each object keeps its own style";
     EXPECT_EQ(document.GetUndoCount(), 1);
     document.Undo();
     EXPECT_EQ(Child(1)->m_nLockFlags, 0x04);
