@@ -495,19 +495,15 @@ private:
 /// out once: the parts of the shape, which ring points lie in which, and which pieces meet a splice.
 class OverShapeLinks {
 public:
-    OverShapeLinks(const FillGraphList& graphs, const PassRegions& pass, const std::vector<CGraphRegion*>& ringRegion)
+    /// `groupOfRing` names each ring's graph by its place among the graphs, and `graphMeetsSplice` whether the
+    /// piece of the graph at each place meets a splice.
+    OverShapeLinks(const FillGraphList& graphs, const PassRegions& pass, const std::vector<CGraphRegion*>& ringRegion,
+        const std::vector<int>& groupOfRing, const std::vector<char>& graphMeetsSplice)
         : m_pass(pass), m_ringRegion(ringRegion), m_parts(graphs)
     {
-        // Whether a piece meets a splice is a matter of its graph, asked once for each.
-        std::map<const CFillGraph*, bool> graphMeets;
         m_spliced.reserve(ringRegion.size());
-        for (std::size_t ring = 0; ring < ringRegion.size(); ++ring) {
-            const CFillGraph& g = GraphOf(static_cast<int>(ring));
-            const auto [it, added] = graphMeets.emplace(&g, false);
-            if (added)
-                it->second = PieceMeetsSplice(g);
-            m_spliced.push_back(it->second ? 1 : 0);
-        }
+        for (const int group : groupOfRing)
+            m_spliced.push_back(graphMeetsSplice[static_cast<std::size_t>(group)]);
         m_anySpliced = std::find(m_spliced.begin(), m_spliced.end(), 1) != m_spliced.end();
     }
 
@@ -605,17 +601,13 @@ private:
 /// null where the rings are triangulated instead. A link over the shape from a piece that meets a splice is looked
 /// for among the triangulation's links, and so is a link whose choice among equal ones the triangulation decides.
 std::unique_ptr<CRingLinkSearch> PrepareLinkSearch(
-    OutlinePointsHolder& rings, const FillGraphList& graphs, const std::vector<CFillGraph*>& graphOfRing)
+    OutlinePointsHolder& rings, const std::vector<int>& groupOfRing, bool somePieceMeetsSplice)
 {
-    if (std::any_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return PieceMeetsSplice(*g); })) {
+    if (somePieceMeetsSplice) {
         rings.points->Triangulate(0, 0, 0);
         return nullptr;
     }
     rings.points->PrepareSites();
-    std::vector<int> groupOfRing;
-    groupOfRing.reserve(graphOfRing.size());
-    for (const CFillGraph* g : graphOfRing)
-        groupOfRing.push_back(static_cast<int>(std::find(graphs.begin(), graphs.end(), g) - graphs.begin()));
     auto search = std::make_unique<CRingLinkSearch>(*rings.points, groupOfRing);
     if (!search->TooFewPoints())
         return search;
@@ -623,10 +615,20 @@ std::unique_ptr<CRingLinkSearch> PrepareLinkSearch(
     return nullptr;
 }
 
+/// Gives the points of every ring the value of its graph, 1 while the graph is not reached and 0 once it is, as
+/// the search over the triangulated rings reads them.
+void MarkReachedRings(OutlinePointsHolder& rings, const std::vector<CFillGraph*>& graphOfRing)
+{
+    for (std::size_t i = 0; i < graphOfRing.size(); ++i)
+        SetRingValue(rings, static_cast<int>(i), graphOfRing[i]->passMark != kReached ? 1 : 0);
+}
+
 /// The shortest link from a ring of a graph not yet reached to a ring of a reached one, as FindShortestOpenLink
 /// finds it over the triangulated rings; the rings are triangulated once the search leaves the choice to them.
+/// The nearest-pair search reads no point's value: the rings' values are brought up to date only for the
+/// triangulation.
 bool FindOpenLink(OutlinePointsHolder& rings, std::unique_ptr<CRingLinkSearch>& search, const FillGraphList& graphs,
-    int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+    const std::vector<CFillGraph*>& graphOfRing, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
 {
     if (search) {
         for (std::size_t i = 0; i < graphs.size(); ++i)
@@ -648,6 +650,7 @@ bool FindOpenLink(OutlinePointsHolder& rings, std::unique_ptr<CRingLinkSearch>& 
             break;
         }
     }
+    MarkReachedRings(rings, graphOfRing);
     return FindShortestOpenLink(rings, ringU, ringR, u, reached) != 0;
 }
 
@@ -664,9 +667,20 @@ void ConnectGraphs(FillGraphList& graphs)
     std::optional<OverShapeLinks> links;
     std::unique_ptr<CRingLinkSearch> search;
     std::vector<CFillGraph*> graphOfRing;
+    std::vector<int> groupOfRing;
     graphOfRing.reserve(ringRegion.size());
-    for (const CGraphRegion* r : ringRegion)
-        graphOfRing.push_back(pass.graphOf.at(r));
+    groupOfRing.reserve(ringRegion.size());
+    for (const CGraphRegion* r : ringRegion) {
+        CFillGraph* g = pass.graphOf.at(r);
+        graphOfRing.push_back(g);
+        groupOfRing.push_back(static_cast<int>(std::find(graphs.begin(), graphs.end(), g) - graphs.begin()));
+    }
+    // Whether a piece meets a splice is a matter of its graph, asked once for each.
+    std::vector<char> meetsSplice;
+    meetsSplice.reserve(graphs.size());
+    for (const CFillGraph* g : graphs)
+        meetsSplice.push_back(PieceMeetsSplice(*g) ? 1 : 0);
+    const bool someMeetsSplice = std::find(meetsSplice.begin(), meetsSplice.end(), 1) != meetsSplice.end();
     for (int round = 0;; ++round) {
         std::deque<CFillGraph*> work{start};
         while (!work.empty()) {
@@ -679,10 +693,10 @@ void ConnectGraphs(FillGraphList& graphs)
         }
         if (std::all_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return g->passMark == kReached; }))
             break;
-        for (std::size_t i = 0; i < ringRegion.size(); ++i) {
-            CFillGraph* g = graphOfRing[i];
-            const int value = g->passMark != kReached ? 1 : 0;
-            if (round == 0) {
+        if (round == 0) {
+            for (std::size_t i = 0; i < ringRegion.size(); ++i) {
+                CFillGraph* g = graphOfRing[i];
+                const int value = g->passMark != kReached ? 1 : 0;
                 for (const CGraphPoint& p : ringRegion[i]->leftChain) {
                     const CPoint2D d = g->GraphPointToDesign(p, nullptr);
                     AddOutlinePoint(rings, static_cast<int>(i), value, 0, 0, nullptr, d.x, d.y);
@@ -693,17 +707,18 @@ void ConnectGraphs(FillGraphList& graphs)
                 }
                 if (rings.points)
                     rings.points->CloseRing(static_cast<int>(i), COutlinePoints::kPolygonStep);
-            } else {
-                SetRingValue(rings, static_cast<int>(i), value);
+            }
+            if (rings.points) {
+                // Each ring's points were all added with its graph's value.
+                KeepRingValuesAsAdded(rings);
+                search = PrepareLinkSearch(rings, groupOfRing, someMeetsSplice);
             }
         }
-        if (round == 0 && rings.points)
-            search = PrepareLinkSearch(rings, graphs, graphOfRing);
         int ringU = -1;
         int ringR = -1;
         CPoint2D u;
         CPoint2D reached;
-        if (!FindOpenLink(rings, search, graphs, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
+        if (!FindOpenLink(rings, search, graphs, graphOfRing, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
             || ringU >= static_cast<int>(ringRegion.size()) || ringR >= static_cast<int>(ringRegion.size()))
             break;
         // The nearest facing points can lie on two parts of the shape with bare fabric between them, as on two
@@ -712,7 +727,7 @@ void ConnectGraphs(FillGraphList& graphs)
         // shortest whose way keeps over the pieces, where there is one. Between separate parts of the shape, as
         // islands, there is none, and the nearest link is taken as it is.
         if (!links)
-            links.emplace(graphs, pass, ringRegion);
+            links.emplace(graphs, pass, ringRegion, groupOfRing, meetsSplice);
         if (!links->WayOver(ringU, u, ringR, reached))
             links->Shortest(rings, ringU, ringR, u, reached);
         CGraphRegion* ru = ringRegion[static_cast<std::size_t>(ringU)];

@@ -210,7 +210,7 @@ double COutlinePoints::GetRingArea(int ring) const
     return sum / 2.0;
 }
 
-void COutlinePoints::Clean(bool removeSmall)
+void COutlinePoints::MergeClosePoints()
 {
     for (CDPoint*& head : heads) {
         if (!head)
@@ -226,6 +226,11 @@ void COutlinePoints::Clean(bool removeSmall)
             p = p->next;
         } while (p != head && p->next != p);
     }
+}
+
+void COutlinePoints::Clean(bool removeSmall)
+{
+    MergeClosePoints();
     if (removeSmall) {
         int lowestRemoved = RingCount();
         for (int ring = RingCount() - 1; ring >= 0; --ring) {
@@ -377,6 +382,19 @@ void SetRingValue(OutlinePointsHolder& holder, int ring, int value)
         p->objectIndex = value;
         p = p->next;
     } while (p != head);
+}
+
+void KeepRingValuesAsAdded(OutlinePointsHolder& holder)
+{
+    if (!holder.points)
+        return;
+    const COutlinePoints& set = *holder.points;
+    holder.valuesOf = &set;
+    holder.ringValues.resize(set.outlines.size());
+    for (std::size_t ring = 0; ring < set.outlines.size(); ++ring)
+        holder.ringValues[ring] = set.outlines[ring].value;
+    holder.ringValueKnown.assign(set.heads.size(), 1);
+    holder.ringLinks.reset();
 }
 
 int FindShortestOpenLink(OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b)

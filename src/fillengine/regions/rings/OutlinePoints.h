@@ -87,8 +87,9 @@ public:
 
     // Triangulation.
     int Triangulate(int nested, int constrain, int fillCorners);
-    /// Cleans the rings and snaps their points as Triangulate does before it links them, and links none; a later
-    /// Triangulate of the nested kind links them as the plain one would have.
+    /// Merges the close points of every ring and snaps them as Triangulate does before it links them, and links
+    /// none; a later Triangulate of the nested kind links them as the plain one would have. The rings' orientations
+    /// are left to that Triangulate, and their arc lengths are not measured: linking does not read them.
     void PrepareSites();
     void ComputeOrientations();
     void ComputeRingBounds();
@@ -137,6 +138,8 @@ private:
     void LinkAfter(CDPoint* after, CDPoint* p);
     void Unlink(CDPoint* p);
     void Subdivide(int ring, CDPoint* from, const CDPoint& to, double step, CDPoint* after);
+    /// Unlinks every point that lies nearer its ring predecessor than the merge distance, as cleaning does.
+    void MergeClosePoints();
     void ComputeDelaunayLinks();
 
     std::deque<CDPoint> m_store; ///< every point ever made, in blocks; unlinked points wait for the end
@@ -166,6 +169,9 @@ struct OutlinePointsHolder {
 };
 
 void SetRingValue(OutlinePointsHolder& holder, int ring, int value);
+/// Takes every point of each ring to carry the value its ring was begun with, as when all of a ring's points
+/// were added with one value: SetRingValue then walks a ring only once its value changes.
+void KeepRingValuesAsAdded(OutlinePointsHolder& holder);
 int FindShortestOpenLink(OutlinePointsHolder& holder, int& ringA, int& ringB, CPoint2D& a, CPoint2D& b);
 double GetLongestLink(const OutlinePointsHolder& holder);
 CDPoint* AddOutlinePoint(OutlinePointsHolder& holder, int ring, int value, int fixedFlag, int attribute,

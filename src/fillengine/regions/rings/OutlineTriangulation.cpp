@@ -203,8 +203,7 @@ void COutlinePoints::ComputeDelaunayLinks()
 
 void COutlinePoints::PrepareSites()
 {
-    ComputeOrientations();
-    Clean(false);
+    MergeClosePoints();
     ForEachPoint([](CDPoint* p) { CVornoiDiagram::Snap(*p); });
 }
 

@@ -23,12 +23,20 @@ bool Beyond(double bound, double distance)
     return bound > distance * (1.0 + kBoundSlack);
 }
 
-/// The distance from a point to a box, 0 inside it.
-double DistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& high)
+/// The square of the distance from a point to a box, 0 inside it.
+double SquaredDistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& high)
 {
     const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
     const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
-    return std::hypot(dx, dy);
+    return dx * dx + dy * dy;
+}
+
+/// The square beyond which a squared bound lies beyond the distance, as `Beyond` has it: the slack covers far more
+/// than the rounding of either square.
+double SquaredReach(double distance)
+{
+    const double reach = distance * (1.0 + kBoundSlack);
+    return reach * reach;
 }
 
 /// The positions met so far, by the bits of their coordinates, in a table open to probing. A slot holds the place
@@ -76,8 +84,8 @@ template <class Entries> bool HasFewerPositions(const Entries& entries)
     constexpr std::size_t kLeastSites = 3;
     std::vector<CPoint2D> positions;
     for (const auto& entry : entries) {
-        if (std::find(positions.begin(), positions.end(), *entry.point) == positions.end())
-            positions.push_back(*entry.point);
+        if (std::find(positions.begin(), positions.end(), entry.at) == positions.end())
+            positions.push_back(entry.at);
         if (positions.size() >= kLeastSites)
             return false;
     }
@@ -87,6 +95,7 @@ template <class Entries> bool HasFewerPositions(const Entries& entries)
 } // namespace
 
 struct CRingLinkSearch::Site {
+    CPoint2D at; ///< the point's position, kept beside it so that a group's points are measured in one sweep
     const CDPoint* point;
     std::size_t position; ///< its place among the points of the set, point by point, ring by ring
 };
@@ -103,9 +112,9 @@ public:
     void Add(const Site& site)
     {
         if (m_sites.empty())
-            m_low = m_high = *site.point;
-        m_low = {std::min(m_low.x, site.point->x), std::min(m_low.y, site.point->y)};
-        m_high = {std::max(m_high.x, site.point->x), std::max(m_high.y, site.point->y)};
+            m_low = m_high = site.at;
+        m_low = {std::min(m_low.x, site.at.x), std::min(m_low.y, site.at.y)};
+        m_high = {std::max(m_high.x, site.at.x), std::max(m_high.y, site.at.y)};
         m_sites.push_back(site);
     }
 
@@ -114,13 +123,13 @@ public:
     {
         m_tree.resize(m_sites.size());
         for (std::size_t i = 0; i < m_tree.size(); ++i)
-            m_tree[i] = {*m_sites[i].point, m_sites[i].point};
+            m_tree[i] = {m_sites[i].at, m_sites[i].point};
         Split(0, m_tree.size(), 0);
     }
 
     bool Empty() const { return m_sites.empty(); }
     const std::vector<Site>& Sites() const { return m_sites; }
-    double DistanceTo(const CPoint2D& p) const { return DistanceToBox(p, m_low, m_high); }
+    double SquaredDistanceTo(const CPoint2D& p) const { return SquaredDistanceToBox(p, m_low, m_high); }
     double GapTo(const Group& other) const
     {
         const double dx = std::max({m_low.x - other.m_high.x, 0.0, other.m_low.x - m_high.x});
@@ -223,6 +232,7 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<int>& groupOfRing)
 {
     struct Entry {
+        CPoint2D at;
         const CDPoint* point;
         int group;
     };
@@ -235,13 +245,13 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
         const int group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
         const CDPoint* p = head;
         do {
-            entries.push_back({p, group});
+            entries.push_back({*p, p, group});
             p = p->next;
         } while (p != head);
     }
     // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
     PositionSet taken(entries.size());
-    const auto positionAt = [&entries](std::uint32_t place) -> const CPoint2D& { return *entries[place].point; };
+    const auto positionAt = [&entries](std::uint32_t place) -> const CPoint2D& { return entries[place].at; };
     for (std::size_t position = 0; position < entries.size(); ++position) {
         const Entry& entry = entries[position];
         if (!taken.Insert(static_cast<std::uint32_t>(position), positionAt) || entry.group < 0)
@@ -251,7 +261,7 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
             m_groups.resize(group + 1);
         if (!m_groups[group])
             m_groups[group] = std::make_unique<Group>();
-        m_groups[group]->Add({entry.point, position});
+        m_groups[group]->Add({entry.at, entry.point, position});
     }
     m_fewPoints = HasFewerPositions(entries);
     m_reached.assign(m_groups.size(), 0);
@@ -310,27 +320,32 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
     const Group& reached = *m_groups[static_cast<std::size_t>(candidate.to)];
     candidate.measured = true;
     candidate.distance = kFar;
-    // The point nearest the reached group's box gives a distance that leaves most others out at once.
+    // The point nearest the reached group's box gives a distance that leaves most others out at once. A point
+    // whose bound lies beyond it cannot be nearer, so which of equally near points gives it does not matter.
     const std::vector<Site>& sites = open.Sites();
     std::size_t closest = 0;
     double closestBound = kFar;
     for (std::size_t i = 0; i < sites.size(); ++i)
-        if (const double bound = reached.DistanceTo(*sites[i].point); bound < closestBound) {
+        if (const double bound = reached.SquaredDistanceTo(sites[i].at); bound < closestBound) {
             closestBound = bound;
             closest = i;
         }
-    double within = reached.NearestTo(*sites[closest].point).distance;
+    double within = reached.NearestTo(sites[closest].at).distance;
+    double reach = SquaredReach(within);
     // Point by point, so that of equal distances the first point's is kept.
     for (const Site& site : sites) {
-        if (Beyond(reached.DistanceTo(*site.point), within))
+        if (reached.SquaredDistanceTo(site.at) > reach)
             continue;
-        const Group::Nearest nearest = reached.NearestTo(*site.point);
+        const Group::Nearest nearest = reached.NearestTo(site.at);
         if (nearest.distance < candidate.distance) {
             candidate.distance = nearest.distance;
             candidate.position = site.position;
             candidate.undecided = nearest.count > 1;
             candidate.link = {site.point, nearest.point};
-            within = std::min(within, nearest.distance);
+            if (nearest.distance < within) {
+                within = nearest.distance;
+                reach = SquaredReach(within);
+            }
         }
     }
 }
