@@ -101,10 +101,13 @@ void UnderlayToDisplay(CFillValues::Underlay& underlay)
     underlay.density = ToDisplay(PV_DENSITY, underlay.density);
 }
 
+/// Writes an underlay into a fill's own record. "Standard" stands for every underlay but none and the edge walk: a
+/// fill keeps its own such underlay, and one that had none or an edge walk gets the fill underlay.
 void StoreUnderlay(const CFillValues::Underlay& underlay, CSGUnderlayParams& params)
 {
-    if (underlay.index != CFillValues::kMixedIndex)
-        params.Type = CFillValues::UnderlayCode(underlay.index);
+    if (underlay.index != CFillValues::kMixedIndex && underlay.index != CFillValues::UnderlayIndex(params.Type))
+        params.Type = underlay.index == CFillValues::kStandardUnderlay ? CSGUnderlayParams::kFillUnderlay
+                                                                       : CFillValues::UnderlayCode(underlay.index);
     if (underlay.stitchLength != 0.0)
         params.StLength = ToPoints(PV_STITCH_LEN, underlay.stitchLength);
     if (underlay.margin != 0.0)

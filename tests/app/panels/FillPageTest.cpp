@@ -172,6 +172,30 @@ TEST_F(FillPage, SatinAndAnUnderlayStoreIntoTheDefaults)
     EXPECT_EQ(defaults.Underlay1Type, 2);
 }
 
+// A fill's "Standard" underlay is its fill underlay: it stays one when another value is applied, and choosing
+// "Standard" over "(No Underlay)" gives one.
+TEST_F(FillPage, TheStandardUnderlayOfAFillIsItsFillUnderlay)
+{
+    COutlineGroup* underlaid = Add(Square(4.0));
+    underlaid->Style().Params.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+    COutlineGroup* plain = Add(Square(4.0));
+    plain->Style().Params.PrimaryUnderlay.Type = CSGUnderlayParams::kNone;
+    for (COutlineGroup* fill : {underlaid, plain}) {
+        document.Selection() = {fill};
+        PreparedPageSet prepared = Open(PageMode::kSelection);
+        CFillProp& page = Page(prepared);
+        if (fill == underlaid) {
+            EXPECT_EQ(page.UnderlayList(true).currentIndex(), 1);
+            Type(page.DensityEdit(), "0.5");
+        } else {
+            page.UnderlayList(true).setCurrentIndex(1);
+            page.UnderlayList(true).activated(1);
+        }
+        ASSERT_TRUE(prepared.sheet->ApplyPages());
+        EXPECT_EQ(fill->Style().Params.PrimaryUnderlay.Type, CSGUnderlayParams::kFillUnderlay);
+    }
+}
+
 TEST_F(FillPage, ASequenceWithoutPartitionsIsRefused)
 {
     COutlineGroup* fill = Add(Square(4.0));
