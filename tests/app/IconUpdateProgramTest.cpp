@@ -77,6 +77,10 @@ TEST_F(IconUpdateProgram, ToolsMenuCountsAndRefreshesTheShadowFilesOfAFolderTree
     command->trigger();
     EXPECT_EQ(ShownIconUpdate(), dialog);
 
+    // A design the user has open with changes of their own stays open and changed.
+    CShellDocument* open = app.OpenDocumentFile((root / "DESIGN.DST").string());
+    ASSERT_NE(open, nullptr);
+    open->SetModified(true);
     const std::size_t openDocuments = app.Documents().Documents().size();
     dialog->FolderEdit().setText(QString::fromStdString(root.string()));
     dialog->BeginButton().click();
@@ -87,6 +91,7 @@ TEST_F(IconUpdateProgram, ToolsMenuCountsAndRefreshesTheShadowFilesOfAFolderTree
     EXPECT_TRUE(fs::exists(root / "orders" / "badge.epf"));
     EXPECT_TRUE(fs::exists(root / "orders" / "crest.zpf"));
     EXPECT_EQ(app.Documents().Documents().size(), openDocuments) << "the designs were read without a window";
+    EXPECT_TRUE(open->IsModified());
     QTest::qWait(50);
     SaveShot(*dialog, "");
 
