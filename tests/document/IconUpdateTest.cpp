@@ -87,7 +87,7 @@ void SaveOlderLayout(const COru4Doc& document, const fs::path& file, bool withPi
 }
 
 /// A tree of designs: machine files with and without up-to-date shadow files, native files of both layouts with
-/// and without their own picture, a hidden folder and a file of no design format.
+/// and without their own picture, a hidden folder, a link back up the tree and a file of no design format.
 struct DesignTree {
     explicit DesignTree(const fs::path& root) : root(root)
     {
@@ -104,6 +104,7 @@ struct DesignTree {
         SaveOlderLayout(document, root / "sub" / "older.ziv", false);
         SaveOlderLayout(document, root / "sub" / "pictured.ziv", true);
         std::ofstream(root / "notes.txt") << "not a design";
+        fs::create_directory_symlink(root, root / "sub" / "up");
         for (const fs::path& file : {root / "DESIGN.DST", root / "kept.dst", root / "sub" / "deeper" / "run.exp",
                  root / ".hidden" / "hidden.dst", root / "sub" / "present.ziv", root / "sub" / "older.ziv",
                  root / "sub" / "pictured.ziv"})
