@@ -148,8 +148,10 @@ public:
     {
         if (m_blocks.empty() || m_used < count)
             return false;
-        for (std::size_t i = m_used - count; i < m_used; ++i)
-            m_blocks.back().nodes[i] = CHTreeNode{};
+        // Copied from one fresh node: a fresh node made for each would be cleared word by word first.
+        static const CHTreeNode fresh{};
+        CHTreeNode* nodes = m_blocks.back().nodes.get();
+        std::fill(nodes + (m_used - count), nodes + m_used, fresh);
         m_used -= count;
         m_count -= count;
         return true;
