@@ -1009,6 +1009,7 @@ void CMainFrame::OnTimer()
     while (slice.elapsed() < kDrawSliceMs && m_app.RedrawViewsStep(false, 0)) { }
     if (m_app.m_bClosing)
         return;
+    PollTablet();
     const FrameTimerSteps steps = m_countdowns.Tick();
     if (steps.second) {
         m_bKeyEventFlag = false;

@@ -105,6 +105,8 @@ public:
     bool CreateTablet();
     void DeleteTablet();
     CDigitizingTablet* Tablet() const { return m_tablet.get(); }
+    /// One poll of the tablet's puck into the active design window.
+    void PollTablet();
     /// The shortcut editor on a copy of the shortcuts; OK takes the copy, saves it and installs it.
     void ShowAcceleratorEditor();
     /// The modeless style file converter; a second call brings the open one forward.

@@ -361,6 +361,7 @@ TEST_F(OptionSheet, ATabletConnectsOnTheStoredPort)
             ports.push_back(port);
             return port == 4;
         }
+        int QueryPort(TabletData&) override { return kNothing; }
         std::vector<int>& ports;
     };
     EXPECT_FALSE(CDigitizingTablet().IsConnected());
