@@ -156,5 +156,18 @@ TEST_F(StyleConverterProgram, ADestinationInsideTheSourceTreeIsNotConvertedAgain
     EXPECT_FALSE(fs::exists(inside / "Shirts" / "Styled")) << "the converted files are not converted once more";
 }
 
+using FreshStyleConverter = DesignProgram;
+
+TEST_F(FreshStyleConverter, WithoutAnyFolderChosenYetBothFoldersShowTheHomeFolder)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->show();
+    Command(CommandId::ToolsStyleConverter)->trigger();
+    auto* dialog = app.MainFrame()->findChild<CStyleFileConverter*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(fs::path(dialog->SourceEdit().text().toStdString()), home.Path());
+    EXPECT_EQ(fs::path(dialog->DestinationEdit().text().toStdString()), home.Path());
+}
+
 } // namespace
 } // namespace corvantia::testing

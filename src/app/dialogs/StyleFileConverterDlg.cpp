@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,13 +53,14 @@ void FillTypes(QComboBox& box, std::span<const TypeEntry> entries)
     box.setCurrentIndex(0);
 }
 
-/// The folder a key shows: its own value, or the program's file folder while the key was never written.
+/// The folder a key shows: its own value, or the program's file folder while the key was never written, or the
+/// user's home folder before any file was opened.
 QString FolderOf(const SettingsProfile& profile, const char* key)
 {
     std::string folder = profile.GetString(ProfileSection::kFile, key, kNoFolder);
     if (folder == kNoFolder)
         folder = profile.GetString(ProfileSection::kFile, kFilePathKey, kNoFolder);
-    return QString::fromStdString(folder);
+    return folder == kNoFolder ? QDir::homePath() : QString::fromStdString(folder);
 }
 
 QLabel* Caption(const char* text, QWidget* parent)
