@@ -138,60 +138,21 @@ std::string ColorNameOf(const std::string& line)
     return Trim(dot == std::string::npos ? line : line.substr(dot + 1));
 }
 
-/// Names the design and colours the palette from the ".txt" list beside a condensed file. False when the list
-/// is there but could not be read whole; the positions set before the fault stay set.
-bool ApplyColorList(COru4Doc& document, const fs::path& davPath, const CThreadChild& table)
+/// Names the design and colours the palette from the ".txt" list beside a condensed file; a missing list changes
+/// nothing.
+bool ApplyColorListBeside(COru4Doc& document, const fs::path& davPath, const CThreadChild& table)
 {
     std::string listPath = davPath.string();
     listPath.replace(listPath.size() - kExtensionLength, kExtensionLength, "txt");
     std::ifstream list(listPath);
-    if (!list)
-        return true;
-    std::string line;
-    if (!std::getline(list, line))
-        return false;
-    if (!Trim(line).empty() && document.GetDesignCount() > 0)
-        document.GetDesign(0)->SetName(Trim(line));
-    long count = 0;
-    while (count < 1) {
-        if (!std::getline(list, line))
-            return false;
-        count = ColorsCount(line).value_or(0);
-    }
-    COru4Palette& palette = *document.GetProjectPalette();
-    const ChartThread* last = nullptr;
-    bool whole = true;
-    for (long i = 0; i < count; ++i) {
-        if (!std::getline(list, line)) {
-            whole = false;
-            break;
-        }
-        const std::string name = ColorNameOf(line);
-        if (name.empty())
-            continue;
-        const ChartThread* thread = table.FindColorByName(name);
-        if (thread == nullptr) {
-            whole = false;
-            break;
-        }
-        CColorInfo colour;
-        colour.m_nColor = thread->rgb;
-        colour.m_strType = table.ChartName();
-        colour.m_strName = thread->name;
-        colour.m_nCode = thread->number;
-        document.SetProjectColor(static_cast<int>(i), colour);
-        last = thread;
-    }
-    if (last != nullptr && !table.ChartName().empty())
-        palette.SetName(table.ChartName());
-    return whole;
+    return !list || ApplyColorList(document, list, table);
 }
 
 bool ReadDavWithColors(COru4Doc& document, const fs::path& path, CBatchProgress& progress, const std::string& table)
 {
     if (!document.ImportCondensedFile(path, false))
         return false;
-    if (!ApplyColorList(document, path, LoadColorTable(table)))
+    if (!ApplyColorListBeside(document, path, LoadColorTable(table)))
         progress.AddListError(path.stem().string() + ".txt");
     return true;
 }
@@ -258,13 +219,58 @@ std::int32_t Channel(std::int32_t rgb, int shift)
 
 } // namespace
 
+bool ApplyColorList(COru4Doc& document, std::istream& list, const CThreadChild& table)
+{
+    std::string line;
+    if (!std::getline(list, line))
+        return false;
+    if (!Trim(line).empty() && document.GetDesignCount() > 0)
+        document.GetDesign(0)->SetName(Trim(line));
+    long count = 0;
+    while (count < 1) {
+        if (!std::getline(list, line))
+            return false;
+        count = ColorsCount(line).value_or(0);
+    }
+    COru4Palette& palette = *document.GetProjectPalette();
+    const ChartThread* last = nullptr;
+    bool whole = true;
+    for (long i = 0; i < count; ++i) {
+        if (!std::getline(list, line)) {
+            whole = false;
+            break;
+        }
+        const std::string name = ColorNameOf(line);
+        if (name.empty())
+            continue;
+        const ChartThread* thread = table.FindColorByName(name);
+        if (thread == nullptr) {
+            whole = false;
+            break;
+        }
+        CColorInfo colour;
+        colour.m_nColor = thread->rgb;
+        colour.m_strType = table.ChartName();
+        colour.m_strName = thread->name;
+        colour.m_nCode = thread->number;
+        document.SetProjectColor(static_cast<int>(i), colour);
+        last = thread;
+    }
+    if (last != nullptr && !table.ChartName().empty())
+        palette.SetName(table.ChartName());
+    return whole;
+}
+
 CThreadChild CThreadChild::Load(const fs::path& path)
 {
-    CThreadChild chart;
     std::ifstream file(path);
-    if (!file)
-        return chart;
-    chart.m_chartName = path.stem().string();
+    return file ? Read(file, path.stem().string()) : CThreadChild();
+}
+
+CThreadChild CThreadChild::Read(std::istream& file, std::string chartName)
+{
+    CThreadChild chart;
+    chart.m_chartName = std::move(chartName);
     std::string line;
     while (std::getline(file, line)) {
         if (Trim(line).empty() || Trim(line).front() == '#')
@@ -396,7 +402,7 @@ bool ConvertDavToZiv(const fs::path& sourceFolder, const std::string& colorTable
         {
             COru4Doc document;
             if (document.ImportCondensedFile(path, false)) {
-                if (!ApplyColorList(document, path, table))
+                if (!ApplyColorListBeside(document, path, table))
                     progress.AddListError(path.stem().string() + ".txt");
                 std::string output = path.string();
                 output.replace(output.size() - kExtensionLength, kExtensionLength, "ziv");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct ChartThread {
 class CThreadChild {
 public:
     static CThreadChild Load(const std::filesystem::path& path);
+    /// A chart from the lines of a stream, under the given name.
+    static CThreadChild Read(std::istream& lines, std::string chartName);
 
     const std::string& ChartName() const { return m_chartName; }
     const std::vector<ChartThread>& Threads() const { return m_threads; }
@@ -51,6 +54,11 @@ private:
     std::string m_chartName;
     std::vector<ChartThread> m_threads;
 };
+
+/// Names the document's first design from the first line of a condensed file's colour list and sets its palette
+/// from the threads of the chart that the lines after the "Colors:" line name. False when the list could not be
+/// read whole; the positions set before the fault stay set.
+bool ApplyColorList(COru4Doc& document, std::istream& list, const CThreadChild& table);
 
 /// The folder that holds the colour charts.
 std::filesystem::path GetColorDataPath();
