@@ -50,14 +50,14 @@ void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> poin
         list.Append(p, PointKind::Corner);
 }
 
-/// Gives an object shadow settings of its own.
+/// Gives an object shadow settings of its own; every second object is a shadow itself.
 void GiveShadow(COutlines& object, int seed)
 {
     auto shadow = std::make_unique<CShadowParams>(2.0 + seed, seed % 2, 1, 3, 1);
     shadow->m_dShadowOffset = 20.0 + seed;
     shadow->m_dShadowAngle = -30.0 - seed;
     shadow->m_nUniqueId = 0x4000u + static_cast<std::uint32_t>(seed);
-    object.MatchLetterParams(std::move(shadow), 0);
+    object.MatchLetterParams(std::move(shadow), seed % 2);
 }
 
 template <class Kind> std::unique_ptr<COutlines> Column(const CPrjDefaults* defaults, double y)

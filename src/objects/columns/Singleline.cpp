@@ -101,6 +101,7 @@ std::unique_ptr<CSingleline> CSingleline::CreateForInput(std::uint32_t position,
 void CSingleline::UpdateName()
 {
     SetNameFromResource(NameOfPosition(m_nPosition));
+    MarkNameAsShadow();
 }
 
 void CSingleline::SetWidthPoint(const CPoint2D* position, int code)

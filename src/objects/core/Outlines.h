@@ -722,6 +722,8 @@ public:
     bool SerializeShadow(CXArchive& ar);
     /// Takes the shadow settings and the shadow state; a column, fill or lettering names itself a shadow.
     void MatchLetterParams(std::unique_ptr<CShadowParams> params, int shadowLink);
+    /// A column, fill or lettering that is a shadow says so after the name it was just given.
+    void MarkNameAsShadow();
     const CShadowParams* GetShadowParams() const { return m_pShadowParams.get(); }
 
     // Container services that the design overrides

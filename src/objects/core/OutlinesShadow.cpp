@@ -63,6 +63,12 @@ bool COutlines::SerializeShadow(CXArchive& ar)
     return hasShadow;
 }
 
+void COutlines::MarkNameAsShadow()
+{
+    if (m_bIsShadow && (ObjectType() == ObjectTypeCode::kLettering || IsColumnOrFill()))
+        m_strName += kNameSeparator + LookupText(TextId::Shadow);
+}
+
 void COutlines::MatchLetterParams(std::unique_ptr<CShadowParams> params, int shadowLink)
 {
     if (params && m_pShadowParams && m_pShadowParams->m_nUniqueId == params->m_nUniqueId

@@ -143,6 +143,8 @@ void COutlineGroup::ValidateStitchType()
         text = LookupText(FillTextId::ComplexFill) + " - (" + (typeText ? LookupText(typeText) : std::string()) + ")";
     }
     COutlines::SetName(text);
+    if (!IsShadowFill())
+        MarkNameAsShadow();
     CDesign::SetName(m_strName);
     for (const auto& child : m_children)
         if (auto* outline = dynamic_cast<CCmplxFillOutline*>(child.get()))
