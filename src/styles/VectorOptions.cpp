@@ -1,22 +1,8 @@
 #include "archive/XArchive.h"
-#include "platform/files/UserFolders.h"
-#include "platform/host/Host.h"
-#include "styles/KeyedFiles.h"
 #include "styles/PrjDefaults.h"
+#include "styles/XmlSettingsFile.h"
 
 namespace corvantia {
-namespace {
-
-constexpr const char* kRootElement = "VectorOptions";
-
-std::filesystem::path SettingsFile(const std::string& name, bool userFolder)
-{
-    const std::filesystem::path folder
-        = userFolder ? UserConfigFolder() : CurrentHost().ShippedFolder(DataKind::Program);
-    return folder / name;
-}
-
-} // namespace
 
 void ExchangeVectorOptions(CXArchive& archive, CVectorOptions& options)
 {
@@ -32,17 +18,22 @@ void ExchangeVectorOptions(CXArchive& archive, CVectorOptions& options)
 bool SaveVectorOptions(const CVectorOptions& options, const std::string& name, bool userFolder)
 {
     CVectorOptions written = options;
-    return WriteKeyedDocument(SettingsFile(name, userFolder), kRootElement,
-        [&written](CXArchive& archive) { ExchangeVectorOptions(archive, written); });
+    CXmlSettingsFile file;
+    if (!file.Open(name, false, userFolder))
+        return false;
+    ExchangeVectorOptions(*file.m_pArchive, written);
+    return file.Close();
 }
 
 bool CPrjDefaults::LoadVectorOptions(const std::string& name, bool userFolder)
 {
     // The options change only when the file held them.
     CVectorOptions read = VectorOptions;
-    if (!ReadKeyedDocument(SettingsFile(name, userFolder), kRootElement,
-            [&read](CXArchive& archive) { ExchangeVectorOptions(archive, read); }))
+    CXmlSettingsFile file;
+    if (!file.Open(name, true, userFolder))
         return false;
+    ExchangeVectorOptions(*file.m_pArchive, read);
+    file.Close();
     VectorOptions = read;
     return true;
 }

@@ -29,7 +29,7 @@ protected:
         else
             ::unsetenv("XDG_CONFIG_HOME");
     }
-    static std::filesystem::path File() { return UserConfigFolder() / "VectorOptions"; }
+    static std::filesystem::path File() { return UserConfigFolder() / "Settings" / "VectorOptions.xml"; }
 
 private:
     testing::TempFolder m_home;

@@ -2,10 +2,10 @@
 
 #include "app/dialogs/VectorConversionDlgs.h"
 #include "app/dialogs/VectorOptionsDlgs.h"
-#include "platform/files/UserFolders.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/startup/FileSettings.h"
+#include "styles/XmlSettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +120,7 @@ TEST_F(VectorConversionDialog, SaveAsDefaultsWritesTheFileEvenWhenCancelled)
     dialog.reject();
 
     std::stringstream text;
-    text << std::ifstream(UserConfigFolder() / CVectorConversionOptionsDlg::kSettingsFile).rdbuf();
+    text << std::ifstream(CXmlSettingsFile::PathOf(CVectorConversionOptionsDlg::kSettingsFile, true)).rdbuf();
     EXPECT_NE(text.str().find("<SatinStitchTypeWidth>44</SatinStitchTypeWidth>"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("<GenerateTravelWalks>0</GenerateTravelWalks>"), std::string::npos);
     EXPECT_LT(text.str().find("SatinStitchTypeWidth"), text.str().find("MinHoleArea")) << "in the file's order";
