@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace corvantia::interpreter {
 
@@ -22,9 +22,9 @@ double RoundToSiteGrid(double v)
 void JoinAsTwins(const std::vector<CDPoint*>& run)
 {
     std::vector<CDPoint*> members;
-    std::unordered_set<const CDPoint*> known;
+    std::unordered_map<const CDPoint*, std::size_t> placeOf;
     const auto take = [&](CDPoint* p) {
-        if (known.insert(p).second)
+        if (placeOf.emplace(p, members.size()).second)
             members.push_back(p);
     };
     for (CDPoint* p : run) {
@@ -32,11 +32,22 @@ void JoinAsTwins(const std::vector<CDPoint*>& run)
         for (CDPoint* twin : p->m_Twins)
             take(twin);
     }
+    // By place among the members: listed as a twin of the member at hand already. A twin of a twin may lie
+    // outside the members; nothing is added for it.
+    std::vector<char> listed(members.size(), 0);
+    std::vector<std::size_t> marked;
     for (CDPoint* m : members) {
-        std::unordered_set<const CDPoint*> listed(m->m_Twins.begin(), m->m_Twins.end());
-        for (CDPoint* other : members)
-            if (other != m && listed.insert(other).second)
-                m->m_Twins.push_back(other);
+        for (const CDPoint* twin : m->m_Twins)
+            if (const auto place = placeOf.find(twin); place != placeOf.end()) {
+                listed[place->second] = 1;
+                marked.push_back(place->second);
+            }
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (members[k] != m && !listed[k])
+                m->m_Twins.push_back(members[k]);
+        for (const std::size_t place : marked)
+            listed[place] = 0;
+        marked.clear();
     }
 }
 
