@@ -212,20 +212,23 @@ double COutlinePoints::GetRingArea(int ring) const
 
 void COutlinePoints::MergeClosePoints()
 {
-    for (CDPoint*& head : heads) {
-        if (!head)
-            continue;
-        CDPoint* p = head;
-        do {
-            while (p->next != p && p->next->Distance(*p) < kMergeDistance) {
-                CDPoint* gone = p->next;
-                if (gone == head)
-                    head = gone->next;
-                Unlink(gone);
-            }
-            p = p->next;
-        } while (p != head && p->next != p);
-    }
+    for (CDPoint*& head : heads)
+        if (head)
+            MergeClosePoints(head);
+}
+
+void COutlinePoints::MergeClosePoints(CDPoint*& head)
+{
+    CDPoint* p = head;
+    do {
+        while (p->next != p && p->next->Distance(*p) < kMergeDistance) {
+            CDPoint* gone = p->next;
+            if (gone == head)
+                head = gone->next;
+            Unlink(gone);
+        }
+        p = p->next;
+    } while (p != head && p->next != p);
 }
 
 void COutlinePoints::Clean(bool removeSmall)

@@ -104,6 +104,8 @@ public:
     void NaiveTriangulate();
 
     int RingCount() const { return static_cast<int>(heads.size()); }
+    /// Every point made so far, those unlinked from their rings too: no ring holds more points in all.
+    std::size_t PointsMade() const { return m_store.size(); }
     CDPoint* Head(int ring) const;
     /// Visits every point of every ring, ring by ring from its head.
     template <class F> void ForEachPoint(F f) const
@@ -140,6 +142,8 @@ private:
     void Subdivide(int ring, CDPoint* from, const CDPoint& to, double step, CDPoint* after);
     /// Unlinks every point that lies nearer its ring predecessor than the merge distance, as cleaning does.
     void MergeClosePoints();
+    /// The same for the ring of the given head, which moves on where the head itself is unlinked.
+    void MergeClosePoints(CDPoint*& head);
     void ComputeDelaunayLinks();
 
     std::deque<CDPoint> m_store; ///< every point ever made, in blocks; unlinked points wait for the end

@@ -203,8 +203,17 @@ void COutlinePoints::ComputeDelaunayLinks()
 
 void COutlinePoints::PrepareSites()
 {
-    MergeClosePoints();
-    ForEachPoint([](CDPoint* p) { CVornoiDiagram::Snap(*p); });
+    // Ring by ring, so that each ring is snapped while its points are still at hand.
+    for (CDPoint*& head : heads) {
+        if (!head)
+            continue;
+        MergeClosePoints(head);
+        CDPoint* p = head;
+        do {
+            CVornoiDiagram::Snap(*p);
+            p = p->next;
+        } while (p != head);
+    }
 }
 
 int COutlinePoints::Triangulate(int nested, int constrain, int fillCorners)

@@ -138,12 +138,21 @@ public:
     }
 
     /// The nearest of the group's points to p, measured from them as the triangulation's links measure.
-    Nearest NearestTo(const CPoint2D& p) const
+    Nearest NearestTo(const CPoint2D& p) const { return NearestWithin(p, kFar); }
+
+    /// The nearest of the group's points to p, as NearestTo finds it, where it lies no farther than `limit`;
+    /// else none, with no point.
+    Nearest NearestWithin(const CPoint2D& p, double limit) const
     {
         if (m_tree.size() != m_sites.size())
             BuildTree();
+        // A point at the limit itself lies nearer than the search's first bound, so that it is taken, and with
+        // it every point equally near.
         Nearest nearest;
+        nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
         Search(p, 0, m_tree.size(), 0, nearest);
+        if (!nearest.point)
+            return {};
         return nearest;
     }
 
@@ -237,7 +246,7 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
         int group;
     };
     std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(std::max(set.pointCount, 0)));
+    entries.reserve(set.PointsMade());
     for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
         const CDPoint* head = set.heads[ring];
         if (!head)
@@ -336,8 +345,9 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
     for (const Site& site : sites) {
         if (reached.SquaredDistanceTo(site.at) > reach)
             continue;
-        const Group::Nearest nearest = reached.NearestTo(site.at);
-        if (nearest.distance < candidate.distance) {
+        // A point whose nearest lies beyond the bound cannot be nearer than the point that gave it.
+        const Group::Nearest nearest = reached.NearestWithin(site.at, within);
+        if (nearest.point && nearest.distance < candidate.distance) {
             candidate.distance = nearest.distance;
             candidate.position = site.position;
             candidate.undecided = nearest.count > 1;
