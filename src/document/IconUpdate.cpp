@@ -63,17 +63,6 @@ std::vector<std::uint8_t> FileBytes(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// A sub-folder that is, through a link, the folder itself or one above it: walking it would never end.
-bool LeadsBackUp(const fs::path& canonicalFolder, const fs::path& subFolder)
-{
-    std::error_code error;
-    const fs::path inside = fs::canonical(subFolder, error);
-    if (error)
-        return true;
-    const auto differ = std::mismatch(inside.begin(), inside.end(), canonicalFolder.begin(), canonicalFolder.end());
-    return differ.first == inside.end();
-}
-
 /// A folder's entries in the order of their names, so that a run walks the same way every time.
 std::vector<fs::directory_entry> SortedEntries(fs::directory_iterator listing)
 {
@@ -167,7 +156,7 @@ IconUpdateResult CIconUpdate::Run(const std::string& folderText)
 {
     BeginPass(folderText);
     IconUpdateResult result{kCompleteText};
-    const WalkEnd counted = WalkFolder(m_folder);
+    const WalkEnd counted = WalkTree();
     if (counted == WalkEnd::Done)
         UpdateCounted(result);
     else
@@ -189,7 +178,7 @@ void CIconUpdate::UpdateCounted(IconUpdateResult& result)
     }
     m_counting = false;
     const int before = m_total;
-    const WalkEnd updated = WalkFolder(m_folder);
+    const WalkEnd updated = WalkTree();
     result.processed = m_total - before;
     NoteWalkEnd(result, updated);
 }
@@ -215,6 +204,20 @@ void CIconUpdate::BeginPass(const std::string& folderText)
     m_listener.ShowFolder(m_folder);
 }
 
+CIconUpdate::WalkEnd CIconUpdate::WalkTree()
+{
+    m_walked.clear();
+    FirstWalkOf(m_folder);
+    return WalkFolder(m_folder);
+}
+
+bool CIconUpdate::FirstWalkOf(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path real = fs::canonical(folder, error);
+    return !error && m_walked.insert(real).second;
+}
+
 CIconUpdate::WalkEnd CIconUpdate::WalkFolder(const fs::path& folder)
 {
     if (folder.empty())
@@ -223,13 +226,12 @@ CIconUpdate::WalkEnd CIconUpdate::WalkFolder(const fs::path& folder)
     fs::directory_iterator listing(folder, error);
     if (error)
         return IsMissingFolder(error) ? WalkEnd::BadPath : WalkEnd::Done;
-    const fs::path here = fs::canonical(folder, error);
     for (const fs::directory_entry& entry : SortedEntries(std::move(listing))) {
         if (m_listener.StopRequested())
             return WalkEnd::Stopped;
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(error)) {
-            if (name.front() == '.' || LeadsBackUp(here, entry.path()))
+            if (name.front() == '.' || !FirstWalkOf(entry.path()))
                 continue;
             m_listener.ShowStatus(PassFolder(entry.path().string()));
             const WalkEnd end = WalkFolder(entry.path());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -133,6 +134,10 @@ private:
     /// After a complete count: checks the room for the missing shadow files and runs the processing pass.
     void UpdateCounted(IconUpdateResult& result);
     static void NoteWalkEnd(IconUpdateResult& result, WalkEnd end);
+    /// Walks the folder of the run, each real folder once however links join them.
+    WalkEnd WalkTree();
+    /// Whether the folder, wherever links lead, has not been walked yet in this pass; it counts as walked now.
+    bool FirstWalkOf(const std::filesystem::path& folder);
     WalkEnd WalkFolder(const std::filesystem::path& folder);
     void VisitFile(const std::filesystem::path& file, std::filesystem::file_time_type writeTime);
     void CountOrUpdate(int format, const std::filesystem::path& file, bool missing);
@@ -142,6 +147,7 @@ private:
     IconUpdateListener& m_listener;
     IconWriter m_writer;
     std::string m_folder;
+    std::set<std::filesystem::path> m_walked;
     std::array<int, kIconFormatCount> m_counts{};
     int m_total = 0;
     int m_missing = 0;

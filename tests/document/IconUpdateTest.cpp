@@ -157,6 +157,35 @@ TEST(IconUpdate, CountsStaleFilesPerFormatThenWritesTheirShadowFilesOnce)
     EXPECT_TRUE(again.updated.empty());
 }
 
+TEST(IconUpdate, WalksEveryFolderOnceHoweverLinksJoinThem)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("icon-update-links");
+    CurrentHostScope host(folder.Path());
+    const fs::path root = folder.Path() / "designs";
+    COru4Doc document;
+    document.InsertDesign(false, Zigzag());
+    fs::create_directories(root / "caps");
+    fs::create_directories(root / "shirts");
+    ASSERT_TRUE(document.ExportDesignFile(root / "caps" / "cap.dst"));
+    ASSERT_TRUE(document.ExportDesignFile(root / "shirts" / "shirt.dst"));
+    // Two folders that lead into each other, and a second way into one of them.
+    fs::create_directory_symlink(root / "shirts", root / "caps" / "to-shirts");
+    fs::create_directory_symlink(root / "shirts", root / "caps" / "also-shirts");
+    fs::create_directory_symlink(root / "caps", root / "shirts" / "to-caps");
+
+    WatchingListener listener;
+    CIconUpdate update(listener);
+    const IconUpdateResult result = update.Run(root.string());
+    EXPECT_EQ(result.processed, 2);
+    EXPECT_EQ(listener.range, std::make_pair(2, 4));
+    EXPECT_EQ(listener.updated.size(), 2u);
+    EXPECT_EQ(listener.Count("DST:"), 0);
+    EXPECT_EQ(update.Missing(), 4);
+    EXPECT_TRUE(fs::exists(root / "caps" / "cap.dsts"));
+    EXPECT_TRUE(fs::exists(root / "shirts" / "shirt.dsts"));
+}
+
 TEST(IconUpdate, AStopWhileCountingWritesNothing)
 {
     RegisterDocumentFixtures();
