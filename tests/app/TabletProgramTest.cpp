@@ -2,6 +2,9 @@
 #include "app/shell/DigitizingTablet.h"
 #include "objects/runs/Walk.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include <deque>
 
 #include <gtest/gtest.h>
@@ -79,6 +82,23 @@ TEST_F(TabletProgram, AWalkIsDigitizedWithThePucksKeypadAndButtons)
     EXPECT_NEAR(std::max(box.top, box.bottom), 200, 2);
     if (const char* folder = std::getenv("CORVANTIA_SCREENSHOT_DIR"))
         app.MainFrame()->grab().save(QString("%1/tablet-walk.png").arg(folder));
+}
+
+TEST_F(TabletProgram, ThePuckWaitsWhileADialogIsOpen)
+{
+    Command(CommandId::InsertWalk)->trigger();
+    QDialog dialog(app.MainFrame());
+    std::size_t waiting = 0;
+    QTimer::singleShot(0, &dialog, [&] {
+        Puck(TabletData{TabletData::kFirstPoint, 0, 0, 0});
+        waiting = reports.size();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(waiting, 1u) << "no puck report is taken while the dialog runs";
+    EXPECT_EQ(app.MainFrame()->Tablet()->PuckClicked(), 0);
+    app.MainFrame()->PollTablet();
+    EXPECT_TRUE(reports.empty()) << "the report is taken once the dialog has closed";
 }
 
 } // namespace

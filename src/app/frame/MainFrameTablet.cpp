@@ -98,7 +98,8 @@ private:
 
 void CMainFrame::PollTablet()
 {
-    if (!m_tablet || !m_actions)
+    // A dialog or an open menu has the user's attention: the puck's reports wait until it closes.
+    if (!m_tablet || !m_actions || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
     CViewTabletTarget target(dynamic_cast<COru4View*>(GetActiveDesignView()), *m_actions);
     m_tablet->Poll(target);
