@@ -3,6 +3,7 @@
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/garment/GarmentColorsPage.h"
 #include "document/Undo.h"
+#include "products/areas/ApplicationArea3D.h"
 
 namespace corvantia::testing {
 namespace {
@@ -514,6 +515,93 @@ TEST_F(GarmentProgram, TheObjectSheetListsTheGarmentPages)
     ASSERT_EQ(views->List(CGPViewProp::kViewsKey)->count(), 2) << "the page shows the new view";
     if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
         sheet->grab().save(QString::fromStdString((fs::path(folder) / "object-sheet-garment-views.png").string()));
+}
+
+/// The first object of the kind in the current design, or null.
+template <class Kind> Kind* FirstInCurrentDesign(COru4Doc& document)
+{
+    CDesign* mask = document.GetCurrentDesign();
+    for (int i = 0; mask && i < mask->GetChildCount(); ++i)
+        if (auto* found = dynamic_cast<Kind*>(mask->GetChild(i)))
+            return found;
+    return nullptr;
+}
+
+// On a garment a dragged rectangle marks a flat drop zone, and a column drawn with its two rails marks a zone on a
+// curved surface; each is one undo step in the current mask, and both reach the view's drop zone file.
+TEST_F(GarmentProgram, DropZonesAreDrawnOnTheGarment)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    document.RefreshGarmentView();
+    document.SetCurrentDesign(document.GetDesign(0));
+    design->Window()->showMaximized();
+    Command(CommandId::ViewFitWindow)->trigger();
+    COru4View* view = design->View();
+    QWidget* target = view->viewport();
+    const auto click = [target](QPoint at) { QTest::mouseClick(target, Qt::LeftButton, {}, at); };
+    CRect2D bounds;
+    ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
+    double x = 0;
+    double y = 0;
+    view->DeviceFromDesign(CPoint2D((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2), x, y);
+    const QPoint middle(static_cast<int>(x), static_cast<int>(y));
+
+    QAction* insertArea = Command(CommandId::InsertApplicationArea);
+    ASSERT_TRUE(insertArea->isVisible());
+    insertArea->trigger();
+    ClickAsUser(target, Qt::LeftButton, middle);
+    EXPECT_EQ(FirstInCurrentDesign<CApplicationArea>(document), nullptr) << "a click marks no area";
+    QTimer::singleShot(150, target, [target, middle] { QTest::mouseMove(target, middle); });
+    QTimer::singleShot(300, target, [target, middle] { QTest::mouseMove(target, middle + QPoint(60, 40)); });
+    QTimer::singleShot(
+        360, target, [target, middle] { QTest::mouseRelease(target, Qt::LeftButton, {}, middle + QPoint(60, 40)); });
+    QTest::mousePress(target, Qt::LeftButton, {}, middle - QPoint(60, 40));
+    QTest::qWait(420);
+    CApplicationArea* area = FirstInCurrentDesign<CApplicationArea>(document);
+    ASSERT_NE(area, nullptr);
+    const double width = view->DesignFromDevice(120, 0).x - view->DesignFromDevice(0, 0).x;
+    EXPECT_NEAR(area->GetWidth(), width, 2.0);
+    EXPECT_NEAR(area->GetHeight(), width * 80 / 120, 2.0);
+    EXPECT_NEAR((area->Point1.x + area->Point2.x) / 2, (bounds.left + bounds.right) / 2, 2.0);
+
+    Command(CommandId::InsertColumn1)->trigger();
+    for (const QPoint step :
+        {QPoint(-150, -90), QPoint(-150, -30), QPoint(0, -110), QPoint(0, -50), QPoint(150, -90), QPoint(150, -30)})
+        click(middle + step);
+    QTest::keyClick(view, Qt::Key_Return);
+    auto* zone = FirstInCurrentDesign<CApplicationArea3D>(document);
+    ASSERT_NE(zone, nullptr) << "the column became a zone on the garment";
+    EXPECT_EQ(zone->LowerRail().size(), 3u);
+    EXPECT_EQ(zone->UpperRail().size(), 3u);
+    EXPECT_GT(zone->UpperSurfaceEdge().size(), 100u) << "its surface was rebuilt along the rails";
+    EXPECT_GT(zone->GetSurfaceHeight(), 0.0);
+    Screenshot(app, *design, "garment-drop-zones.png");
+
+    const fs::path shop = home.Path() / "shop";
+    fs::create_directories(shop);
+    FileDialogAnswer xml(4, (shop / "shirt.xml").string());
+    Command(CommandId::SaveGarmentJpegs)->trigger();
+    ASSERT_TRUE(xml.answered);
+    std::ifstream file(shop / "shirt-view.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("DropZone3D"), std::string::npos);
+    EXPECT_NE(text.find("<DropZones Count=\"1\""), std::string::npos) << text.substr(0, 400);
+
+    const int zones = document.GetCurrentDesign()->GetChildCount();
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(document.GetCurrentDesign()->GetChildCount(), zones - 1);
+    EXPECT_EQ(FirstInCurrentDesign<CApplicationArea3D>(document), nullptr);
+    Command(CommandId::EditUndo)->trigger();
+    EXPECT_EQ(FirstInCurrentDesign<CApplicationArea>(document), nullptr) << "each zone was one step";
 }
 
 } // namespace

@@ -142,6 +142,7 @@ enum class CommandId : int {
     ProximityFilter = 40114,
     DesignFilter = 46901,
     GenerateTemplate = 45989,
+    InsertApplicationArea = 46181,
     InsertGarmentView = 46185,
     DeleteGarmentView = 46187,
     SaveGarmentJpegs = 46194,

@@ -230,9 +230,9 @@ void CMainFrame::CreateMenus()
             Id(InsertSinglelineLeft), Id(InsertSinglelineRight), Id(InsertComplexFill), Id(InsertSimpleFill),
             Id(InsertUnaFill), Id(InsertApplique), Id(InsertCrossStitch), Id(InsertManual), Id(InsertBore),
             Id(InsertLettering), 0, Id(InsertHole), Id(InsertSplit), Id(InsertIsland), 0, Id(InsertVectorFill),
-            Id(InsertVectorLine), 0, Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare), Id(ShapeRectangle),
-            Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing), Id(FreeformDigitizing),
-            Id(EdgeSnapDigitizing)});
+            Id(InsertVectorLine), Id(InsertApplicationArea), 0, Id(ShapeCircle), Id(ShapeEllipse), Id(ShapeSquare),
+            Id(ShapeRectangle), Id(ShapeStar), 0, Id(NewDesign), 0, Id(BezierDigitizing), Id(OruDigitizing),
+            Id(FreeformDigitizing), Id(EdgeSnapDigitizing)});
 
     QMenu* object = menuBar()->addMenu(tr("&Object"));
     m_actions->Fill(object,

@@ -61,6 +61,7 @@ constexpr std::array kInputClasses{
     InputClass{InputKind::kLettering, "Lettering"},
     InputClass{InputKind::kVectorFill, "VectorFill"},
     InputClass{InputKind::kVectorLine, "VectorLine"},
+    InputClass{InputKind::kApplicationArea, "ApplicationArea"},
 };
 
 const InputClass* FindInputClass(int inputKind)

@@ -24,6 +24,8 @@ inline constexpr int kBore = 0x10040000;
 inline constexpr int kLettering = 0x10000100;
 inline constexpr int kVectorFill = 0x11000001;
 inline constexpr int kVectorLine = 0x11000002;
+/// A drop zone on a garment: the rectangle dragged from the press.
+inline constexpr int kApplicationArea = 0x11000020;
 /// The three single-line methods make objects of one type code: centred on the line, left or right of it.
 inline constexpr int kSinglelineCentre = 0x10000008;
 inline constexpr int kSinglelineLeft = 0x10010008;

@@ -656,6 +656,11 @@ private:
     void AddCreatedObject(std::unique_ptr<COutlines> object);
     /// Places the grid of a new cross stitch over the rectangle that a drag from the point draws.
     void PlaceCrossStitchCanvas(const CPoint2D& point, std::unique_ptr<COutlines> object);
+    /// Gives a new application area the rectangle that a drag from the point draws; a click places none.
+    void PlaceApplicationArea(const CPoint2D& point, std::unique_ptr<COutlines> object);
+    /// On a garment picture a column drawn with its two rails marks a drop zone on a curved surface: the zone
+    /// that takes its rails, or null for any other object or without a picture.
+    std::unique_ptr<COutlines> ZoneFromColumn(COutlines& object) const;
     /// A press with an outline tool on: a new line is drawn from the point. False when no tool that draws is on.
     bool BeginOutlineToolAt(const CPoint2D& point);
     /// The line drawn with an outline tool goes into the one selected object as one undo step.

@@ -58,6 +58,7 @@ constexpr std::array kInputCommands{
     InputCommand{CommandId::InsertLettering, InputKind::kLettering},
     InputCommand{CommandId::InsertVectorFill, InputKind::kVectorFill},
     InputCommand{CommandId::InsertVectorLine, InputKind::kVectorLine},
+    InputCommand{CommandId::InsertApplicationArea, InputKind::kApplicationArea},
 };
 
 /// The complex-fill input commands with the variants they start.

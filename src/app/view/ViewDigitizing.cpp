@@ -12,6 +12,7 @@
 #include "document/wizard/VectorWizard.h"
 #include "generator/params/FillOutlineParams.h"
 #include "generator/params/ObjectTypeCodes.h"
+#include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -24,10 +25,14 @@
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/text/StringTable.h"
 #include "platform/units/Measurements.h"
+#include "products/areas/ApplicationArea.h"
+#include "products/areas/ApplicationArea3D.h"
+#include "products/garment/GarmentModel.h"
 #include "styles/CustomLibrary.h"
 #include "styles/PrjDefaults.h"
 
@@ -467,6 +472,10 @@ bool COru4View::BeginInputAt(const CPoint2D& point)
         PlaceCrossStitchCanvas(point, std::move(object));
         return true;
     }
+    if (m_nInputKind == InputKind::kApplicationArea) {
+        PlaceApplicationArea(point, std::move(object));
+        return true;
+    }
     m_pCreate = std::move(object);
     PrepareForDigitizingMode(*m_pCreate);
     m_ptLastInput = point;
@@ -785,9 +794,13 @@ void COru4View::InsertCreatedObject()
     if (m_nCreateMode == COru4Doc::kFreeformDigitizing)
         object->m_nDigitizingState = kBezierState;
     object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
-    // Objects of the older kinds enter the design in the form that replaces them.
-    if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetNewObjectDefaults(), 1))
+    if (std::unique_ptr<COutlines> zone = ZoneFromColumn(*object)) {
+        object = std::move(zone);
+        object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    } else if (std::unique_ptr<COutlines> converted = object->ConvertLegacy(&m_document.GetNewObjectDefaults(), 1)) {
+        // Objects of the older kinds enter the design in the form that replaces them.
         object = std::move(converted);
+    }
     // In Bezier mode the curve points given become Bezier points with handles.
     if (m_nCreateMode == COru4Doc::kBezierDigitizing)
         object->SetDigitizingMode(kBezierState, 0.0, 0);
@@ -817,6 +830,43 @@ void COru4View::PlaceCrossStitchCanvas(const CPoint2D& point, std::unique_ptr<CO
     canvas->CreateCanvas(rect);
     AddCreatedObject(std::move(object));
     viewport()->update();
+}
+
+void COru4View::PlaceApplicationArea(const CPoint2D& point, std::unique_ptr<COutlines> object)
+{
+    auto* area = dynamic_cast<CApplicationArea*>(object.get());
+    if (!area)
+        return;
+    double x = 0;
+    double y = 0;
+    DeviceFromDesign(point, x, y);
+    const QRect band = TrackRubberBand(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    // An area without width or height marks nothing, and Escape gives the drag up.
+    if (band.width() <= 0 || band.height() <= 0) {
+        viewport()->update();
+        return;
+    }
+    const CPoint2D a = DesignFromDevice(band.left(), band.top());
+    const CPoint2D b = DesignFromDevice(band.left() + band.width(), band.top() + band.height());
+    area->Point1 = CPoint2D(RoundToInt(std::min(a.x, b.x)), RoundToInt(std::min(a.y, b.y)));
+    area->Point2 = CPoint2D(RoundToInt(std::max(a.x, b.x)), RoundToInt(std::max(a.y, b.y)));
+    PlayPressSound(true);
+    area->CalcWireframeAt(CPoint2D(), kWireframeFinished);
+    AddCreatedObject(std::move(object));
+    viewport()->update();
+}
+
+std::unique_ptr<COutlines> COru4View::ZoneFromColumn(COutlines& object) const
+{
+    const auto* column = dynamic_cast<const CColumn1*>(&object);
+    if (!column || !m_document.HoldsProductData() || m_document.Pictures().empty())
+        return nullptr;
+    auto zone = std::make_unique<CApplicationArea3D>(&m_document.GetPrjDefaults());
+    zone->LowerRail() = object.Rail1Points().Clone();
+    zone->UpperRail() = object.Rail2Points().Clone();
+    // The surface is rebuilt in the pixels of the picture the rails were drawn on.
+    ComputePictureTransforms(*m_document.Pictures().front(), zone->ToPixels, zone->FromPixels);
+    return zone;
 }
 
 void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)

@@ -5,6 +5,7 @@
 #include "platform/text/StringTable.h"
 #include "products/areas/ApplicationArea.h"
 #include "products/areas/ApplicationArea3D.h"
+#include "products/areas/AreaDropZones.h"
 #include "products/garment/ColorComboData.h"
 #include "products/garment/GarmentTexture.h"
 
@@ -79,6 +80,7 @@ void RegisterApplicationAreaClasses()
     RegisterApplicationAreaPropertyExchange();
     SetGarmentTextureReader(&TextureOf);
     SetGarmentTexturePictureRestorer(&RestorePicture);
+    SetDropZoneReader(&ApplicationAreaDropZone);
 }
 
 } // namespace corvantia
