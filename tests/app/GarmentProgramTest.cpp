@@ -484,6 +484,22 @@ TEST_F(GarmentProgram, TheObjectSheetListsTheGarmentPages)
              CGPSizeProp::kTreePath, CGPColorComboProp::kTreePath})
         EXPECT_EQ(std::count(listed.begin(), listed.end(), path), 1) << path;
 
+    // The product's name and codes keep to the lengths that item codes are made for.
+    ASSERT_TRUE(sheet->SelectPageByName("Info"));
+    auto* info = dynamic_cast<CGarmentPage*>(sheet->ActivePage());
+    ASSERT_NE(info, nullptr);
+    for (const auto& [key, typed, kept] : {std::tuple{"Product", std::string(40, 'T'), std::string(34, 'T')},
+             {"ProductCode", std::string("TS-RD-WHITE-L"), std::string("TS-RD-WHIT")}}) {
+        auto* edit = qobject_cast<QLineEdit*>(info->Window(info->FindControl(key)->controlId));
+        ASSERT_NE(edit, nullptr) << key;
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromStdString(typed));
+        EXPECT_EQ(edit->text().toStdString(), kept) << key;
+        Press(*info, key);
+    }
+    EXPECT_EQ(garment.ProductMaster->Product, std::string(34, 'T'));
+    EXPECT_EQ(garment.ProductMaster->ProductCode, "TS-RD-WHIT");
+
     ASSERT_TRUE(sheet->SelectPageByName("Color Combos"));
     auto* combos = dynamic_cast<CGarmentPage*>(sheet->ActivePage());
     ASSERT_NE(combos, nullptr);

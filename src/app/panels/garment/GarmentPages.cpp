@@ -8,6 +8,7 @@
 #include "products/garment/ColorComboData.h"
 #include "products/garment/GarmentEditing.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
@@ -50,19 +51,23 @@ void FillList(QListWidget& list, const std::vector<std::string>& texts, int curr
         list.clearSelection();
 }
 
-/// The product text fields of the Info page, each bound to the master's field of the same name.
+/// The product text fields of the Info page, each bound to the master's field of the same name. The product's name
+/// and the codes, which item codes and descriptions are made of, take at most `maxLength` characters (0: any).
 struct ProductField {
     const char* key;
     const char* label;
     std::string CProductMaster::*field;
     int width;
+    int maxLength = 0;
 };
+constexpr int kMaxProductName = 34;
+constexpr int kMaxCode = 10;
 constexpr ProductField kProductFields[] = {
     {"Supplier", "Supplier:", &CProductMaster::Supplier, kEditWidth},
     {"Mill", "Mill:", &CProductMaster::Mill, kEditWidth},
-    {"MillCode", "Code:", &CProductMaster::MillCode, kShortEditWidth},
-    {"Product", "Product:", &CProductMaster::Product, kEditWidth},
-    {"ProductCode", "Code:", &CProductMaster::ProductCode, kShortEditWidth},
+    {"MillCode", "Code:", &CProductMaster::MillCode, kShortEditWidth, kMaxCode},
+    {"Product", "Product:", &CProductMaster::Product, kEditWidth, kMaxProductName},
+    {"ProductCode", "Code:", &CProductMaster::ProductCode, kShortEditWidth, kMaxCode},
 };
 constexpr const char* kDescriptionKey = "Description";
 
@@ -142,8 +147,11 @@ CGPColorComboData* CGarmentPage::Garment() const
 void CGPProductDataProp::BuildControls()
 {
     BeginGroup("", "", 0);
-    for (const ProductField& field : kProductFields)
-        AddTextEdit(field.key, field.label, field.width, kEditHeight);
+    for (const ProductField& field : kProductFields) {
+        const Record* record = AddTextEdit(field.key, field.label, field.width, kEditHeight);
+        if (auto* edit = qobject_cast<QLineEdit*>(Window(record->controlId)); edit && field.maxLength > 0)
+            edit->setMaxLength(field.maxLength);
+    }
     AddTextEdit(kDescriptionKey, "Description:", kEditWidth, kNoteHeight, true);
     EndGroup();
 }
