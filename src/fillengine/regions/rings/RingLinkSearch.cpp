@@ -16,7 +16,7 @@ constexpr double kFar = std::numeric_limits<double>::infinity();
 /// A bound is taken as beyond a distance only by more than rounding could make up.
 constexpr double kBoundSlack = 1e-12;
 /// Points a leaf of the search tree holds.
-constexpr std::size_t kLeafSize = 8;
+constexpr std::size_t kLeafSize = 32;
 
 bool Beyond(double bound, double distance)
 {
