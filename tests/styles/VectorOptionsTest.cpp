@@ -73,5 +73,23 @@ TEST_F(VectorOptionsFile, AMissingOrDamagedFileLeavesTheOptions)
     }
 }
 
+TEST_F(VectorOptionsFile, OptionsKeptByAnEarlierBuildAreStillRead)
+{
+    // Earlier builds wrote the file beside the settings folder, named as the settings, without extension.
+    const std::filesystem::path earlier = UserConfigFolder() / "VectorOptions";
+    std::filesystem::create_directories(earlier.parent_path());
+    std::ofstream(earlier, std::ios::binary) << "<VectorOptions><MinHoleArea>4.5</MinHoleArea></VectorOptions>";
+    CPrjDefaults defaults;
+    ASSERT_TRUE(defaults.LoadVectorOptions("VectorOptions", true));
+    EXPECT_EQ(defaults.VectorOptions.MinHoleArea, 4.5);
+
+    // Once the options are saved again, the file of the new form is the one read.
+    CVectorOptions options;
+    options.MinHoleArea = 6.0;
+    ASSERT_TRUE(SaveVectorOptions(options, "VectorOptions", true));
+    ASSERT_TRUE(defaults.LoadVectorOptions("VectorOptions", true));
+    EXPECT_EQ(defaults.VectorOptions.MinHoleArea, 6.0);
+}
+
 } // namespace
 } // namespace corvantia
