@@ -2,8 +2,11 @@
 
 #include "app/panels/ObjectPropertiesDlg.h"
 #include "app/panels/garment/GarmentColorsPage.h"
+#include "app/view/OnScreenRuler.h"
 #include "document/Undo.h"
 #include "products/areas/ApplicationArea3D.h"
+
+#include <QMenu>
 
 namespace corvantia::testing {
 namespace {
@@ -618,6 +621,62 @@ TEST_F(GarmentProgram, DropZonesAreDrawnOnTheGarment)
     EXPECT_EQ(FirstInCurrentDesign<CApplicationArea3D>(document), nullptr);
     Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(FirstInCurrentDesign<CApplicationArea>(document), nullptr) << "each zone was one step";
+
+    // Beside the garment the right button opens no menu of the view.
+    Command(CommandId::EditMode)->trigger();
+    bool menuShown = false;
+    QTimer menus;
+    QObject::connect(&menus, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible()) {
+                menuShown = true;
+                menu->close();
+            }
+    });
+    menus.start(30);
+    ClickAsUser(target, Qt::RightButton, QPoint(10, 10));
+    QTest::qWait(100);
+    EXPECT_FALSE(menuShown);
+}
+
+// The ruler brings a garment to its real size: the garment's picture grows about its own centre, its layers about
+// the design origin, and the project grows to hold the picture.
+TEST_F(GarmentProgram, TheRulerGivesTheGarmentItsRealSize)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
+    ASSERT_NE(design, nullptr);
+    COru4Doc& document = design->Document();
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    CImage& picture = *document.Pictures().front();
+    CAffineTransformation moved;
+    moved.Translate(300, 100);
+    picture.Transform(moved);
+    CRect2D before;
+    ASSERT_TRUE(picture.GetBoundRect(before));
+    CRect2D layerBefore;
+    document.GetDesign(0)->GetChild(0)->GetBoundingRect(layerBefore, 0);
+    document.SetProjectSize(100, 100);
+
+    RulerRescale rescale;
+    rescale.factor = 2.0;
+    rescale.productMode = true;
+    RescaleToRuler(document, CPoint2D(0, 0), CPoint2D(100, 0), rescale);
+    CRect2D after;
+    ASSERT_TRUE(picture.GetBoundRect(after));
+    EXPECT_NEAR(after.right - after.left, 2 * (before.right - before.left), 2.0);
+    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) / 2, 1.0) << "about its centre";
+    CRect2D layerAfter;
+    document.GetDesign(0)->GetChild(0)->GetBoundingRect(layerAfter, 0);
+    EXPECT_NEAR(layerAfter.left, 2 * layerBefore.left, 2.0) << "about the design origin";
+    int width = 0;
+    int height = 0;
+    document.GetProjectSize(width, height);
+    EXPECT_EQ(width, static_cast<int>(2 * std::max(std::fabs(after.left), std::fabs(after.right))) + 50);
+    EXPECT_EQ(height, static_cast<int>(2 * std::max(std::fabs(after.top), std::fabs(after.bottom))) + 50);
 }
 
 } // namespace

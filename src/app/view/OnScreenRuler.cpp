@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantia {
@@ -205,8 +206,10 @@ void CRuler::Paint(QPainter& painter) const
 void CRuler::OfferDimension()
 {
     const double measured = CurrentHost().Units().ToPoints(PV_RULER, m_dLength);
-    // The program has no product mode, so the schiffli repeat is offered and chosen first.
-    CProductDimensionDlg dialog(measured, false, CProductDimensionDlg::kRepeat, m_view.window());
+    // A garment picture is brought to its real size; elsewhere the schiffli repeat is offered and chosen first.
+    const bool productMode = m_view.Document().HoldsProductData();
+    CProductDimensionDlg dialog(measured, productMode,
+        productMode ? CProductDimensionDlg::kTrueDimension : CProductDimensionDlg::kRepeat, m_view.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const double target = dialog.GetValue();
@@ -214,11 +217,35 @@ void CRuler::OfferDimension()
         return;
     RulerRescale rescale;
     rescale.factor = target / measured;
-    rescale.repeat = dialog.GetMode() == CProductDimensionDlg::kRepeat ? dialog.GetRepeat() : 0;
+    rescale.repeat = !productMode && dialog.GetMode() == CProductDimensionDlg::kRepeat ? dialog.GetRepeat() : 0;
+    rescale.productMode = productMode;
     RescaleToRuler(m_view.Document(), m_ptStart, m_ptEnd, rescale);
 }
 
 // Rescaling
+
+namespace {
+
+/// The project grows, never shrinks, to hold the garment's picture about the design origin with a margin.
+void GrowProjectToPicture(COru4Doc& document)
+{
+    constexpr int kMargin = 50;
+    CRect2D bounds;
+    if (document.Pictures().empty() || !document.Pictures().front()->GetBoundRect(bounds))
+        return;
+    const double w = 2 * std::max(std::fabs(bounds.left), std::fabs(bounds.right));
+    const double h = 2 * std::max(std::fabs(bounds.top), std::fabs(bounds.bottom));
+    int width = 0;
+    int height = 0;
+    document.GetProjectSize(width, height);
+    if (width < w)
+        width = static_cast<int>(w) + kMargin;
+    if (height < h)
+        height = static_cast<int>(h) + kMargin;
+    document.SetProjectSize(width, height);
+}
+
+} // namespace
 
 void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& end, const RulerRescale& rescale)
 {
@@ -238,8 +265,14 @@ void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& e
         transformation.Scale(rescale.factor, rescale.factor);
         transformation.Translate(start.x, start.y);
     }
-    for (const auto& picture : document.Pictures())
-        picture->Transform(transformation);
+    if (!rescale.productMode) {
+        for (const auto& picture : document.Pictures())
+            picture->Transform(transformation);
+    } else if (!document.Pictures().empty()) {
+        // The garment's picture grows about its own centre.
+        const int percent = static_cast<int>(std::fabs(rescale.factor * 100 + 0.5));
+        document.Pictures().front()->ScalePercent(percent, percent);
+    }
     for (const auto& design : document.Designs())
         for (const auto& child : design->Children()) {
             child->Transform(transformation, 0);
@@ -248,6 +281,8 @@ void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& e
                     child->EnsureNeedlePattern(rescale.repeat, colour);
             child->GenerateStitches(kGenerateAll);
         }
+    if (rescale.productMode)
+        GrowProjectToPicture(document);
     document.SetModifiedFlag(true);
     document.UpdateViews(nullptr, HintSelectionChanged);
 }

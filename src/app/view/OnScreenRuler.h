@@ -37,6 +37,9 @@ private:
 struct RulerRescale {
     double factor = 1.0;
     int repeat = 0;
+    /// A garment document: the scaling is uniform about the design origin, only the garment's picture is scaled,
+    /// about its own centre, and the project grows to hold it.
+    bool productMode = false;
 };
 
 /// Rescales the whole design, its pictures too, so that the line measured from start to end gets its new length.

@@ -284,7 +284,9 @@ void COru4View::EditPress(QMouseEvent* event)
     if (FrameButtonDown(device, modifiers, left))
         return;
     if (!left) {
-        if (!PictureButtonDown(device, modifiers, false) && !ToolButtonDown(device, modifiers, false))
+        // A garment document has no menu of the view: the right button is for its pictures and its selection.
+        if (!PictureButtonDown(device, modifiers, false) && !ToolButtonDown(device, modifiers, false)
+            && !m_document.HoldsProductData())
             ShowContextMenu(kViewMenu, device);
         return;
     }
