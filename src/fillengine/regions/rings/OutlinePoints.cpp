@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -81,6 +82,38 @@ void CDPoint::AddCoincident(CDPoint* other)
         coincident.push_back(other);
 }
 
+namespace {
+
+/// The points of a set's first block, and of its largest.
+constexpr std::size_t kFirstPointBlock = 32;
+constexpr std::size_t kLargestPointBlock = 4096;
+
+} // namespace
+
+COutlinePoints::PointStore::~PointStore()
+{
+    std::allocator<CDPoint> allocator;
+    for (const Block& block : m_blocks) {
+        std::destroy_n(block.points, block.used);
+        allocator.deallocate(block.points, block.room);
+    }
+}
+
+CDPoint& COutlinePoints::PointStore::Add(const CDPoint& from)
+{
+    if (m_blocks.empty() || m_blocks.back().used == m_blocks.back().room) {
+        const std::size_t room
+            = m_blocks.empty() ? kFirstPointBlock : std::min(2 * m_blocks.back().room, kLargestPointBlock);
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.push_back({std::allocator<CDPoint>().allocate(room), room, 0});
+    }
+    Block& block = m_blocks.back();
+    CDPoint* p = std::construct_at(block.points + block.used, from);
+    ++block.used;
+    ++m_size;
+    return *p;
+}
+
 COutlinePoints::COutlinePoints() = default;
 COutlinePoints::~COutlinePoints() = default;
 
@@ -93,7 +126,7 @@ CDPoint* COutlinePoints::Head(int ring) const
 
 CDPoint* COutlinePoints::NewPoint(const CDPoint& from)
 {
-    CDPoint& p = m_store.emplace_back(from);
+    CDPoint& p = m_store.Add(from);
     p.links.clear();
     p.coincident.clear();
     p.connectionId = -1;

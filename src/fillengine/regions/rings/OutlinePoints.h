@@ -2,7 +2,6 @@
 
 #include "geometry/points/Point2D.h"
 
-#include <deque>
 #include <list>
 #include <memory>
 #include <vector>
@@ -105,7 +104,7 @@ public:
 
     int RingCount() const { return static_cast<int>(heads.size()); }
     /// Every point made so far, those unlinked from their rings too: no ring holds more points in all.
-    std::size_t PointsMade() const { return m_store.size(); }
+    std::size_t PointsMade() const { return m_store.Size(); }
     CDPoint* Head(int ring) const;
     /// Visits every point of every ring, ring by ring from its head.
     template <class F> void ForEachPoint(F f) const
@@ -146,7 +145,30 @@ private:
     void MergeClosePoints(CDPoint*& head);
     void ComputeDelaunayLinks();
 
-    std::deque<CDPoint> m_store; ///< every point ever made, in blocks; unlinked points wait for the end
+    /// Every point ever made, in blocks that never move; unlinked points wait for the end. Each block holds twice
+    /// the points of the one before, up to a limit, so that a set of a few points stays small and one of many
+    /// points is made in few allocations.
+    class PointStore {
+    public:
+        PointStore() = default;
+        ~PointStore();
+        PointStore(const PointStore&) = delete;
+        PointStore& operator=(const PointStore&) = delete;
+
+        CDPoint& Add(const CDPoint& from);
+        std::size_t Size() const { return m_size; }
+
+    private:
+        struct Block {
+            CDPoint* points = nullptr;
+            std::size_t room = 0;
+            std::size_t used = 0;
+        };
+        std::vector<Block> m_blocks;
+        std::size_t m_size = 0;
+    };
+
+    PointStore m_store;
 };
 
 /// The shortest link from each ring to each other ring, found once for a finished triangulation. Every point of a
