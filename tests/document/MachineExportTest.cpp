@@ -463,7 +463,7 @@ TEST(MachineExport, AMachineFileWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOne
     COru4Doc document;
     document.InsertDesign(false, DesignOfEveryKind());
     ReplyingPrompts yes(PromptAnswer::Yes);
-    for (const std::string extension : {".exp", ".dst", ".fdr", ".fmc", ".zsk"}) {
+    for (const std::string extension : {".exp", ".dst", ".fdr", ".fmc", ".zsk", ".dav", ".pat"}) {
         SCOPED_TRACE(extension);
         const fs::path path = folder.Path() / ("Rose" + extension);
         ASSERT_TRUE(document.ExportDesignFile(path));

@@ -597,19 +597,47 @@ TEST(DocumentFile, ASaveOntoAReadOnlyFileFailsAndTheFileStaysWhole)
             + " can not be accessed, it may be used by this or other application.");
 }
 
+/// The texts told since the first `from` messages, one a line, for a failure to show.
+std::string MessagesSince(const RecordingPrompts& prompts, std::size_t from)
+{
+    std::string texts;
+    for (std::size_t i = from; i < prompts.Messages().size(); ++i)
+        texts += prompts.Messages()[i].text + "\n";
+    return texts;
+}
+
+/// Whether the text names the file, or one of its companions of the same name beside it.
+bool NamesTheFile(const std::string& text, const std::filesystem::path& path)
+{
+    return text.find((path.parent_path() / path.stem()).string() + ".") != std::string::npos;
+}
+
+/// Every file of the folder, by name, with its bytes.
+std::map<std::filesystem::path, std::vector<std::uint8_t>> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::filesystem::path, std::vector<std::uint8_t>> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        contents[entry.path().filename()] = FileBytes(entry.path());
+    return contents;
+}
+
 TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
 {
     RegisterDocumentFixtures();
     ScratchFolder folder("fulldisk");
     RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const std::unique_ptr<RecordingPrompts, void (*)(RecordingPrompts*)> restore(
+        &prompts, [](RecordingPrompts*) { SetCurrentPrompts(nullptr); });
     COru4Doc document(&prompts);
     document.InsertDesign(false, DesignOfEveryKind());
-    const std::vector<std::string> names = {"Kept.ziv", "Kept.exp", "Kept.dst", "Kept.fdr", "Kept.fmc", "Kept.zsk"};
-    std::map<std::string, std::vector<std::uint8_t>> before;
-    for (const std::string& name : names) {
+    const std::vector<std::string> names
+        = {"Kept.ziv", "Kept.exp", "Kept.dst", "Kept.fdr", "Kept.fmc", "Kept.zsk", "Kept.dav", "Kept.pat"};
+    for (const std::string& name : names)
         ASSERT_TRUE(document.ExportDesignFile(folder.Path() / name)) << name;
-        before[name] = FileBytes(folder.Path() / name);
-    }
+    // The files, their shadow files and the schiffli file's companions, as the first saves wrote them.
+    const auto before = FolderContents(folder.Path());
+    const std::size_t toldBefore = prompts.Messages().size();
     // The design grows well beyond what the full disk takes.
     for (int i = 0; i < 20; ++i)
         document.InsertDesign(false, DesignOfEveryKind());
@@ -618,30 +646,26 @@ TEST(DocumentFile, ASaveOntoAFullDiskFailsAndTheOldFileStaysWhole)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const auto path = folder.Path() / name;
+        // The condensed writer first asks whether to leave out the expanded elements it cannot hold.
+        const std::size_t told = prompts.Messages().size() + (name == "Kept.dav");
         bool written = true;
         {
             FullDiskScope full(kRoomLeft);
             written = name == "Kept.ziv" ? document.SaveDesignFile(path) : document.ExportDesignFile(path);
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(FileBytes(path), before[name]);
+        // The expanded and Tajima writers leave telling the user to their caller.
+        if (name != "Kept.exp" && name != "Kept.dst") {
+            ASSERT_EQ(prompts.Messages().size(), told + 1) << MessagesSince(prompts, told);
+            EXPECT_TRUE(NamesTheFile(prompts.Messages().back().text, path));
+        }
     }
     EXPECT_TRUE(document.IsModified());
-    ASSERT_FALSE(prompts.Messages().empty());
-    EXPECT_EQ(prompts.Messages().front().text,
+    ASSERT_GT(prompts.Messages().size(), toldBefore);
+    EXPECT_EQ(prompts.Messages()[toldBefore].text,
         "The file " + (folder.Path() / "Kept.ziv").string()
             + " can not be accessed, it may be used by this or other application.");
-    // Beside the files stand only the shadow files of the disk formats, which the first saves wrote.
-    std::set<std::filesystem::path> expected;
-    for (const std::string& name : names) {
-        expected.insert(folder.Path() / name);
-        if (name.ends_with(".fdr") || name.ends_with(".fmc") || name.ends_with(".zsk"))
-            expected.insert(ShadowFilePath(folder.Path() / name));
-    }
-    std::set<std::filesystem::path> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        left.insert(entry.path());
-    EXPECT_EQ(left, expected) << "no temporary file is left behind";
+    EXPECT_EQ(FolderContents(folder.Path()), before) << "every file stays as it was and no temporary is left";
 }
 
 /// The folder that `RemovingFolderGate` removes as soon as a save has begun writing into it.
@@ -676,20 +700,22 @@ TEST(DocumentFile, ASaveThatCannotReachItsFolderFailsAndSaysSo)
     const auto save = [&](const std::filesystem::path& path) {
         return path.extension() == ".ziv" ? document.SaveDesignFile(path) : document.ExportDesignFile(path);
     };
-    for (const std::string extension : {".ziv", ".exp", ".dst", ".fdr", ".fmc", ".zsk"}) {
+    for (const std::string extension : {".ziv", ".exp", ".dst", ".fdr", ".fmc", ".zsk", ".dav", ".pat"}) {
         SCOPED_TRACE(extension);
         // The expanded and Tajima writers leave telling the user to their caller.
         const bool tells = extension != ".exp" && extension != ".dst";
-        std::size_t told = prompts.Messages().size();
+        // The condensed writer first asks whether to leave out the expanded elements it cannot hold.
+        const bool asks = extension == ".dav";
+        std::size_t told = prompts.Messages().size() + asks;
         const auto blocked = plain / ("Design" + extension);
         EXPECT_FALSE(save(blocked)) << "a file stands where the folder should be";
         EXPECT_EQ(FileBytes(plain).size(), 12u) << "the file in the folder's place stays as it was";
         if (tells) {
-            ASSERT_EQ(prompts.Messages().size(), told + 1);
-            EXPECT_NE(prompts.Messages().back().text.find(blocked.string()), std::string::npos);
+            ASSERT_EQ(prompts.Messages().size(), told + 1) << MessagesSince(prompts, told);
+            EXPECT_TRUE(NamesTheFile(prompts.Messages().back().text, blocked));
         }
 
-        told = prompts.Messages().size();
+        told = prompts.Messages().size() + asks;
         const auto gone = folder.Path() / "gone";
         std::filesystem::create_directories(gone);
         folderToRemove = gone;
@@ -699,8 +725,8 @@ TEST(DocumentFile, ASaveThatCannotReachItsFolderFailsAndSaysSo)
         EXPECT_FALSE(saved) << "the folder went during the save";
         EXPECT_FALSE(std::filesystem::exists(gone)) << "the save does not make the folder again";
         if (tells) {
-            ASSERT_EQ(prompts.Messages().size(), told + 1);
-            EXPECT_NE(prompts.Messages().back().text.find(gone.string()), std::string::npos);
+            ASSERT_EQ(prompts.Messages().size(), told + 1) << MessagesSince(prompts, told);
+            EXPECT_TRUE(NamesTheFile(prompts.Messages().back().text, gone / ("Design" + extension)));
         }
     }
     EXPECT_EQ(prompts.Messages().front().text,

@@ -166,18 +166,14 @@ bool CBelrodSHCFile::WriteDesign(const std::vector<CDesign*>& designs, const std
         return false;
     }
 
-    const std::filesystem::path needleFile = schiffli::CompanionPath(path, ".npf");
-    if (!schiffli::WriteWholeFile(needleFile, needleData)) {
-        TellOpenError(needleFile);
-        return false;
-    }
-    const std::filesystem::path commentFile = schiffli::CompanionPath(path, ".cmn");
-    if (!schiffli::WriteWholeFile(commentFile, schiffli::CommentFileBytes(state.comments))) {
-        TellOpenError(commentFile);
-        return false;
-    }
-    if (!schiffli::OptimizeStitchData(path, state.encoder.Data(), needleData)) {
-        TellOpenError(path);
+    // The machine file goes last: it takes its name only once the companions it is sewn with have theirs.
+    const std::vector<schiffli::FileToWrite> files = {
+        {schiffli::CompanionPath(path, ".npf"), needleData},
+        {schiffli::CompanionPath(path, ".cmn"), schiffli::CommentFileBytes(state.comments)},
+        {path, schiffli::MachineFileBytes(state.encoder.Data())},
+    };
+    if (const std::optional<std::filesystem::path> failed = schiffli::WriteFilesTogether(files)) {
+        TellOpenError(*failed);
         return false;
     }
     return true;

@@ -201,16 +201,21 @@ void StitchDataEncoder::Trailer()
     Record(0x81, 0, 0, 0, 0);
 }
 
-bool OptimizeStitchData(const std::filesystem::path& path, const std::vector<std::uint8_t>& stitchData,
-    const std::vector<std::uint8_t>& needlePatternData)
+std::vector<std::uint8_t> MachineFileBytes(const std::vector<std::uint8_t>& stitchData)
 {
-    (void)needlePatternData;
     std::vector<std::uint8_t> machineFile;
     machineFile.reserve(stitchData.size() / kStitchRecordSize * kMachineRecordSize);
     for (std::size_t at = 0; at + kStitchRecordSize <= stitchData.size(); at += kStitchRecordSize)
         machineFile.insert(machineFile.end(), stitchData.begin() + static_cast<std::ptrdiff_t>(at),
             stitchData.begin() + static_cast<std::ptrdiff_t>(at + kMachineRecordSize));
-    return WriteWholeFile(path, machineFile);
+    return machineFile;
+}
+
+bool OptimizeStitchData(const std::filesystem::path& path, const std::vector<std::uint8_t>& stitchData,
+    const std::vector<std::uint8_t>& needlePatternData)
+{
+    (void)needlePatternData;
+    return WriteWholeFile(path, MachineFileBytes(stitchData));
 }
 
 } // namespace corvantia::schiffli

@@ -67,6 +67,10 @@ private:
     bool m_afterTrim = false;
 };
 
+/// The machine file of the stitch data: the first five bytes of each record. The needle patterns travel in their
+/// own file and are not repeated here.
+std::vector<std::uint8_t> MachineFileBytes(const std::vector<std::uint8_t>& stitchData);
+
 /// Writes the machine file from the stitch data: the first five bytes of each record, through a temporary file so
 /// that a failure leaves an older file whole. The needle patterns travel in their own file and are not repeated
 /// here. False when the file could not be written.

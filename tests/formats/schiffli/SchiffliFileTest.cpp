@@ -7,6 +7,7 @@
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
 #include "platform/host/Prompts.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,55 @@ TEST_F(SchiffliFile, AMachineFileThatCannotBeWrittenIsAFailure)
     EXPECT_FALSE(CBelrodSHCFile({}).WriteDesign({&design}, path));
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_NE(prompts.Messages().back().text.find("Error opening file"), std::string::npos);
+}
+
+TEST_F(SchiffliFile, AWriteThatFailsReplacesNoneOfTheThreeFiles)
+{
+    // A disk with room for the companions but not for the machine file: a machine file sewn with the needle
+    // patterns of another design would put the threads on the wrong needles, so the older three stay together.
+    const CColorInfo red = PatternColour(kRed, {2, 5});
+    const CColorInfo blue = PatternColour(kBlue, {3});
+    CDesign older;
+    older.AddChild(InColour(testing::Stitched(kRed, {{0, 0}, {30, 0}}), red));
+    CDesign newer;
+    auto comment = std::make_unique<CComment>();
+    comment->SetCode(3);
+    comment->SetText("Check the bore size");
+    newer.AddChild(std::move(comment));
+    auto longRun = testing::Stitched(kBlue, {});
+    for (int i = 0; i < 4000; ++i)
+        longRun->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i % 2 ? 30 : 0, i));
+    newer.AddChild(InColour(std::move(longRun), blue));
+
+    const std::vector<std::string> extensions = {".PAT", ".npf", ".cmn"};
+    const auto bytesOf = [&](const std::filesystem::path& machineFile) {
+        std::vector<Bytes> files;
+        for (const std::string& extension : extensions)
+            files.push_back(ReadBytes(schiffli::CompanionPath(machineFile, extension.c_str())));
+        return files;
+    };
+    const auto sized = folder / "SIZED.PAT";
+    ASSERT_TRUE(CBelrodSHCFile({red, blue}).WriteDesign({&newer}, sized));
+    const std::vector<Bytes> newBytes = bytesOf(sized);
+    const std::size_t room = std::max(newBytes[1].size(), newBytes[2].size());
+    ASSERT_GT(newBytes[0].size(), room) << "the machine file must be the one that does not fit";
+
+    const auto path = folder / "KEPT.PAT";
+    ASSERT_TRUE(CBelrodSHCFile({red}).WriteDesign({&older}, path));
+    const std::vector<Bytes> before = bytesOf(path);
+    ASSERT_NE(before[1], newBytes[1]);
+    ASSERT_NE(before[2], newBytes[2]);
+    bool written = true;
+    {
+        testing::FullDiskScope full(room);
+        written = CBelrodSHCFile({red, blue}).WriteDesign({&newer}, path);
+    }
+    EXPECT_FALSE(written);
+    const std::vector<Bytes> after = bytesOf(path);
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << "the " << extensions[i] << " file was replaced";
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back().text, "Error opening file " + path.string());
 }
 
 TEST_F(SchiffliFile, AStepThatNoRecordHoldsIsRefusedAndNothingIsWritten)
