@@ -12,6 +12,7 @@
 #include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/OutlineDrawParams.h"
 #include "objects/fills/Applique.h"
 #include "platform/graphics/Picture.h"
@@ -35,6 +36,8 @@ constexpr int kWholeDesignSet = 1;
 constexpr int kInsertObjectCommand = 0;
 constexpr int kElementInsertedHint = 45300;
 constexpr int kPictureChangedHint = 45102;
+/// The first older version whose objects keep shadow settings.
+constexpr int kFirstVersionWithShadows = 5;
 /// Digitising finishes columns and single lines in curve form, the form in which files bring them back.
 constexpr int kCurveForm = 1;
 
@@ -237,7 +240,15 @@ TEST_F(ShadowedKinds, EveryKindWithItsShadowSavesReopensAndSavesAgainToTheSameBy
         ASSERT_TRUE(reopened.SaveDesignFile(older))
             << (prompts.Messages().empty() ? "" : prompts.Messages().back().text);
         COru4Doc olderDocument(&prompts);
-        EXPECT_EQ(olderDocument.OnOpenDocument(older), OpenResult::Opened);
+        ASSERT_EQ(olderDocument.OnOpenDocument(older), OpenResult::Opened);
+        if (version < kFirstVersionWithShadows)
+            continue;
+        // Every object keeps its shadow, also the fills and pattern runs that these versions hold in an older form;
+        // only the applique, which they sew as its passes, leaves its shadow behind.
+        int shadowed = 0;
+        for (const auto& object : olderDocument.GetDesign(olderDocument.GetDesignCount() - 1)->Children())
+            shadowed += object->GetShadowParams() != nullptr;
+        EXPECT_EQ(shadowed, original.GetChildCount() - 1);
     }
 }
 

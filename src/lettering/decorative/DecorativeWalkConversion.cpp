@@ -185,6 +185,7 @@ std::unique_ptr<COutlines> CDecorativeWalk::ConvertLegacy(const CPrjDefaults* de
         run->m_stitches = m_stitches;
     }
     run->CopySettingsFrom(*this);
+    run->TakeShadowOf(*this);
     run->m_colorInfo = m_colorInfo;
     run->CalcWireframeAt(CPoint2D(), kRecalculateWireframe);
     if (run->GetEditingStitches() != kStitchesEdited)

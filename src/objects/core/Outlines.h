@@ -724,6 +724,8 @@ public:
     void MatchLetterParams(std::unique_ptr<CShadowParams> params, int shadowLink);
     /// A column, fill or lettering that is a shadow says so after the name it was just given.
     void MarkNameAsShadow();
+    /// Takes a copy of the source's shadow settings and its shadow state, for an object that stands in its place.
+    void TakeShadowOf(const COutlines& source);
     const CShadowParams* GetShadowParams() const { return m_pShadowParams.get(); }
 
     // Container services that the design overrides

@@ -69,6 +69,13 @@ void COutlines::MarkNameAsShadow()
         m_strName += kNameSeparator + LookupText(TextId::Shadow);
 }
 
+void COutlines::TakeShadowOf(const COutlines& source)
+{
+    if (source.m_pShadowParams || source.m_bIsShadow)
+        MatchLetterParams(
+            source.m_pShadowParams ? source.m_pShadowParams->CopySettings() : nullptr, source.m_bIsShadow);
+}
+
 void COutlines::MatchLetterParams(std::unique_ptr<CShadowParams> params, int shadowLink)
 {
     if (params && m_pShadowParams && m_pShadowParams->m_nUniqueId == params->m_nUniqueId

@@ -1,5 +1,4 @@
 #include "fillengine/params/CustDensParams.h"
-#include "generator/params/LetterParams.h"
 #include "objects/core/PatternLibrary.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/DirectionPoints.h"
@@ -379,8 +378,7 @@ std::unique_ptr<COutlines> CCmplxFill::ConvertLegacy(const CPrjDefaults* default
     }
 
     // The group stands in the fill's place, also in the shadow the fill casts or is.
-    if (m_pShadowParams || m_bIsShadow)
-        group->MatchLetterParams(m_pShadowParams ? m_pShadowParams->CopySettings() : nullptr, m_bIsShadow);
+    group->TakeShadowOf(*this);
 
     if (last)
         last->CalcWireframeAt({}, kRecalculate);

@@ -322,12 +322,15 @@ void CDesign::StoreFlattened(CArchive& ar)
             std::unique_ptr<COutlines> older = object->ConvertToLegacyFill();
             if (!older || ar.StoreSchemaOf(*older->GetRuntimeClass()) == UnsavableSchema)
                 continue;
+            // The older form stands for the object, also in the shadow it casts or is.
+            older->TakeShadowOf(*object);
             object = older.get();
             made.push_back(std::move(older));
         }
         if (IsPatternRun(*object) && GetOlderRunMaker()) {
             // The version keeps these runs in their older form where it knows it; else the run goes as it is.
             if (std::unique_ptr<COutlines> older = GetOlderRunMaker()(*object, ar)) {
+                older->TakeShadowOf(*object);
                 object = older.get();
                 made.push_back(std::move(older));
             }
