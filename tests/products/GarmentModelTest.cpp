@@ -213,6 +213,28 @@ TEST_F(GarmentModelTest, SetsMoveAndDuplicateUnderNamesOfTheirOwn)
     EXPECT_FALSE(garment->DuplicateColorSet("Body", 5, 1));
 }
 
+TEST_F(GarmentModelTest, ANewSetNameIsNoneThatASetReadFromAFileAlreadyHas)
+{
+    // A set saved by an earlier run carries a name that this run would otherwise make next.
+    const std::string made = UniqueColorSetName(0xC00000);
+    const int next = std::stoi(made.substr(made.find(' ') + 1)) + 1;
+    CGPColorSet saved;
+    saved.ColorName = "c00000 " + std::to_string(next);
+    saved.LayerName = "Body";
+    CGPColorSet keyed;
+    KeyedRoundTrip(saved, keyed, KeyedForm::Xml);
+    const std::unique_ptr<CGPColorSet> loaded = RoundTrip(saved);
+    ASSERT_EQ(loaded->ColorName, saved.ColorName);
+    EXPECT_NE(UniqueColorSetName(0xC00000), saved.ColorName);
+
+    CGPColorSet later;
+    later.ColorName = "c00000 " + std::to_string(next + 5);
+    CGPColorSet laterCopy;
+    KeyedRoundTrip(later, laterCopy, KeyedForm::Xml);
+    const std::string name = UniqueColorSetName(0xC00000);
+    EXPECT_GT(std::stoi(name.substr(name.find(' ') + 1)), next + 5) << name;
+}
+
 TEST_F(GarmentModelTest, CombinationsComeFromTheFirstItemOfEachColourCode)
 {
     auto garment = SampleGarment();

@@ -248,5 +248,28 @@ TEST_F(RecolorTest, ARepeatedTextureTilesEveryHundredPixelsWithFadedSeams)
     EXPECT_EQ(recolored.Pixel(47, 35), GarmentPicture().Pixel(47, 35));
 }
 
+TEST_F(RecolorTest, ALayerWithoutAnAverageColourIsLeftAsThePictureShowsIt)
+{
+    BodySet().TargetColor = MakeColorRef(200, 30, 30);
+    garment->Masks[1]->CurrSelected = 1;
+    garment->Masks[1]->Colors[0]->TargetColor = MakeColorRef(20, 200, 20);
+    view->LayerColors.pop_back();
+    const Picture recolored = Recolored();
+    EXPECT_EQ(recolored.Pixel(100, 20), GarmentPicture().Pixel(100, 20)) << "the collar has no average colour";
+    EXPECT_NE(recolored.Pixel(100, 100), GarmentPicture().Pixel(100, 100)) << "the body is still recoloured";
+}
+
+TEST_F(RecolorTest, AShadingTextureWithABlackReferenceColourScalesNothing)
+{
+    BodySet().TargetColor = view->LayerColors[0];
+    GarmentTexture& texture = AddTexture("white", Picture(200, 160, 0xFFFFFFFF));
+    texture.Tile = GarmentTexture::kOnce;
+    texture.SrcColor = 0;
+    const std::uint32_t before = GarmentPicture().Pixel(100, 100);
+    const std::uint32_t after = Recolored().Pixel(100, 100);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((after >> shift) & 0xFF), static_cast<int>((before >> shift) & 0xFF), 1) << shift;
+}
+
 } // namespace
 } // namespace corvantia::testing

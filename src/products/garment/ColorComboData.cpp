@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,14 +20,30 @@ template <class T> void RemoveAllEqual(std::vector<T>& values, const T& value)
     values.erase(std::remove(values.begin(), values.end(), value), values.end());
 }
 
+/// The number of the last colour set name made or read; names go on from the one after it.
+std::atomic<int> g_lastColorSetNumber{0};
+
 } // namespace
 
 std::string UniqueColorSetName(ColorRef color)
 {
-    static std::atomic<int> counter{0};
     char text[32];
-    std::snprintf(text, sizeof text, "%x %d", color, ++counter);
+    std::snprintf(text, sizeof text, "%x %d", color, ++g_lastColorSetNumber);
     return text;
+}
+
+void ReserveColorSetName(const std::string& name)
+{
+    const std::size_t blank = name.find(' ');
+    if (blank == 0 || blank == std::string::npos || name.find_first_not_of("0123456789abcdef") != blank)
+        return;
+    int number = 0;
+    const char* end = name.data() + name.size();
+    const auto [parsed, error] = std::from_chars(name.data() + blank + 1, end, number);
+    if (error != std::errc() || parsed != end)
+        return;
+    int last = g_lastColorSetNumber.load();
+    while (number > last && !g_lastColorSetNumber.compare_exchange_weak(last, number)) { }
 }
 
 const CRuntimeClass CGPColorComboData::classRecord{

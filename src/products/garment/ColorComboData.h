@@ -125,6 +125,8 @@ private:
 
 /// A colour set name of the colour in hexadecimal and a number that no other name made here has.
 std::string UniqueColorSetName(ColorRef color);
+/// Keeps the names made from now on clear of a name of that form that a set already carries.
+void ReserveColorSetName(const std::string& name);
 
 /// Makes the garment and product classes known to the class archives.
 void RegisterProductClasses();

@@ -151,6 +151,7 @@ void CGPColorSet::Serialize(CArchive& ar)
         BadSchema("colour set");
     SaturationVar = ar.ReadValue<std::int32_t>();
     ar >> TargetColor >> ColorName >> LayerName;
+    ReserveColorSetName(ColorName);
     TexturePtr.reset(ar.ReadOwnedObjectOf<COutlines>());
     ar >> ColorCode;
 }
@@ -160,6 +161,8 @@ bool CGPColorSet::Serialize(CXArchive& ar)
     ar.Value("SaturationVar", SaturationVar);
     ar.Value("TargetColor", TargetColor);
     ar.Value("ColorName", ColorName);
+    if (!ar.IsStoring())
+        ReserveColorSetName(ColorName);
     ar.Value("LayerName", LayerName);
     ExchangeDesignObject(ar, "TexturePtr", TexturePtr);
     ar.Value("ColorCode", ColorCode);
