@@ -513,6 +513,18 @@ void COru4Doc::AddUndoAction(std::unique_ptr<CAction> action)
     m_redo.clear();
 }
 
+void COru4Doc::JoinUndoStepsSince(int count)
+{
+    if (count < 0 || GetUndoCount() - count < 2)
+        return;
+    const auto first = m_undo.begin() + count;
+    auto joined = std::make_unique<CActionSteps>((*first)->GetCommandId(), (*first)->GetTextId(), (*first)->GetText());
+    for (auto step = first; step != m_undo.end(); ++step)
+        joined->Add(std::move(*step));
+    m_undo.erase(first, m_undo.end());
+    m_undo.push_back(std::move(joined));
+}
+
 void COru4Doc::Undo()
 {
     if (m_undo.empty())

@@ -547,6 +547,9 @@ public:
     void Commit(std::unique_ptr<CActionOutlines> action, int hint, int commandId, int textId = 0);
     /// Adds a committed step; the redo list is emptied.
     void AddUndoAction(std::unique_ptr<CAction> action);
+    /// Makes the steps added since the undo list held `count` steps one step, named as the first of them, so that
+    /// one Undo takes them all back.
+    void JoinUndoStepsSince(int count);
     COru4Undo& UndoFile();
 
     // Files

@@ -143,6 +143,12 @@ TEST_F(ColumnPage, TackleTurnsTheOpenCornersPageToTheSecondMethodWithBothMiters)
     EXPECT_EQ(corners.MiterCheck(false).checkState(), Qt::Checked);
     EXPECT_DOUBLE_EQ(
         Page(prepared).Values().density, Display(PV_DENSITY, document.GetPrjDefaults().ColumnType5Density));
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_EQ(column->m_nCornerFlags & 0x8, 0x8);
+    EXPECT_EQ(document.GetUndoCount(), 1) << "the column and its corners change in one step";
+    document.Undo();
+    EXPECT_EQ(
+        static_cast<CColumn1*>(document.GetDesign(0)->GetChild(0))->m_stitchParam.m_nStitchKind, ColumnStitch::kSatin);
 }
 
 TEST_F(ColumnPage, TackleWithTheCornersPageNeverOpenedTurnsTheMiterBit)

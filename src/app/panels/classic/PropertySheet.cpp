@@ -1,6 +1,8 @@
 #include "app/panels/classic/PropertySheet.h"
 
 #include "app/panels/classic/ClassicPage.h"
+#include "document/Oru4Doc.h"
+#include "document/pages/PageContext.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -106,10 +108,18 @@ bool COru4PropertySheet::ApplyPages()
     for (COru4PropertyPage* page : m_pages)
         if (page->IsActivated() && !page->CanApply())
             return false;
+    // What the pages change in one Apply is one undo step, however many pages record one.
+    COru4Doc* const document = PageContext().document;
+    const int steps = document ? document->GetUndoCount() : 0;
+    const auto joinSteps = [document, steps] {
+        if (document)
+            document->JoinUndoStepsSince(steps);
+    };
     for (COru4PropertyPage* page : m_pages) {
         if (!page->IsActivated())
             continue;
         if (!page->OnApply()) {
+            joinSteps();
             // A page whose values can still be mended is shown again; any other refusal, such as the user's
             // refusal to unlock locked objects, closes the sheet unapplied.
             if (page->TakeKeepSheetOpen()) {
@@ -120,6 +130,7 @@ bool COru4PropertySheet::ApplyPages()
             return false;
         }
     }
+    joinSteps();
     UpdateApplyButton();
     return true;
 }
