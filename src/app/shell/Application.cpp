@@ -29,6 +29,7 @@
 #include "app/panels/PropertiesCommand.h"
 #include "app/panels/SelectionProperties.h"
 #include "app/panels/classic/ClassicPage.h"
+#include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/ToolPages.h"
 #include "app/patterns/PatternCommands.h"
 #include "app/shell/DesignDocuments.h"
@@ -58,6 +59,7 @@
 #include "document/Clipboard.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "document/pages/PageContext.h"
 #include "document/patterns/CustomFactory.h"
 #include "hoops/HoopDatabase.h"
 #include "platform/host/WindowlessHost.h"
@@ -155,6 +157,7 @@ COru4App::~COru4App()
 {
     InstallProgramAlphabetMap(false);
     SetApplicationPageDefaults(nullptr);
+    SetApplicationDefaultsSaver({});
     if (qApp)
         qApp->removeEventFilter(this);
     ShutdownSpeech();
@@ -234,8 +237,11 @@ bool COru4App::InitInstance(const QStringList& arguments)
     InstallDesignDocuments();
     InstallSelectByImageDialog();
     m_defaults.Load(m_host->Profile(), RunningProgram().parent_path().string());
-    // Save As Default of the classic pages writes the application's defaults besides the document's.
+    // Save As Default of the classic pages writes the application's defaults besides the document's, and they are
+    // saved as the page set closes.
     SetApplicationPageDefaults(m_defaults.m_pPrjDefaults.get());
+    SetApplicationDefaultsSaver([this] { SaveDefaults(); });
+    COru4PropertySheet::SetRememberedPosition(QPoint(m_defaults.m_ptPropSheetPos.x, m_defaults.m_ptPropSheetPos.y));
     OpenPatternLibrary();
     connect(m_instanceGuard.get(), &CInstanceGuard::raiseRequested, m_mainFrame.get(), &CMainFrame::BringForward);
     connect(m_instanceGuard.get(), &CInstanceGuard::fileHandedOver, m_mainFrame.get(), &CMainFrame::OnCopyData);
@@ -280,10 +286,19 @@ int COru4App::ExitInstance(int loopResult)
         SettingsProfile& profile = m_host->Profile();
         SettingsProfile::DeferredWrites writes(profile);
         profile.WriteInt(ProfileSection::kOptions, kAutosaveEnable, m_bAutosaveEnabled ? 1 : 0);
-        m_defaults.Save(profile);
+        SaveDefaults();
         profile.WriteString(ProfileSection::kSettings, kLoadPath, RunningProgram().parent_path().string());
     }
     return loopResult;
+}
+
+void COru4App::SaveDefaults()
+{
+    if (!m_host)
+        return;
+    const QPoint sheet = COru4PropertySheet::RememberedPosition();
+    m_defaults.m_ptPropSheetPos = {sheet.x(), sheet.y()};
+    m_defaults.Save(m_host->Profile());
 }
 
 void COru4App::InitPaths()
@@ -619,8 +634,8 @@ void COru4App::InstallDesignDocuments()
         if (CDesignDocument* active = designs->ActiveDesign()) {
             COru4Doc& document = active->Document();
             CFactoryDfltsDlg dialog(
-                document, document.GetPrjDefaults(), m_defaults.m_pPrjDefaults.get(),
-                [this] { m_defaults.Save(m_host->Profile()); }, m_mainFrame.get());
+                document, document.GetPrjDefaults(), m_defaults.m_pPrjDefaults.get(), [this] { SaveDefaults(); },
+                m_mainFrame.get());
             if (dialog.exec() == QDialog::Accepted)
                 active->RefreshTitle();
         }

@@ -68,6 +68,9 @@ public:
     /// Shut-down after the event loop ended; the program's exit code.
     int ExitInstance(int loopResult);
 
+    /// Writes the application's defaults to the profile, with the place where the last property sheet stood.
+    void SaveDefaults();
+
     /// Opens or imports a file by its extension; the document that shows it, or null after telling the user why.
     CShellDocument* OpenDocumentFile(const std::string& path);
 

@@ -1,12 +1,16 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/classic/ClassicPage.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
 #include "app/panels/classic/FillProp.h"
 #include "app/panels/classic/LetteringProp.h"
+#include "app/panels/classic/PropertyPages.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "app/panels/classic/StitchProp.h"
+#include "app/panels/classic/ToolPages.h"
+#include "app/shell/AppDefaults.h"
 #include "document/UpdateHints.h"
 #include "document/pages/PageContext.h"
 #include "lettering/object/Lettering.h"
@@ -16,6 +20,7 @@
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
 #include "platform/units/Measurements.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 #include "support/FixtureAlphabet.h"
 
@@ -23,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -405,6 +411,46 @@ TEST_F(ClassicPagesProgram, ALetteringsLetteringPageEditIsUndoneRedoneAndReopene
             QTest::keyClicks(&page->HeightEdit(), QString::fromStdString(text));
         },
         [](COutlines& object) { return static_cast<CLettering&>(object).Params().Height; }});
+}
+
+// Save As Default on a page writes the application's defaults to the profile as the page set closes, with the place
+// where the sheet stood, and not only when the program ends.
+TEST_F(ClassicPagesProgram, SaveAsDefaultReachesTheProfileWhenThePagesClose)
+{
+    RegisterClassicPages();
+    ClassicPageSet set;
+    set.caption = "Column";
+    set.parent = view;
+    set.pagesLow = static_cast<std::uint32_t>(CColumnProp::kPageId);
+    set.mode = PageMode::kDefaults;
+    set.document = &Doc();
+    std::string density;
+    CurrentHost().Units().FromPoints(PV_DENSITY, 7.0, &density, false);
+    {
+        PreparedPageSet prepared = PreparePropertyPages(set);
+        ASSERT_EQ(prepared.pages.size(), 1u);
+        prepared.sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prepared.sheet.get()));
+        auto& page = static_cast<CColumnProp&>(*prepared.pages.front());
+        page.DensityEdit().setText(QString::fromStdString(density));
+        QPushButton* save = nullptr;
+        for (QPushButton* button : page.findChildren<QPushButton*>())
+            if (button->text() == COru4VisualObjPropPage::kSaveAsDefaultText)
+                save = button;
+        ASSERT_NE(save, nullptr);
+        save->click();
+        prepared.sheet->move(prepared.sheet->pos() + QPoint(30, 20));
+        QTest::qWait(50);
+        prepared.sheet->hide();
+    }
+    const QPoint placed = COru4PropertySheet::RememberedPosition();
+    EXPECT_NE(placed.x(), -1);
+    AppDefaults stored;
+    stored.Load(CurrentHost().Profile(), home.Path().string());
+    ASSERT_NE(stored.m_pPrjDefaults, nullptr);
+    EXPECT_NEAR(stored.m_pPrjDefaults->StitchParams.m_dDensity, 7.0, 1e-6);
+    EXPECT_EQ(stored.m_ptPropSheetPos.x, placed.x());
+    EXPECT_EQ(stored.m_ptPropSheetPos.y, placed.y());
 }
 
 } // namespace
