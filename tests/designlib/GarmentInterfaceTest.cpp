@@ -3,6 +3,7 @@
 
 #include "archive/binary/XBinStoreArchive.h"
 #include "document/GarmentPreparation.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/serial/File.h"
 #include "platform/serial/TextCodec.h"
 #include "products/GarmentFixtures.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -200,6 +202,42 @@ TEST_F(GarmentInterfaceTest, WithoutFlagsTheDefaultItemsSizeIsTheDefault)
         << "both sizes coded M";
 }
 
+TEST_F(GarmentInterfaceTest, EveryViewIsWrittenInEveryCombinationUnderTheFolderAndPrefix)
+{
+    const auto jpeg = EncodePicture(GarmentPicture(), "image/jpeg", 90);
+    ASSERT_TRUE(jpeg);
+    garment->Views[0]->ImageData->JpegData = *jpeg;
+    for (const char* name : {"Back", "Side"}) {
+        auto& view = garment->Views.emplace_back(std::make_unique<CGPGarmentImage>());
+        view->ImageData = std::make_unique<CGPColorChangeImageData>();
+        view->ImageData->ViewName = name;
+        view->ImageData->JpegData = *jpeg;
+    }
+    for (const auto& set : garment->Masks[0]->Colors) {
+        auto& combination = garment->ValidColors.emplace_back(std::make_unique<CGPValidColor>());
+        combination->Colors = {set.get()};
+    }
+    OpenPreparation();
+    EXPECT_EQ(gp.GetNumSaveJpegs(), 12) << "three views in four combinations";
+
+    const auto written = [&](const std::string& name) {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / name))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    std::filesystem::create_directories(folder / "plain");
+    std::filesystem::create_directories(folder / "slashed");
+    EXPECT_EQ(gp.SaveAllJpegs(Path("plain"), u"shirt"), 1);
+    EXPECT_EQ(gp.SaveAllJpegs(Path("slashed") + u"/", u"shirt"), 1);
+    const std::vector<std::string> files = written("plain");
+    EXPECT_EQ(files.size(), 12u);
+    EXPECT_EQ(files, written("slashed")) << "a folder given with its separator names the same files";
+    EXPECT_NE(std::find(files.begin(), files.end(), "shirt_RD-WH_Front.jpg"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "shirt_BL_Side.jpg"), files.end());
+}
+
 } // namespace
 } // namespace corvantia::testing
 
@@ -220,6 +258,13 @@ TEST(GarmentPreparationFile, APreparationThatTheProgramSavesOpensInTheInterface)
     EXPECT_EQ(gp.Garment()->Views.size(), 1u);
     EXPECT_EQ(gp.Garment()->ValidColors.size(), 2u);
     EXPECT_EQ(gp.GetNumSaveJpegs(), 2);
+    // A preparation saved from one that was opened opens and saves to the same bytes again.
+    const std::vector<std::uint8_t> saved = WriteGarmentPreparation(*gp.Garment(), 0, "notes");
+    std::ofstream(folder / "again.gfm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+    CGPInterface reopened;
+    ASSERT_EQ(reopened.Open(Utf8ToUtf16((folder / "again.gfm").string())), 1);
+    EXPECT_EQ(WriteGarmentPreparation(*reopened.Garment(), 0, "notes"), saved);
 }
 
 } // namespace
