@@ -371,10 +371,6 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
 void AddShadowsAndAPicture(COru4Doc& document, const CPrjDefaults& defaults)
 {
     auto design = DigitizedDesign(defaults);
-    // An applique saved again refers to the points its passes share in another order, though it holds the same.
-    for (int i = design->GetChildCount() - 1; i >= 0; --i)
-        if (typeid(*design->GetChild(i)) == typeid(CApplique))
-            design->TakeChild(design->GetChild(i));
     int seed = 0;
     for (const auto& child : design->Children())
         if (typeid(*child) == typeid(CWalk) || typeid(*child) == typeid(CColumn1)
