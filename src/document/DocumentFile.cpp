@@ -159,9 +159,10 @@ void COru4Doc::AutoSave(const std::filesystem::path& folder)
     else if (std::filesystem::exists(m_autosavePath, ignored) && !m_bChangedSinceAutosave)
         return;
     const bool modified = m_bModified;
-    SaveToPath(m_autosavePath, true);
+    // A write that failed leaves the changes marked, so that the next auto-save tries them again.
+    if (SaveToPath(m_autosavePath, true))
+        m_bChangedSinceAutosave = false;
     m_bModified = modified;
-    m_bChangedSinceAutosave = false;
 }
 
 } // namespace corvantia

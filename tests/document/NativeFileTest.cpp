@@ -732,6 +732,31 @@ TEST(DocumentFile, ASaveThatCannotReachItsFolderFailsAndSaysSo)
     EXPECT_TRUE(document.IsModified());
 }
 
+TEST(DocumentFile, AnAutoSaveThatFailsIsWrittenAtTheNextOne)
+{
+    // An auto-save file that could not take the latest changes is written again once the disk has room, even
+    // when nothing changed in between: a recovery would otherwise find the older design.
+    RegisterDocumentFixtures();
+    ScratchFolder folder("autosavefull");
+    COru4Doc document;
+    document.InsertDesign(false, DesignOfEveryKind());
+    document.AutoSave(folder.Path());
+    const auto path = document.GetAutosaveFileName();
+    const auto older = FileBytes(path);
+    for (int i = 0; i < 20; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
+    document.SetModifiedFlag(true);
+    {
+        FullDiskScope full(older.size());
+        document.AutoSave(folder.Path());
+    }
+    EXPECT_EQ(FileBytes(path), older) << "the full disk kept the older auto-save file whole";
+    document.AutoSave(folder.Path());
+    COru4Doc recovered;
+    ASSERT_TRUE(recovered.LoadDesignFile(path));
+    EXPECT_TRUE(Snapshot(recovered) == Snapshot(document)) << "the auto-save file holds the latest changes";
+}
+
 TEST(DocumentFile, AutoSaveWritesOnlyAfterChangesAndKeepsTheModifiedFlag)
 {
     RegisterDocumentFixtures();
