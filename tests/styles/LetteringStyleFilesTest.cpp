@@ -2,6 +2,7 @@
 
 #include "styles/DesignNotes.h"
 #include "styles/PrjDefaults.h"
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,24 @@ TEST_F(LetteringStyleFiles, BothFormsAreListedAndTheCurrentOneComesBack)
     EXPECT_EQ(folder.LoadStyleFile("Script (ORU3)", loaded), StyleLoad::kLegacy);
     EXPECT_EQ(folder.LoadStyleFile("Nothing", loaded), StyleLoad::kNotFound);
     EXPECT_FALSE(folder.SaveStyleFile("../Escape", saved));
+}
+
+TEST_F(LetteringStyleFiles, AStyleWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
+{
+    CLetteringStyleFolder folder(styles);
+    CPrjDefaults older;
+    older.LetteringParams.Height = 321.0;
+    ASSERT_TRUE(folder.SaveStyleFile("Block", older));
+    CPrjDefaults newer;
+    newer.LetteringParams.Height = 456.0;
+    const auto opens = [&](const std::filesystem::path&) {
+        CPrjDefaults loaded;
+        const double height
+            = folder.LoadStyleFile("Block", loaded) == StyleLoad::kCurrent ? loaded.LetteringParams.Height : 0.0;
+        return height == 321.0 || height == 456.0;
+    };
+    ExpectKilledWritesLeaveAWholeFile(
+        styles / "Block.ST2", [&] { return folder.SaveStyleFile("Block", newer); }, opens);
 }
 
 TEST_F(LetteringStyleFiles, CompassAnglesTurnIntoRadians)
