@@ -809,25 +809,36 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
 {
     if (graphs.empty())
         return nullptr;
-    auto nearestGraph = [&graphs](const CPoint2D& p) {
-        CFillGraph* best = nullptr;
-        double bestDistance = CFillGraph::kUnset;
-        for (CFillGraph* g : PiecesHoldingPoint(graphs, p))
+    // The graph whose regions come nearest each point, the first of equals; where the same graphs are looked
+    // among for both points, their chains are walked once for the two.
+    const auto nearestGraphs = [](const FillGraphList& among, const std::vector<CPoint2D>& points) {
+        std::vector<CFillGraph*> best(points.size(), nullptr);
+        std::vector<double> bestDistance(points.size(), CFillGraph::kUnset);
+        for (CFillGraph* g : among)
             for (const auto& r : g->Regions()) {
                 if (r->bottomLeft)
                     g->SelectObject(r->bottomLeft->objectKey);
-                double h = 0.0;
-                const double d = std::min(r->NearestOnLeftChain(g, true, h, p).Distance(p),
-                    r->NearestOnRightChain(g, true, h, p).Distance(p));
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = g;
-                }
+                const std::vector<double> distances = r->DistancesToChains(*g, points);
+                for (std::size_t i = 0; i < points.size(); ++i)
+                    if (distances[i] < bestDistance[i]) {
+                        bestDistance[i] = distances[i];
+                        best[i] = g;
+                    }
             }
         return best;
     };
-    CFillGraph* entryGraph = nearestGraph(entry);
-    CFillGraph* exitGraph = nearestGraph(exit);
+    const FillGraphList entryAmong = PiecesHoldingPoint(graphs, entry);
+    const FillGraphList exitAmong = PiecesHoldingPoint(graphs, exit);
+    CFillGraph* entryGraph = nullptr;
+    CFillGraph* exitGraph = nullptr;
+    if (entryAmong == exitAmong) {
+        const std::vector<CFillGraph*> nearest = nearestGraphs(entryAmong, {entry, exit});
+        entryGraph = nearest[0];
+        exitGraph = nearest[1];
+    } else {
+        entryGraph = nearestGraphs(entryAmong, {entry})[0];
+        exitGraph = nearestGraphs(exitAmong, {exit})[0];
+    }
     if (!entryGraph)
         return nullptr;
     ConnectGraphs(graphs);
