@@ -576,6 +576,9 @@ TEST_F(GarmentProgram, DropZonesAreDrawnOnTheGarment)
 
     QAction* insertArea = Command(CommandId::InsertApplicationArea);
     ASSERT_TRUE(insertArea->isVisible());
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->actions().contains(insertArea)) << "the garment bar offers it";
     insertArea->trigger();
     ClickAsUser(target, Qt::LeftButton, middle);
     EXPECT_EQ(FirstInCurrentDesign<CApplicationArea>(document), nullptr) << "a click marks no area";

@@ -35,8 +35,8 @@ CGarmentToolbar::CGarmentToolbar(CommandActions& actions, QWidget* parent) : QTo
     setObjectName("GarmentBar");
     actions.Fill(this,
         {Id(FreeformDigitizing), Id(BezierDigitizing), Id(OruDigitizing), Id(EdgeSnapDigitizing), 0,
-            Id(InsertVectorFill), Id(InsertColumn1), 0, Id(InsertHole), 0, Id(CombineElements), Id(SubtractElements),
-            0});
+            Id(InsertVectorFill), Id(InsertApplicationArea), Id(InsertColumn1), 0, Id(InsertHole), 0,
+            Id(CombineElements), Id(SubtractElements), 0});
     m_views = MakeList(*this, "GarmentViews");
     addWidget(m_views);
     actions.Fill(this, {Id(InsertGarmentView), Id(DeleteGarmentView)});
