@@ -141,6 +141,7 @@ TEST_F(StitchPage, DifferingValuesShowBlankAndOnlyWhatTheUserChangedIsStored)
     EXPECT_EQ(page.TypeList().currentText(), "Normal");
     EXPECT_TRUE(page.LengthEdit().text().isEmpty()) << "the lengths differ";
     EXPECT_EQ(page.BeanList().currentIndex(), -1) << "the beans differ";
+    Screenshot(*prepared.sheet, "stitch-page-mixed");
     EXPECT_FALSE(page.PatternList().isVisible());
     const auto before = Needles(*second);
 
@@ -365,6 +366,7 @@ TEST_F(StitchPage, SequinRunsOfDifferingFeedKeepTheirOwn)
     CStitchProp& page = Page(prepared);
     ASSERT_EQ(page.TypeList().currentText(), "Sequin");
     EXPECT_EQ(page.FeedList().currentIndex(), -1) << "the feeds differ";
+    Screenshot(*prepared.sheet, "stitch-page-mixed-feed");
     page.RetraceCheck().click();
     ASSERT_TRUE(prepared.sheet->ApplyPages());
     EXPECT_EQ(records[0]->m_nFeedDirection, 1);
