@@ -2,6 +2,8 @@
 #include "support/Environment.h"
 #include "support/InterruptedWrites.h"
 
+#include "objects/OlderColumnLayout.h"
+
 #include "artwork/picture/Image.h"
 #include "document/DesignCounters.h"
 #include "document/DesignImage.h"
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -865,6 +868,80 @@ TEST(NativeFile, EveryRegisteredClassCarriesTheSchemaOfTheClassTable)
     EXPECT_EQ(wrong, std::vector<std::string>{});
     for (const char* name : {"COru4Palette", "CPaletteColor", "CNeedlePattern", "CDesign", "CWalk", "CPrjDefaults"})
         EXPECT_NE(FindRuntimeClass(name), nullptr) << name;
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The file with the bytes of its project chunk replaced, its own length and the form's following the change.
+std::vector<std::uint8_t> WithProjectChunk(const std::vector<std::uint8_t>& file,
+    const std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&)>& change)
+{
+    const auto formOffset = At<std::uint32_t>(file, file.size() - 4);
+    std::size_t at = formOffset + 12;
+    while (Tag(file, at) != "proj")
+        at += 8 + At<std::uint32_t>(file, at + 4);
+    const auto length = At<std::uint32_t>(file, at + 4);
+    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+    const std::vector<std::uint8_t> changed = change(std::vector<std::uint8_t>(begin, begin + length));
+    std::vector<std::uint8_t> result(file.begin(), begin);
+    result.insert(result.end(), changed.begin(), changed.end());
+    result.insert(result.end(), begin + length, file.end());
+    const auto grown = static_cast<std::uint32_t>(changed.size() - length);
+    const auto setLength = [&](std::size_t offset) {
+        const std::uint32_t value = At<std::uint32_t>(result, offset) + grown;
+        std::memcpy(result.data() + offset, &value, sizeof value);
+    };
+    setLength(at + 4);
+    setLength(formOffset + 4);
+    return result;
+}
+
+TEST(DocumentFile, AColumnOfTheLayoutWithAStyleBlockOpensWithItsStyleAndSavesAgainToTheSameBytes)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("schema6-column");
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    auto column = std::make_unique<CColumn1>(&document.GetPrjDefaults());
+    for (double x : {0.0, 100.0, 200.0, 300.0}) {
+        column->m_rail1Points.Append({x, 0}, PointKind::Corner);
+        column->m_rail2Points.Append({x, 40}, PointKind::Corner);
+    }
+    column->m_nCornerCutLength = kMarkedCutLength;
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+    design->AddChild(std::move(column));
+    document.InsertDesign(false, std::move(design));
+    document.UpdateDesign();
+    const auto current = folder.Path() / "Current.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(current));
+
+    CStyleDefaults style;
+    style.FabricStyleName = "Denim";
+    const auto olderBytes = WithProjectChunk(
+        FileBytes(current), [&](const std::vector<std::uint8_t>& chunk) { return WithSchema6Column(chunk, style); });
+    const auto older = folder.Path() / "Older.ziv";
+    std::ofstream(older, std::ios::binary)
+        .write(reinterpret_cast<const char*>(olderBytes.data()), static_cast<std::streamsize>(olderBytes.size()));
+
+    COru4Doc opened(&prompts);
+    ASSERT_EQ(opened.OnOpenDocument(older), OpenResult::Opened);
+    COutlines& read = *opened.GetDesign(opened.GetDesignCount() - 1)->GetChild(0);
+    EXPECT_EQ(read.Style().FabricStyleName, "Denim");
+    EXPECT_GT(read.GetStitchCount(), 0);
+    const auto once = folder.Path() / "Once.ziv";
+    ASSERT_TRUE(opened.SaveDesignFile(once));
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(once), OpenResult::Opened);
+    const auto twice = folder.Path() / "Twice.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(twice));
+    EXPECT_TRUE(FileBytes(twice) == FileBytes(once)) << "saved in today's layout, it reopens to the same bytes";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "objects/ArchiveHelpers.h"
+#include "objects/OlderColumnLayout.h"
 
 #include "fillengine/params/CustDensParams.h"
 #include "objects/columns/Column.h"
@@ -15,15 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace corvantia::testing {
 namespace {
 
 /// The newest older version: its columns are written with schema 4, the parts every object shares with 20.
 constexpr int kSchema4Version = 6;
-/// A value the corner block of the test column holds, by which the test finds that block in the bytes.
-constexpr std::int32_t kMarkedCutLength = 1234567;
 
 std::unique_ptr<CColumn1> PairColumn()
 {
@@ -34,52 +30,6 @@ std::unique_ptr<CColumn1> PairColumn()
     }
     column->CalcWireframeAt({}, 4);
     return column;
-}
-
-std::size_t Find(const std::vector<std::uint8_t>& bytes, const void* what, std::size_t size, std::size_t from = 0)
-{
-    for (std::size_t i = from; i + size <= bytes.size(); ++i)
-        if (std::memcmp(bytes.data() + i, what, size) == 0)
-            return i;
-    return std::string::npos;
-}
-
-/// The style block that the column part of schema 6 carries, as that layout wrote it.
-std::vector<std::uint8_t> StyleBlock(CStyleDefaults& style)
-{
-    return Store([&](CArchive& ar) {
-        ar << std::int32_t{1} << style.FabricStyleName << style.Params.ParamsHeader;
-        style.Params.StitchLine.Serialize(ar);
-        style.Params.MainFill.Serialize(ar);
-        style.Params.PrimaryUnderlay.Serialize(ar);
-        style.Params.SecondaryUnderlay.Serialize(ar);
-        style.Params.PullCompensation.Serialize(ar);
-        style.Params.StitchFilter.Serialize(ar);
-        style.GetTieParams()->Serialize(ar);
-        style.GetViewParams()->Serialize(ar);
-    });
-}
-
-/// A schema-6 record made from the current one: the column's schema word, the style block after the base part,
-/// and no decorative objects, which that layout did not know.
-std::vector<std::uint8_t> AsSchema6(const std::vector<std::uint8_t>& current, CStyleDefaults& style)
-{
-    const std::string name = "CColumn1";
-    const std::size_t afterName = Find(current, name.data(), name.size()) + name.size();
-    std::vector<std::uint8_t> bytes = current;
-    const std::uint32_t schema6 = 6;
-    std::memcpy(bytes.data() + afterName, &schema6, sizeof schema6);
-    const std::size_t corners = Find(bytes, &kMarkedCutLength, sizeof kMarkedCutLength) - 8;
-    constexpr std::size_t kDecorationCount = 4;
-    constexpr std::size_t kTwoEmptyLists = 4;
-    const std::size_t lists = corners - kDecorationCount - kTwoEmptyLists;
-    std::vector<std::uint8_t> older(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(lists));
-    const auto block = StyleBlock(style);
-    older.insert(older.end(), block.begin(), block.end());
-    older.insert(older.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lists),
-        bytes.begin() + static_cast<std::ptrdiff_t>(lists + kTwoEmptyLists));
-    older.insert(older.end(), bytes.begin() + static_cast<std::ptrdiff_t>(corners), bytes.end());
-    return older;
 }
 
 class ColumnOlderLayouts : public ::testing::Test {
@@ -99,7 +49,7 @@ TEST_F(ColumnOlderLayouts, ASchema6ColumnOpensWithItsStyleAndSavesAgainToTheSame
     style.FabricStyleName = "Denim";
     style.GetTieParams()->AutoTrimLength = 88.0;
     style.GetViewParams()->ShowStitches = 0;
-    const auto older = AsSchema6(Store([&](CArchive& ar) { ar.WriteObject(column.get()); }), style);
+    const auto older = WithSchema6Column(Store([&](CArchive& ar) { ar.WriteObject(column.get()); }), style);
 
     std::unique_ptr<CColumn1> read;
     Load(older, [&](CArchive& ar) { read.reset(ar.ReadObjectOf<CColumn1>()); });
