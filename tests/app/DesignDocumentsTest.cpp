@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <sys/resource.h>
 
 namespace corvantia {
 namespace {
@@ -55,6 +57,36 @@ bool SaveUnderTypedName(QAction& save, const fs::path& typed)
     namer.start(50);
     save.trigger();
     return named;
+}
+
+TEST_F(DesignProgram, ASaveBeyondTheFileSizeLimitIsToldAndTheProgramGoesOn)
+{
+    // A file-size limit stops the process that writes past it unless the process asks for the failed write; the
+    // program asks for it, so a save is refused with its message and the design stays open with its changes.
+    ASSERT_TRUE(started);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* design = Designs().ActiveDesign();
+    ASSERT_NE(design, nullptr);
+    AddStitches(design->Document());
+    const fs::path path = home.Path() / "limited.ziv";
+    std::ofstream(path) << "an older file";
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool saved = design->SaveTo(path);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(bytes(path), "an older file");
+    EXPECT_TRUE(design->IsModified());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+        "The file " + path.string() + " can not be accessed, it may be used by this or other application.");
 }
 
 TEST_F(DesignProgram, NewSaveCloseAndReopenGiveTheSavedDesign)

@@ -80,6 +80,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace corvantia {
@@ -193,6 +194,9 @@ void ChooseGraphicsAcceleration()
 
 bool COru4App::InitInstance(const QStringList& arguments)
 {
+    // A write beyond the user's file-size limit fails, and the save that made it says so, instead of the limit
+    // ending the program with every open design.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_host = WindowlessHost::ForCurrentUser();
     SetCurrentHost(m_host.get());
     ChooseGraphicsAcceleration();
