@@ -11,6 +11,7 @@
 #include "platform/graphics/PngFile.h"
 #include "platform/host/Host.h"
 #include "platform/host/Surface.h"
+#include "platform/numbers/Rounding.h"
 #include "platform/serial/Archive.h"
 #include "platform/settings/SettingsProfile.h"
 
@@ -50,9 +51,10 @@ bool CarriesResolution(const std::string& path)
     return false;
 }
 
+/// The whole part of a size or coordinate; one that a damaged transformation blows up stays at the int range.
 int Truncate(double v)
 {
-    return static_cast<int>(v);
+    return TruncateToInt(v);
 }
 
 } // namespace
@@ -149,8 +151,8 @@ bool CImage::GetImageSize(int& width, int& height, double unitsPerCm, int* bitsP
     if (applyScale) {
         double sx = 1, sy = 1, shx = 0, shy = 0, tx = 0, ty = 0, angle = 0;
         m_transformation.GetComponents(sx, sy, shx, shy, tx, ty, &angle);
-        w = std::abs(Truncate(w * sx));
-        h = std::abs(Truncate(h * sy));
+        w = Truncate(std::abs(w * sx));
+        h = Truncate(std::abs(h * sy));
     }
     width = w;
     height = h;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace corvantia {
@@ -69,6 +70,24 @@ TEST(Image, SizeFollowsTheResolution)
     scaled.GetImageSize(w, h, CImage::DesignUnitsPerCm, nullptr, true);
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 25);
+}
+
+TEST(Image, AHugeScaleGivesTheLargestSizesInsteadOfWrappingAround)
+{
+    const auto image = PictureOf(100, 50, 254, true);
+    CAffineTransformation huge;
+    huge.Scale(1e64, -1e64);
+    image->SetTransformation(huge);
+    CRect2D rect;
+    CAffineTransformation placement;
+    image->GetImageRect(rect, placement, true);
+    EXPECT_EQ(rect.left, INT_MIN);
+    EXPECT_EQ(rect.right, INT_MAX);
+    EXPECT_EQ(rect.bottom, INT_MAX);
+    int w = 0, h = 0;
+    image->GetImageSize(w, h, CImage::DesignUnitsPerCm, nullptr, true);
+    EXPECT_EQ(w, INT_MAX);
+    EXPECT_EQ(h, INT_MAX);
 }
 
 TEST(Image, ResolutionIsAppliedUnlessTheFileCarriesIt)
