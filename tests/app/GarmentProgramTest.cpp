@@ -4,6 +4,7 @@
 #include "app/panels/garment/GarmentColorsPage.h"
 #include "app/view/OnScreenRuler.h"
 #include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "products/areas/ApplicationArea3D.h"
 
 #include <QMenu>
@@ -511,6 +512,9 @@ TEST_F(GarmentProgram, TheObjectSheetListsTheGarmentPages)
     QListWidget* list = combos->List(CGPColorComboProp::kCombosKey);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 6) << "the page shows the combinations it made";
+    garment.ValidColors.pop_back();
+    document.UpdateViews(nullptr, HintDesignChanged);
+    EXPECT_EQ(list->count(), 5) << "the page follows changes made elsewhere";
 
     // The views page runs Insert Garment View of the program.
     WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
