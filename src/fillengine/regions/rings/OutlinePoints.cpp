@@ -25,10 +25,31 @@ CDPoint::CDPoint(const CDPoint& other) : CPoint2D(other)
     *this = other;
 }
 
+CDPoint::CDPoint(CDPoint&& other) noexcept : CPoint2D(other)
+{
+    *this = std::move(other);
+}
+
 CDPoint& CDPoint::operator=(const CDPoint& other)
 {
     if (this == &other)
         return *this;
+    TakeValues(other);
+    links = other.links;
+    return *this;
+}
+
+CDPoint& CDPoint::operator=(CDPoint&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    TakeValues(other);
+    links = std::move(other.links);
+    return *this;
+}
+
+void CDPoint::TakeValues(const CDPoint& other)
+{
     x = other.x;
     y = other.y;
     next = other.next;
@@ -40,11 +61,9 @@ CDPoint& CDPoint::operator=(const CDPoint& other)
     objectIndex = other.objectIndex;
     arcLength = other.arcLength;
     pointIndex = other.pointIndex;
-    links = other.links;
     sequenceIndex = other.sequenceIndex;
     secondIndex = other.secondIndex;
     source = other.source;
-    return *this;
 }
 
 bool CDPoint::HasLinkAt(const CPoint2D& position) const

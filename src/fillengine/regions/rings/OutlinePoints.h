@@ -19,6 +19,9 @@ public:
     /// Copies everything but the marker and the coincident points.
     CDPoint(const CDPoint& other);
     CDPoint& operator=(const CDPoint& other);
+    /// As copying, handing the links over instead of copying them.
+    CDPoint(CDPoint&& other) noexcept;
+    CDPoint& operator=(CDPoint&& other) noexcept;
     virtual ~CDPoint() = default;
 
     /// 0 when other is this point or a link at its position exists; else links and answers 1.
@@ -44,6 +47,10 @@ public:
     double arcLength = 0.0;
     std::vector<CDPoint*> links;
     std::vector<CDPoint*> coincident;
+
+private:
+    /// Every value that copying takes but the links.
+    void TakeValues(const CDPoint& other);
 };
 
 /// Integer rectangle of a ring: left and top inside, right and bottom outside.
