@@ -174,5 +174,19 @@ TEST_F(GarmentActivationTest, TextureAreasFollowTheChosenColourSetAndHaveOneOwne
     EXPECT_EQ(ChildNames(*document.groups[0]).size(), 4u) << "activation brings them back";
 }
 
+TEST_F(GarmentActivationTest, RecolouringLeavesTheTextureAreasWhereTheyLieInTheirLayer)
+{
+    garment->ActivateViewAt(document, 0);
+    CDesign& body = *document.groups[0];
+    body.AddChild(std::make_unique<TextureStandIn>("tiled"));
+    body.AddChild(std::make_unique<TextureStandIn>("once"));
+    auto outline = std::make_unique<CDesign>();
+    outline->SetName("outline");
+    body.AddChild(std::move(outline));
+    const std::vector<std::string> before = ChildNames(body);
+    ASSERT_TRUE(garment->RecolorActiveView(document));
+    EXPECT_EQ(ChildNames(body), before);
+}
+
 } // namespace
 } // namespace corvantia::testing

@@ -69,6 +69,37 @@ CGPColorSet* ChosenSet(CGPColorComboData& garment, const CGPColorChangeImageData
     return garment.GetColorSetForView(view, name, layer->CurrSelected - 1);
 }
 
+/// Where each child of each layer group lies, so that areas lent out and given back return to their places.
+using ChildPlaces = std::vector<std::vector<const COutlines*>>;
+
+ChildPlaces PlacesOf(const std::vector<std::unique_ptr<CDesign>>& groups)
+{
+    ChildPlaces places;
+    for (const auto& group : groups) {
+        std::vector<const COutlines*>& children = places.emplace_back();
+        for (const auto& child : group->Children())
+            children.push_back(child.get());
+    }
+    return places;
+}
+
+void PutBack(const std::vector<std::unique_ptr<CDesign>>& groups, const ChildPlaces& places)
+{
+    for (std::size_t g = 0; g < groups.size() && g < places.size(); ++g) {
+        CDesign& group = *groups[g];
+        // Children before `place` already stand where they were; each next one moves up from behind them.
+        int place = 0;
+        for (const COutlines* child : places[g]) {
+            const int at = group.IndexOfChild(child);
+            if (at < 0)
+                continue;
+            if (at != place)
+                group.InsertChild(place, group.TakeChild(child));
+            ++place;
+        }
+    }
+}
+
 } // namespace
 
 void SetGarmentTexturePictureRestorer(GarmentTexturePictureRestorer restorer)
@@ -232,7 +263,8 @@ bool CGPColorComboData::RecolorActiveView(IGarmentDocument& document, const CGPC
     const Picture* bits = picture ? picture->GetBitmap() : nullptr;
     if (!view || !bits || view->PixelData.empty())
         return false;
-    // The chosen sets lend their texture areas to the recolouring and take them back afterwards.
+    // The chosen sets lend their texture areas to the recolouring, and the layers take them back in their places.
+    const ChildPlaces places = PlacesOf(document.GarmentLayerGroups());
     view->StoreTextures(*this, document);
     Picture recolored = *bits;
     CGPColorChangeImageData::RecolorRequest request;
@@ -241,6 +273,7 @@ bool CGPColorComboData::RecolorActiveView(IGarmentDocument& document, const CGPC
     request.Preview = preview;
     const bool done = view->Recolor(*this, recolored, request);
     view->RestoreTextures(*this, document);
+    PutBack(document.GarmentLayerGroups(), places);
     if (done)
         picture->SwapPixels(recolored);
     return done;
