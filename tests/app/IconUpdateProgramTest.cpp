@@ -105,6 +105,22 @@ TEST_F(IconUpdateProgram, ToolsMenuCountsAndRefreshesTheShadowFilesOfAFolderTree
     EXPECT_EQ(ShownIconUpdate(), nullptr);
 }
 
+TEST_F(IconUpdateProgram, ARunThatFindsNoFolderLeavesTheProgressBarEmpty)
+{
+    ASSERT_TRUE(started);
+    const fs::path root = home.Path() / "designs";
+    WriteDesignTree(root);
+    COruShadowDlg dialog(root.string(), app.MainFrame());
+    dialog.show();
+    dialog.BeginButton().click();
+    ASSERT_EQ(dialog.ProgressBar().value(), dialog.ProgressBar().maximum()) << "a finished run fills the bar";
+
+    dialog.FolderEdit().setText(QString::fromStdString((root / "gone").string()));
+    dialog.BeginButton().click();
+    EXPECT_EQ(dialog.StatusLine().text(), "Bad command line path        Total processed:  0");
+    EXPECT_EQ(dialog.ProgressBar().value(), dialog.ProgressBar().minimum());
+}
+
 TEST_F(IconUpdateProgram, CloseDuringARunStopsAfterTheFileInHand)
 {
     ASSERT_TRUE(started);

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace corvantia {
 
 namespace {
@@ -168,7 +170,9 @@ void COruShadowDlg::SetProgressRange(int low, int high)
 
 void COruShadowDlg::SetProgress(int position)
 {
-    m_progress->setValue(position);
+    // A position outside the range, as a new run's 0 after the last run's range, empties or fills the bar instead of
+    // leaving the last run's progress on it.
+    m_progress->setValue(std::clamp(position, m_progress->minimum(), m_progress->maximum()));
 }
 
 bool COruShadowDlg::StopRequested()
