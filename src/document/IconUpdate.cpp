@@ -133,13 +133,15 @@ bool HasRoomForShadows(std::optional<std::uintmax_t> freeBlocks, int missing)
     return !freeBlocks || *freeBlocks > static_cast<std::uintmax_t>(std::max(missing, 0));
 }
 
-bool RefreshIconData(const fs::path& file)
+IconRefresh RefreshIconData(const fs::path& file)
 {
     RecordingPrompts quiet;
     COru4Doc document(&quiet);
     const bool read
         = LowerExtensionOf(file) == kNativeExtension ? document.LoadDesignFile(file) : document.ImportFile(file);
-    return read && document.GetDesignCount() > 0 && document.WriteIconData(file);
+    if (!read || document.GetDesignCount() == 0)
+        return IconRefresh::Unreadable;
+    return document.WriteIconData(file) ? IconRefresh::Written : IconRefresh::NotWritten;
 }
 
 std::string IconUpdateStatusLine(const IconUpdateResult& result)
@@ -181,6 +183,8 @@ void CIconUpdate::UpdateCounted(IconUpdateResult& result)
     const WalkEnd updated = WalkTree();
     result.processed = m_total - before;
     NoteWalkEnd(result, updated);
+    if (m_unwritten > 0)
+        result.text = kNoRoomText;
 }
 
 void CIconUpdate::NoteWalkEnd(IconUpdateResult& result, WalkEnd end)
@@ -196,6 +200,7 @@ void CIconUpdate::BeginPass(const std::string& folderText)
     m_total = 0;
     m_missing = 0;
     m_failures = 0;
+    m_unwritten = 0;
     m_counting = true;
     for (int format = 0; format < kIconFormatCount; ++format)
         m_listener.ShowCount(format, 0);
@@ -275,8 +280,11 @@ void CIconUpdate::CountOrUpdate(int format, const fs::path& file, bool missing)
 void CIconUpdate::UpdateFile(const fs::path& file)
 {
     try {
-        if (!m_writer(file))
+        const IconRefresh refreshed = m_writer(file);
+        if (refreshed != IconRefresh::Written)
             ++m_failures;
+        if (refreshed == IconRefresh::NotWritten)
+            ++m_unwritten;
     } catch (const std::exception&) {
         ++m_failures;
         m_listener.Warn(kConnectionErrorText);

@@ -73,10 +73,19 @@ std::optional<std::uintmax_t> FreeBlocks(const std::filesystem::path& folder);
 /// reason to stop.
 bool HasRoomForShadows(std::optional<std::uintmax_t> freeBlocks, int missing);
 
+/// What refreshing the icon data of one design file came to.
+enum class IconRefresh {
+    Written,
+    /// The file cannot be read as a design.
+    Unreadable,
+    /// The design was read but its icon data could not be written, as on a full disk or in a folder the user may
+    /// not write.
+    NotWritten,
+};
+
 /// Reads a design file into a document of its own, without asking anything, and writes its icon data (the
-/// picture inside a present native file, else its shadow file). False when the file cannot be read as a design or
-/// the icon data was not written.
-bool RefreshIconData(const std::filesystem::path& file);
+/// picture inside a present native file, else its shadow file).
+IconRefresh RefreshIconData(const std::filesystem::path& file);
 
 /// What the icon update shows while it runs, and the user's wish to stop it.
 class IconUpdateListener {
@@ -111,13 +120,14 @@ std::string IconUpdateStatusLine(const IconUpdateResult& result);
 /// walks again and refreshes them one by one. Native and object files that carry their own picture are left out.
 class CIconUpdate {
 public:
-    /// Refreshes the icon data of one design file; false when it could not be read or written.
-    using IconWriter = std::function<bool(const std::filesystem::path& file)>;
+    /// Refreshes the icon data of one design file.
+    using IconWriter = std::function<IconRefresh(const std::filesystem::path& file)>;
 
     explicit CIconUpdate(IconUpdateListener& listener, IconWriter writer = RefreshIconData);
 
     /// One run over the folder (the text of the folder field), to the end or until the listener asks to stop. The
-    /// status line shows the result when it ends.
+    /// status line shows the result when it ends; a run in which icon data could not be written ends as one that
+    /// found no room.
     IconUpdateResult Run(const std::string& folderText);
 
     /// A format's files still to update.
@@ -152,6 +162,7 @@ private:
     int m_total = 0;
     int m_missing = 0;
     int m_failures = 0;
+    int m_unwritten = 0;
     bool m_counting = true;
 };
 

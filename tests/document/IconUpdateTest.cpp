@@ -254,16 +254,46 @@ TEST(IconUpdate, PassesOverUnreadableFilesAndWarnsOfUnexpectedFailures)
 
     // An error that reading a design does not expect is told, and the run goes on with the next file.
     int asked = 0;
-    CIconUpdate failing(listener, [&asked](const fs::path&) -> bool {
+    CIconUpdate failing(listener, [&asked](const fs::path&) {
         if (++asked == 1)
             throw std::runtime_error("lost");
-        return true;
+        return IconRefresh::Written;
     });
     listener.warnings.clear();
     EXPECT_EQ(failing.Run(root.string()).processed, 3);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(listener.warnings,
         (std::vector<std::string>{"Corvantia connection error.\nTry opening named file with Corvantia."}));
+}
+
+TEST(IconUpdate, TellsWhenShadowFilesCouldNotBeWritten)
+{
+    RegisterDocumentFixtures();
+    ScratchFolder folder("icon-update-unwritable");
+    CurrentHostScope host(folder.Path());
+    const fs::path root = folder.Path() / "designs";
+    fs::create_directories(root);
+    COru4Doc document;
+    document.InsertDesign(false, Zigzag());
+    ASSERT_TRUE(document.ExportDesignFile(root / "DESIGN.DST"));
+    ASSERT_TRUE(document.ExportDesignFile(root / "fine.dst"));
+    // A folder where the shadow file would go, older than the design, stands for any place the user may not write.
+    fs::create_directory(root / "DESIGN.DSTs");
+    fs::last_write_time(root / "DESIGN.DSTs", fs::file_time_type::clock::now() - std::chrono::hours(2));
+    BackDate(root / "DESIGN.DST");
+
+    WatchingListener listener;
+    CIconUpdate update(listener);
+    const IconUpdateResult result = update.Run(root.string());
+    EXPECT_EQ(result.processed, 2);
+    EXPECT_EQ(update.Failures(), 1);
+    EXPECT_EQ(result.text, "Insufficient disk space or non-writeable media");
+    EXPECT_TRUE(fs::exists(root / "fine.dsts")) << "the files that can be written still are";
+
+    // Files that cannot be read as designs are passed over without it.
+    fs::remove(root / "DESIGN.DSTs");
+    std::ofstream(root / "broken.dst") << "no stitches here";
+    EXPECT_EQ(CIconUpdate(listener).Run(root.string()).text, "Update Complete");
 }
 
 TEST(IconUpdate, RefusesAFolderThatIsNotThere)
