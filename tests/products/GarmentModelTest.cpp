@@ -235,6 +235,31 @@ TEST_F(GarmentModelTest, ANewSetNameIsNoneThatASetReadFromAFileAlreadyHas)
     EXPECT_GT(std::stoi(name.substr(name.find(' ') + 1)), next + 5) << name;
 }
 
+TEST_F(GarmentModelTest, ItemsLetGoOfTheColourSetsThatAreDeleted)
+{
+    auto garment = SampleGarment();
+    garment->RebuildProductItems();
+    garment->ValidColors.clear();
+    const CGPColorSet* blue = garment->Masks[0]->Colors[1].get();
+    ASSERT_TRUE(garment->DeleteColorSet("Body", 1));
+    garment->DeleteLayer("Collar");
+    // The combinations are made again from the items, which must hold only sets that still exist.
+    garment->CollectColorItems();
+    ASSERT_EQ(garment->ValidColors.size(), 1u);
+    EXPECT_EQ(garment->ValidColors[0]->Colors, (std::vector<CGPColorSet*>{const_cast<CGPColorSet*>(blue)}));
+
+    // A layer taken away by other means, as an undo step holds it, leaves its sets out of those combinations.
+    garment = SampleGarment();
+    garment->RebuildProductItems();
+    garment->ValidColors.clear();
+    const std::unique_ptr<CGPColorLayer> body = std::move(garment->Masks[0]);
+    garment->Masks.erase(garment->Masks.begin());
+    garment->CollectColorItems();
+    ASSERT_EQ(garment->ValidColors.size(), 2u);
+    for (const auto& combination : garment->ValidColors)
+        EXPECT_EQ(combination->Colors, (std::vector<CGPColorSet*>{garment->Masks[0]->Colors[0].get()}));
+}
+
 TEST_F(GarmentModelTest, CombinationsComeFromTheFirstItemOfEachColourCode)
 {
     auto garment = SampleGarment();

@@ -135,9 +135,13 @@ void CGPColorComboData::DeleteLayer(const std::string& name)
     for (auto& layer : Masks) {
         if (layer->LayerName != name)
             continue;
-        for (auto& combination : ValidColors)
-            for (auto& set : layer->Colors)
+        for (auto& set : layer->Colors) {
+            for (auto& combination : ValidColors)
                 RemoveAllEqual(combination->Colors, set.get());
+            if (ProductMaster)
+                for (CProductItem& item : ProductMaster->Items)
+                    RemoveAllEqual(item.ColorComboPtrs, set.get());
+        }
     }
     std::erase_if(Masks, [&](const std::unique_ptr<CGPColorLayer>& layer) { return layer->LayerName == name; });
     RemoveAllEqual(ColorOrder, name);
@@ -194,6 +198,11 @@ void CGPColorComboData::RemoveValidColorsUsing(const CGPColorSet* set)
 {
     std::erase_if(
         ValidColors, [&](const std::unique_ptr<CGPValidColor>& combination) { return combination->Uses(set); });
+    // The items made from those combinations go with them: they would otherwise hold the set once it is deleted.
+    if (ProductMaster)
+        std::erase_if(ProductMaster->Items, [set](const CProductItem& item) {
+            return std::find(item.ColorComboPtrs.begin(), item.ColorComboPtrs.end(), set) != item.ColorComboPtrs.end();
+        });
 }
 
 void CGPColorComboData::RebuildColorOrder()
@@ -302,10 +311,21 @@ int CGPColorComboData::CollectColorItems()
     if (ValidColors.empty()) {
         for (int index : RepresentativeItems) {
             auto& combination = ValidColors.emplace_back(std::make_unique<CGPValidColor>());
-            combination->Colors = items[static_cast<std::size_t>(index)].ColorComboPtrs;
+            // An item made before a layer or a set went away may still name it; only the layers' own sets count.
+            for (CGPColorSet* set : items[static_cast<std::size_t>(index)].ColorComboPtrs)
+                if (OwnsColorSet(set))
+                    combination->Colors.push_back(set);
         }
     }
     return 0;
+}
+
+bool CGPColorComboData::OwnsColorSet(const CGPColorSet* set) const
+{
+    return std::any_of(Masks.begin(), Masks.end(), [set](const std::unique_ptr<CGPColorLayer>& layer) {
+        return std::any_of(layer->Colors.begin(), layer->Colors.end(),
+            [set](const std::unique_ptr<CGPColorSet>& own) { return own.get() == set; });
+    });
 }
 
 void CGPColorComboData::SortValidColorsByLayer()

@@ -118,6 +118,7 @@ public:
 
 private:
     CGPColorLayer* LastLayerNamed(const std::string& name) const;
+    bool OwnsColorSet(const CGPColorSet* set) const;
     int ExportView(CGPColorChangeImageData& view, const std::string& base, const CImage* edited, bool all);
     std::string CurrentChoiceName() const;
     void MigrateSizesFromItems();
