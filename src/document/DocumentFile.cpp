@@ -3,6 +3,7 @@
 #include "document/ReadOnlyFiles.h"
 #include "document/UpdateHints.h"
 #include "document/oldfiles/Oru3ObjectFile.h"
+#include "formats/io/StitchFileIO.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/files/UserFolders.h"
@@ -106,9 +107,9 @@ bool COru4Doc::SaveToPath(const std::filesystem::path& path, bool quiet)
     } catch (const std::exception&) {
         bytes.clear();
     }
-    const bool written = !bytes.empty()
-        && WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-               .empty();
+    // The file goes into its folder as it stands: a folder that went since the design was opened is not made
+    // again, and the save is refused as the machine files are.
+    const bool written = !bytes.empty() && WriteFileBytes(path, bytes);
     if (!written && !quiet) {
         Prompts& prompts = m_pPrompts ? *m_pPrompts : CurrentPrompts();
         prompts.Tell(WithPath(AccessFailureText, path), PromptIcon::Error);

@@ -727,6 +727,19 @@ TEST(DocumentFile, ASaveThatCannotReachItsFolderFailsAndSaysSo)
             ASSERT_EQ(prompts.Messages().size(), told + 1) << MessagesSince(prompts, told);
             EXPECT_TRUE(NamesTheFile(prompts.Messages().back().text, gone / ("Design" + extension)));
         }
+
+        // A folder that went after the design was saved there, as a medium that was taken out.
+        const auto taken = folder.Path() / "taken";
+        std::filesystem::create_directories(taken);
+        ASSERT_TRUE(document.ExportDesignFile(taken / ("Design" + extension)));
+        std::filesystem::remove_all(taken);
+        told = prompts.Messages().size() + asks;
+        EXPECT_FALSE(save(taken / ("Design" + extension))) << "the folder went before the save";
+        EXPECT_FALSE(std::filesystem::exists(taken)) << "the save does not make the folder again";
+        if (tells) {
+            ASSERT_EQ(prompts.Messages().size(), told + 1) << MessagesSince(prompts, told);
+            EXPECT_TRUE(NamesTheFile(prompts.Messages().back().text, taken / ("Design" + extension)));
+        }
     }
     EXPECT_EQ(prompts.Messages().front().text,
         "The file " + (plain / "Design.ziv").string()
