@@ -1,5 +1,7 @@
 #include "products/GarmentFixtures.h"
 
+#include "objects/ArchiveHelpers.h"
+
 #include "artwork/picture/Image.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Host.h"
@@ -156,6 +158,19 @@ TEST_F(GarmentExportTest, TheClipRectangleIsCutOutAtScreenResolution)
     ASSERT_TRUE(region);
     EXPECT_EQ(region->Width(), 112) << "199 pixels";
     EXPECT_EQ(region->Height(), 112) << "199 pixels";
+}
+
+TEST_F(GarmentExportTest, AViewReadWithThePictureOfItsFileIsNotTakenForTheOneBeingEdited)
+{
+    // The class archive form names the picture file when it holds no picture bytes of its own.
+    CGPColorChangeImageData& view = AddView("Front");
+    view.JpegData.clear();
+    view.JpegFileName = (folder / "front.jpg").string();
+    const auto bytes = Store([&](CArchive& ar) { view.Serialize(ar); });
+    CGPColorChangeImageData copy;
+    Load(bytes, [&](CArchive& ar) { copy.Serialize(ar); });
+    EXPECT_FALSE(copy.JpegData.empty()) << "the picture is read from its file";
+    EXPECT_TRUE(copy.PixelData.empty()) << "only the view being edited holds pixels";
 }
 
 TEST_F(GarmentExportTest, AViewOfAMissingFileHasNoPicture)

@@ -299,8 +299,11 @@ void CGPColorChangeImageData::Serialize(CArchive& ar)
     }
     ar >> JpegFileName;
     JpegData = ReadBlock(ar);
-    if (JpegData.empty() && !JpegFileName.empty())
+    if (JpegData.empty() && !JpegFileName.empty()) {
+        // Only the picture's bytes are kept: pixels belong to the view being edited, which this one is not yet.
         LoadJpegFile(std::filesystem::path(JpegFileName));
+        ReleasePixels();
+    }
     SecondBlock = ReadBlock(ar);
     ImageTransformation.Serialize(ar);
     OutlineData = ReadOwned<CDesign>(ar);
