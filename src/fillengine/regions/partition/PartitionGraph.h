@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 #include "fillengine/regions/graph/RegionLevelIndex.h"
 
+#include <limits>
 #include <list>
 #include <memory>
 #include <optional>
@@ -161,9 +162,12 @@ private:
     bool InsideWithin(double level, double x, double tolerance, CGraphRegion** hint = nullptr);
     /// StraightWayInside for a way along one level, sampled in `steps`.
     bool LevelWayInside(const CPoint2D& from, const CPoint2D& to, int steps);
-    /// Tells `visit(region)` of every region whose span may hold the level, in region order; all of them unless
+    /// Tells `visit(index)` of every region whose span may hold the level, in region order; all of them unless
     /// the regions are indexed by level, as they are while the route is being sewn.
     template <class Visit> void VisitRegionsAt(double level, Visit visit);
+    /// The x range the region of that index covers at a level, lower end first; remembered while the route is
+    /// sewn, as sewing moves no region.
+    std::pair<double, double> RegionSpanAt(std::size_t index, double level);
     /// Where a straight step from x to the level arrives: x, or the nearest x inside the shape at the level
     /// when x lies beside it there.
     double EnterLevel(double level, double x);
@@ -222,6 +226,14 @@ private:
     std::size_t m_holdingRegion = 0;
     /// Room for the spans of the regions at one level.
     std::vector<std::pair<double, double>> m_levelSpans;
+    /// A region's spans at the two levels last asked of it. Travel asks the regions at a level again and again,
+    /// as it tries a level, steps onto it and sews along it.
+    struct SpanMemo {
+        double levels[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+        std::pair<double, double> spans[2];
+    };
+    /// One memo a region, by region index, while the route is sewn; none otherwise.
+    std::vector<SpanMemo> m_spanMemos;
 };
 
 } // namespace corvantia

@@ -222,9 +222,10 @@ void CPartitionGraph::SewTravelStretch(int lowKey, int highKey, double from, dou
 bool CPartitionGraph::StretchInside(double level, double from, double to)
 {
     std::vector<std::pair<double, double>> spans;
-    VisitRegionsAt(level, [&](CGraphRegion& r) {
+    VisitRegionsAt(level, [&](std::size_t i) {
+        const CGraphRegion& r = *m_regions[i];
         if (level >= r.BottomY() && level <= r.TopY())
-            spans.push_back(SpanAt(r, level));
+            spans.push_back(RegionSpanAt(i, level));
     });
     std::sort(spans.begin(), spans.end());
     double reached = std::min(from, to);
@@ -260,9 +261,9 @@ bool CPartitionGraph::LevelWayInside(const CPoint2D& from, const CPoint2D& to, i
     const double level = (from + (to - from) * (1.0 / steps)).y;
     std::vector<std::pair<double, double>>& spans = m_levelSpans;
     spans.clear();
-    VisitRegionsAt(level, [&](CGraphRegion& r) {
-        if (ChainsReach(r, level))
-            spans.push_back(SpanAt(r, level));
+    VisitRegionsAt(level, [&](std::size_t i) {
+        if (ChainsReach(*m_regions[i], level))
+            spans.push_back(RegionSpanAt(i, level));
     });
     for (int i = 1; i < steps; ++i) {
         const double x = (from + (to - from) * (static_cast<double>(i) / steps)).x;
@@ -289,26 +290,41 @@ double CPartitionGraph::EnterLevel(double level, double x)
 template <class Visit> void CPartitionGraph::VisitRegionsAt(double level, Visit visit)
 {
     if (!m_levels) {
-        for (const auto& r : m_regions)
-            visit(*r);
+        for (std::size_t i = 0; i < m_regions.size(); ++i)
+            visit(i);
         return;
     }
-    m_levels->VisitAt(level, [&](std::size_t i) { visit(*m_regions[i]); });
+    m_levels->VisitAt(level, visit);
+}
+
+std::pair<double, double> CPartitionGraph::RegionSpanAt(std::size_t index, double level)
+{
+    CGraphRegion& region = *m_regions[index];
+    if (m_spanMemos.size() != m_regions.size())
+        return SpanAt(region, level);
+    SpanMemo& memo = m_spanMemos[index];
+    if (memo.levels[0] == level)
+        return memo.spans[0];
+    if (memo.levels[1] == level)
+        return memo.spans[1];
+    memo.levels[1] = memo.levels[0];
+    memo.spans[1] = memo.spans[0];
+    memo.levels[0] = level;
+    memo.spans[0] = SpanAt(region, level);
+    return memo.spans[0];
 }
 
 bool CPartitionGraph::NearestInside(double level, double& x)
 {
     // x within the region that held it last time stays where it is: no region comes nearer. Any region would
     // answer so; the last one most often holds the next height too.
-    const auto spanOf = [level](CGraphRegion& r) -> std::optional<std::pair<double, double>> {
-        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
-        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
-        if (level < bottom || level > top)
+    const auto spanOf = [this, level](std::size_t i) -> std::optional<std::pair<double, double>> {
+        if (!ChainsReach(*m_regions[i], level))
             return std::nullopt;
-        return SpanAt(r, level);
+        return RegionSpanAt(i, level);
     };
     if (m_holdingRegion < m_regions.size())
-        if (const auto span = spanOf(*m_regions[m_holdingRegion]); span && x >= span->first && x <= span->second)
+        if (const auto span = spanOf(m_holdingRegion); span && x >= span->first && x <= span->second)
             return true;
     // Either side of a region may reach the level; a region counts wherever one of its sides does.
     double best = x;
@@ -317,7 +333,7 @@ bool CPartitionGraph::NearestInside(double level, double& x)
         // Within a region, x is where it stays: no other region comes nearer.
         if (nearest == 0.0)
             return;
-        const auto span = spanOf(*m_regions[i]);
+        const auto span = spanOf(i);
         if (!span)
             return;
         const double inside = std::clamp(x, span->first, span->second);
@@ -328,11 +344,7 @@ bool CPartitionGraph::NearestInside(double level, double& x)
                 m_holdingRegion = i;
         }
     };
-    if (m_levels)
-        m_levels->VisitAt(level, visit);
-    else
-        for (std::size_t i = 0; i < m_regions.size(); ++i)
-            visit(i);
+    VisitRegionsAt(level, visit);
     x = best;
     return nearest < std::numeric_limits<double>::max();
 }
@@ -350,7 +362,8 @@ bool CPartitionGraph::InsideWithin(double level, double x, double tolerance, CGr
     if (hint && *hint && near(**hint))
         return true;
     CGraphRegion* found = nullptr;
-    VisitRegionsAt(level, [&](CGraphRegion& r) {
+    VisitRegionsAt(level, [&](std::size_t i) {
+        CGraphRegion& r = *m_regions[i];
         if (!found && (!hint || &r != *hint) && near(r))
             found = &r;
     });
@@ -366,12 +379,11 @@ int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
         return fallback;
     CGraphRegion* nearestRegion = nullptr;
     double nearest = std::numeric_limits<double>::max();
-    VisitRegionsAt(point.y, [&](CGraphRegion& r) {
-        const double bottom = std::min(r.leftChain.front().y, r.rightChain.front().y);
-        const double top = std::max(r.leftChain.back().y, r.rightChain.back().y);
-        if (point.y < bottom || point.y > top)
+    VisitRegionsAt(point.y, [&](std::size_t i) {
+        CGraphRegion& r = *m_regions[i];
+        if (!ChainsReach(r, point.y))
             return;
-        const auto [low, high] = SpanAt(r, point.y);
+        const auto [low, high] = RegionSpanAt(i, point.y);
         const double distance = std::abs(std::clamp(point.x, low, high) - point.x);
         if (distance < nearest) {
             nearest = distance;
@@ -768,10 +780,15 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
         spans.emplace_back(std::min({r->leftChain.front().y, r->rightChain.front().y, r->BottomY()}),
             std::max({r->leftChain.back().y, r->rightChain.back().y, r->TopY()}));
     m_levels = std::make_unique<CRegionLevelIndex>(spans);
+    m_spanMemos.assign(m_regions.size(), SpanMemo{});
     struct DropLevels {
-        std::unique_ptr<CRegionLevelIndex>& levels;
-        ~DropLevels() { levels.reset(); }
-    } dropLevels{m_levels};
+        CPartitionGraph& graph;
+        ~DropLevels()
+        {
+            graph.m_levels.reset();
+            graph.m_spanMemos.clear();
+        }
+    } dropLevels{*this};
     m_onFromJoin = false;
     bentRowsFlag = HasBentRowRegion();
     for (const auto& r : m_regions)
