@@ -49,6 +49,8 @@ protected:
     // Room that every event's interval building uses again: the winding of each object and the interval bounds.
     std::vector<int> m_windings;
     std::vector<CScanEdge*> m_bounds;
+    /// The active edges, in order, that `m_bounds` was found from.
+    std::vector<CScanEdge*> m_boundsOrder;
     std::vector<std::uint64_t> m_covered; ///< a bit for each object whose winding count covers the point
     // Room for the vertices on the event line and the links shared among them.
     std::vector<CScanPoint*> m_lineVertices;
@@ -125,7 +127,20 @@ private:
 
     // The sweep, in ScanSweep.cpp and ScanIntervals.cpp.
     void Sweep();
-    int CompareEdges(const CScanEdge* a, const CScanEdge* b) const;
+    /// Two sweep positions closer than this are the same place; the directions then decide.
+    static constexpr double kSameX = 1e-10;
+    /// 1 where `a` lies before `b` on the event line, -1 where it lies after, 0 where neither goes first.
+    int CompareEdges(const CScanEdge* a, const CScanEdge* b) const
+    {
+        if (!a)
+            return 0;
+        const double apart = a->CurrentX - b->CurrentX;
+        if (!(apart < kSameX && apart > -kSameX))
+            return a->CurrentX < b->CurrentX ? 1 : -1;
+        return PieceMatrix.empty() ? 0 : ComparePiecesAtOnePlace(*a, *b);
+    }
+    /// The order of two edges at one place on the event line by the precedence of their pieces.
+    int ComparePiecesAtOnePlace(const CScanEdge& a, const CScanEdge& b) const;
     int EdgePieceAgainst(const CScanEdge& a, const CScanEdge& b) const;
     bool GoesBefore(const CScanEdge* later, const CScanEdge* earlier) const;
     bool OnEventLine(const CScanEdge& edge) const;
@@ -138,6 +153,8 @@ private:
     /// Which active edges an interval building brings up to the event line first.
     enum class Advance { kAll, kOnEventLine, kNone };
     void BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance);
+    /// The edges of the active list where the inside begins or ends, in pairs, by the objects' winding rules.
+    void FindBounds();
     void SortIntervals(Intervals& intervals, bool rebuild);
     /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
     /// (matrix entry 2) and that may join it directly behind it.

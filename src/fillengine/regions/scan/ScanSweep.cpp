@@ -10,8 +10,6 @@ namespace corvantia {
 
 namespace {
 
-/// Two sweep positions closer than this are the same place; the directions then decide.
-constexpr double kSameX = 1e-10;
 /// Segments whose determinant is smaller than this are parallel and do not cross.
 constexpr double kParallel = 0.0001;
 
@@ -55,26 +53,20 @@ int CScanOutlines::EdgePieceAgainst(const CScanEdge& a, const CScanEdge& b) cons
     return a.Piece;
 }
 
-int CScanOutlines::CompareEdges(const CScanEdge* a, const CScanEdge* b) const
+int CScanOutlines::ComparePiecesAtOnePlace(const CScanEdge& a, const CScanEdge& b) const
 {
-    if (!a)
-        return 0;
     // The piece precedence orders edges of different pieces that meet on one line. Edges apart keep their x
     // order: where a strip's piece changes on the event line, both its sides change piece there, and the
     // precedence would set the side of one piece before the far side of the other.
-    if (!PieceMatrix.empty() && std::abs(a->CurrentX - b->CurrentX) < kSameX) {
-        const int pa = EdgePieceAgainst(*a, *b);
-        const int pb = EdgePieceAgainst(*b, *a);
-        if (pa >= BasePiece && pb >= BasePiece) {
-            if (PieceEntry(pa, pb) != 0)
-                return 1;
-            if (PieceEntry(pb, pa) != 0)
-                return -1;
-        }
+    const int pa = EdgePieceAgainst(a, b);
+    const int pb = EdgePieceAgainst(b, a);
+    if (pa >= BasePiece && pb >= BasePiece) {
+        if (PieceEntry(pa, pb) != 0)
+            return 1;
+        if (PieceEntry(pb, pa) != 0)
+            return -1;
     }
-    if (std::abs(a->CurrentX - b->CurrentX) < kSameX)
-        return 0;
-    return a->CurrentX < b->CurrentX ? 1 : -1;
+    return 0;
 }
 
 bool CScanOutlines::GoesBefore(const CScanEdge* later, const CScanEdge* earlier) const
@@ -114,6 +106,23 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
     if (resortDue && maySort)
         SortIntervals(out, withRegions);
 
+    // The bounds follow from the order of the active edges alone, and most events change nothing in it.
+    if (m_active != m_boundsOrder) {
+        FindBounds();
+        m_boundsOrder = m_active;
+    }
+    out.clear();
+    std::size_t nextRegion = 0;
+    for (std::size_t i = 0; i + 1 < m_bounds.size(); i += 2) {
+        ValuesStruct interval{m_bounds[i], m_bounds[i + 1], nullptr};
+        if (withRegions && nextRegion < m_intervalRegions.size())
+            interval.Region = m_intervalRegions[nextRegion++];
+        out.push_back(interval);
+    }
+}
+
+void CScanOutlines::FindBounds()
+{
     std::vector<int>& counts = m_windings;
     std::vector<CScanEdge*>& bounds = m_bounds;
     std::vector<std::uint64_t>& covered = m_covered;
@@ -142,15 +151,6 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
             Clean = 0;
         else
             bounds.push_back(edge);
-    }
-
-    out.clear();
-    std::size_t nextRegion = 0;
-    for (std::size_t i = 0; i + 1 < bounds.size(); i += 2) {
-        ValuesStruct interval{bounds[i], bounds[i + 1], nullptr};
-        if (withRegions && nextRegion < m_intervalRegions.size())
-            interval.Region = m_intervalRegions[nextRegion++];
-        out.push_back(interval);
     }
 }
 
@@ -432,6 +432,8 @@ void CScanOutlines::Sweep()
     if (m_edgeTable.empty())
         return;
     m_nextEdge = 0;
+    m_boundsOrder.clear();
+    m_bounds.clear();
     m_event = m_edgeTable.front()->Start;
     Intervals old;
     Intervals fresh;
