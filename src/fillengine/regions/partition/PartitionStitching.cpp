@@ -221,7 +221,8 @@ void CPartitionGraph::SewTravelStretch(int lowKey, int highKey, double from, dou
 
 bool CPartitionGraph::StretchInside(double level, double from, double to)
 {
-    std::vector<std::pair<double, double>> spans;
+    std::vector<std::pair<double, double>>& spans = m_levelSpans;
+    spans.clear();
     VisitRegionsAt(level, [&](std::size_t i) {
         const CGraphRegion& r = *m_regions[i];
         if (level >= r.BottomY() && level <= r.TopY())
