@@ -351,10 +351,11 @@ CDPoint CAutoStitchDirection::FindOpposite(
                 f = l;
             }
     }
+    // The sides' samples stand for places: they carry no links.
     if (g == f)
-        return *g;
+        return g->CopyWithoutLinks();
 
-    CDPoint result = *g;
+    CDPoint result = g->CopyWithoutLinks();
     double nearest = kFarAway;
     const std::size_t limit = m_sequence.size();
     int t = g->sequenceIndex;
@@ -366,7 +367,7 @@ CDPoint CAutoStitchDirection::FindOpposite(
         const double d = DistanceToSegment(*from, *to, closest, sample);
         if (d < nearest) {
             nearest = d;
-            result = *from;
+            result.AssignWithoutLinks(*from);
             result.x = closest.x;
             result.y = closest.y;
             result.arcLength = from->arcLength + other.step * from->Distance(closest);
@@ -394,7 +395,7 @@ void CAutoStitchDirection::SampleSide(
         const double toArc = (l == 0 && t == 1) ? 0.0 : to->arcLength;
         for (int k = 1; k <= n; ++k) {
             const double f = static_cast<double>(k) / n;
-            CDPoint sample = k == n ? *to : *from;
+            CDPoint sample = (k == n ? to : from)->CopyWithoutLinks();
             const CPoint2D at = *from + (*to - *from) * f;
             sample.x = at.x;
             sample.y = at.y;
@@ -415,8 +416,8 @@ void CAutoStitchDirection::SampleSides()
         std::swap(m_rangeA, m_rangeB);
     m_sideA.clear();
     m_sideB.clear();
-    m_sideA.push_back(*At(m_rangeA.start));
-    m_sideB.push_back(*At(m_rangeB.start));
+    m_sideA.push_back(At(m_rangeA.start)->CopyWithoutLinks());
+    m_sideB.push_back(At(m_rangeB.start)->CopyWithoutLinks());
     SampleSide(m_rangeA, m_rangeB, m_sideA, m_sideB);
     SampleSide(m_rangeB, m_rangeA, m_sideB, m_sideA);
 

@@ -62,6 +62,7 @@ protected:
     int Wrap(int position) const;
 
     OutlinePointsHolder m_holder;
+    /// The samples along each side, in order of arc length; they carry no links.
     std::vector<CDPoint> m_sideA;
     std::vector<CDPoint> m_sideB;
     int m_bridge = 0;

@@ -34,7 +34,7 @@ CDPoint& CDPoint::operator=(const CDPoint& other)
 {
     if (this == &other)
         return *this;
-    TakeValues(other);
+    AssignWithoutLinks(other);
     links = other.links;
     return *this;
 }
@@ -43,12 +43,19 @@ CDPoint& CDPoint::operator=(CDPoint&& other) noexcept
 {
     if (this == &other)
         return *this;
-    TakeValues(other);
+    AssignWithoutLinks(other);
     links = std::move(other.links);
     return *this;
 }
 
-void CDPoint::TakeValues(const CDPoint& other)
+CDPoint CDPoint::CopyWithoutLinks() const
+{
+    CDPoint copy;
+    copy.AssignWithoutLinks(*this);
+    return copy;
+}
+
+void CDPoint::AssignWithoutLinks(const CDPoint& other)
 {
     x = other.x;
     y = other.y;

@@ -22,6 +22,10 @@ public:
     /// As copying, handing the links over instead of copying them.
     CDPoint(CDPoint&& other) noexcept;
     CDPoint& operator=(CDPoint&& other) noexcept;
+    /// A copy that has no links, for a point that stands for a place and is never linked.
+    CDPoint CopyWithoutLinks() const;
+    /// Takes every value of the other point that copying takes but its links; this point's links stay.
+    void AssignWithoutLinks(const CDPoint& other);
     virtual ~CDPoint() = default;
 
     /// 0 when other is this point or a link at its position exists; else links and answers 1.
@@ -47,10 +51,6 @@ public:
     double arcLength = 0.0;
     std::vector<CDPoint*> links;
     std::vector<CDPoint*> coincident;
-
-private:
-    /// Every value that copying takes but the links.
-    void TakeValues(const CDPoint& other);
 };
 
 /// Integer rectangle of a ring: left and top inside, right and bottom outside.
