@@ -1,4 +1,5 @@
 #include "sewing/link/SimulatedMachineFixture.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include "formats/io/StitchFileIO.h"
@@ -158,6 +159,39 @@ TEST(JefSave, AReadOnlyFileIsNotReplaced)
     fs::permissions(path, fs::perms::owner_read);
     EXPECT_FALSE(design.SaveFile(path));
     fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST(JefSave, AFullDiskOrAFolderThatIsNotThereKeepsWhatWasOnTheDisk)
+{
+    testing::TempFolder folder;
+    const std::vector<std::uint8_t> image = JefOfUnits(40);
+    CJefDocument design;
+    ASSERT_TRUE(design.LoadWithEnhancement(image.data(), static_cast<int>(image.size())));
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    const fs::path kept = folder.Path() / "kept.jef";
+    std::ofstream(kept) << "older";
+    {
+        testing::FullDiskScope full(16);
+        EXPECT_FALSE(design.SaveFile(kept));
+    }
+    EXPECT_EQ(text(kept), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << "no temporary is left";
+
+    const fs::path plain = folder.Path() / "plain";
+    std::ofstream(plain) << "not a folder";
+    EXPECT_FALSE(design.SaveFile(plain / "a.jef"));
+    EXPECT_EQ(text(plain), "not a folder");
+
+    const fs::path taken = folder.Path() / "taken";
+    fs::create_directories(taken);
+    ASSERT_TRUE(design.SaveFile(taken / "a.jef"));
+    fs::remove_all(taken);
+    EXPECT_FALSE(design.SaveFile(taken / "a.jef"));
+    EXPECT_FALSE(fs::exists(taken)) << "the folder is not made again";
 }
 
 } // namespace
