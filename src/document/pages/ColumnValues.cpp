@@ -235,6 +235,18 @@ void CColumnValues::FinishLoading(const CPrjDefaults& defaults, bool allDesigns)
         LoadFromDefaults(defaults);
         return;
     }
+    EndMerging();
+    if (allDesigns && !effects) {
+        const bool singlelines
+            = (loadedTypes & ObjectTypeCode::kSingleLineColumn & ~ObjectTypeCode::kStitchFamily) != 0;
+        const bool columns = (loadedTypes & ObjectTypeCode::kColumnMatched & ~ObjectTypeCode::kStitchFamily) != 0;
+        effects = (defaults.CapFlags != 0 && !singlelines) || (defaults.MiterFlags != 0 && !columns);
+    }
+    ToDisplayUnits();
+}
+
+void CColumnValues::EndMerging()
+{
     lockXY = widthXPercent == widthYPercent && widthX == widthY;
     for (ColumnUnderlayValues* underlay : {&underlay1, &underlay2}) {
         if (underlay->type == UnderlayType::kNone)
@@ -242,12 +254,20 @@ void CColumnValues::FinishLoading(const CPrjDefaults& defaults, bool allDesigns)
         else if (underlay->type == kMixedUnderlayWhileMerging)
             underlay->type = ColumnUnderlay::kMixed;
     }
-    if (allDesigns && !effects) {
-        const bool singlelines
-            = (loadedTypes & ObjectTypeCode::kSingleLineColumn & ~ObjectTypeCode::kStitchFamily) != 0;
-        const bool columns = (loadedTypes & ObjectTypeCode::kColumnMatched & ~ObjectTypeCode::kStitchFamily) != 0;
-        effects = (defaults.CapFlags != 0 && !singlelines) || (defaults.MiterFlags != 0 && !columns);
+}
+
+void CColumnValues::LoadFromRecords(const std::vector<const CStitchParam*>& records)
+{
+    for (const CStitchParam* record : records) {
+        if (!loaded)
+            TakeRecord(*record);
+        else
+            MergeRecord(*record);
+        TakeEffectsBits(*record);
+        loaded = true;
     }
+    m_inPoints = true;
+    EndMerging();
     ToDisplayUnits();
 }
 
@@ -312,6 +332,17 @@ void CColumnValues::StoreToRecord(CStitchParam& p) const
     }
 }
 
+void CColumnValues::StoreToColumnRecord(CStitchParam& p) const
+{
+    StoreToRecord(p);
+    if (minimumStitchLength != 0.0)
+        p.m_filter.m_dMinStitchLength = ToPoints(PV_STITCH_LEN, minimumStitchLength);
+    if (density != 0.0)
+        p.m_dDensity = ToPoints(PV_DENSITY, density);
+    if (stitchLength != 0.0)
+        p.m_dStitchLength = ToPoints(PV_STITCH_LEN, stitchLength);
+}
+
 bool CColumnValues::StoreToObject(COutlines& object, bool cornersPageOpen) const
 {
     if (!IsEditedColumn(object) || !object.HasEditableOutline(false))
@@ -327,13 +358,7 @@ bool CColumnValues::StoreToObject(COutlines& object, bool cornersPageOpen) const
         if (corners & from)
             corners = (corners & ~from) | to;
     }
-    StoreToRecord(p);
-    if (minimumStitchLength != 0.0)
-        p.m_filter.m_dMinStitchLength = ToPoints(PV_STITCH_LEN, minimumStitchLength);
-    if (density != 0.0)
-        p.m_dDensity = ToPoints(PV_DENSITY, density);
-    if (stitchLength != 0.0)
-        p.m_dStitchLength = ToPoints(PV_STITCH_LEN, stitchLength);
+    StoreToColumnRecord(p);
     object.GetParamsRecord(object.Style(), object.ObjectType(), 1, 0);
     object.CalcWireframeAt(CPoint2D(0, 0), 4);
     object.GenerateStitches(1);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cfloat>
+#include <vector>
 
 namespace corvantia {
 
@@ -69,10 +70,16 @@ public:
     /// the kinds not loaded count as effects.
     void FinishLoading(const CPrjDefaults& defaults, bool allDesigns);
 
+    /// Loads the same stitch record of several objects that are no columns themselves, such as the passes of
+    /// appliques: the first sets the values, later ones merge, and lengths end in display units.
+    void LoadFromRecords(const std::vector<const CStitchParam*>& records);
+
     /// Checks the ranges; the user is told what failed.
     bool Validate() const;
     /// Writes the values that are not mixed into a parameter record.
     void StoreToRecord(CStitchParam& record) const;
+    /// Writes the values that are not mixed into a column's record, densities and lengths included.
+    void StoreToColumnRecord(CStitchParam& record) const;
     /// Writes the values into a column and stitches it again. A column switching to or from Tackle turns its
     /// mitred corners into the mitering method of Tackle unless the corners page was opened.
     bool StoreToObject(COutlines& object, bool cornersPageOpen) const;
@@ -116,6 +123,8 @@ private:
     void TakeRecord(const CStitchParam& record);
     void MergeRecord(const CStitchParam& record);
     void TakeEffectsBits(const CStitchParam& record);
+    /// Ends merging: the width lock follows the loaded widths and the underlay codes become the page's.
+    void EndMerging();
     void ToDisplayUnits();
     bool m_inPoints = false;
 };

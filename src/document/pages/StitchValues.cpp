@@ -11,6 +11,7 @@
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -123,6 +124,11 @@ void CStitchValues::MergeRun(CWalk& run)
 {
     CStitchValues other;
     other.TakeRun(run);
+    Merge(other);
+}
+
+void CStitchValues::Merge(const CStitchValues& other)
+{
     MergeValue(type, other.type, RunKind::kMixed);
     MergeValue(stitchLength, other.stitchLength, 0.0);
     MergeValue(retrace, other.retrace, kMixedCheck);
@@ -140,6 +146,60 @@ void CStitchValues::MergeRun(CWalk& run)
     MergeName(decorativePattern, other.decorativePattern, found, FoundPattern::kDecorative);
     MergeName(sequinShape, other.sequinShape, found, FoundPattern::kSequinShape);
     MergeName(sequinPattern, other.sequinPattern, found, FoundPattern::kSequinPattern);
+}
+
+int CStitchValues::NormalizedBeanCount(int count)
+{
+    if (count == 0)
+        return kThickestBean;
+    if (count % 2 != 0)
+        return count;
+    return std::clamp(count - 1, kThinnestBean, kThickestBean);
+}
+
+void CStitchValues::TakeRecord(const CStitchParam& p)
+{
+    type = p.m_nStitchKind;
+    stitchLength = p.m_dStitchLength;
+    retrace = p.m_nRetrace;
+    retraceOffset = p.m_dRetraceOffset;
+    beanThickness = NormalizedBeanCount(static_cast<int>(std::trunc(p.m_dDensity)));
+    curveCompensation = (p.m_nFlags & StitchFlag::kCurveCompensation) ? 1 : 0;
+    found = 0;
+}
+
+void CStitchValues::LoadFromRecords(const std::vector<const CStitchParam*>& records)
+{
+    for (const CStitchParam* record : records) {
+        CStitchValues taken;
+        taken.TakeRecord(*record);
+        if (!loaded)
+            *this = taken;
+        else
+            Merge(taken);
+        loaded = true;
+    }
+    m_inPoints = loaded;
+    FinishLoading();
+}
+
+void CStitchValues::StoreToRunRecord(CStitchParam& p) const
+{
+    if (type == RunKind::kNormal || type == RunKind::kBean)
+        p.m_nStitchKind = type;
+    if (stitchLength != 0.0)
+        p.m_dStitchLength = ToPoints(PV_STITCH_LEN, stitchLength);
+    if (retrace != kMixedCheck)
+        p.m_nRetrace = retrace;
+    if (retraceOffset != kMixedOffset)
+        p.m_dRetraceOffset = ToPoints(PV_DENSITY, retraceOffset);
+    if (beanThickness != kMixedBean)
+        p.m_dDensity = beanThickness;
+    if (curveCompensation != kMixedCheck) {
+        p.m_nFlags &= ~StitchFlag::kCurveCompensation;
+        if (curveCompensation)
+            p.m_nFlags |= StitchFlag::kCurveCompensation;
+    }
 }
 
 bool CStitchValues::LoadFromObject(COutlines& object)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace corvantia {
 
 class COutlines;
 class CPrjDefaults;
+class CStitchParam;
 class CWalk;
 
 /// The run kinds the stitch page offers, by their stitch type codes.
@@ -43,6 +45,11 @@ public:
     static constexpr int kMixedBean = 0;
     /// Sequin runs of differing feed direction: each keeps its own.
     static constexpr int kMixedFeed = -1;
+    static constexpr int kThickestBean = 13;
+
+    /// The bean thickness a count shows as: an even count becomes the odd one below it, within 3 to 13, and
+    /// 0 the thickest; an odd count stays.
+    static int NormalizedBeanCount(int count);
 
     /// The run that the page edits for an object, or null for an object it leaves alone.
     static CWalk* EditedRun(COutlines& object);
@@ -53,6 +60,13 @@ public:
     bool LoadFromObject(COutlines& object);
     /// Ends loading: lengths turn into display units.
     void FinishLoading();
+    /// Loads the same run record of several objects that are no runs themselves, such as the outline of
+    /// appliques: the first sets the values, later ones merge, and lengths end in display units. Their bean
+    /// counts are normalised one by one.
+    void LoadFromRecords(const std::vector<const CStitchParam*>& records);
+    /// Writes the values that are not mixed into such a record: the stitch type of a plain or bean run, the
+    /// length, retrace, offset, bean count and curve compensation.
+    void StoreToRunRecord(CStitchParam& record) const;
 
     /// Writes the values into a run and stitches it again; false for objects the page leaves alone.
     bool StoreToObject(COutlines& object) const;
@@ -93,6 +107,8 @@ public:
 private:
     void TakeRun(CWalk& run);
     void MergeRun(CWalk& run);
+    void TakeRecord(const CStitchParam& record);
+    void Merge(const CStitchValues& other);
     void StorePatternRecord(CWalk& run, int kind, bool& recompute) const;
     void StorePatterns(CWalk& run, int kind, bool recompute) const;
     bool m_inPoints = false;

@@ -68,6 +68,10 @@ public:
     void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;
     /// Gives the additional colour list one entry per colour after the first, copying the last one.
     void RecountColors();
+    /// Rebuilds the style record's pass parameters, with which the passes sew, from the three pass records.
+    void GivePassRecordsToStyle();
+    /// Brings the three pass records up to the style record's pass parameters.
+    void TakePassRecordsFromStyle();
 
     // Parts
     void GenerateStitches(int mode) override;
@@ -170,10 +174,6 @@ private:
     std::unique_ptr<COutlines> TackStitches(int count, const IntPoint& at, const CPrjDefaults& scratch) const;
     /// `baseSchema` is the layout of the parts every object shares, which tells whether a style record came along.
     void AfterClassLoad(std::uint32_t schema, std::uint32_t baseSchema);
-    /// Rebuilds the style record's pass parameters from the three pass records read from a class archive.
-    void GivePassRecordsToStyle();
-    /// Brings the three pass records up to the style record's pass parameters before they are stored.
-    void TakePassRecordsFromStyle();
     /// Answers the layout of the parts every object shares.
     std::uint32_t SerializeClassBody(CArchive& ar, std::uint32_t schema);
     /// The wireframes of the shape's contours, the outer one first.
@@ -190,6 +190,14 @@ private:
     std::vector<int> m_trimIds;
     std::unique_ptr<Picture> m_pPicture;
 };
+
+/// The pass parameters of an applique section made from the three pass records; the tackdown record is read as
+/// a walk or a column by the tackdown kind.
+void GivePassRecordsToSection(CStyleAppliqueParams& section, int tackdownType, const CStitchParam& placement,
+    const CStitchParam& tackdown, const CStitchParam& cover);
+/// Brings the three pass records up to an applique section; values the section does not hold stay.
+void TakePassRecordsFromSection(const CStyleAppliqueParams& section, int tackdownType, CStitchParam& placement,
+    CStitchParam& tackdown, CStitchParam& cover);
 
 /// Sets the stage filter of every applique in the list.
 void SetAppliqueStageFilter(const OutlineList& objects, int filter);

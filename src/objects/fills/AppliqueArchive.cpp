@@ -171,27 +171,39 @@ void UpdateRecordFromStyle(PassForm form, const CSGStitchParams& pass, CStitchPa
 
 } // namespace
 
+void GivePassRecordsToSection(CStyleAppliqueParams& section, int tackdownType, const CStitchParam& placement,
+    const CStitchParam& tackdown, const CStitchParam& cover)
+{
+    section.OutlineWalk = StyleOfRecord(PassForm::Walk, placement).StitchLine;
+    if (tackdownType != CApplique::kWalkTackdown)
+        section.TackdownParams = StyleOfRecord(PassForm::TackdownColumn, tackdown);
+    else
+        section.TackdownParams.StitchLine = StyleOfRecord(PassForm::Walk, tackdown).StitchLine;
+    section.CoverParams = StyleOfRecord(PassForm::Cover, cover);
+}
+
+void TakePassRecordsFromSection(const CStyleAppliqueParams& section, int tackdownType, CStitchParam& placement,
+    CStitchParam& tackdown, CStitchParam& cover)
+{
+    CSGStitchParams outline;
+    outline.StitchLine = section.OutlineWalk;
+    UpdateRecordFromStyle(PassForm::Walk, outline, placement);
+    UpdateRecordFromStyle(tackdownType != CApplique::kWalkTackdown ? PassForm::TackdownColumn : PassForm::Walk,
+        section.TackdownParams, tackdown);
+    UpdateRecordFromStyle(PassForm::Cover, section.CoverParams, cover);
+}
+
 void CApplique::GivePassRecordsToStyle()
 {
-    CStyleAppliqueParams& section = *Style().GetAppliqueParams();
-    section.OutlineWalk = StyleOfRecord(PassForm::Walk, m_PlacementParams).StitchLine;
-    if (m_TackdownType != kWalkTackdown)
-        section.TackdownParams = StyleOfRecord(PassForm::TackdownColumn, m_TackdownParams);
-    else
-        section.TackdownParams.StitchLine = StyleOfRecord(PassForm::Walk, m_TackdownParams).StitchLine;
-    section.CoverParams = StyleOfRecord(PassForm::Cover, m_CoverParams);
+    GivePassRecordsToSection(
+        *Style().GetAppliqueParams(), m_TackdownType, m_PlacementParams, m_TackdownParams, m_CoverParams);
 }
 
 void CApplique::TakePassRecordsFromStyle()
 {
     // The reverse way, so that parameters changed in the style since loading are not lost when saving.
-    const CStyleAppliqueParams& section = *Style().GetAppliqueParams();
-    CSGStitchParams placement;
-    placement.StitchLine = section.OutlineWalk;
-    UpdateRecordFromStyle(PassForm::Walk, placement, m_PlacementParams);
-    UpdateRecordFromStyle(m_TackdownType != kWalkTackdown ? PassForm::TackdownColumn : PassForm::Walk,
-        section.TackdownParams, m_TackdownParams);
-    UpdateRecordFromStyle(PassForm::Cover, section.CoverParams, m_CoverParams);
+    TakePassRecordsFromSection(
+        *Style().GetAppliqueParams(), m_TackdownType, m_PlacementParams, m_TackdownParams, m_CoverParams);
 }
 
 bool CApplique::Serialize(CXArchive& ar)

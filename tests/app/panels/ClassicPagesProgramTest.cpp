@@ -1,6 +1,7 @@
 #include "app/DesignProgram.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/panels/classic/AppliqueProp.h"
 #include "app/panels/classic/ClassicPage.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
@@ -16,6 +17,7 @@
 #include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "platform/host/Host.h"
@@ -362,6 +364,43 @@ TEST_F(ClassicPagesProgram, AColumnsColumnPageEditIsUndoneRedoneAndReopened)
             emit page->DensityEdit().textEdited(page->DensityEdit().text());
         },
         [](COutlines& object) { return object.m_stitchParam.m_dDensity; }});
+}
+
+TEST_F(ClassicPagesProgram, AnAppliquesCoverSubPageEditIsUndoneRedoneAndReopened)
+{
+    Command(CommandId::InsertApplique)->trigger();
+    for (const QPoint at : {QPoint(200, 150), QPoint(500, 150), QPoint(500, 400), QPoint(200, 400)})
+        Click(at);
+    QTest::keyClick(view, Qt::Key_Return);
+    EditUndoRedoAndReopen({"applique", CommandId::InsertApplique,
+        [](COru4PropertySheet& sheet) {
+            auto* page = ShowPage<CAppliqueProp>(sheet);
+            ASSERT_NE(page, nullptr);
+            Shot(sheet, "classic-walkthrough-applique-page.png");
+            bool edited = false;
+            QTimer::singleShot(50, [&edited] {
+                auto* cover = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+                ASSERT_NE(cover, nullptr);
+                auto* coverPage = dynamic_cast<CAppliqueCoverProp*>(cover->ActivePage());
+                ASSERT_NE(coverPage, nullptr);
+                EXPECT_EQ(cover->windowTitle(), CAppliqueProp::kSubSheetCaption);
+                std::string text;
+                CurrentHost().Units().FromPoints(PV_DENSITY, 8.0, &text, false);
+                coverPage->DensityEdit().setText(QString::fromStdString(text));
+                emit coverPage->DensityEdit().textEdited(coverPage->DensityEdit().text());
+                QTest::qWait(20);
+                Shot(*cover, "classic-walkthrough-applique-cover.png");
+                edited = true;
+                cover->accept();
+            });
+            page->CoverButton().click();
+            EXPECT_TRUE(edited);
+        },
+        [](COutlines& object) {
+            auto& applique = static_cast<CApplique&>(object);
+            applique.TakePassRecordsFromStyle();
+            return applique.m_CoverParams.m_dDensity;
+        }});
 }
 
 TEST_F(ClassicPagesProgram, AComplexFillsFillPageEditIsUndoneRedoneAndReopened)

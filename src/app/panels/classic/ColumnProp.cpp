@@ -132,9 +132,9 @@ CColumnProp::CColumnProp() : COru4VisualObjPropPage(kPageId, kCaption)
     layout->addWidget(m_underlayBox);
     BuildWidthAdjustment(*layout);
     layout->addStretch();
-    auto* saveAsDefault = new QPushButton(kSaveAsDefaultText, this);
-    connect(saveAsDefault, &QPushButton::clicked, this, [this] { OnSaveAsDefault(); });
-    layout->addWidget(saveAsDefault, 0, Qt::AlignLeft);
+    m_saveAsDefault = new QPushButton(kSaveAsDefaultText, this);
+    connect(m_saveAsDefault, &QPushButton::clicked, this, [this] { OnSaveAsDefault(); });
+    layout->addWidget(m_saveAsDefault, 0, Qt::AlignLeft);
 }
 
 void CColumnProp::BuildStitchRows(QVBoxLayout& layout)

@@ -19,7 +19,7 @@ namespace corvantia {
 /// underlays, the column width adjustment, auto-split and the shortest stitch of columns and single lines.
 struct FabricColumnValues;
 
-class CColumnProp final : public COru4VisualObjPropPage, public CCornerEffectsListener {
+class CColumnProp : public COru4VisualObjPropPage, public CCornerEffectsListener {
 public:
     static constexpr std::uint64_t kPageId = 16;
     static constexpr std::uint32_t kTypeMask = 0x1000011Eu;
@@ -58,6 +58,10 @@ public:
     QLabel& EffectsLabel() const { return *m_effectsLabel; }
     QLabel& DensityLabel() const { return *m_densityLabel; }
     QPushButton& EffectsButton() const { return *m_effectsButton; }
+    QPushButton& SaveAsDefaultButton() const { return *m_saveAsDefault; }
+
+protected:
+    CColumnValues& MutableValues() { return m_values; }
 
 private:
     struct UnderlayControls {
@@ -119,6 +123,7 @@ private:
     QLineEdit* m_minimumStitchLength = nullptr;
     QLabel* m_effectsLabel = nullptr;
     QPushButton* m_effectsButton = nullptr;
+    QPushButton* m_saveAsDefault = nullptr;
 };
 
 } // namespace corvantia

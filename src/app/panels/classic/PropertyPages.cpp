@@ -6,6 +6,7 @@
 #include "document/pages/PageContext.h"
 
 #include <map>
+#include <span>
 
 namespace corvantia {
 
@@ -20,10 +21,15 @@ std::map<std::uint64_t, ClassicPageFactory>& Factories()
 }
 
 /// Pages of the first flag word that come before the others, in this order: the lettering, column, single
-/// line and corners pages, then the stitch, stitch point and lock pages, then view, position, position
-/// graphics, scale and density curve. The status page always comes last.
+/// line, applique and corners pages, then the stitch, stitch point and lock pages, then view, position, position
+/// graphics, scale and density curve. The single line page follows the column page, or without one the applique
+/// page. The status page always comes last.
+constexpr std::uint32_t kColumnPage = 0x10;
+constexpr std::uint32_t kAppliquePage = 0x40000;
 constexpr std::uint32_t kLeadingPages[]
-    = {0x1000, 0x10, 0x40, 0x20000, 0x2, 0x10000000, 0x2000000, 0x1, 0x4, 0x200000, 0x8, 0x4000};
+    = {0x1000, 0x10, 0x40, 0x40000, 0x20000, 0x2, 0x10000000, 0x2000000, 0x1, 0x4, 0x200000, 0x8, 0x4000};
+constexpr std::uint32_t kLeadingPagesWithoutColumn[]
+    = {0x1000, 0x40000, 0x40, 0x20000, 0x2, 0x10000000, 0x2000000, 0x1, 0x4, 0x200000, 0x8, 0x4000};
 constexpr std::uint32_t kStatusPage = 0x100;
 
 /// The page ids asked for: the leading pages in their order, the other bits of the first word, those of the
@@ -32,7 +38,11 @@ std::vector<std::uint64_t> RequestedIds(const ClassicPageSet& set)
 {
     std::vector<std::uint64_t> ids;
     std::uint32_t rest = set.pagesLow;
-    for (const std::uint32_t page : kLeadingPages)
+    const bool withColumn = (rest & kColumnPage) != 0 || (rest & kAppliquePage) == 0;
+    const std::span<const std::uint32_t> order = withColumn
+        ? std::span<const std::uint32_t>(kLeadingPages)
+        : std::span<const std::uint32_t>(kLeadingPagesWithoutColumn);
+    for (const std::uint32_t page : order)
         if (rest & page) {
             ids.push_back(MakePageId(page, 0));
             rest &= ~page;

@@ -22,7 +22,7 @@ class CStitchPreview;
 /// length, retrace with its offset, curve compensation, the bean thickness, and for the pattern kinds the
 /// library pattern, its size, spacing and adjustment, the sequin shape, feed direction, colour and
 /// compensation, with a sample line sewn in the chosen pattern.
-class CStitchProp final : public COru4VisualObjPropPage {
+class CStitchProp : public COru4VisualObjPropPage {
 public:
     static constexpr std::uint64_t kPageId = 2;
     /// Walks, decorative walks, vector and complex fills.
@@ -60,13 +60,19 @@ public:
     QLabel& Preview() const { return *m_preview; }
     /// The stitches of the sample line; empty while no pattern is shown.
     const std::vector<CExpandedPoint>& PreviewStitches() const;
+    QPushButton& SaveAsDefaultButton() const { return *m_saveAsDefault; }
+
+protected:
+    CStitchValues& MutableValues() { return m_values; }
+    /// Shows the controls of the stitch type, fills the pattern lists and sews the sample.
+    virtual void UpdateControls();
+    /// The decorative stitch controls with the sample line, and the sequin rows among them.
+    QGroupBox& PatternGroup() const { return *m_patternGroup; }
 
 private:
     void BuildStitchGroup(QVBoxLayout& layout);
     void BuildPatternGroup(QVBoxLayout& layout);
     void ShowValues();
-    /// Shows the controls of the stitch type, fills the pattern lists and sews the sample.
-    void UpdateControls();
     void FillPatternLists();
     void SelectCurrentPatterns();
     /// "Stitch View/Select...": the library's picture picker for the pattern kind of the stitch type; a choice

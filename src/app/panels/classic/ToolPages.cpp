@@ -3,6 +3,7 @@
 
 #include "app/panels/classic/AccordionProp.h"
 #include "app/panels/classic/AlignProp.h"
+#include "app/panels/classic/AppliqueProp.h"
 #include "app/panels/classic/ColorOptionsProp.h"
 #include "app/panels/classic/ColumnProp.h"
 #include "app/panels/classic/CornersProp.h"
@@ -79,6 +80,11 @@ constexpr auto kLetteringPage = static_cast<std::uint32_t>(CLetteringProp::kPage
 constexpr std::uint32_t kFillKinds = 0x10000010u;
 constexpr auto kFillPages = static_cast<std::uint32_t>(CFillProp::kPageId) | kPlacementPages;
 
+/// Appliques: the applique page with the lock page and the placement pages.
+constexpr std::uint32_t kAppliqueKind = CAppliqueProp::kTypeMask;
+constexpr auto kAppliquePages
+    = static_cast<std::uint32_t>(CAppliqueProp::kPageId | CLockStitchProp::kPageId) | kPlacementPages;
+
 /// The grid and origin buttons: the grid of the project, and snapping what is selected to it.
 constexpr std::uint32_t kCrossStitchKind = CCrossStitchProp::kTypeMask;
 constexpr auto kCrossStitchPages = static_cast<std::uint32_t>(CCrossStitchProp::kPageId >> 32);
@@ -100,6 +106,7 @@ constexpr std::array kToolPages{
     ToolPages{32803, kFillKinds, kFillPages, 0},
     ToolPages{46403, kFillKinds, kFillPages, 0},
     ToolPages{46404, kFillKinds, kFillPages, 0},
+    ToolPages{46005, kAppliqueKind, kAppliquePages, 0},
     ToolPages{46024, kCrossStitchKind, 0, kCrossStitchPages},
     ToolPages{32777, kEveryObjectKind, kGridPages, 0},
     ToolPages{32778, kEveryObjectKind, kGridPages, 0},
@@ -205,6 +212,7 @@ void RegisterClassicPages()
     RegisterClassicPage(CVectorProp::kPageId, [] { return std::make_unique<CVectorProp>(); });
     RegisterClassicPage(CFabricStylesProp::kPageId, [] { return std::make_unique<CFabricStylesProp>(); });
     RegisterClassicPage(CDropZoneProp::kPageId, [] { return std::make_unique<CDropZoneProp>(); });
+    RegisterClassicPage(CAppliqueProp::kPageId, [] { return std::make_unique<CAppliqueProp>(); });
 }
 
 std::optional<ClassicPageSet> ToolPageSet(int commandId, COru4Doc& document)
