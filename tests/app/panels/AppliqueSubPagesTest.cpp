@@ -184,5 +184,45 @@ TEST_F(AppliqueSubPages, TheOutlineOffersPlainAndBeanRunsAndAnUntouchedOkChanges
     EXPECT_EQ(edited.m_PlacementParams.m_dDensity, 7.0);
 }
 
+TEST_F(AppliqueSubPages, AWalkTackdownIsEditedOnTheOutlinePageAndKindsThatDifferAreNot)
+{
+    CApplique* walked = Add(4.0, 3);
+    CApplique* columned = Add(4.0, 3);
+    for (CApplique* applique : {walked, columned}) {
+        applique->TakePassRecordsFromStyle();
+        applique->m_TackdownType = applique == walked ? CApplique::kWalkTackdown : CApplique::kColumnTackdown;
+        applique->GivePassRecordsToStyle();
+    }
+    document.Selection() = {walked, columned};
+    {
+        PreparedPageSet prepared = Open();
+        ASSERT_EQ(prepared.pages.size(), 1u);
+        EXPECT_FALSE(static_cast<CAppliqueProp&>(*prepared.pages.front()).TackdownButton().isEnabled());
+    }
+    ResetPageContext();
+
+    document.Selection() = {walked};
+    PreparedPageSet prepared = Open();
+    auto& page = static_cast<CAppliqueProp&>(*prepared.pages.front());
+    ASSERT_TRUE(page.TackdownButton().isEnabled());
+    const double length = 40.0;
+    OnSubSheet([&] { page.TackdownButton().click(); },
+        [&](COru4PropertySheet& sheet) {
+            auto* outline = dynamic_cast<CAppliqueOutlineProp*>(sheet.ActivePage());
+            ASSERT_NE(outline, nullptr);
+            EXPECT_EQ(outline->ApplyMode(), CAppliqueOutlineProp::kApplyFirst);
+            std::string text;
+            CurrentHost().Units().FromPoints(PV_STITCH_LEN, length, &text, false);
+            outline->LengthEdit().setText(QString::fromStdString(text));
+            emit outline->LengthEdit().textEdited(outline->LengthEdit().text());
+        });
+    EXPECT_EQ(document.GetUndoCount(), 1);
+    auto& edited = static_cast<CApplique&>(*document.GetDesign(0)->GetChild(0));
+    edited.TakePassRecordsFromStyle();
+    EXPECT_NEAR(edited.m_TackdownParams.m_dStitchLength, length, 0.5) << "the tackdown took the new length";
+    EXPECT_NE(edited.m_PlacementParams.m_dStitchLength, edited.m_TackdownParams.m_dStitchLength)
+        << "the outline kept its own";
+}
+
 } // namespace
 } // namespace corvantia::testing
