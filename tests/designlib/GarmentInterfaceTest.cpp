@@ -7,6 +7,7 @@
 #include "platform/serial/File.h"
 #include "platform/serial/TextCodec.h"
 #include "products/GarmentFixtures.h"
+#include "support/Environment.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,25 @@ TEST(XmlFileStoreArchive, WritesUtf16WithLineFeedsAndTabs)
         "</Second>\n</Root>");
     CXmlFileStoreArchive refused;
     EXPECT_FALSE(refused.OpenFile(folder / "missing" / "file.xml"));
+}
+
+TEST(XmlFileStoreArchive, WritesNumbersWithADecimalPointUnderACommaDecimalLocale)
+{
+    const testing::ScopedLocale locale(testing::kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";
+    TempFolder folder;
+    {
+        CXmlFileStoreArchive ar;
+        ASSERT_TRUE(ar.OpenFile(folder / "values.xml"));
+        ar.WriteHeader();
+        ar.ObjectBegin("Root");
+        double value = -1.25;
+        ar.Attribute("Scale", value);
+        ar.ObjectEnd();
+        EXPECT_TRUE(ar.Close());
+    }
+    EXPECT_EQ(Utf16Text(folder / "values.xml"), "<?xml version=\"1.0\"?>\n<Root Scale=\"-1.25\"></Root>");
 }
 
 class GarmentInterfaceTest : public ::testing::Test {

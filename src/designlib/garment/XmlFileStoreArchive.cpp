@@ -2,10 +2,10 @@
 
 #include "archive/XObject.h"
 #include "platform/files/ReplacementFile.h"
+#include "platform/numbers/NumberText.h"
 #include "platform/serial/TextCodec.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace corvantia {
 
@@ -190,9 +190,7 @@ void CXmlFileStoreArchive::Write(double value)
     double rounded = std::floor(value * kThousandths + 0.5) * 0.001;
     if (rounded == 0)
         rounded = 0; // no "-0"
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", rounded);
-    PutValue(text);
+    PutValue(FormatGeneral(rounded));
 }
 
 void CXmlFileStoreArchive::Write(const std::string& text)
