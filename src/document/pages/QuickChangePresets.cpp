@@ -7,8 +7,8 @@
 #include "platform/units/Measurements.h"
 #include "styles/PrjDefaults.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace corvantia {
 
@@ -24,11 +24,19 @@ std::string Key(const char* name, int preset)
     return name + std::to_string(preset + 1);
 }
 
+constexpr int kDensityDecimals = 1;
+
 std::string DensityText(double density)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.1f", density);
-    return text;
+    return FormatFixed(density, kDensityDecimals);
+}
+
+/// A kept density, with a decimal point; earlier builds wrote the decimal comma of a user's locale, which is
+/// read as a point.
+double DensityOf(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    return ParseNumber(text).value_or(0.0);
 }
 
 } // namespace
@@ -51,7 +59,7 @@ void CQuickChangePresets::Load(const SettingsProfile& profile, const CPrjDefault
             densities[preset] = defaults.StitchParams.m_dDensity;
             densityTexts[preset] = DensityText(densities[preset]);
         } else {
-            densities[preset] = ParseNumber(densityTexts[preset]).value_or(0.0);
+            densities[preset] = DensityOf(densityTexts[preset]);
         }
         const int fallback = static_cast<int>(std::trunc(defaults.StitchParams.m_dStitchLength));
         stitchLengths[preset] = static_cast<unsigned>(profile.GetInt(section, Key("dStitchLen", preset), fallback));
