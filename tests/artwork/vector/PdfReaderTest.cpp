@@ -5,6 +5,7 @@
 #include "geometry/points/PointKinds.h"
 #include "objects/core/Outlines.h"
 #include "platform/graphics/ColorRef.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,19 @@ TEST(PdfContent, ColourOperatorsGiveTheirColours)
         ASSERT_EQ(read.paths.size(), 1u);
         EXPECT_EQ(read.paths[0]->fillColor, static_cast<int>(c.color));
     }
+}
+
+TEST(PdfContent, NumbersWithAFractionReadTheSameUnderACommaDecimalLocale)
+{
+    const testing::ScopedLocale locale(testing::kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";
+    const ReadPdf read = Page("0.5 G 0 0 m 10.5 0 l S");
+    ASSERT_EQ(read.paths.size(), 1u);
+    const ImportedPath& line = *read.paths[0];
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_NEAR(line.points[1].position.x - line.points[0].position.x, 10.5 * kPoint, 1e-9);
+    EXPECT_EQ(line.lineColor, static_cast<int>(MakeColorRef(128, 128, 128)));
 }
 
 TEST(PdfContent, TransformationChangesOnlyThePathsInsideItsState)
