@@ -8,7 +8,11 @@
 #include "products/areas/ApplicationArea3D.h"
 #include "products/garment/ColorComboData.h"
 
+#include "support/Environment.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -74,6 +78,24 @@ TEST_F(DropZoneValuesTest, TheFirstAreaGivesTheValuesAndASizeScalesAboutTheCentr
     values.width = "wide";
     values.Store({area.get()});
     EXPECT_DOUBLE_EQ(area->GetWidth(), 400);
+}
+
+TEST_F(DropZoneValuesTest, AFractionalSizeReadsTheSameUnderACommaDecimalLocale)
+{
+    const testing::ScopedLocale locale(testing::kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";
+    auto area = Area({-62.5, 0}, {62.5, 50});
+    CDropZoneValues values;
+    ASSERT_TRUE(values.Load({area.get()}));
+    values.Store({area.get()});
+    EXPECT_DOUBLE_EQ(area->GetWidth(), 125) << values.width;
+
+    // A size typed with the locale's decimal comma is taken too.
+    values.width = SizeText(250);
+    std::replace(values.width.begin(), values.width.end(), '.', ',');
+    values.Store({area.get()});
+    EXPECT_NEAR(area->GetWidth(), 250, 3) << values.width << " rounds to the unit's decimals";
 }
 
 TEST_F(DropZoneValuesTest, OnlyTheFirstAreaIsResized)

@@ -3,6 +3,7 @@
 #include "geometry/points/Rect2D.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/host/Host.h"
+#include "platform/numbers/NumberText.h"
 #include "platform/numbers/Rounding.h"
 #include "platform/units/Measurements.h"
 #include "products/areas/ApplicationArea.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace corvantia {
 
@@ -34,10 +34,15 @@ CRect2D Normalised(const CRect2D& r)
         std::min(r.left, r.right), std::max(r.left, r.right), std::min(r.top, r.bottom), std::max(r.top, r.bottom));
 }
 
-/// A typed size in whole design units; a text that is no number counts as 0.
-double TypedPoints(const std::string& text)
+/// A typed size in whole design units, with a decimal point or comma whatever the locale; a text that is no number
+/// counts as 0.
+double TypedPoints(std::string text)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
+    std::replace(text.begin(), text.end(), ',', '.');
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    const double value
+        = first == std::string::npos ? 0.0 : ParseNumber(text.substr(first, last - first + 1)).value_or(0.0);
     return CurrentHost().Units().ToPoints(PV_DESIGN_SIZE, std::isfinite(value) ? value : 0.0);
 }
 
