@@ -13,19 +13,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace corvantia {
 
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr int kAmountDecimals = 2;
 
 QString Amount(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.2f", value);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(FormatFixed(value, kAmountDecimals));
 }
 
 double NumberOf(const QLineEdit& edit)

@@ -16,6 +16,7 @@
 #include "platform/units/Measurements.h"
 #include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
+#include "support/Environment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -302,6 +303,26 @@ TEST(AutoDensityDialog, DensitiesStayInRangeAndMustFallWithTheWidth)
     dialog.GetTable(table);
     EXPECT_DOUBLE_EQ(table[0], 4.7);
     EXPECT_DOUBLE_EQ(table[9], 2.8);
+}
+
+TEST(AutoDensityDialog, ATableShownUnderACommaDecimalLocaleReadsBackTheSame)
+{
+    TestApplication();
+    const testing::ScopedLocale locale(testing::kCommaDecimalLocale);
+    if (!locale.Active())
+        GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";
+    CAutoDensDialog dialog;
+    double table[CAutoDensDialog::kRows];
+    for (int row = 0; row < CAutoDensDialog::kRows; ++row)
+        table[row] = 4.5 - 0.1 * row;
+    dialog.SetTable(table);
+    EXPECT_EQ(dialog.Edit(0).text(), "4.5");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    double read[CAutoDensDialog::kRows];
+    dialog.GetTable(read);
+    for (int row = 0; row < CAutoDensDialog::kRows; ++row)
+        EXPECT_NEAR(read[row], table[row], 1e-9) << row;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/pages/PageContext.h"
 #include "objects/core/Outlines.h"
 #include "platform/host/Host.h"
+#include "platform/numbers/NumberText.h"
 #include "platform/units/Measurements.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <tuple>
 
 namespace corvantia {
@@ -45,11 +45,11 @@ const char* CurveText(int type)
     return "None";
 }
 
+constexpr int kEchoDecimals = 4;
+
 QString Echo(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.04f", value);
-    return text;
+    return QString::fromStdString(FormatFixed(value, kEchoDecimals));
 }
 
 } // namespace

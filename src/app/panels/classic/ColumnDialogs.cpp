@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -26,6 +25,7 @@ namespace {
 constexpr const char* kRowLabels[] = {"10:", "20:", "30:", "40:", "50:", "60:", "70:", "80:", "90:", "100+:"};
 /// Only so many characters of a density edit count.
 constexpr int kReadCharacters = 11;
+constexpr int kShownDecimals = 1;
 
 /// The number at the start of the text, 0 when it holds none.
 double LeadingNumber(const QString& text)
@@ -77,9 +77,7 @@ CAutoDensDialog::CAutoDensDialog(QWidget* parent) : QDialog(parent)
 void CAutoDensDialog::Show(int row)
 {
     const double value = m_values[static_cast<std::size_t>(row)];
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.1f", value);
-    Edit(row).setText(value == DBL_MAX ? QString() : QString(text));
+    Edit(row).setText(value == DBL_MAX ? QString() : QString::fromStdString(FormatFixed(value, kShownDecimals)));
 }
 
 void CAutoDensDialog::SetTable(const double* table)
