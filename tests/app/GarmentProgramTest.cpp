@@ -121,11 +121,11 @@ TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
     app.MainFrame()->show();
     WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
     WriteJpeg(home.Path() / "back.jpg", Picture(200, 160, 0xFF3050A0));
-    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->isVisible()) << "no garment yet";
+    EXPECT_EQ(app.MainFrame()->findChild<CGarmentToolbar*>(), nullptr) << "no garment yet";
 
     InsertView(home.Path() / "front.jpg");
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_NE(bar, nullptr);
     auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
     ASSERT_NE(design, nullptr);
     COru4Doc& document = design->Document();

@@ -541,6 +541,20 @@ void CMainFrame::ConnectCommands()
     });
 }
 
+std::vector<QWidget*> CMainFrame::EditingBars() const
+{
+    std::vector<QWidget*> bars;
+    for (const int id : {kObjectBarId, kSlowRedrawBarId, kContextBarId, kInputBarId})
+        if (QToolBar* bar = ToolBar(id))
+            bars.push_back(bar);
+    // The symbol view is the shuttle bar's.
+    if (m_symbolBar)
+        bars.push_back(m_symbolBar);
+    if (QToolBar* bar = ToolBar(kPaletteBarId))
+        bars.push_back(bar);
+    return bars;
+}
+
 QToolBar* CMainFrame::ToolBar(int id) const
 {
     const auto found = m_toolBars.find(id);
@@ -820,13 +834,23 @@ void CMainFrame::RestoreBarLayout()
 
 void CMainFrame::SaveBarLayout()
 {
+    SettingsProfile::DeferredWrites writes(Profile());
+    // A layout that held the garment bar would come back without it at the next start.
+    if (!m_bGarmentModeUsed)
+        Profile().WriteString(ProfileSection::kFrame, kBarState, saveState().toBase64().toStdString());
+    SaveToolBarStates();
+}
+
+void CMainFrame::SaveToolBarStates()
+{
+    if (m_bGarmentMode)
+        return;
     SettingsProfile& profile = Profile();
     SettingsProfile::DeferredWrites writes(profile);
     profile.WriteInt(ProfileSection::kFrame, kToolBarVersion, m_bResetToolBars ? 0 : LayoutStamp());
     for (const auto& [id, bar] : m_toolBars)
         if (!OfferedButtons(id, m_bShuttleMode).empty())
             SaveToolBarButtons(bar, kToolBarButtonsKey);
-    profile.WriteString(ProfileSection::kFrame, kBarState, saveState().toBase64().toStdString());
     DockBar(kProjectBarId)
         ->SaveState(profile, std::string(ProfileSection::kFrame), "STC1" + std::to_string(kProjectBarId));
     DockBar(kStitchesBarId)

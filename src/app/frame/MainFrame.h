@@ -9,8 +9,10 @@
 #include "app/ui/Accelerators.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ class COru4Doc;
 class CFabricStyle;
 class CDigitizingTablet;
 class CDynamicStatusBar;
+class CGarmentToolbar;
 class CDynamicInputBar;
 class CDynamicMainBar;
 class CDynamicScaleBar;
@@ -257,9 +260,22 @@ public:
     QWidget* GetMainFrame() override { return this; }
     std::string GetProductTitle() const override;
     bool IsShuttleMode() const override { return m_bShuttleMode; }
+    void ShowBar(bool garment) override;
+    bool IsProductMode() const override { return m_bGarmentMode; }
     bool GetStitchProcessing() const override;
     void SetStitchProcessing(bool on) override;
     bool RunCommand(int id) override;
+
+    // Garment mode (MainFrameGarment.cpp)
+    /// The garment bar, made on the first switch to garment mode; null before.
+    CGarmentToolbar* GarmentBar() const { return m_garmentBar; }
+    /// Called once when the garment bar is made, before it is first shown.
+    void SetGarmentBarPreparer(std::function<void(CGarmentToolbar&)> prepare)
+    {
+        m_prepareGarmentBar = std::move(prepare);
+    }
+    /// Whether garment mode was switched on at some time since the start.
+    bool GarmentModeUsed() const { return m_bGarmentModeUsed; }
 
     /// The "Toolbars" menu that a right click on the bars opens.
     QMenu* createPopupMenu() override;
@@ -267,6 +283,8 @@ public:
 signals:
     /// The buttons of a tool bar were replaced.
     void toolBarButtonsChanged(QToolBar* bar);
+    /// The bars switched to garment mode or back.
+    void garmentModeChanged(bool garment);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -290,7 +308,14 @@ private:
     void UpdateBarChecks();
     void InitAccelerators();
     void RestoreBarLayout();
+    /// The bars' layout as the frame closes: the general bar state unless garment mode was used, then the tool
+    /// bars' states.
     void SaveBarLayout();
+    /// The tool bars' buttons and the tabbed bars' pages; nothing in garment mode.
+    void SaveToolBarStates();
+    /// The bars that garment mode puts away, in the order they are hidden.
+    std::vector<QWidget*> EditingBars() const;
+    void CreateGarmentBar();
     void LoadToolBarButtons(std::string_view prefix);
     void SaveToolBarButtons(const QToolBar* bar, std::string_view prefix);
     void RestorePlacement();
@@ -353,6 +378,12 @@ private:
     bool m_bKeyEventFlag = false;
     bool m_bResetToolBars = false;
     bool m_bVoiceAsleep = false;
+    CGarmentToolbar* m_garmentBar = nullptr;
+    std::function<void(CGarmentToolbar&)> m_prepareGarmentBar;
+    /// The editing bars that were shown when garment mode began; leaving it shows them again.
+    std::vector<QPointer<QWidget>> m_barsPutAway;
+    bool m_bGarmentMode = false;
+    bool m_bGarmentModeUsed = false;
 };
 
 } // namespace corvantia

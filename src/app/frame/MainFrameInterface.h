@@ -97,6 +97,12 @@ public:
 
     virtual bool IsShuttleMode() const = 0;
 
+    /// Switches the bars between editing and the garment preview: in garment mode the garment bar stands in for
+    /// the bars of digitizing and object editing.
+    virtual void ShowBar(bool garment) = 0;
+    /// Whether the bars of the garment preview are shown; the view then offers no menu of its own.
+    virtual bool IsProductMode() const = 0;
+
     /// The application's stitch processing switch, kept with its defaults.
     virtual bool GetStitchProcessing() const = 0;
     virtual void SetStitchProcessing(bool on) = 0;

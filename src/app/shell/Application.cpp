@@ -548,6 +548,11 @@ void COru4App::InstallDesignDocuments()
                 garments->Refresh();
         });
     });
+    // The object sheet makes way for the garment's own as garment mode begins.
+    connect(m_mainFrame.get(), &CMainFrame::garmentModeChanged, properties, [properties](bool garment) {
+        if (garment && properties->Sheet())
+            properties->Sheet()->hide();
+    });
     if (CPaletteDialogBar* bar = m_mainFrame->PaletteBar())
         m_paletteLink = new CPaletteBarLink(*documents, *bar, m_mainFrame->Actions());
     m_fabricStyleLink = new CFabricStyleBoxLink(*documents, *m_mainFrame);

@@ -8,6 +8,7 @@
 #include "app/dialogs/SelectNameDlg.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/Commands.h"
+#include "app/frame/MainFrame.h"
 #include "app/panels/garment/GarmentColorsPage.h"
 #include "app/panels/garment/GarmentPages.h"
 #include "app/panels/garment/GarmentPropertiesDlg.h"
@@ -21,7 +22,6 @@
 #include "products/garment/ColorComboData.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QMdiSubWindow>
 
 namespace corvantia {
@@ -42,7 +42,7 @@ void RememberFolder(const std::filesystem::path& path)
 
 } // namespace
 
-CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, QMainWindow& frame)
+CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, CMainFrame& frame)
     : QObject(&actions), m_documents(documents), m_actions(actions), m_frame(frame)
 {
     const std::pair<CommandId, bool (CGarmentCommands::*)()> handlers[]
@@ -59,13 +59,20 @@ CGarmentCommands::CGarmentCommands(CDesignDocuments& documents, CommandActions& 
         connect(action, &QAction::triggered, this, [this, method = handler] { (this->*method)(); });
         action->setVisible(true);
     }
-    m_bar = new CGarmentToolbar(actions, &frame);
-    m_bar->SetChoiceHandlers([this](int index) { ShowView(index); }, [this](int index) { ChooseMask(index); });
-    // A row of its own: the bar is wide, and the rows above are full.
-    frame.addToolBarBreak(Qt::TopToolBarArea);
-    frame.addToolBar(Qt::TopToolBarArea, m_bar);
-    m_bar->hide();
+    frame.SetGarmentBarPreparer([this](CGarmentToolbar& bar) {
+        bar.SetChoiceHandlers([this](int index) { ShowView(index); }, [this](int index) { ChooseMask(index); });
+    });
+    // The garment sheet belongs to garment mode.
+    connect(&frame, &CMainFrame::garmentModeChanged, this, [this](bool garment) {
+        if (!garment && m_sheet)
+            m_sheet->hide();
+    });
     Refresh();
+}
+
+CGarmentToolbar* CGarmentCommands::Bar() const
+{
+    return m_frame.GarmentBar();
 }
 
 COru4Doc* CGarmentCommands::ActiveDocument()
@@ -86,20 +93,11 @@ void CGarmentCommands::Refresh()
     m_actions.Action(CommandId::AddTextureElement)->setEnabled(mask && document->GetGarmentViewIndex() >= 0);
     m_actions.Action(CommandId::SaveGarmentJpegs)->setEnabled(garment);
     m_actions.Action(CommandId::GarmentProperties)->setEnabled(garment);
-    m_bar->UpdateFromDocument(garment ? document : nullptr);
+    m_frame.ShowBar(garment);
+    if (CGarmentToolbar* bar = Bar())
+        bar->UpdateFromDocument(garment ? document : nullptr);
     if (m_sheet)
         m_sheet->Reload();
-    if (garment)
-        ShowBarFor(*document);
-}
-
-void CGarmentCommands::ShowBarFor(const COru4Doc& document)
-{
-    // The bar comes up the first time a garment is shown; after that it stays as the user leaves it.
-    if (m_bBarShown || !document.HoldsProductData())
-        return;
-    m_bBarShown = true;
-    m_bar->show();
 }
 
 void CGarmentCommands::ShowView(int index)

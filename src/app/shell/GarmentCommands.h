@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-class QMainWindow;
 class QWidget;
 
 namespace corvantia {
@@ -12,11 +11,13 @@ class CGarmentPropertiesDlg;
 class CGarmentToolbar;
 class CGPColorsProp;
 class CGPViewProp;
+class CMainFrame;
 class COru4Doc;
 class CommandActions;
 
 /// The garment preview's commands and its bar: Insert and Delete Garment View, Delete Garment Layer, Save Garment
-/// Jpegs, and the bar's lists of views and masks. The bar shows once a design becomes a garment document.
+/// Jpegs, and the bar's lists of views and masks. The frame is in garment mode while the active design is a
+/// garment document.
 class CGarmentCommands final : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +30,11 @@ public:
         = "View JPG Files (*.jpg)|*.jpeg;*.jpg|All Combinations (*.jpg)|*.jpg2;*.jpeg;*.jpg|Single JPG "
           "File|*.jpg|Drop Zone/Product Data File (*.xml)|*.xml|";
 
-    CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, QMainWindow& frame);
-    /// Enables the commands and fills the bar's lists for the active document.
+    CGarmentCommands(CDesignDocuments& documents, CommandActions& actions, CMainFrame& frame);
+    /// Enables the commands, switches the frame's garment mode and fills the bar's lists for the active document.
     void Refresh();
-    CGarmentToolbar* Bar() const { return m_bar; }
+    /// The garment bar; null until garment mode was first entered.
+    CGarmentToolbar* Bar() const;
 
     /// Insert Garment View on the active design, or on a new one without it: the chosen picture becomes a view of
     /// the design's garment and the one shown. False when nothing was added.
@@ -58,15 +60,11 @@ private:
     COru4Doc* ActiveDocument();
     void ShowView(int index);
     void ChooseMask(int index);
-    /// Shows the bar for a garment document; the user may hide it again.
-    void ShowBarFor(const COru4Doc& document);
 
     CDesignDocuments& m_documents;
     CommandActions& m_actions;
-    CGarmentToolbar* m_bar = nullptr;
-    QMainWindow& m_frame;
+    CMainFrame& m_frame;
     CGarmentPropertiesDlg* m_sheet = nullptr;
-    bool m_bBarShown = false;
 };
 
 } // namespace corvantia

@@ -207,7 +207,7 @@ void CRuler::OfferDimension()
 {
     const double measured = CurrentHost().Units().ToPoints(PV_RULER, m_dLength);
     // A garment picture is brought to its real size; elsewhere the schiffli repeat is offered and chosen first.
-    const bool productMode = m_view.Document().HoldsProductData();
+    const bool productMode = m_view.InProductMode();
     CProductDimensionDlg dialog(measured, productMode,
         productMode ? CProductDimensionDlg::kTrueDimension : CProductDimensionDlg::kRepeat, m_view.window());
     if (dialog.exec() != QDialog::Accepted)

@@ -627,6 +627,12 @@ void COru4View::resizeEvent(QResizeEvent* event)
     ViewChanged();
 }
 
+bool COru4View::InProductMode() const
+{
+    const CMainFrameInterface* frame = GetMainFrameInterface();
+    return frame && frame->IsProductMode();
+}
+
 void COru4View::ViewChanged()
 {
     if (m_mapping.Zoom() != m_nReportedZoom)

@@ -338,6 +338,8 @@ public:
     /// proportions) as one undo step, a right press opens the picture's menu, and a press beside it lets the
     /// picture go. True unless no single picture is selected.
     bool PictureButtonDown(QPoint device, Qt::KeyboardModifiers modifiers, bool left);
+    /// Whether the main window shows the garment preview's bars; the view then offers no menu of its own.
+    bool InProductMode() const;
     /// Shows one of the view's context menus at a device point: 3 the selection's, 4 the view's, 7 the
     /// picture's, 11 the selection's with the letter commands ahead of it, 13 the selection's with the direction
     /// editing entries; true when shown.

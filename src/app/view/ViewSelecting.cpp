@@ -284,9 +284,9 @@ void COru4View::EditPress(QMouseEvent* event)
     if (FrameButtonDown(device, modifiers, left))
         return;
     if (!left) {
-        // A garment document has no menu of the view: the right button is for its pictures and its selection.
+        // In garment mode the view has no menu: the right button is for the pictures and the selection.
         if (!PictureButtonDown(device, modifiers, false) && !ToolButtonDown(device, modifiers, false)
-            && !m_document.HoldsProductData())
+            && !InProductMode())
             ShowContextMenu(kViewMenu, device);
         return;
     }
