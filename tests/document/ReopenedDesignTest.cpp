@@ -1,74 +1,23 @@
-#include "PatternFixtures.h"
+#include "DigitizedDocumentFixture.h"
 
-#include "artwork/picture/Image.h"
-#include "document/Undo.h"
-#include "lettering/alphabets/AlphabetFiles.h"
-#include "lettering/object/LetterSource.h"
-#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "styles/PrjDefaults.h"
-#include "support/FixtureAlphabet.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <typeinfo>
 
 namespace corvantia::testing {
 namespace {
 
-/// The undo kind of a step that records the whole design set, as the view opens for a new object.
-constexpr int kWholeDesignSet = 1;
-/// The command and hint of inserting a digitised object.
-constexpr int kInsertObjectCommand = 0;
-constexpr int kElementInsertedHint = 45300;
-constexpr int kCurveForm = 1;
-constexpr int kPictureChangedHint = 45102;
-
-std::vector<char> FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
-{
-    for (const CPoint2D& p : points)
-        list.Append(p, PointKind::Corner);
-}
-
-/// A document the user fills as the program does: a new window, then one object after another, each an undo step
-/// of its own, with the library's patterns and the fixture alphabet at hand.
-class ReopenedDesign : public ::testing::Test {
+/// A design of every kind the program digitises, as the user makes it.
+class ReopenedDesign : public DigitizedDocument {
 protected:
-    void SetUp() override
-    {
-        RegisterDocumentFixtures();
-        RegisterRunTexts();
-        AddFixturePatterns(library);
-        SetPatternLibrary(&library);
-        ASSERT_TRUE(WriteFixtureAlphabet(alphabets.Path() / "Fixture.ofa", document.GetPrjDefaults()));
-        SetCurrentLetterSource(&letters);
-    }
-    void TearDown() override
-    {
-        SetCurrentLetterSource(nullptr);
-        SetPatternLibrary(nullptr);
-    }
-
-    void Add(std::unique_ptr<COutlines> object)
-    {
-        object->CalcWireframeAt({}, 4);
-        object->GenerateStitches(1);
-        document.BeginUndoAction(kWholeDesignSet);
-        document.GetCurrentDesign()->AddChild(std::move(object));
-        document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
-    }
+    ReopenedDesign() : DigitizedDocument("reopened") { }
 
     /// Walk, column, fill, decorative run, sequin fill, lettering, cross stitch and a picture kept in the file.
     void AddEveryKind()
@@ -100,14 +49,7 @@ protected:
 
         Add(PatternedFill(CSGFillParams::kSequin, {700, 0}));
 
-        auto lettering = std::make_unique<CLettering>(defaults);
-        CAlphabetIdentifier alphabet;
-        alphabet.AlphabetName = "Fixture";
-        alphabet.AlphabetType = CAlphabetMap::ofaType;
-        lettering->SetAlphabet(alphabet, false);
-        lettering->SetHeight(100);
-        lettering->SetText(u"ACE");
-        Add(std::move(lettering));
+        Add(FixtureLettering(defaults));
 
         auto cross = std::make_unique<CCrossStitchWalk>();
         cross->SetRange({0, 0, 4, 3});
@@ -117,14 +59,7 @@ protected:
         cross->GenerateCrossStitches();
         Add(std::move(cross));
 
-        Picture pixels(4, 3, 0xff204060);
-        pixels.SetPixel(1, 2, 0x80ff0000);
-        const auto picturePath = files.Path() / "Swatch.png";
-        ASSERT_EQ(WritePng(pixels, picturePath), "");
-        ASSERT_TRUE(document.ImportPictureFile(picturePath));
-        auto keepInside = std::make_unique<CActionImage>(document, document.Pictures().back().get());
-        document.Pictures().back()->SetStoredInternally(true);
-        document.Commit(std::move(keepInside), kPictureChangedHint, 0);
+        ASSERT_NO_FATAL_FAILURE(AddPictureKeptInside());
 
         // The colour table in the user's order, with a lock and a colour that nothing sews yet.
         CColorInfo spare;
@@ -133,15 +68,6 @@ protected:
         document.MoveColor(document.GetColorTableSize() - 1, 0);
         document.ToggleColorLocked(1);
     }
-
-    TempFolder patterns;
-    CCustomFactory library{patterns.Path()};
-    TempFolder alphabets;
-    CAlphabetMap map{alphabets.Path()};
-    CAlphabetLetterSource letters{map};
-    RecordingPrompts prompts;
-    COru4Doc document{&prompts};
-    ScratchFolder files{"reopened"};
 };
 
 TEST_F(ReopenedDesign, ANewDesignOfEveryKindSavesAsItsReopenedFileSavesAgain)
@@ -240,14 +166,7 @@ TEST_F(ReopenedDesign, EachObjectKeepsItsThreadColourInAFileForAnOlderVersion)
     group->AddFillOutline({{0, 500}, {600, 500}, {600, 900}, {0, 900}});
     group->AddFillOutline({{200, 600}, {400, 600}, {400, 800}, {200, 800}});
     kinds.push_back({"complex fill", 0xffff00, std::move(group)});
-    auto lettering = std::make_unique<CLettering>(defaults);
-    CAlphabetIdentifier alphabet;
-    alphabet.AlphabetName = "Fixture";
-    alphabet.AlphabetType = CAlphabetMap::ofaType;
-    lettering->SetAlphabet(alphabet, false);
-    lettering->SetHeight(100);
-    lettering->SetText(u"ACE");
-    kinds.push_back({"lettering", 0x00ffff, std::move(lettering)});
+    kinds.push_back({"lettering", 0x00ffff, FixtureLettering(defaults)});
     auto sequins = RunThrough(WalkKind::kSequin, {{0, 1000}, {400, 1000}, {400, 1200}});
     kinds.push_back({"sequin run", 0xff00ff, std::move(sequins)});
 

@@ -1,15 +1,10 @@
-#include "PatternFixtures.h"
+#include "DigitizedDocumentFixture.h"
 
 #include "archive/binary/XBinReadArchive.h"
 #include "archive/binary/XBinStoreArchive.h"
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
-#include "artwork/picture/Image.h"
-#include "document/Undo.h"
 #include "generator/params/LetterParams.h"
-#include "lettering/alphabets/AlphabetFiles.h"
-#include "lettering/object/LetterSource.h"
-#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
@@ -19,39 +14,16 @@
 #include "platform/graphics/PictureSurface.h"
 #include "platform/graphics/PngFile.h"
 #include "styles/PrjDefaults.h"
-#include "support/FixtureAlphabet.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace corvantia::testing {
 namespace {
 
-/// The undo kind of a step that records the whole design set, as the view opens for a new object.
-constexpr int kWholeDesignSet = 1;
-/// The command and hint of inserting a digitised object, and the hint of a changed picture.
-constexpr int kInsertObjectCommand = 0;
-constexpr int kElementInsertedHint = 45300;
-constexpr int kPictureChangedHint = 45102;
 /// The first older version whose objects keep shadow settings.
 constexpr int kFirstVersionWithShadows = 5;
-/// Digitising finishes columns and single lines in curve form, the form in which files bring them back.
-constexpr int kCurveForm = 1;
-
-std::vector<char> FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
-{
-    for (const CPoint2D& p : points)
-        list.Append(p, PointKind::Corner);
-}
 
 /// Gives an object shadow settings of its own; every second object is a shadow itself.
 void GiveShadow(COutlines& object, int seed)
@@ -84,39 +56,20 @@ std::string Difference(const std::vector<char>& written, const std::vector<char>
         + std::to_string(parting.first - written.begin());
 }
 
-/// A document the user fills as the program does, one object after another, each an undo step of its own and each
-/// with shadow settings of its own, with the library's patterns and the fixture alphabet at hand.
-class ShadowedKinds : public ::testing::Test {
+/// A design of every kind, each object with shadow settings of its own.
+class ShadowedKinds : public DigitizedDocument {
 protected:
-    void SetUp() override
-    {
-        RegisterDocumentFixtures();
-        RegisterRunTexts();
-        AddFixturePatterns(library);
-        SetPatternLibrary(&library);
-        ASSERT_TRUE(WriteFixtureAlphabet(alphabets.Path() / "Fixture.ofa", document.GetPrjDefaults()));
-        SetCurrentLetterSource(&letters);
-    }
-    void TearDown() override
-    {
-        SetCurrentLetterSource(nullptr);
-        SetPatternLibrary(nullptr);
-    }
+    ShadowedKinds() : DigitizedDocument("shadowed-kinds") { }
 
-    void Add(std::unique_ptr<COutlines> object)
+    /// Each object sews a thread of its own, as the palette gives it, and has a shadow of its own.
+    void Dress(COutlines& object) override
     {
-        object->CalcWireframeAt({}, 4);
-        object->GenerateStitches(1);
-        // Each object sews a thread of its own, as the palette gives it.
         CColorInfo thread;
         thread.m_nColor = 0x102030 * (seed + 1);
         thread.m_nCode = seed + 1;
         thread.m_nColorIndex = seed;
-        object->SetColorInfo(&thread, 0);
-        GiveShadow(*object, seed++);
-        document.BeginUndoAction(kWholeDesignSet);
-        document.GetCurrentDesign()->AddChild(std::move(object));
-        document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
+        object.SetColorInfo(&thread, 0);
+        GiveShadow(object, seed++);
     }
 
     /// Walk, both column kinds, single line, fill, applique, decorative and sequin runs and fills, lettering, and a
@@ -156,35 +109,13 @@ protected:
         Add(std::move(sequins));
         Add(PatternedFill(CSGFillParams::kSequin, {1100, 0}));
         Add(PatternedFill(CSGFillParams::kDecorative, {1100, 500}));
-        auto lettering = std::make_unique<CLettering>(defaults);
-        CAlphabetIdentifier alphabet;
-        alphabet.AlphabetName = "Fixture";
-        alphabet.AlphabetType = CAlphabetMap::ofaType;
-        lettering->SetAlphabet(alphabet, false);
-        lettering->SetHeight(100);
-        lettering->SetText(u"ACE");
-        Add(std::move(lettering));
+        Add(FixtureLettering(defaults));
 
-        Picture pixels(4, 3, 0xff204060);
-        pixels.SetPixel(1, 2, 0x80ff0000);
-        const auto picturePath = files.Path() / "Swatch.png";
-        ASSERT_EQ(WritePng(pixels, picturePath), "");
-        ASSERT_TRUE(document.ImportPictureFile(picturePath));
-        auto keepInside = std::make_unique<CActionImage>(document, document.Pictures().back().get());
-        document.Pictures().back()->SetStoredInternally(true);
-        document.Commit(std::move(keepInside), kPictureChangedHint, 0);
+        ASSERT_NO_FATAL_FAILURE(AddPictureKeptInside());
         document.UpdateDesign();
     }
 
     int seed = 0;
-    TempFolder patterns;
-    CCustomFactory library{patterns.Path()};
-    TempFolder alphabets;
-    CAlphabetMap map{alphabets.Path()};
-    CAlphabetLetterSource letters{map};
-    RecordingPrompts prompts;
-    COru4Doc document{&prompts};
-    ScratchFolder files{"shadowed-kinds"};
 };
 
 TEST_F(ShadowedKinds, EveryKindWithItsShadowSavesReopensAndSavesAgainToTheSameBytes)
