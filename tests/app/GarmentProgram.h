@@ -66,6 +66,22 @@ inline std::vector<std::string> FileNames(const fs::path& folder, const std::str
 /// Whether a layer drawn for a test keeps the vector-fill tool's brush or is outlined only.
 enum class KeepBrush : bool { No, Yes };
 
+/// A layer group over the part of the shown picture that lies between the fractions of its width and height.
+inline void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom,
+    KeepBrush brush = KeepBrush::No)
+{
+    CRect2D bounds;
+    ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
+    const double w = bounds.right - bounds.left;
+    const double h = bounds.bottom - bounds.top;
+    std::unique_ptr<CDesign> layer = RectangleLayer(
+        name, bounds.left + w * left, bounds.top + h * top, bounds.left + w * right, bounds.top + h * bottom);
+    layer->SetDesignType(DesignType::Vector);
+    if (brush == KeepBrush::No)
+        static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
+    document.InsertDesign(false, std::move(layer));
+}
+
 class GarmentProgram : public DesignProgram {
 protected:
     /// Runs Insert Garment View on the picture file, naming the view after it in the view dialog.
@@ -86,22 +102,6 @@ protected:
         Command(CommandId::InsertGarmentView)->trigger();
         EXPECT_TRUE(answer.answered);
         EXPECT_TRUE(named);
-    }
-
-    /// A layer group over the part of the shown picture that lies between the fractions of its width and height.
-    void AddLayer(COru4Doc& document, const std::string& name, double left, double top, double right, double bottom,
-        KeepBrush brush = KeepBrush::No)
-    {
-        CRect2D bounds;
-        ASSERT_TRUE(document.Pictures().front()->GetBoundRect(bounds));
-        const double w = bounds.right - bounds.left;
-        const double h = bounds.bottom - bounds.top;
-        std::unique_ptr<CDesign> layer = RectangleLayer(
-            name, bounds.left + w * left, bounds.top + h * top, bounds.left + w * right, bounds.top + h * bottom);
-        layer->SetDesignType(DesignType::Vector);
-        if (brush == KeepBrush::No)
-            static_cast<CVectorObject&>(*layer->GetChild(0)).m_brush.style = VectorBrush::kNone;
-        document.InsertDesign(false, std::move(layer));
     }
 };
 

@@ -12,6 +12,19 @@
 namespace corvantia::testing {
 namespace {
 
+/// Gives the garment's shown view the layers "Body", in red, green and navy, and "Collar", in white and gold.
+CGPColorComboData& AddColouredBodyAndCollar(COru4Doc& document)
+{
+    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
+    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
+    CGPColorComboData& garment = *document.GetGarment();
+    for (const auto& [name, color] : {std::pair{"Red", 0x0000C0u}, {"Green", 0x20A020u}, {"Navy", 0x602010u}})
+        AddSet(*garment.FindLayer("Body", true), name, "", color);
+    for (const auto& [name, color] : {std::pair{"White", 0xF0F0F0u}, {"Gold", 0x20B0E0u}})
+        AddSet(*garment.FindLayer("Collar", true), name, "", color);
+    return garment;
+}
+
 // A picture inserted as a garment view makes the design a garment document; its layers are recoloured on screen,
 // its previews and product files are written, and it saves and opens again as a garment file.
 TEST_F(GarmentProgram, AGarmentIsPreviewedExportedSavedAndOpenedAgain)
@@ -386,13 +399,7 @@ TEST_F(GarmentProgram, TheSheetEditsSizesAndMakesEveryCombination)
     auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
     ASSERT_NE(design, nullptr);
     COru4Doc& document = design->Document();
-    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
-    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
-    CGPColorComboData& garment = *document.GetGarment();
-    for (const auto& [name, color] : {std::pair{"Red", 0x0000C0u}, {"Green", 0x20A020u}, {"Navy", 0x602010u}})
-        AddSet(*garment.FindLayer("Body", true), name, "", color);
-    for (const auto& [name, color] : {std::pair{"White", 0xF0F0F0u}, {"Gold", 0x20B0E0u}})
-        AddSet(*garment.FindLayer("Collar", true), name, "", color);
+    CGPColorComboData& garment = AddColouredBodyAndCollar(document);
     document.RefreshGarmentView();
 
     Command(CommandId::GarmentProperties)->trigger();
@@ -469,13 +476,7 @@ TEST_F(GarmentProgram, TheObjectSheetListsTheGarmentPages)
     auto* design = dynamic_cast<CDesignDocument*>(app.Documents().ActiveDocument());
     ASSERT_NE(design, nullptr);
     COru4Doc& document = design->Document();
-    AddLayer(document, "Body", 0.1, 0.25, 0.9, 0.95);
-    AddLayer(document, "Collar", 0.3, 0.05, 0.7, 0.25);
-    CGPColorComboData& garment = *document.GetGarment();
-    for (const auto& [name, color] : {std::pair{"Red", 0x0000C0u}, {"Green", 0x20A020u}, {"Navy", 0x602010u}})
-        AddSet(*garment.FindLayer("Body", true), name, "", color);
-    for (const auto& [name, color] : {std::pair{"White", 0xF0F0F0u}, {"Gold", 0x20B0E0u}})
-        AddSet(*garment.FindLayer("Collar", true), name, "", color);
+    CGPColorComboData& garment = AddColouredBodyAndCollar(document);
     garment.ProductMaster->SizeData.push_back({});
     garment.ProductMaster->SizeData.back().Size = "Large";
     garment.ProductMaster->SizeData.back().SizeCode = "L";
