@@ -143,6 +143,31 @@ TEST_F(StyleConverterProgram, CancelStopsAfterTheCurrentFileAndLeavesTheSubFolde
     EXPECT_TRUE(dialog->isVisible()) << "Cancel stops the run, not the dialog";
 }
 
+// Escape and the caption's close button during a run ask it to stop after the current file, as Cancel does, and
+// keep the dialog open; once the run has ended, Escape closes the dialog.
+TEST_F(StyleConverterProgram, EscapeOrClosingDuringARunStopsItAndKeepsTheDialog)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        const fs::path target = destination / (escape ? "escaped" : "closed");
+        dialog->DestinationEdit().setText(QString::fromStdString(target.string()));
+        QTimer::singleShot(0, dialog, [&] {
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        });
+        QTest::mouseClick(&dialog->ConvertButton(), Qt::LeftButton);
+
+        EXPECT_EQ(dialog->StatusText(), "***** Cancelled before completed converting all files! *****");
+        EXPECT_EQ(fs::exists(target / "Cap.ziv") + fs::exists(target / "Rose.ziv"), 1);
+        EXPECT_FALSE(fs::exists(target / "Shirts"));
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << "between runs Escape closes the dialog";
+}
+
 TEST_F(StyleConverterProgram, ADestinationInsideTheSourceTreeIsNotConvertedAgain)
 {
     const fs::path inside = source / "Shirts" / "Styled";

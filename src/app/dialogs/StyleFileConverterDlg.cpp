@@ -5,11 +5,8 @@
 #include "platform/settings/SettingsProfile.h"
 #include "styles/FabricStyleFiles.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +26,6 @@ constexpr const char* kFilePathKey = "FilePath";
 /// The value a folder key reads as when it was never written.
 constexpr const char* kNoFolder = "C:";
 
-constexpr const char* kCompleteText = "Conversion Complete";
-constexpr const char* kCancelledText = "***** Cancelled before completed converting all files! *****";
 constexpr const char* kNoStyleText = "None";
 
 struct TypeEntry {
@@ -63,19 +58,14 @@ QString FolderOf(const SettingsProfile& profile, const char* key)
     return folder == kNoFolder ? QDir::homePath() : QString::fromStdString(folder);
 }
 
-QLabel* Caption(const char* text, QWidget* parent)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 } // namespace
 
-CStyleFileConverter::CStyleFileConverter(QWidget* parent) : QDialog(parent)
+CStyleFileConverter::CStyleFileConverter(QWidget* parent) : CBatchRunDialog(parent)
 {
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(false);
     BuildControls();
-    m_cancel->setEnabled(false);
+    CancelButton().setEnabled(false);
     LoadFolders();
     FillLists();
 }
@@ -91,7 +81,7 @@ void CStyleFileConverter::BuildControls()
     m_fabricStyles = new QComboBox(this);
     m_convert = new QPushButton(tr("Convert"), this);
     m_close = new QPushButton(tr("Close"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    QPushButton* cancel = MakeCancelButton();
     m_count = new QLabel(QStringLiteral("0"), this);
     m_ofCount = new QLabel(this);
     m_converting = new QLabel(this);
@@ -101,38 +91,38 @@ void CStyleFileConverter::BuildControls()
 
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(Caption("Source Folder", this), row, 0);
+    grid->addWidget(Caption("Source Folder"), row, 0);
     grid->addWidget(m_source, row, 1);
     grid->addWidget(m_browseSource, row++, 2);
-    grid->addWidget(Caption("Destination Folder", this), row, 0);
+    grid->addWidget(Caption("Destination Folder"), row, 0);
     grid->addWidget(m_destination, row, 1);
     grid->addWidget(m_browseDestination, row++, 2);
-    grid->addWidget(Caption("Input File Type ", this), row, 0);
+    grid->addWidget(Caption("Input File Type "), row, 0);
     grid->addWidget(m_inputTypes, row++, 1);
-    grid->addWidget(Caption("Output File Type", this), row, 0);
+    grid->addWidget(Caption("Output File Type"), row, 0);
     grid->addWidget(m_outputTypes, row++, 1);
-    grid->addWidget(Caption("New Fabric Style", this), row, 0);
+    grid->addWidget(Caption("New Fabric Style"), row, 0);
     grid->addWidget(m_fabricStyles, row++, 1);
 
     auto* progress = new QHBoxLayout;
-    progress->addWidget(Caption("Files Converted:", this));
+    progress->addWidget(Caption("Files Converted:"));
     progress->addWidget(m_count);
     progress->addWidget(m_ofCount);
     progress->addStretch();
     auto* converting = new QHBoxLayout;
-    converting->addWidget(Caption("Converting:", this));
+    converting->addWidget(Caption("Converting:"));
     converting->addWidget(m_converting, 1);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(Caption("Unable to convert:", this), 0, 0);
-    lists->addWidget(Caption("Errors reading *.txt file:", this), 0, 1);
+    lists->addWidget(Caption("Unable to convert:"), 0, 0);
+    lists->addWidget(Caption("Errors reading *.txt file:"), 0, 1);
     lists->addWidget(m_unconverted, 1, 0);
     lists->addWidget(m_readErrors, 1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_convert);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(cancel);
     buttons->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
@@ -146,7 +136,6 @@ void CStyleFileConverter::BuildControls()
     connect(m_browseSource, &QPushButton::clicked, this, [this] { Browse(*m_source); });
     connect(m_browseDestination, &QPushButton::clicked, this, [this] { Browse(*m_destination); });
     connect(m_convert, &QPushButton::clicked, this, &CStyleFileConverter::OnConvert);
-    connect(m_cancel, &QPushButton::clicked, this, &CStyleFileConverter::OnCancel);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_outputTypes, &QComboBox::currentIndexChanged, this,
         [this](int index) { m_nOutputType = m_outputTypes->itemData(index).toInt(); });
@@ -174,13 +163,6 @@ void CStyleFileConverter::FillLists()
     for (const std::string& name : FabricStyleNames())
         m_fabricStyles->addItem(QString::fromStdString(name), ++number);
     m_fabricStyles->setCurrentIndex(0);
-}
-
-void CStyleFileConverter::Browse(QLineEdit& edit)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), edit.text());
-    if (!chosen.isEmpty())
-        edit.setText(chosen);
 }
 
 QString CStyleFileConverter::StatusText() const
@@ -216,22 +198,13 @@ void CStyleFileConverter::AddListError(const std::string& name)
     m_readErrors->addItem(QString::fromStdString(name));
 }
 
-void CStyleFileConverter::PumpWaitingMessages()
-{
-    QApplication::processEvents(QEventLoop::AllEvents);
-    // A program that is quitting stops the run after this file.
-    if (QCoreApplication::closingDown())
-        m_bCancel = true;
-}
-
 void CStyleFileConverter::OnConvert()
 {
     m_nConverted = 0;
     ShowCount();
     m_converting->clear();
-    m_bCancel = false;
-    m_bRunning = true;
-    m_cancel->setEnabled(true);
+    BeginRun();
+    CancelButton().setEnabled(true);
     m_close->setEnabled(false);
     m_convert->setEnabled(false);
     m_status->clear();
@@ -245,22 +218,22 @@ void CStyleFileConverter::OnConvert()
 
     ConvertTree(m_sourceRoot, m_destinationRoot);
 
-    m_bRunning = false;
-    m_cancel->setEnabled(false);
+    EndRun();
+    CancelButton().setEnabled(false);
     m_close->setEnabled(true);
     m_convert->setEnabled(true);
 }
 
 void CStyleFileConverter::ConvertTree(const std::filesystem::path& source, const std::filesystem::path& destination)
 {
-    if (m_bCancel)
+    if (CancelRequested())
         return;
     ConvertFolder(source, destination);
     m_nConverted = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(source, error)) {
         // Links to folders are not followed: one that points back up the tree would never end.
-        if (m_bCancel)
+        if (CancelRequested())
             return;
         if (entry.is_symlink(error) || !entry.is_directory(error))
             continue;
@@ -274,7 +247,7 @@ void CStyleFileConverter::ConvertTree(const std::filesystem::path& source, const
 
 void CStyleFileConverter::ConvertFolder(const std::filesystem::path& source, const std::filesystem::path& destination)
 {
-    if (m_bCancel)
+    if (CancelRequested())
         return;
     const int inputType = m_inputTypes->currentData().toInt();
     EnableInputs(false);
@@ -300,33 +273,8 @@ void CStyleFileConverter::EnableInputs(bool enabled)
             static_cast<QWidget*>(m_readErrors), static_cast<QWidget*>(m_status)})
         input->setEnabled(enabled);
     // Convert stays off for the whole run; the run turns it back on when it ends.
-    if (!m_bRunning || !enabled)
+    if (!IsRunning() || !enabled)
         m_convert->setEnabled(enabled);
-}
-
-void CStyleFileConverter::OnCancel()
-{
-    m_bCancel = true;
-    m_cancel->setEnabled(false);
-}
-
-void CStyleFileConverter::reject()
-{
-    // Escape during a run asks it to stop; otherwise it closes the dialog.
-    if (m_bRunning)
-        OnCancel();
-    else
-        QDialog::reject();
-}
-
-void CStyleFileConverter::closeEvent(QCloseEvent* event)
-{
-    if (m_bRunning) {
-        OnCancel();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace corvantia

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/dialogs/BatchRunDialog.h"
 #include "document/StyleConversion.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <string>
@@ -19,7 +18,7 @@ namespace corvantia {
 /// optionally restyled with a fabric style, each folder into the matching folder under the destination. It is
 /// modeless and keeps handling window events between files, so that Cancel can stop a run after the current
 /// file.
-class CStyleFileConverter : public QDialog, public CBatchProgress {
+class CStyleFileConverter : public CBatchRunDialog {
 public:
     static constexpr const char* kCaption = "Varno Style File Converter";
     /// The one input type: native design files.
@@ -32,34 +31,24 @@ public:
     void AddUnconverted(const std::string& name) override;
     /// Nothing of this dialog's runs reads colour lists; the list is kept for them all the same.
     void AddListError(const std::string& name) override;
-    void PumpWaitingMessages() override;
-    bool CancelRequested() const override { return m_bCancel; }
 
     /// Converts the tree of the source folder edit into the destination folder edit.
     void OnConvert();
-    /// Asks a running conversion to stop after the current file; the dialog stays open.
-    void OnCancel();
 
     QLineEdit& SourceEdit() const { return *m_source; }
     QLineEdit& DestinationEdit() const { return *m_destination; }
     QComboBox& OutputTypes() const { return *m_outputTypes; }
     QComboBox& FabricStyles() const { return *m_fabricStyles; }
     QPushButton& ConvertButton() const { return *m_convert; }
-    QPushButton& CancelButton() const { return *m_cancel; }
     QPushButton& CloseButton() const { return *m_close; }
     QListWidget& UnconvertedList() const { return *m_unconverted; }
     QString StatusText() const;
     int OutputType() const { return m_nOutputType; }
 
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildControls();
     void FillLists();
     void LoadFolders();
-    void Browse(QLineEdit& edit);
     void ConvertTree(const std::filesystem::path& source, const std::filesystem::path& destination);
     void ConvertFolder(const std::filesystem::path& source, const std::filesystem::path& destination);
     void EnableInputs(bool enabled);
@@ -74,7 +63,6 @@ private:
     QComboBox* m_fabricStyles = nullptr;
     QPushButton* m_convert = nullptr;
     QPushButton* m_close = nullptr;
-    QPushButton* m_cancel = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_ofCount = nullptr;
     QLabel* m_converting = nullptr;
@@ -86,8 +74,6 @@ private:
     std::filesystem::path m_sourceRoot;
     std::filesystem::path m_destinationRoot;
     std::string m_strFabricStyle;
-    bool m_bCancel = false;
-    bool m_bRunning = false;
     int m_nOutputType = kNativeInput;
     int m_nConverted = 0;
 };

@@ -6,8 +6,6 @@
 #include "platform/settings/SettingsProfile.h"
 #include "styles/PrjDefaults.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,14 +20,7 @@ namespace {
 
 constexpr const char* kSourceFolderKey = "WdSourceFilePath";
 constexpr const char* kDestinationFolderKey = "WdDestFilePath";
-constexpr const char* kCompleteText = "Conversion Complete";
-constexpr const char* kCancelledText = "***** Cancelled before completed converting all files! *****";
 constexpr const char* kTajimaExtension = ".dst";
-
-QLabel* Caption(const char* text, QWidget* parent)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
-}
 
 bool IsTajimaFile(const std::filesystem::path& path)
 {
@@ -39,12 +30,12 @@ bool IsTajimaFile(const std::filesystem::path& path)
 } // namespace
 
 CWdFileConverter::CWdFileConverter(const CPrjDefaults& defaults, QWidget* parent)
-    : QDialog(parent), m_defaults(std::make_unique<CPrjDefaults>(defaults))
+    : CBatchRunDialog(parent), m_defaults(std::make_unique<CPrjDefaults>(defaults))
 {
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(false);
     BuildControls();
-    m_cancel->setEnabled(false);
+    CancelButton().setEnabled(false);
     const SettingsProfile& profile = CurrentHost().Profile();
     m_source->setText(QString::fromStdString(profile.GetString(ProfileSection::kFile, kSourceFolderKey, "")));
     m_destination->setText(QString::fromStdString(profile.GetString(ProfileSection::kFile, kDestinationFolderKey, "")));
@@ -61,38 +52,38 @@ void CWdFileConverter::BuildControls()
     m_pickFiles = new QPushButton(tr("Select Files..."), this);
     m_picked = new QLabel(this);
     m_convert = new QPushButton(tr("Convert"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    QPushButton* cancel = MakeCancelButton();
     m_close = new QPushButton(tr("Close"), this);
     m_count = new QLabel(QStringLiteral("0"), this);
     m_status = new QLabel(this);
     m_unconverted = new QListWidget(this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Caption("Source Folder", this), 0, 0);
+    grid->addWidget(Caption("Source Folder"), 0, 0);
     grid->addWidget(m_source, 0, 1);
     grid->addWidget(m_browseSource, 0, 2);
-    grid->addWidget(Caption("Destination Folder", this), 1, 0);
+    grid->addWidget(Caption("Destination Folder"), 1, 0);
     grid->addWidget(m_destination, 1, 1);
     grid->addWidget(m_browseDestination, 1, 2);
     grid->addWidget(m_picked, 2, 1);
     grid->addWidget(m_pickFiles, 2, 2);
 
     auto* progress = new QHBoxLayout;
-    progress->addWidget(Caption("Files Converted:", this));
+    progress->addWidget(Caption("Files Converted:"));
     progress->addWidget(m_count);
     progress->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_convert);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(cancel);
     buttons->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(progress);
     layout->addWidget(m_status);
-    layout->addWidget(Caption("Unable to convert:", this));
+    layout->addWidget(Caption("Unable to convert:"));
     layout->addWidget(m_unconverted);
     layout->addLayout(buttons);
 
@@ -100,16 +91,8 @@ void CWdFileConverter::BuildControls()
     connect(m_browseDestination, &QPushButton::clicked, this, [this] { Browse(*m_destination); });
     connect(m_pickFiles, &QPushButton::clicked, this, &CWdFileConverter::PickFiles);
     connect(m_convert, &QPushButton::clicked, this, &CWdFileConverter::OnConvert);
-    connect(m_cancel, &QPushButton::clicked, this, &CWdFileConverter::OnCancel);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     SetSelectedFiles({});
-}
-
-void CWdFileConverter::Browse(QLineEdit& edit)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), edit.text());
-    if (!chosen.isEmpty())
-        edit.setText(chosen);
 }
 
 void CWdFileConverter::PickFiles()
@@ -150,22 +133,13 @@ void CWdFileConverter::AddUnconverted(const std::string& name)
     m_unconverted->addItem(QString::fromStdString(name));
 }
 
-void CWdFileConverter::PumpWaitingMessages()
-{
-    QApplication::processEvents(QEventLoop::AllEvents);
-    // A program that is quitting stops the run after this file.
-    if (QCoreApplication::closingDown())
-        m_bCancel = true;
-}
-
 void CWdFileConverter::OnConvert()
 {
     m_nConverted = 0;
     m_count->setText(QStringLiteral("0"));
     m_unconverted->clear();
     m_status->clear();
-    m_bCancel = false;
-    m_bRunning = true;
+    BeginRun();
     EnableInputs(false);
 
     BatchRun run;
@@ -176,7 +150,7 @@ void CWdFileConverter::OnConvert()
     profile.WriteString(ProfileSection::kFile, kDestinationFolderKey, run.destinationFolder.string());
     m_status->setText(QString::fromUtf8(ConvertAll(run) ? kCompleteText : kCancelledText));
 
-    m_bRunning = false;
+    EndRun();
     EnableInputs(true);
 }
 
@@ -201,32 +175,7 @@ void CWdFileConverter::EnableInputs(bool enabled)
              static_cast<QWidget*>(m_browseSource), static_cast<QWidget*>(m_browseDestination),
              static_cast<QWidget*>(m_pickFiles), static_cast<QWidget*>(m_convert), static_cast<QWidget*>(m_close)})
         input->setEnabled(enabled);
-    m_cancel->setEnabled(!enabled);
-}
-
-void CWdFileConverter::OnCancel()
-{
-    m_bCancel = true;
-    m_cancel->setEnabled(false);
-}
-
-void CWdFileConverter::reject()
-{
-    // Escape during a run asks it to stop; otherwise it closes the dialog.
-    if (m_bRunning)
-        OnCancel();
-    else
-        QDialog::reject();
-}
-
-void CWdFileConverter::closeEvent(QCloseEvent* event)
-{
-    if (m_bRunning) {
-        OnCancel();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    CancelButton().setEnabled(!enabled);
 }
 
 } // namespace corvantia

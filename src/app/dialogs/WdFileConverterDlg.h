@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/dialogs/BatchRunDialog.h"
 #include "document/BatchConversion.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +20,7 @@ class CPrjDefaults;
 /// "Wendrel Converter": renders the Tajima designs of a folder, or the ones picked, to pictures in the colours
 /// of the thread lists beside them. It is modeless and keeps handling window events between files, so that
 /// Cancel can stop a run after the current file.
-class CWdFileConverter : public QDialog, public CBatchProgress {
+class CWdFileConverter : public CBatchRunDialog {
 public:
     static constexpr const char* kCaption = "Wendrel Converter";
 
@@ -33,13 +32,9 @@ public:
     void AddUnconverted(const std::string& name) override;
     /// The runs of this dialog read no colour lists.
     void AddListError(const std::string&) override { }
-    void PumpWaitingMessages() override;
-    bool CancelRequested() const override { return m_bCancel; }
 
     /// Converts the picked files, or the source folder when none is picked.
     void OnConvert();
-    /// Asks a running conversion to stop after the current file; the dialog stays open.
-    void OnCancel();
     void SetSelectedFiles(std::vector<std::filesystem::path> files);
 
     QLineEdit& SourceEdit() const { return *m_source; }
@@ -49,13 +44,8 @@ public:
     QString CountText() const;
     QString StatusText() const;
 
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildControls();
-    void Browse(QLineEdit& edit);
     void PickFiles();
     void EnableInputs(bool enabled);
     /// False when the run was cancelled or the thread database could not be read.
@@ -70,14 +60,11 @@ private:
     QPushButton* m_pickFiles = nullptr;
     QLabel* m_picked = nullptr;
     QPushButton* m_convert = nullptr;
-    QPushButton* m_cancel = nullptr;
     QPushButton* m_close = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_status = nullptr;
     QListWidget* m_unconverted = nullptr;
     int m_nConverted = 0;
-    bool m_bCancel = false;
-    bool m_bRunning = false;
 };
 
 } // namespace corvantia
