@@ -75,11 +75,12 @@ inline void ReadKeyedXml(const std::string& text, CXObject& copy)
         copy.Serialize(static_cast<CXArchive&>(xml));
 }
 
-inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
+/// The bytes of one object written into a keyed archive of either form under the element "Object".
+inline std::vector<std::uint8_t> KeyedBytes(CXObject& original, KeyedForm form)
 {
     if (form == KeyedForm::Xml) {
-        ReadKeyedXml(KeyedXml(original), copy);
-        return;
+        const std::string text = KeyedXml(original);
+        return {text.begin(), text.end()};
     }
     CMemFile file;
     {
@@ -91,10 +92,24 @@ inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
         ar.ObjectEnd();
         ar.Finalize();
     }
-    const auto bytes = file.Detach();
+    return file.Detach();
+}
+
+/// Reads the element "Object" of keyed bytes of either form into the object.
+inline void ReadKeyed(const std::vector<std::uint8_t>& bytes, CXObject& copy, KeyedForm form)
+{
+    if (form == KeyedForm::Xml) {
+        ReadKeyedXml(std::string(bytes.begin(), bytes.end()), copy);
+        return;
+    }
     CXBinReadArchive ar;
     if (ar.OpenBuffer(bytes) && ar.ObjectBegin("Object"))
         copy.Serialize(static_cast<CXArchive&>(ar));
+}
+
+inline void KeyedRoundTrip(CXObject& original, CXObject& copy, KeyedForm form)
+{
+    ReadKeyed(KeyedBytes(original, form), copy, form);
 }
 
 } // namespace corvantia::testing

@@ -18,15 +18,18 @@ inline void RegisterGarmentFixtures()
     RegisterProductClasses();
 }
 
-/// A layer group holding one rectangular vector fill, in pixels of a view whose points are its pixels.
+/// A layer group holding one rectangular vector fill, in pixels of a view whose points are its pixels. The
+/// rectangle is handed over point by point and finished, as a drawn or imported layer is, so that its contour
+/// lies in the fill's outline as the program keeps it.
 inline std::unique_ptr<CDesign> RectangleLayer(
     const std::string& name, double left, double top, double right, double bottom)
 {
     auto fill = std::make_unique<CVectorFill>(nullptr);
     const CPoint2D corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
     for (std::size_t i = 0; i < std::size(corners); ++i)
-        fill->MainPoints().Append(corners[i], static_cast<short>(i == 0 ? PointKind::OutlineStart : PointKind::Corner));
-    fill->RebuildCurves();
+        fill->AddManualPoint(
+            DigitizePoint(corners[i], static_cast<short>(i == 0 ? PointKind::OutlineStart : PointKind::Corner)));
+    fill->DrawFillOutline(0, nullptr, 0);
     auto group = std::make_unique<CDesign>();
     group->SetName(name);
     group->AddChild(std::move(fill));

@@ -60,9 +60,11 @@ class GarmentKeyedTest : public GarmentModelTest, public ::testing::WithParamInt
 TEST_P(GarmentKeyedTest, GarmentAndProductComeBackWhole)
 {
     auto garment = SampleGarment();
+    const auto saved = KeyedBytes(*garment, GetParam());
     CGPColorComboData copy;
-    KeyedRoundTrip(*garment, copy, GetParam());
+    ReadKeyed(saved, copy, GetParam());
     ExpectSampleGarment(copy);
+    EXPECT_EQ(KeyedBytes(copy, GetParam()), saved) << "a reopened garment is saved again as it was read";
     EXPECT_EQ(copy.ValidColors[0]->Sizes, (std::vector<std::string>{"L", "M"}));
     EXPECT_EQ(copy.Masks[1]->Colors[0]->LayerName, "Collar");
 
@@ -90,6 +92,8 @@ TEST_F(GarmentModelTest, ClassArchiveFormComesBackWhole)
     Load(bytes, [&](CArchive& ar) { copy.reset(ar.ReadObjectOf<CGPColorComboData>()); });
     ASSERT_TRUE(copy);
     ExpectSampleGarment(*copy);
+    EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(copy.get()); }), bytes)
+        << "a reopened garment is saved again as it was read";
     EXPECT_TRUE(copy->ColorArrays.empty());
     EXPECT_TRUE(copy->ValidColors[0]->Sizes.empty()) << "sizes travel only in the keyed form";
     ASSERT_EQ(copy->ProductMaster->Items.size(), 4u);

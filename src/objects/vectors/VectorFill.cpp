@@ -48,6 +48,9 @@ CVectorFill::CVectorFill(const CPrjDefaults* defaults) : CVectorObject(ObjectTyp
         m_dPenWidth = look.PenWidth > 0.0 ? look.PenWidth : defaults->VectorPenWidth;
         SetLineColor(look.PenColor.m_nColor);
         SetFillColor(look.BrushColor.m_nColor);
+    } else {
+        // The object's own colour is its brush's, as it is once the fill is reopened.
+        m_colorInfo.m_nColor = GetFillColor();
     }
     SetNameFromResource(FillTextId::VectorFill);
 }
@@ -430,6 +433,8 @@ void CVectorFill::MakeTemplateOutline(bool bean, double stitchLength, const COut
     }
     SetFillColor(kNoColor);
     SetLineColor(0);
+    // Without a fill colour the outline is sewn in its pen's colour, as a reopened template is.
+    m_colorInfo.m_nColor = GetLineColor();
     m_pen.color = 0;
     m_pen.style = VectorPen::kDotted;
     m_pen.widthX = 1;

@@ -138,9 +138,14 @@ void CVectorFill::SerializeBody(CArchive& ar, std::uint32_t schema)
 
 void CVectorFill::AfterClassLoad(std::uint32_t schema)
 {
-    // The colour records of the brush and the pen, which the object shows as its colour, follow the loaded look.
+    // The colour records of the brush and the pen, which the object shows as its colour, follow the loaded look;
+    // the pen and brush keep the styles they were stored with, a template's dotted pen among them.
+    const std::int32_t penStyle = m_pen.style;
+    const std::int32_t brushStyle = m_brush.style;
     SetFillColor(GetFillColor());
     SetLineColor(GetLineColor());
+    m_pen.style = penStyle;
+    m_brush.style = brushStyle;
     m_colorInfo.m_nColor = GetFillColor() != kNoColor ? GetFillColor() : GetLineColor();
     if (m_nDigitizingState == 0)
         SetDigitizingMode(kBezierMode, 0.0, 0);

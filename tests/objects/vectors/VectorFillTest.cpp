@@ -12,6 +12,7 @@
 #include "platform/graphics/RecordingSurface.h"
 #include "platform/host/Prompts.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
@@ -546,6 +547,109 @@ TEST_F(VectorFillTest, AnElementGivenToTheShapeBecomesItsHoleAndAFillGivesAllIts
     EXPECT_EQ(shape.FindNearestPoint(empty, 1, nullptr, 0, 100), 0);
     EXPECT_EQ(shape.FindNearestPoint(shape, 1, nullptr, 0, 100), 0);
     EXPECT_EQ(fill->GetContourCount(), 4);
+}
+
+/// What a reopened fill shows and sews: every contour's title and points, the drawn curve with its pen and
+/// brush, the colour it is sewn in and the stitches.
+struct FillState {
+    std::vector<std::string> titles;
+    std::int32_t penStyle = 0;
+    std::int32_t brushStyle = 0;
+    int color = 0;
+    std::vector<Ring> contours;
+    std::vector<CPoint2D> curve;
+    std::vector<CPoint2D> stitches;
+};
+
+void ExpectSameState(const FillState& reopened, const FillState& made)
+{
+    EXPECT_EQ(reopened.titles, made.titles);
+    EXPECT_EQ(reopened.penStyle, made.penStyle);
+    EXPECT_EQ(reopened.brushStyle, made.brushStyle);
+    EXPECT_EQ(reopened.color, made.color);
+    EXPECT_EQ(reopened.contours, made.contours);
+    EXPECT_EQ(reopened.curve, made.curve);
+    EXPECT_EQ(reopened.stitches, made.stitches);
+}
+
+FillState StateOf(CVectorFill& fill)
+{
+    FillState state;
+    for (const CCmplxFillOutline* sub : fill.SubOutlines())
+        state.titles.push_back(sub->GetTreeTitle(nullptr));
+    state.penStyle = fill.m_pen.style;
+    state.brushStyle = fill.m_brush.style;
+    state.color = fill.GetColorInfoCopy().m_nColor;
+    state.contours = ContourPositions(fill);
+    for (const DigitizePt& point : fill.CurvePoints())
+        state.curve.push_back(point.GetPoint());
+    for (const CExpandedPoint& stitch : fill.Stitches())
+        state.stitches.push_back(stitch.GetPoint2D());
+    return state;
+}
+
+/// The ways the program itself makes a fill: drawn with the shape tool, handed over by an import or a
+/// conversion, and made a sewn template outline.
+std::vector<std::pair<std::string, std::unique_ptr<CVectorFill>>> FillsTheProgramMakes()
+{
+    static const CPrjDefaults defaults;
+    std::vector<std::pair<std::string, std::unique_ptr<CVectorFill>>> fills;
+    auto drawn = std::make_unique<CVectorFill>(&defaults);
+    for (const Ring& ring : {Square(0, 0, 300), Square(100, 100, 100)}) {
+        for (const CPoint2D& p : ring)
+            drawn->DigitizeAddPoint(p, nullptr);
+        drawn->DigitizeComplete(nullptr, 100, nullptr, 0, 1);
+    }
+    fills.emplace_back("drawn", std::move(drawn));
+
+    auto imported = std::make_unique<CVectorFill>(&defaults);
+    imported->SetFillColor(0x2040C0);
+    const Ring rectangle = {{20, 30}, {180, 30}, {180, 150}, {20, 150}, {20, 30}};
+    for (std::size_t i = 0; i < rectangle.size(); ++i)
+        imported->AddManualPoint(
+            DigitizePoint(rectangle[i], static_cast<short>(i == 0 ? PointKind::OutlineStart : PointKind::Corner)));
+    imported->DrawFillOutline(0, nullptr, 0);
+    fills.emplace_back("imported", std::move(imported));
+
+    auto sewnTemplate = FillOf({Square(0, 0, 400)});
+    sewnTemplate->MakeTemplateOutline(false, 25.0, nullptr);
+    sewnTemplate->SetTemplateStitching(1);
+    fills.emplace_back("template", std::move(sewnTemplate));
+    return fills;
+}
+
+/// Saves the fill in every form, reopens it and saves it again.
+void ExpectStableAcrossReopening(CVectorFill& fill)
+{
+    const FillState made = StateOf(fill);
+    ASSERT_FALSE(made.contours.empty());
+    for (auto form : {testing::KeyedForm::Xml, testing::KeyedForm::Binary}) {
+        SCOPED_TRACE(form == testing::KeyedForm::Xml ? "keyed XML" : "keyed binary");
+        const auto saved = testing::KeyedBytes(fill, form);
+        CVectorFill reopened;
+        testing::ReadKeyed(saved, reopened, form);
+        reopened.SetTemplateStitching(fill.m_bTemplateStitching);
+        ExpectSameState(StateOf(reopened), made);
+        EXPECT_EQ(testing::KeyedBytes(reopened, form), saved);
+    }
+    RegisterObjectBaseClasses();
+    const auto saved = testing::Store([&](CArchive& ar) { ar.WriteObject(&fill); });
+    std::unique_ptr<CVectorFill> reopened;
+    testing::Load(saved, [&](CArchive& ar) { reopened.reset(ar.ReadObjectOf<CVectorFill>()); });
+    ASSERT_NE(reopened, nullptr);
+    reopened->SetTemplateStitching(fill.m_bTemplateStitching);
+    ExpectSameState(StateOf(*reopened), made);
+    EXPECT_EQ(testing::Store([&](CArchive& ar) { ar.WriteObject(reopened.get()); }), saved);
+}
+
+// Saving a reopened fill writes the bytes it was read from: the outer contour keeps its title and its points,
+// and the outline drawn, the area filled and the stitches sewn stay as they were.
+TEST_F(VectorFillTest, AReopenedFillIsSavedAgainToTheSameBytes)
+{
+    for (const auto& [name, made] : FillsTheProgramMakes()) {
+        SCOPED_TRACE(name);
+        ExpectStableAcrossReopening(*made);
+    }
 }
 
 TEST(ClosestSegmentPoints, CrossingSegmentsMeetAndApartOnesTakeTheNearestEnd)
