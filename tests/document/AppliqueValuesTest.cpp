@@ -1,4 +1,5 @@
-#include "DocumentFixtures.h"
+#include "DigitizedDocumentFixture.h"
+#include "KeyedDesignBytes.h"
 
 #include "document/pages/AppliqueValues.h"
 #include "document/pages/ColumnValues.h"
@@ -6,6 +7,7 @@
 #include "document/pages/PageContext.h"
 #include "document/pages/StitchValues.h"
 #include "generator/params/StitchParam.h"
+#include "objects/core/KindRegistry.h"
 #include "objects/fills/Applique.h"
 #include "platform/host/Host.h"
 #include "platform/units/Measurements.h"
@@ -49,6 +51,58 @@ Contour Square(double x0, double y0, double x1, double y1)
     return {{{x0, y0}}, {{x1, y0}}, {{x1, y1}}, {{x0, y1}}};
 }
 
+/// Every wireframe is built again from the points.
+constexpr int kRecalculate = 4;
+
+/// An applique as the applique tool makes one: made with the defaults, its corners clicked, closed, sewn and
+/// inserted in its own undo step.
+CApplique* DrawApplique(COru4Doc& document)
+{
+    std::unique_ptr<COutlines> object = CreateObjectOfKind("Applique", &document.GetPrjDefaults());
+    auto* applique = dynamic_cast<CApplique*>(object.get());
+    if (!applique)
+        return nullptr;
+    for (const CPoint2D corner : {CPoint2D{0, 0}, CPoint2D{400, 0}, CPoint2D{400, 400}, CPoint2D{0, 400}})
+        applique->DigitizeAddPoint(corner, nullptr);
+    if (!applique->DigitizeComplete(nullptr, 100, nullptr, 0, 1))
+        return nullptr;
+    applique->CalcWireframeAt({}, kRecalculate);
+    applique->GenerateStitches(1);
+    document.BeginUndoAction(kWholeDesignSet);
+    document.GetDesign(document.GetDesignCount() - 1)->AddChild(std::move(object));
+    document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
+    return applique;
+}
+
+CApplique* FirstApplique(COru4Doc& document)
+{
+    const CDesign& design = *document.GetDesign(document.GetDesignCount() - 1);
+    for (int i = 0; i < design.GetChildCount(); ++i)
+        if (auto* applique = dynamic_cast<CApplique*>(design.GetChild(i)))
+            return applique;
+    return nullptr;
+}
+
+/// What the document writes: its native save, and its design in both keyed forms.
+struct SavedForms {
+    std::vector<std::uint8_t> native;
+    std::vector<std::uint8_t> xml;
+    std::vector<std::uint8_t> binary;
+};
+
+SavedForms Saved(COru4Doc& document)
+{
+    CDesign& design = *document.GetDesign(document.GetDesignCount() - 1);
+    return {Snapshot(document), StoreXml(design), StoreBin(design)};
+}
+
+void ExpectSameBytes(const SavedForms& written, const SavedForms& expected)
+{
+    EXPECT_TRUE(written.native == expected.native) << "the native save";
+    EXPECT_TRUE(written.xml == expected.xml) << "the keyed XML form";
+    EXPECT_TRUE(written.binary == expected.binary) << "the keyed binary form";
+}
+
 class AppliqueValues : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,10 +121,12 @@ protected:
         applique->m_CoverParams.m_dDensity = coverDensity;
         applique->m_PlacementParams.m_dStitchLength = outlineLength;
         applique->GivePassRecordsToStyle();
-        applique->CalcWireframeAt({}, 4);
+        applique->CalcWireframeAt({}, kRecalculate);
         applique->GenerateStitches(1);
         CApplique* added = applique.get();
         root->AddChild(std::move(applique));
+        // The document connects every object inserted to its neighbours, which gives the passes their ties.
+        document.UpdateDesign();
         return added;
     }
 
@@ -123,6 +179,68 @@ TEST_F(AppliqueValues, TwoAppliquesShowTheirDifferencesMixedAndApplyInOneUndoSte
     EXPECT_EQ(CoverDensities(), (std::vector<double>{4.0, 3.0}));
     document.Redo();
     EXPECT_EQ(CoverDensities(), (std::vector<double>{5.0, 5.0}));
+}
+
+/// Gives the applique the cover spacing through its page, applied in one undo step; then Undo must leave the
+/// document's saved bytes as they were, and Redo as the Apply left them.
+void ExpectUndoGivesBackTheBytes(COru4Doc& document, CApplique& applique)
+{
+    const SavedForms before = Saved(document);
+    const int steps = document.GetUndoCount();
+    document.Selection() = {&applique};
+    SetPageContext(PageMode::kSelection, &document, nullptr);
+    AppliquePage page;
+    page.LoadValues();
+    CColumnValues cover;
+    cover.LoadFromRecords(ReadOnly(page.values.Records(AppliqueRecord::kSecondColumn)));
+    cover.density = Display(PV_DENSITY, 5.5);
+    for (CStitchParam* record : page.values.Records(AppliqueRecord::kSecondColumn))
+        cover.StoreToColumnRecord(*record);
+    page.m_nModified = CObjectPageCore::kModified;
+    ASSERT_TRUE(page.ApplyValues());
+    ASSERT_EQ(document.GetUndoCount(), steps + 1);
+    const SavedForms applied = Saved(document);
+    EXPECT_FALSE(applied.native == before.native) << "the Apply changed the applique";
+
+    document.Undo();
+    {
+        SCOPED_TRACE("undone");
+        ExpectSameBytes(Saved(document), before);
+    }
+    document.Redo();
+    {
+        SCOPED_TRACE("redone");
+        ExpectSameBytes(Saved(document), applied);
+    }
+    ResetPageContext();
+}
+
+TEST_F(AppliqueValues, UndoingAnApplyGivesBackTheSavedBytesOfADrawnAppliqueAndOfOneReadFromAFile)
+{
+    CApplique* drawn = DrawApplique(document);
+    ASSERT_NE(drawn, nullptr);
+    ScratchFolder files{"applique-undo"};
+    const auto path = files.Path() / "Applique.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc opened;
+    ASSERT_EQ(opened.OnOpenDocument(path), OpenResult::Opened);
+    CApplique* read = FirstApplique(opened);
+    ASSERT_NE(read, nullptr);
+    {
+        SCOPED_TRACE("drawn");
+        ExpectUndoGivesBackTheBytes(document, *drawn);
+    }
+    {
+        SCOPED_TRACE("read from a file");
+        ExpectUndoGivesBackTheBytes(opened, *read);
+    }
+}
+
+TEST_F(AppliqueValues, UndoingAnApplyToTwoAppliquesGivesBackTheSavedBytes)
+{
+    CApplique* first = Add(4.0, 25.0);
+    Add(3.0, 25.0);
+    ExpectUndoGivesBackTheBytes(document, *first);
 }
 
 TEST_F(AppliqueValues, TheDefaultsLoadAndStoreWhatNewAppliquesSewWith)

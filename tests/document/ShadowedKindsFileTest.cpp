@@ -1,9 +1,8 @@
 #include "DigitizedDocumentFixture.h"
+#include "KeyedDesignBytes.h"
 
 #include "archive/binary/XBinReadArchive.h"
-#include "archive/binary/XBinStoreArchive.h"
 #include "archive/xml/XmlReadArchive.h"
-#include "archive/xml/XmlStoreArchive.h"
 #include "generator/params/LetterParams.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
@@ -181,34 +180,6 @@ TEST_F(ShadowedKinds, EveryKindWithItsShadowSavesReopensAndSavesAgainToTheSameBy
             shadowed += object->GetShadowParams() != nullptr;
         EXPECT_EQ(shadowed, original.GetChildCount() - 1);
     }
-}
-
-/// The design in the keyed archive's XML form, under the element "Design".
-std::vector<std::uint8_t> StoreXml(CDesign& design)
-{
-    CMemFile file;
-    CArchive target(&file, CArchive::store);
-    CXmlStoreArchive ar(&target, true);
-    ar.ObjectBegin("Design");
-    design.Serialize(static_cast<CXArchive&>(ar));
-    ar.ObjectEnd();
-    ar.Finalize();
-    target.Flush();
-    return file.Detach();
-}
-
-/// The design in the keyed archive's binary form.
-std::vector<std::uint8_t> StoreBin(CDesign& design)
-{
-    CMemFile file;
-    CXBinStoreArchive ar;
-    ar.OpenStream(&file);
-    ar.WriteHeader();
-    ar.ObjectBegin("Design");
-    design.Serialize(static_cast<CXArchive&>(ar));
-    ar.ObjectEnd();
-    ar.Finalize();
-    return file.Detach();
 }
 
 TEST_F(ShadowedKinds, EveryKindWithItsShadowComesBackFromBothKeyedFormsAndIsStoredAgainTheSame)

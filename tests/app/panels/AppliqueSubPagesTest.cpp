@@ -63,6 +63,8 @@ protected:
         applique->GenerateStitches(1);
         CApplique* added = applique.get();
         document.GetDesign(0)->AddChild(std::move(applique));
+        // The document connects every object inserted to its neighbours, which gives the passes their ties.
+        document.UpdateDesign();
         return added;
     }
     PreparedPageSet Open()
