@@ -1,3 +1,4 @@
+#include "SelectionPages.h"
 #include "app/panels/classic/AlignProp.h"
 
 #include "app/AppTesting.h"
@@ -53,18 +54,7 @@ protected:
         design->AddChild(std::move(walk));
         return added;
     }
-    PreparedPageSet Open()
-    {
-        ClassicPageSet set;
-        set.caption = "Properties";
-        set.pagesLow = static_cast<std::uint32_t>(CAlignProp::kPageId);
-        set.mode = PageMode::kSelection;
-        set.document = &document;
-        PreparedPageSet prepared = PreparePropertyPages(set);
-        prepared.sheet->show();
-        QTest::qWait(10);
-        return prepared;
-    }
+    PreparedPageSet Open() { return ShowSelectionPages(document, CAlignProp::kPageId); }
     static CAlignProp& Page(const PreparedPageSet& prepared)
     {
         return static_cast<CAlignProp&>(*prepared.pages.front());

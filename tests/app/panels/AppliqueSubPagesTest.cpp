@@ -1,3 +1,4 @@
+#include "SelectionPages.h"
 #include "app/panels/classic/AppliqueProp.h"
 
 #include "app/AppTesting.h"
@@ -67,20 +68,7 @@ protected:
         document.UpdateDesign();
         return added;
     }
-    PreparedPageSet Open()
-    {
-        ClassicPageSet set;
-        set.caption = "Properties";
-        set.pagesLow = static_cast<std::uint32_t>(CAppliqueProp::kPageId);
-        set.mode = PageMode::kSelection;
-        set.document = &document;
-        PreparedPageSet prepared = PreparePropertyPages(set);
-        if (!prepared.pages.empty()) {
-            prepared.sheet->show();
-            QTest::qWait(10);
-        }
-        return prepared;
-    }
+    PreparedPageSet Open() { return ShowSelectionPages(document, CAppliqueProp::kPageId); }
     /// Runs `edit` on the sub-sheet that `open` shows, then ends that sheet with OK.
     static void OnSubSheet(const std::function<void()>& open, const std::function<void(COru4PropertySheet&)>& edit)
     {

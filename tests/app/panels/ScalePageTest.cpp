@@ -1,3 +1,4 @@
+#include "SelectionPages.h"
 #include "app/panels/classic/ScaleProp.h"
 
 #include "app/AppTesting.h"
@@ -80,20 +81,7 @@ protected:
         design->AddChild(std::move(object));
         return added;
     }
-    PreparedPageSet Open()
-    {
-        ClassicPageSet set;
-        set.caption = "Properties";
-        set.pagesLow = static_cast<std::uint32_t>(CScaleProp::kPageId);
-        set.mode = PageMode::kSelection;
-        set.document = &document;
-        PreparedPageSet prepared = PreparePropertyPages(set);
-        if (!prepared.pages.empty()) {
-            prepared.sheet->show();
-            QTest::qWait(10);
-        }
-        return prepared;
-    }
+    PreparedPageSet Open() { return ShowSelectionPages(document, CScaleProp::kPageId); }
     static CScaleProp& Page(const PreparedPageSet& prepared)
     {
         return static_cast<CScaleProp&>(*prepared.pages.front());
