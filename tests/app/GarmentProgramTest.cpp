@@ -8,6 +8,7 @@
 #include "products/areas/ApplicationArea3D.h"
 
 #include <QMenu>
+#include <QToolButton>
 
 namespace corvantia::testing {
 namespace {
@@ -193,6 +194,35 @@ TEST_F(GarmentProgram, TheBarSwitchesViewsAndMasksAndAddsColours)
     design->Window()->showMaximized();
     Command(CommandId::ViewFitWindow)->trigger();
     Screenshot(app, *design, "garment-bar.png");
+}
+
+// At 1280 pixels wide the garment bar holds every one of its commands on its own row, each as a picture button,
+// so that none waits behind the bar's extension.
+TEST_F(GarmentProgram, TheBarShowsEveryCommandOnItsRowAt1280PixelsWide)
+{
+    ASSERT_TRUE(started);
+    RegisterGarmentFixtures();
+    app.MainFrame()->resize(1280, 800);
+    app.MainFrame()->show();
+    WriteJpeg(home.Path() / "front.jpg", GarmentPicture());
+    InsertView(home.Path() / "front.jpg");
+    auto* bar = app.MainFrame()->findChild<CGarmentToolbar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::qWait(20);
+    int commands = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        SCOPED_TRACE(action->iconText().toStdString());
+        QWidget* shown = bar->widgetForAction(action);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible()) << "on the bar, not behind its extension";
+        if (auto* button = qobject_cast<QToolButton*>(shown)) {
+            ++commands;
+            EXPECT_FALSE(button->icon().isNull()) << "a picture button";
+        }
+    }
+    EXPECT_EQ(commands, 18) << "the garment bar's commands besides its two lists";
 }
 
 // Add texture element lays a picture chosen in the texture dialog over the current mask's layer as a new colour of
