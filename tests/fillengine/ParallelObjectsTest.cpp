@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +102,40 @@ TEST(WorkerPool, WorkNestedInATaskRunsOnItsThreadAndEveryTaskRunsOnce)
         });
     });
     EXPECT_EQ(strayThreads.load(), 0) << "work nested on a worker thread stays on it";
+    for (const std::atomic<int>& count : runs)
+        EXPECT_EQ(count.load(), 1);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(WorkerPool, SharedWorkNestedInATaskIsTakenUpByIdleThreads)
+{
+    // Two tasks on three threads leave one thread idle. Each task's first piece of shared work waits until a
+    // piece of the same work has run on another thread, which only an idle thread taking part can bring about.
+    constexpr int kOuter = 2;
+    constexpr int kInner = 20;
+    constexpr auto kPatience = std::chrono::seconds(20);
+    std::mutex lock;
+    std::condition_variable helped;
+    std::vector<std::set<std::thread::id>> threads(kOuter);
+    std::vector<std::atomic<int>> runs(kOuter * kInner);
+    WorkerPool::Run(kOuter, 3, [&](int outer) {
+        std::set<std::thread::id>& seen = threads[static_cast<std::size_t>(outer)];
+        WorkerPool::RunShared(kInner, 3, [&](int inner) {
+            ++runs[static_cast<std::size_t>(outer * kInner + inner)];
+            std::unique_lock guard(lock);
+            seen.insert(std::this_thread::get_id());
+            helped.notify_all();
+            if (inner == 0)
+                helped.wait_for(guard, kPatience, [&seen] { return seen.size() > 1; });
+        });
+    });
+    for (const std::set<std::thread::id>& seen : threads)
+        EXPECT_GT(seen.size(), 1u);
     for (const std::atomic<int>& count : runs)
         EXPECT_EQ(count.load(), 1);
 }

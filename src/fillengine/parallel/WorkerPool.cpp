@@ -127,16 +127,32 @@ Pool& SharedPool()
 
 } // namespace
 
-void WorkerPool::Run(int count, int workers, const std::function<void(int)>& task)
+namespace {
+
+void RunTasks(int count, int workers, const std::function<void(int)>& task, bool nestedOnPool)
 {
     if (count <= 0)
         return;
-    if (workers <= 1 || count == 1 || t_onPoolThread) {
+    if (workers <= 1 || count == 1 || (t_onPoolThread && !nestedOnPool)) {
         for (int index = 0; index < count; ++index)
             task(index);
         return;
     }
     SharedPool().Run(count, workers, task);
+}
+
+} // namespace
+
+void WorkerPool::Run(int count, int workers, const std::function<void(int)>& task)
+{
+    RunTasks(count, workers, task, false);
+}
+
+void WorkerPool::RunShared(int count, int workers, const std::function<void(int)>& task)
+{
+    // The caller works on its own job until every task has begun and then waits only for tasks already running
+    // on other threads, so a job begun inside a task never waits for a thread busy with the work around it.
+    RunTasks(count, workers, task, true);
 }
 
 bool WorkerPool::OnWorkerThread()
