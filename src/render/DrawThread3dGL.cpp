@@ -31,7 +31,8 @@ constexpr int kTubeResolution = 500;
 constexpr int kPictureHighDetailZoom = 5000;
 /// The thread width of design pictures when the settings hold none, in tenths of a design unit.
 constexpr int kPictureThreadWidthTenths = 35;
-/// A partial update draws this much around what changed, in design units; objects are tested widened by one.
+/// A partial update draws this much around what changed, in design units; objects are tested widened by one and
+/// by the reach of their threads.
 constexpr double kUpdateMargin = 2.0;
 constexpr double kObjectMargin = 1.0;
 
@@ -445,10 +446,10 @@ void CDrawThread3dGL::DrawScene(const RenderScene& scene, COutlineDrawParams& pa
             CRect2D bounds;
             bool visible = object->GetBoundingRect(bounds, 0) != 0;
             if (visible) {
-                const CRect2D widened(std::min(bounds.left, bounds.right) - kObjectMargin,
-                    std::max(bounds.left, bounds.right) + kObjectMargin,
-                    std::max(bounds.top, bounds.bottom) + kObjectMargin,
-                    std::min(bounds.top, bounds.bottom) - kObjectMargin);
+                const double margin = kObjectMargin + ThreadReach();
+                const CRect2D widened(std::min(bounds.left, bounds.right) - margin,
+                    std::max(bounds.left, bounds.right) + margin, std::max(bounds.top, bounds.bottom) + margin,
+                    std::min(bounds.top, bounds.bottom) - margin);
                 const CRect2D shown = Intersection(widened, m_visibleRect);
                 visible
                     = !IsEmptyRect(shown) && (IsEmptyRect(m_clipRect) || !IsEmptyRect(Intersection(shown, m_clipRect)));

@@ -308,6 +308,11 @@ private:
     bool ClipToUpdate(const CRect2D& update, int width, int height, const CRect2D& previousView, int previousWidth,
         int previousHeight);
 
+    /// How far beyond its stitch's line a thread may show, in design units: a stitch or an object this close to
+    /// the view or to an update still draws the part of its thread that reaches in. Lines in flat mode show on
+    /// their line alone.
+    double ThreadReach() const;
+
     // Stitches in vertex buffers
     /// Lays a stitch into the run being laid; false when it cannot go into a vertex buffer.
     bool LayStitch(const StitchRecord& stitch);

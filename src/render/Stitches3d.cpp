@@ -100,8 +100,9 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
     }
     ++m_nStitchSequence;
 
-    const CRect2D stitch(
-        std::min(from.x, to.x), std::max(from.x, to.x), std::max(from.y, to.y), std::min(from.y, to.y));
+    const double reach = ThreadReach();
+    const CRect2D stitch(std::min(from.x, to.x) - reach, std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
+        std::min(from.y, to.y) - reach);
     const bool inView = Overlaps(stitch, m_visibleRect);
     const bool inClip = IsEmpty(m_clipRect) || Overlaps(stitch, m_clipRect);
     if (!inView || !inClip) {
@@ -143,6 +144,13 @@ int CDrawThread3dGL::DrawStitch3d(COutlineDrawParams& params, const CPoint2D& fr
     glCallList(list);
     glPopMatrix();
     return 1;
+}
+
+double CDrawThread3dGL::ThreadReach() const
+{
+    // Ribbons, tubes and twisted strands lie within half the thread's width beside the stitch; a twisted model's
+    // start disc, stretched along with its stitch, within the whole width beyond its start.
+    return m_b3D ? m_options.m_dThreadWidth : 0.0;
 }
 
 bool CDrawThread3dGL::LayModelledStitch(const CPoint2D& from, const CPoint2D& to, int zoom)

@@ -1207,5 +1207,73 @@ TEST(Renderer3dBuffers, AnUpdateRedrawsWhatChangedAndTheFrameShowsTheWholeDesign
     EXPECT_GT(frames.renderer.DrawnCount(), wholeFrameStitches / 2);
 }
 
+/// A vertical walk at x from y 240 down to 60.
+Polyline Upright(double x)
+{
+    return Walk({{x, 240}, {x, 60}});
+}
+
+/// The runs as objects of one colour in one design.
+TestScene RunsOfOneColour(const std::vector<Polyline>& runs)
+{
+    TestScene scene;
+    scene.runs = runs;
+    auto design = std::make_unique<CDesign>(0);
+    for (const Polyline& run : runs)
+        design->AddChild(Stitches(0x2020E0, run));
+    scene.designs.push_back(std::move(design));
+    return scene;
+}
+
+TEST(Renderer3dBuffers, AnUpdateDrawsTheThreadsOfNeighboursThatReachIntoIt)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    // The walk at 100 moves to 110. The update reaches from 98 to 111.5 units across, and the frame is drawn
+    // again 2 units wider, from 96 to 113.5. The neighbours' stitches lie just beyond that, and their threads,
+    // 3.8 units wide, reach into it: the one on the right as a whole object, the one on the left with a short
+    // last stitch into the update.
+    for (const bool buffers : {true, false}) {
+        SCOPED_TRACE(buffers ? "from vertex buffers" : "stitch by stitch");
+        Polyline left = Upright(95);
+        left.push_back({97, 60});
+        TestScene scene = RunsOfOneColour({Upright(100), Upright(115), left});
+        FrameRenderer frames;
+        frames.renderer.EnableStitchBuffers(buffers);
+        frames.Frame(scene);
+
+        for (CExpandedPoint& stitch : scene.designs[0]->Children().front()->m_stitches)
+            stitch = CExpandedPoint(stitch.GetFunctionCode(), {stitch.GetX2D() + 10, stitch.GetY2D()});
+        const CRect2D update(
+            98 * kWidth / 400.0, 111.5 * kWidth / 400.0, (300 - 242) * kHeight / 300.0, (300 - 58) * kHeight / 300.0);
+        const Picture updated = frames.Frame(scene, &update);
+
+        FrameRenderer fresh;
+        fresh.renderer.EnableStitchBuffers(buffers);
+        const Picture whole = fresh.Frame(scene);
+        WritePng(updated, std::filesystem::temp_directory_path() / "corvantia-render-update-neighbours.png");
+        EXPECT_EQ(DifferentPixels(updated, whole, 0), 0);
+    }
+}
+
+TEST(Renderer3dBuffers, AThreadJustOutsideTheViewShowsTheSideThatReachesIn)
+{
+    if (!OffscreenContextAvailable())
+        GTEST_SKIP() << "no off-screen drawing context on this machine";
+    // Threads 3.8 units wide, their middles 1 unit beyond the left and the right edge of the view.
+    for (const bool buffers : {true, false}) {
+        SCOPED_TRACE(buffers ? "from vertex buffers" : "stitch by stitch");
+        TestScene scene = RunsOfOneColour({Upright(-1), Upright(401)});
+        FrameRenderer frames;
+        frames.renderer.EnableStitchBuffers(buffers);
+        const Picture picture = frames.Frame(scene);
+        int edge = 0;
+        for (int y = (300 - 200) * kHeight / 300; y < (300 - 100) * kHeight / 300; ++y)
+            for (const int x : {0, kWidth - 1})
+                edge += picture.Pixel(x, y) != picture.Pixel(kWidth / 2, y) ? 1 : 0;
+        EXPECT_GT(edge, 2 * 190) << "the rows at both edges show the threads";
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing
