@@ -40,6 +40,43 @@ void MakeWritable(const fs::path& file)
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, error);
 }
 
+/// A database is made under this suffix and takes its own name only once it is whole, so that a disk that fills
+/// up on the way leaves no half-made database for the next start to open.
+constexpr const char* kMakingSuffix = ".making";
+constexpr const char* kJournalSuffix = "-journal";
+
+void RemoveDatabaseFiles(const fs::path& file)
+{
+    std::error_code error;
+    fs::remove(file, error);
+    fs::remove(fs::path(file).concat(kJournalSuffix), error);
+}
+
+bool CopyShipped(const fs::path& shipped, const fs::path& target, std::string& why)
+{
+    std::error_code error;
+    if (fs::copy_file(shipped, target, error) && !error)
+        return true;
+    why = error.message();
+    return false;
+}
+
+bool MakeFromSchema(const fs::path& schemaFile, const fs::path& target, std::string& why)
+{
+    const std::string schema = ReadText(schemaFile);
+    if (schema.empty()) {
+        why = "The hoop database schema " + schemaFile.string() + " can not be read.";
+        return false;
+    }
+    SqlDatabase database;
+    if (!database.Open(target, true) || !database.ExecuteScript(schema)) {
+        why = database.LastError();
+        return false;
+    }
+    database.Close();
+    return true;
+}
+
 template <typename Table>
 std::unique_ptr<Table> OpenQuery(SqlDatabase* database, const std::string& condition,
     const std::vector<SqlValue>& parameters, const std::string& orderBy = {})
@@ -73,7 +110,8 @@ CHoopDatabase::CHoopDatabase(Host& host)
     if (Prepare(host))
         return;
     m_pDatabase.reset();
-    CurrentPrompts().Tell(m_openError, PromptIcon::Error);
+    if (m_failure == HoopDatabaseFailure::CannotOpen)
+        CurrentPrompts().Tell(m_openError, PromptIcon::Error);
 }
 
 CHoopDatabase::~CHoopDatabase()
@@ -92,27 +130,43 @@ bool CHoopDatabase::Prepare(Host& host)
 {
     const fs::path shipped = host.ShippedFolder(DataKind::Program) / kShippedSubfolder;
     std::error_code error;
-    const bool firstUse = !fs::exists(m_strPath, error);
-    if (firstUse) {
-        fs::create_directories(m_strPath.parent_path(), error);
-        if (fs::exists(shipped / kFileName, error))
-            fs::copy_file(shipped / kFileName, m_strPath, error);
+    if (!fs::exists(m_strPath, error) && !Make(shipped)) {
+        m_failure = HoopDatabaseFailure::CannotMake;
+        return false;
     }
     MakeWritable(m_strPath);
 
+    m_failure = HoopDatabaseFailure::CannotOpen;
     m_pDatabase = std::make_unique<SqlDatabase>();
-    if (!m_pDatabase->Open(m_strPath, firstUse)) {
+    if (!m_pDatabase->Open(m_strPath)) {
         m_openError = m_pDatabase->LastError();
         return false;
     }
     // The schema only adds what is missing, so a database from an older shipment gains new tables.
     const std::string schema = ReadText(shipped / kSchemaFile);
-    if (schema.empty() && firstUse) {
-        m_openError = "The hoop database schema " + (shipped / kSchemaFile).string() + " can not be read.";
-        return false;
-    }
     if (!schema.empty() && !m_pDatabase->ExecuteScript(schema)) {
         m_openError = m_pDatabase->LastError();
+        return false;
+    }
+    m_failure = HoopDatabaseFailure::None;
+    return true;
+}
+
+bool CHoopDatabase::Make(const fs::path& shipped)
+{
+    std::error_code error;
+    fs::create_directories(m_strPath.parent_path(), error);
+    const fs::path making = fs::path(m_strPath).concat(kMakingSuffix);
+    RemoveDatabaseFiles(making);
+    const bool made = fs::exists(shipped / kFileName, error)
+        ? CopyShipped(shipped / kFileName, making, m_openError)
+        : MakeFromSchema(shipped / kSchemaFile, making, m_openError);
+    if (made)
+        fs::rename(making, m_strPath, error);
+    if (!made || error) {
+        if (error)
+            m_openError = error.message();
+        RemoveDatabaseFiles(making);
         return false;
     }
     return true;

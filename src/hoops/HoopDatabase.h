@@ -17,6 +17,15 @@ class CRingTable;
 class Host;
 class SqlDatabase;
 
+/// Why the hoop database is not open.
+enum class HoopDatabaseFailure {
+    None,
+    /// The file is there but the engine cannot open it (damaged, or no database at all).
+    CannotOpen,
+    /// There was no database and it could not be made: no room, or no right to write its folder.
+    CannotMake,
+};
+
 /// The program's connection to the hoop and machine database. The database lives in the user's data folder
 /// (or in the folder that the "HoopPath" setting names); on first use it is copied there from the shipped
 /// database, or made from the shipped schema. Every query hands out a new recordset on its first row that the
@@ -32,7 +41,9 @@ public:
     static constexpr const char* kNewHoopsFolder = "NewHoops";
     static constexpr const char* kNewHoopsExtension = ".db";
 
-    /// Finds, prepares and opens the database; a failure shows the engine's message and leaves IsOpen false.
+    /// Finds, prepares and opens the database. A database that is there but cannot be opened shows the engine's
+    /// message; one that cannot be made shows nothing, for the caller to say what that means. Either leaves IsOpen
+    /// false.
     explicit CHoopDatabase(Host& host);
     ~CHoopDatabase();
     CHoopDatabase(const CHoopDatabase&) = delete;
@@ -42,6 +53,7 @@ public:
     const std::filesystem::path& Path() const { return m_strPath; }
     /// Why the database did not open; empty when it did.
     const std::string& OpenError() const { return m_openError; }
+    HoopDatabaseFailure Failure() const { return m_failure; }
     SqlDatabase* Database() const { return m_pDatabase.get(); }
 
     /// Hands every new database of the "NewHoops" folder, in name order, to the merge and deletes each one that the
@@ -63,10 +75,12 @@ public:
 
 private:
     bool Prepare(Host& host);
+    bool Make(const std::filesystem::path& shipped);
 
     std::unique_ptr<SqlDatabase> m_pDatabase;
     std::filesystem::path m_strPath;
     std::string m_openError;
+    HoopDatabaseFailure m_failure = HoopDatabaseFailure::None;
 };
 
 } // namespace corvantia

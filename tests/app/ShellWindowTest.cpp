@@ -5,6 +5,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/Application.h"
+#include "app/shell/DesignDocuments.h"
 #include "app/shell/InstanceGuard.h"
 #include "app/shell/ShellTexts.h"
 #include "app/ui/AcceleratorEditor.h"
@@ -19,7 +20,9 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/File.h"
 #include "platform/settings/SettingsProfile.h"
+#include "platform/text/StringTable.h"
 #include "platform/time/Clock.h"
+#include "support/FullDisk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,6 +49,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -261,6 +265,39 @@ TEST(ShellWindow, ADamagedHoopDatabaseShowsItsMessageAndClosesTheProgram)
     QCoreApplication::processEvents();
     EXPECT_FALSE(program.app.MainFrame()->isVisible());
     EXPECT_EQ(shown.size(), 1U);
+}
+
+// On a disk too full to make the hoop database the program says so once, in its own words, and stays open and
+// usable without hoop and machine data.
+TEST(ShellWindow, AHoopDatabaseThatCannotBeMadeIsReportedAndTheProgramGoesOn)
+{
+    auto home = std::make_shared<testing::TestHome>();
+    testing::TestApplication();
+    std::vector<std::string> shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    watcher.start(10);
+    std::optional<RunningProgram> program;
+    {
+        testing::FullDiskScope full(40 * 1024);
+        program.emplace(home);
+        EXPECT_EQ(program->app.GetHoopDatabase(), nullptr) << "no second try while the disk is full";
+    }
+    watcher.stop();
+    ASSERT_TRUE(program->started);
+    EXPECT_EQ(shown, std::vector<std::string>{LookupText(IDS_HOOP_DATA_ERROR)});
+    EXPECT_TRUE(program->Messages().empty());
+    EXPECT_FALSE(program->app.MainFrame()->IsClosing());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program->app.MainFrame()->isVisible());
+    const std::size_t before = program->app.Documents().Documents().size();
+    program->app.MainFrame()->Actions().Action(CommandId::FileNew)->trigger();
+    EXPECT_EQ(program->app.Documents().Documents().size(), before + 1);
 }
 
 /// A new hoops file with the given hoop numbers.

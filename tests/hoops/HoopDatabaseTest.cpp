@@ -7,11 +7,13 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 #include "platform/units/Measurements.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace corvantia {
 namespace {
@@ -119,8 +121,39 @@ TEST_F(HoopDatabaseTest, ForeignFileIsReportedAndLeavesNoConnection)
     SetCurrentPrompts(nullptr);
     EXPECT_FALSE(database.IsOpen());
     EXPECT_FALSE(database.OpenError().empty());
+    EXPECT_EQ(database.Failure(), HoopDatabaseFailure::CannotOpen);
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(database.OpenAllHoops(), nullptr);
+}
+
+// A database that cannot be made for want of room shows nothing of its own, since the program says what that means
+// in its own words, and leaves no half-made file that a later start would take for the database. Once there is
+// room it is made whole.
+TEST_F(HoopDatabaseTest, ADatabaseThatCannotBeMadeLeavesNothingBehindAndIsMadeWholeLater)
+{
+    const fs::path path = CHoopDatabase::DatabaseFolder(m_host) / CHoopDatabase::kFileName;
+    for (const rlim_t room : {rlim_t{20 * 1024}, rlim_t{40 * 1024}}) {
+        SCOPED_TRACE(room);
+        RecordingPrompts prompts;
+        SetCurrentPrompts(&prompts);
+        std::optional<CHoopDatabase> database;
+        {
+            testing::FullDiskScope full(room);
+            database.emplace(m_host);
+        }
+        SetCurrentPrompts(nullptr);
+        EXPECT_FALSE(database->IsOpen());
+        EXPECT_EQ(database->Failure(), HoopDatabaseFailure::CannotMake);
+        EXPECT_TRUE(prompts.Messages().empty());
+        EXPECT_TRUE(fs::is_empty(path.parent_path())) << "no database, whole or half-made, and no leftovers";
+    }
+    auto database = OpenDatabase();
+    EXPECT_EQ(database->Failure(), HoopDatabaseFailure::None);
+    const std::int32_t machine = AddMachine(*database, "Eight heads");
+    AddHoop(*database, 1001, "5x7");
+    Link(*database, machine, 1001);
+    EXPECT_NE(database->OpenHoop(1001), nullptr);
+    EXPECT_NE(database->OpenMachineHoopLinks(1001), nullptr);
 }
 
 TEST_F(HoopDatabaseTest, NamesWithQuotesAndSqlAreStoredAsText)

@@ -90,8 +90,8 @@ public:
     /// Puts trims in front of runs of jumps in expanded stitch bytes, as "Options"/"JumpsForTrim" asks.
     void InsertTrimsForJumps(std::vector<std::uint8_t>& bytes) const;
 
-    /// The hoop and machine database, opened and merged with the new hoop databases on first use; null while
-    /// it cannot be opened, and every later call tries again.
+    /// The hoop and machine database, opened and merged with the new hoop databases on first use. Null when it
+    /// cannot be had; after such a failure it is not tried again in this run.
     CHoopDatabase* GetHoopDatabase();
 
     /// The design lookup database, which gives every design file the number its barcode carries.
@@ -205,8 +205,11 @@ private:
     void AddRecentFile(const std::string& path);
     void OnIdleTimer();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Says that the program goes on without hoop and machine data, and keeps to that for the rest of the run.
+    void DoWithoutHoopData();
 
     std::unique_ptr<Host> m_host;
+    bool m_bNoHoopData = false;
     std::unique_ptr<WindowPrompts> m_startPrompts;
     std::unique_ptr<CInstanceGuard> m_instanceGuard;
     std::unique_ptr<CQtClipboard> m_clipboardTransport;

@@ -33,11 +33,17 @@ CHoopDatabase* COru4App::GetHoopDatabase()
 {
     if (m_hoopDatabase)
         return m_hoopDatabase.get();
-    // A failed open has already asked the program to close; until the user keeps it running, it does not ask again.
-    if (m_bClosing)
+    // A failed open has already asked the program to close, or said that the program goes on without hoop data;
+    // either way it is not tried again in this run, so that a request made while the window paints cannot bring
+    // the message back time after time.
+    if (m_bClosing || m_bNoHoopData)
         return nullptr;
     try {
         auto database = std::make_unique<CHoopDatabase>(*m_host);
+        if (database->Failure() == HoopDatabaseFailure::CannotMake) {
+            DoWithoutHoopData();
+            return nullptr;
+        }
         if (!database->IsOpen()) {
             // The database's own message has been shown; without hoop and machine data the program closes. The
             // close waits for the event loop, since the first use may come while a view paints.
@@ -54,9 +60,15 @@ CHoopDatabase* COru4App::GetHoopDatabase()
         });
         m_hoopDatabase = std::move(database);
     } catch (const std::exception&) {
-        CurrentPrompts().Tell(LookupText(IDS_HOOP_DATA_ERROR), PromptIcon::None);
+        DoWithoutHoopData();
     }
     return m_hoopDatabase.get();
+}
+
+void COru4App::DoWithoutHoopData()
+{
+    m_bNoHoopData = true;
+    CurrentPrompts().Tell(LookupText(IDS_HOOP_DATA_ERROR), PromptIcon::None);
 }
 
 CDesignLookupDb& COru4App::DesignLookup()
