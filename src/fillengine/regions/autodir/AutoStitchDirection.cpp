@@ -13,8 +13,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 /// Marks the triangles on one side of the bridge into a hole.
 constexpr int kBridgeSide = -10011;
-/// The first distance an opposite point has to beat.
-constexpr double kFarAway = 3333333.0;
 /// A run of pairs on one point breaks at corners sharper than this when it fans out over a wide span.
 constexpr double kCornerBreakAngle = 2.356194490192345;
 constexpr double kFanSpanRatio = 1.5;
@@ -105,15 +103,16 @@ double GetSampleAngle(int j, const std::vector<CDPoint>& samples)
     return angle;
 }
 
-/// The first index in [lo, hi] whose arc exceeds the value, hi when none does.
-int FirstArcAbove(const std::vector<CDPoint>& samples, int lo, int hi, double arc)
+/// The first index in [lo, hi) that fails the test, hi when none does; the test holds on a leading run of the
+/// indexes and on none after it.
+template <class Test> int FirstFailing(int lo, int hi, const Test& test)
 {
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (samples[static_cast<std::size_t>(mid)].arcLength > arc)
-            hi = mid;
-        else
+        if (test(mid))
             lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -130,11 +129,6 @@ bool SideRange::Contains(int k) const
     const bool wraps = (start < end && step == -1) || (end < start && step == 1);
     const long long product = static_cast<long long>(start - k) * static_cast<long long>(end - k);
     return wraps ? product >= 0 : product <= 0;
-}
-
-bool CompareArc(const CDPoint& a, const CDPoint& b)
-{
-    return a.arcLength < b.arcLength;
 }
 
 CAutoStitchDirection::CAutoStitchDirection() = default;
@@ -164,6 +158,11 @@ double CAutoStitchDirection::Perimeter() const
 
 double CAutoStitchDirection::GetArcDistance(int direction, const CDPoint* a, const CDPoint* b) const
 {
+    return ArcDistance(direction, a->arcLength, b->arcLength);
+}
+
+double CAutoStitchDirection::ArcDistance(int direction, double from, double to) const
+{
     const double perimeter = Perimeter();
     if (perimeter <= 0.0)
         return 0.0;
@@ -172,10 +171,10 @@ double CAutoStitchDirection::GetArcDistance(int direction, const CDPoint* a, con
         return r < 0.0 ? r + perimeter : r;
     };
     if (direction > 0)
-        return modulo(b->arcLength - a->arcLength);
+        return modulo(to - from);
     if (direction < 0)
-        return modulo(a->arcLength - b->arcLength);
-    const double d = modulo(std::fabs(a->arcLength - b->arcLength));
+        return modulo(from - to);
+    const double d = modulo(std::fabs(from - to));
     return d > perimeter / 2.0 ? perimeter - d : d;
 }
 
@@ -304,137 +303,6 @@ void CAutoStitchDirection::ComputeSequenceArcLengths()
     m_sequence[0]->arcLength = sum + m_sequence[0]->Distance(*m_sequence[n - 1]);
 }
 
-bool CAutoStitchDirection::LinksInto(const CDPoint* p, const SideRange& range) const
-{
-    return std::any_of(p->links.begin(), p->links.end(),
-        [&](const CDPoint* l) { return l->sequenceIndex >= 0 && range.Contains(l->sequenceIndex); });
-}
-
-double CAutoStitchDirection::DistanceAlong(const SideRange& range, const CDPoint* p) const
-{
-    return GetArcDistance(range.step, At(range.start), p);
-}
-
-double CAutoStitchDirection::SideArc(const SideRange& range, double arc) const
-{
-    CDPoint probe;
-    probe.arcLength = arc;
-    return GetArcDistance(range.step, At(range.start), &probe);
-}
-
-CDPoint CAutoStitchDirection::FindOpposite(
-    const CDPoint& sample, int edgeStart, bool atPoint, const SideRange& own, const SideRange& other) const
-{
-    // The stretch of the other side that the links of the nearest linked points on either side bound.
-    int h = edgeStart;
-    while (h != own.start && !LinksInto(At(h), other))
-        h = Wrap(h - own.step);
-    int b = atPoint ? edgeStart : Wrap(edgeStart + own.step);
-    while (b != own.end && !LinksInto(At(b), other))
-        b = Wrap(b + own.step);
-
-    CDPoint* g = At(other.start);
-    if (h != own.start) {
-        double best = std::numeric_limits<double>::max();
-        for (CDPoint* l : At(h)->links)
-            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) < best) {
-                best = DistanceAlong(other, l);
-                g = l;
-            }
-    }
-    CDPoint* f = At(other.end);
-    if (b != own.end) {
-        double best = -1.0;
-        for (CDPoint* l : At(b)->links)
-            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) > best) {
-                best = DistanceAlong(other, l);
-                f = l;
-            }
-    }
-    // The sides' samples stand for places: they carry no links.
-    if (g == f)
-        return g->CopyWithoutLinks();
-
-    CDPoint result = g->CopyWithoutLinks();
-    double nearest = kFarAway;
-    const std::size_t limit = m_sequence.size();
-    int t = g->sequenceIndex;
-    for (std::size_t steps = 0; t != f->sequenceIndex && steps < limit; ++steps) {
-        const int l = Wrap(t + other.step);
-        const CDPoint* from = At(t);
-        const CDPoint* to = At(l);
-        CPoint2D closest;
-        const double d = DistanceToSegment(*from, *to, closest, sample);
-        if (d < nearest) {
-            nearest = d;
-            result.AssignWithoutLinks(*from);
-            result.x = closest.x;
-            result.y = closest.y;
-            result.arcLength = from->arcLength + other.step * from->Distance(closest);
-            result.source = l < t ? to->source : from->source;
-            result.sequenceIndex = from->sequenceIndex;
-        }
-        t = l;
-    }
-    return result;
-}
-
-void CAutoStitchDirection::SampleSide(
-    const SideRange& own, const SideRange& other, std::vector<CDPoint>& ownSamples, std::vector<CDPoint>& otherSamples)
-{
-    const std::size_t limit = m_sequence.size();
-    int t = own.start;
-    for (std::size_t steps = 0; t != own.end && steps < limit; ++steps) {
-        const int l = Wrap(t + own.step);
-        const CDPoint* from = At(t);
-        const CDPoint* to = At(l);
-        const double length = from->Distance(*to);
-        const int n = 2 * static_cast<int>(std::floor(length + 1.0));
-        // Position 0 holds the perimeter; on its edge to position 1 it counts as the sequence's start.
-        const double fromArc = (t == 0 && l == 1) ? 0.0 : from->arcLength;
-        const double toArc = (l == 0 && t == 1) ? 0.0 : to->arcLength;
-        for (int k = 1; k <= n; ++k) {
-            const double f = static_cast<double>(k) / n;
-            CDPoint sample = (k == n ? to : from)->CopyWithoutLinks();
-            const CPoint2D at = *from + (*to - *from) * f;
-            sample.x = at.x;
-            sample.y = at.y;
-            sample.arcLength = fromArc + (toArc - fromArc) * f;
-            if (k != n)
-                sample.sequenceIndex = from->sequenceIndex;
-            ownSamples.push_back(sample);
-            otherSamples.push_back(FindOpposite(sample, t, false, own, other));
-        }
-        t = l;
-    }
-}
-
-void CAutoStitchDirection::SampleSides()
-{
-    if (GetArcDistance(m_rangeB.step, At(m_rangeB.start), At(m_rangeB.end))
-        > GetArcDistance(m_rangeA.step, At(m_rangeA.start), At(m_rangeA.end)))
-        std::swap(m_rangeA, m_rangeB);
-    m_sideA.clear();
-    m_sideB.clear();
-    m_sideA.push_back(At(m_rangeA.start)->CopyWithoutLinks());
-    m_sideB.push_back(At(m_rangeB.start)->CopyWithoutLinks());
-    SampleSide(m_rangeA, m_rangeB, m_sideA, m_sideB);
-    SampleSide(m_rangeB, m_rangeA, m_sideB, m_sideA);
-
-    for (CDPoint& s : m_sideA)
-        s.arcLength = SideArc(m_rangeA, s.arcLength);
-    for (CDPoint& s : m_sideB)
-        s.arcLength = SideArc(m_rangeB, s.arcLength);
-    std::stable_sort(m_sideA.begin(), m_sideA.end(), CompareArc);
-    std::stable_sort(m_sideB.begin(), m_sideB.end(), CompareArc);
-
-    const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
-    double sum = 0.0;
-    for (std::size_t i = 0; i < pairs; ++i)
-        sum += m_sideA[i].Distance(m_sideB[i]);
-    m_meanWidth = pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
-}
-
 void CAutoStitchDirection::SplitAndSmooth()
 {
     const std::vector<CDPoint>& a = m_sideA;
@@ -484,7 +352,8 @@ void CAutoStitchDirection::SplitAndSmooth()
         const double spanB = arcB(hi) - arcB(lo);
         const bool end = i == 0 || i + 2 == breaks.size();
         if (spanA > long4 || spanB > long2 || (end && spanA > long2)) {
-            const int middle = FirstArcAbove(a, lo, hi, (arcA(lo) + arcA(hi)) / 2.0);
+            const double half = (arcA(lo) + arcA(hi)) / 2.0;
+            const int middle = FirstFailing(lo, hi, [&](int k) { return !(arcA(k) > half); });
             if (middle != hi && middle > lo) {
                 breaks.insert(breaks.begin() + static_cast<std::ptrdiff_t>(i + 1), middle);
                 continue;
@@ -494,6 +363,8 @@ void CAutoStitchDirection::SplitAndSmooth()
     }
 
     // Turns: a segment whose pairs fall behind each other or swing round is cut where both sides have moved on.
+    // The samples are in order of arc on both sides, so how far each side has come within a segment only grows
+    // along it, and the places where it passes a mark are found by halving.
     const double halfWidth = kTurnHalfWidths * w;
     for (std::size_t s = 0; s + 1 < breaks.size(); ++s) {
         const int first = breaks[s];
@@ -506,23 +377,23 @@ void CAutoStitchDirection::SplitAndSmooth()
             const double q = Ratio(arcB(j) - arcB(first), spanB);
             int reached = j;
             double behind = 0.0;
+            // The last sample at or before j, or the segment's first, that the other side has reached.
             if (r > q) {
-                while (reached > first && Ratio(arcA(reached) - arcA(first), spanA) > q)
-                    --reached;
+                reached = FirstFailing(first + 1, j + 1, [&](int k) {
+                    return !(Ratio(arcA(k) - arcA(first), spanA) > q);
+                }) - 1;
                 behind = arcA(j) - arcA(reached);
             } else {
-                while (reached > first && Ratio(arcB(reached) - arcB(first), spanB) > r)
-                    --reached;
+                reached = FirstFailing(first + 1, j + 1, [&](int k) {
+                    return !(Ratio(arcB(k) - arcB(first), spanB) > r);
+                }) - 1;
                 behind = arcB(j) - arcB(reached);
             }
             const CPoint2D direction = b[static_cast<std::size_t>(j)] - a[static_cast<std::size_t>(j)];
             if (behind <= halfWidth && Vector2(direction).AngleTo(Vector2(firstDirection)) <= kTurnAngle)
                 continue;
-            int cut = reached + 1;
-            while (cut < last && arcB(cut) - arcB(first) < halfWidth)
-                ++cut;
-            while (cut < last && arcA(cut) - arcA(first) < halfWidth)
-                ++cut;
+            int cut = FirstFailing(reached + 1, last, [&](int k) { return arcB(k) - arcB(first) < halfWidth; });
+            cut = FirstFailing(cut, last, [&](int k) { return arcA(k) - arcA(first) < halfWidth; });
             if (cut > first && cut < last) {
                 breaks.insert(breaks.begin() + static_cast<std::ptrdiff_t>(s + 1), cut);
                 break; // the scan goes on with the segment that starts at the cut

@@ -84,19 +84,36 @@ private:
     bool RunReaches(int from, int target) const;
     double ScoreLayout(const Stretch& s1, const Stretch& s2, bool tooLong1, bool tooLong2, int mark1, int mark2);
 
-    // Sampling.
-    void SampleSide(const SideRange& own, const SideRange& other, std::vector<CDPoint>& ownSamples,
-        std::vector<CDPoint>& otherSamples);
-    CDPoint FindOpposite(
-        const CDPoint& sample, int edgeStart, bool atPoint, const SideRange& own, const SideRange& other) const;
+    // Sampling, in SideSampling.cpp.
+    /// An edge of a side, between two neighbouring positions of the sequence, and where its samples go.
+    struct SideEdge {
+        int from = 0;
+        int to = 0;
+        std::size_t firstSample = 0;
+        int samples = 0;
+    };
+    /// The stretch of the other side that the points opposite an edge's samples lie on.
+    struct OppositeStretch {
+        const CDPoint* first = nullptr;
+        const CDPoint* last = nullptr;
+    };
+    /// The edges walked from the range's start to its end; `samples` grows by the samples they take.
+    std::vector<SideEdge> SideEdges(const SideRange& range, std::size_t& samples) const;
+    /// Samples one edge of the own side into ownSamples and the points opposite them into oppositeSamples, one
+    /// slot for each sample, with arc lengths measured along each side.
+    void SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other, CDPoint* ownSamples,
+        CDPoint* oppositeSamples) const;
+    OppositeStretch FindOppositeStretch(int edgeStart, const SideRange& own, const SideRange& other) const;
+    CDPoint NearestOpposite(const CDPoint& sample, const OppositeStretch& stretch, const SideRange& other) const;
+    CDPoint SideStart(const SideRange& range) const;
     bool LinksInto(const CDPoint* p, const SideRange& range) const;
     double DistanceAlong(const SideRange& range, const CDPoint* p) const;
+    /// The arc along the range from its start to the given arc of the sequence.
     double SideArc(const SideRange& range, double arc) const;
+    /// Distance between two arcs of the sequence: +1 forward, -1 backward, 0 the shorter way.
+    double ArcDistance(int direction, double from, double to) const;
 
     std::deque<CDPoint> m_bridgeCopies; ///< the two copies that close the walk round an outline with a hole
 };
-
-/// Orders samples by their arc length along their side.
-bool CompareArc(const CDPoint& a, const CDPoint& b);
 
 } // namespace corvantia

@@ -1,0 +1,214 @@
+#include "fillengine/regions/autodir/AutoStitchDirection.h"
+
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/parallel/WorkerPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace corvantia {
+
+namespace {
+
+/// The first distance an opposite point has to beat.
+constexpr double kFarAway = 3333333.0;
+/// Edges sampled by one task when the sides are sampled on several threads.
+constexpr std::size_t kEdgesPerTask = 16;
+
+/// Two samples for every unit of an edge's length, the last on the edge's end.
+int SamplesOnEdge(double length)
+{
+    return 2 * static_cast<int>(std::floor(length + 1.0));
+}
+
+/// Orders the samples by arc length, samples of equal arc in the order they came, moving each sample once.
+void SortByArc(std::vector<CDPoint>& samples)
+{
+    std::vector<std::pair<double, std::size_t>> order(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        order[i] = {samples[i].arcLength, i};
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CDPoint> sorted;
+    sorted.reserve(samples.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(samples[entry.second]));
+    samples = std::move(sorted);
+}
+
+} // namespace
+
+bool CAutoStitchDirection::LinksInto(const CDPoint* p, const SideRange& range) const
+{
+    return std::any_of(p->links.begin(), p->links.end(),
+        [&](const CDPoint* l) { return l->sequenceIndex >= 0 && range.Contains(l->sequenceIndex); });
+}
+
+double CAutoStitchDirection::DistanceAlong(const SideRange& range, const CDPoint* p) const
+{
+    return GetArcDistance(range.step, At(range.start), p);
+}
+
+double CAutoStitchDirection::SideArc(const SideRange& range, double arc) const
+{
+    return ArcDistance(range.step, At(range.start)->arcLength, arc);
+}
+
+CDPoint CAutoStitchDirection::SideStart(const SideRange& range) const
+{
+    CDPoint start = At(range.start)->CopyWithoutLinks();
+    start.arcLength = SideArc(range, start.arcLength);
+    return start;
+}
+
+CAutoStitchDirection::OppositeStretch CAutoStitchDirection::FindOppositeStretch(
+    int edgeStart, const SideRange& own, const SideRange& other) const
+{
+    // The stretch of the other side that the links of the nearest linked points on either side bound.
+    int h = edgeStart;
+    while (h != own.start && !LinksInto(At(h), other))
+        h = Wrap(h - own.step);
+    int b = Wrap(edgeStart + own.step);
+    while (b != own.end && !LinksInto(At(b), other))
+        b = Wrap(b + own.step);
+
+    OppositeStretch stretch{At(other.start), At(other.end)};
+    if (h != own.start) {
+        double best = std::numeric_limits<double>::max();
+        for (const CDPoint* l : At(h)->links)
+            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) < best) {
+                best = DistanceAlong(other, l);
+                stretch.first = l;
+            }
+    }
+    if (b != own.end) {
+        double best = -1.0;
+        for (const CDPoint* l : At(b)->links)
+            if (l->sequenceIndex >= 0 && other.Contains(l->sequenceIndex) && DistanceAlong(other, l) > best) {
+                best = DistanceAlong(other, l);
+                stretch.last = l;
+            }
+    }
+    return stretch;
+}
+
+CDPoint CAutoStitchDirection::NearestOpposite(
+    const CDPoint& sample, const OppositeStretch& stretch, const SideRange& other) const
+{
+    // The sides' samples stand for places: they carry no links.
+    CDPoint result = stretch.first->CopyWithoutLinks();
+    if (stretch.first == stretch.last)
+        return result;
+    double nearest = kFarAway;
+    const std::size_t limit = m_sequence.size();
+    const int end = stretch.last->sequenceIndex;
+    int t = stretch.first->sequenceIndex;
+    for (std::size_t steps = 0; t != end && steps < limit; ++steps) {
+        const int l = Wrap(t + other.step);
+        const CDPoint* from = At(t);
+        const CDPoint* to = At(l);
+        CPoint2D closest;
+        const double d = DistanceToSegment(*from, *to, closest, sample);
+        if (d < nearest) {
+            nearest = d;
+            result.AssignWithoutLinks(*from);
+            result.x = closest.x;
+            result.y = closest.y;
+            result.arcLength = from->arcLength + other.step * from->Distance(closest);
+            result.source = l < t ? to->source : from->source;
+            result.sequenceIndex = from->sequenceIndex;
+        }
+        t = l;
+    }
+    return result;
+}
+
+std::vector<CAutoStitchDirection::SideEdge> CAutoStitchDirection::SideEdges(
+    const SideRange& range, std::size_t& samples) const
+{
+    std::vector<SideEdge> edges;
+    const std::size_t limit = m_sequence.size();
+    int t = range.start;
+    for (std::size_t steps = 0; t != range.end && steps < limit; ++steps) {
+        const int l = Wrap(t + range.step);
+        const int count = SamplesOnEdge(At(t)->Distance(*At(l)));
+        edges.push_back({t, l, samples, count});
+        samples += static_cast<std::size_t>(count);
+        t = l;
+    }
+    return edges;
+}
+
+void CAutoStitchDirection::SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other,
+    CDPoint* ownSamples, CDPoint* oppositeSamples) const
+{
+    const CDPoint* from = At(edge.from);
+    const CDPoint* to = At(edge.to);
+    const int n = edge.samples;
+    // Position 0 holds the perimeter; on its edge to position 1 it counts as the sequence's start.
+    const double fromArc = (edge.from == 0 && edge.to == 1) ? 0.0 : from->arcLength;
+    const double toArc = (edge.to == 0 && edge.from == 1) ? 0.0 : to->arcLength;
+    const OppositeStretch stretch = FindOppositeStretch(edge.from, own, other);
+    for (int k = 1; k <= n; ++k) {
+        const double f = static_cast<double>(k) / n;
+        CDPoint sample = (k == n ? to : from)->CopyWithoutLinks();
+        const CPoint2D at = *from + (*to - *from) * f;
+        sample.x = at.x;
+        sample.y = at.y;
+        if (k != n)
+            sample.sequenceIndex = from->sequenceIndex;
+        CDPoint opposite = NearestOpposite(sample, stretch, other);
+        opposite.arcLength = SideArc(other, opposite.arcLength);
+        sample.arcLength = SideArc(own, fromArc + (toArc - fromArc) * f);
+        ownSamples[k - 1] = std::move(sample);
+        oppositeSamples[k - 1] = std::move(opposite);
+    }
+}
+
+void CAutoStitchDirection::SampleSides()
+{
+    if (GetArcDistance(m_rangeB.step, At(m_rangeB.start), At(m_rangeB.end))
+        > GetArcDistance(m_rangeA.step, At(m_rangeA.start), At(m_rangeA.end)))
+        std::swap(m_rangeA, m_rangeB);
+    std::size_t samplesA = 0;
+    std::size_t samplesB = 0;
+    const std::vector<SideEdge> edgesA = SideEdges(m_rangeA, samplesA);
+    const std::vector<SideEdge> edgesB = SideEdges(m_rangeB, samplesB);
+
+    // Both sides hold their start, then the samples along side A, then those along side B: a sample and the
+    // point opposite it stand at the same place in the two, each edge's samples in slots of their own, so the
+    // edges can be sampled in any order and on any thread.
+    const std::size_t size = 1 + samplesA + samplesB;
+    m_sideA.clear();
+    m_sideB.clear();
+    m_sideA.resize(size);
+    m_sideB.resize(size);
+    m_sideA[0] = SideStart(m_rangeA);
+    m_sideB[0] = SideStart(m_rangeB);
+    const std::size_t tasksA = (edgesA.size() + kEdgesPerTask - 1) / kEdgesPerTask;
+    const std::size_t tasksB = (edgesB.size() + kEdgesPerTask - 1) / kEdgesPerTask;
+    WorkerPool::RunShared(static_cast<int>(tasksA + tasksB), AvailableProcessors(), [&](int task) {
+        const std::size_t index = static_cast<std::size_t>(task);
+        const bool onA = index < tasksA;
+        const std::vector<SideEdge>& edges = onA ? edgesA : edgesB;
+        const std::size_t first = (onA ? index : index - tasksA) * kEdgesPerTask;
+        const std::size_t base = onA ? 1 : 1 + samplesA;
+        std::vector<CDPoint>& own = onA ? m_sideA : m_sideB;
+        std::vector<CDPoint>& opposite = onA ? m_sideB : m_sideA;
+        for (std::size_t e = first; e < std::min(first + kEdgesPerTask, edges.size()); ++e) {
+            const std::size_t at = base + edges[e].firstSample;
+            SampleEdge(edges[e], onA ? m_rangeA : m_rangeB, onA ? m_rangeB : m_rangeA, &own[at], &opposite[at]);
+        }
+    });
+    SortByArc(m_sideA);
+    SortByArc(m_sideB);
+
+    const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pairs; ++i)
+        sum += m_sideA[i].Distance(m_sideB[i]);
+    m_meanWidth = pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
+}
+
+} // namespace corvantia
