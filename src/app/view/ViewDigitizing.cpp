@@ -706,6 +706,7 @@ void COru4View::keyPressEvent(QKeyEvent* event)
         // One point back; when none is left the input ends and the object goes.
         if (!m_pCreate->DigitizeStepBack(nullptr, nullptr))
             m_pCreate.reset();
+        ShowDigitizePrompt();
         viewport()->update();
         return;
     }
@@ -776,6 +777,8 @@ bool COru4View::FinishInput(bool close, bool ctrl)
         return false;
     close = close || ClosesOutlineToolInput();
     if (!m_pCreate->DigitizeComplete(this, m_mapping.Zoom(), nullptr, ctrl ? 1 : 0, close ? 1 : 0)) {
+        // The object goes on taking input, perhaps at its next stage: the prompt says what comes next.
+        ShowDigitizePrompt();
         viewport()->update();
         return false;
     }

@@ -356,6 +356,18 @@ TEST(ViewDigitizing, ThePromptNamesWhatTheNextClickPlaces)
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
     ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
     EXPECT_EQ(prompt, "Input next outline point or hit <Enter> to finish outline.") << "the fill's outline is input";
+    // Enter and Backspace move the input on or back without a click, and the prompt follows them.
+    struct Step {
+        Qt::Key key;
+        const char* text;
+    };
+    for (const Step& step : {Step{Qt::Key_Return, "Input hole or hit <Enter> to input entry point"},
+             Step{Qt::Key_Return, "Input entry point"},
+             Step{Qt::Key_Backspace, "Input hole or hit <Enter> to input entry point"}}) {
+        QTest::keyClick(&view, step.key);
+        EXPECT_EQ(prompt, step.text) << "after " << (step.key == Qt::Key_Return ? "Enter" : "Backspace");
+    }
+    ASSERT_NE(view.ObjectBeingDigitized(), nullptr);
     QTest::keyClick(&view, Qt::Key_Escape);
     ASSERT_EQ(view.ObjectBeingDigitized(), nullptr);
 
