@@ -50,12 +50,11 @@ std::string LowerExtension(const std::filesystem::path& path)
     return extension;
 }
 
-std::vector<CExpandedPoint> DocumentStitches(const COru4Doc& document)
+/// The bytes of the ".exp" file that the document writes: a colour change between objects sewn in other colours,
+/// and moves longer than a record split into jumps.
+std::vector<std::uint8_t> DesignExpBytes(COru4Doc& document)
 {
-    StitchArray stitches;
-    for (const auto& design : document.Designs())
-        design->AppendStitches(stitches);
-    return stitches;
+    return WriteExpBytes(document.CollectStitches());
 }
 
 bool ImportExpBytes(COru4Doc& document, std::span<const std::uint8_t> bytes)
@@ -171,7 +170,7 @@ bool ReadDesignBuffer(COru4Doc& document, std::span<const std::uint8_t> data, in
     }
 }
 
-std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document)
+std::vector<std::uint8_t> WriteZtrStream(COru4Doc& document)
 {
     CStatusInfo status;
     CollectDesignStatus(document, status);
@@ -185,7 +184,7 @@ std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document)
         const auto colour = static_cast<ColorRef>(i < palette.GetArraySize() ? palette.GetColor(i) : kWhite);
         out.insert(out.end(), {static_cast<std::uint8_t>(i), RedOf(colour), GreenOf(colour), BlueOf(colour)});
     }
-    const std::vector<std::uint8_t> stitches = WriteExpBytes(DocumentStitches(document));
+    const std::vector<std::uint8_t> stitches = DesignExpBytes(document);
     out.insert(out.end(), kStitchTag, kStitchTag + kTagBytes);
     PutU32(out, static_cast<std::uint32_t>(stitches.size() + 4));
     out.insert(out.end(), stitches.begin(), stitches.end());
@@ -218,11 +217,11 @@ bool ReadZtrStream(COru4Doc& document, std::span<const std::uint8_t> data)
     return read;
 }
 
-std::vector<std::uint8_t> DesignData(const COru4Doc& document, int format)
+std::vector<std::uint8_t> DesignData(COru4Doc& document, int format)
 {
     switch (format) {
     case CORV_FORMAT_EXP:
-        return WriteExpBytes(DocumentStitches(document));
+        return DesignExpBytes(document);
     case CORV_FORMAT_ZTR:
         return WriteZtrStream(document);
     case CORV_FORMAT_NATIVE:

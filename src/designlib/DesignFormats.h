@@ -17,12 +17,12 @@ bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path);
 /// the library reads or the buffer holds no design of it.
 bool ReadDesignBuffer(COru4Doc& document, std::span<const std::uint8_t> data, int format);
 
-/// The design in the format of the code: expanded stitches, the ztr stream or a native file; empty for every
-/// other code.
-std::vector<std::uint8_t> DesignData(const COru4Doc& document, int format);
+/// The design in the format of the code: expanded stitches as the document's ".exp" file holds them, the ztr
+/// stream or a native file; empty for every other code.
+std::vector<std::uint8_t> DesignData(COru4Doc& document, int format);
 
 /// The ztr stream: the colours of the design's colour entries, then the design as expanded stitches.
-std::vector<std::uint8_t> WriteZtrStream(const COru4Doc& document);
+std::vector<std::uint8_t> WriteZtrStream(COru4Doc& document);
 /// Walks the tagged blocks of a ztr stream and adds the expanded stitches it holds; false when it holds none.
 bool ReadZtrStream(COru4Doc& document, std::span<const std::uint8_t> data);
 

@@ -48,7 +48,7 @@ void ServeColorData(const COru4Doc& document, RetDataStruct& request, bool sizeP
         std::memcpy(request.colorData, text.c_str(), sizeof(char16_t) * needed);
 }
 
-void ServeDesignData(const COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass)
+void ServeDesignData(COru4Doc& document, DesignDataCache& cache, RetDataStruct& request, bool sizePass)
 {
     if (!cache.valid || cache.format != request.designDataFormat) {
         cache.bytes = DesignData(document, request.designDataFormat);

@@ -8,6 +8,7 @@
 #include "designlib/lettering/LibraryAlphabets.h"
 #include "document/DocumentClasses.h"
 #include "document/Oru4Doc.h"
+#include "formats/io/StitchFileIO.h"
 #include "geometry/points/Rect2D.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/LetterSource.h"
@@ -409,16 +410,24 @@ TEST(DesignLibrary, EveryColourChangeOfAMachineFileCountsAsAColour)
     }
 }
 
-TEST(DesignLibrary, DesignDataTravelsThroughBuffers)
+TEST(DesignLibrary, DesignDataTravelsThroughBuffersWithItsColours)
 {
     auto document = TwoColourDocument();
     void* handle = HandleOf(*document);
+    TempFolder folder;
+    ASSERT_TRUE(document->ExportDesignFile(folder / "design.exp"));
+    const std::vector<std::uint8_t> expFile = ReadFileBytes(folder / "design.exp");
     for (int format : {CORV_FORMAT_ZTR, CORV_FORMAT_EXP, CORV_FORMAT_NATIVE}) {
         SCOPED_TRACE(format);
         const int size = GetDesignDataSize(handle, format);
         ASSERT_GT(size, 0);
         std::vector<unsigned char> data(size);
         WriteDesignToDesignData(handle, data.data(), format);
+        // Expanded data holds what the program's own ".exp" file holds, colour change and all.
+        if (format == CORV_FORMAT_EXP)
+            EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.end()), expFile);
+        if (format == CORV_FORMAT_ZTR)
+            EXPECT_TRUE(std::equal(expFile.rbegin(), expFile.rend(), data.rbegin()));
         int error = -1;
         void* copy = GetDesignHandleFromDesignDataBuffer(data.data(), size, format, nullptr, &error);
         EXPECT_EQ(error, CORV_OK);
@@ -426,6 +435,7 @@ TEST(DesignLibrary, DesignDataTravelsThroughBuffers)
         GetDesignData(copy, &w, &h, &colours, &stitches);
         EXPECT_EQ(w, 200);
         EXPECT_EQ(h, 100);
+        EXPECT_EQ(colours, 2);
         FreeDesignHandle(copy);
     }
     EXPECT_EQ(GetDesignDataSize(handle, CORV_FORMAT_PES), 0);
