@@ -4,6 +4,7 @@
 #include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicUnderlayPopup.h"
 #include "document/UpdateHints.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
@@ -193,6 +194,29 @@ TEST_F(ContextBarProgram, WhileAKindIsDigitizedTheBarsShowItAndEditItsDefaultsAs
     QTest::qWait(30);
     EXPECT_FALSE(Control("walk.StLength")->isVisible());
     EXPECT_TRUE(Control("pullcomp.PullComp")->isVisible()) << "a column shows its top stitching";
+}
+
+// A selection whose bar runs longer than the screen is wide cuts the bar off at the window's edge: the window keeps
+// its width, so the bars and panels on its right stay on the screen.
+TEST_F(ContextBarProgram, ABarLongerThanTheWindowNeverWidensIt)
+{
+    constexpr int kScreenWidth = 1280;
+    CMainFrame& frame = *app.MainFrame();
+    frame.showNormal();
+    frame.resize(kScreenWidth, 800);
+    auto made = std::make_unique<CDesign>(0);
+    auto lettering = std::make_unique<CLettering>(&design->Document().GetNewObjectDefaults());
+    COutlines* letters = lettering.get();
+    made->AddChild(std::move(lettering));
+    design->Document().InsertDesign(true, std::move(made));
+    Select({letters});
+    QTest::qWait(30);
+    ASSERT_TRUE(Control("fill.Density")->isVisible()) << "a lettering shows its stitching beside its letters";
+    ASSERT_GT(bar->width(), kScreenWidth) << "the bar of a lettering is longer than the screen is wide";
+    EXPECT_LE(frame.minimumSizeHint().width(), kScreenWidth);
+    EXPECT_EQ(frame.width(), kScreenWidth);
+    EXPECT_TRUE(Control("fill.Density")->isVisible()) << "the bar's start stays in its row";
+    Screenshot(frame, "context-bar-lettering-1280");
 }
 
 TEST_F(ContextBarProgram, SeveralObjectsShowTheKindTheyShare)

@@ -3,6 +3,7 @@
 #include "app/dialogs/AlphabetToolsDlg.h"
 #include "app/dialogs/BatchFileConverter.h"
 
+#include "app/bars/ClippedBarHost.h"
 #include "app/bars/CrossStitchDlgBar.h"
 #include "app/bars/DynamicInputBar.h"
 #include "app/bars/DynamicMainBar.h"
@@ -402,10 +403,14 @@ void CMainFrame::CreateControlBars()
 
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* contextBar = AddToolBar(kContextBarId, tr("Property Bar"), Qt::TopToolBarArea, {});
-    m_contextBar = new CDynamicMainBar(*m_actions, contextBar);
+    // The property bar runs as long as the selection's groups need; on a narrow screen its end is cut off rather
+    // than the window growing past the screen's edge.
+    auto* contextHost = new CClippedBarHost(contextBar);
+    m_contextBar = new CDynamicMainBar(*m_actions, contextHost);
     m_contextBar->Create();
     m_contextBar->SetPropertyManager(nullptr, nullptr);
-    contextBar->addWidget(m_contextBar);
+    contextHost->Hold(m_contextBar);
+    contextBar->addWidget(contextHost);
 
     QToolBar* inputBar = AddToolBar(kInputBarId, tr("Input"), Qt::LeftToolBarArea, {});
     m_inputBar = new CDynamicInputBar(*m_actions, inputBar);
