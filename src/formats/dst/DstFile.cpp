@@ -4,6 +4,7 @@
 #include "formats/exp/ExpFile.h"
 #include "formats/io/RecordPosition.h"
 #include "formats/io/StitchFileIO.h"
+#include "platform/serial/TextCodec.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <algorithm>
@@ -213,7 +214,8 @@ void PutLastPosition(std::vector<std::uint8_t>& header, std::size_t at, const ch
 std::vector<std::uint8_t> MakeHeader(const std::string& label, const DstSummary& s)
 {
     std::vector<std::uint8_t> header(kDstHeaderSize, kBlank);
-    const std::string cut = label.substr(0, kDstLabelLength);
+    // Machines show the label in their own code page, one byte a letter.
+    const std::string cut = Utf8ToCp1252(label).substr(0, kDstLabelLength);
     PutText(header, 0, "LA:" + cut);
     if (cut.size() < kDstLabelLength) {
         header[3 + cut.size()] = 0;
@@ -371,7 +373,7 @@ std::string ReadDstLabel(std::span<const std::uint8_t> file)
             break;
         label += c;
     }
-    return label;
+    return Cp1252ToUtf8(label);
 }
 
 bool SaveDstFile(const std::filesystem::path& path, std::span<const CExpandedPoint> points, const std::string& label,

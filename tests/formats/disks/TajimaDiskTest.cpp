@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +93,12 @@ TEST_F(TajimaDiskTest, DesignsAreWrittenListedReadAndDeleted)
     entries = List();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0]->GetName(), "ROSE:GARDEN");
+
+    // The label goes to the disk in the machine's code page and is listed as it was given.
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, "tulip:Blüte", false), 0);
+    entries = List();
+    EXPECT_TRUE(std::any_of(
+        entries.begin(), entries.end(), [](const CIXDirEntry* entry) { return entry->GetName() == "TULIP:Blüte"; }));
 }
 
 TEST_F(TajimaDiskTest, BadNamesFullDirectoryAndFullDisk)

@@ -74,6 +74,30 @@ TEST(DstFile, HeaderFields)
     EXPECT_EQ(ReadDstLabel(file), "ROSE");
 }
 
+TEST(DstFile, TheLabelKeepsSixteenCharactersOfTheMachinesCodePage)
+{
+    struct Case {
+        const char* label;
+        Bytes stored;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"ROSE", {'R', 'O', 'S', 'E', 0, 0}, "ROSE"},
+        // Two bytes of UTF-8 a letter, one byte a letter in the header, cut after sixteen letters.
+        {"Röschen-Übergröße",
+            {'R', 0xF6, 's', 'c', 'h', 'e', 'n', '-', 0xDC, 'b', 'e', 'r', 'g', 'r', 0xF6, 0xDF, 0x0D},
+            "Röschen-Übergröß"},
+        // A letter the code page lacks stands as a question mark.
+        {"Łódź", {'?', 0xF3, 'd', '?', 0, 0}, "?ód?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bytes file = WriteDst(std::vector{At(0, 10, 10)}, c.label, 6);
+        EXPECT_EQ(Bytes(file.begin() + 3, file.begin() + 3 + static_cast<std::ptrdiff_t>(c.stored.size())), c.stored);
+        EXPECT_EQ(ReadDstLabel(file), c.readBack);
+    }
+}
+
 TEST(DstFile, TrimsAndLongMoves)
 {
     const Bytes trimmed = Body(WriteDst(std::vector{At(32, 0, 0)}, "", 6));

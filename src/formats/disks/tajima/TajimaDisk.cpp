@@ -6,6 +6,7 @@
 #include "formats/io/StitchFileIO.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/TextCodec.h"
 #include "platform/settings/SettingsProfile.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -220,7 +221,7 @@ int CTajimaFD::ReadDirectory(int drive, std::vector<CIXDirEntry*>& entries)
             std::string label(head.begin() + 3, head.end());
             label = label.substr(0, label.find_first_of(".\r"));
             label = label.substr(0, label.find('\0'));
-            name = file.name.substr(0, file.name.size() - 4) + ":" + label;
+            name = file.name.substr(0, file.name.size() - 4) + ":" + Cp1252ToUtf8(label);
         }
         m_entries.push_back(std::make_unique<CIXDirEntry>(name, static_cast<int>(file.size), 0, position++));
     }
