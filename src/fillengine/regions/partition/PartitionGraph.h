@@ -162,9 +162,14 @@ private:
     bool InsideWithin(double level, double x, double tolerance, CGraphRegion** hint = nullptr);
     /// StraightWayInside for a way along one level, sampled in `steps`.
     bool LevelWayInside(const CPoint2D& from, const CPoint2D& to, int steps);
-    /// Tells `visit(index)` of every region whose span may hold the level, in region order; all of them unless
-    /// the regions are indexed by level, as they are while the route is being sewn.
-    template <class Visit> void VisitRegionsAt(double level, Visit visit);
+    /// Tells `visit(index)` of regions whose span may hold the level, until it answers false: among them every
+    /// region whose span there comes within the x from `low` to `high`; all of them unless the regions are
+    /// indexed by level, as they are while the route is being sewn.
+    template <class Visit> void VisitRegionsNear(double level, double low, double high, Visit visit);
+    /// The region whose span at the level lies nearest to x by `distance(index)` (none for a region that does
+    /// not count), the first of equally near ones, with that distance.
+    template <class Distance>
+    std::optional<std::pair<std::size_t, double>> NearestRegionAt(double level, double x, Distance distance);
     /// The x range the region of that index covers at a level, lower end first; remembered while the route is
     /// sewn, as sewing moves no region.
     std::pair<double, double> RegionSpanAt(std::size_t index, double level);

@@ -46,6 +46,9 @@ constexpr double kSpanJoinTolerance = 1e-6;
 /// A level this close to a region's bottom or top lies at that end: a cut through a corner of the shape misses the
 /// end of the region beside it only by a rounding.
 constexpr double kRegionEndTolerance = 1e-6;
+/// Regions whose spans lie farther than this beyond a tolerance from where a level is searched cannot change what
+/// the search finds, the roundings of its sums included.
+constexpr double kNearMargin = 1e-3;
 /// Points along a straight travel are tested this far apart.
 constexpr double kLevelSampleStep = 1.0;
 /// Underlay kinds and route codes that sew one point per row.
@@ -223,14 +226,33 @@ bool CPartitionGraph::StretchInside(double level, double from, double to)
 {
     std::vector<std::pair<double, double>>& spans = m_levelSpans;
     spans.clear();
-    VisitRegionsAt(level, [&](std::size_t i) {
-        const CGraphRegion& r = *m_regions[i];
-        if (level >= r.BottomY() && level <= r.TopY())
-            spans.push_back(RegionSpanAt(i, level));
-    });
-    std::sort(spans.begin(), spans.end());
     double reached = std::min(from, to);
     const double goal = std::max(from, to);
+    const auto spanOf = [&](std::size_t i) -> std::optional<std::pair<double, double>> {
+        const CGraphRegion& r = *m_regions[i];
+        if (level >= r.BottomY() && level <= r.TopY())
+            return RegionSpanAt(i, level);
+        return std::nullopt;
+    };
+    // The spans joined from the stretch's start decide: a span that ends before the start adds nothing, and one
+    // that begins past the end stops the joining. A stretch shorter than the tolerance is reached by the first
+    // span, if that begins by its start.
+    if (reached >= goal - kSpanJoinTolerance) {
+        bool found = false;
+        VisitRegionsNear(level, -std::numeric_limits<double>::infinity(), reached + kSpanJoinTolerance + kNearMargin,
+            [&](std::size_t i) {
+                const auto span = spanOf(i);
+                found = span && !(span->first > reached + kSpanJoinTolerance);
+                return !found;
+            });
+        return found;
+    }
+    VisitRegionsNear(level, reached - kNearMargin, goal + kSpanJoinTolerance + kNearMargin, [&](std::size_t i) {
+        if (const auto span = spanOf(i))
+            spans.push_back(*span);
+        return true;
+    });
+    std::sort(spans.begin(), spans.end());
     for (const auto& [left, right] : spans) {
         if (left > reached + kSpanJoinTolerance)
             break;
@@ -262,9 +284,11 @@ bool CPartitionGraph::LevelWayInside(const CPoint2D& from, const CPoint2D& to, i
     const double level = (from + (to - from) * (1.0 / steps)).y;
     std::vector<std::pair<double, double>>& spans = m_levelSpans;
     spans.clear();
-    VisitRegionsAt(level, [&](std::size_t i) {
+    const double reach = kStrayTolerance + kNearMargin;
+    VisitRegionsNear(level, std::min(from.x, to.x) - reach, std::max(from.x, to.x) + reach, [&](std::size_t i) {
         if (ChainsReach(*m_regions[i], level))
             spans.push_back(RegionSpanAt(i, level));
+        return true;
     });
     for (int i = 1; i < steps; ++i) {
         const double x = (from + (to - from) * (static_cast<double>(i) / steps)).x;
@@ -288,14 +312,29 @@ double CPartitionGraph::EnterLevel(double level, double x)
     return x;
 }
 
-template <class Visit> void CPartitionGraph::VisitRegionsAt(double level, Visit visit)
+template <class Visit> void CPartitionGraph::VisitRegionsNear(double level, double low, double high, Visit visit)
 {
     if (!m_levels) {
         for (std::size_t i = 0; i < m_regions.size(); ++i)
-            visit(i);
+            if (!visit(i))
+                return;
         return;
     }
-    m_levels->VisitAt(level, visit);
+    m_levels->VisitNear(level, low, high, visit);
+}
+
+template <class Distance>
+std::optional<std::pair<std::size_t, double>> CPartitionGraph::NearestRegionAt(
+    double level, double x, Distance distance)
+{
+    if (m_levels)
+        return m_levels->NearestAt(level, x, distance);
+    std::optional<std::pair<std::size_t, double>> best;
+    for (std::size_t i = 0; i < m_regions.size(); ++i)
+        if (const std::optional<double> d = distance(i);
+            d && *d < std::numeric_limits<double>::max() && (!best || *d < best->second))
+            best = std::make_pair(i, *d);
+    return best;
 }
 
 std::pair<double, double> CPartitionGraph::RegionSpanAt(std::size_t index, double level)
@@ -327,27 +366,22 @@ bool CPartitionGraph::NearestInside(double level, double& x)
     if (m_holdingRegion < m_regions.size())
         if (const auto span = spanOf(m_holdingRegion); span && x >= span->first && x <= span->second)
             return true;
-    // Either side of a region may reach the level; a region counts wherever one of its sides does.
-    double best = x;
-    double nearest = std::numeric_limits<double>::max();
-    const auto visit = [&](std::size_t i) {
-        // Within a region, x is where it stays: no other region comes nearer.
-        if (nearest == 0.0)
-            return;
+    // Either side of a region may reach the level; a region counts wherever one of its sides does. Of equally
+    // near regions the first one's nearest x is taken.
+    const double at = x;
+    const auto nearest = NearestRegionAt(level, at, [&](std::size_t i) -> std::optional<double> {
         const auto span = spanOf(i);
         if (!span)
-            return;
-        const double inside = std::clamp(x, span->first, span->second);
-        if (std::abs(inside - x) < nearest) {
-            nearest = std::abs(inside - x);
-            best = inside;
-            if (nearest == 0.0)
-                m_holdingRegion = i;
-        }
-    };
-    VisitRegionsAt(level, visit);
-    x = best;
-    return nearest < std::numeric_limits<double>::max();
+            return std::nullopt;
+        return std::abs(std::clamp(at, span->first, span->second) - at);
+    });
+    if (!nearest)
+        return false;
+    const auto [low, high] = *spanOf(nearest->first);
+    x = std::clamp(at, low, high);
+    if (nearest->second == 0.0)
+        m_holdingRegion = nearest->first;
+    return true;
 }
 
 bool CPartitionGraph::InsideWithin(double level, double x, double tolerance, CGraphRegion** hint)
@@ -363,10 +397,12 @@ bool CPartitionGraph::InsideWithin(double level, double x, double tolerance, CGr
     if (hint && *hint && near(**hint))
         return true;
     CGraphRegion* found = nullptr;
-    VisitRegionsAt(level, [&](std::size_t i) {
+    const double reach = tolerance + kNearMargin;
+    VisitRegionsNear(level, x - reach, x + reach, [&](std::size_t i) {
         CGraphRegion& r = *m_regions[i];
-        if (!found && (!hint || &r != *hint) && near(r))
+        if ((!hint || &r != *hint) && near(r))
             found = &r;
+        return !found;
     });
     if (hint && found)
         *hint = found;
@@ -378,21 +414,15 @@ int CPartitionGraph::KeyAt(const CPoint2D& point, int fallback)
     // Only the strips of a fill along direction lines map their pieces apart.
     if (!curve)
         return fallback;
-    CGraphRegion* nearestRegion = nullptr;
-    double nearest = std::numeric_limits<double>::max();
-    VisitRegionsAt(point.y, [&](std::size_t i) {
-        CGraphRegion& r = *m_regions[i];
-        if (!ChainsReach(r, point.y))
-            return;
+    const auto nearest = NearestRegionAt(point.y, point.x, [&](std::size_t i) -> std::optional<double> {
+        if (!ChainsReach(*m_regions[i], point.y))
+            return std::nullopt;
         const auto [low, high] = RegionSpanAt(i, point.y);
-        const double distance = std::abs(std::clamp(point.x, low, high) - point.x);
-        if (distance < nearest) {
-            nearest = distance;
-            nearestRegion = &r;
-        }
+        return std::abs(std::clamp(point.x, low, high) - point.x);
     });
-    if (!nearestRegion)
+    if (!nearest)
         return fallback;
+    CGraphRegion* nearestRegion = m_regions[nearest->first].get();
     int leftKey = kNoObjectKey;
     int rightKey = kNoObjectKey;
     const double left = nearestRegion->LeftPointAt(point.y, &leftKey).x;
@@ -780,7 +810,18 @@ void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     for (const auto& r : m_regions)
         spans.emplace_back(std::min({r->leftChain.front().y, r->rightChain.front().y, r->BottomY()}),
             std::max({r->leftChain.back().y, r->rightChain.back().y, r->TopY()}));
-    m_levels = std::make_unique<CRegionLevelIndex>(spans);
+    // A region's sides bound its span at a level where neither side's answer may come from a neighbour.
+    std::vector<CRegionLevelIndex::Sides> sides;
+    sides.reserve(m_regions.size());
+    for (const auto& r : m_regions) {
+        const bool mayGoBelow = !r->regionsBelow.empty() && (r->bottomExtension < 0 || r->downwardContinuation < 0);
+        const bool mayGoAbove = !r->regionsAbove.empty() && (r->topExtension > 0 || r->upwardContinuation > 0);
+        if (mayGoBelow || mayGoAbove)
+            sides.emplace_back();
+        else
+            sides.push_back({&r->leftChain, &r->rightChain});
+    }
+    m_levels = std::make_unique<CRegionLevelIndex>(spans, sides);
     m_spanMemos.assign(m_regions.size(), SpanMemo{});
     struct DropLevels {
         CPartitionGraph& graph;
