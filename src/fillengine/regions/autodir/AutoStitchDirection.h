@@ -82,7 +82,19 @@ private:
     Stretch GetStraightStretch(int type, int end) const;
     int FindStraightRunEnd(int from, int step, double tolerance) const;
     bool RunReaches(int from, int target) const;
-    double ScoreLayout(const Stretch& s1, const Stretch& s2, bool tooLong1, bool tooLong2, int mark1, int mark2);
+    /// Two sides laid out between a stretch round each end, and the marks their coverage is counted with.
+    struct Layout {
+        Stretch first;
+        Stretch second;
+        bool tooLong1 = false;
+        bool tooLong2 = false;
+        int mark1 = 0;
+        int mark2 = 0;
+    };
+    /// Lower is better. `marks` holds a mark for each position of the sequence, which the scoring overwrites.
+    double ScoreLayout(const Layout& layout, bool orientation, std::vector<int>& marks) const;
+    /// The position of the point in the sequence, or -1 when it is not the point there.
+    int SequencePosition(const CDPoint* p) const;
 
     // Sampling, in SideSampling.cpp.
     /// An edge of a side, between two neighbouring positions of the sequence, and where its samples go.

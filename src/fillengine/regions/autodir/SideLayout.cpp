@@ -1,6 +1,10 @@
 #include "fillengine/regions/autodir/AutoStitchDirection.h"
 
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/parallel/WorkerPool.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -112,14 +116,28 @@ CAutoStitchDirection::Stretch CAutoStitchDirection::GetStraightStretch(int type,
     return {FindStraightRunEnd(back, 1, kStraightTolerance), back};
 }
 
-double CAutoStitchDirection::ScoreLayout(
-    const Stretch& s1, const Stretch& s2, bool tooLong1, bool tooLong2, int mark1, int mark2)
+int CAutoStitchDirection::SequencePosition(const CDPoint* p) const
 {
-    const int a1 = s1.first, b1 = s1.second, a2 = s2.first, b2 = s2.second;
+    const int at = p->sequenceIndex;
+    if (at < 0 || at >= static_cast<int>(m_sequence.size()))
+        return -1;
+    return m_sequence[static_cast<std::size_t>(at)] == p ? at : -1;
+}
+
+double CAutoStitchDirection::ScoreLayout(const Layout& layout, bool orientation, std::vector<int>& marks) const
+{
+    const int a1 = layout.first.first, b1 = layout.first.second, a2 = layout.second.first, b2 = layout.second.second;
+    const int mark1 = layout.mark1;
+    const int mark2 = layout.mark2;
     const SideRange sideA{a1, a2, -1};
     const SideRange sideB{b1, b2, 1};
     auto inSides = [&](const CDPoint* p) {
         return p->sequenceIndex >= 0 && (sideA.Contains(p->sequenceIndex) || sideB.Contains(p->sequenceIndex));
+    };
+    auto markBoth = [&](const CDPoint* p, const CDPoint* q, int mark) {
+        for (const CDPoint* r : {q, p})
+            if (const int at = SequencePosition(r); at >= 0)
+                marks[static_cast<std::size_t>(at)] = mark;
     };
     const std::size_t limit = m_sequence.size();
 
@@ -127,26 +145,27 @@ double CAutoStitchDirection::ScoreLayout(
     for (int k = a1, steps = 0; k != b1 && steps < static_cast<int>(limit); k = Wrap(k + 1), ++steps)
         for (CDPoint* l : At(k)->links)
             if (inSides(l) && l != At(a1) && l != At(b1))
-                At(k)->connectionId = l->connectionId = mark2;
+                markBoth(At(k), l, mark2);
     for (int k = a2, steps = 0; k != b2 && steps < static_cast<int>(limit); k = Wrap(k - 1), ++steps)
         for (CDPoint* l : At(k)->links)
             if (inSides(l) && l != At(a2) && l != At(b2))
-                At(k)->connectionId = l->connectionId = mark2;
+                markBoth(At(k), l, mark2);
     for (int k = a1, steps = 0; steps < static_cast<int>(limit); k = Wrap(k - 1), ++steps) {
         if (k != a1 && k != a2)
             for (CDPoint* l : At(k)->links) {
                 const int j = l->sequenceIndex;
                 if (j >= 0 && sideB.Contains(j) && j != b1 && j != b2)
-                    At(k)->connectionId = l->connectionId = mark1;
+                    markBoth(At(k), l, mark1);
             }
         if (k == a2)
             break;
     }
     double score = 0.0;
     auto coverage = [&](const CDPoint* p, double edge) {
-        if (p->connectionId == mark1)
+        const int mark = marks[static_cast<std::size_t>(SequencePosition(p))];
+        if (mark == mark1)
             return 0.0;
-        return (p->connectionId == mark2 ? kSharedCoverage : 1.0) * edge / kEdgeWeight;
+        return (mark == mark2 ? kSharedCoverage : 1.0) * edge / kEdgeWeight;
     };
     for (int k = Wrap(a1 - 1), steps = 0; k != a2 && steps < static_cast<int>(limit); k = Wrap(k - 1), ++steps)
         score += coverage(At(k), At(k)->Distance(*At(Wrap(k + 1))));
@@ -168,7 +187,6 @@ double CAutoStitchDirection::ScoreLayout(
     const double rawB1 = EndAngle(pb1, single1 ? na1 : pa1, nb1);
     const double rawA2 = EndAngle(pa2, single2 ? nb2 : pb2, na2);
     const double rawB2 = EndAngle(pb2, single2 ? na2 : pa2, nb2);
-    const bool orientation = GetSequenceOrientation() != 0;
     const double angleA1 = orientation ? rawA1 : 2.0 * kPi - rawA1;
     const double angleB1 = orientation ? 2.0 * kPi - rawB1 : rawB1;
     const double angleA2 = orientation ? 2.0 * kPi - rawA2 : rawA2;
@@ -185,9 +203,9 @@ double CAutoStitchDirection::ScoreLayout(
     if (sides < stretches)
         score += kShortSidesPenalty;
 
-    if (tooLong1)
+    if (layout.tooLong1)
         score += kTooLongPenalty;
-    if (tooLong2)
+    if (layout.tooLong2)
         score += kTooLongPenalty;
 
     auto slanted = [&](const CDPoint& first, const CDPoint& second, double e, double f) {
@@ -225,13 +243,21 @@ void CAutoStitchDirection::SetupSides(CDPoint* end1, CDPoint* end2)
     const double widthScale = std::max(area / ((std::sqrt(discriminant) + perimeter) * 0.25) / kWidthUnits, 1.0);
     const double longest = kLongestStretchWidths * widthScale;
 
-    double best = kNoScore;
+    // The straight stretches round each end, one of each type, and every layout of the sides between two of them
+    // that leaves the sides apart and longer than the stretches.
+    std::array<Stretch, kStretchTypes> around1;
+    std::array<Stretch, kStretchTypes> around2;
+    for (int type = 0; type < kStretchTypes; ++type) {
+        around1[static_cast<std::size_t>(type)] = GetStraightStretch(type, end1->sequenceIndex);
+        around2[static_cast<std::size_t>(type)] = GetStraightStretch(type, end2->sequenceIndex);
+    }
+    std::vector<Layout> layouts;
     int mark1 = kFirstMark;
     int mark2 = kFirstMark - 1;
-    for (int t1 = 0; t1 < kStretchTypes; ++t1) {
-        for (int t2 = 0; t2 < kStretchTypes; ++t2) {
-            Stretch s1 = GetStraightStretch(t1, end1->sequenceIndex);
-            Stretch s2 = GetStraightStretch(t2, end2->sequenceIndex);
+    for (const Stretch& round1 : around1) {
+        for (const Stretch& round2 : around2) {
+            Stretch s1 = round1;
+            Stretch s2 = round2;
             const double length1 = GetArcDistance(0, At(s1.first), At(s1.second));
             const double length2 = GetArcDistance(0, At(s2.first), At(s2.second));
             if (GetArcDistance(1, At(s1.first), At(s1.second)) > GetArcDistance(-1, At(s1.first), At(s1.second)))
@@ -248,16 +274,31 @@ void CAutoStitchDirection::SetupSides(CDPoint* end1, CDPoint* end2)
             if ((length1 + length2) / 2.0 > sides || stretch1.Contains(s2.first) || stretch1.Contains(s2.second)
                 || stretch2.Contains(s1.first) || stretch2.Contains(s1.second))
                 continue;
-            const double score = ScoreLayout(s1, s2, length1 > longest, length2 > longest, mark1, mark2);
+            layouts.push_back({s1, s2, length1 > longest, length2 > longest, mark1, mark2});
             mark1 -= kMarkStep;
             mark2 -= kMarkStep;
-            if (score < best) {
-                best = score;
-                m_rangeA = {s1.first, s2.first, -1};
-                m_rangeB = {s1.second, s2.second, 1};
-            }
         }
     }
+
+    // Each layout is scored on marks of its own, so that the layouts can be scored on any thread; the first of
+    // the lowest scores wins.
+    const bool orientation = GetSequenceOrientation() != 0;
+    std::vector<int> unmarked(m_sequence.size());
+    for (std::size_t k = 0; k < unmarked.size(); ++k)
+        unmarked[k] = m_sequence[k]->connectionId;
+    std::vector<double> scores(layouts.size());
+    WorkerPool::RunShared(static_cast<int>(layouts.size()), AvailableProcessors(), [&](int i) {
+        std::vector<int> marks = unmarked;
+        scores[static_cast<std::size_t>(i)] = ScoreLayout(layouts[static_cast<std::size_t>(i)], orientation, marks);
+    });
+    double best = kNoScore;
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        if (scores[i] < best) {
+            best = scores[i];
+            const Layout& layout = layouts[i];
+            m_rangeA = {layout.first.first, layout.second.first, -1};
+            m_rangeB = {layout.first.second, layout.second.second, 1};
+        }
 }
 
 } // namespace corvantia

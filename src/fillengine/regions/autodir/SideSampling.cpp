@@ -23,17 +23,44 @@ int SamplesOnEdge(double length)
     return 2 * static_cast<int>(std::floor(length + 1.0));
 }
 
-/// Orders the samples by arc length, samples of equal arc in the order they came, moving each sample once.
+/// The order of the samples by arc length, samples of equal arc in the order they came. The samples come as two
+/// runs already in order, a side's own samples and the points opposite the other side's, which are merged; any
+/// other order is sorted.
+std::vector<std::size_t> ArcOrder(const std::vector<CDPoint>& samples)
+{
+    const std::size_t n = samples.size();
+    const auto arc = [&samples](std::size_t i) { return samples[i].arcLength; };
+    const auto before = [&arc](std::size_t a, std::size_t b) { return arc(a) < arc(b); };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    const bool numbers
+        = std::none_of(samples.begin(), samples.end(), [](const CDPoint& s) { return std::isnan(s.arcLength); });
+    std::size_t second = 1;
+    while (second < n && !before(second, second - 1))
+        ++second;
+    std::size_t end = second + 1;
+    while (end < n && !before(end, end - 1))
+        ++end;
+    if (!numbers || end < n) {
+        std::stable_sort(order.begin(), order.end(), before);
+    } else if (second < n) {
+        std::vector<std::size_t> merged(n);
+        std::merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(second),
+            order.begin() + static_cast<std::ptrdiff_t>(second), order.end(), merged.begin(), before);
+        order = std::move(merged);
+    }
+    return order;
+}
+
+/// Orders the samples by arc length, moving each sample once.
 void SortByArc(std::vector<CDPoint>& samples)
 {
-    std::vector<std::pair<double, std::size_t>> order(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        order[i] = {samples[i].arcLength, i};
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::size_t> order = ArcOrder(samples);
     std::vector<CDPoint> sorted;
     sorted.reserve(samples.size());
-    for (const auto& entry : order)
-        sorted.push_back(std::move(samples[entry.second]));
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(samples[i]));
     samples = std::move(sorted);
 }
 
@@ -201,8 +228,7 @@ void CAutoStitchDirection::SampleSides()
             SampleEdge(edges[e], onA ? m_rangeA : m_rangeB, onA ? m_rangeB : m_rangeA, &own[at], &opposite[at]);
         }
     });
-    SortByArc(m_sideA);
-    SortByArc(m_sideB);
+    WorkerPool::RunShared(2, AvailableProcessors(), [this](int side) { SortByArc(side == 0 ? m_sideA : m_sideB); });
 
     const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
     double sum = 0.0;

@@ -20,6 +20,9 @@ constexpr double kCrossTolerance = 0.0001;
 constexpr double kOnSegmentTolerance = 0.00001;
 constexpr int kSideRight = 1;
 constexpr int kSideLeft = 2;
+/// Height of the bands the ring edges are binned in for the inside test: about one ring step, so that a band
+/// holds few edges beyond those that cross its height.
+constexpr double kEdgeBandHeight = 4.0;
 
 bool IsRingNeighbourOf(const CDPoint* p, const CPoint2D& position)
 {
@@ -41,6 +44,13 @@ void LinkBoth(CDPoint* a, CDPoint* b)
 {
     a->AddLink(b);
     b->AddLink(a);
+}
+
+/// The larger x of a binned edge: a scan to the right from a point at or beyond it never crosses the edge. NaN
+/// when an end is not a number, and such edges are binned before all others.
+double RightEnd(const COutlinePoints::EdgeBins& edge)
+{
+    return std::isnan(edge.from.x) || std::isnan(edge.to.x) ? std::nan("") : std::max(edge.from.x, edge.to.x);
 }
 
 } // namespace
@@ -107,7 +117,7 @@ void COutlinePoints::ComputeRingBounds()
 
 void COutlinePoints::BuildEdgeBins()
 {
-    bandHeight = 10.0;
+    bandHeight = kEdgeBandHeight;
     const int rows = (boundsBottom - boundsTop) / static_cast<int>(bandHeight) + 1;
     edgeBands.assign(heads.size(), std::vector<std::vector<EdgeBins>>(static_cast<std::size_t>(std::max(rows, 1))));
     for (std::size_t ring = 0; ring < heads.size(); ++ring) {
@@ -125,6 +135,13 @@ void COutlinePoints::BuildEdgeBins()
                 edgeBands[ring][static_cast<std::size_t>(r)].push_back({*a, *p});
             p = p->next;
         } while (p != head);
+        // Rightmost first, so that a scan to the right stops at the first edge it cannot cross.
+        for (std::vector<EdgeBins>& band : edgeBands[ring])
+            std::sort(band.begin(), band.end(), [](const EdgeBins& e, const EdgeBins& f) {
+                const double ke = RightEnd(e);
+                const double kf = RightEnd(f);
+                return std::isnan(ke) ? !std::isnan(kf) : ke > kf;
+            });
     }
 }
 
@@ -154,8 +171,11 @@ bool COutlinePoints::IsPointInside(int lastRing, int& touched, double x, double 
             const int row = static_cast<int>(std::floor((y - boundsTop) / bandHeight));
             const auto& bands = edgeBands[static_cast<std::size_t>(ring)];
             if (row >= 0 && row < static_cast<int>(bands.size()))
-                for (const EdgeBins& e : bands[static_cast<std::size_t>(row)])
+                for (const EdgeBins& e : bands[static_cast<std::size_t>(row)]) {
+                    if (RightEnd(e) <= x)
+                        break; // this edge and every one after it end at or left of the point
                     count(e.from, e.to);
+                }
         } else {
             const CDPoint* p = head;
             do {
