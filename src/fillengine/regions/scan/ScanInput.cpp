@@ -319,6 +319,10 @@ void CScanOutlines::BuildEdgeTable()
         edge->Tag = first.value;
         edge->Piece = first.piece;
         edge->Link = first.userValue;
+        edge->BroughtTo = std::numeric_limits<double>::quiet_NaN();
+        edge->StaysBefore = nullptr;
+        edge->QueueEntry = 0;
+        edge->Active = false;
     }
 }
 

@@ -62,6 +62,13 @@ void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool second
     while (k < old.size() && j < fresh.size()) {
         ValuesStruct& o = old[k];
         ValuesStruct& n = fresh[j];
+        // An interval that goes on between the same edges is matched by them alone; any other needs their x.
+        if (o.Left != n.Left || o.Right != n.Right) {
+            Settle(*o.Left);
+            Settle(*o.Right);
+            Settle(*n.Left);
+            Settle(*n.Right);
+        }
         if (o.Left->CurrentX == n.Left->CurrentX && o.Right->CurrentX == n.Right->CurrentX) {
             if (HasWidth(o) || AllOutlineEdges(o, n)) {
                 if (n.Left != o.Left)

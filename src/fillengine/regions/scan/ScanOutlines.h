@@ -57,6 +57,21 @@ protected:
     std::vector<ScanLink> m_sharedLinks;
     /// Set when crossings were resolved at this event, which may move edges off the segment they stood on.
     bool m_edgesMoved = false;
+
+    // Most events touch a few edges: where the input allows, an event brings up to its line only the edges that
+    // reach a vertex there, and works out the others' x where something reads it. The events still run the same
+    // steps and reach the same results; an event that must see every edge, as a crossing does, brings them all
+    // up first.
+    /// The next vertex of every active edge, lowest first, for the edges brought up lazily.
+    std::vector<QueuedVertex> m_vertexQueue;
+    bool m_queueValid = false;
+    /// Whether this sweep's input lets events bring edges up lazily, and whether the current event does.
+    bool m_lazySweep = false;
+    bool m_lazy = false;
+    bool m_sweepHasCuts = false;
+    double m_lastEventY = 0.0;
+    /// The edges that reach a vertex on the current event line, and those that enter there.
+    std::vector<CScanEdge*> m_lineEdges;
 };
 
 /// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward
@@ -155,6 +170,7 @@ private:
     void BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance);
     /// The edges of the active list where the inside begins or ends, in pairs, by the objects' winding rules.
     void FindBounds();
+    void FindBoundsOfOneObject();
     void SortIntervals(Intervals& intervals, bool rebuild);
     /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
     /// (matrix entry 2) and that may join it directly behind it.
@@ -186,8 +202,34 @@ private:
     void AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge);
     void ShareLinks();
     void ActivateEdges(Intervals& out);
-    bool ActiveListOutOfOrder() const;
+    bool ActiveListOutOfOrder();
     bool NextEvent();
+    bool NextEventFromQueue();
+    /// Chooses how the event brings its edges up and, for a lazy event, takes the edges that reach its line.
+    void BeginEvent();
+    /// Queues every active edge's next vertex; false where an edge stands at its end and cannot be queued.
+    bool RebuildVertexQueue();
+    void QueueNextVertex(CScanEdge& edge);
+    void DropStaleVertices();
+    /// Notes what the sweep's input allows before the first event.
+    void PrepareSweep();
+    /// Leaves lazy bringing up for the rest of the event: every active edge stands at the event line after.
+    void BringAllUp();
+    void BringUp(CScanEdge& edge);
+    /// Brings the edge up to the event line where a lazy event has not yet.
+    void Settle(CScanEdge& edge);
+    /// Whether neighbours a and b are known to keep their order on the event line.
+    bool OrderHolds(const CScanEdge& a, const CScanEdge& b) const
+    {
+        return a.StaysBefore == &b && m_event.y < a.StaysBeforeBelow;
+    }
+    /// Notes how far up a stays clearly left of its neighbour b, when it does along their current segments.
+    void NoteOrder(CScanEdge& a, const CScanEdge& b) const;
+    /// Whether some neighbours on the active list stand the wrong way round by `outOfOrder`.
+    template <class OutOfOrder> bool AnyNeighboursOutOfOrder(OutOfOrder outOfOrder);
+    /// Where an entering edge goes in the active list: before the first edge that it goes before.
+    std::size_t EntryPosition(const CScanEdge* edge);
+    std::size_t FirstGoneBeforeInRun(const CScanEdge* edge, std::size_t begin, std::size_t end);
     void MatchIntervals(Intervals& old, Intervals& fresh, bool secondPass);
     void MatchThroughCutPoints(Intervals& old, Intervals& fresh);
     /// Gives the new interval a region when it has none and links it to the old one; true when linked.

@@ -15,6 +15,11 @@ constexpr double kParallel = 0.0001;
 
 constexpr std::size_t kObjectsPerWord = 64;
 
+/// Allowance for rounding in an x worked out along a segment, relative to the sizes that go into it.
+constexpr double kRoundingAllowance = 1e-12;
+/// How far towards the line where two edges that close in would stand too near their order is taken as sure.
+constexpr double kCloseInShare = 0.9;
+
 void MarkCovered(std::vector<std::uint64_t>& covered, std::size_t object, bool covers)
 {
     const std::uint64_t bit = std::uint64_t{1} << (object % kObjectsPerWord);
@@ -96,15 +101,27 @@ bool CScanOutlines::IsInside(const std::vector<std::uint64_t>& covered) const
 void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySort, Advance advance)
 {
     bool resortDue = false;
-    for (CScanEdge* edge : m_active) {
+    auto bringUp = [&](CScanEdge* edge) {
         const int piece = edge->Piece;
         if (advance == Advance::kAll || (advance == Advance::kOnEventLine && OnEventLine(*edge)))
-            edge->AdvanceTo(m_event.y);
+            BringUp(*edge);
         if ((edge->Piece != piece && edge->Current > 0) || (edge->Piece > 0 && edge->Start.y == m_event.y))
             resortDue = true;
+    };
+    // Off the line an edge keeps its segment, and with it its piece: only the edges on the line can call for
+    // a new order.
+    if (m_lazy) {
+        for (CScanEdge* edge : m_lineEdges)
+            if (edge->Active)
+                bringUp(edge);
+    } else {
+        for (CScanEdge* edge : m_active)
+            bringUp(edge);
     }
-    if (resortDue && maySort)
+    if (resortDue && maySort) {
+        BringAllUp();
         SortIntervals(out, withRegions);
+    }
 
     // The bounds follow from the order of the active edges alone, and most events change nothing in it.
     if (m_active != m_boundsOrder) {
@@ -123,6 +140,10 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
 
 void CScanOutlines::FindBounds()
 {
+    if (m_objectCount == 1) {
+        FindBoundsOfOneObject();
+        return;
+    }
     std::vector<int>& counts = m_windings;
     std::vector<CScanEdge*>& bounds = m_bounds;
     std::vector<std::uint64_t>& covered = m_covered;
@@ -151,6 +172,34 @@ void CScanOutlines::FindBounds()
             Clean = 0;
         else
             bounds.push_back(edge);
+    }
+}
+
+void CScanOutlines::FindBoundsOfOneObject()
+{
+    // The same count as for many objects, kept in one number.
+    const bool fills = m_objectClasses[0] == FillClass;
+    int count = 0;
+    bool inside = false;
+    m_bounds.clear();
+    for (CScanEdge* edge : m_active) {
+        if (edge->IsCut()) {
+            m_bounds.push_back(edge);
+            m_bounds.push_back(edge);
+            continue;
+        }
+        if (edge->Object != 0)
+            throw std::out_of_range("scan edge object");
+        if (m_objectRules[0] == kEvenOdd)
+            count = count == 0 ? 1 : 0;
+        else
+            count += edge->Reversed ? -1 : 1;
+        const bool before = inside;
+        inside = fills && Covers(0, count);
+        if (inside == before)
+            Clean = 0;
+        else
+            m_bounds.push_back(edge);
     }
 }
 
@@ -228,12 +277,10 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
 {
     if (std::any_of(m_active.begin(), m_active.end(), [](const CScanEdge* e) { return e->Piece > 0; }))
         return;
-    auto outOfOrder = [this](std::size_t i) { return CompareEdges(m_active[i - 1], m_active[i]) == -1; };
-    bool any = false;
-    for (std::size_t i = 1; i < m_active.size() && !any; ++i)
-        any = outOfOrder(i);
-    if (!any)
+    if (!AnyNeighboursOutOfOrder([this](const CScanEdge* a, const CScanEdge* b) { return CompareEdges(a, b) == -1; }))
         return;
+    BringAllUp();
+    auto outOfOrder = [this](std::size_t i) { return CompareEdges(m_active[i - 1], m_active[i]) == -1; };
     Clean = 0;
     // Splitting an edge may move its current segment even where it inserts no point.
     m_edgesMoved = true;
@@ -293,7 +340,7 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
 
 const CScanEdge* CScanOutlines::CutThrough(const CScanEdge& edge) const
 {
-    if (edge.IsCut())
+    if (edge.IsCut() || !m_sweepHasCuts)
         return nullptr;
     const double x = edge.CurrentPoint().x;
     for (const CScanEdge* e : m_active)
@@ -306,6 +353,7 @@ void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPo
 {
     if (!region || (!chain.empty() && chain.back()->y == m_event.y))
         return;
+    Settle(edge);
     if (OnEventLine(edge)) {
         CScanPoint* vertex = &edge.CurrentPoint();
         // An outline point that a cut passes through lies on the cut, as a crossing does: the region takes a copy
@@ -345,6 +393,7 @@ void CScanOutlines::ShareLinks()
     for (CScanEdge* edge : m_active)
         if (OnEventLine(*edge))
             vertices.push_back(&edge->CurrentPoint());
+    const std::size_t onLine = vertices.size();
     for (std::size_t i = m_nextEdge; i < m_edgeTable.size() && m_edgeTable[i]->Start.y == m_event.y; ++i)
         vertices.push_back(m_edgeTable[i]->Points.front());
 
@@ -355,9 +404,10 @@ void CScanOutlines::ShareLinks()
         if (link == kNoLink || std::find(handled.begin(), handled.end(), link) != handled.end())
             continue;
         handled.push_back(link);
-        for (CScanEdge* edge : m_active) {
-            CScanPoint& p = edge->CurrentPoint();
-            if (OnEventLine(*edge) && p.x == vertex->x && p.y == vertex->y)
+        // The points of the active edges on the line, in the order of the list.
+        for (std::size_t i = 0; i < onLine; ++i) {
+            CScanPoint& p = *vertices[i];
+            if (p.x == vertex->x && p.y == vertex->y)
                 p.userValue = link;
         }
         for (std::size_t i = m_nextEdge; i < m_edgeTable.size(); ++i) {
@@ -370,41 +420,251 @@ void CScanOutlines::ShareLinks()
     }
 }
 
-bool CScanOutlines::ActiveListOutOfOrder() const
+template <class OutOfOrder> bool CScanOutlines::AnyNeighboursOutOfOrder(OutOfOrder outOfOrder)
 {
-    for (std::size_t i = 1; i < m_active.size(); ++i)
-        if (GoesBefore(m_active[i], m_active[i - 1]))
+    for (std::size_t i = 1; i < m_active.size(); ++i) {
+        CScanEdge& a = *m_active[i - 1];
+        CScanEdge& b = *m_active[i];
+        if (m_lazy) {
+            if (OrderHolds(a, b))
+                continue;
+            Settle(a);
+            Settle(b);
+        }
+        if (outOfOrder(&a, &b))
             return true;
+        if (m_lazy)
+            NoteOrder(a, b);
+    }
     return false;
+}
+
+void CScanOutlines::NoteOrder(CScanEdge& a, const CScanEdge& b) const
+{
+    if (a.Current < 0 || b.Current < 0 || a.Current >= a.LastIndex() || b.Current >= b.LastIndex())
+        return;
+    // Along their segments both edges work x out as a start plus a rise, so the gap between them changes
+    // linearly up to the first of their next vertices: where it is clear at two lines, it is all the way between.
+    const CScanPoint& a0 = a.PointAt(a.Current);
+    const CScanPoint& b0 = b.PointAt(b.Current);
+    const double top = std::min(a.PointAt(a.Current + 1).y, b.PointAt(b.Current + 1).y);
+    auto gapAt = [&](double y) { return (b0.x + (y - b0.y) * b.InvSlope) - (a0.x + (y - a0.y) * a.InvSlope); };
+    const double sizes = 1.0 + std::abs(a0.x) + std::abs((top - a0.y) * a.InvSlope) + std::abs(b0.x)
+        + std::abs((top - b0.y) * b.InvSlope) + std::abs(a.CurrentX) + std::abs(b.CurrentX);
+    const double clear = kSameX + kRoundingAllowance * sizes;
+    const double gapNow = b.CurrentX - a.CurrentX;
+    if (!std::isfinite(clear) || !(gapNow >= clear))
+        return;
+    double until = top;
+    double gapThere = gapAt(until);
+    if (!(gapThere >= clear)) {
+        // The edges close in: the order is sure up to most of the way to where the gap would fall to clear.
+        until = m_event.y + (top - m_event.y) * kCloseInShare * (gapNow - clear) / (gapNow - gapThere);
+        gapThere = gapAt(until);
+        if (!(until > m_event.y && gapThere >= clear))
+            return;
+    }
+    a.StaysBefore = &b;
+    a.StaysBeforeBelow = until;
+}
+
+bool CScanOutlines::ActiveListOutOfOrder()
+{
+    return AnyNeighboursOutOfOrder([this](const CScanEdge* a, const CScanEdge* b) { return GoesBefore(b, a); });
+}
+
+std::size_t CScanOutlines::EntryPosition(const CScanEdge* edge)
+{
+    if (!m_lazy) {
+        const auto at
+            = std::find_if(m_active.begin(), m_active.end(), [&](const CScanEdge* e) { return GoesBefore(edge, e); });
+        return static_cast<std::size_t>(at - m_active.begin());
+    }
+    // Along a run of neighbours known to keep their order, x rises by more than kSameX from edge to edge: the
+    // entering edge goes before none of the edges clearly to its left, and before any clearly to its right.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+        if (i + 1 < m_active.size() && OrderHolds(*m_active[i], *m_active[i + 1]))
+            continue;
+        const std::size_t at = FirstGoneBeforeInRun(edge, runStart, i + 1);
+        if (at <= i)
+            return at;
+        runStart = i + 1;
+    }
+    return m_active.size();
+}
+
+std::size_t CScanOutlines::FirstGoneBeforeInRun(const CScanEdge* edge, std::size_t begin, std::size_t end)
+{
+    const auto first = m_active.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = m_active.begin() + static_cast<std::ptrdiff_t>(end);
+    auto at = std::partition_point(first, last, [&](CScanEdge* e) {
+        Settle(*e);
+        return e->CurrentX - edge->CurrentX <= -kSameX;
+    });
+    for (; at != last; ++at) {
+        Settle(**at);
+        if (GoesBefore(edge, *at))
+            break;
+    }
+    return static_cast<std::size_t>(at - m_active.begin());
 }
 
 void CScanOutlines::ActivateEdges(Intervals& out)
 {
     ShareLinks();
-    std::erase_if(m_active, [this](const CScanEdge* e) { return e->End.y <= m_event.y; });
+    std::erase_if(m_active, [this](CScanEdge* e) {
+        if (e->End.y > m_event.y)
+            return false;
+        e->Active = false;
+        return true;
+    });
     while (m_nextEdge < m_edgeTable.size() && m_edgeTable[m_nextEdge]->Start.y <= m_event.y) {
         CScanEdge* edge = m_edgeTable[m_nextEdge++];
         edge->CurrentX = edge->Start.x;
         edge->AdvanceTo(edge->Start.y);
-        if (edge->Start.y != m_event.y)
+        edge->BroughtTo = edge->Start.y;
+        if (edge->Start.y != m_event.y) {
+            BringAllUp();
             m_edgesMoved = true;
-        auto at
-            = std::find_if(m_active.begin(), m_active.end(), [&](const CScanEdge* e) { return GoesBefore(edge, e); });
-        m_active.insert(at, edge);
+        }
+        m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(EntryPosition(edge)), edge);
+        edge->Active = true;
+        if (m_lazy)
+            m_lineEdges.push_back(edge);
     }
     // Every edge stands at the event line already, and so do the edges just entered when they start on it. Only
     // the points on the line may have changed since, as the links were shared, unless a crossing moved edges.
     BuildIntervals(out, false, true, m_edgesMoved ? Advance::kAll : Advance::kOnEventLine);
     if (ActiveListOutOfOrder()) {
         Clean = 0;
+        BringAllUp();
         SortActiveList();
         BuildIntervals(out, false, true, Advance::kNone);
     }
 }
 
+void CScanOutlines::BringUp(CScanEdge& edge)
+{
+    edge.AdvanceTo(m_event.y);
+    edge.BroughtTo = m_event.y;
+}
+
+void CScanOutlines::Settle(CScanEdge& edge)
+{
+    if (m_lazy && edge.BroughtTo != m_event.y)
+        BringUp(edge);
+}
+
+void CScanOutlines::BringAllUp()
+{
+    if (!m_lazy)
+        return;
+    for (CScanEdge* edge : m_active)
+        Settle(*edge);
+    m_lazy = false;
+    m_queueValid = false;
+}
+
+namespace {
+
+bool LaterVertex(const QueuedVertex& a, const QueuedVertex& b)
+{
+    return a.y > b.y || (a.y == b.y && a.x > b.x);
+}
+
+bool Stale(const QueuedVertex& v)
+{
+    return !v.edge->Active || v.entry != v.edge->QueueEntry;
+}
+
+} // namespace
+
+void CScanOutlines::QueueNextVertex(CScanEdge& edge)
+{
+    const CScanPoint& next = edge.PointAt(CurrentIndex(edge) + 1);
+    m_vertexQueue.push_back({next.y, next.x, &edge, ++edge.QueueEntry});
+    std::push_heap(m_vertexQueue.begin(), m_vertexQueue.end(), LaterVertex);
+}
+
+void CScanOutlines::DropStaleVertices()
+{
+    while (!m_vertexQueue.empty() && Stale(m_vertexQueue.front())) {
+        std::pop_heap(m_vertexQueue.begin(), m_vertexQueue.end(), LaterVertex);
+        m_vertexQueue.pop_back();
+    }
+}
+
+bool CScanOutlines::RebuildVertexQueue()
+{
+    m_vertexQueue.clear();
+    for (CScanEdge* edge : m_active) {
+        // What was known of the order may not hold where crossings split edges.
+        edge->StaysBefore = nullptr;
+        if (edge->Points.size() < 2)
+            continue;
+        if (edge->Current >= edge->LastIndex())
+            return false;
+        QueueNextVertex(*edge);
+    }
+    m_queueValid = true;
+    return true;
+}
+
+void CScanOutlines::BeginEvent()
+{
+    m_edgesMoved = false;
+    m_lineEdges.clear();
+    m_lazy = false;
+    // An event that comes back to a line already swept, as after a crossing, brings every edge up.
+    if (!m_lazySweep || !(m_event.y > m_lastEventY)) {
+        m_queueValid = false;
+        return;
+    }
+    if (!m_queueValid && !RebuildVertexQueue())
+        return;
+    m_lazy = true;
+    for (DropStaleVertices(); !m_vertexQueue.empty() && m_vertexQueue.front().y == m_event.y; DropStaleVertices()) {
+        m_lineEdges.push_back(m_vertexQueue.front().edge);
+        std::pop_heap(m_vertexQueue.begin(), m_vertexQueue.end(), LaterVertex);
+        m_vertexQueue.pop_back();
+    }
+}
+
+void CScanOutlines::PrepareSweep()
+{
+    m_sweepHasCuts = std::any_of(m_edgeTable.begin(), m_edgeTable.end(), [](const CScanEdge* e) { return e->IsCut(); });
+    const bool finite = std::all_of(m_edgeTable.begin(), m_edgeTable.end(), [](const CScanEdge* e) {
+        return std::all_of(e->Points.begin(), e->Points.end(),
+            [](const CScanPoint* p) { return std::isfinite(p->x) && std::isfinite(p->y); });
+    });
+    m_lazySweep = PieceMatrix.empty() && !KeepActiveOrder && !m_sweepHasCuts && finite;
+    m_vertexQueue.clear();
+    m_queueValid = true;
+    m_lastEventY = -std::numeric_limits<double>::infinity();
+}
+
 bool CScanOutlines::NextEvent()
 {
-    std::erase_if(m_active, [this](const CScanEdge* e) { return e->End.y == m_event.y; });
+    std::erase_if(m_active, [this](CScanEdge* e) {
+        if (e->End.y != m_event.y)
+            return false;
+        e->Active = false;
+        return true;
+    });
+    m_lastEventY = m_event.y;
+    if (m_lazy) {
+        for (CScanEdge* edge : m_lineEdges) {
+            if (!edge->Active || edge->Points.size() < 2)
+                continue;
+            if (edge->Current >= edge->LastIndex())
+                m_queueValid = false;
+            else
+                QueueNextVertex(*edge);
+        }
+        if (m_queueValid && NextEventFromQueue())
+            return true;
+    }
     bool found = false;
     CPoint2D candidate;
     if (m_nextEdge < m_edgeTable.size()) {
@@ -427,6 +687,28 @@ bool CScanOutlines::NextEvent()
     return found;
 }
 
+bool CScanOutlines::NextEventFromQueue()
+{
+    DropStaleVertices();
+    const bool fromTable = m_nextEdge < m_edgeTable.size();
+    if (m_vertexQueue.empty()) {
+        if (fromTable)
+            m_event = m_edgeTable[m_nextEdge]->Start;
+        return fromTable;
+    }
+    const QueuedVertex& next = m_vertexQueue.front();
+    // Of vertices at the same place the list's first one gives the event line, and only at zero may they differ,
+    // in the sign: there the list is searched.
+    if (next.y == 0.0)
+        return false;
+    const CPoint2D start = fromTable ? m_edgeTable[m_nextEdge]->Start : CPoint2D();
+    if (fromTable && !(next.y < start.y || (next.y == start.y && next.x < start.x)))
+        m_event = start;
+    else
+        m_event = CPoint2D(next.x, next.y);
+    return true;
+}
+
 void CScanOutlines::Sweep()
 {
     if (m_edgeTable.empty())
@@ -435,10 +717,11 @@ void CScanOutlines::Sweep()
     m_boundsOrder.clear();
     m_bounds.clear();
     m_event = m_edgeTable.front()->Start;
+    PrepareSweep();
     Intervals old;
     Intervals fresh;
     do {
-        m_edgesMoved = false;
+        BeginEvent();
         BuildIntervals(old, true, true, Advance::kAll);
         ResolveCrossings(old);
         for (const ValuesStruct& interval : old) {

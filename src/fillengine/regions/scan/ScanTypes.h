@@ -5,6 +5,7 @@
 #include "geometry/points/Point2D.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,16 @@ struct CScanEdge {
     int CutKind = kOutlineEdge;
     unsigned OpenEnds = 0;
     int Object = 0;
+
+    // The sweep's own bookkeeping, reset with the edge table.
+    /// The line that x, tag, source and link were last brought up to.
+    double BroughtTo = std::numeric_limits<double>::quiet_NaN();
+    /// The right neighbour that this edge stays clearly to the left of, below the line `StaysBeforeBelow`.
+    const CScanEdge* StaysBefore = nullptr;
+    double StaysBeforeBelow = 0.0;
+    /// Counts the edge's entries in the sweep's vertex queue; only the latest one stands.
+    unsigned QueueEntry = 0;
+    bool Active = false;
 
     bool Ascends() const { return Start.y < End.y; }
     bool Descends() const { return Start.y > End.y; }
@@ -103,6 +114,14 @@ struct ValuesStruct {
     CScanEdge* Left = nullptr;
     CScanEdge* Right = nullptr;
     CScanRegion* Region = nullptr;
+};
+
+/// The next vertex of an active edge, as the sweep queues it; `entry` tells the edge's latest entry apart.
+struct QueuedVertex {
+    double y = 0.0;
+    double x = 0.0;
+    CScanEdge* edge = nullptr;
+    unsigned entry = 0;
 };
 
 /// A crossing of two active edges found during the sweep.
