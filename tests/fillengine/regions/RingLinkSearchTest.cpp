@@ -38,13 +38,13 @@ int CompareJoins(const std::vector<Ring>& rings)
     OutlinePointsHolder triangulated;
     AddRings(triangulated, rings);
     triangulated.points->Triangulate(0, 0, 0);
-    OutlinePointsHolder searched;
-    AddRings(searched, rings);
-    searched.points->PrepareSites();
+    CRingLinkSearch::RingSites sites;
     std::vector<int> groupOfRing(rings.size());
-    for (std::size_t r = 0; r < rings.size(); ++r)
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        sites.push_back(PreparedRingSites(rings[r]));
         groupOfRing[r] = static_cast<int>(r);
-    CRingLinkSearch search(*searched.points, groupOfRing);
+    }
+    CRingLinkSearch search(sites, groupOfRing);
     EXPECT_FALSE(search.TooFewPoints());
 
     std::vector<char> reached(rings.size(), 0);
@@ -66,14 +66,49 @@ int CompareJoins(const std::vector<Ring>& rings)
         EXPECT_NE(outcome, CRingLinkSearch::Outcome::kNone);
         if (outcome == CRingLinkSearch::Outcome::kFound) {
             ++decided;
-            EXPECT_EQ(link.from->ringIndex, expected.from) << "round " << round;
-            EXPECT_EQ(link.to->ringIndex, expected.to) << "round " << round;
-            EXPECT_EQ(CPoint2D(*link.from), expected.a) << "round " << round;
-            EXPECT_EQ(CPoint2D(*link.to), expected.b) << "round " << round;
+            EXPECT_EQ(link.fromRing, expected.from) << "round " << round;
+            EXPECT_EQ(link.toRing, expected.to) << "round " << round;
+            EXPECT_EQ(link.from, expected.a) << "round " << round;
+            EXPECT_EQ(link.to, expected.b) << "round " << round;
         }
         reached[static_cast<std::size_t>(expected.from)] = 1;
     }
     return decided;
+}
+
+/// The points of each ring of a set whose sites were prepared, from its head.
+std::vector<Ring> SetRings(const COutlinePoints& set)
+{
+    std::vector<Ring> rings(set.heads.size());
+    for (std::size_t r = 0; r < set.heads.size(); ++r)
+        if (const CDPoint* head = set.heads[r]) {
+            const CDPoint* p = head;
+            do {
+                rings[r].push_back(*p);
+                p = p->next;
+            } while (p != head);
+        }
+    return rings;
+}
+
+TEST(RingLinkSearch, PreparesARingsSitesAsThePointSetDoes)
+{
+    // Corners closer than the merge distance, on and across the head, repeated corners, sides cut into steps that
+    // land between the snapping grid, and rings of one and two corners.
+    const std::vector<Ring> rings{
+        {{0, 0}, {40, 0}, {40, 40}, {0, 40}},
+        {{0.1, 0.2}, {0.3, 0.1}, {17.33333, 0.4}, {17.5, 0.45}, {17.5, 0.45}, {9.123456789, 23.987654321}, {0.2, 0.05}},
+        {{5, 5}, {5.2, 5.1}, {5.4, 5.2}, {30, 5}, {30, 20}, {5.1, 4.9}, {5.3, 5.0}},
+        {{1e3 / 3, 2e3 / 7}, {1e3 / 3 + 0.25, 2e3 / 7}},
+        {{12.5, -7.25}},
+        {{0, 0}, {0.1, 0}, {0.2, 0}, {0.3, 0}},
+    };
+    OutlinePointsHolder holder;
+    AddRings(holder, rings);
+    holder.points->PrepareSites();
+    const std::vector<Ring> expected = SetRings(*holder.points);
+    for (std::size_t r = 0; r < rings.size(); ++r)
+        EXPECT_EQ(PreparedRingSites(rings[r]), expected[r]) << "ring " << r;
 }
 
 Ring Blob(std::mt19937& random, CPoint2D centre, double radius)
@@ -124,10 +159,9 @@ TEST(RingLinkSearch, LeavesEqualLinksFromOnePointToTheTriangulation)
 
 TEST(RingLinkSearch, AnswersNothingWhereEveryGroupIsReached)
 {
-    OutlinePointsHolder holder;
-    AddRings(holder, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{60, 0}, {100, 0}, {100, 40}, {60, 40}}});
-    holder.points->PrepareSites();
-    CRingLinkSearch search(*holder.points, {0, 0});
+    const CRingLinkSearch::RingSites sites{PreparedRingSites({{0, 0}, {40, 0}, {40, 40}, {0, 40}}),
+        PreparedRingSites({{60, 0}, {100, 0}, {100, 40}, {60, 40}})};
+    CRingLinkSearch search(sites, {0, 0});
     search.Reach(0);
     CRingLinkSearch::Link link;
     EXPECT_EQ(search.Shortest(link), CRingLinkSearch::Outcome::kNone);

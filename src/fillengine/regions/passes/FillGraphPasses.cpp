@@ -597,61 +597,119 @@ private:
     std::optional<std::vector<OpenLink>> m_mayJoin;
 };
 
-/// The nearest-pair search over the rings that `ConnectGraphs` laid round the regions, each graph's rings a group;
-/// null where the rings are triangulated instead. A link over the shape from a piece that meets a splice is looked
-/// for among the triangulation's links, and so is a link whose choice among equal ones the triangulation decides.
-std::unique_ptr<CRingLinkSearch> PrepareLinkSearch(
-    OutlinePointsHolder& rings, const std::vector<int>& groupOfRing, bool somePieceMeetsSplice)
-{
-    if (somePieceMeetsSplice) {
-        rings.points->Triangulate(0, 0, 0);
-        return nullptr;
-    }
-    rings.points->PrepareSites();
-    auto search = std::make_unique<CRingLinkSearch>(*rings.points, groupOfRing);
-    if (!search->TooFewPoints())
-        return search;
-    rings.points->Triangulate(1, 0, 0);
-    return nullptr;
-}
-
-/// Gives the points of every ring the value of its graph, 1 while the graph is not reached and 0 once it is, as
-/// the search over the triangulated rings reads them.
-void MarkReachedRings(OutlinePointsHolder& rings, const std::vector<CFillGraph*>& graphOfRing)
-{
-    for (std::size_t i = 0; i < graphOfRing.size(); ++i)
-        SetRingValue(rings, static_cast<int>(i), graphOfRing[i]->passMark != kReached ? 1 : 0);
-}
-
-/// The shortest link from a ring of a graph not yet reached to a ring of a reached one, as FindShortestOpenLink
-/// finds it over the triangulated rings; the rings are triangulated once the search leaves the choice to them.
-/// The nearest-pair search reads no point's value: the rings' values are brought up to date only for the
-/// triangulation.
-bool FindOpenLink(OutlinePointsHolder& rings, std::unique_ptr<CRingLinkSearch>& search, const FillGraphList& graphs,
-    const std::vector<CFillGraph*>& graphOfRing, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
-{
-    if (search) {
-        for (std::size_t i = 0; i < graphs.size(); ++i)
-            if (graphs[i]->passMark == kReached)
-                search->Reach(static_cast<int>(i));
-        CRingLinkSearch::Link link;
-        switch (search->Shortest(link)) {
-        case CRingLinkSearch::Outcome::kFound:
-            ringU = link.from->ringIndex;
-            ringR = link.to->ringIndex;
-            u = *link.from;
-            reached = *link.to;
-            return true;
-        case CRingLinkSearch::Outcome::kNone:
-            return false;
-        case CRingLinkSearch::Outcome::kUndecided:
-            search.reset();
-            rings.points->Triangulate(1, 0, 0);
-            break;
+/// The rings laid round the regions of a pass, a ring a region and each graph's rings a group, and the search for
+/// the shortest link from a ring of a graph not yet reached to a ring of a reached one. The nearest-pair search finds
+/// it over the rings' points as the triangulation would take them; the rings are laid into a point set and
+/// triangulated only where a piece meets a splice, where the rings hold too few points for the search, or once the
+/// search leaves the choice among equal links to the triangulation.
+class PassRings {
+public:
+    /// `corners` holds the design positions of each ring's chain points, `graphOfRing` and `groupOfRing` its graph
+    /// and that graph's place among the graphs.
+    PassRings(std::vector<std::vector<CPoint2D>> corners, const std::vector<CFillGraph*>& graphOfRing,
+        const std::vector<int>& groupOfRing, bool somePieceMeetsSplice)
+        : m_corners(std::move(corners)), m_graphOfRing(graphOfRing)
+    {
+        if (somePieceMeetsSplice) {
+            // A link over the shape from a piece that meets a splice is looked for among the triangulation's links.
+            LayPoints();
+            if (m_rings.points)
+                m_rings.points->Triangulate(0, 0, 0);
+            return;
         }
+        CRingLinkSearch::RingSites sites;
+        sites.reserve(m_corners.size());
+        for (const std::vector<CPoint2D>& ring : m_corners)
+            sites.push_back(PreparedRingSites(ring));
+        m_search = std::make_unique<CRingLinkSearch>(sites, groupOfRing);
+        if (m_search->TooFewPoints())
+            TriangulatePrepared();
     }
-    MarkReachedRings(rings, graphOfRing);
-    return FindShortestOpenLink(rings, ringU, ringR, u, reached) != 0;
+    ~PassRings() { DeleteOutlinePoints(m_rings); }
+    PassRings(const PassRings&) = delete;
+    PassRings& operator=(const PassRings&) = delete;
+
+    /// The point set of the rings, where they were laid into one.
+    OutlinePointsHolder& Points() { return m_rings; }
+
+    /// The shortest open link, as FindShortestOpenLink finds it over the triangulated rings.
+    bool FindOpenLink(const FillGraphList& graphs, int& ringU, int& ringR, CPoint2D& u, CPoint2D& reached)
+    {
+        if (m_search) {
+            for (std::size_t i = 0; i < graphs.size(); ++i)
+                if (graphs[i]->passMark == kReached)
+                    m_search->Reach(static_cast<int>(i));
+            CRingLinkSearch::Link link;
+            switch (m_search->Shortest(link)) {
+            case CRingLinkSearch::Outcome::kFound:
+                ringU = link.fromRing;
+                ringR = link.toRing;
+                u = link.from;
+                reached = link.to;
+                return true;
+            case CRingLinkSearch::Outcome::kNone:
+                return false;
+            case CRingLinkSearch::Outcome::kUndecided:
+                TriangulatePrepared();
+                break;
+            }
+        }
+        // The points carry the value of their graph, 1 while it is not reached and 0 once it is, as the search
+        // over the triangulated rings reads them.
+        for (std::size_t i = 0; i < m_graphOfRing.size(); ++i)
+            SetRingValue(m_rings, static_cast<int>(i), m_graphOfRing[i]->passMark != kReached ? 1 : 0);
+        return FindShortestOpenLink(m_rings, ringU, ringR, u, reached) != 0;
+    }
+
+private:
+    /// Lays each ring's corners into the point set, cut at the polygon step, with its graph's value.
+    void LayPoints()
+    {
+        for (std::size_t i = 0; i < m_corners.size(); ++i) {
+            const int ring = static_cast<int>(i);
+            const int value = m_graphOfRing[i]->passMark != kReached ? 1 : 0;
+            for (const CPoint2D& p : m_corners[i])
+                AddOutlinePoint(m_rings, ring, value, 0, 0, nullptr, p.x, p.y);
+            if (!m_corners[i].empty())
+                m_rings.points->CloseRing(ring, COutlinePoints::kPolygonStep);
+        }
+        // Each ring's points were all added with its graph's value.
+        KeepRingValuesAsAdded(m_rings);
+    }
+
+    /// The triangulation of the rings' points as the nearest-pair search takes them, in place of the search.
+    void TriangulatePrepared()
+    {
+        m_search.reset();
+        LayPoints();
+        if (!m_rings.points)
+            return;
+        m_rings.points->PrepareSites();
+        m_rings.points->Triangulate(1, 0, 0);
+    }
+
+    std::vector<std::vector<CPoint2D>> m_corners;
+    const std::vector<CFillGraph*>& m_graphOfRing;
+    OutlinePointsHolder m_rings;
+    std::unique_ptr<CRingLinkSearch> m_search;
+};
+
+/// The design positions of the chain points of each region, its left chain upwards and then its right chain
+/// downwards, round the region.
+std::vector<std::vector<CPoint2D>> RingCorners(
+    const std::vector<CGraphRegion*>& ringRegion, const std::vector<CFillGraph*>& graphOfRing)
+{
+    std::vector<std::vector<CPoint2D>> corners(ringRegion.size());
+    for (std::size_t i = 0; i < ringRegion.size(); ++i) {
+        CFillGraph* g = graphOfRing[i];
+        std::vector<CPoint2D>& ring = corners[i];
+        ring.reserve(ringRegion[i]->leftChain.size() + ringRegion[i]->rightChain.size());
+        for (const CGraphPoint& p : ringRegion[i]->leftChain)
+            ring.push_back(g->GraphPointToDesign(p, nullptr));
+        for (auto it = ringRegion[i]->rightChain.rbegin(); it != ringRegion[i]->rightChain.rend(); ++it)
+            ring.push_back(g->GraphPointToDesign(*it, nullptr));
+    }
+    return corners;
 }
 
 } // namespace
@@ -661,11 +719,10 @@ void ConnectGraphs(FillGraphList& graphs)
     if (graphs.empty())
         return;
     CFillGraph* start = graphs.front();
-    OutlinePointsHolder rings;
+    std::optional<PassRings> rings;
     PassRegions pass = Collect(graphs);
     std::vector<CGraphRegion*> ringRegion = pass.regions;
     std::optional<OverShapeLinks> links;
-    std::unique_ptr<CRingLinkSearch> search;
     std::vector<CFillGraph*> graphOfRing;
     std::vector<int> groupOfRing;
     graphOfRing.reserve(ringRegion.size());
@@ -681,6 +738,10 @@ void ConnectGraphs(FillGraphList& graphs)
     for (const CFillGraph* g : graphs)
         meetsSplice.push_back(PieceMeetsSplice(*g) ? 1 : 0);
     const bool someMeetsSplice = std::find(meetsSplice.begin(), meetsSplice.end(), 1) != meetsSplice.end();
+    // A link over the shape in place of the nearest one starts from a ring whose piece meets a splice: without one,
+    // the nearest link stands and its way need not be followed.
+    const bool someRingMeetsSplice = std::any_of(groupOfRing.begin(), groupOfRing.end(),
+        [&meetsSplice](int group) { return meetsSplice[static_cast<std::size_t>(group)] != 0; });
     for (int round = 0;; ++round) {
         std::deque<CFillGraph*> work{start};
         while (!work.empty()) {
@@ -693,32 +754,13 @@ void ConnectGraphs(FillGraphList& graphs)
         }
         if (std::all_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return g->passMark == kReached; }))
             break;
-        if (round == 0) {
-            for (std::size_t i = 0; i < ringRegion.size(); ++i) {
-                CFillGraph* g = graphOfRing[i];
-                const int value = g->passMark != kReached ? 1 : 0;
-                for (const CGraphPoint& p : ringRegion[i]->leftChain) {
-                    const CPoint2D d = g->GraphPointToDesign(p, nullptr);
-                    AddOutlinePoint(rings, static_cast<int>(i), value, 0, 0, nullptr, d.x, d.y);
-                }
-                for (auto it = ringRegion[i]->rightChain.rbegin(); it != ringRegion[i]->rightChain.rend(); ++it) {
-                    const CPoint2D d = g->GraphPointToDesign(*it, nullptr);
-                    AddOutlinePoint(rings, static_cast<int>(i), value, 0, 0, nullptr, d.x, d.y);
-                }
-                if (rings.points)
-                    rings.points->CloseRing(static_cast<int>(i), COutlinePoints::kPolygonStep);
-            }
-            if (rings.points) {
-                // Each ring's points were all added with its graph's value.
-                KeepRingValuesAsAdded(rings);
-                search = PrepareLinkSearch(rings, groupOfRing, someMeetsSplice);
-            }
-        }
+        if (round == 0)
+            rings.emplace(RingCorners(ringRegion, graphOfRing), graphOfRing, groupOfRing, someMeetsSplice);
         int ringU = -1;
         int ringR = -1;
         CPoint2D u;
         CPoint2D reached;
-        if (!FindOpenLink(rings, search, graphs, graphOfRing, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
+        if (!rings->FindOpenLink(graphs, ringU, ringR, u, reached) || ringU < 0 || ringR < 0
             || ringU >= static_cast<int>(ringRegion.size()) || ringR >= static_cast<int>(ringRegion.size()))
             break;
         // The nearest facing points can lie on two parts of the shape with bare fabric between them, as on two
@@ -726,10 +768,12 @@ void ConnectGraphs(FillGraphList& graphs)
         // piece across the cut. The needle goes there over the shape rather than across the gap: the link is the
         // shortest whose way keeps over the pieces, where there is one. Between separate parts of the shape, as
         // islands, there is none, and the nearest link is taken as it is.
-        if (!links)
-            links.emplace(graphs, pass, ringRegion, groupOfRing, meetsSplice);
-        if (!links->WayOver(ringU, u, ringR, reached))
-            links->Shortest(rings, ringU, ringR, u, reached);
+        if (someRingMeetsSplice) {
+            if (!links)
+                links.emplace(graphs, pass, ringRegion, groupOfRing, meetsSplice);
+            if (!links->WayOver(ringU, u, ringR, reached))
+                links->Shortest(rings->Points(), ringU, ringR, u, reached);
+        }
         CGraphRegion* ru = ringRegion[static_cast<std::size_t>(ringU)];
         CGraphRegion* rr = ringRegion[static_cast<std::size_t>(ringR)];
         CFillGraph* gu = pass.graphOf.at(ru);
@@ -756,7 +800,6 @@ void ConnectGraphs(FillGraphList& graphs)
         start = gu;
     }
     std::erase_if(graphs, [](const CFillGraph* g) { return g->passMark != kReached; });
-    DeleteOutlinePoints(rings);
 }
 
 void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out)

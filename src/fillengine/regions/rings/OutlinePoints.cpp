@@ -1,6 +1,7 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
 
 #include "fillengine/iterators/PolygonIterator.h"
+#include "fillengine/regions/rings/VornoiDiagram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,21 @@ namespace corvantia {
 
 namespace {
 
-/// Successive ring points closer than this are merged by Clean.
-constexpr double kMergeDistance = 0.5;
+constexpr double kMergeDistance = COutlinePoints::kMergeDistance;
 /// Rings of at most this area are dropped by Clean when asked.
 constexpr double kSmallRingArea = 2.0;
+
+/// The parts a side from one ring point to the next is cut into at the step, each no longer than the step.
+int SideParts(const CPoint2D& from, const CPoint2D& to, double step)
+{
+    return static_cast<int>(std::ceil(to.Distance(from) / step)) + 1;
+}
+
+/// The point `part` parts of `parts` along the side from `start` to `to`.
+CPoint2D SidePoint(const CPoint2D& start, const CPoint2D& to, int part, int parts)
+{
+    return start + (to - start) * (static_cast<double>(part) / parts);
+}
 
 } // namespace
 
@@ -178,7 +190,7 @@ void COutlinePoints::Subdivide(int ring, CDPoint* from, const CDPoint& to, doubl
 {
     if (step <= 0.0)
         return;
-    const int n = static_cast<int>(std::ceil(to.Distance(*from) / step)) + 1;
+    const int n = SideParts(*from, to, step);
     // Exactly one fixed end hands its partner's attribute to the points between; else the larger one wins.
     int attribute = std::max(from->attribute, to.attribute);
     if ((from->fixedFlag != 0) != (to.fixedFlag != 0))
@@ -187,7 +199,7 @@ void COutlinePoints::Subdivide(int ring, CDPoint* from, const CDPoint& to, doubl
     CDPoint* last = after;
     for (int i = 1; i < n; ++i) {
         CDPoint* q = NewPoint(to);
-        const CPoint2D at = start + (to - start) * (static_cast<double>(i) / n);
+        const CPoint2D at = SidePoint(start, to, i, n);
         q->x = at.x;
         q->y = at.y;
         q->fixedFlag = 0;
@@ -288,6 +300,96 @@ void COutlinePoints::MergeClosePoints(CDPoint*& head)
         }
         p = p->next;
     } while (p != head && p->next != p);
+}
+
+namespace {
+
+/// A ring of positions linked both ways by their places, so that points leave it as they leave a point set's ring.
+class PlaceRing {
+public:
+    explicit PlaceRing(std::vector<CPoint2D> positions) : m_positions(std::move(positions))
+    {
+        const int n = static_cast<int>(m_positions.size());
+        m_next.resize(m_positions.size());
+        m_prev.resize(m_positions.size());
+        for (int i = 0; i < n; ++i) {
+            m_next[static_cast<std::size_t>(i)] = (i + 1) % n;
+            m_prev[static_cast<std::size_t>(i)] = (i + n - 1) % n;
+        }
+    }
+
+    /// Unlinks every point nearer its predecessor than the merge distance, as `COutlinePoints` does for the ring
+    /// of a head, the head moving on where it is unlinked itself.
+    void MergeClosePoints()
+    {
+        int p = m_head;
+        do {
+            while (Next(p) != p && At(Next(p)).Distance(At(p)) < kMergeDistance) {
+                const int gone = Next(p);
+                if (gone == m_head)
+                    m_head = Next(gone);
+                Unlink(gone);
+            }
+            p = Next(p);
+        } while (p != m_head && Next(p) != p);
+    }
+
+    /// The positions in ring order from the head, snapped as the sweep takes its sites.
+    std::vector<CPoint2D> SnappedFromHead() const
+    {
+        std::vector<CPoint2D> sites;
+        int p = m_head;
+        do {
+            CPoint2D site = At(p);
+            CVornoiDiagram::Snap(site);
+            sites.push_back(site);
+            p = Next(p);
+        } while (p != m_head);
+        return sites;
+    }
+
+private:
+    const CPoint2D& At(int place) const { return m_positions[static_cast<std::size_t>(place)]; }
+    int Next(int place) const { return m_next[static_cast<std::size_t>(place)]; }
+
+    void Unlink(int place)
+    {
+        const auto at = static_cast<std::size_t>(place);
+        m_prev[static_cast<std::size_t>(m_next[at])] = m_prev[at];
+        m_next[static_cast<std::size_t>(m_prev[at])] = m_next[at];
+        m_next[at] = m_prev[at] = place;
+    }
+
+    std::vector<CPoint2D> m_positions;
+    std::vector<int> m_next;
+    std::vector<int> m_prev;
+    int m_head = 0;
+};
+
+} // namespace
+
+std::vector<CPoint2D> PreparedRingSites(const std::vector<CPoint2D>& corners)
+{
+    if (corners.empty())
+        return {};
+    constexpr double kStep = COutlinePoints::kPolygonStep;
+    // Each corner follows the points that cut the side from the corner before it, and the side from the last
+    // corner back to the first closes the ring.
+    std::vector<CPoint2D> positions{corners.front()};
+    const auto cutSide = [&positions](const CPoint2D& from, const CPoint2D& to) {
+        const int parts = SideParts(from, to, kStep);
+        for (int part = 1; part < parts; ++part)
+            positions.push_back(SidePoint(from, to, part, parts));
+    };
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        cutSide(corners[i - 1], corners[i]);
+        positions.push_back(corners[i]);
+    }
+    if (corners.size() > 1)
+        cutSide(corners.back(), corners.front());
+    PlaceRing ring(std::move(positions));
+    ring.MergeClosePoints();
+    return ring.SnappedFromHead();
 }
 
 void COutlinePoints::Clean(bool removeSmall)

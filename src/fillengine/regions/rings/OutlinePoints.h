@@ -66,6 +66,8 @@ struct RingRect {
 class COutlinePoints {
 public:
     static constexpr double kPolygonStep = 5.0;
+    /// Successive ring points closer than this are merged by cleaning.
+    static constexpr double kMergeDistance = 0.5;
 
     struct OutlineStruct {
         int reserved = 0;
@@ -177,6 +179,11 @@ private:
 
     PointStore m_store;
 };
+
+/// The points of a ring with the given corners, in order from its head, as a point set holds them once the corners
+/// have been added one by one at `COutlinePoints::kPolygonStep`, the ring closed at that step and the sites prepared
+/// (`COutlinePoints::PrepareSites`): the same positions, bit for bit, found without making the set's points.
+std::vector<CPoint2D> PreparedRingSites(const std::vector<CPoint2D>& corners);
 
 /// The shortest link from each ring to each other ring, found once for a finished triangulation. Every point of a
 /// ring carries the ring's value, so the shortest open link between all points is the shortest among these.

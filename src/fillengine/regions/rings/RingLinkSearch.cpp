@@ -1,7 +1,5 @@
 #include "fillengine/regions/rings/RingLinkSearch.h"
 
-#include "fillengine/regions/rings/OutlinePoints.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -95,9 +93,9 @@ template <class Entries> bool HasFewerPositions(const Entries& entries)
 } // namespace
 
 struct CRingLinkSearch::Site {
-    CPoint2D at; ///< the point's position, kept beside it so that a group's points are measured in one sweep
-    const CDPoint* point;
-    std::size_t position; ///< its place among the points of the set, point by point, ring by ring
+    CPoint2D at;
+    int ring;
+    std::size_t position; ///< its place among the points of all rings, point by point, ring by ring
 };
 
 /// The points of one group, with the box round them and a tree over them for the nearest one to a point.
@@ -106,7 +104,7 @@ public:
     struct Nearest {
         double distance = kFar;
         int count = 0; ///< the points at that distance
-        const CDPoint* point = nullptr;
+        const Site* site = nullptr;
     };
 
     void Add(const Site& site)
@@ -123,7 +121,7 @@ public:
     {
         m_tree.resize(m_sites.size());
         for (std::size_t i = 0; i < m_tree.size(); ++i)
-            m_tree[i] = {m_sites[i].at, m_sites[i].point};
+            m_tree[i] = {m_sites[i].at, &m_sites[i]};
         Split(0, m_tree.size(), 0);
     }
 
@@ -151,7 +149,7 @@ public:
         Nearest nearest;
         nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
         Search(p, 0, m_tree.size(), 0, nearest);
-        if (!nearest.point)
+        if (!nearest.site)
             return {};
         return nearest;
     }
@@ -160,7 +158,7 @@ private:
     /// A point of the tree, its position kept beside it so that the tree is searched without leaving it.
     struct TreePoint {
         CPoint2D at;
-        const CDPoint* point;
+        const Site* site;
     };
 
     static double Coordinate(const TreePoint& p, int axis) { return axis == 0 ? p.at.x : p.at.y; }
@@ -185,7 +183,7 @@ private:
         const double dy = q.at.y - p.y;
         const double d = std::sqrt(dx * dx + dy * dy);
         if (d < nearest.distance)
-            nearest = {d, 1, q.point};
+            nearest = {d, 1, q.site};
         else if (d == nearest.distance)
             ++nearest.count;
     }
@@ -238,25 +236,22 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 
 } // namespace
 
-CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<int>& groupOfRing)
+CRingLinkSearch::CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing)
 {
     struct Entry {
         CPoint2D at;
-        const CDPoint* point;
+        int ring;
         int group;
     };
+    std::size_t points = 0;
+    for (const std::vector<CPoint2D>& ring : rings)
+        points += ring.size();
     std::vector<Entry> entries;
-    entries.reserve(set.PointsMade());
-    for (std::size_t ring = 0; ring < set.heads.size(); ++ring) {
-        const CDPoint* head = set.heads[ring];
-        if (!head)
-            continue;
+    entries.reserve(points);
+    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
         const int group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
-        const CDPoint* p = head;
-        do {
-            entries.push_back({*p, p, group});
-            p = p->next;
-        } while (p != head);
+        for (const CPoint2D& p : rings[ring])
+            entries.push_back({p, static_cast<int>(ring), group});
     }
     // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
     PositionSet taken(entries.size());
@@ -270,7 +265,7 @@ CRingLinkSearch::CRingLinkSearch(const COutlinePoints& set, const std::vector<in
             m_groups.resize(group + 1);
         if (!m_groups[group])
             m_groups[group] = std::make_unique<Group>();
-        m_groups[group]->Add({entry.at, entry.point, position});
+        m_groups[group]->Add({entry.at, entry.ring, position});
     }
     m_fewPoints = HasFewerPositions(entries);
     m_reached.assign(m_groups.size(), 0);
@@ -347,11 +342,11 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
             continue;
         // A point whose nearest lies beyond the bound cannot be nearer than the point that gave it.
         const Group::Nearest nearest = reached.NearestWithin(site.at, within);
-        if (nearest.point && nearest.distance < candidate.distance) {
+        if (nearest.site && nearest.distance < candidate.distance) {
             candidate.distance = nearest.distance;
             candidate.position = site.position;
             candidate.undecided = nearest.count > 1;
-            candidate.link = {site.point, nearest.point};
+            candidate.link = {site.ring, site.at, nearest.site->ring, nearest.site->at};
             if (nearest.distance < within) {
                 within = nearest.distance;
                 reach = SquaredReach(within);

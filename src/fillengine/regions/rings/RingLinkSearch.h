@@ -8,9 +8,6 @@
 
 namespace corvantia {
 
-class CDPoint;
-class COutlinePoints;
-
 /// The shortest open link between groups of rings, found without triangulating the rings.
 ///
 /// The rings are cut into groups; a group is reached or not, and a link is open when it runs from a point of a
@@ -21,13 +18,15 @@ class COutlinePoints;
 /// first point by point, and of those from one point the one its triangulation happened to list first; where that
 /// choice arises the search answers that the triangulation must decide.
 ///
-/// The rings must have been cleaned and their points snapped as the triangulation snaps them
-/// (`COutlinePoints::PrepareSites`); of points at one position only the first, point by point, takes part, as in
-/// the triangulation.
+/// The rings' points are given as the triangulation takes them, cleaned and snapped (`PreparedRingSites`); of
+/// points at one position only the first, point by point, takes part, as in the triangulation.
 class CRingLinkSearch {
 public:
-    /// `groupOfRing` names the group of each ring of the set; a negative group takes no part.
-    CRingLinkSearch(const COutlinePoints& set, const std::vector<int>& groupOfRing);
+    /// The points of each ring, ring by ring.
+    using RingSites = std::vector<std::vector<CPoint2D>>;
+
+    /// `groupOfRing` names the group of each ring; a negative group takes no part.
+    CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing);
     ~CRingLinkSearch();
     CRingLinkSearch(const CRingLinkSearch&) = delete;
     CRingLinkSearch& operator=(const CRingLinkSearch&) = delete;
@@ -42,8 +41,10 @@ public:
 
     enum class Outcome { kFound, kNone, kUndecided };
     struct Link {
-        const CDPoint* from = nullptr; ///< in a group not reached
-        const CDPoint* to = nullptr; ///< in a reached group
+        int fromRing = -1; ///< of a group not reached
+        CPoint2D from;
+        int toRing = -1; ///< of a reached group
+        CPoint2D to;
     };
     /// The shortest open link; kNone where there is no open link, kUndecided where equal links from one point
     /// leave the choice to the triangulation.

@@ -27,7 +27,7 @@ CVornoiDiagram::CVornoiDiagram()
 
 CVornoiDiagram::~CVornoiDiagram() = default;
 
-void CVornoiDiagram::Snap(CDPoint& point)
+void CVornoiDiagram::Snap(CPoint2D& point)
 {
     point.x = SnapCoordinate(point.x);
     point.y = SnapCoordinate(point.y);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/points/Point2D.h"
+
 #include <vector>
 
 namespace corvantia {
@@ -22,7 +24,7 @@ public:
 
     static void LinkSites(CDPoint* a, CDPoint* b);
     /// Moves the point to four decimals, where the sweep takes its sites.
-    static void Snap(CDPoint& point);
+    static void Snap(CPoint2D& point);
 
 private:
     std::vector<CDPoint*> m_sites;
