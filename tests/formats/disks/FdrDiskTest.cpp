@@ -44,6 +44,31 @@ TEST_F(FdrDiskTest, DesignsAreWrittenListedReadAndDeleted)
     EXPECT_EQ(entries[0]->GetName(), "7:        ");
 }
 
+TEST_F(FdrDiskTest, ANameHoldsEightLettersOfTheMachinesCodePage)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> stored;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"5:Übergröß", {0xDC, 'b', 'e', 'r', 'g', 'r', 0xF6, 0xDF}, "5:Übergröß"},
+        {"6:Łódź", {'?', 0xF3, 'd', '?', ' ', ' ', ' ', ' '}, "6:?ód?    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, c.name, false), 0);
+        const std::vector<CIXDirEntry*> entries = List();
+        const auto listed = std::find_if(
+            entries.begin(), entries.end(), [&c](const CIXDirEntry* entry) { return entry->GetName() == c.listed; });
+        ASSERT_NE(listed, entries.end());
+        std::vector<std::uint8_t> raw;
+        (*listed)->GetData(raw);
+        EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.begin() + 8), c.stored);
+    }
+    EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "7:Übergrößen", false), DiskStatus::InvalidName);
+}
+
 TEST_F(FdrDiskTest, LongDesignsTakeSeveralPartsAndFullDisksRefuse)
 {
     Design(8000); // 24256 bytes: two parts

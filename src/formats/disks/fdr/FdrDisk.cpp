@@ -3,6 +3,7 @@
 #include "formats/disks/DiskOptions.h"
 #include "formats/io/StitchFileIO.h"
 #include "platform/host/Prompts.h"
+#include "platform/serial/TextCodec.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace corvantia {
 
@@ -24,6 +26,8 @@ constexpr int kEntriesPerSector = 8;
 constexpr int kSectorSize = 256;
 constexpr int kSectorsPerCluster = 8;
 constexpr int kClustersPerEntry = 8;
+/// A design's name in its directory entry, blank-padded.
+constexpr std::size_t kNameBytes = 8;
 constexpr std::uint8_t kFree = 0xFF;
 constexpr std::uint16_t kNoCluster = 0xFFFF;
 constexpr int kNeedles = 7;
@@ -281,7 +285,7 @@ int CBarFDR::ReadDirectory(int drive, std::vector<CIXDirEntry*>& entries)
                     name += static_cast<char>(entry[10]);
                 name += static_cast<char>(entry[11]);
                 name += ':';
-                name.append(reinterpret_cast<const char*>(entry + 1), 8);
+                name += Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(entry + 1), kNameBytes));
                 auto dirEntry = std::make_unique<CIXDirEntry>(name, Word(entry + 28), 0, s * kEntriesPerSector + e);
                 dirEntry->SetData(raw);
                 m_entries.push_back(std::move(dirEntry));
@@ -397,7 +401,8 @@ bool CBarFDR::IsValidDesignName(const std::string& name, int* number, std::strin
     const std::string digits = name.substr(0, colon);
     if (digits.empty() || digits.size() > 2)
         return false;
-    if (colon != std::string::npos && name.size() - colon - 1 > 8)
+    // The machine keeps the name in its own code page, one byte a letter.
+    if (colon != std::string::npos && Utf8ToCp1252(name.substr(colon + 1)).size() > kNameBytes)
         return false;
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -427,14 +432,14 @@ int CBarFDR::WriteToDisk(int drive, int number, const std::string& label, std::v
     }
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02d", number);
-    std::string name = label.substr(0, 8);
-    name.resize(8, ' ');
+    std::string name = Utf8ToCp1252(label).substr(0, kNameBytes);
+    name.resize(kNameBytes, ' ');
     int searchFrom = 0;
     std::size_t left = length;
     for (std::size_t first = 0, part = 0; first < clusters.size(); first += kClustersPerEntry, ++part) {
         std::uint8_t entry[kEntrySize];
         entry[0] = static_cast<std::uint8_t>(part);
-        std::memcpy(entry + 1, name.data(), 8);
+        std::memcpy(entry + 1, name.data(), kNameBytes);
         entry[9] = 'U';
         entry[10] = static_cast<std::uint8_t>(digits[0]);
         entry[11] = static_cast<std::uint8_t>(digits[1]);
