@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace corvantia::testing {
 
@@ -13,7 +13,7 @@ namespace corvantia::testing {
 /// otherwise. Scanners are looked up afresh by every scanner session, so each test sets up its own.
 class TestScanner {
 public:
-    explicit TestScanner(std::initializer_list<std::string> settings = {})
+    explicit TestScanner(const std::vector<std::string>& settings = {})
     {
         std::ofstream(Folder() / "dll.conf") << "test\n";
         std::ofstream conf(Folder() / "test.conf");

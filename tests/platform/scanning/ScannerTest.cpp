@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -52,36 +55,56 @@ TEST(Scanner, TheTestScannersAreFoundAndNothingElse)
     EXPECT_EQ(status, ScanStatus::NoScanner);
 }
 
+struct FrameLayoutCase {
+    std::vector<std::string> settings;
+    int width, height;
+    bool coloured;
+};
+
+// Each layout scans in a process of its own: the test scanner ends its reader thread by asynchronous
+// cancellation, which can leave the allocator locked for the next reader thread of the same process.
+class ScannerLayouts : public ::testing::TestWithParam<FrameLayoutCase> { };
+
 // Every way a scanner can send its samples gives a picture of the scanned area, with the pattern in it.
-TEST(Scanner, EveryFrameLayoutBecomesThePicture)
+TEST_P(ScannerLayouts, EveryFrameLayoutBecomesThePicture)
 {
-    const struct {
-        std::initializer_list<std::string> settings;
-        int width, height;
-        bool coloured;
-    } cases[] = {
-        {{"mode Gray"}, 157, 196, false},
-        {{"mode Gray", "depth 1"}, 157, 196, false},
-        {{"mode Gray", "depth 16"}, 157, 196, false},
-        {{"mode Color"}, 157, 196, true},
-        {{"mode Color", "depth 1"}, 157, 196, true},
-        {{"mode Color", "depth 16"}, 157, 196, true},
-        {{"mode Color", "three-pass true"}, 157, 196, true},
-        {{"mode Color", "three-pass true", "three-pass-order BGR"}, 157, 196, true},
-        // A hand scanner does not know how many lines it will send.
-        {{"mode Gray", "hand-scanner true"}, 216, 334, false},
-    };
-    for (const auto& c : cases) {
-        const TestScanner scanner(c.settings);
-        ScannedPicture scanned;
-        ASSERT_EQ(ScanFirst(scanned), ScanStatus::Scanned) << *c.settings.begin();
-        EXPECT_EQ(scanned.picture.Width(), c.width);
-        EXPECT_EQ(scanned.picture.Height(), c.height);
-        EXPECT_EQ(IsColoured(scanned.picture), c.coloured);
-        EXPECT_GT(DistinctPixels(scanned.picture), 1u) << "the pattern shows";
-        EXPECT_DOUBLE_EQ(scanned.dpiX, 50.0);
-    }
+    const FrameLayoutCase& c = GetParam();
+    const TestScanner scanner(c.settings);
+    ScannedPicture scanned;
+    ASSERT_EQ(ScanFirst(scanned), ScanStatus::Scanned) << c.settings.front();
+    EXPECT_EQ(scanned.picture.Width(), c.width);
+    EXPECT_EQ(scanned.picture.Height(), c.height);
+    EXPECT_EQ(IsColoured(scanned.picture), c.coloured);
+    EXPECT_GT(DistinctPixels(scanned.picture), 1u) << "the pattern shows";
+    EXPECT_DOUBLE_EQ(scanned.dpiX, 50.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scanner, ScannerLayouts,
+    ::testing::Values(FrameLayoutCase{{"mode Gray"}, 157, 196, false},
+        FrameLayoutCase{{"mode Gray", "depth 1"}, 157, 196, false},
+        FrameLayoutCase{{"mode Gray", "depth 16"}, 157, 196, false}, FrameLayoutCase{{"mode Color"}, 157, 196, true},
+        FrameLayoutCase{{"mode Color", "depth 1"}, 157, 196, true},
+        FrameLayoutCase{{"mode Color", "depth 16"}, 157, 196, true},
+        FrameLayoutCase{{"mode Color", "three-pass true"}, 157, 196, true},
+        FrameLayoutCase{{"mode Color", "three-pass true", "three-pass-order BGR"}, 157, 196, true},
+        // A hand scanner does not know how many lines it will send.
+        FrameLayoutCase{{"mode Gray", "hand-scanner true"}, 216, 334, false}),
+    [](const ::testing::TestParamInfo<FrameLayoutCase>& info) {
+        // "mode Color", "depth 16" names the case ModeColorDepth16.
+        std::string name;
+        for (const std::string& setting : info.param.settings) {
+            bool wordStart = true;
+            for (const char letter : setting) {
+                if (!std::isalnum(static_cast<unsigned char>(letter))) {
+                    wordStart = true;
+                    continue;
+                }
+                name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+                wordStart = false;
+            }
+        }
+        return name;
+    });
 
 TEST(Scanner, ItsSettingsAreOfferedAndChanged)
 {
