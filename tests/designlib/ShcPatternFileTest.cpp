@@ -4,6 +4,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/functions/Borer.h"
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -123,6 +125,35 @@ TEST(ShcPatternFile, StitchesBecomeMovesFromTheLastWrittenPointAndOtherFunctions
     ASSERT_GE(records.size(), expected.size());
     records.resize(expected.size());
     EXPECT_EQ(records, expected);
+}
+
+TEST(ShcPatternFile, AFillIsWrittenWithEveryStitchItSews)
+{
+    TempFolder folder;
+    CDesign group;
+    auto fill = std::make_unique<COutlineGroup>(nullptr);
+    fill->AddFillOutline({{0, 0}, {300, 0}, {300, 200}, {0, 200}});
+    fill->AddFillOutline({{100, 50}, {200, 50}, {200, 150}, {100, 150}});
+    fill->CalcWireframeAt({}, 4);
+    fill->GenerateStitches(1);
+    const StitchArray sewn = fill->Stitches();
+    ASSERT_GT(sewn.size(), 20u);
+    group.AddChild(std::move(fill));
+
+    const auto path = folder / "FILL.PAT";
+    ASSERT_TRUE(CBelrodSHCFile().Write({&group}, path));
+    const std::vector<Bytes> records = Records(ReadBytes(path));
+    // The block's opening records, then one record a stitch, the block's end and the arrangement.
+    ASSERT_EQ(records.size(), 2 + sewn.size() + 1 + kDefaultArrangement.size());
+    int x = 0, y = 0;
+    for (std::size_t i = 0; i < sewn.size(); ++i) {
+        const Bytes& record = records[2 + i];
+        x += static_cast<std::int16_t>(record[1] << 8 | record[2]);
+        y += static_cast<std::int16_t>(record[3] << 8 | record[4]);
+        EXPECT_EQ(record[0], sewn[i].GetFunctionCode() == 0 ? 0x01 : 0x00) << i;
+        EXPECT_EQ(x, std::lround(sewn[i].GetX2D())) << i;
+        EXPECT_EQ(y, std::lround(sewn[i].GetY2D())) << i;
+    }
 }
 
 TEST(ShcPatternFile, DesignBlocksKeepTheirOwnRecordsAndOtherGroupsAreLeftOut)

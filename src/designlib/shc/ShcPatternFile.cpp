@@ -28,9 +28,10 @@ constexpr std::size_t kNeedleRecordSize = 128;
 constexpr std::uint8_t kDefaultPatternFill = 0x01;
 constexpr std::size_t kLongestStem = 8;
 
-/// The type codes of the objects whose expanded stitches the file holds.
+/// The type codes of the objects whose expanded stitches the file holds. Fills are digitised as outline groups, which
+/// keep the stitches of all their outlines.
 constexpr std::array kStitchObjectTypes = {0x10000001, 0x10000002, 0x10000004, 0x10000008, 0x10000010, 0x10000020,
-    0x10000040, ObjectTypeCode::kExpandedStitches, ObjectTypeCode::kLettering};
+    0x10000040, ObjectTypeCode::kExpandedStitches, ObjectTypeCode::kLettering, ObjectTypeCode::kOutlineGroup};
 
 // Functions of expanded points and the records they become.
 constexpr int kStitchFunction = 0;
