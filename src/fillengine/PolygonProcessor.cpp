@@ -355,8 +355,8 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
     int count = counter ? *counter : 1;
     if (workers > 0) {
         // The workers cut the regions along the additional splices, prepare their rings and derive the
-        // directions; the stitch objects are then numbered and built here in object order, as on one thread, so
-        // that no two objects share a number and the stitches do not depend on how many processors there are.
+        // directions; the stitch objects are then numbered in object order, as on one thread, so that no two
+        // objects share a number and the stitches do not depend on how many processors there are.
         const std::function<std::unique_ptr<PreparedRegion>(int, std::mutex&)> build
             = [&](int index, std::mutex& lock) {
                   auto prepared = std::make_unique<PreparedRegion>();
@@ -371,12 +371,14 @@ CStitchFill* CPolygonProcessor::EvaluateFill(
         for (std::size_t i = 0; i < fillable.size(); ++i)
             for (const ScanOutline& outline : source.objects[fillable[i]])
                 points[i] += outline.size();
+        std::vector<COutlineRegion*> stitched;
         for (std::unique_ptr<PreparedRegion>& prepared :
             BuildInParallel(objectCount, workers, build, DearestFirst(points))) {
             if (prepared->stitched)
-                AddStitchObject(*prepared->region, effects, request, count);
+                stitched.push_back(prepared->region.get());
             result.regions.push_back(prepared->region.release());
         }
+        AddStitchObjects(stitched, effects, request, count, workers);
     } else {
         for (const std::size_t index : fillable) {
             std::unique_ptr<COutlineRegion> region = RegionOf(source.objects[index]);

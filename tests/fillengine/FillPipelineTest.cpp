@@ -381,6 +381,32 @@ TEST(FillPipeline, AutomaticDirectionEvaluatesObjectsInObjectOrderAndLeavesTheCo
     effects.PopTransformation();
 }
 
+/// While it lives, the process runs on its first processor alone when `one`, and on all it may run on otherwise.
+class ProcessorsLimit {
+public:
+    explicit ProcessorsLimit(bool one)
+    {
+        CPU_ZERO(&m_all);
+        sched_getaffinity(0, sizeof m_all, &m_all);
+        if (!one)
+            return;
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_all)) {
+                CPU_SET(cpu, &first);
+                break;
+            }
+        sched_setaffinity(0, sizeof first, &first);
+    }
+    ~ProcessorsLimit() { sched_setaffinity(0, sizeof m_all, &m_all); }
+    ProcessorsLimit(const ProcessorsLimit&) = delete;
+    ProcessorsLimit& operator=(const ProcessorsLimit&) = delete;
+
+private:
+    cpu_set_t m_all;
+};
+
 /// Fills the objects with automatic direction asked for and a line that crosses them all, so that every object is
 /// stitched along it, with rows spread by a custom density; on one processor, or on as many as the process has.
 std::vector<CPoint2D> FillCrossedObjectsWithAutomaticDirection(
@@ -403,24 +429,14 @@ std::vector<CPoint2D> FillCrossedObjectsWithAutomaticDirection(
     density.CustomDensityMax = 25.0;
     effects.SetCustDensityParams(&density);
     effects.PushTransformation(&lines);
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    sched_getaffinity(0, sizeof mask, &mask);
-    if (oneProcessor) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &mask)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof one, &one);
+    std::unique_ptr<CStitchFill> fill;
+    {
+        const ProcessorsLimit limit(oneProcessor);
+        std::vector<std::vector<Polygon>> each;
+        for (const Polygon& object : objects)
+            each.push_back({object});
+        fill = fixtures::FillObjects(each, effects, request, &counter);
     }
-    std::vector<std::vector<Polygon>> each;
-    for (const Polygon& object : objects)
-        each.push_back({object});
-    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(each, effects, request, &counter);
-    sched_setaffinity(0, sizeof mask, &mask);
     effects.PopTransformation();
     return fixtures::StitchPoints(*fill);
 }
@@ -443,6 +459,72 @@ TEST(FillPipeline, ObjectsStitchedUnderAutomaticDirectionAreTheSameOnOneProcesso
         ASSERT_EQ(many[i].y, one[i].y) << i;
     }
     EXPECT_LE(fixtures::FarthestOutside(objects, many), 1.0);
+}
+
+TEST(FillPipeline, ObjectsOfOneRequestGiveTheSameStitchesOnOneProcessorAsOnMany)
+{
+    // The objects' wireframes and graphs are built on the workers where no object's build reads what another's
+    // writes, and one after the other otherwise: either way the fill is the one a single processor sews, numbers,
+    // choices and all. Random rows draw from the stitching thread's generator alone, which each fill restarts.
+    struct Case {
+        const char* name;
+        double angle;
+        int underlay;
+        std::function<void(CSGStitchParams&)> setUp;
+        bool customDensity;
+    };
+    const auto randomRows = [](CSGStitchParams& params) { params.MainFill.RandomFill = 1; };
+    const auto fillUnderlayAndEdgeWalk = [](CSGStitchParams& params) {
+        params.PrimaryUnderlay.Type = CSGUnderlayParams::kFillUnderlay;
+        params.PrimaryUnderlay.Angle = 30.0;
+        params.SecondaryUnderlay.Type = CSGUnderlayParams::kEdgeWalk;
+    };
+    const auto choicesByWidth = [](CSGStitchParams& params) {
+        params.AutoStitchType = 1;
+        params.AutoUnderlay = 1;
+        params.AutoStitchTypeThreshold = 150.0;
+        params.AutoFill2.Density = 6.0;
+    };
+    const std::vector<Case> cases{
+        {"plain random rows", 0.4, CSGUnderlayParams::kNone, randomRows, false},
+        {"zigzag underlay", 0.0, CSGUnderlayParams::kZigZag, {}, false},
+        {"fill underlay and edge walk", 0.2, CSGUnderlayParams::kNone, fillUnderlayAndEdgeWalk, false},
+        {"custom density", 0.0, CSGUnderlayParams::kNone, {}, true},
+        {"choices by width", 0.3, CSGUnderlayParams::kNone, choicesByWidth, false},
+    };
+    const std::vector<std::vector<Polygon>> objects{{Square(0, 0, 300), Circle(150, 150, 60, 40)},
+        {Circle(520, 150, 130, 48)}, {Square(720, 0, 90)},
+        {{{900, 0}, {1200, 0}, {1200, 80}, {980, 80}, {980, 300}, {900, 300}}}, {Square(0, 400, 500)}};
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSGStitchParams params;
+        params.StitchFilter.MaxStitchLength = kMaxStitch;
+        params.PrimaryUnderlay.Type = c.underlay;
+        if (c.setUp)
+            c.setUp(params);
+        const auto fill = [&](bool oneProcessor) {
+            const ProcessorsLimit limit(oneProcessor);
+            SeedRandom15(Random15::kDefaultSeed);
+            return RunFill(
+                objects, c.angle, c.underlay, {0, 0}, {1200, 300}, &params, c.customDensity ? &density : nullptr);
+        };
+        const PipelineRun one = fill(true);
+        const PipelineRun many = fill(false);
+        ASSERT_GT(one.stitches.size(), 500u);
+        EXPECT_EQ(many.counter, one.counter);
+        EXPECT_EQ(many.params.MainFill, one.params.MainFill);
+        EXPECT_EQ(many.params.PrimaryUnderlay, one.params.PrimaryUnderlay);
+        EXPECT_EQ(many.params.SecondaryUnderlay, one.params.SecondaryUnderlay);
+        ASSERT_EQ(many.stitches.size(), one.stitches.size());
+        for (std::size_t i = 0; i < one.stitches.size(); ++i) {
+            ASSERT_EQ(many.stitches[i].x, one.stitches[i].x) << i;
+            ASSERT_EQ(many.stitches[i].y, one.stitches[i].y) << i;
+        }
+    }
 }
 
 } // namespace

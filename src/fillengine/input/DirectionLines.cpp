@@ -113,6 +113,11 @@ bool CDirectionLines::IsMultiDirectionType() const
     return NumberDirectionLines() > 1 || autoStitchDirection != kGivenDirection || m_state->multiDirection;
 }
 
+bool CDirectionLines::MapsWithoutChange() const
+{
+    return !m_state->currentSegment || m_state->currentSegment->MapsWithoutChange();
+}
+
 bool CDirectionLines::IsCurved() const
 {
     if (m_state->currentSegment)

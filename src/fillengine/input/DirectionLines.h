@@ -44,6 +44,8 @@ public:
     bool IsMultiDirectionType() const override;
     bool IsDirectionType() const override { return true; }
     bool IsCurved() const override;
+    /// The lines map without change, unless a segment mapping that they hand over to changes as it maps.
+    bool MapsWithoutChange() const override;
 
     virtual void SetMultiDirectionType();
     virtual void SetCurrSeg(CSGTransformation* segment);

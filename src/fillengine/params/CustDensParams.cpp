@@ -43,14 +43,15 @@ void CSGCustDensParams::VerifyInitialized()
         return;
     const int expected = CustomDensityReverse ? CustomDensityType + kReversedStamp : CustomDensityType;
     CustDensCurveData& data = Curve->Data();
-    if (data.stamp != expected) {
-        const int type = CustomDensityType;
-        const bool preset = (type >= kLinear && type <= kWave) || (type >= kFirstReversedType && type <= 10);
-        if (preset)
-            Curve->InitPointList(type, CustomDensityReverse);
-        else if (type == kCustom && data.stamp % kReversedStamp == kCustom)
-            Curve->ReverseCurve();
-    }
+    // A curve set up already is only read, so that fills on several threads may share it.
+    if (data.stamp == expected)
+        return;
+    const int type = CustomDensityType;
+    const bool preset = (type >= kLinear && type <= kWave) || (type >= kFirstReversedType && type <= 10);
+    if (preset)
+        Curve->InitPointList(type, CustomDensityReverse);
+    else if (type == kCustom && data.stamp % kReversedStamp == kCustom)
+        Curve->ReverseCurve();
     data.stamp = expected;
 }
 

@@ -1,6 +1,8 @@
 #include "fillengine/pipeline/FillPipeline.h"
 
 #include "fillengine/input/DirectionLines.h"
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/params/CustDensParams.h"
 #include "fillengine/pipeline/RunEnds.h"
 #include "fillengine/pipeline/StitchObject.h"
 #include "fillengine/regions/autodir/SkeletonProcessor.h"
@@ -19,6 +21,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -38,20 +43,97 @@ struct PlacedObject {
     CStitchObject* object;
 };
 
+/// Whether the objects of a fill build their wireframes each without reading what another's build writes: the
+/// chain cuts no object into strips, which take numbers as they are cut, and mapping through it changes nothing.
+bool ObjectsBuildApart(const CSGFillEffects* effects)
+{
+    return !effects || (!effects->GetMultiDirection() && effects->MapsWithoutChange());
+}
+
+/// Whether they build their graphs so too: the request makes no choice by width, which each object's build would
+/// hand on to the next. A build's other changes, the underlay it names and the segment it selects, go to a request
+/// and chain of its own; and no build reads the segment selected before it while no graph maps an object of its
+/// own by custom density, which the graphs are given once every one is built.
+bool GraphsBuildApart(const CSGFillInformation& request, const CSGFillEffects* effects)
+{
+    return !request.ChoosesByWidth() && ObjectsBuildApart(effects);
+}
+
+/// A chain's selected segment that no graph selects: an object's build that leaves its chain so has selected none.
+constexpr int kNoneSelected = std::numeric_limits<int>::min();
+
+/// What an object's graphs built apart left in their own request and chain, which a build in object order leaves
+/// in the shared ones for the next.
+struct BuildEnd {
+    int underlay = 0;
+    int selectedSegment = kNoneSelected;
+};
+
+/// Builds one object's graphs with a request and chain of its own, whose transformations it shares; the graphs
+/// then map through the shared chain.
+std::unique_ptr<BuildEnd> BuildGraphsApart(
+    const PlacedObject& placed, const CSGFillInformation& request, CSGFillEffects* effects)
+{
+    CSGFillInformation ownRequest = request.Isolated();
+    std::optional<CSGFillEffects> ownEffects;
+    if (effects) {
+        ownEffects.emplace(effects->Isolated());
+        ownEffects->currentSegmentIndex = kNoneSelected;
+    }
+    placed.object->BuildGraphs(*placed.region, &ownRequest, ownEffects ? &*ownEffects : nullptr);
+    placed.object->MapGraphsThrough(effects);
+    // The shape's outline is indexed here, on the worker, rather than when the stitches first need it.
+    placed.object->IndexShapes();
+    auto end = std::make_unique<BuildEnd>();
+    end->underlay = ownRequest.GetGenUnderlay();
+    if (ownEffects)
+        end->selectedSegment = ownEffects->currentSegmentIndex;
+    return end;
+}
+
+/// Builds the objects' graphs on up to `workers` threads, each apart from the others, and leaves the request and
+/// chain as building them in object order leaves them.
+void BuildAllGraphsApart(
+    const std::vector<PlacedObject>& objects, CSGFillInformation& request, CSGFillEffects* effects, int workers)
+{
+    const std::function<std::unique_ptr<BuildEnd>(int, std::mutex&)> build = [&](int index, std::mutex&) {
+        return BuildGraphsApart(objects[static_cast<std::size_t>(index)], request, effects);
+    };
+    std::vector<std::size_t> costs;
+    costs.reserve(objects.size());
+    for (const PlacedObject& placed : objects)
+        costs.push_back(static_cast<std::size_t>(placed.region->PointCount()));
+    const int initialUnderlay = request.GetGenUnderlay();
+    for (const std::unique_ptr<BuildEnd>& end :
+        BuildInParallel(static_cast<int>(objects.size()), workers, build, DearestFirst(costs))) {
+        // A build that named a layer of its own leaves the request naming the top layer; one that selected a
+        // segment leaves it selected.
+        if (end->underlay != initialUnderlay)
+            request.SetGenUnderlay(end->underlay);
+        if (effects && end->selectedSegment != kNoneSelected)
+            effects->currentSegmentIndex = end->selectedSegment;
+    }
+}
+
 /// Builds every object's graphs and answers the objects in region order.
 std::vector<PlacedObject> BuildAllGraphs(
     const std::list<COutlineRegion*>& regions, CSGFillInformation* request, CSGFillEffects* effects)
 {
     std::vector<PlacedObject> objects;
-    for (COutlineRegion* region : regions) {
-        for (const auto& object : region->stitchObjects) {
-            object->BuildGraphs(*region, request, effects);
+    for (COutlineRegion* region : regions)
+        for (const auto& object : region->stitchObjects)
             objects.push_back({region, object.get()});
-            // Every graph names its object already; custom density adds the object's mapping to the top layer.
-            if (region->customDensity && object->TopGraph())
-                object->TopGraph()->densities[object->Number()] = region->customDensity.get();
-        }
+    const int workers = ParallelWorkersFor(static_cast<int>(objects.size()));
+    if (workers > 0 && request && GraphsBuildApart(*request, effects)) {
+        BuildAllGraphsApart(objects, *request, effects, workers);
+    } else {
+        for (const PlacedObject& placed : objects)
+            placed.object->BuildGraphs(*placed.region, request, effects);
     }
+    // Every graph names its object already; custom density adds the object's mapping to the top layer.
+    for (const PlacedObject& placed : objects)
+        if (placed.region->customDensity && placed.object->TopGraph())
+            placed.object->TopGraph()->densities[placed.object->Number()] = placed.region->customDensity.get();
     return objects;
 }
 
@@ -230,6 +312,35 @@ void AddStitchObject(COutlineRegion& region, CSGFillEffects* effects, CSGFillInf
     auto object = std::make_unique<CStitchObject>();
     object->BuildWireframe(region, effects, request, counter);
     region.stitchObjects.push_back(std::move(object));
+}
+
+void AddStitchObjects(const std::vector<COutlineRegion*>& regions, CSGFillEffects* effects, CSGFillInformation* request,
+    int& counter, int workers)
+{
+    if (workers <= 0 || regions.size() < 2 || !ObjectsBuildApart(effects)) {
+        for (COutlineRegion* region : regions)
+            AddStitchObject(*region, effects, request, counter);
+        return;
+    }
+    // The chain's custom density curve is set up on its first use; here, before the workers share it.
+    if (CSGCustDensParams* density = effects ? effects->GetCustDensityParams() : nullptr;
+        density && density->CustomDensity)
+        density->VerifyInitialized();
+    const std::function<std::unique_ptr<CStitchObject>(int, std::mutex&)> build = [&](int index, std::mutex&) {
+        auto object = std::make_unique<CStitchObject>();
+        object->BuildPlainWireframe(*regions[static_cast<std::size_t>(index)], effects, request);
+        return object;
+    };
+    std::vector<std::size_t> costs;
+    costs.reserve(regions.size());
+    for (const COutlineRegion* region : regions)
+        costs.push_back(static_cast<std::size_t>(region->PointCount()));
+    std::vector<std::unique_ptr<CStitchObject>> objects
+        = BuildInParallel(static_cast<int>(regions.size()), workers, build, DearestFirst(costs));
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        objects[i]->TakeNumber(counter);
+        regions[i]->stitchObjects.push_back(std::move(objects[i]));
+    }
 }
 
 void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter)

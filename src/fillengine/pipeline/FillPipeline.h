@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <vector>
 
 namespace corvantia {
 
@@ -23,6 +24,13 @@ bool PrepareRegionRings(
 /// object takes. Objects are numbered on one thread, in region order, so that every object of a fill has numbers
 /// of its own.
 void AddStitchObject(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
+
+/// Gives every region its stitch object as AddStitchObject does one region after the other, in region order. Where
+/// no object can be cut into strips and the chain maps without change, each object takes one number and its
+/// wireframe reads nothing that another's build writes: the wireframes are then built on up to `workers` threads
+/// and numbered here in region order, so that the objects are the same whatever the number of threads.
+void AddStitchObjects(const std::vector<COutlineRegion*>& regions, CSGFillEffects* effects, CSGFillInformation* request,
+    int& counter, int workers);
 
 /// Both of the above, on the caller's thread.
 void PrepareOutlineRegion(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);

@@ -224,6 +224,17 @@ void CStitchObject::BuildWireframe(
             m_ownAngleWireframe = RingsInLevelFrame(region, effects);
         return;
     }
+    BuildPlainWireframe(region, effects, request);
+    ++counter;
+}
+
+void CStitchObject::TakeNumber(int& counter)
+{
+    m_number = counter++;
+}
+
+void CStitchObject::BuildPlainWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request)
+{
     AttachCustomDensity(region, effects);
     m_wireframe = std::make_unique<CScanOutlines>();
     if (region.customDensity && request && MayHaveUnderlays(*request))
@@ -273,7 +284,6 @@ void CStitchObject::BuildWireframe(
     }
     end(m_wireframe.get());
     end(m_plainWireframe.get());
-    ++counter;
 }
 
 bool CStitchObject::BuildSegmentRegions(
@@ -323,6 +333,20 @@ void CStitchObject::BuildGraphs(COutlineRegion& region, CSGFillInformation* requ
     for (CFillGraph* graph : {m_topGraph.get(), m_underlay1Graph.get(), m_underlay2Graph.get()})
         if (graph && !graph->curve)
             graph->shape = &region;
+}
+
+void CStitchObject::MapGraphsThrough(CSGFillEffects* effects)
+{
+    for (CFillGraph* graph : {m_topGraph.get(), m_underlay1Graph.get(), m_underlay2Graph.get()})
+        if (graph)
+            graph->effects = effects;
+}
+
+void CStitchObject::IndexShapes()
+{
+    for (CFillGraph* graph : {m_topGraph.get(), m_underlay1Graph.get(), m_underlay2Graph.get()})
+        if (graph)
+            graph->ShapeIndex();
 }
 
 void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)

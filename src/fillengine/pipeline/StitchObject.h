@@ -27,8 +27,19 @@ public:
 
     /// Takes the counter's value as the object's number, maps the region's rings into fill space and advances it.
     void BuildWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request, int& counter);
+    /// Maps the rings of a region that no direction chords cut into strips into fill space, as BuildWireframe does
+    /// for it, without numbering the object: its number, which the wireframe does not depend on, is given after.
+    void BuildPlainWireframe(COutlineRegion& region, CSGFillEffects* effects, CSGFillInformation* request);
+    /// Takes the counter's value as the number of an object whose wireframe was built plain and advances it by
+    /// one, as BuildWireframe does for such an object.
+    void TakeNumber(int& counter);
     /// (Re)creates the three graphs from the wireframe.
     void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
+    /// Lets every graph of the object map its points back to design space through `effects`.
+    void MapGraphsThrough(CSGFillEffects* effects);
+    /// Indexes the outline of the shape that each graph of the object keeps its stitches within, as stitching them
+    /// would on its first need.
+    void IndexShapes();
     /// Stitches this object alone, layer after layer, each starting where the one before ended: its underlays
     /// back to where they began, then the top layer to the exit, with its rows spread by the region's custom
     /// density when it has one. With the request's underlay-only switch set the top layer is left out.

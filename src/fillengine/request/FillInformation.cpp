@@ -8,6 +8,7 @@
 namespace corvantia {
 
 CSGFillInformation::State::State() = default;
+CSGFillInformation::State::State(const State&) = default;
 CSGFillInformation::State::~State() = default;
 
 CSGFillInformation::CSGFillInformation() : m_state(std::make_shared<State>())
@@ -15,6 +16,13 @@ CSGFillInformation::CSGFillInformation() : m_state(std::make_shared<State>())
 }
 
 CSGFillInformation::~CSGFillInformation() = default;
+
+CSGFillInformation CSGFillInformation::Isolated() const
+{
+    CSGFillInformation copy;
+    copy.m_state = std::make_shared<State>(*m_state);
+    return copy;
+}
 
 void CSGFillInformation::InitializeFillParams(const CSGStitchParams* params)
 {
@@ -60,6 +68,11 @@ int CSGFillInformation::HasUnderlay() const
     if (type == CSGFillParams::kDecorative || type == CSGFillParams::kSequin)
         return 0;
     return (GetUnderlay(0) ? 1 : 0) + (GetUnderlay(1) ? 1 : 0);
+}
+
+bool CSGFillInformation::ChoosesByWidth() const
+{
+    return m_state->params.AutoStitchType != 0 || m_state->params.AutoUnderlay != 0;
 }
 
 int CSGFillInformation::CalcAutoStitchType(double width)
@@ -151,7 +164,7 @@ void CSGFillInformation::BeginSplit(int kind, int)
 {
     State& s = *m_state;
     if (!s.splitRoot) {
-        s.splitRoot = std::make_unique<CIslandOutline>(CIslandOutline::kRootType);
+        s.splitRoot = std::make_shared<CIslandOutline>(CIslandOutline::kRootType);
         s.currentSplit = s.splitRoot.get();
     }
     s.currentSplit = CurrentSplit().AddChild(kind);

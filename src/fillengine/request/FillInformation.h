@@ -20,12 +20,13 @@ public:
 
     struct State {
         State();
+        State(const State&);
         ~State();
         CSGStitchParams params;
         CPoint2D entryPoint;
         CPoint2D exitPoint;
         int genUnderlay = -1;
-        std::unique_ptr<CIslandOutline> splitRoot; ///< the whole fill; made with the first split
+        std::shared_ptr<CIslandOutline> splitRoot; ///< the whole fill; made with the first split
         CIslandOutline* currentSplit = nullptr;
         double decAngle = kDefaultDecAngle;
         std::vector<std::vector<CPoint2D>> decStitches;
@@ -36,6 +37,10 @@ public:
     CSGFillInformation(const CSGFillInformation&) = default;
     CSGFillInformation& operator=(const CSGFillInformation&) = default;
     ~CSGFillInformation();
+
+    /// A request of its own holding what this one holds, for work done apart from it, as on another thread: what
+    /// the work changes in it leaves this one as it is. The two share the splits, which neither may change then.
+    CSGFillInformation Isolated() const;
 
     void InitializeFillParams(const CSGStitchParams* params);
     CSGStitchParams* GetStitchParams() const { return &m_state->params; }
@@ -56,6 +61,8 @@ public:
     int HasUnderlay() const;
     /// Chooses the automatic fill and underlays for an object of the given median width. Returns 0.
     int CalcAutoStitchType(double width);
+    /// Whether CalcAutoStitchType may change the fill or its underlays; otherwise it leaves the request as it is.
+    bool ChoosesByWidth() const;
 
     void BeginAddDecorative(double angle);
     /// Throws std::invalid_argument when no pattern was begun.

@@ -34,6 +34,7 @@ public:
     void CalcWireframe(double& x, double& y) override;
     void CalcStitch(double& x, double& y) override;
     bool IsCurved() const override { return true; }
+    bool MapsWithoutChange() const override { return true; }
 
     /// The same offset applied across the chord instead of along y.
     virtual void CalcWireframe1(double& x, double& y);
@@ -100,6 +101,7 @@ public:
 
     void CalcWireframe(double& x, double& y) override;
     void CalcStitch(double& x, double& y) override;
+    bool MapsWithoutChange() const override { return true; }
 
     void Initialize(const CAffineTransformation* matrix);
     /// Rows (a, b, c) and (d, e, f).
@@ -132,6 +134,7 @@ public:
     bool LinesPreserved() const override { return true; }
     bool HorizontalLinesPreserved() const override { return true; }
     bool IsCustDens() const override { return true; }
+    bool MapsWithoutChange() const override { return true; }
 
     /// Builds the profile for the span from a to b out of the parameters' sampled curve.
     void Initialize(CSGCustDensParams* params, double a, double b);
@@ -155,6 +158,7 @@ public:
 
     void CalcWireframe(double& x, double& y) override;
     void CalcStitch(double& x, double& y) override;
+    bool MapsWithoutChange() const override { return true; }
 
     double cx;
     double cy;

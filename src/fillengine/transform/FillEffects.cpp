@@ -23,6 +23,21 @@ CSGFillEffects::CSGFillEffects() : m_state(std::make_shared<State>())
 
 CSGFillEffects::~CSGFillEffects() = default;
 
+CSGFillEffects CSGFillEffects::Isolated() const
+{
+    CSGFillEffects copy(*this);
+    copy.m_state = std::make_shared<State>(*m_state);
+    return copy;
+}
+
+bool CSGFillEffects::MapsWithoutChange() const
+{
+    for (const CSGTransformation* t : m_state->transformations)
+        if (!t->MapsWithoutChange())
+            return false;
+    return true;
+}
+
 void CSGFillEffects::PushTransformation(CSGTransformation* t)
 {
     m_state->transformations.push_back(t);

@@ -23,6 +23,13 @@ public:
     CSGFillEffects& operator=(const CSGFillEffects&) = default;
     ~CSGFillEffects();
 
+    /// A chain of its own with this one's transformations, custom density, level and selected segment, for work
+    /// done apart from it, as on another thread: what the work pushes or pops leaves this one as it is. The two
+    /// share the transformations themselves.
+    CSGFillEffects Isolated() const;
+    /// Whether mapping through the chain changes none of its transformations.
+    bool MapsWithoutChange() const;
+
     virtual void PushTransformation(CSGTransformation* t);
     virtual CSGTransformation* PopTransformation();
     virtual void PushTransformationToFront(CSGTransformation* t);

@@ -20,6 +20,9 @@ public:
     virtual bool HorizontalLinesPreserved() const { return false; }
     virtual bool IsCurved() const { return false; }
     virtual bool IsCustDens() const { return false; }
+    /// Whether mapping a point changes nothing in the mapping, not even a cache, so that several threads may map
+    /// through it at once. Unless a mapping says so, it is taken to change.
+    virtual bool MapsWithoutChange() const { return false; }
     /// The correction (px, py) that the mapping adds to a point after CalcStitch; the base adds none.
     virtual void Adjust(double x, double y, double& px, double& py);
 };
