@@ -543,6 +543,15 @@ void COru4Doc::Undo()
     UpdateViews(nullptr, HintAll);
 }
 
+void COru4Doc::WithdrawLastStep(bool modified)
+{
+    if (m_undo.empty())
+        return;
+    Undo();
+    m_redo.pop_back();
+    SetModifiedFlag(modified);
+}
+
 void COru4Doc::Redo()
 {
     if (m_redo.empty())

@@ -539,6 +539,9 @@ public:
     const std::vector<std::unique_ptr<CAction>>& RedoSteps() const { return m_redo; }
     void Undo();
     void Redo();
+    /// Undoes the last step and forgets it, as for an insertion the user cancelled: Redo cannot bring it back, and
+    /// the modified flag becomes `modified`, what it was before the step.
+    void WithdrawLastStep(bool modified);
     /// True while Undo or Redo puts objects back: hints sent meanwhile describe a half-restored project, and views
     /// that rebuild from it wait for the hint that follows the restore.
     bool IsRestoringUndo() const { return m_bRestoringUndo; }

@@ -648,8 +648,8 @@ private:
     /// The middle button outside digitizing: moves on from input to editing.
     void AdvanceGuidedInput();
     /// What follows the insertion of a digitized object, by its kind: a lettering is selected, a two-rail column
-    /// leads into its directions.
-    void FollowUpCreatedObject(COutlines* object);
+    /// leads into its directions. `wasModified` is the document's modified flag before the insertion.
+    void FollowUpCreatedObject(COutlines* object, bool wasModified);
     /// Whether Enter closes the line of an outline tool whatever Shift says: holes and islands of fills, and
     /// every outline of a vector fill or an applique.
     bool ClosesOutlineToolInput() const;

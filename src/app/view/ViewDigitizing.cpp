@@ -880,6 +880,7 @@ void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
     if (!design)
         return;
     RememberCreatedValues(*object, m_document.GetPrjDefaults());
+    const bool wasModified = m_document.IsModified();
     m_document.BeginUndoAction(kUndoWholeDesignSet);
     COutlines* added = object.get();
     // New objects go before the current object, at the end without one.
@@ -891,10 +892,10 @@ void COru4View::AddCreatedObject(std::unique_ptr<COutlines> object)
     m_document.EndUndoAction(false, kInsertObjectCommand, kHintElementInserted);
     // Observers hear the hint from the undo step; the view draws the new object's place.
     InvalidateObject(added, ObjectChange::Added, true);
-    FollowUpCreatedObject(added);
+    FollowUpCreatedObject(added, wasModified);
 }
 
-void COru4View::FollowUpCreatedObject(COutlines* object)
+void COru4View::FollowUpCreatedObject(COutlines* object, bool wasModified)
 {
     constexpr int kEditModeEdit = 1;
     constexpr int kEditModeDirection = 7;
@@ -906,8 +907,8 @@ void COru4View::FollowUpCreatedObject(COutlines* object)
         m_document.UpdateViews(this, kHintLetteringSelected);
         SelectionChanged();
         // The text of a new lettering is given on its page, once the press that placed it is over; a lettering
-        // left without letters is taken back as its insertion is undone.
-        QTimer::singleShot(0, this, [this, object] {
+        // left without letters is taken back with its insertion, which leaves nothing to redo or save.
+        QTimer::singleShot(0, this, [this, object, wasModified] {
             const auto isTheLettering = [&] {
                 const std::vector<COutlines*>& selection = m_document.Selection();
                 return selection.size() == 1 && selection.front() == object;
@@ -916,7 +917,7 @@ void COru4View::FollowUpCreatedObject(COutlines* object)
                 return;
             OpenToolPages(static_cast<int>(CommandId::InsertLettering), m_document, window());
             if (isTheLettering() && object->GetLetterCount() == 0) {
-                m_document.Undo();
+                m_document.WithdrawLastStep(wasModified);
                 SelectionChanged();
             }
         });

@@ -288,6 +288,10 @@ TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)
         message = prompts.messages.empty() ? std::string() : prompts.messages.back();
         sheet->reject();
     });
+    // The lettering goes into a design the user already has, saved as it stands.
+    Doc().InsertDesign(false);
+    Doc().SetModifiedFlag(false);
+    const int steps = Doc().GetUndoCount();
     Command(CommandId::InsertLettering)->trigger();
     Click(QPoint(400, 400));
     QTest::qWait(400);
@@ -295,6 +299,12 @@ TEST_F(LetteringPageProgram, AnEmptyTextIsRefusedAndAnEmptyLetteringGoesAgain)
     EXPECT_EQ(message, "Please enter text for your lettering object.");
     ASSERT_EQ(Doc().GetDesignCount(), 1);
     EXPECT_EQ(First<CLettering>(), nullptr) << "the insertion is undone";
+    // The cancelled lettering leaves no trace: Redo cannot bring it back and the design needs no saving.
+    EXPECT_EQ(Doc().GetUndoCount(), steps);
+    EXPECT_FALSE(Doc().CanRedo());
+    EXPECT_FALSE(Doc().IsModified());
+    Command(CommandId::EditRedo)->trigger();
+    EXPECT_EQ(First<CLettering>(), nullptr) << "Redo brings back no empty lettering";
 }
 
 } // namespace
