@@ -238,15 +238,12 @@ void CGraphSequencer::PairOddVertices()
     for (const auto& v : m_graph->Vertices())
         if (IsOddVertex(v.get()))
             odd.push_back(v.get());
-    std::vector<std::vector<CVertex*>> pairing(m_graph->Vertices().size());
-    if (!MatchOddVertices(odd, pairing))
+    std::vector<CVertex*> partners(m_graph->Vertices().size(), nullptr);
+    if (!MatchOddVertices(odd, partners))
         return;
     for (CVertex* v : odd) {
-        const auto& partners = pairing[static_cast<std::size_t>(v->index)];
-        if (partners.empty())
-            continue;
-        CVertex* partner = partners.front();
-        if (partner->mark == kPaired)
+        CVertex* partner = partners[static_cast<std::size_t>(v->index)];
+        if (!partner || partner->mark == kPaired)
             continue;
         v->mark = kPaired;
         partner->mark = kPaired;
@@ -300,7 +297,7 @@ std::vector<CVertex*> WalkForest(CVertex* start, int walkMark)
 } // namespace
 
 std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOneByOne(
-    const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+    Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
 {
     const int label = group.front()->mark;
     CVertex* bestA = nullptr;
@@ -327,7 +324,7 @@ std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOneByOne(
 }
 
 std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
-    const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+    Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
 {
     if (group.size() == 1 || !m_paths.StopsEarly())
         return NearestPairOneByOne(group, remaining, placeOfOther);
@@ -341,11 +338,11 @@ std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
     // target keeps to those.
     const int label = group.front()->mark;
     const double reach = nearest.distance * (1.0 + kReverseSumMargin);
-    std::vector<CVertex*> candidates;
+    std::vector<CVertex*>& candidates = m_candidates;
+    candidates.clear();
     for (const CVertex* target : nearest.targets)
-        for (CVertex* v :
-            m_paths.WithinReachOfLastSearch(*target, reach, [label](const CVertex& w) { return w.mark == label; }))
-            candidates.push_back(v);
+        m_paths.WithinReachOfLastSearch(
+            *target, reach, [label](const CVertex& w) { return w.mark == label; }, candidates);
     for (CVertex* v : group) {
         if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
             continue;
@@ -371,8 +368,7 @@ bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
         const PlaceOf placeOfOther = [this, label](const CVertex& v) {
             return v.mark != label ? m_placeInRemaining[static_cast<std::size_t>(v.index)] : -1;
         };
-        const std::vector<CVertex*> group(remaining.begin() + static_cast<std::ptrdiff_t>(g),
-            remaining.begin() + static_cast<std::ptrdiff_t>(groupEnd));
+        const Group group(remaining.begin() + static_cast<std::ptrdiff_t>(g), groupEnd - g);
         const std::pair<CVertex*, CVertex*> best = NearestPairOfGroup(group, remaining, placeOfOther);
         CVertex* const bestA = best.first;
         CVertex* const bestB = best.second;
@@ -380,7 +376,7 @@ bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
             const bool exists = std::any_of(bestA->forestEdges.begin(), bestA->forestEdges.end(),
                 [bestA, bestB](const CForestEdge* e) { return e->Joins(bestA, bestB); });
             if (!exists) {
-                CForestEdge* e = m_forest.emplace_back(std::make_unique<CForestEdge>(bestA, bestB)).get();
+                CForestEdge* e = &m_forest.emplace_back(bestA, bestB);
                 bestA->forestEdges.push_back(e);
                 bestB->forestEdges.push_back(e);
             }
@@ -421,7 +417,7 @@ std::vector<CVertex*> CGraphSequencer::PairingOrder(CVertex* start, int walkMark
     return order;
 }
 
-bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<std::vector<CVertex*>>& pairing)
+bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<CVertex*>& partner)
 {
     if (odd.empty())
         return false;
@@ -447,8 +443,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
 
     const std::size_t single = m_forest.size();
     for (std::size_t i = 0; i < single; ++i) {
-        CForestEdge* e
-            = m_forest.emplace_back(std::make_unique<CForestEdge>(m_forest[i]->first, m_forest[i]->second)).get();
+        CForestEdge* e = &m_forest.emplace_back(m_forest[i].first, m_forest[i].second);
         e->first->forestEdges.push_back(e);
         e->second->forestEdges.push_back(e);
     }
@@ -460,9 +455,15 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
             continue;
         CollectForestTree(v, treeLabel, tree);
         const std::vector<CVertex*> order = PairingOrder(v, walkMark++);
+        // A vertex placed twice keeps its first partner.
+        const auto pair = [&partner](CVertex* a, CVertex* b) {
+            CVertex*& first = partner[static_cast<std::size_t>(a->index)];
+            if (!first)
+                first = b;
+        };
         for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
-            pairing[static_cast<std::size_t>(order[i]->index)].push_back(order[i + 1]);
-            pairing[static_cast<std::size_t>(order[i + 1]->index)].push_back(order[i]);
+            pair(order[i], order[i + 1]);
+            pair(order[i + 1], order[i]);
         }
     }
 

@@ -4,9 +4,10 @@
 #include "fillengine/regions/graph/GraphElements.h"
 #include "fillengine/regions/sequencer/ShortestPaths.h"
 
+#include <deque>
 #include <functional>
 #include <list>
-#include <memory>
+#include <span>
 #include <vector>
 
 namespace corvantia {
@@ -41,13 +42,16 @@ private:
     bool IsOddVertex(const CVertex* vertex) const;
     double ShortestDistance(CVertex* a, CVertex* b);
     void PairOddVertices();
-    bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<std::vector<CVertex*>>& pairing);
+    /// Pairs the odd vertices along the forest that joins them; each vertex's partner goes to `partner`, by vertex
+    /// index.
+    bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<CVertex*>& partner);
     using PlaceOf = std::function<int(const CVertex&)>;
     bool JoinNearestGroups(const std::vector<CVertex*>& remaining);
+    using Group = std::span<CVertex* const>;
     std::pair<CVertex*, CVertex*> NearestPairOfGroup(
-        const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
+        Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
     std::pair<CVertex*, CVertex*> NearestPairOneByOne(
-        const std::vector<CVertex*>& group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
+        Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
     std::vector<CVertex*> PairingOrder(CVertex* start, int walkMark);
     void WalkEulerian(CVertex* start, int passMark, std::vector<std::pair<CVertex*, CEdge*>>& walk);
     /// Lays the edges of a shortest path from the source to the target into `backwards`, the target's first.
@@ -62,7 +66,8 @@ private:
     std::vector<int> m_placeInRemaining; ///< by vertex index, the place among the odd vertices still to pair, or -1
     FlatKeySet<StitchEdgeKey> m_usedKeys;
     FlatKeySet<StitchEdgeKey> m_sewnKeys; ///< room for the keys met on the way back along the route
-    std::vector<std::unique_ptr<CForestEdge>> m_forest;
+    std::deque<CForestEdge> m_forest; ///< the edges of the forest that joins the odd vertices
+    std::vector<CVertex*> m_candidates; ///< room for the vertices that may end a nearest pair
     std::vector<CEdge*> m_travelPath; ///< room for the path that one travel takes
 };
 

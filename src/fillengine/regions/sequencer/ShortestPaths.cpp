@@ -283,7 +283,7 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
 }
 
 template <class StopBefore, class OnSettled>
-void CShortestPaths::SearchFromAll(const std::vector<CVertex*>& sources, StopBefore stopBefore, OnSettled onSettled)
+void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled)
 {
     if (!m_stopEarly && !EdgesIndexed())
         IndexEdges();
@@ -476,12 +476,13 @@ CShortestPaths::Nearest CShortestPaths::NearestTarget(
 }
 
 CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
-    const std::vector<CVertex*>& sources, const std::function<int(const CVertex&)>& place)
+    std::span<CVertex* const> sources, const std::function<int(const CVertex&)>& place)
 {
     // A path's length is summed from its own source, so the least over all sources at once is the least of each
     // source's own, exactly.
     NearestToAny nearest;
-    std::vector<std::pair<int, CVertex*>> found;
+    std::vector<std::pair<int, CVertex*>>& found = m_nearestFound;
+    found.clear();
     SearchFromAll(
         sources, [&](double key) { return !found.empty() && key > nearest.distance; },
         [&](std::size_t v, double key) {
@@ -501,20 +502,18 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
     return nearest;
 }
 
-std::vector<CVertex*> CShortestPaths::WithinReachOfLastSearch(
-    const CVertex& source, double reach, const std::function<bool(const CVertex&)>& isWanted)
+void CShortestPaths::WithinReachOfLastSearch(const CVertex& source, double reach,
+    const std::function<bool(const CVertex&)>& isWanted, std::vector<CVertex*>& wanted)
 {
     const int stamp = ++m_fenced.fenceStamp;
     for (const auto& [v, key] : m_settledNow)
         m_fenced.fence[static_cast<std::size_t>(v)] = stamp;
-    std::vector<CVertex*> wanted;
     SearchInsideFence(
         static_cast<std::size_t>(source.index), [reach](double key) { return key > reach; },
         [&](std::size_t v, double) {
             if (isWanted(*m_nodes[v].vertex))
                 wanted.push_back(m_nodes[v].vertex);
         });
-    return wanted;
 }
 
 } // namespace corvantia

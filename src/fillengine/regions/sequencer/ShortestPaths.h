@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -76,13 +77,12 @@ public:
         double distance = kFar;
         std::vector<CVertex*> targets;
     };
-    NearestToAny NearestTargetOfAny(
-        const std::vector<CVertex*>& sources, const std::function<int(const CVertex&)>& place);
+    NearestToAny NearestTargetOfAny(std::span<CVertex* const> sources, const std::function<int(const CVertex&)>& place);
 
-    /// The vertices that `isWanted` accepts among those no farther than `reach` from the source over paths that
-    /// keep to the vertices the last `NearestTargetOfAny` settled.
-    std::vector<CVertex*> WithinReachOfLastSearch(
-        const CVertex& source, double reach, const std::function<bool(const CVertex&)>& isWanted);
+    /// Appends to `wanted` the vertices that `isWanted` accepts among those no farther than `reach` from the source
+    /// over paths that keep to the vertices the last `NearestTargetOfAny` settled.
+    void WithinReachOfLastSearch(const CVertex& source, double reach,
+        const std::function<bool(const CVertex&)>& isWanted, std::vector<CVertex*>& wanted);
 
     /// Whether searches stop once answered; when not, every search covers the whole graph.
     bool StopsEarly() const { return m_stopEarly; }
@@ -101,7 +101,7 @@ private:
     bool Search(std::size_t source, StopBefore stopBefore, OnSettled onSettled);
     /// Searches from several sources at once, each at distance 0, keeping no row.
     template <class StopBefore, class OnSettled>
-    void SearchFromAll(const std::vector<CVertex*>& sources, StopBefore stopBefore, OnSettled onSettled);
+    void SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled);
     template <class StopBefore, class OnSettled> bool Run(int run, StopBefore stopBefore, OnSettled onSettled);
     void Relax(std::size_t vertex, double key, int run);
     /// Puts the vertex in the queue at the key, or lowers its key there.
@@ -154,6 +154,7 @@ private:
     std::vector<Row> m_rows; ///< by source index
     std::size_t m_keptDistances = 0; ///< in every row together
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
+    std::vector<std::pair<int, CVertex*>> m_nearestFound; ///< room for the targets a search from several sources finds
 
     /// Searches that keep inside a fence of stamped vertices: the blocks on the way between two vertices, or what
     /// the last search from several sources settled.
