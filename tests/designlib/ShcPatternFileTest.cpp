@@ -156,6 +156,29 @@ TEST(ShcPatternFile, AFillIsWrittenWithEveryStitchItSews)
     }
 }
 
+TEST(ShcPatternFile, TheObjectsOfAGroupAreWrittenInTheirPlace)
+{
+    TempFolder folder;
+    CDesign design;
+    design.AddChild(Points({{0, {10, 0}}}));
+    auto grouped = std::make_unique<CDesign>();
+    grouped->AddChild(Points({{0, {20, 0}}}));
+    auto inner = std::make_unique<CDesign>();
+    inner->AddChild(Points({{0, {30, 0}}}));
+    grouped->AddChild(std::move(inner));
+    design.AddChild(std::move(grouped));
+    design.AddChild(Points({{0, {40, 0}}}));
+
+    const auto path = folder / "GROUPS.PAT";
+    ASSERT_TRUE(CBelrodSHCFile().Write({&design}, path));
+    std::vector<Bytes> records = Records(ReadBytes(path));
+    ASSERT_GE(records.size(), 6u);
+    records.resize(6);
+    EXPECT_EQ(records,
+        (std::vector<Bytes>{{0x85, 0, 0, 0, 1}, {0xFE, 0, 1, 0, 1}, {0x01, 0, 10, 0, 0}, {0x01, 0, 10, 0, 0},
+            {0x01, 0, 10, 0, 0}, {0x01, 0, 10, 0, 0}}));
+}
+
 TEST(ShcPatternFile, DesignBlocksKeepTheirOwnRecordsAndOtherGroupsAreLeftOut)
 {
     TempFolder folder;

@@ -154,6 +154,10 @@ void RecordWriter::WriteObject(const COutlines& object, Section section)
     const int type = object.ObjectType();
     if (std::find(kStitchObjectTypes.begin(), kStitchObjectTypes.end(), type) != kStitchObjectTypes.end()) {
         WriteStitches(object);
+    } else if (const auto* grouped = dynamic_cast<const CDesign*>(&object);
+               grouped && type == ObjectTypeCode::kDesign) {
+        // Objects the user grouped are sewn in their place in the design.
+        WriteGroup(*grouped, section);
     } else if (const auto* borer = dynamic_cast<const CBorer*>(&object)) {
         MoveTo(rec::kBore, RoundHalfUp(borer->GetCenter().x), RoundHalfUp(borer->GetCenter().y));
     } else if (const auto* comment = dynamic_cast<const CComment*>(&object)) {
