@@ -82,9 +82,9 @@ void RemoveLinksByMarker(CDPoint* p, bool keepMarked)
 }
 
 /// The angle at sample j between its nearest earlier and later samples elsewhere, folded into [0, pi].
-double GetSampleAngle(int j, const std::vector<CDPoint>& samples)
+double GetSampleAngle(int j, const std::vector<SideSample>& samples)
 {
-    const CDPoint& p = samples[static_cast<std::size_t>(j)];
+    const SideSample& p = samples[static_cast<std::size_t>(j)];
     int earlier = j - 1;
     while (earlier >= 0 && samples[static_cast<std::size_t>(earlier)] == p)
         --earlier;
@@ -305,8 +305,8 @@ void CAutoStitchDirection::ComputeSequenceArcLengths()
 
 void CAutoStitchDirection::SplitAndSmooth()
 {
-    const std::vector<CDPoint>& a = m_sideA;
-    const std::vector<CDPoint>& b = m_sideB;
+    const std::vector<SideSample>& a = m_sideA;
+    const std::vector<SideSample>& b = m_sideB;
     const int n = static_cast<int>(std::min(a.size(), b.size()));
     m_breakArcsA.clear();
     m_breakArcsB.clear();
@@ -432,10 +432,10 @@ void CAutoStitchDirection::SplitAndSmooth()
 }
 
 void CAutoStitchDirection::InterpolateAtArc(
-    int lastIndex, CDPoint& out, int& hint, const std::vector<CDPoint>& samples, double arc) const
+    int lastIndex, SideSample& out, int& hint, const std::vector<SideSample>& samples, double arc) const
 {
     if (samples.empty()) {
-        out = CDPoint();
+        out = SideSample();
         return;
     }
     if (samples.size() == 1 || lastIndex < 1) {
@@ -451,8 +451,8 @@ void CAutoStitchDirection::InterpolateAtArc(
     e = std::min(e, lastIndex - 1);
     hint = e;
     const int i = e + 1;
-    const CDPoint& lower = samples[static_cast<std::size_t>(e)];
-    const CDPoint& upper = samples[static_cast<std::size_t>(i)];
+    const SideSample& lower = samples[static_cast<std::size_t>(e)];
+    const SideSample& upper = samples[static_cast<std::size_t>(i)];
     out = lower;
     const double span = upper.arcLength - lower.arcLength;
     if (span != 0.0) {

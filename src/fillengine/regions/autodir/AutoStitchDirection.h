@@ -19,6 +19,14 @@ struct SideRange {
     bool Contains(int index) const;
 };
 
+/// A place on one side of a shape: where it lies, its arc along its side, and the outline point and sequence
+/// position it came from.
+struct SideSample : CPoint2D {
+    double arcLength = 0.0;
+    const void* source = nullptr;
+    int sequenceIndex = -1;
+};
+
 /// Derives a stitch direction from the two long sides of a shape: the boundary is walked as one sequence,
 /// split into two sides, each side sampled densely and paired with the nearest visible point across the shape,
 /// and the pairs cut into segments whose breaks, smoothed, say where direction lines cross the shape.
@@ -32,8 +40,8 @@ public:
     virtual void Process(COutlineRegion& region) = 0;
 
     const std::vector<CDPoint*>& Sequence() const { return m_sequence; }
-    const std::vector<CDPoint>& SideA() const { return m_sideA; }
-    const std::vector<CDPoint>& SideB() const { return m_sideB; }
+    const std::vector<SideSample>& SideA() const { return m_sideA; }
+    const std::vector<SideSample>& SideB() const { return m_sideB; }
     const std::vector<double>& BreakArcsA() const { return m_breakArcsA; }
     const std::vector<double>& BreakArcsB() const { return m_breakArcsB; }
     const SideRange& RangeA() const { return m_rangeA; }
@@ -51,7 +59,7 @@ protected:
     void SplitAndSmooth();
     /// The point at the arc on the samples, found from the hint, which moves along.
     void InterpolateAtArc(
-        int lastIndex, CDPoint& out, int& hint, const std::vector<CDPoint>& samples, double arc) const;
+        int lastIndex, SideSample& out, int& hint, const std::vector<SideSample>& samples, double arc) const;
 
     /// Distance along the sequence: +1 forward, -1 backward, 0 the shorter way.
     double GetArcDistance(int direction, const CDPoint* a, const CDPoint* b) const;
@@ -62,9 +70,9 @@ protected:
     int Wrap(int position) const;
 
     OutlinePointsHolder m_holder;
-    /// The samples along each side, in order of arc length; they carry no links.
-    std::vector<CDPoint> m_sideA;
-    std::vector<CDPoint> m_sideB;
+    /// The samples along each side, in order of arc length.
+    std::vector<SideSample> m_sideA;
+    std::vector<SideSample> m_sideB;
     int m_bridge = 0;
     SideRange m_rangeA{-1, -1, -1};
     SideRange m_rangeB{-1, -1, 1};
@@ -113,11 +121,11 @@ private:
     std::vector<SideEdge> SideEdges(const SideRange& range, std::size_t& samples) const;
     /// Samples one edge of the own side into ownSamples and the points opposite them into oppositeSamples, one
     /// slot for each sample, with arc lengths measured along each side.
-    void SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other, CDPoint* ownSamples,
-        CDPoint* oppositeSamples) const;
+    void SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other, SideSample* ownSamples,
+        SideSample* oppositeSamples) const;
     OppositeStretch FindOppositeStretch(int edgeStart, const SideRange& own, const SideRange& other) const;
-    CDPoint NearestOpposite(const CDPoint& sample, const OppositeStretch& stretch, const SideRange& other) const;
-    CDPoint SideStart(const SideRange& range) const;
+    SideSample NearestOpposite(const CPoint2D& sample, const OppositeStretch& stretch, const SideRange& other) const;
+    SideSample SideStart(const SideRange& range) const;
     bool LinksInto(const CDPoint* p, const SideRange& range) const;
     double DistanceAlong(const SideRange& range, const CDPoint* p) const;
     /// The arc along the range from its start to the given arc of the sequence.

@@ -26,7 +26,7 @@ int SamplesOnEdge(double length)
 /// The order of the samples by arc length, samples of equal arc in the order they came. The samples come as two
 /// runs already in order, a side's own samples and the points opposite the other side's, which are merged; any
 /// other order is sorted.
-std::vector<std::size_t> ArcOrder(const std::vector<CDPoint>& samples)
+std::vector<std::size_t> ArcOrder(const std::vector<SideSample>& samples)
 {
     const std::size_t n = samples.size();
     const auto arc = [&samples](std::size_t i) { return samples[i].arcLength; };
@@ -35,7 +35,7 @@ std::vector<std::size_t> ArcOrder(const std::vector<CDPoint>& samples)
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
     const bool numbers
-        = std::none_of(samples.begin(), samples.end(), [](const CDPoint& s) { return std::isnan(s.arcLength); });
+        = std::none_of(samples.begin(), samples.end(), [](const SideSample& s) { return std::isnan(s.arcLength); });
     std::size_t second = 1;
     while (second < n && !before(second, second - 1))
         ++second;
@@ -53,15 +53,37 @@ std::vector<std::size_t> ArcOrder(const std::vector<CDPoint>& samples)
     return order;
 }
 
-/// Orders the samples by arc length, moving each sample once.
-void SortByArc(std::vector<CDPoint>& samples)
+/// Orders the samples by arc length in place, moving each sample once: each cycle of the order is followed from
+/// its first slot, which is set aside until the cycle closes.
+void SortByArc(std::vector<SideSample>& samples)
 {
     const std::vector<std::size_t> order = ArcOrder(samples);
-    std::vector<CDPoint> sorted;
-    sorted.reserve(samples.size());
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(samples[i]));
-    samples = std::move(sorted);
+    std::vector<char> placed(samples.size(), 0);
+    for (std::size_t first = 0; first < samples.size(); ++first) {
+        if (placed[first] || order[first] == first)
+            continue;
+        const SideSample setAside = samples[first];
+        std::size_t slot = first;
+        for (std::size_t from = order[slot]; from != first; from = order[slot]) {
+            samples[slot] = samples[from];
+            placed[slot] = 1;
+            slot = from;
+        }
+        samples[slot] = setAside;
+        placed[slot] = 1;
+    }
+}
+
+/// The sample standing at the sequence point, with the given arc.
+SideSample SampleOf(const CDPoint& point, double arc)
+{
+    SideSample sample;
+    sample.x = point.x;
+    sample.y = point.y;
+    sample.arcLength = arc;
+    sample.source = point.source;
+    sample.sequenceIndex = point.sequenceIndex;
+    return sample;
 }
 
 } // namespace
@@ -82,11 +104,9 @@ double CAutoStitchDirection::SideArc(const SideRange& range, double arc) const
     return ArcDistance(range.step, At(range.start)->arcLength, arc);
 }
 
-CDPoint CAutoStitchDirection::SideStart(const SideRange& range) const
+SideSample CAutoStitchDirection::SideStart(const SideRange& range) const
 {
-    CDPoint start = At(range.start)->CopyWithoutLinks();
-    start.arcLength = SideArc(range, start.arcLength);
-    return start;
+    return SampleOf(*At(range.start), SideArc(range, At(range.start)->arcLength));
 }
 
 CAutoStitchDirection::OppositeStretch CAutoStitchDirection::FindOppositeStretch(
@@ -120,11 +140,10 @@ CAutoStitchDirection::OppositeStretch CAutoStitchDirection::FindOppositeStretch(
     return stretch;
 }
 
-CDPoint CAutoStitchDirection::NearestOpposite(
-    const CDPoint& sample, const OppositeStretch& stretch, const SideRange& other) const
+SideSample CAutoStitchDirection::NearestOpposite(
+    const CPoint2D& sample, const OppositeStretch& stretch, const SideRange& other) const
 {
-    // The sides' samples stand for places: they carry no links.
-    CDPoint result = stretch.first->CopyWithoutLinks();
+    SideSample result = SampleOf(*stretch.first, stretch.first->arcLength);
     if (stretch.first == stretch.last)
         return result;
     double nearest = kFarAway;
@@ -139,7 +158,6 @@ CDPoint CAutoStitchDirection::NearestOpposite(
         const double d = DistanceToSegment(*from, *to, closest, sample);
         if (d < nearest) {
             nearest = d;
-            result.AssignWithoutLinks(*from);
             result.x = closest.x;
             result.y = closest.y;
             result.arcLength = from->arcLength + other.step * from->Distance(closest);
@@ -168,7 +186,7 @@ std::vector<CAutoStitchDirection::SideEdge> CAutoStitchDirection::SideEdges(
 }
 
 void CAutoStitchDirection::SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other,
-    CDPoint* ownSamples, CDPoint* oppositeSamples) const
+    SideSample* ownSamples, SideSample* oppositeSamples) const
 {
     const CDPoint* from = At(edge.from);
     const CDPoint* to = At(edge.to);
@@ -179,17 +197,15 @@ void CAutoStitchDirection::SampleEdge(const SideEdge& edge, const SideRange& own
     const OppositeStretch stretch = FindOppositeStretch(edge.from, own, other);
     for (int k = 1; k <= n; ++k) {
         const double f = static_cast<double>(k) / n;
-        CDPoint sample = (k == n ? to : from)->CopyWithoutLinks();
+        // Every sample but the last, which stands on the edge's end, stands for the edge's start.
+        SideSample& sample = ownSamples[k - 1];
+        sample = SampleOf(k == n ? *to : *from, SideArc(own, fromArc + (toArc - fromArc) * f));
         const CPoint2D at = *from + (*to - *from) * f;
         sample.x = at.x;
         sample.y = at.y;
-        if (k != n)
-            sample.sequenceIndex = from->sequenceIndex;
-        CDPoint opposite = NearestOpposite(sample, stretch, other);
+        SideSample& opposite = oppositeSamples[k - 1];
+        opposite = NearestOpposite(sample, stretch, other);
         opposite.arcLength = SideArc(other, opposite.arcLength);
-        sample.arcLength = SideArc(own, fromArc + (toArc - fromArc) * f);
-        ownSamples[k - 1] = std::move(sample);
-        oppositeSamples[k - 1] = std::move(opposite);
     }
 }
 
@@ -221,8 +237,8 @@ void CAutoStitchDirection::SampleSides()
         const std::vector<SideEdge>& edges = onA ? edgesA : edgesB;
         const std::size_t first = (onA ? index : index - tasksA) * kEdgesPerTask;
         const std::size_t base = onA ? 1 : 1 + samplesA;
-        std::vector<CDPoint>& own = onA ? m_sideA : m_sideB;
-        std::vector<CDPoint>& opposite = onA ? m_sideB : m_sideA;
+        std::vector<SideSample>& own = onA ? m_sideA : m_sideB;
+        std::vector<SideSample>& opposite = onA ? m_sideB : m_sideA;
         for (std::size_t e = first; e < std::min(first + kEdgesPerTask, edges.size()); ++e) {
             const std::size_t at = base + edges[e].firstSample;
             SampleEdge(edges[e], onA ? m_rangeA : m_rangeB, onA ? m_rangeB : m_rangeA, &own[at], &opposite[at]);

@@ -330,16 +330,16 @@ void CSkeletonProcessor::RemoveCrossingLines()
     const int lastB = static_cast<int>(m_sideB.size()) - 1;
     int hintA = 0;
     int hintB = 0;
-    auto lineAt = [&](std::size_t i, CDPoint& a, CDPoint& b) {
+    auto lineAt = [&](std::size_t i, SideSample& a, SideSample& b) {
         InterpolateAtArc(lastA, a, hintA, m_sideA, m_breakArcsA[i]);
         InterpolateAtArc(lastB, b, hintB, m_sideB, m_breakArcsB[i]);
     };
-    CDPoint refA;
-    CDPoint refB;
+    SideSample refA;
+    SideSample refB;
     lineAt(0, refA, refB);
     for (std::size_t i = 1; i + 1 < m_breakArcsA.size();) {
-        CDPoint a;
-        CDPoint b;
+        SideSample a;
+        SideSample b;
         lineAt(i, a, b);
         double s = 0.0;
         double t = 0.0;
@@ -365,8 +365,8 @@ void CSkeletonProcessor::InsertDirectionLinks(COutlineRegion& region)
     int hintA = 0;
     int hintB = 0;
     for (std::size_t i = 1; i + 1 < m_breakArcsA.size(); ++i) {
-        CDPoint a;
-        CDPoint b;
+        SideSample a;
+        SideSample b;
         InterpolateAtArc(lastA, a, hintA, m_sideA, m_breakArcsA[i]);
         InterpolateAtArc(lastB, b, hintB, m_sideB, m_breakArcsB[i]);
         if (!a.source || !b.source)

@@ -266,10 +266,13 @@ int COutlinePoints::Triangulate(int nested, int constrain, int fillCorners)
     ForEachPoint([&](CDPoint* p) {
         const std::vector<CDPoint*> links = p->links;
         for (CDPoint* l : links) {
+            // A link along the ring stays whatever its middle gives.
+            if (IsRingNeighbourOf(p, *l))
+                continue;
             int touched = 0;
             const CPoint2D mid = (*p + *l) * 0.5;
             const bool inside = IsPointInside(-1, touched, mid.x, mid.y);
-            if ((!inside || touched) && !IsRingNeighbourOf(p, *l))
+            if (!inside || touched)
                 UnlinkBoth(p, l);
         }
     });
