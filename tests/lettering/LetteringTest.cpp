@@ -62,13 +62,17 @@ TEST_F(Letterings, LettersStandOnTheBaselineAtTheLetterHeight)
     // The objects measure themselves in whole units.
     constexpr double kWhole = 1.0;
     const auto lettering = MakeLettering(u"HE");
+    // Like every design object's, the bounds have y upward: the top is the larger y.
     const CRect2D rect = BoundsOf(*lettering);
-    EXPECT_NEAR(std::min(rect.top, rect.bottom), 0.0, kWhole);
-    EXPECT_NEAR(std::max(rect.top, rect.bottom), lettering->Params().Height, kWhole);
+    EXPECT_NEAR(rect.bottom, 0.0, kWhole);
+    EXPECT_NEAR(rect.top, lettering->Params().Height, kWhole);
     EXPECT_NEAR((rect.left + rect.right) / 2.0, 0.0, kWhole) << "centred on the origin";
+    const CRect2D letter = BoundsOf(*Letters(*lettering)[0]);
+    EXPECT_GT(letter.top, letter.bottom);
+    EXPECT_LT(letter.right, rect.right);
 
     lettering->SetHeight(100.0);
-    EXPECT_NEAR(BoundsOf(*lettering).bottom, 100.0, kWhole);
+    EXPECT_NEAR(BoundsOf(*lettering).top, 100.0, kWhole);
     lettering->SetJustification(Justification::Left);
     EXPECT_NEAR(BoundsOf(*lettering).left, 0.0, kWhole);
 }
@@ -399,7 +403,7 @@ TEST_F(Letterings, EditedPropertiesReachTheLetteringAndLayItOutAgain)
     EXPECT_EQ(target->Params().Height, 150.0);
     EXPECT_EQ(target->Params().Justification, Justification::Left);
     EXPECT_NEAR(BoundsOf(*target).left, 0.0, 1.0) << "laid out from the left again";
-    EXPECT_NEAR(BoundsOf(*target).bottom, 150.0, 1.0);
+    EXPECT_NEAR(BoundsOf(*target).top, 150.0, 1.0);
 }
 
 } // namespace

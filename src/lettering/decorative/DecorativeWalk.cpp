@@ -147,7 +147,7 @@ int CDecorativeWalk::GetBoundingRect(CRect2D& rect, int flags)
     }
     if (!bounds.Any())
         return 0;
-    rect = bounds.Rect();
+    rect = bounds.DesignRect();
     return 1;
 }
 

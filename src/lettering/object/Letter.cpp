@@ -237,7 +237,7 @@ int CLetter::GetBoundingRect(CRect2D& rect, int flags)
     }
     if (!bounds.Any())
         return 0;
-    rect = bounds.Rect();
+    rect = bounds.DesignRect();
     return 1;
 }
 

@@ -25,6 +25,8 @@ public:
     bool Any() const { return m_any; }
     /// Left, right, then the lowest and the highest y.
     const CRect2D& Rect() const { return m_rect; }
+    /// The union as a design object answers for its bounds: the highest y on top.
+    CRect2D DesignRect() const { return {m_rect.left, m_rect.right, m_rect.bottom, m_rect.top}; }
 
 private:
     CRect2D m_rect;

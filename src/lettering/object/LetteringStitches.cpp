@@ -65,7 +65,7 @@ int CLettering::GetBoundingRect(CRect2D& rect, int flags)
     }
     if (!bounds.Any())
         return 0;
-    rect = bounds.Rect();
+    rect = bounds.DesignRect();
     return 1;
 }
 
