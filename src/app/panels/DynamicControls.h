@@ -286,6 +286,8 @@ public:
     virtual int GetComboItems(const std::string& key, std::vector<std::string>& names, std::vector<int>& values);
     virtual void OnValueChanged(const std::string& key);
     virtual void OnValueEditing(const std::string& key);
+    /// Whether a text edit whose text is back to the value shown still reports it as changed.
+    virtual bool AcceptEditedText(const std::string& /*key*/) const { return false; }
     virtual void OnContentSize(int width, int height);
     /// A clickable control was clicked.
     virtual void OnControlClicked(const std::string& key, QWidget* control);
@@ -310,6 +312,9 @@ private:
     void OnNumberEditFinished(Record& record);
     void OnComboChosen(Record& record);
     void OnComboDropDown(Record& record);
+    /// Whether the text edit's text is to be reported: changed from its value and not left mixed, or accepted
+    /// by the host as edited.
+    bool TextEditReports(const Record& record) const;
     void OnTextEditFinished(Record& record);
     void ShowNumber(Record& record);
     std::string NumberText(const Record& record, double value) const;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,10 +19,32 @@
 #include <QSlider>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace corvantia {
 
 namespace {
+
+/// Calls back when the widget it watches loses the keyboard focus, other than to a popup menu of its own.
+class FocusLossWatcher : public QObject {
+public:
+    FocusLossWatcher(QWidget& widget, std::function<void()> onLoss) : QObject(&widget), m_onLoss(std::move(onLoss))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            m_onLoss();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onLoss;
+};
 
 bool Definite(const CDynamicControls::Record& record, bool mixed)
 {
@@ -364,11 +387,26 @@ void CDynamicControls::ConnectSignals(Record& record)
             };
         break;
     case kTextEdit:
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, r, live] {
                 if (live())
                     OnTextEditFinished(*r);
             });
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, r, edit, live] {
+                if (live() && edit->hasFocus() && TextEditReports(*r))
+                    OnValueEditing(r->key);
+            });
+        } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+            // A text of several lines takes Enter as a line break: it is done with when the focus leaves it.
+            new FocusLossWatcher(*edit, [this, r, live] {
+                if (live())
+                    OnTextEditFinished(*r);
+            });
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, r, edit, live] {
+                if (live() && edit->hasFocus() && TextEditReports(*r))
+                    OnValueEditing(r->key);
+            });
+        }
         break;
     case kColorButton:
         if (auto* button = dynamic_cast<CColorPickerButton*>(control))
@@ -484,13 +522,18 @@ void CDynamicControls::OnNumberEditFinished(Record& record)
     OnValueChanged(record.key);
 }
 
-void CDynamicControls::OnTextEditFinished(Record& record)
+bool CDynamicControls::TextEditReports(const Record& record) const
 {
     const std::string text = GetStringValue(record.key);
     const bool leftMixed = text.empty() && record.textValue == kMixedText;
     if (leftMixed)
-        return;
-    if (text != record.textValue || record.valueCount == 0)
+        return false;
+    return text != record.textValue || record.valueCount == 0 || AcceptEditedText(record.key);
+}
+
+void CDynamicControls::OnTextEditFinished(Record& record)
+{
+    if (TextEditReports(record))
         OnValueChanged(record.key);
 }
 

@@ -84,9 +84,22 @@ void CLetterTreeProp::RefreshControl(Record* record)
     CDynTreePageBase::RefreshControl(record);
     if (record)
         return;
+    m_textEdited = false;
     m_lastText = GetStringValue(kTextKey);
     const bool shared = !m_lastText.empty() && m_lastText != kMixedText;
     m_preview->SetPreviewText(shared ? Utf8ToUtf16Replacing(m_lastText) : std::u16string());
+}
+
+void CLetterTreeProp::OnValueEditing(const std::string& key)
+{
+    if (key == kTextKey)
+        m_textEdited = true;
+    CDynTreePageBase::OnValueEditing(key);
+}
+
+bool CLetterTreeProp::AcceptEditedText(const std::string& key) const
+{
+    return key == kTextKey && m_textEdited;
 }
 
 void CLetterTreeProp::PreviewAlphabetAt(int index)

@@ -20,6 +20,10 @@ public:
     /// The mark buttons put their character at the caret of the text, which then counts as edited; the code
     /// sheet button opens the alphabet's code sheet.
     void OnValueChanged(const std::string& key) override;
+    /// Typing in the text marks it edited until the next full refresh.
+    void OnValueEditing(const std::string& key) override;
+    /// An edited text is reported even when it was typed back to what it was.
+    bool AcceptEditedText(const std::string& key) const override;
     /// A full refresh gives the alphabet preview the lettering's text, none when the letterings differ in it.
     void RefreshControl(Record* record = nullptr) override;
     /// The floating preview of the text in the alphabet pointed at while the alphabet list is open.
@@ -39,6 +43,8 @@ private:
     CAlphabetPreview* m_preview = nullptr;
     /// The text as the last full refresh read it.
     std::string m_lastText;
+    /// Whether the user edited the text since the last full refresh.
+    bool m_textEdited = false;
 };
 
 /// "Letters::Spacing": automatic kerning, line, horizontal and vertical spacing, and the word space.

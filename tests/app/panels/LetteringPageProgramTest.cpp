@@ -359,6 +359,62 @@ TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMar
 namespace corvantia::testing {
 namespace {
 
+TEST_F(LetteringPageProgram, TextTypedOnTheLettersPageIsHeldBackUntilTheFocusLeavesIt)
+{
+    ASSERT_NE(PlaceSelectedLettering("ABC"), nullptr);
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName(CLetterTreeProp::kTreePath));
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const auto control = [sheet](const char* key) {
+        CDynTreePageBase& page = *sheet->ListedPage(CLetterTreeProp::kTreePath);
+        return page.Window(page.FindControl(key)->controlId);
+    };
+    auto* text = qobject_cast<QPlainTextEdit*>(control("lettering.TextString"));
+    ASSERT_NE(text, nullptr);
+    const auto typeAtTheEnd = [text](const QString& keys) {
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, keys);
+    };
+
+    typeAtTheEnd("D");
+    EXPECT_FALSE(sheet->ApplyButton()->isEnabled()) << "nothing is offered while the user types";
+    control("lettering.letters.Height")->setFocus();
+    EXPECT_TRUE(sheet->ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    EXPECT_EQ(First<CLettering>()->GetText(), u"ABCD");
+
+    // A text typed back to what it was still counts as edited.
+    ASSERT_FALSE(sheet->ApplyButton()->isEnabled());
+    typeAtTheEnd("X");
+    QTest::keyClick(text, Qt::Key_Backspace);
+    control("lettering.letters.Height")->setFocus();
+    EXPECT_TRUE(sheet->ApplyButton()->isEnabled());
+
+    // OK takes a text still being typed when it is pressed.
+    typeAtTheEnd("E");
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+        if (button->text() == "OK")
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    EXPECT_EQ(First<CLettering>()->GetText(), u"ABCDE");
+    sheet->hide();
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
 TEST(LetteringStylesDialog, ASavedStyleLoadsBackAndReplacingOneAsksFirst)
 {
     TestApplication();
