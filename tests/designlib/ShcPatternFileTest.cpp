@@ -75,12 +75,13 @@ TEST(ShcPatternFile, TheMachineTakesNamesOfAtMostEightCharactersBeforeTheExtensi
         const char* name;
         bool written;
     };
-    for (const Case& c :
-        {Case{"NINECHARS.pat", false}, Case{"EIGHTCHR.pat", true}, Case{"no-extension-at-all", true}}) {
+    for (const Case& c : {Case{"NINECHARS.pat", false}, Case{"EIGHTCHR.pat", true}, Case{"no-extension-at-all", true},
+             Case{"Übergröß.pat", true}, Case{"Übergröße.pat", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CBelrodSHCFile().Write({}, folder / c.name), c.written);
         EXPECT_EQ(std::filesystem::exists(folder / c.name), c.written);
         EXPECT_TRUE(std::filesystem::exists(NeedleFilePath(folder / c.name))) << "the side file comes first";
+        EXPECT_EQ(CBelrodSHCFile().Load(folder / c.name), c.written) << "and the file reads back";
     }
 }
 

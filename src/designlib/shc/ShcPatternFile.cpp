@@ -8,6 +8,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/serial/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvantia::designlib {
 
@@ -184,14 +186,6 @@ void RecordWriter::WriteObject(const COutlines& object, Section section)
     }
 }
 
-/// The machine's rule for pattern file names: at most eight characters before the last ".", and a name without one
-/// is taken as it is.
-bool IsValidName(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot <= kLongestStem;
-}
-
 bool StartsDesignBlock(const CDesign& group)
 {
     return group.GetChildCount() > 0 && dynamic_cast<const CDesignBlock*>(group.GetChild(0));
@@ -217,12 +211,20 @@ std::filesystem::path NeedleFilePath(const std::filesystem::path& patternFile)
     return side.replace_extension(".npf");
 }
 
+bool IsValidPatternName(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    // The machine counts the letters of its own code page, one byte each.
+    return dot == std::string::npos || Utf8ToCp1252(std::string_view(name).substr(0, dot)).size() <= kLongestStem;
+}
+
 bool CBelrodSHCFile::Write(const std::vector<CDesign*>& groups, const std::filesystem::path& path)
 {
     m_path = path;
     // A needle pattern file that cannot be written leaves the pattern file to be written all the same.
     schiffli::WriteWholeFile(NeedleFilePath(path), DefaultNeedleFile());
-    if (!IsValidName(path.filename().string()))
+    if (!IsValidPatternName(path))
         return false;
 
     std::vector<const CDesign*> blocks;

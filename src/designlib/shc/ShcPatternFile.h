@@ -59,5 +59,9 @@ private:
 /// The side file of a pattern file: its path with the extension ".npf" in place of its own.
 std::filesystem::path NeedleFilePath(const std::filesystem::path& patternFile);
 
+/// The machine's rule for pattern file names: at most eight letters before the last ".", and a name without one is
+/// taken as it is.
+bool IsValidPatternName(const std::filesystem::path& path);
+
 } // namespace designlib
 } // namespace corvantia

@@ -673,14 +673,6 @@ void PatternReader::Finish()
     m_converted.clear();
 }
 
-bool IsValidPatternName(const std::filesystem::path& path)
-{
-    constexpr std::size_t kLongestStem = 8;
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot <= kLongestStem;
-}
-
 } // namespace
 
 CBelrodSHCFile::CBelrodSHCFile(COru4Doc* document) : m_document(document)
