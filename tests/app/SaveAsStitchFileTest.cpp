@@ -1,5 +1,8 @@
 #include "DesignProgram.h"
 
+#include "app/panels/tree/ObjectTreeModel.h"
+#include "app/panels/tree/Oru4Tree.h"
+
 #include "document/Oru4Doc.h"
 #include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Lettering.h"
@@ -30,6 +33,33 @@ std::vector<std::pair<double, double>> Positions(const COru4Doc& document)
         if (stitch.GetFunction() == ExpandedFunction::Stitch)
             positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
     return positions;
+}
+
+// The project tree names the file the design is kept in, also after Save As gave it a new name.
+TEST_F(DesignProgram, TheProjectItemNamesTheFileTheDesignIsSavedAs)
+{
+    ASSERT_TRUE(started);
+    app.MainFrame()->show();
+    const fs::path native = home.Path() / "rose.ziv";
+    {
+        COru4Doc source;
+        AddStitches(source);
+        ASSERT_TRUE(source.SaveDesignFile(native));
+    }
+    ASSERT_NE(app.OpenDocumentFile(native.string()), nullptr);
+    QTest::qWait(20);
+    COru4Tree* tree = app.MainFrame()->GetTreeView();
+    ASSERT_NE(tree, nullptr);
+    const auto projectItem = [tree] {
+        ObjectTreeModel& model = tree->Model();
+        return model.data(model.IndexOf(model.Root()), Qt::DisplayRole).toString().toStdString();
+    };
+    EXPECT_EQ(projectItem(), "rose.ziv");
+    FileDialogAnswer answer(1, (home.Path() / "tulip").string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    ASSERT_TRUE(fs::exists(home.Path() / "tulip.ziv"));
+    EXPECT_EQ(projectItem(), "tulip.ziv");
 }
 
 TEST_F(DesignProgram, SaveAsWritesMachineFilesThatReadBackWithTheSameStitches)

@@ -539,6 +539,10 @@ void CMainFrame::ConnectCommands()
     // The bars follow the active design; once the last design window is gone they let go of it.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+        // A window's title names its file: after Save As the project tree names the new file too.
+        if (window && m_pTree)
+            connect(
+                window, &QWidget::windowTitleChanged, m_pTree, &COru4Tree::RefreshProjectItem, Qt::UniqueConnection);
         if (window)
             NotifyBarsOfDocument(GetActiveDocument(), false);
         else if (std::none_of(windows.begin(), windows.end(), [](QMdiSubWindow* open) { return open->isVisible(); }))

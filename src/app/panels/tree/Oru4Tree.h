@@ -62,6 +62,8 @@ public:
     ObjectTreeModel& Model() const { return *m_model; }
     COru4Doc* Document() const { return m_document; }
     TreeImages& Images() { return m_images; }
+    /// Shows the name of the file the document is kept in, or "Project", on the project item.
+    void RefreshProjectItem();
 
     // CDockedView
     int AttachDocument(bool detach, COru4DocInterface* document) override;
@@ -179,7 +181,6 @@ private:
     void ApplyExpansion(Oru4TreeViewData& record);
     void RebuildMaps();
     void Renumber();
-    void RefreshProjectItem();
     void SetState(Oru4TreeViewData& record, int state);
     void InvalidateThumbnails(Oru4TreeViewData& record, bool subtree, bool ancestors);
     void InvalidateAllThumbnails();
