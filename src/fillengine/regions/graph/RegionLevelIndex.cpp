@@ -7,8 +7,9 @@ namespace corvantia {
 
 namespace {
 
-/// Bands per region: enough that a band holds few regions where they lie side by side.
-constexpr double kBandsPerRegion = 1.0;
+/// Bands per region. The regions of an ordered band are found by their place along the levels, so a band may
+/// hold a few regions one above another; taller bands list a tall region fewer times.
+constexpr double kBandsPerRegion = 0.25;
 
 /// A side's x between two of its points is found by a sum that may round past them by a few units in the last
 /// place: each reach is widened by this share of its size, and by the least amount, before it is stored.
@@ -105,21 +106,27 @@ std::uint32_t CRegionLevelIndex::LastStartingBy(std::size_t band, double x) cons
 }
 
 void CRegionLevelIndex::AddSideReach(const std::vector<CGraphPoint>& side, std::size_t firstBand, std::size_t lastBand,
-    std::vector<std::pair<double, double>>& ranges) const
+    std::vector<std::pair<double, double>>& ranges, std::vector<std::size_t>& pointBands) const
 {
     // A level of band b lies above every point of a lower band and below every point of a higher one, as the band
     // of a level never decreases with it. So the last point at or below the level lies between the last point of
     // a lower band and the last point of band b, and the side there lies within those and the point after.
     const std::size_t last = side.size() - 1;
+    std::vector<std::size_t>& bands = pointBands;
+    bands.resize(side.size());
+    for (std::size_t k = 0; k < side.size(); ++k)
+        bands[k] = BandOf(side[k].y);
     std::size_t belowBand = 0; // the points of lower bands
+    std::size_t throughBand = 0; // the points of this band and lower ones
     for (std::size_t b = firstBand; b <= lastBand; ++b) {
-        while (belowBand < side.size() && BandOf(side[belowBand].y) < b)
+        belowBand = throughBand;
+        while (belowBand < side.size() && bands[belowBand] < b)
             ++belowBand;
-        std::size_t throughBand = belowBand; // the points of this band and lower ones
-        while (throughBand < side.size() && BandOf(side[throughBand].y) <= b)
+        throughBand = belowBand;
+        while (throughBand < side.size() && bands[throughBand] <= b)
             ++throughBand;
         const std::size_t from = belowBand > 0 ? belowBand - 1 : 0;
-        const std::size_t to = std::min(throughBand > 0 ? throughBand : 1, last);
+        const std::size_t to = std::min(std::max<std::size_t>(throughBand, 1), last);
         auto& range = ranges[b - firstBand];
         for (std::size_t k = from; k <= to; ++k) {
             range.first = std::min(range.first, side[k].x);
@@ -133,6 +140,7 @@ void CRegionLevelIndex::OrderBands(const std::vector<std::pair<double, double>>&
     m_bandOrdered.assign(m_bandStarts.size() - 1, true);
     std::vector<std::uint32_t> filled(m_bandStarts.begin(), m_bandStarts.end() - 1);
     std::vector<std::pair<double, double>> ranges;
+    std::vector<std::size_t> pointBands;
     for (std::uint32_t i = 0; i < spans.size(); ++i) {
         const auto [low, high] = spans[i];
         if (!(low <= high))
@@ -149,8 +157,8 @@ void CRegionLevelIndex::OrderBands(const std::vector<std::pair<double, double>>&
         }
         ranges.assign(lastBand - firstBand + 1,
             {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
-        AddSideReach(*s.left, firstBand, lastBand, ranges);
-        AddSideReach(*s.right, firstBand, lastBand, ranges);
+        AddSideReach(*s.left, firstBand, lastBand, ranges, pointBands);
+        AddSideReach(*s.right, firstBand, lastBand, ranges, pointBands);
         for (std::size_t b = firstBand; b <= lastBand; ++b) {
             const auto [left, right] = ranges[b - firstBand];
             const double widen = kReachRounding * (1.0 + std::max(std::abs(left), std::abs(right)));

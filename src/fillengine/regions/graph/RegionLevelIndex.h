@@ -124,9 +124,10 @@ private:
     /// The end of the band's ordered entries that begin at or before x.
     std::uint32_t LastStartingBy(std::size_t band, double x) const;
     void OrderBands(const std::vector<std::pair<double, double>>& spans, const std::vector<Sides>& sides);
-    /// Adds the x range of one side within each band from `firstBand` to `lastBand` to `ranges`, by band.
+    /// Adds the x range of one side within each band from `firstBand` to `lastBand` to `ranges`, by band;
+    /// `pointBands` is room for the bands of the side's points.
     void AddSideReach(const std::vector<CGraphPoint>& side, std::size_t firstBand, std::size_t lastBand,
-        std::vector<std::pair<double, double>>& ranges) const;
+        std::vector<std::pair<double, double>>& ranges, std::vector<std::size_t>& pointBands) const;
 
     std::uint32_t m_count = 0;
     bool m_banded = false;
