@@ -44,8 +44,9 @@ CFDROptions::CFDROptions(bool hideCancel, const std::array<int, 100>& needles, c
         m_list->addItem(RowText(i));
     m_colour = new QSpinBox;
     m_colour->setRange(1, kColours);
+    // Barudan tables count their needles from 1, ZSK tables from 0: the field takes every needle a table holds.
     m_needle = new QSpinBox;
-    m_needle->setRange(1, kNeedles);
+    m_needle->setRange(0, kNeedles);
     auto* form = new QFormLayout;
     form->addRow(tr("Color:"), m_colour);
     form->addRow(tr("Needle:"), m_needle);

@@ -66,6 +66,24 @@ TEST(DiskOptionsDialogs, TheNeedleTableIsEditedColourByColourAndKeptOnlyThroughO
     EXPECT_TRUE(CancelVisible(titled));
 }
 
+// ZSK machines number their needles from 0: the field shows the needle the list shows, and one step up from
+// needle 0 gives needle 1.
+TEST(DiskOptionsDialogs, ANeedleTableCountedFromNoughtShowsItsNeedlesAsTheyAre)
+{
+    testing::TestApplication();
+    std::array<int, 100> needles{};
+    for (std::size_t i = 0; i < needles.size(); ++i)
+        needles[i] = static_cast<int>(i % 7);
+    CFDROptions dialog(false, needles, "ZSK Options");
+    EXPECT_EQ(dialog.List().item(0)->text(), "1 -- 0");
+    EXPECT_EQ(dialog.Needle().value(), 0);
+    dialog.Colour().setValue(8);
+    EXPECT_EQ(dialog.Needle().value(), 0) << "colour 8 takes needle 0 again";
+    dialog.Needle().stepBy(1);
+    EXPECT_EQ(dialog.Needles()[7], 1);
+    EXPECT_EQ(dialog.List().item(7)->text(), "8 -- 1");
+}
+
 TEST(DiskOptionsDialogs, TajimaOptionsInTheWriteFormKeepTheBootRecord)
 {
     testing::TestApplication();
