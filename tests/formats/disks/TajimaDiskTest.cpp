@@ -2,6 +2,7 @@
 #include "DiskImageFixture.h"
 #include "formats/dst/DstFile.h"
 #include "formats/exp/ExpFile.h"
+#include "formats/io/StitchFileIO.h"
 #include "objects/DesignFixtures.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -130,6 +131,14 @@ TEST_F(TajimaDiskTest, FilesAtAnyPathCarryTheInternalName)
     std::vector<char> header(20);
     file.read(header.data(), 20);
     EXPECT_EQ(std::string(header.data(), 19), "LA:ROSE            ");
+
+    // Sixteen letters of the machine's code page, whatever their length in UTF-8.
+    m_disk.SetInternalName("Übergrößen-Design");
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, path.string(), true), 0);
+    EXPECT_EQ(ReadDstLabel(ReadFileBytes(path)), "Übergrößen-Desig");
+    m_disk.SetInternalName("Größe");
+    ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, path.string(), true), 0);
+    EXPECT_EQ(ReadDstLabel(ReadFileBytes(path)), "Größe           ");
 }
 
 } // namespace

@@ -296,8 +296,10 @@ int CTajimaFD::WriteTargetDesign(int drive, int reserved, const std::string& nam
         const std::string path = name.substr(0, name.find('='));
         if (!m_quiet)
             ShowOptions(drive, true);
-        std::string label = m_internalName.substr(0, kDstLabelLength);
-        label.resize(kDstLabelLength, ' ');
+        // Sixteen letters of the machine's code page, blank-padded, however many bytes they take in UTF-8.
+        std::string letters = Utf8ToCp1252(m_internalName).substr(0, kDstLabelLength);
+        letters.resize(kDstLabelLength, ' ');
+        const std::string label = Cp1252ToUtf8(letters);
         std::string error;
         if (WriteFileBytes(path, EncodeTarget(label), &error))
             return 0;
