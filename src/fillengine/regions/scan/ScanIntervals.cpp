@@ -49,17 +49,35 @@ bool CScanOutlines::MaySkipLeftPoints(const ValuesStruct& old, const ValuesStruc
 
 void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool secondPass)
 {
-    if (!secondPass && std::any_of(fresh.begin(), fresh.end(), TouchesCutPoint)) {
+    // Where only a stretch of intervals changed, the old ones carry their regions already and the new ones
+    // those of the old ones they repeat. The match starts at the stretch, and once past it with the old and the
+    // new interval the same it would only go on pairing like with like: it stops there.
+    const bool windowed = m_matchWindowed && !secondPass;
+    if (!windowed && !secondPass && std::any_of(fresh.begin(), fresh.end(), TouchesCutPoint)) {
         MatchThroughCutPoints(old, fresh);
         return;
     }
-    for (std::size_t i = 0; i < old.size(); ++i)
-        old[i].Region = i < m_intervalRegions.size() ? m_intervalRegions[i] : nullptr;
+    if (!windowed)
+        for (std::size_t i = 0; i < old.size(); ++i)
+            old[i].Region = i < m_intervalRegions.size() ? m_intervalRegions[i] : nullptr;
 
-    std::size_t k = 0;
-    std::size_t j = 0;
+    const std::size_t from = windowed ? m_changedFrom : 0;
+    const std::size_t oldEnd = windowed ? m_oldChangedEnd : old.size();
+    const std::size_t freshEnd = windowed ? m_freshChangedEnd : fresh.size();
+    std::size_t k = from;
+    std::size_t j = from;
+    std::size_t regionless = freshEnd; // new intervals from here on hold an old region until the match meets them
     bool oldMet = false; // old[k] has met a new interval that it goes on into
+    bool caughtUp = false;
     while (k < old.size() && j < fresh.size()) {
+        if (k >= oldEnd && j >= freshEnd && k - oldEnd == j - freshEnd && !oldMet) {
+            caughtUp = true;
+            break;
+        }
+        if (j >= regionless) {
+            fresh[j].Region = nullptr;
+            regionless = j + 1;
+        }
         ValuesStruct& o = old[k];
         ValuesStruct& n = fresh[j];
         // An interval that goes on between the same edges is matched by them alone; any other needs their x.
@@ -129,21 +147,38 @@ void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool second
         }
     }
 
-    // Old intervals that nothing continues end on this line and close their regions here.
-    for (k += oldMet ? 1 : 0; k < old.size(); ++k) {
-        AppendLeftPoint(old[k]);
-        AppendRightPoint(old[k]);
+    if (caughtUp) {
+        // The rest pairs each new interval with the old one it repeats.
+        for (std::size_t t = j; t < regionless; ++t)
+            fresh[t].Region = old[t - j + k].Region;
+    } else {
+        // Old intervals that nothing continues end on this line and close their regions here.
+        for (k += oldMet ? 1 : 0; k < old.size(); ++k) {
+            AppendLeftPoint(old[k]);
+            AppendRightPoint(old[k]);
+        }
+        j = fresh.size();
     }
 
-    m_intervalRegions.clear();
-    for (ValuesStruct& n : fresh) {
+    for (std::size_t t = from; t < j; ++t) {
+        ValuesStruct& n = fresh[t];
         if (!n.Region) {
             n.Region = NewRegion();
             AppendLeftPoint(n);
             AppendRightPoint(n);
         }
-        m_intervalRegions.push_back(n.Region);
     }
+    if (!windowed) {
+        m_intervalRegions.clear();
+        for (const ValuesStruct& n : fresh)
+            m_intervalRegions.push_back(n.Region);
+        return;
+    }
+    const auto first = m_intervalRegions.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto replaced = static_cast<std::ptrdiff_t>(std::min(k, m_intervalRegions.size()) - from);
+    m_intervalRegions.erase(first, first + replaced);
+    for (std::size_t t = from; t < j; ++t)
+        m_intervalRegions.insert(m_intervalRegions.begin() + static_cast<std::ptrdiff_t>(t), fresh[t].Region);
 }
 
 void CScanOutlines::MatchThroughCutPoints(Intervals& old, Intervals& fresh)

@@ -72,6 +72,27 @@ protected:
     double m_lastEventY = 0.0;
     /// The edges that reach a vertex on the current event line, and those that enter there.
     std::vector<CScanEdge*> m_lineEdges;
+    std::vector<CScanEdge*> m_enteredEdges;
+
+    // For one object the lazy events also keep the bounds and intervals up to date around the edges they
+    // change, where the edges' places, bounds and windings are known.
+    bool m_windowed = false;
+    bool m_placesKnown = false;
+    /// Whether `m_boundsOrder` holds the list the bounds were last found from.
+    bool m_boundsOrderKnown = false;
+    /// The stretch of the active list that the event changed, in the new list: the edges before and after it
+    /// stand as they did.
+    std::size_t m_changedEdgesFrom = 0;
+    std::size_t m_changedEdgesEnd = 0;
+    std::vector<CScanEdge*> m_changedBounds;
+    std::vector<CScanEdge*> m_endingEdges;
+    std::vector<int> m_lineBounds;
+    /// The stretch of intervals that differ between the old line and the new, from `m_changedFrom` up to
+    /// `m_oldChangedEnd` among the old and `m_freshChangedEnd` among the new; used while `m_matchWindowed`.
+    bool m_matchWindowed = false;
+    std::size_t m_changedFrom = 0;
+    std::size_t m_oldChangedEnd = 0;
+    std::size_t m_freshChangedEnd = 0;
 };
 
 /// The scan-line engine: outlines given in the row frame are split into y-monotone chains and swept upward
@@ -171,6 +192,10 @@ private:
     /// The edges of the active list where the inside begins or ends, in pairs, by the objects' winding rules.
     void FindBounds();
     void FindBoundsOfOneObject();
+    /// The winding count of the one object across an edge, and just left of it.
+    int CountAcross(int count, const CScanEdge& edge) const;
+    int CountBefore(const CScanEdge& edge) const;
+    void IntervalsFromBounds(Intervals& out, bool withRegions);
     void SortIntervals(Intervals& intervals, bool rebuild);
     /// Where two neighbours differ in piece, moves every later item whose piece is grouped with the first
     /// (matrix entry 2) and that may join it directly behind it.
@@ -201,7 +226,16 @@ private:
     void AppendRightPoint(const ValuesStruct& interval);
     void AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge);
     void ShareLinks();
-    void ActivateEdges(Intervals& out);
+    void ActivateEdges(const Intervals& old, Intervals& out);
+    /// Takes the edges that end on the line out of the active list and the entering ones in, noting the
+    /// stretch of the list that changed.
+    void ChangeActiveList();
+    /// Finds the bounds of the changed stretch again and makes the new intervals from the old; false where the
+    /// change reaches further, and the bounds must be found along the whole list.
+    bool UpdateBoundsAround(const Intervals& old, Intervals& fresh);
+    /// Notes every active edge's place, bound and winding count from the bounds as they stand.
+    bool KnowPlaces();
+    void AppendPointsOnLine(const Intervals& old);
     bool ActiveListOutOfOrder();
     bool NextEvent();
     bool NextEventFromQueue();

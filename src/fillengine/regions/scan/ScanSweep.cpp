@@ -122,12 +122,22 @@ void CScanOutlines::BuildIntervals(Intervals& out, bool withRegions, bool maySor
         BringAllUp();
         SortIntervals(out, withRegions);
     }
+    // A windowed event keeps the bounds and intervals up to date itself.
+    if (m_windowed)
+        return;
 
     // The bounds follow from the order of the active edges alone, and most events change nothing in it.
-    if (m_active != m_boundsOrder) {
+    if (!m_boundsOrderKnown || m_active != m_boundsOrder) {
         FindBounds();
         m_boundsOrder = m_active;
+        m_boundsOrderKnown = true;
     }
+    IntervalsFromBounds(out, withRegions);
+}
+
+void CScanOutlines::IntervalsFromBounds(Intervals& out, bool withRegions)
+{
+    m_matchWindowed = false;
     out.clear();
     std::size_t nextRegion = 0;
     for (std::size_t i = 0; i + 1 < m_bounds.size(); i += 2) {
@@ -183,6 +193,7 @@ void CScanOutlines::FindBoundsOfOneObject()
     bool inside = false;
     m_bounds.clear();
     for (CScanEdge* edge : m_active) {
+        edge->BoundIndex = -1;
         if (edge->IsCut()) {
             m_bounds.push_back(edge);
             m_bounds.push_back(edge);
@@ -190,17 +201,118 @@ void CScanOutlines::FindBoundsOfOneObject()
         }
         if (edge->Object != 0)
             throw std::out_of_range("scan edge object");
-        if (m_objectRules[0] == kEvenOdd)
-            count = count == 0 ? 1 : 0;
-        else
-            count += edge->Reversed ? -1 : 1;
+        count = CountAcross(count, *edge);
+        edge->Winding = count;
+        const bool before = inside;
+        inside = fills && Covers(0, count);
+        if (inside == before) {
+            Clean = 0;
+        } else {
+            edge->BoundIndex = static_cast<int>(m_bounds.size());
+            m_bounds.push_back(edge);
+        }
+    }
+}
+
+int CScanOutlines::CountAcross(int count, const CScanEdge& edge) const
+{
+    if (m_objectRules[0] == kEvenOdd)
+        return count == 0 ? 1 : 0;
+    return count + (edge.Reversed ? -1 : 1);
+}
+
+int CScanOutlines::CountBefore(const CScanEdge& edge) const
+{
+    if (m_objectRules[0] == kEvenOdd)
+        return edge.Winding == 0 ? 1 : 0;
+    return edge.Winding - (edge.Reversed ? -1 : 1);
+}
+
+bool CScanOutlines::KnowPlaces()
+{
+    if (!m_boundsOrderKnown || m_active != m_boundsOrder)
+        return false;
+    int count = 0;
+    std::size_t bound = 0;
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+        CScanEdge& edge = *m_active[i];
+        if (edge.IsCut() || edge.Object != 0)
+            return false;
+        edge.ActiveIndex = static_cast<int>(i);
+        count = CountAcross(count, edge);
+        edge.Winding = count;
+        edge.BoundIndex = -1;
+        if (bound < m_bounds.size() && m_bounds[bound] == &edge)
+            edge.BoundIndex = static_cast<int>(bound++);
+    }
+    m_placesKnown = bound == m_bounds.size();
+    return m_placesKnown;
+}
+
+bool CScanOutlines::UpdateBoundsAround(const Intervals& old, Intervals& fresh)
+{
+    const std::size_t from = m_changedEdgesFrom;
+    const std::size_t end = m_changedEdgesEnd;
+    const bool fills = m_objectClasses[0] == FillClass;
+    int count = from > 0 ? m_active[from - 1]->Winding : 0;
+    bool inside = fills && Covers(0, count);
+    // The changed bounds follow the last bound before the stretch and end at the first one after it.
+    std::size_t boundsFrom = 0;
+    for (std::size_t i = from; i-- > 0;)
+        if (m_active[i]->BoundIndex >= 0) {
+            boundsFrom = static_cast<std::size_t>(m_active[i]->BoundIndex) + 1;
+            break;
+        }
+    std::size_t oldBoundsEnd = m_bounds.size();
+    for (std::size_t i = end; i < m_active.size(); ++i)
+        if (m_active[i]->BoundIndex >= 0) {
+            oldBoundsEnd = static_cast<std::size_t>(m_active[i]->BoundIndex);
+            break;
+        }
+    m_changedBounds.clear();
+    for (std::size_t i = from; i < end; ++i) {
+        CScanEdge& edge = *m_active[i];
+        if (edge.Object != 0)
+            throw std::out_of_range("scan edge object");
+        count = CountAcross(count, edge);
+        edge.Winding = count;
+        edge.BoundIndex = -1;
         const bool before = inside;
         inside = fills && Covers(0, count);
         if (inside == before)
             Clean = 0;
         else
-            m_bounds.push_back(edge);
+            m_changedBounds.push_back(&edge);
     }
+    // The edges after the stretch stand as they did only where the count goes on into them as it did.
+    if (end < m_active.size() ? CountBefore(*m_active[end]) != count
+                              : (oldBoundsEnd - boundsFrom) % 2 != m_changedBounds.size() % 2)
+        return false;
+
+    const auto at = m_bounds.begin() + static_cast<std::ptrdiff_t>(boundsFrom);
+    m_bounds.erase(at, m_bounds.begin() + static_cast<std::ptrdiff_t>(oldBoundsEnd));
+    m_bounds.insert(
+        m_bounds.begin() + static_cast<std::ptrdiff_t>(boundsFrom), m_changedBounds.begin(), m_changedBounds.end());
+    for (std::size_t b = boundsFrom; b < m_bounds.size(); ++b)
+        m_bounds[b]->BoundIndex = static_cast<int>(b);
+    m_boundsOrderKnown = false;
+
+    const std::size_t intervalsFrom = boundsFrom / 2;
+    const std::size_t oldEnd = std::min((oldBoundsEnd + 1) / 2, old.size());
+    const std::size_t freshEnd = std::min((boundsFrom + m_changedBounds.size() + 1) / 2, m_bounds.size() / 2);
+    if (intervalsFrom > oldEnd || intervalsFrom > freshEnd)
+        return false;
+    fresh.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(intervalsFrom));
+    for (std::size_t i = intervalsFrom; i < freshEnd; ++i)
+        fresh.push_back({m_bounds[2 * i], m_bounds[2 * i + 1], nullptr});
+    fresh.insert(fresh.end(), old.begin() + static_cast<std::ptrdiff_t>(oldEnd), old.end());
+    if (fresh.size() != m_bounds.size() / 2)
+        return false;
+    m_changedFrom = intervalsFrom;
+    m_oldChangedEnd = oldEnd;
+    m_freshChangedEnd = freshEnd;
+    m_matchWindowed = true;
+    return true;
 }
 
 void CScanOutlines::SortIntervals(Intervals& intervals, bool rebuild)
@@ -390,9 +502,22 @@ void CScanOutlines::ShareLinks()
 {
     std::vector<CScanPoint*>& vertices = m_lineVertices;
     vertices.clear();
-    for (CScanEdge* edge : m_active)
-        if (OnEventLine(*edge))
+    if (m_windowed) {
+        // Only the edges that reach a vertex here stand on the line; they are taken in the list's order.
+        std::vector<CScanEdge*>& onLine = m_endingEdges;
+        onLine.clear();
+        for (CScanEdge* edge : m_lineEdges)
+            if (edge->Active && OnEventLine(*edge))
+                onLine.push_back(edge);
+        std::sort(onLine.begin(), onLine.end(),
+            [](const CScanEdge* a, const CScanEdge* b) { return a->ActiveIndex < b->ActiveIndex; });
+        for (CScanEdge* edge : onLine)
             vertices.push_back(&edge->CurrentPoint());
+    } else {
+        for (CScanEdge* edge : m_active)
+            if (OnEventLine(*edge))
+                vertices.push_back(&edge->CurrentPoint());
+    }
     const std::size_t onLine = vertices.size();
     for (std::size_t i = m_nextEdge; i < m_edgeTable.size() && m_edgeTable[i]->Start.y == m_event.y; ++i)
         vertices.push_back(m_edgeTable[i]->Points.front());
@@ -510,15 +635,55 @@ std::size_t CScanOutlines::FirstGoneBeforeInRun(const CScanEdge* edge, std::size
     return static_cast<std::size_t>(at - m_active.begin());
 }
 
-void CScanOutlines::ActivateEdges(Intervals& out)
+void CScanOutlines::ActivateEdges(const Intervals& old, Intervals& out)
 {
     ShareLinks();
-    std::erase_if(m_active, [this](CScanEdge* e) {
-        if (e->End.y > m_event.y)
-            return false;
-        e->Active = false;
-        return true;
-    });
+    ChangeActiveList();
+    // Every edge stands at the event line already, and so do the edges just entered when they start on it. Only
+    // the points on the line may have changed since, as the links were shared, unless a crossing moved edges.
+    BuildIntervals(out, false, true, m_edgesMoved ? Advance::kAll : Advance::kOnEventLine);
+    if (m_windowed && !UpdateBoundsAround(old, out)) {
+        FindBounds();
+        IntervalsFromBounds(out, false);
+    }
+    if (ActiveListOutOfOrder()) {
+        Clean = 0;
+        BringAllUp();
+        SortActiveList();
+        BuildIntervals(out, false, true, Advance::kNone);
+    }
+}
+
+void CScanOutlines::ChangeActiveList()
+{
+    const std::size_t oldSize = m_active.size();
+    std::size_t from = oldSize;
+    std::size_t erasedEnd = 0;
+    if (m_windowed) {
+        // Only the edges that reach a vertex on the line can end there.
+        std::vector<CScanEdge*>& ending = m_endingEdges;
+        ending.clear();
+        for (CScanEdge* edge : m_lineEdges)
+            if (edge->Active && edge->End.y <= m_event.y)
+                ending.push_back(edge);
+        std::sort(ending.begin(), ending.end(),
+            [](const CScanEdge* a, const CScanEdge* b) { return a->ActiveIndex > b->ActiveIndex; });
+        for (CScanEdge* edge : ending) {
+            const auto at = static_cast<std::size_t>(edge->ActiveIndex);
+            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(at));
+            edge->Active = false;
+            from = std::min(from, at);
+            erasedEnd = std::max(erasedEnd, at + 1);
+        }
+    } else {
+        std::erase_if(m_active, [this](CScanEdge* e) {
+            if (e->End.y > m_event.y)
+                return false;
+            e->Active = false;
+            return true;
+        });
+    }
+    m_enteredEdges.clear();
     while (m_nextEdge < m_edgeTable.size() && m_edgeTable[m_nextEdge]->Start.y <= m_event.y) {
         CScanEdge* edge = m_edgeTable[m_nextEdge++];
         edge->CurrentX = edge->Start.x;
@@ -528,19 +693,53 @@ void CScanOutlines::ActivateEdges(Intervals& out)
             BringAllUp();
             m_edgesMoved = true;
         }
-        m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(EntryPosition(edge)), edge);
+        const std::size_t at = EntryPosition(edge);
+        m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(at), edge);
         edge->Active = true;
+        edge->BoundIndex = -1;
+        from = std::min(from, at);
+        m_enteredEdges.push_back(edge);
         if (m_lazy)
             m_lineEdges.push_back(edge);
     }
-    // Every edge stands at the event line already, and so do the edges just entered when they start on it. Only
-    // the points on the line may have changed since, as the links were shared, unless a crossing moved edges.
-    BuildIntervals(out, false, true, m_edgesMoved ? Advance::kAll : Advance::kOnEventLine);
-    if (ActiveListOutOfOrder()) {
-        Clean = 0;
-        BringAllUp();
-        SortActiveList();
-        BuildIntervals(out, false, true, Advance::kNone);
+    if (!m_windowed)
+        return;
+    for (std::size_t i = from; i < m_active.size(); ++i)
+        m_active[i]->ActiveIndex = static_cast<int>(i);
+    std::size_t enteredEnd = 0;
+    for (const CScanEdge* edge : m_enteredEdges)
+        enteredEnd = std::max(enteredEnd, static_cast<std::size_t>(edge->ActiveIndex) + 1);
+    // The edges after the last change, in the old list and in the new, are the same ones.
+    const std::size_t unchangedTail = std::min(oldSize - erasedEnd, m_active.size() - enteredEnd);
+    m_changedEdgesFrom = std::min(from, m_active.size());
+    m_changedEdgesEnd = std::max(m_changedEdgesFrom, m_active.size() - unchangedTail);
+}
+
+void CScanOutlines::AppendPointsOnLine(const Intervals& old)
+{
+    if (!m_windowed) {
+        for (const ValuesStruct& interval : old) {
+            if (OnEventLine(*interval.Left))
+                AppendLeftPoint(interval);
+            if (OnEventLine(*interval.Right))
+                AppendRightPoint(interval);
+        }
+        return;
+    }
+    // The bounds on the line, in the order of the intervals they bound: left before right.
+    m_lineBounds.clear();
+    for (const CScanEdge* edge : m_lineEdges)
+        if (edge->Active && edge->BoundIndex >= 0 && OnEventLine(*edge))
+            m_lineBounds.push_back(edge->BoundIndex);
+    std::sort(m_lineBounds.begin(), m_lineBounds.end());
+    for (const int bound : m_lineBounds) {
+        const auto interval = static_cast<std::size_t>(bound / 2);
+        if (interval >= old.size())
+            continue;
+        if (bound % 2 == 0)
+            AppendLeftPoint(old[interval]);
+        else
+            AppendRightPoint(old[interval]);
     }
 }
 
@@ -563,6 +762,8 @@ void CScanOutlines::BringAllUp()
     for (CScanEdge* edge : m_active)
         Settle(*edge);
     m_lazy = false;
+    m_windowed = false;
+    m_placesKnown = false;
     m_queueValid = false;
 }
 
@@ -616,14 +817,19 @@ void CScanOutlines::BeginEvent()
     m_edgesMoved = false;
     m_lineEdges.clear();
     m_lazy = false;
+    m_windowed = false;
     // An event that comes back to a line already swept, as after a crossing, brings every edge up.
     if (!m_lazySweep || !(m_event.y > m_lastEventY)) {
         m_queueValid = false;
+        m_placesKnown = false;
         return;
     }
-    if (!m_queueValid && !RebuildVertexQueue())
+    if (!m_queueValid && !RebuildVertexQueue()) {
+        m_placesKnown = false;
         return;
+    }
     m_lazy = true;
+    m_windowed = m_objectCount == 1 && (m_placesKnown || KnowPlaces());
     for (DropStaleVertices(); !m_vertexQueue.empty() && m_vertexQueue.front().y == m_event.y; DropStaleVertices()) {
         m_lineEdges.push_back(m_vertexQueue.front().edge);
         std::pop_heap(m_vertexQueue.begin(), m_vertexQueue.end(), LaterVertex);
@@ -646,12 +852,17 @@ void CScanOutlines::PrepareSweep()
 
 bool CScanOutlines::NextEvent()
 {
-    std::erase_if(m_active, [this](CScanEdge* e) {
-        if (e->End.y != m_event.y)
-            return false;
-        e->Active = false;
-        return true;
-    });
+    // Edges that end on the line have left the list already, but for entering ones that end where they start.
+    const bool endHere = !m_windowed
+        || std::any_of(m_enteredEdges.begin(), m_enteredEdges.end(),
+            [this](const CScanEdge* e) { return e->Active && e->End.y == m_event.y; });
+    if (endHere && std::erase_if(m_active, [this](CScanEdge* e) {
+            if (e->End.y != m_event.y)
+                return false;
+            e->Active = false;
+            return true;
+        }) > 0)
+        m_placesKnown = false;
     m_lastEventY = m_event.y;
     if (m_lazy) {
         for (CScanEdge* edge : m_lineEdges) {
@@ -716,6 +927,9 @@ void CScanOutlines::Sweep()
     m_nextEdge = 0;
     m_boundsOrder.clear();
     m_bounds.clear();
+    m_boundsOrderKnown = true;
+    m_placesKnown = false;
+    m_matchWindowed = false;
     m_event = m_edgeTable.front()->Start;
     PrepareSweep();
     Intervals old;
@@ -724,13 +938,8 @@ void CScanOutlines::Sweep()
         BeginEvent();
         BuildIntervals(old, true, true, Advance::kAll);
         ResolveCrossings(old);
-        for (const ValuesStruct& interval : old) {
-            if (OnEventLine(*interval.Left))
-                AppendLeftPoint(interval);
-            if (OnEventLine(*interval.Right))
-                AppendRightPoint(interval);
-        }
-        ActivateEdges(fresh);
+        AppendPointsOnLine(old);
+        ActivateEdges(old, fresh);
         MatchIntervals(old, fresh, false);
         const bool more = NextEvent();
         std::swap(old, fresh);

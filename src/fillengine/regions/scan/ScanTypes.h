@@ -51,6 +51,11 @@ struct CScanEdge {
     /// Counts the edge's entries in the sweep's vertex queue; only the latest one stands.
     unsigned QueueEntry = 0;
     bool Active = false;
+    /// The edge's place in the active list and among the interval bounds (-1 when it bounds none), and the
+    /// winding count just right of it, where the sweep keeps them up to date.
+    int ActiveIndex = -1;
+    int BoundIndex = -1;
+    int Winding = 0;
 
     bool Ascends() const { return Start.y < End.y; }
     bool Descends() const { return Start.y > End.y; }
