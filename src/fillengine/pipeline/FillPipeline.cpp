@@ -82,8 +82,6 @@ std::unique_ptr<BuildEnd> BuildGraphsApart(
     }
     placed.object->BuildGraphs(*placed.region, &ownRequest, ownEffects ? &*ownEffects : nullptr);
     placed.object->MapGraphsThrough(effects);
-    // The shape's outline is indexed here, on the worker, rather than when the stitches first need it.
-    placed.object->IndexShapes();
     auto end = std::make_unique<BuildEnd>();
     end->underlay = ownRequest.GetGenUnderlay();
     if (ownEffects)

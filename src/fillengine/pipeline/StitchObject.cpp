@@ -342,13 +342,6 @@ void CStitchObject::MapGraphsThrough(CSGFillEffects* effects)
             graph->effects = effects;
 }
 
-void CStitchObject::IndexShapes()
-{
-    for (CFillGraph* graph : {m_topGraph.get(), m_underlay1Graph.get(), m_underlay2Graph.get()})
-        if (graph)
-            graph->ShapeIndex();
-}
-
 void CStitchObject::BuildTopGraph(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects)
 {
     UnderlaySelector selector(request, kTopLayer);

@@ -37,9 +37,6 @@ public:
     void BuildGraphs(COutlineRegion& region, CSGFillInformation* request, CSGFillEffects* effects);
     /// Lets every graph of the object map its points back to design space through `effects`.
     void MapGraphsThrough(CSGFillEffects* effects);
-    /// Indexes the outline of the shape that each graph of the object keeps its stitches within, as stitching them
-    /// would on its first need.
-    void IndexShapes();
     /// Stitches this object alone, layer after layer, each starting where the one before ended: its underlays
     /// back to where they began, then the top layer to the exit, with its rows spread by the region's custom
     /// density when it has one. With the request's underlay-only switch set the top layer is left out.

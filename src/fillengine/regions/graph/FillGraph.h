@@ -181,8 +181,7 @@ public:
     /// The design point itself where it lies within the shape's own outline, else the outline's point nearest to
     /// it; none where the graph does not know the shape's outline.
     std::optional<CPoint2D> NearestShapePoint(const CPoint2D& p);
-    /// The closed outlines of the shape, indexed once; null where the graph does not know the shape's outline. The
-    /// index stays while the graph's own regions change: they leave the shape as it is.
+    /// The closed outlines of the shape, indexed once; null where the graph does not know the shape's outline.
     const CRegionOutlineIndex* ShapeIndex();
     /// The point of this piece's outline on a splice nearest to `p` that lies on `other`'s piece too, where the two
     /// pieces meet; none where the graphs do not know their outlines or the pieces do not meet.

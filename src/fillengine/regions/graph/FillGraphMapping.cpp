@@ -302,6 +302,7 @@ const CRegionOutlineIndex& CFillGraph::OutlineIndex()
 void CFillGraph::DropOutlineIndex()
 {
     m_outlineIndex.reset();
+    m_shapeIndex.reset();
 }
 
 bool CFillGraph::ChordKeepsInside(const CPoint2D& from, const CPoint2D& to, double stray)
