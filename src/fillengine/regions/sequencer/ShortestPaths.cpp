@@ -74,15 +74,16 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     m_graph = &graph;
     const auto& vertices = graph.Vertices();
     m_heap.Clear();
-    m_nodes = std::vector<CGSHeapNode>(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        m_nodes[i].vertex = vertices[i].get();
-        m_nodes[i].key = kFar;
-    }
+    m_vertices.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        m_vertices[i] = vertices[i].get();
+    m_keys.assign(vertices.size(), kFar);
+    m_nodes = {};
     m_reached.assign(vertices.size(), 0);
     m_settled.assign(vertices.size(), 0);
     m_run = 0;
-    m_rows.assign(vertices.size(), {});
+    m_rowOf.assign(vertices.size(), kNoRow);
+    m_rows.clear();
     m_keptDistances = 0;
     IndexEdges();
     m_stopEarly = StopsEarlyExactly();
@@ -175,18 +176,30 @@ bool CShortestPaths::StopsEarlyExactly() const
     return true;
 }
 
+void CShortestPaths::MakeHeapNodes()
+{
+    if (m_nodes.size() == m_vertices.size())
+        return;
+    m_nodes = std::vector<CGSHeapNode>(m_vertices.size());
+    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+        m_nodes[i].vertex = m_vertices[i];
+        m_nodes[i].key = kFar;
+    }
+}
+
 void CShortestPaths::Enqueue(std::size_t vertex, double key, int run)
 {
-    CGSHeapNode& node = m_nodes[vertex];
     const bool reached = m_reached[vertex] == run;
+    m_keys[vertex] = key;
+    m_reached[vertex] = run;
     if (m_plainQueue) {
-        node.key = key;
-        m_reached[vertex] = run;
         m_queue.emplace_back(key, vertex);
         std::push_heap(m_queue.begin(), m_queue.end(), LaterInQueue());
-    } else if (!reached) {
+        return;
+    }
+    CGSHeapNode& node = m_nodes[vertex];
+    if (!reached) {
         node.key = key;
-        m_reached[vertex] = run;
         m_heap.Insert(&node);
     } else {
         CGSHeapNode lower;
@@ -207,7 +220,7 @@ std::optional<std::pair<double, std::size_t>> CShortestPaths::NextToSettle(int r
     // An entry whose vertex was settled since, or that a nearer entry of its vertex replaced, is dropped.
     while (!m_queue.empty()) {
         const auto [key, v] = m_queue.front();
-        if (m_settled[v] != run && key == m_nodes[v].key)
+        if (m_settled[v] != run && key == m_keys[v])
             return m_queue.front();
         PopNext();
     }
@@ -237,7 +250,7 @@ void CShortestPaths::Relax(std::size_t vertex, double key, int run)
             return;
         const bool reached = m_reached[far] == run;
         const double candidate = key + weight;
-        if (candidate < (reached ? m_nodes[far].key : kFar))
+        if (candidate < (reached ? m_keys[far] : kFar))
             Enqueue(far, candidate, run);
     };
     for (std::size_t k = m_adjacency.start[vertex]; k < m_adjacency.start[vertex + 1]; ++k)
@@ -276,6 +289,8 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
     const int run = ++m_run;
     m_settledNow.clear();
     m_plainQueue = m_stopEarly;
+    if (!m_plainQueue)
+        MakeHeapNodes();
     Enqueue(source, 0.0, run);
     const bool whole = Run(run, stopBefore, onSettled);
     KeepRow(source, whole);
@@ -292,6 +307,8 @@ void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore
     const int run = ++m_run;
     m_settledNow.clear();
     m_plainQueue = m_stopEarly;
+    if (!m_plainQueue)
+        MakeHeapNodes();
     for (const CVertex* source : sources) {
         const auto i = static_cast<std::size_t>(source->index);
         if (m_reached[i] != run)
@@ -300,24 +317,35 @@ void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore
     Run(run, stopBefore, onSettled);
 }
 
+const CShortestPaths::Row* CShortestPaths::RowOf(std::size_t source) const
+{
+    const std::uint32_t place = m_rowOf[source];
+    return place == kNoRow ? nullptr : &m_rows[place];
+}
+
 void CShortestPaths::KeepRow(std::size_t source, bool whole)
 {
-    Row& row = m_rows[source];
     const double radius = m_settledNow.back().second;
-    if (row.whole || (!whole && radius <= row.radius))
+    if (const Row* known = RowOf(source); known && (known->whole || (!whole && radius <= known->radius)))
         return;
     // The rows kept take no more than a few times the graph: past that they are all forgotten, and a source asked
     // about again is searched again, with the same distances. Searches over the whole graph keep theirs, as
     // edges added since might give another answer there.
     if (m_stopEarly) {
-        const std::size_t budget = kKeptDistancesPerVertex * std::max<std::size_t>(m_rows.size(), 1);
+        const std::size_t budget = kKeptDistancesPerVertex * std::max<std::size_t>(m_rowOf.size(), 1);
         if (m_keptDistances + m_settledNow.size() > budget) {
-            for (Row& kept : m_rows)
-                kept = {};
+            std::fill(m_rowOf.begin(), m_rowOf.end(), kNoRow);
+            m_rows.clear();
             m_keptDistances = 0;
         }
-        m_keptDistances += m_settledNow.size() - row.byIndex.size();
+        const Row* known = RowOf(source);
+        m_keptDistances += m_settledNow.size() - (known ? known->byIndex.size() : 0);
     }
+    if (m_rowOf[source] == kNoRow) {
+        m_rowOf[source] = static_cast<std::uint32_t>(m_rows.size());
+        m_rows.emplace_back();
+    }
+    Row& row = m_rows[m_rowOf[source]];
     row.byIndex.assign(m_settledNow.begin(), m_settledNow.end());
     std::sort(row.byIndex.begin(), row.byIndex.end(), ByIndex());
     row.byIndex.shrink_to_fit();
@@ -424,12 +452,14 @@ std::optional<double> CShortestPaths::Settled(const CVertex& a, const CVertex& b
     const auto target = static_cast<std::size_t>(b.index);
     if (m_fenced.answering == source && m_fenced.settled[target] == m_fenced.run)
         return m_fenced.distance[target];
-    const Row& row = m_rows[source];
+    const Row* row = RowOf(source);
+    if (!row)
+        return std::nullopt;
     const auto found
-        = std::lower_bound(row.byIndex.begin(), row.byIndex.end(), std::make_pair(b.index, 0.0), ByIndex());
-    if (found != row.byIndex.end() && found->first == b.index)
+        = std::lower_bound(row->byIndex.begin(), row->byIndex.end(), std::make_pair(b.index, 0.0), ByIndex());
+    if (found != row->byIndex.end() && found->first == b.index)
         return found->second;
-    if (row.whole)
+    if (row->whole)
         return kFar;
     return std::nullopt;
 }
@@ -443,7 +473,8 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
         return *alongWay;
     // Searching farther settles at least twice what the last search did, so that a source asked about many
     // vertices in turn costs what its farthest one costs.
-    const std::size_t atLeast = 2 * m_rows[static_cast<std::size_t>(a.index)].byIndex.size();
+    const Row* known = RowOf(static_cast<std::size_t>(a.index));
+    const std::size_t atLeast = 2 * (known ? known->byIndex.size() : 0);
     const auto target = static_cast<std::size_t>(b.index);
     bool found = false;
     Search(
@@ -463,7 +494,7 @@ CShortestPaths::Nearest CShortestPaths::NearestTarget(
         [&](std::size_t v, double key) {
             if (!(key < below))
                 return;
-            CVertex* vertex = m_nodes[v].vertex;
+            CVertex* vertex = m_vertices[v];
             const int at = place(*vertex);
             if (at < 0)
                 return;
@@ -486,7 +517,7 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
     SearchFromAll(
         sources, [&](double key) { return !found.empty() && key > nearest.distance; },
         [&](std::size_t v, double key) {
-            CVertex* vertex = m_nodes[v].vertex;
+            CVertex* vertex = m_vertices[v];
             const int at = place(*vertex);
             if (at < 0 || (!found.empty() && key > nearest.distance))
                 return;
@@ -511,8 +542,8 @@ void CShortestPaths::WithinReachOfLastSearch(const CVertex& source, double reach
     SearchInsideFence(
         static_cast<std::size_t>(source.index), [reach](double key) { return key > reach; },
         [&](std::size_t v, double) {
-            if (isWanted(*m_nodes[v].vertex))
-                wanted.push_back(m_nodes[v].vertex);
+            if (isWanted(*m_vertices[v]))
+                wanted.push_back(m_vertices[v]);
         });
 }
 

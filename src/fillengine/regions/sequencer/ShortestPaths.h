@@ -4,6 +4,7 @@
 #include "geometry/heap/FibHeap.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -128,9 +129,16 @@ private:
     /// next key, telling `onSettled(index, key)` of each.
     template <class Stop, class OnSettled> void SearchInsideFence(std::size_t source, Stop stop, OnSettled onSettled);
 
+    /// The row kept for a source; none when no search from it is kept.
+    const Row* RowOf(std::size_t source) const;
+    /// Makes the Fibonacci heap's nodes, one per vertex, for the first search that queues in it.
+    void MakeHeapNodes();
+
     const CFillGraph* m_graph = nullptr;
     bool m_stopEarly = false;
-    std::vector<CGSHeapNode> m_nodes; ///< one per vertex, by index, reused by every search
+    std::vector<CVertex*> m_vertices; ///< by index
+    std::vector<double> m_keys; ///< by vertex index, the key at which the running search queued it
+    std::vector<CGSHeapNode> m_nodes; ///< by vertex index, the Fibonacci heap's nodes, made when first needed
     std::vector<int> m_reached; ///< by vertex index, the search that put the node in the heap
     std::vector<int> m_settled; ///< by vertex index, the search that settled it
     int m_run = 0;
@@ -151,7 +159,9 @@ private:
         std::size_t edgeCount = 0;
     };
     Adjacency m_adjacency;
-    std::vector<Row> m_rows; ///< by source index
+    static constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> m_rowOf; ///< by source index, the place of its row in `m_rows`, or kNoRow
+    std::vector<Row> m_rows;
     std::size_t m_keptDistances = 0; ///< in every row together
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
     std::vector<std::pair<int, CVertex*>> m_nearestFound; ///< room for the targets a search from several sources finds
