@@ -1,5 +1,8 @@
 #include "fillengine/regions/autodir/AutoStitchDirection.h"
 
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/parallel/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -120,6 +123,55 @@ template <class Test> int FirstFailing(int lo, int hi, const Test& test)
 double Ratio(double part, double whole)
 {
     return whole != 0.0 ? part / whole : 0.0;
+}
+
+/// Where the segment of pairs from first to last turns, in order: a segment whose pairs fall behind each other by
+/// more than half a width, or swing round by more than the turn angle, is cut where both sides have moved on half a
+/// width, and the scan goes on with the segment that starts at the cut. The samples are in order of arc on both
+/// sides, so how far each side has come within a segment only grows along it, and the places where it passes a
+/// mark are found by halving.
+std::vector<int> TurnCuts(
+    const std::vector<SideSample>& a, const std::vector<SideSample>& b, int first, int last, double halfWidth)
+{
+    auto arcA = [&](int i) { return a[static_cast<std::size_t>(i)].arcLength; };
+    auto arcB = [&](int i) { return b[static_cast<std::size_t>(i)].arcLength; };
+    std::vector<int> cuts;
+    for (bool cutting = true; cutting;) {
+        cutting = false;
+        const double spanA = arcA(last) - arcA(first);
+        const double spanB = arcB(last) - arcB(first);
+        const CPoint2D firstDirection = b[static_cast<std::size_t>(first)] - a[static_cast<std::size_t>(first)];
+        for (int j = first; j <= last; ++j) {
+            const double r = Ratio(arcA(j) - arcA(first), spanA);
+            const double q = Ratio(arcB(j) - arcB(first), spanB);
+            // The last sample at or before j, or the segment's first, that the other side has reached.
+            int reached = j;
+            double behind = 0.0;
+            if (r > q) {
+                reached = FirstFailing(first + 1, j + 1, [&](int k) {
+                    return !(Ratio(arcA(k) - arcA(first), spanA) > q);
+                }) - 1;
+                behind = arcA(j) - arcA(reached);
+            } else {
+                reached = FirstFailing(first + 1, j + 1, [&](int k) {
+                    return !(Ratio(arcB(k) - arcB(first), spanB) > r);
+                }) - 1;
+                behind = arcB(j) - arcB(reached);
+            }
+            const CPoint2D direction = b[static_cast<std::size_t>(j)] - a[static_cast<std::size_t>(j)];
+            if (behind <= halfWidth && Vector2(direction).AngleTo(Vector2(firstDirection)) <= kTurnAngle)
+                continue;
+            int cut = FirstFailing(reached + 1, last, [&](int k) { return arcB(k) - arcB(first) < halfWidth; });
+            cut = FirstFailing(cut, last, [&](int k) { return arcA(k) - arcA(first) < halfWidth; });
+            if (cut > first && cut < last) {
+                cuts.push_back(cut);
+                first = cut;
+                cutting = true;
+                break;
+            }
+        }
+    }
+    return cuts;
 }
 
 } // namespace
@@ -362,44 +414,21 @@ void CAutoStitchDirection::SplitAndSmooth()
         ++i;
     }
 
-    // Turns: a segment whose pairs fall behind each other or swing round is cut where both sides have moved on.
-    // The samples are in order of arc on both sides, so how far each side has come within a segment only grows
-    // along it, and the places where it passes a mark are found by halving.
+    // Turns: each segment is cut on its own, so the segments are cut on any thread and their cuts put in order.
     const double halfWidth = kTurnHalfWidths * w;
-    for (std::size_t s = 0; s + 1 < breaks.size(); ++s) {
-        const int first = breaks[s];
-        const int last = breaks[s + 1];
-        const double spanA = arcA(last) - arcA(first);
-        const double spanB = arcB(last) - arcB(first);
-        const CPoint2D firstDirection = b[static_cast<std::size_t>(first)] - a[static_cast<std::size_t>(first)];
-        for (int j = first; j <= last; ++j) {
-            const double r = Ratio(arcA(j) - arcA(first), spanA);
-            const double q = Ratio(arcB(j) - arcB(first), spanB);
-            int reached = j;
-            double behind = 0.0;
-            // The last sample at or before j, or the segment's first, that the other side has reached.
-            if (r > q) {
-                reached = FirstFailing(first + 1, j + 1, [&](int k) {
-                    return !(Ratio(arcA(k) - arcA(first), spanA) > q);
-                }) - 1;
-                behind = arcA(j) - arcA(reached);
-            } else {
-                reached = FirstFailing(first + 1, j + 1, [&](int k) {
-                    return !(Ratio(arcB(k) - arcB(first), spanB) > r);
-                }) - 1;
-                behind = arcB(j) - arcB(reached);
-            }
-            const CPoint2D direction = b[static_cast<std::size_t>(j)] - a[static_cast<std::size_t>(j)];
-            if (behind <= halfWidth && Vector2(direction).AngleTo(Vector2(firstDirection)) <= kTurnAngle)
-                continue;
-            int cut = FirstFailing(reached + 1, last, [&](int k) { return arcB(k) - arcB(first) < halfWidth; });
-            cut = FirstFailing(cut, last, [&](int k) { return arcA(k) - arcA(first) < halfWidth; });
-            if (cut > first && cut < last) {
-                breaks.insert(breaks.begin() + static_cast<std::ptrdiff_t>(s + 1), cut);
-                break; // the scan goes on with the segment that starts at the cut
-            }
-        }
+    const std::size_t segments = breaks.size() - 1;
+    std::vector<std::vector<int>> cuts(segments);
+    WorkerPool::RunShared(static_cast<int>(segments), AvailableProcessors(), [&](int segment) {
+        const std::size_t s = static_cast<std::size_t>(segment);
+        cuts[s] = TurnCuts(a, b, breaks[s], breaks[s + 1], halfWidth);
+    });
+    std::vector<int> cutBreaks;
+    for (std::size_t s = 0; s < segments; ++s) {
+        cutBreaks.push_back(breaks[s]);
+        cutBreaks.insert(cutBreaks.end(), cuts[s].begin(), cuts[s].end());
     }
+    cutBreaks.push_back(breaks.back());
+    breaks = std::move(cutBreaks);
 
     // Breaks in line with their neighbours say nothing.
     for (std::size_t i = 1; i + 1 < breaks.size();) {

@@ -44,6 +44,39 @@ void LinkBoth(CDPoint* a, CDPoint* b)
     b->AddLink(a);
 }
 
+/// A slot for each link of the triangulation's points, to hold the skeleton point on that link. The points of
+/// the boundary sequence keep their slots side by side, by position; any other point keeps a list of its own.
+class LinkSlots {
+public:
+    explicit LinkSlots(const std::vector<CDPoint*>& sequence) : m_sequence(sequence)
+    {
+        m_first.reserve(sequence.size());
+        std::size_t total = 0;
+        for (const CDPoint* p : sequence) {
+            m_first.push_back(total);
+            total += p->links.size();
+        }
+        m_slots.assign(total, nullptr);
+    }
+
+    CDPoint*& Of(const CDPoint* p, std::size_t link)
+    {
+        const int at = p->sequenceIndex;
+        if (at >= 0 && at < static_cast<int>(m_sequence.size()) && m_sequence[static_cast<std::size_t>(at)] == p)
+            return m_slots[m_first[static_cast<std::size_t>(at)] + link];
+        std::vector<CDPoint*>& own = m_others[p];
+        if (own.size() < p->links.size())
+            own.resize(p->links.size(), nullptr);
+        return own[link];
+    }
+
+private:
+    const std::vector<CDPoint*>& m_sequence;
+    std::vector<std::size_t> m_first;
+    std::vector<CDPoint*> m_slots;
+    std::unordered_map<const CDPoint*, std::vector<CDPoint*>> m_others;
+};
+
 /// The ring point of a line end: an existing point within reach, or a point inserted into the ring edge the
 /// end lies on. `split` remembers which edges have been split, so later ends search their pieces.
 CRegionPoint* LineEnd(
@@ -179,42 +212,37 @@ int CSkeletonProcessor::HasBranchTriangle(double threshold) const
 
 void CSkeletonProcessor::BuildSkeleton()
 {
-    // One skeleton point on the middle of every triangulation edge, kept in a slot of each end's link.
-    std::unordered_map<const CDPoint*, std::vector<CDPoint*>> slots;
-    auto slotsOf = [&](const CDPoint* p) -> std::vector<CDPoint*>& {
-        std::vector<CDPoint*>& s = slots[p];
-        if (s.size() < p->links.size())
-            s.resize(p->links.size(), nullptr);
-        return s;
-    };
+    // One skeleton point on the middle of every triangulation edge, kept in a slot of each end's link; the links
+    // of the triangulation's points stay as they are while the skeleton is built.
+    LinkSlots slots(m_sequence);
     for (CDPoint* p : m_sequence)
         for (std::size_t i = 0; i < p->links.size(); ++i) {
-            if (slotsOf(p)[i])
+            if (slots.Of(p, i))
                 continue;
             CDPoint* q = p->links[i];
             const CPoint2D middle = (*p + *q) * 0.5;
             auto& made = m_skeleton.emplace_back(std::make_unique<CDPoint>(middle.x, middle.y));
             made->prev = p;
             made->next = q;
-            slotsOf(p)[i] = made.get();
+            slots.Of(p, i) = made.get();
             const int back = LinkIndexAt(q, *p);
             if (back >= 0)
-                slotsOf(q)[static_cast<std::size_t>(back)] = made.get();
+                slots.Of(q, static_cast<std::size_t>(back)) = made.get();
         }
     // The three side midpoints of every triangle are joined.
     for (CDPoint* p : m_sequence)
         for (std::size_t i = 0; i < p->links.size(); ++i) {
-            CDPoint* m1 = slotsOf(p)[i];
+            CDPoint* m1 = slots.Of(p, i);
             CDPoint* q = p->links[i];
             for (std::size_t j = 0; j < q->links.size(); ++j) {
                 CDPoint* t = q->links[j];
                 if (*t == *p)
                     continue;
                 const int k = LinkIndexAt(t, *p);
-                CDPoint* m2 = slotsOf(q)[j];
+                CDPoint* m2 = slots.Of(q, j);
                 if (k < 0 || !m1 || !m2)
                     continue;
-                CDPoint* m3 = slotsOf(t)[static_cast<std::size_t>(k)];
+                CDPoint* m3 = slots.Of(t, static_cast<std::size_t>(k));
                 if (!m3)
                     continue;
                 LinkBoth(m1, m2);
