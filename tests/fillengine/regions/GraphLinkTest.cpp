@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/partition/PartitionGraph.h"
+#include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/regions/scan/ScanOutlines.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
 #include "fillengine/regions/trapunto/TrapuntoGraph.h"
@@ -150,6 +151,39 @@ TEST(GraphLink, AGraphWithoutRegionsLinksNothing)
     EXPECT_EQ(one.graph->LinkGraph({0, 200}, {200, 200}, &empty, {0, 200}, {200, 200}), 0);
     EXPECT_EQ(one.graph->LinkGraph({0, 200}, {200, 200}, nullptr, {0, 200}, {200, 200}), 0);
     EXPECT_EQ(CountKind(*one.graph, kGraphLinkEdge), 0);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+TEST(GraphLink, APointLiesInAGraphInsideItsRegionsOrWithinTheToleranceOfTheirOutline)
+{
+    CSGFillInformation request;
+    BuiltGraph built = Build([] { return std::make_unique<CPartitionGraph>(); }, Rect(0, 0, 100, 60), request);
+    struct Case {
+        CPoint2D point;
+        double tolerance;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{50, 30}, 0.0, true},
+        {{99.9, 0.1}, 0.0, true},
+        {{100.4, 30}, 0.5, true},
+        {{-0.4, 30}, 0.5, true},
+        {{100.6, 30}, 0.5, false},
+        {{-0.6, 30}, 0.5, false},
+        {{103, 30}, 3.5, true},
+        {{-3, 30}, 3.5, true},
+        {{-150, 30}, 0.5, false},
+        {{250, 30}, 0.5, false},
+        {{50, 90}, 0.5, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphContainsPoint(*built.graph, c.point.x, c.point.y, c.tolerance), c.inside)
+            << c.point.x << ", " << c.point.y << " within " << c.tolerance;
 }
 
 } // namespace

@@ -148,12 +148,18 @@ public:
     int mappingCursor = -1;
     std::vector<BlockVals> rowBlocks;
 
-    /// Design-space outline segments sorted into bands of height 4, built on the first containment test.
+    /// Design-space outline segments sorted into bands of height 4 for containment tests. The outline and its
+    /// bounds are taken on the first test, the bands on the first test of a point within the bounds.
     struct EdgeBins {
         CPoint2D from;
         CPoint2D to;
     };
-    std::vector<std::vector<EdgeBins>> edgeBands;
+    /// The segments band by band; band i holds those from `bandStarts[i]` up to `bandStarts[i + 1]`.
+    std::vector<EdgeBins> edgeBands;
+    std::vector<std::size_t> bandStarts;
+    /// The outline that the bands are made of, kept from the first test until they are.
+    std::vector<CPoint2D> bandOutline;
+    bool boundsKnown = false;
     int boundsLeft = 0;
     int boundsTop = 0;
     int boundsRight = 0;

@@ -964,49 +964,95 @@ void PrepareFillGraphsInOrder(const FillGraphList& graphs, CSGFillInformation* r
     }
 }
 
+namespace {
+
+/// Takes the region's outline and the whole-unit bounds round it, with a unit to spare on each side.
+void TakeRegionBounds(CGraphRegion& region, CFillGraph& graph)
+{
+    region.boundsKnown = true;
+    region.bandOutline = graph.RegionOutline(region);
+    const std::vector<CPoint2D>& outline = region.bandOutline;
+    if (outline.empty())
+        return;
+    int left = static_cast<int>(outline.front().x);
+    int right = left;
+    int top = static_cast<int>(outline.front().y);
+    int bottom = top;
+    for (const CPoint2D& q : outline) {
+        if (q.x < left)
+            left = static_cast<int>(std::floor(q.x)) - 1;
+        if (q.x > right)
+            right = static_cast<int>(std::ceil(q.x)) + 1;
+        if (q.y < top)
+            top = static_cast<int>(std::floor(q.y)) - 1;
+        if (q.y > bottom)
+            bottom = static_cast<int>(std::ceil(q.y)) + 1;
+    }
+    region.boundsLeft = left - 1;
+    region.boundsTop = top - 1;
+    region.boundsRight = right + 1;
+    region.boundsBottom = bottom + 1;
+}
+
+int BandOf(const CGraphRegion& region, double y)
+{
+    return static_cast<int>(std::floor((y - region.boundsTop) / kBandHeight));
+}
+
+/// Sorts the kept outline's segments into the bands, each into the bands it spans and one more on either side.
+void MakeRegionBands(CGraphRegion& region)
+{
+    const std::vector<CPoint2D> outline = std::move(region.bandOutline);
+    region.bandOutline = {};
+    const int bands = static_cast<int>((region.boundsBottom - region.boundsTop) / kBandHeight) + 1;
+    const auto bandsOf = [&region, bands](const CPoint2D& a, const CPoint2D& b) {
+        const int lo = std::max(0, std::min(BandOf(region, a.y), BandOf(region, b.y)) - 1);
+        const int hi = std::min(bands - 1, std::max(BandOf(region, a.y), BandOf(region, b.y)) + 1);
+        return std::pair{lo, hi};
+    };
+    std::vector<std::size_t>& starts = region.bandStarts;
+    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        const auto [lo, hi] = bandsOf(outline[i - 1], outline[i]);
+        for (int band = lo; band <= hi; ++band)
+            ++starts[static_cast<std::size_t>(band) + 1];
+    }
+    for (std::size_t band = 1; band < starts.size(); ++band)
+        starts[band] += starts[band - 1];
+    region.edgeBands.resize(starts.back());
+    std::vector<std::size_t> filled(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        const auto [lo, hi] = bandsOf(outline[i - 1], outline[i]);
+        for (int band = lo; band <= hi; ++band)
+            region.edgeBands[filled[static_cast<std::size_t>(band)]++] = {outline[i - 1], outline[i]};
+    }
+}
+
+} // namespace
+
 int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance)
 {
-    if (region.edgeBands.empty()) {
-        const std::vector<CPoint2D> outline = graph.RegionOutline(region);
-        if (outline.empty())
+    if (!region.boundsKnown)
+        TakeRegionBounds(region, graph);
+    // The bounds stand a unit off the outline: beyond them by the tolerance, no segment lies within it, and the
+    // ray from the point crosses the outline as often up as down, or not at all.
+    const double reach = std::max(tolerance, 0.0);
+    if (p.x < region.boundsLeft - reach || p.x > region.boundsRight + reach)
+        return 0;
+    if (region.bandStarts.empty()) {
+        if (region.bandOutline.empty())
             return 0;
-        int left = static_cast<int>(outline.front().x);
-        int right = left;
-        int top = static_cast<int>(outline.front().y);
-        int bottom = top;
-        for (const CPoint2D& q : outline) {
-            if (q.x < left)
-                left = static_cast<int>(std::floor(q.x)) - 1;
-            if (q.x > right)
-                right = static_cast<int>(std::ceil(q.x)) + 1;
-            if (q.y < top)
-                top = static_cast<int>(std::floor(q.y)) - 1;
-            if (q.y > bottom)
-                bottom = static_cast<int>(std::ceil(q.y)) + 1;
-        }
-        region.boundsLeft = left - 1;
-        region.boundsTop = top - 1;
-        region.boundsRight = right + 1;
-        region.boundsBottom = bottom + 1;
-        const int bands = static_cast<int>((region.boundsBottom - region.boundsTop) / kBandHeight) + 1;
-        region.edgeBands.assign(static_cast<std::size_t>(bands), {});
-        auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - region.boundsTop) / kBandHeight)); };
-        for (std::size_t i = 1; i < outline.size(); ++i) {
-            const CPoint2D& a = outline[i - 1];
-            const CPoint2D& b = outline[i];
-            const int lo = std::max(0, std::min(bandOf(a.y), bandOf(b.y)) - 1);
-            const int hi = std::min(bands - 1, std::max(bandOf(a.y), bandOf(b.y)) + 1);
-            for (int band = lo; band <= hi; ++band)
-                region.edgeBands[static_cast<std::size_t>(band)].push_back({a, b});
-        }
+        MakeRegionBands(region);
     }
-    const int band = static_cast<int>(std::floor((p.y - region.boundsTop) / kBandHeight));
-    if (band < 0 || band >= static_cast<int>(region.edgeBands.size()))
+    const int band = BandOf(region, p.y);
+    if (band < 0 || band + 1 >= static_cast<int>(region.bandStarts.size()))
         return 0;
     int sum = 0;
-    for (const CGraphRegion::EdgeBins& e : region.edgeBands[static_cast<std::size_t>(band)]) {
-        const CPoint2D& a = e.from;
-        const CPoint2D& b = e.to;
+    const auto first = static_cast<std::ptrdiff_t>(region.bandStarts[static_cast<std::size_t>(band)]);
+    const auto last = static_cast<std::ptrdiff_t>(region.bandStarts[static_cast<std::size_t>(band) + 1]);
+    for (auto e = region.edgeBands.begin() + first; e != region.edgeBands.begin() + last; ++e) {
+        const CPoint2D& a = e->from;
+        const CPoint2D& b = e->to;
         if (a.y != b.y)
             sum += CrossingSign(a, b, p);
         if (tolerance > 0.0 && DistanceFromSegment(a, b, p) < tolerance)
