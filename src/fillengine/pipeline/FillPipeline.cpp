@@ -69,8 +69,7 @@ struct BuildEnd {
     int selectedSegment = kNoneSelected;
 };
 
-/// Builds one object's graphs with a request and chain of its own, whose transformations it shares; the graphs
-/// then map through the shared chain.
+/// Builds one object's graphs with a request and chain of its own, whose transformations it shares.
 std::unique_ptr<BuildEnd> BuildGraphsApart(
     const PlacedObject& placed, const CSGFillInformation& request, CSGFillEffects* effects)
 {
@@ -80,7 +79,13 @@ std::unique_ptr<BuildEnd> BuildGraphsApart(
         ownEffects.emplace(effects->Isolated());
         ownEffects->currentSegmentIndex = kNoneSelected;
     }
-    placed.object->BuildGraphs(*placed.region, &ownRequest, ownEffects ? &*ownEffects : nullptr);
+    // The graphs map through the shared chain once built, and also when the build fails: its own chain goes now.
+    try {
+        placed.object->BuildGraphs(*placed.region, &ownRequest, ownEffects ? &*ownEffects : nullptr);
+    } catch (...) {
+        placed.object->MapGraphsThrough(effects);
+        throw;
+    }
     placed.object->MapGraphsThrough(effects);
     auto end = std::make_unique<BuildEnd>();
     end->underlay = ownRequest.GetGenUnderlay();
