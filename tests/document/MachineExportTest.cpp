@@ -244,9 +244,11 @@ TEST(MachineExport, TheMachineGoesBackToTheOriginWhenTheSettingsAskForIt)
     struct Case {
         int returnToOrigin;
         int connectorLength;
+        /// Whether the run lies in a group that the user made, the design's last object.
+        bool grouped = false;
     };
-    for (const Case c : {Case{1, 45}, Case{1, 30}, Case{0, 45}}) {
-        SCOPED_TRACE(::testing::Message() << c.returnToOrigin << " " << c.connectorLength);
+    for (const Case c : {Case{1, 45}, Case{1, 30}, Case{0, 45}, Case{1, 45, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.returnToOrigin << " " << c.connectorLength << " " << c.grouped);
         host.Profile().WriteInt("Settings", "ReturnToOrigin", c.returnToOrigin);
         host.Profile().WriteInt("Settings", "ConnectorStLength", c.connectorLength);
         COru4Doc document;
@@ -254,7 +256,13 @@ TEST(MachineExport, TheMachineGoesBackToTheOriginWhenTheSettingsAskForIt)
         auto run = std::make_unique<CExpStitch>();
         for (int i = 0; i <= 10; ++i)
             run->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(end.x * i / 10, end.y * i / 10));
-        design->AddChild(std::move(run));
+        if (c.grouped) {
+            auto group = std::make_unique<CDesign>();
+            group->AddChild(std::move(run));
+            design->AddChild(std::move(group));
+        } else {
+            design->AddChild(std::move(run));
+        }
         document.InsertDesign(false, std::move(design));
 
         ASSERT_TRUE(document.SaveExpFile(folder / "Back.exp"));

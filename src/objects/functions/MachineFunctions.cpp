@@ -389,8 +389,11 @@ IntPoint LastRealStitch(COutlines* object)
         const COutlines* connector = object->GetConnector();
         return connector && connector->GetStitchCount() > 0 ? connector->GetLastStitchPoint() : IntPoint{};
     }
+    // A group counts and finds the stitches of the objects it holds.
     for (int i = count - 1; i >= 0; --i) {
-        const CExpandedPoint* stitch = object->GetStitchAndPart(i, nullptr);
+        const CExpandedPoint* stitch = object->GetStitch(i);
+        if (!stitch)
+            continue;
         const int function = stitch->GetFunctionCode();
         if (function != ExpandedFunction::Trim && function != ExpandedFunction::ColorChange)
             return stitch->GetPoint();
