@@ -93,6 +93,12 @@ void CBelrodSHCFile::EncodeRun(WriteState& state, bool notFirst)
 
 void CBelrodSHCFile::WriteObject(COutlines& object, WriteState& state)
 {
+    // Objects the user grouped are sewn in their place, each with its own needle pattern.
+    if (auto* group = dynamic_cast<CDesign*>(&object); group && object.ObjectType() == ObjectTypeCode::kDesign) {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            WriteObject(*group->GetChild(i), state);
+        return;
+    }
     const CNeedlePattern* pattern = object.GetNeedlePattern(0);
     if (!state.patternWritten || (pattern && !SamePattern(pattern, state.currentPattern))) {
         EncodeRun(state, state.patternWritten);

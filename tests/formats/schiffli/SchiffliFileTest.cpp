@@ -92,6 +92,40 @@ TEST_F(SchiffliFile, ObjectsOfOnePatternShareARunAndEachPatternChangeIsWrittenOn
     EXPECT_EQ(schiffli::ReadCommentLine(folder / "DESIGN.cmn", 256), "Empty");
 }
 
+TEST_F(SchiffliFile, ObjectsInGroupsAreWrittenAsInTheDesignItself)
+{
+    const CColorInfo red = PatternColour(kRed, {2, 5});
+    const CColorInfo blue = PatternColour(kBlue, {3});
+    const auto walk = [](const CColorInfo& colour, double y) {
+        return InColour(testing::Stitched(colour.m_nColor, {{0, y}, {30, y}, {3000, y + 2000}}), colour);
+    };
+    const auto stop = [] {
+        auto stop = std::make_unique<CStop>();
+        stop->SetValue(2);
+        return stop;
+    };
+    CDesign flat;
+    flat.AddChild(walk(red, 0));
+    flat.AddChild(walk(red, 30));
+    flat.AddChild(stop());
+    flat.AddChild(walk(blue, 60));
+    CDesign grouped;
+    grouped.AddChild(walk(red, 0));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(walk(red, 30));
+    group->AddChild(stop());
+    auto inner = std::make_unique<CDesign>();
+    inner->AddChild(walk(blue, 60));
+    group->AddChild(std::move(inner));
+    grouped.AddChild(std::move(group));
+
+    const std::vector<CColorInfo> palette = {red, blue};
+    ASSERT_TRUE(CBelrodSHCFile(palette).WriteDesign({&flat}, folder / "FLAT.PAT"));
+    ASSERT_TRUE(CBelrodSHCFile(palette).WriteDesign({&grouped}, folder / "GROUPED.PAT"));
+    EXPECT_EQ(ReadBytes(folder / "GROUPED.PAT"), ReadBytes(folder / "FLAT.PAT"));
+    EXPECT_EQ(PatternChanges(ReadBytes(folder / "GROUPED.PAT")), (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}}));
+}
+
 TEST_F(SchiffliFile, ADesignWithoutPatternsHasNoPatternChange)
 {
     CDesign design;
