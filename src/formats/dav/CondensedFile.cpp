@@ -186,6 +186,15 @@ bool CCondensedSave::WriteObjects(const std::vector<COutlines*>& objects)
     // over from one design of the document to the next, since the machine sews them as one sequence.
     bool first = true;
     for (COutlines* object : objects) {
+        // Objects the user grouped are written as they would be in the design itself, colour changes and all.
+        if (auto* group = dynamic_cast<CDesign*>(object); group && object->ObjectType() == ObjectTypeCode::kDesign) {
+            std::vector<COutlines*> grouped;
+            for (const auto& child : group->Children())
+                grouped.push_back(child.get());
+            if (!WriteObjects(grouped))
+                return false;
+            continue;
+        }
         CondensedList records;
         if (first && (m_target ? m_target->empty() : m_fileBytes.empty()))
             records.push_back(std::make_unique<CDavFunc09>());

@@ -248,6 +248,30 @@ TEST(CondensedSave, TheColourChangesBetweenDesignsOfDifferentColours)
     EXPECT_EQ(std::count(functions.begin(), functions.end(), 9), 3) << "every design's run starts with the needle up";
 }
 
+TEST(CondensedSave, ObjectsInGroupsAreWrittenAsInTheDesignItself)
+{
+    const auto red = [](double y) { return InColour(Stitched(kRed, {{0, y}, {30, y}, {30, y + 30}}), kRed, 0); };
+    const auto blue = [](double y) { return InColour(Stitched(kBlue, {{200, y}, {200, y + 40}}), kBlue, 1); };
+    auto flat = std::make_unique<CDesign>();
+    flat->AddChild(red(0));
+    flat->AddChild(blue(0));
+    flat->AddChild(red(100));
+    flat->AddChild(blue(100));
+    auto grouped = std::make_unique<CDesign>();
+    grouped->AddChild(red(0));
+    auto group = std::make_unique<CDesign>();
+    group->AddChild(blue(0));
+    auto inner = std::make_unique<CDesign>();
+    inner->AddChild(red(100));
+    group->AddChild(std::move(inner));
+    grouped->AddChild(std::move(group));
+    grouped->AddChild(blue(100));
+    Bytes flatBytes, groupedBytes;
+    ASSERT_TRUE(CCondensedSave().CollectBytes(flatBytes, {flat.get()}, nullptr));
+    ASSERT_TRUE(CCondensedSave().CollectBytes(groupedBytes, {grouped.get()}, nullptr));
+    EXPECT_EQ(groupedBytes, flatBytes);
+}
+
 TEST(CondensedFile, StitchRecordBytes)
 {
     struct Case {
