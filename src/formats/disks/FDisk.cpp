@@ -8,6 +8,7 @@
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -216,10 +217,14 @@ int CFDisk::UnlockDrive(int drive)
 
 bool HoldsExpandedStitchObjects(const std::vector<CDesign*>& designs)
 {
-    for (const CDesign* design : designs)
-        for (const auto& child : design->Children())
-            if (child->ObjectType() == ObjectTypeCode::kExpandedStitches)
-                return true;
+    // Objects in the user's groups count as well.
+    for (CDesign* design : designs) {
+        OutlineList objects;
+        design->CollectObjects(objects);
+        if (std::any_of(objects.begin(), objects.end(),
+                [](const COutlines* object) { return object->ObjectType() == ObjectTypeCode::kExpandedStitches; }))
+            return true;
+    }
     return false;
 }
 

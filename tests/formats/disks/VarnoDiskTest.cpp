@@ -1,6 +1,7 @@
 #include "formats/disks/varno/VarnoDisk.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/exp/ExpFile.h"
+#include "objects/core/ExpStitch.h"
 #include "platform/host/Prompts.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
@@ -62,6 +63,36 @@ TEST_F(VarnoDiskTest, DesignsAreWrittenListedReadAndDeleted)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_GT(m_disk.CountFree(), freeBefore);
     EXPECT_EQ(entries[0]->GetName(), "leaf$1.DAV");
+}
+
+TEST_F(VarnoDiskTest, ADesignOfExpandedStitchesIsWrittenOnlyAsExpandedDataAlsoWhenGrouped)
+{
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        auto expanded = std::make_unique<CExpStitch>();
+        for (int i = 0; i < 5; ++i)
+            expanded->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 20.0, 0));
+        m_design = std::make_unique<CDesign>();
+        if (grouped) {
+            auto group = std::make_unique<CDesign>();
+            group->AddChild(std::move(expanded));
+            m_design->AddChild(std::move(group));
+        } else {
+            m_design->AddChild(std::move(expanded));
+        }
+        m_disk.SetTargetDesigns({m_design.get()});
+        const std::size_t asked = m_prompts.Messages().size();
+        EXPECT_EQ(m_disk.WriteDesign(kDrive, 0, "ROSE.DAV", false), 0);
+        ASSERT_EQ(m_prompts.Messages().size(), asked + 1);
+        EXPECT_EQ(m_prompts.Messages().back().text, "There is no condensed data in this design.");
+        // Without an extension the expanded form is chosen without a question.
+        ASSERT_EQ(m_disk.WriteDesign(kDrive, 0, grouped ? "LEAF" : "TULIP", false), 0);
+        EXPECT_EQ(m_prompts.Messages().size(), asked + 1);
+    }
+    std::vector<std::string> names;
+    for (const CIXDirEntry* entry : List())
+        names.push_back(entry->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"TULIP.EXP", "LEAF.EXP"}));
 }
 
 TEST_F(VarnoDiskTest, ReplacingAsksFirst)
