@@ -322,6 +322,8 @@ void CScanOutlines::BuildEdgeTable()
         edge->BroughtTo = std::numeric_limits<double>::quiet_NaN();
         edge->StaysBefore = nullptr;
         edge->QueueEntry = 0;
+        edge->OrderEntry = 0;
+        edge->CheckRound = 0;
         edge->Active = false;
     }
 }

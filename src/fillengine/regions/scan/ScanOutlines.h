@@ -87,6 +87,14 @@ protected:
     std::vector<CScanEdge*> m_changedBounds;
     std::vector<CScanEdge*> m_endingEdges;
     std::vector<int> m_lineBounds;
+    /// The left edges of the neighbours whose order is not known to hold, and the lines up to which the known
+    /// orders hold, lowest first. Active edges with a positive piece are counted.
+    std::vector<CScanEdge*> m_pendingPairs;
+    std::vector<CScanEdge*> m_checkedPairs;
+    std::vector<QueuedOrder> m_orderExpiry;
+    std::vector<std::size_t> m_runEnds;
+    unsigned m_checkRound = 0;
+    int m_positivePieces = 0;
     /// The stretch of intervals that differ between the old line and the new, from `m_changedFrom` up to
     /// `m_oldChangedEnd` among the old and `m_freshChangedEnd` among the new; used while `m_matchWindowed`.
     bool m_matchWindowed = false;
@@ -258,9 +266,16 @@ private:
         return a.StaysBefore == &b && m_event.y < a.StaysBeforeBelow;
     }
     /// Notes how far up a stays clearly left of its neighbour b, when it does along their current segments.
-    void NoteOrder(CScanEdge& a, const CScanEdge& b) const;
+    bool NoteOrder(CScanEdge& a, const CScanEdge& b) const;
     /// Whether some neighbours on the active list stand the wrong way round by `outOfOrder`.
     template <class OutOfOrder> bool AnyNeighboursOutOfOrder(OutOfOrder outOfOrder);
+    /// The same for a windowed event, which looks only at the neighbours whose order is not known to hold.
+    template <class OutOfOrder> bool AnyPendingPairOutOfOrder(OutOfOrder outOfOrder);
+    void QueueOrder(CScanEdge& edge);
+    /// Takes the pairs whose known order holds only up to the event line among the pending ones.
+    void TakeDuePairs();
+    /// Notes a change of the active list at `at`: the places from there on and the new neighbours.
+    void PlacesChangedAt(std::size_t at);
     /// Where an entering edge goes in the active list: before the first edge that it goes before.
     std::size_t EntryPosition(const CScanEdge* edge);
     std::size_t FirstGoneBeforeInRun(const CScanEdge* edge, std::size_t begin, std::size_t end);

@@ -27,6 +27,11 @@ void MarkCovered(std::vector<std::uint64_t>& covered, std::size_t object, bool c
     word = covers ? word | bit : word & ~bit;
 }
 
+bool LaterOrder(const QueuedOrder& a, const QueuedOrder& b)
+{
+    return a.y > b.y;
+}
+
 int CurrentIndex(const CScanEdge& edge)
 {
     return edge.Current < 0 ? 0 : edge.Current;
@@ -246,6 +251,13 @@ bool CScanOutlines::KnowPlaces()
             edge.BoundIndex = static_cast<int>(bound++);
     }
     m_placesKnown = bound == m_bounds.size();
+    // Nothing is known of the order yet: every pair waits for a check.
+    for (CScanEdge* edge : m_active)
+        edge->StaysBefore = nullptr;
+    m_pendingPairs.assign(m_active.begin(), m_active.end());
+    m_orderExpiry.clear();
+    m_positivePieces = static_cast<int>(
+        std::count_if(m_active.begin(), m_active.end(), [](const CScanEdge* e) { return e->Piece > 0; }));
     return m_placesKnown;
 }
 
@@ -387,7 +399,8 @@ double CrossingParameter(const SweptSegment& a, const SweptSegment& b)
 
 void CScanOutlines::ResolveCrossings(Intervals& old)
 {
-    if (std::any_of(m_active.begin(), m_active.end(), [](const CScanEdge* e) { return e->Piece > 0; }))
+    if (m_windowed ? m_positivePieces > 0
+                   : std::any_of(m_active.begin(), m_active.end(), [](const CScanEdge* e) { return e->Piece > 0; }))
         return;
     if (!AnyNeighboursOutOfOrder([this](const CScanEdge* a, const CScanEdge* b) { return CompareEdges(a, b) == -1; }))
         return;
@@ -547,6 +560,8 @@ void CScanOutlines::ShareLinks()
 
 template <class OutOfOrder> bool CScanOutlines::AnyNeighboursOutOfOrder(OutOfOrder outOfOrder)
 {
+    if (m_windowed)
+        return AnyPendingPairOutOfOrder(outOfOrder);
     for (std::size_t i = 1; i < m_active.size(); ++i) {
         CScanEdge& a = *m_active[i - 1];
         CScanEdge& b = *m_active[i];
@@ -564,10 +579,65 @@ template <class OutOfOrder> bool CScanOutlines::AnyNeighboursOutOfOrder(OutOfOrd
     return false;
 }
 
-void CScanOutlines::NoteOrder(CScanEdge& a, const CScanEdge& b) const
+template <class OutOfOrder> bool CScanOutlines::AnyPendingPairOutOfOrder(OutOfOrder outOfOrder)
+{
+    ++m_checkRound;
+    m_checkedPairs.swap(m_pendingPairs);
+    m_pendingPairs.clear();
+    for (CScanEdge* a : m_checkedPairs) {
+        if (!a->Active || a->CheckRound == m_checkRound)
+            continue;
+        a->CheckRound = m_checkRound;
+        const auto at = static_cast<std::size_t>(a->ActiveIndex);
+        if (at + 1 >= m_active.size())
+            continue;
+        CScanEdge& b = *m_active[at + 1];
+        if (OrderHolds(*a, b))
+            continue;
+        Settle(*a);
+        Settle(b);
+        if (outOfOrder(a, &b))
+            return true;
+        if (NoteOrder(*a, b))
+            QueueOrder(*a);
+        else
+            m_pendingPairs.push_back(a);
+    }
+    return false;
+}
+
+void CScanOutlines::TakeDuePairs()
+{
+    // Pairs whose order held up to this line join those whose order was not sure.
+    while (!m_orderExpiry.empty() && m_orderExpiry.front().y <= m_event.y) {
+        const QueuedOrder& due = m_orderExpiry.front();
+        if (due.entry == due.edge->OrderEntry)
+            m_pendingPairs.push_back(due.edge);
+        std::pop_heap(m_orderExpiry.begin(), m_orderExpiry.end(), LaterOrder);
+        m_orderExpiry.pop_back();
+    }
+}
+
+void CScanOutlines::QueueOrder(CScanEdge& edge)
+{
+    m_orderExpiry.push_back({edge.StaysBeforeBelow, &edge, ++edge.OrderEntry});
+    std::push_heap(m_orderExpiry.begin(), m_orderExpiry.end(), LaterOrder);
+}
+
+void CScanOutlines::PlacesChangedAt(std::size_t at)
+{
+    for (std::size_t i = at; i < m_active.size(); ++i)
+        m_active[i]->ActiveIndex = static_cast<int>(i);
+    if (at > 0)
+        m_pendingPairs.push_back(m_active[at - 1]);
+    if (at < m_active.size())
+        m_pendingPairs.push_back(m_active[at]);
+}
+
+bool CScanOutlines::NoteOrder(CScanEdge& a, const CScanEdge& b) const
 {
     if (a.Current < 0 || b.Current < 0 || a.Current >= a.LastIndex() || b.Current >= b.LastIndex())
-        return;
+        return false;
     // Along their segments both edges work x out as a start plus a rise, so the gap between them changes
     // linearly up to the first of their next vertices: where it is clear at two lines, it is all the way between.
     const CScanPoint& a0 = a.PointAt(a.Current);
@@ -579,7 +649,7 @@ void CScanOutlines::NoteOrder(CScanEdge& a, const CScanEdge& b) const
     const double clear = kSameX + kRoundingAllowance * sizes;
     const double gapNow = b.CurrentX - a.CurrentX;
     if (!std::isfinite(clear) || !(gapNow >= clear))
-        return;
+        return false;
     double until = top;
     double gapThere = gapAt(until);
     if (!(gapThere >= clear)) {
@@ -587,10 +657,11 @@ void CScanOutlines::NoteOrder(CScanEdge& a, const CScanEdge& b) const
         until = m_event.y + (top - m_event.y) * kCloseInShare * (gapNow - clear) / (gapNow - gapThere);
         gapThere = gapAt(until);
         if (!(until > m_event.y && gapThere >= clear))
-            return;
+            return false;
     }
     a.StaysBefore = &b;
     a.StaysBeforeBelow = until;
+    return true;
 }
 
 bool CScanOutlines::ActiveListOutOfOrder()
@@ -607,6 +678,26 @@ std::size_t CScanOutlines::EntryPosition(const CScanEdge* edge)
     }
     // Along a run of neighbours known to keep their order, x rises by more than kSameX from edge to edge: the
     // entering edge goes before none of the edges clearly to its left, and before any clearly to its right.
+    if (m_windowed) {
+        // The runs end where a pending pair begins.
+        m_runEnds.clear();
+        for (const CScanEdge* e : m_pendingPairs) {
+            const auto at = static_cast<std::size_t>(e->ActiveIndex);
+            if (e->Active && at + 1 < m_active.size() && !OrderHolds(*e, *m_active[at + 1]))
+                m_runEnds.push_back(at);
+        }
+        std::sort(m_runEnds.begin(), m_runEnds.end());
+        std::size_t begin = 0;
+        for (const std::size_t last : m_runEnds) {
+            if (last < begin)
+                continue;
+            const std::size_t at = FirstGoneBeforeInRun(edge, begin, last + 1);
+            if (at <= last)
+                return at;
+            begin = last + 1;
+        }
+        return FirstGoneBeforeInRun(edge, begin, m_active.size());
+    }
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < m_active.size(); ++i) {
         if (i + 1 < m_active.size() && OrderHolds(*m_active[i], *m_active[i + 1]))
@@ -672,6 +763,8 @@ void CScanOutlines::ChangeActiveList()
             const auto at = static_cast<std::size_t>(edge->ActiveIndex);
             m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(at));
             edge->Active = false;
+            m_positivePieces -= edge->Piece > 0 ? 1 : 0;
+            PlacesChangedAt(at);
             from = std::min(from, at);
             erasedEnd = std::max(erasedEnd, at + 1);
         }
@@ -697,6 +790,10 @@ void CScanOutlines::ChangeActiveList()
         m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(at), edge);
         edge->Active = true;
         edge->BoundIndex = -1;
+        if (m_windowed) {
+            m_positivePieces += edge->Piece > 0 ? 1 : 0;
+            PlacesChangedAt(at);
+        }
         from = std::min(from, at);
         m_enteredEdges.push_back(edge);
         if (m_lazy)
@@ -704,8 +801,6 @@ void CScanOutlines::ChangeActiveList()
     }
     if (!m_windowed)
         return;
-    for (std::size_t i = from; i < m_active.size(); ++i)
-        m_active[i]->ActiveIndex = static_cast<int>(i);
     std::size_t enteredEnd = 0;
     for (const CScanEdge* edge : m_enteredEdges)
         enteredEnd = std::max(enteredEnd, static_cast<std::size_t>(edge->ActiveIndex) + 1);
@@ -745,8 +840,11 @@ void CScanOutlines::AppendPointsOnLine(const Intervals& old)
 
 void CScanOutlines::BringUp(CScanEdge& edge)
 {
+    const int raised = edge.Piece > 0 ? 1 : 0;
     edge.AdvanceTo(m_event.y);
     edge.BroughtTo = m_event.y;
+    if (m_windowed && edge.Active)
+        m_positivePieces += (edge.Piece > 0 ? 1 : 0) - raised;
 }
 
 void CScanOutlines::Settle(CScanEdge& edge)
@@ -830,6 +928,8 @@ void CScanOutlines::BeginEvent()
     }
     m_lazy = true;
     m_windowed = m_objectCount == 1 && (m_placesKnown || KnowPlaces());
+    if (m_windowed)
+        TakeDuePairs();
     for (DropStaleVertices(); !m_vertexQueue.empty() && m_vertexQueue.front().y == m_event.y; DropStaleVertices()) {
         m_lineEdges.push_back(m_vertexQueue.front().edge);
         std::pop_heap(m_vertexQueue.begin(), m_vertexQueue.end(), LaterVertex);

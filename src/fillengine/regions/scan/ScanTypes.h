@@ -56,6 +56,10 @@ struct CScanEdge {
     int ActiveIndex = -1;
     int BoundIndex = -1;
     int Winding = 0;
+    /// Counts the edge's notes of how far up its order holds; only the latest one stands. `CheckRound` marks
+    /// the last round of order checks that took the edge's pair.
+    unsigned OrderEntry = 0;
+    unsigned CheckRound = 0;
 
     bool Ascends() const { return Start.y < End.y; }
     bool Descends() const { return Start.y > End.y; }
@@ -125,6 +129,13 @@ struct ValuesStruct {
 struct QueuedVertex {
     double y = 0.0;
     double x = 0.0;
+    CScanEdge* edge = nullptr;
+    unsigned entry = 0;
+};
+
+/// The line up to which an edge's order against its right neighbour holds, as the sweep queues it.
+struct QueuedOrder {
+    double y = 0.0;
     CScanEdge* edge = nullptr;
     unsigned entry = 0;
 };
