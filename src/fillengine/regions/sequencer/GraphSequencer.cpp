@@ -365,8 +365,10 @@ bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
         std::size_t groupEnd = g;
         while (groupEnd < remaining.size() && remaining[groupEnd]->mark == label)
             ++groupEnd;
-        const PlaceOf placeOfOther = [this, label](const CVertex& v) {
-            return v.mark != label ? m_placeInRemaining[static_cast<std::size_t>(v.index)] : -1;
+        // Most vertices are no odd vertex still to pair: their place says so without a look at the vertex.
+        const PlaceOf placeOfOther = [this, label](std::size_t index) {
+            const int place = m_placeInRemaining[index];
+            return place >= 0 && m_graph->Vertices()[index]->mark != label ? place : -1;
         };
         const Group group(remaining.begin() + static_cast<std::ptrdiff_t>(g), groupEnd - g);
         const std::pair<CVertex*, CVertex*> best = NearestPairOfGroup(group, remaining, placeOfOther);

@@ -45,7 +45,7 @@ private:
     /// Pairs the odd vertices along the forest that joins them; each vertex's partner goes to `partner`, by vertex
     /// index.
     bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<CVertex*>& partner);
-    using PlaceOf = std::function<int(const CVertex&)>;
+    using PlaceOf = CShortestPaths::PlaceOf;
     bool JoinNearestGroups(const std::vector<CVertex*>& remaining);
     using Group = std::span<CVertex* const>;
     std::pair<CVertex*, CVertex*> NearestPairOfGroup(

@@ -483,8 +483,7 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
     return Settled(a, b).value_or(kFar);
 }
 
-CShortestPaths::Nearest CShortestPaths::NearestTarget(
-    const CVertex& source, const std::function<int(const CVertex&)>& place, double below)
+CShortestPaths::Nearest CShortestPaths::NearestTarget(const CVertex& source, const PlaceOf& place, double below)
 {
     Nearest nearest;
     int nearestPlace = -1;
@@ -494,20 +493,18 @@ CShortestPaths::Nearest CShortestPaths::NearestTarget(
         [&](std::size_t v, double key) {
             if (!(key < below))
                 return;
-            CVertex* vertex = m_vertices[v];
-            const int at = place(*vertex);
+            const int at = place(v);
             if (at < 0)
                 return;
             if (!nearest.vertex || key < nearest.distance || (key == nearest.distance && at < nearestPlace)) {
-                nearest = {vertex, key};
+                nearest = {m_vertices[v], key};
                 nearestPlace = at;
             }
         });
     return nearest;
 }
 
-CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
-    std::span<CVertex* const> sources, const std::function<int(const CVertex&)>& place)
+CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(std::span<CVertex* const> sources, const PlaceOf& place)
 {
     // A path's length is summed from its own source, so the least over all sources at once is the least of each
     // source's own, exactly.
@@ -517,15 +514,14 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
     SearchFromAll(
         sources, [&](double key) { return !found.empty() && key > nearest.distance; },
         [&](std::size_t v, double key) {
-            CVertex* vertex = m_vertices[v];
-            const int at = place(*vertex);
+            const int at = place(v);
             if (at < 0 || (!found.empty() && key > nearest.distance))
                 return;
             if (found.empty() || key < nearest.distance) {
                 found.clear();
                 nearest.distance = key;
             }
-            found.emplace_back(at, vertex);
+            found.emplace_back(at, m_vertices[v]);
         });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [at, vertex] : found)

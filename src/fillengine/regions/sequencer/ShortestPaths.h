@@ -68,9 +68,10 @@ public:
     };
 
     /// Answers the target nearest to the source among those nearer than `below`, or no vertex when none is.
-    /// `place` answers a target's place, the lowest first among equally near ones, and -1 for a vertex that is
-    /// no target.
-    Nearest NearestTarget(const CVertex& source, const std::function<int(const CVertex&)>& place, double below);
+    /// `place`, given a vertex index, answers its vertex's place as a target, the lowest first among equally near
+    /// ones, and -1 for a vertex that is no target.
+    using PlaceOf = std::function<int(std::size_t)>;
+    Nearest NearestTarget(const CVertex& source, const PlaceOf& place, double below);
 
     /// The least distance from any of the sources to a target, with every target that far, by place; no targets
     /// when none can be reached. The same as the least of the sources' own nearest distances, bit for bit.
@@ -78,7 +79,7 @@ public:
         double distance = kFar;
         std::vector<CVertex*> targets;
     };
-    NearestToAny NearestTargetOfAny(std::span<CVertex* const> sources, const std::function<int(const CVertex&)>& place);
+    NearestToAny NearestTargetOfAny(std::span<CVertex* const> sources, const PlaceOf& place);
 
     /// Appends to `wanted` the vertices that `isWanted` accepts among those no farther than `reach` from the source
     /// over paths that keep to the vertices the last `NearestTargetOfAny` settled.
