@@ -263,6 +263,30 @@ TEST(ScanOutlines, CrossingEdgesAreSplitAtTheirCrossing)
     EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0, 1e-9);
 }
 
+TEST(ScanOutlines, EdgesThatCrossBetweenTheirVerticesAreSplitWhereverTheSweepMeetsTheCrossing)
+{
+    // Each side of the bow tie cut into collinear pieces: the crossing chains pass several vertices, of their
+    // own and of the other chains, before they meet.
+    for (const int pieces : {2, 7, 40}) {
+        SCOPED_TRACE(pieces);
+        Polygon bowTie;
+        const Polygon corners{{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+        for (std::size_t c = 0; c < corners.size(); ++c) {
+            const CPoint2D from = corners[c];
+            const CPoint2D to = corners[(c + 1) % corners.size()];
+            for (int k = 0; k < pieces; ++k)
+                bowTie.push_back(from + (to - from) * (static_cast<double>(k) / pieces));
+        }
+        CScanOutlines engine;
+        AddObject(engine, {bowTie});
+        engine.Evaluate(0);
+        EXPECT_EQ(engine.Clean, 0);
+        std::vector<ScanShape> shapes;
+        engine.GetRegionOutlines(shapes, 0.0);
+        EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0, 1e-9);
+    }
+}
+
 TEST(ScanOutlines, CutLinesSplitRegions)
 {
     CScanOutlines vertical;
@@ -435,6 +459,22 @@ std::vector<CPoint2D> Star(int points, unsigned seed)
     return result;
 }
 
+/// A circle of many points, each moved in or out at random and then onto a grid of `grid` units, so that many
+/// vertices share a height and the sweep meets many edges at once near the top and the bottom.
+std::vector<CPoint2D> RoughCircle(int points, unsigned seed, double grid)
+{
+    std::vector<CPoint2D> result;
+    unsigned s = seed;
+    for (int i = 0; i < points; ++i) {
+        s = s * 214013u + 2531011u;
+        const double radius = 500.0 + (static_cast<double>((s >> 16) & 0x7fff) / 32767.0 - 0.5) * 6.0;
+        const double angle = 2.0 * 3.141592653589793 * i / points;
+        result.push_back(
+            {std::round(radius * std::cos(angle) / grid) * grid, std::round(radius * std::sin(angle) / grid) * grid});
+    }
+    return result;
+}
+
 std::vector<CPoint2D> Comb(int teeth)
 {
     std::vector<CPoint2D> result{{0, 0}, {teeth * 20.0, 0}};
@@ -455,6 +495,8 @@ TEST(ScanOutlines, ContoursKeepTheAreaOfAwkwardPolygons)
     std::vector<std::vector<CPoint2D>> shapes{Comb(7)};
     for (unsigned seed = 1; seed <= 20; ++seed)
         shapes.push_back(Star(static_cast<int>(seed * 37), seed));
+    for (const double grid : {1e-9, 0.01, 0.5})
+        shapes.push_back(RoughCircle(3000, 7, grid));
     for (const auto& polygon : shapes) {
         SCOPED_TRACE(polygon.size());
         CScanOutlines engine;
