@@ -24,6 +24,15 @@ constexpr int kMiddlePlace = 1;
 constexpr int kLastPlace = 2;
 /// The wireframe mode in which a moved object recomputes its wireframe from its points.
 constexpr int kWireframeAtOrigin = 4;
+constexpr int kGenerateAll = 1;
+
+/// Whether the object after this one is entered where it comes closest to this one's last stitch, rather than
+/// to its outline.
+bool SewsOnFromItsLastStitch(COutlines& object)
+{
+    const int type = object.ObjectType();
+    return type == ObjectTypeCode::kWalk || type == ObjectTypeCode::kManual;
+}
 
 /// The widths and offsets of one line's letters along it, before the baseline places them.
 struct LineRun {
@@ -288,8 +297,14 @@ void CLettering::ConnectLetters()
     for (const auto& line : StitchLines())
         for (CLetter* letter : line)
             for (const auto& object : letter->GetObjects()) {
-                if (previous)
+                if (previous) {
+                    // Its stitches come first, so that its last stitch is the one it will end on.
+                    if (SewsOnFromItsLastStitch(*previous)) {
+                        previous->CalcWireframeAt({}, kWireframeAtOrigin);
+                        previous->GenerateStitches(kGenerateAll);
+                    }
                     object->ConnectEntryExit(previous);
+                }
                 previous = object.get();
             }
 }

@@ -81,16 +81,16 @@ protected:
         widget.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
     }
 
-    /// Places a lettering of the fixture alphabet with the text typed on its page, and selects it; none when
-    /// nothing was placed.
-    CLettering* PlaceSelectedLettering(const char* text)
+    /// Places a lettering of the alphabet, the fixture's unless named, with the text typed on its page, and
+    /// selects it; none when nothing was placed.
+    CLettering* PlaceSelectedLettering(const char* text, const char* alphabet = "Fixture")
     {
-        QTimer::singleShot(200, [text] {
+        QTimer::singleShot(200, [text, alphabet] {
             CLetteringProp* page = ShownLetteringPage();
             ASSERT_NE(page, nullptr);
-            const int fixture = page->AlphabetBox().findText("Fixture");
-            page->AlphabetBox().setCurrentIndex(fixture);
-            emit page->AlphabetBox().activated(fixture);
+            const int chosen = page->AlphabetBox().findText(alphabet);
+            page->AlphabetBox().setCurrentIndex(chosen);
+            emit page->AlphabetBox().activated(chosen);
             QTest::keyClicks(&page->TextEdit(), text);
             static_cast<COru4PropertySheet*>(QApplication::activeModalWidget())->accept();
         });
@@ -358,6 +358,59 @@ TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMar
 
 namespace corvantia::testing {
 namespace {
+
+/// Whether the lettering sews as many stitches as before, each of the same kind and within 0.05 mm of where it
+/// was.
+::testing::AssertionResult SewsAsBefore(const CLettering& lettering, const StitchArray& before)
+{
+    constexpr double kTolerance = 0.5;
+    const StitchArray& now = lettering.Stitches();
+    if (now.size() != before.size())
+        return ::testing::AssertionFailure() << now.size() << " stitches against " << before.size();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].GetFunctionCode() != before[i].GetFunctionCode()
+            || now[i].GetPoint2D().Distance(before[i].GetPoint2D()) > kTolerance)
+            return ::testing::AssertionFailure() << "stitch " << i << " moved";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(LetteringPageProgram, ApplyingTheLettersPageWithNothingChangedLeavesTheStitchesAsTheyAre)
+{
+    // Letters of a font join at their closest points, each part entered nearest where the part before it ends.
+    ASSERT_NE(PlaceSelectedLettering("Line two", "DejaVu Sans"), nullptr);
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName(CLetterTreeProp::kTreePath));
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const auto control = [sheet](const char* key, bool label = false) {
+        CDynTreePageBase& page = *sheet->ListedPage(CLetterTreeProp::kTreePath);
+        const CDynamicControls::Record* record = page.FindControl(key);
+        return page.Window(label ? record->labelId : record->controlId);
+    };
+    auto* text = qobject_cast<QPlainTextEdit*>(control("lettering.TextString"));
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(QString::fromUtf8(" \xc3\xa9\xce\xa8"));
+    control("lettering.letters.Height")->setFocus();
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    ASSERT_NE(First<CLettering>(), nullptr);
+    ASSERT_EQ(First<CLettering>()->GetText(), u"Line two \u00e9\u03a8");
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        const StitchArray before = First<CLettering>()->Stitches();
+        auto* centred = qobject_cast<QAbstractButton*>(control("lettering.Justification.1", true));
+        ASSERT_NE(centred, nullptr);
+        ASSERT_TRUE(centred->isChecked());
+        centred->click();
+        ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+        EXPECT_TRUE(SewsAsBefore(*First<CLettering>(), before));
+    }
+    sheet->hide();
+}
 
 TEST_F(LetteringPageProgram, TextTypedOnTheLettersPageIsHeldBackUntilTheFocusLeavesIt)
 {
