@@ -23,6 +23,8 @@ constexpr double kLeastStep = 0.00001;
 /// A direction line ending this close to an outline point ends on it.
 constexpr double kOnPoint = 0.01;
 constexpr int kFirstSideLabel = -89;
+/// A skeleton point on an edge between two triangles links to the four other midpoints of their sides.
+constexpr std::size_t kInnerChordLinks = 4;
 
 const CSKHeapNode& AsNode(const CFibHeapNode& node)
 {
@@ -222,6 +224,7 @@ void CSkeletonProcessor::BuildSkeleton()
             CDPoint* q = p->links[i];
             const CPoint2D middle = (*p + *q) * 0.5;
             auto& made = m_skeleton.emplace_back(std::make_unique<CDPoint>(middle.x, middle.y));
+            made->links.reserve(kInnerChordLinks);
             made->prev = p;
             made->next = q;
             slots.Of(p, i) = made.get();
@@ -254,7 +257,6 @@ void CSkeletonProcessor::BuildSkeleton()
 
     for (std::size_t i = 0; i < m_skeleton.size(); ++i)
         m_skeleton[i]->sequenceIndex = static_cast<int>(i);
-    constexpr std::size_t kInnerChordLinks = 4;
     CDPoint* central = nullptr;
     double widest = -1.0;
     for (const auto& s : m_skeleton) {
