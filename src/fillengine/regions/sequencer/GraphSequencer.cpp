@@ -517,6 +517,8 @@ double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::vect
         return total; // unreachable: no path to lay
     // Every vertex as near to the source as the target is settled, and the way back runs over those alone: the
     // edge to the vertex a step nearer sums to the distance exactly, and one to a farther vertex never does.
+    if (m_paths.WayBack(*source, *target, backwards))
+        return total;
     CVertex* v = target;
     std::size_t steps = 0;
     const std::size_t limit = m_graph->Vertices().size();

@@ -448,20 +448,72 @@ std::optional<double> CShortestPaths::Settled(const CVertex& a, const CVertex& b
 {
     if (&a == &b)
         return 0.0;
-    const auto source = static_cast<std::size_t>(a.index);
-    const auto target = static_cast<std::size_t>(b.index);
+    return SettledAt(static_cast<std::size_t>(a.index), static_cast<std::size_t>(b.index));
+}
+
+std::optional<double> CShortestPaths::SettledAt(std::size_t source, std::size_t target) const
+{
+    if (source == target)
+        return 0.0;
     if (m_fenced.answering == source && m_fenced.settled[target] == m_fenced.run)
         return m_fenced.distance[target];
     const Row* row = RowOf(source);
     if (!row)
         return std::nullopt;
+    const int index = static_cast<int>(target);
     const auto found
-        = std::lower_bound(row->byIndex.begin(), row->byIndex.end(), std::make_pair(b.index, 0.0), ByIndex());
-    if (found != row->byIndex.end() && found->first == b.index)
+        = std::lower_bound(row->byIndex.begin(), row->byIndex.end(), std::make_pair(index, 0.0), ByIndex());
+    if (found != row->byIndex.end() && found->first == index)
         return found->second;
     if (row->whole)
         return kFar;
     return std::nullopt;
+}
+
+bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEdge*>& backwards) const
+{
+    // The edges at a vertex lie in the index in the order the vertex lists them, those the graph gained after
+    // indexing last; a vertex whose list does not match has its way found through the graph's own edges.
+    backwards.clear();
+    if (!m_stopEarly)
+        return false;
+    const auto source = static_cast<std::size_t>(a.index);
+    auto v = static_cast<std::size_t>(b.index);
+    std::size_t steps = 0;
+    while (v != source && steps++ <= m_vertices.size()) {
+        const std::size_t first = m_adjacency.start[v];
+        const std::size_t indexed = m_adjacency.start[v + 1] - first;
+        const auto& added = m_adjacency.added[v];
+        const std::vector<CEdge*>& listed = m_vertices[v]->incidentEdges;
+        if (listed.size() != indexed + added.size()) {
+            backwards.clear();
+            return false;
+        }
+        const double here = *SettledAt(source, v);
+        std::optional<std::size_t> best;
+        std::size_t bestFar = 0;
+        double bestValue = 0.0;
+        const auto consider = [&](std::size_t slot, std::size_t far, double weight) {
+            const std::optional<double> distance = SettledAt(source, far);
+            if (!distance)
+                return;
+            const double value = *distance + weight - here;
+            if (!best || value < bestValue) {
+                best = slot;
+                bestFar = far;
+                bestValue = value;
+            }
+        };
+        for (std::size_t k = 0; k < indexed; ++k)
+            consider(k, m_adjacency.far[first + k], m_adjacency.weight[first + k]);
+        for (std::size_t k = 0; k < added.size(); ++k)
+            consider(indexed + k, added[k].first, added[k].second);
+        if (!best)
+            break;
+        backwards.push_back(listed[*best]);
+        v = bestFar;
+    }
+    return true;
 }
 
 double CShortestPaths::Distance(const CVertex& a, const CVertex& b)

@@ -15,6 +15,7 @@
 namespace corvantia {
 
 class CFillGraph;
+struct CEdge;
 struct CVertex;
 
 /// A heap node of the shortest-path search: a tentative distance and the vertex it belongs to.
@@ -61,6 +62,12 @@ public:
     /// b lies farther from a than every vertex settled so far. After `Distance`(a, b), every vertex nearer to a
     /// than b over the way between them is settled.
     std::optional<double> Settled(const CVertex& a, const CVertex& b) const;
+
+    /// Lays the edges of a shortest path from a to b into `backwards`, b's first, once `Distance`(a, b) has been
+    /// asked: from each vertex the edge to the one a step nearer, the first of the vertex's edges whose sum with
+    /// that one's distance exceeds its own by the least. False, with nothing laid, where the searches do not
+    /// hold every edge of the graph as the graph lists them at each vertex.
+    bool WayBack(const CVertex& a, const CVertex& b, std::vector<CEdge*>& backwards) const;
 
     struct Nearest {
         CVertex* vertex = nullptr;
@@ -130,6 +137,7 @@ private:
     /// next key, telling `onSettled(index, key)` of each.
     template <class Stop, class OnSettled> void SearchInsideFence(std::size_t source, Stop stop, OnSettled onSettled);
 
+    std::optional<double> SettledAt(std::size_t source, std::size_t target) const;
     /// The row kept for a source; none when no search from it is kept.
     const Row* RowOf(std::size_t source) const;
     /// Makes the Fibonacci heap's nodes, one per vertex, for the first search that queues in it.
