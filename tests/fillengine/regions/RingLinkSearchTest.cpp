@@ -135,6 +135,25 @@ TEST(RingLinkSearch, JoinsScatteredRingsAsTheirTriangulationDoes)
     EXPECT_EQ(CompareJoins(rings), 39);
 }
 
+TEST(RingLinkSearch, JoinsLargeRingsAsTheirTriangulationDoes)
+{
+    // Rings of many hundred points each, whose nearest points lie deep within the order of their points.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> wobble(0.9, 1.1);
+    std::vector<Ring> rings;
+    for (int i = 0; i < 6; ++i) {
+        const CPoint2D centre(1100.0 * (i % 3), 1150.0 * (i / 3) + 40.0 * (i % 2));
+        Ring ring;
+        constexpr int kCorners = 240;
+        for (int k = 0; k < kCorners; ++k) {
+            const double a = 2.0 * std::numbers::pi * k / kCorners + 0.3 * i;
+            ring.push_back(centre + CPoint2D(std::cos(a), std::sin(a)) * (500.0 * wobble(random)));
+        }
+        rings.push_back(ring);
+    }
+    EXPECT_EQ(CompareJoins(rings), 5);
+}
+
 TEST(RingLinkSearch, JoinsSquaresOnOneGridAsTheirTriangulationDoes)
 {
     // Squares side by side with their edges in line: their points stand on one grid, and many links are equal.

@@ -13,13 +13,9 @@ namespace {
 constexpr double kFar = std::numeric_limits<double>::infinity();
 /// A bound is taken as beyond a distance only by more than rounding could make up.
 constexpr double kBoundSlack = 1e-12;
-/// Points a leaf of the search tree holds.
-constexpr std::size_t kLeafSize = 32;
-
-bool Beyond(double bound, double distance)
-{
-    return bound > distance * (1.0 + kBoundSlack);
-}
+/// Points a run of a group holds, and runs a stretch of runs.
+constexpr std::size_t kRunSize = 32;
+constexpr std::size_t kRunsPerStretch = 16;
 
 /// The square of the distance from a point to a box, 0 inside it.
 double SquaredDistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& high)
@@ -29,8 +25,8 @@ double SquaredDistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint
     return dx * dx + dy * dy;
 }
 
-/// The square beyond which a squared bound lies beyond the distance, as `Beyond` has it: the slack covers far more
-/// than the rounding of either square.
+/// The square beyond which a squared bound lies beyond the distance by more than the slack, which covers far more
+/// than the rounding of either square: no point whose squared bound lies beyond it is as near as the distance.
 double SquaredReach(double distance)
 {
     const double reach = distance * (1.0 + kBoundSlack);
@@ -98,7 +94,9 @@ struct CRingLinkSearch::Site {
     std::size_t position; ///< its place among the points of all rings, point by point, ring by ring
 };
 
-/// The points of one group, with the box round them and a tree over them for the nearest one to a point.
+/// The points of one group, with the box round them and boxes round runs of them for the nearest one to a point.
+/// A group's points come ring by ring, each ring's in order along it, where neighbours lie at most a step apart: a
+/// run of them keeps to a small box, and the runs are found without sorting the points.
 class CRingLinkSearch::Group {
 public:
     struct Nearest {
@@ -109,29 +107,17 @@ public:
 
     void Add(const Site& site)
     {
-        if (m_sites.empty())
-            m_low = m_high = site.at;
-        m_low = {std::min(m_low.x, site.at.x), std::min(m_low.y, site.at.y)};
-        m_high = {std::max(m_high.x, site.at.x), std::max(m_high.y, site.at.y)};
+        m_box.Take(site.at);
         m_sites.push_back(site);
-    }
-
-    /// The tree is laid over the points when the group is first searched.
-    void BuildTree() const
-    {
-        m_tree.resize(m_sites.size());
-        for (std::size_t i = 0; i < m_tree.size(); ++i)
-            m_tree[i] = {m_sites[i].at, &m_sites[i]};
-        Split(0, m_tree.size(), 0);
     }
 
     bool Empty() const { return m_sites.empty(); }
     const std::vector<Site>& Sites() const { return m_sites; }
-    double SquaredDistanceTo(const CPoint2D& p) const { return SquaredDistanceToBox(p, m_low, m_high); }
+    double SquaredDistanceTo(const CPoint2D& p) const { return m_box.SquaredDistanceTo(p); }
     double GapTo(const Group& other) const
     {
-        const double dx = std::max({m_low.x - other.m_high.x, 0.0, other.m_low.x - m_high.x});
-        const double dy = std::max({m_low.y - other.m_high.y, 0.0, other.m_low.y - m_high.y});
+        const double dx = std::max({m_box.low.x - other.m_box.high.x, 0.0, other.m_box.low.x - m_box.high.x});
+        const double dy = std::max({m_box.low.y - other.m_box.high.y, 0.0, other.m_box.low.y - m_box.high.y});
         return std::hypot(dx, dy);
     }
 
@@ -142,73 +128,94 @@ public:
     /// else none, with no point.
     Nearest NearestWithin(const CPoint2D& p, double limit) const
     {
-        if (m_tree.size() != m_sites.size())
-            BuildTree();
+        if (m_runs.empty())
+            BoxRuns();
         // A point at the limit itself lies nearer than the search's first bound, so that it is taken, and with
         // it every point equally near.
         Nearest nearest;
         nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
-        Search(p, 0, m_tree.size(), 0, nearest);
+        // The run nearest the point gives a distance that leaves most others out at once. A run whose box lies
+        // beyond the nearest distance so far holds no point as near, nor one equally near.
+        const std::size_t first = NearestRun(p);
+        VisitRun(p, first, nearest);
+        for (std::size_t stretch = 0; stretch < m_stretches.size(); ++stretch) {
+            if (m_stretches[stretch].SquaredDistanceTo(p) > SquaredReach(nearest.distance))
+                continue;
+            const std::size_t end = std::min(m_runs.size(), (stretch + 1) * kRunsPerStretch);
+            for (std::size_t run = stretch * kRunsPerStretch; run < end; ++run)
+                if (run != first && m_runs[run].SquaredDistanceTo(p) <= SquaredReach(nearest.distance))
+                    VisitRun(p, run, nearest);
+        }
         if (!nearest.site)
             return {};
         return nearest;
     }
 
 private:
-    /// A point of the tree, its position kept beside it so that the tree is searched without leaving it.
-    struct TreePoint {
-        CPoint2D at;
-        const Site* site;
+    struct Box {
+        CPoint2D low{kFar, kFar};
+        CPoint2D high{-kFar, -kFar};
+
+        void Take(const CPoint2D& p)
+        {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        void Take(const Box& other)
+        {
+            Take(other.low);
+            Take(other.high);
+        }
+        double SquaredDistanceTo(const CPoint2D& p) const { return SquaredDistanceToBox(p, low, high); }
     };
 
-    static double Coordinate(const TreePoint& p, int axis) { return axis == 0 ? p.at.x : p.at.y; }
-
-    void Split(std::size_t first, std::size_t last, int axis) const
+    /// The boxes are laid round the runs, and round stretches of runs, when the group is first searched.
+    void BoxRuns() const
     {
-        if (last - first <= kLeafSize)
-            return;
-        const std::size_t middle = first + (last - first) / 2;
-        std::nth_element(m_tree.begin() + static_cast<std::ptrdiff_t>(first),
-            m_tree.begin() + static_cast<std::ptrdiff_t>(middle), m_tree.begin() + static_cast<std::ptrdiff_t>(last),
-            [axis](const TreePoint& a, const TreePoint& b) { return Coordinate(a, axis) < Coordinate(b, axis); });
-        // The middle point stays where it is, the split of its node.
-        Split(first, middle, 1 - axis);
-        Split(middle + 1, last, 1 - axis);
+        m_runs.resize((m_sites.size() + kRunSize - 1) / kRunSize);
+        for (std::size_t i = 0; i < m_sites.size(); ++i)
+            m_runs[i / kRunSize].Take(m_sites[i].at);
+        m_stretches.resize((m_runs.size() + kRunsPerStretch - 1) / kRunsPerStretch);
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            m_stretches[run / kRunsPerStretch].Take(m_runs[run]);
     }
 
-    void Visit(const CPoint2D& p, const TreePoint& q, Nearest& nearest) const
+    /// The run whose box lies nearest the point, within the stretch whose box does.
+    std::size_t NearestRun(const CPoint2D& p) const
     {
-        // Measured as CPoint2D::Distance measures, bit for bit, without a call for every point.
-        const double dx = q.at.x - p.x;
-        const double dy = q.at.y - p.y;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < nearest.distance)
-            nearest = {d, 1, q.site};
-        else if (d == nearest.distance)
-            ++nearest.count;
-    }
-
-    void Search(const CPoint2D& p, std::size_t first, std::size_t last, int axis, Nearest& nearest) const
-    {
-        if (last - first <= kLeafSize) {
+        const auto nearestBox = [&p](const std::vector<Box>& boxes, std::size_t first, std::size_t last) {
+            std::size_t nearest = first;
+            double nearestDistance = kFar;
             for (std::size_t i = first; i < last; ++i)
-                Visit(p, m_tree[i], nearest);
-            return;
+                if (const double d = boxes[i].SquaredDistanceTo(p); d < nearestDistance) {
+                    nearestDistance = d;
+                    nearest = i;
+                }
+            return nearest;
+        };
+        const std::size_t stretch = nearestBox(m_stretches, 0, m_stretches.size());
+        return nearestBox(m_runs, stretch * kRunsPerStretch, std::min(m_runs.size(), (stretch + 1) * kRunsPerStretch));
+    }
+
+    void VisitRun(const CPoint2D& p, std::size_t run, Nearest& nearest) const
+    {
+        const std::size_t end = std::min(m_sites.size(), (run + 1) * kRunSize);
+        for (std::size_t i = run * kRunSize; i < end; ++i) {
+            // Measured as CPoint2D::Distance measures, bit for bit, without a call for every point.
+            const double dx = m_sites[i].at.x - p.x;
+            const double dy = m_sites[i].at.y - p.y;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < nearest.distance)
+                nearest = {d, 1, &m_sites[i]};
+            else if (d == nearest.distance)
+                ++nearest.count;
         }
-        // Points before the middle lie at or below its coordinate, those after it at or above.
-        const std::size_t middle = first + (last - first) / 2;
-        Visit(p, m_tree[middle], nearest);
-        const double offset = (axis == 0 ? p.x : p.y) - Coordinate(m_tree[middle], axis);
-        const bool lowFirst = offset < 0.0;
-        Search(p, lowFirst ? first : middle + 1, lowFirst ? middle : last, 1 - axis, nearest);
-        if (!Beyond(std::abs(offset), nearest.distance))
-            Search(p, lowFirst ? middle + 1 : first, lowFirst ? last : middle, 1 - axis, nearest);
     }
 
     std::vector<Site> m_sites; ///< point by point
-    mutable std::vector<TreePoint> m_tree;
-    CPoint2D m_low;
-    CPoint2D m_high;
+    Box m_box;
+    mutable std::vector<Box> m_runs;
+    mutable std::vector<Box> m_stretches;
 };
 
 /// A pair of groups, one reached and one not, with a bound on their nearest points or those points themselves.
