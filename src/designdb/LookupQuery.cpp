@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace corvantia {
 
@@ -82,6 +83,26 @@ std::string LikePattern(const std::string& value)
     return pattern;
 }
 
+/// A price as the database stores it, in ten-thousandths; none when that does not fit the stored integer.
+std::optional<SqlValue> CurrencyValue(std::int64_t whole)
+{
+    constexpr auto kScale = static_cast<std::int64_t>(kCurrencyScale);
+    if (whole > std::numeric_limits<std::int64_t>::max() / kScale
+        || whole < std::numeric_limits<std::int64_t>::min() / kScale)
+        return std::nullopt;
+    return SqlValue(whole * kScale);
+}
+
+std::optional<SqlValue> CurrencyValue(double number)
+{
+    // The bound is a power of two, so it is exact as a double; every scaled value below it converts.
+    constexpr double kLimit = 9223372036854775808.0;
+    const double scaled = std::floor(number * kCurrencyScale + 0.5);
+    if (!(scaled >= -kLimit && scaled < kLimit))
+        return std::nullopt;
+    return SqlValue(static_cast<std::int64_t>(scaled));
+}
+
 bool IsText(std::int16_t type)
 {
     return type == kDaoText || type == kDaoMemo;
@@ -101,14 +122,14 @@ std::optional<SqlValue> ConditionValue(const DDatabaseField& field, const std::s
     }
     std::int64_t whole = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), whole);
-    if (!value.empty() && error == std::errc() && end == value.data() + value.size())
-        return field.type == kDaoCurrency ? SqlValue(whole * static_cast<std::int64_t>(kCurrencyScale))
-                                          : SqlValue(whole);
+    const bool isWhole = !value.empty() && error == std::errc() && end == value.data() + value.size();
+    if (isWhole && field.type != kDaoCurrency)
+        return SqlValue(whole);
     const auto number = ParseNumber(value);
     if (!number)
         return std::nullopt;
     if (field.type == kDaoCurrency)
-        return SqlValue(static_cast<std::int64_t>(std::floor(*number * kCurrencyScale + 0.5)));
+        return isWhole ? CurrencyValue(whole) : CurrencyValue(*number);
     return SqlValue(*number);
 }
 

@@ -113,6 +113,10 @@ TEST_F(LookupTest, StatementsThatCanNotBeBuiltAreRefused)
         {{"DORDER", "DATE", "2/30/2008"}},
         {{"DORDER", "PRICE", "20 OR 1=1"}},
         {{"DORDER", "PRICE", ""}},
+        // Prices beyond what a stored price can hold.
+        {{"DORDER", "PRICE", "922337203685478"}},
+        {{"DORDER", "PRICE", "-922337203685478"}},
+        {{"DORDER", "PRICE", "1e300"}},
     };
     for (const auto& conditions : refused) {
         SCOPED_TRACE(conditions.front().field + "=" + conditions.front().value);
