@@ -242,6 +242,34 @@ TEST_F(DesignDatabaseProgram, OpenListsFoldersThenDesignsWalksTheTreeAndOpensADo
     EXPECT_EQ(opened->Document().GetPathName(), ziv) << "the double-clicked design opens at once";
 }
 
+TEST_F(DesignDatabaseProgram, EachListedDesignOpensItsOwnFileHoweverLongItsPath)
+{
+    // A path longer than any short buffer, under folders whose names are as long as the system allows.
+    constexpr int kFolders = 12;
+    const std::string folderName(200, 'f');
+    fs::path deep;
+    for (int i = 0; i < kFolders; ++i)
+        deep /= folderName;
+    fs::create_directories(home.Path() / deep);
+    const fs::path shallow = WriteDesign("a.dst");
+    const fs::path longPath = WriteDesign((deep / "b.dst").string());
+    ASSERT_GT(longPath.string().size(), 2400u);
+    File(0, shallow);
+    File(0, longPath);
+
+    std::vector<std::pair<std::string, std::string>> listed;
+    ASSERT_TRUE(WithDialog<CDesignDatabaseOpenDlg>(CommandId::OpenFromDesignDatabase, [&](auto& dialog) {
+        for (int row = 0; row < dialog.List()->count(); ++row) {
+            const QListWidgetItem* item = dialog.List()->item(row);
+            listed.emplace_back(
+                item->text().toStdString(), item->data(CDesignDatabaseBrowser::kPathRole).toString().toStdString());
+        }
+    }));
+    const std::vector<std::pair<std::string, std::string>> expected
+        = {{"a.dst", shallow.string()}, {"b.dst", longPath.string()}};
+    EXPECT_EQ(listed, expected) << "each design is listed once, under its own name and path";
+}
+
 TEST_F(DesignDatabaseProgram, AddSavesTheUntitledDesignFilesItAndItOpensAgainAsTheSameDesign)
 {
     testing::AddStitches(Doc());

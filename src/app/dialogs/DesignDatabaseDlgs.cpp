@@ -38,7 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolderNameLength = 512;
-constexpr int kDesignTextLength = 2000;
+/// Room for the longest path the system takes, terminator included, and so for every text of a design.
+constexpr int kDesignTextLength = 4096;
 constexpr const char* kTopLevel = "$";
 
 /// One entry of the open dialog's type filter: its text, its number and the extensions it lists (none: all).
@@ -211,7 +212,9 @@ void CDesignDatabaseBrowser::ListFolders(CDDesignTree& tree)
     long id = 0;
     char16_t name[kFolderNameLength] = {};
     std::vector<std::uint8_t> picture;
-    while (tree.GetNextData(id, name, kFolderNameLength, picture)) {
+    // A text that does not fit leaves its buffer as it was, so each row starts from empty buffers and a row
+    // never shows the text of the one before.
+    for (name[0] = u'\0'; tree.GetNextData(id, name, kFolderNameLength, picture); name[0] = u'\0') {
         const QString text = QString::fromUtf16(name);
         auto* item = new QListWidgetItem(folderIcon, text);
         item->setData(kNameRole, text);
@@ -237,9 +240,15 @@ void CDesignDatabaseBrowser::ListDesigns()
     std::vector<char16_t> notes(kDesignTextLength);
     std::vector<char16_t> idName(kDesignTextLength);
     std::vector<std::uint8_t> preview;
-    while (designs.GetNextData(id, name.data(), kDesignTextLength, path.data(), kDesignTextLength, notes.data(),
-        kDesignTextLength, stitchCount, colorCount, lastUpdate, preview, width, height, idName.data(),
-        kDesignTextLength)) {
+    // Each row starts from empty texts, as a text that does not fit leaves its buffer as it was.
+    const auto clear = [&] {
+        for (std::vector<char16_t>* text : {&name, &path, &notes, &idName})
+            text->front() = u'\0';
+    };
+    for (clear(); designs.GetNextData(id, name.data(), kDesignTextLength, path.data(), kDesignTextLength, notes.data(),
+             kDesignTextLength, stitchCount, colorCount, lastUpdate, preview, width, height, idName.data(),
+             kDesignTextLength);
+         clear()) {
         const QString file = QString::fromUtf16(path.data());
         std::error_code error;
         if (!fs::is_regular_file(fs::path(file.toStdString()), error))
