@@ -4,14 +4,17 @@
 #include "app/bars/DynamicMainBar.h"
 #include "app/bars/DynamicUnderlayPopup.h"
 #include "document/UpdateHints.h"
+#include "lettering/alphabets/AlphabetFiles.h"
 #include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -309,6 +312,47 @@ TEST_F(ContextBarProgram, TheInputBarFollowsTheEditMode)
     Select({});
     EXPECT_TRUE(input->Strip(CDynamicInputBar::kMainStrip)->isVisible());
     EXPECT_FALSE(input->Strip(CDynamicInputBar::kEditStrip)->isVisible());
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+std::unique_ptr<CLettering> FontLettering(CPrjDefaults& defaults, const char* font, int baseline, double shift)
+{
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    CAlphabetIdentifier alphabet;
+    alphabet.AlphabetName = font;
+    alphabet.AlphabetType = CAlphabetMap::trueTypeType;
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(alphabet, false);
+    lettering->SetBaselineType(baseline);
+    lettering->SetText(u"Ab");
+    lettering->LockLayout(false);
+    lettering->PlaceAt(CPoint2D(0.0, shift));
+    lettering->GenerateStitches(0);
+    return lettering;
+}
+
+TEST_F(ContextBarProgram, LetteringsThatDifferShowNoAlphabetOrBaselineOfEitherOne)
+{
+    CPrjDefaults& defaults = design->Document().GetPrjDefaults();
+    auto straight = FontLettering(defaults, "DejaVu Sans", BaselineKind::Straight, 0.0);
+    auto arc = FontLettering(defaults, "DejaVu Serif", BaselineKind::Arc, -600.0);
+    const std::vector<COutlines*> both{straight.get(), arc.get()};
+    CDesign* holder = design->Document().GetDesign(0);
+    holder->AddChild(std::move(straight));
+    holder->AddChild(std::move(arc));
+    const auto shown = [this](const char* key) { return qobject_cast<QComboBox*>(Control(key))->currentText(); };
+
+    Select({both[0]});
+    EXPECT_EQ(shown("lettering.Alphabets"), "DejaVu Sans");
+    Select(both);
+    EXPECT_EQ(shown("lettering.Alphabets"), "");
+    EXPECT_EQ(shown("lettering.baseline.Type"), "");
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(Control("lettering.letters.Height"))->text().isEmpty()) << "the heights agree";
 }
 
 } // namespace

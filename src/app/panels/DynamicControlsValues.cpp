@@ -143,6 +143,10 @@ void CDynamicControls::SetIntValue(const std::string& key, int value, bool reset
         SetDoubleValue(key, value == kMixedInt ? kMixedDouble : value, false, valueFlags);
         return;
     case kCombo:
+        // A combo box given a number alone shows no text of a value it held before.
+        Merge(*record, record->intValue, value, kMixedInt, reset);
+        record->textValue = record->intValue == kMixedInt ? kMixedText : std::string();
+        break;
     case kStatic:
     case kCheckBox:
     case kSlider:
