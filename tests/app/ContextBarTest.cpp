@@ -352,7 +352,8 @@ TEST_F(ContextBarProgram, LetteringsThatDifferShowNoAlphabetOrBaselineOfEitherOn
     Select(both);
     EXPECT_EQ(shown("lettering.Alphabets"), "");
     EXPECT_EQ(shown("lettering.baseline.Type"), "");
-    EXPECT_FALSE(qobject_cast<QLineEdit*>(Control("lettering.letters.Height"))->text().isEmpty()) << "the heights agree";
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(Control("lettering.letters.Height"))->text().isEmpty())
+        << "the heights agree";
 }
 
 } // namespace
