@@ -122,6 +122,12 @@ TEST_F(TransferTest, ReceiveReplacesFilesAndKeepsToTheFolder)
     EXPECT_EQ(ReceiveMachineFiles(entries, 1, kBuiltInMemory, pc.c_str(), nullptr), 1);
     EXPECT_EQ(ReadFileBytes(pc / "rose.jef"), std::vector<std::uint8_t>(700, 4));
 
+    // The machine's Latin-1 name arrives as the file name the user sees here.
+    ASSERT_TRUE(WriteFileBytes(machine / "memory1" / "EMB" / "005=Ros\xE9.jef", std::vector<std::uint8_t>(600, 5)));
+    const MachineFileEntry accented[] = {Entry("\\EMB\\Ros\xE9.jef", 5)};
+    EXPECT_EQ(ReceiveMachineFiles(accented, 1, kBuiltInMemory, pc.c_str(), nullptr), 1);
+    EXPECT_EQ(ReadFileBytes(pc / "Ros\u00e9.jef"), std::vector<std::uint8_t>(600, 5));
+
     const MachineFileEntry outside[] = {Entry("\\EMB\\..", 0)};
     EXPECT_EQ(ReceiveMachineFiles(outside, 1, kBuiltInMemory, pc.c_str(), nullptr), 0);
 }

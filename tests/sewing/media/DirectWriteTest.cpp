@@ -99,6 +99,19 @@ TEST_F(MediaTest, LargeDesignsAreWrittenInParts)
     EXPECT_TRUE(fs::exists(medium / "EMB" / "Embf" / "abc#2.jef"));
 }
 
+TEST_F(MediaTest, ANameBeyondAsciiIsWrittenAsTheFileNameTheUserSees)
+{
+    // Machine names are Latin-1: "Ros\xE9" is "Rosé".
+    const std::vector<std::uint8_t> image = JefOfUnits(60);
+    std::uint8_t suffix = '1';
+    WriteIntoDesignFolder();
+    EXPECT_EQ(DirectWrite(image.data(), static_cast<std::int32_t>(image.size()), "Ros\xE9", &suffix, nullptr), 1);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(medium / "EMB" / "Embf"))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"Ros\u00e9.jef"});
+}
+
 TEST_F(MediaTest, SetsOfDesignsAreNumberedWithTheLetter)
 {
     std::vector<std::uint8_t> images;

@@ -122,7 +122,7 @@ void CReceiveFilesDlg::OnReceive()
         const std::string machinePath = designs->MachineFolder() + "\\" + name;
         if (GetExtensionLower(name.c_str()) == "jef+")
             name.pop_back();
-        const std::string pcPath = (folder / name).string();
+        const std::string pcPath = (folder / PcFileName(name)).string();
         if (pcPath.size() > kLongestPcPath) {
             designs->SetTicked(row, false);
             --m_machineCount;

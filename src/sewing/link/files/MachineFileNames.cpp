@@ -1,5 +1,7 @@
 #include "sewing/link/files/MachineFileNames.h"
 
+#include "platform/serial/TextCodec.h"
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -69,6 +71,14 @@ std::string GetNameWithoutExtension(const char* name)
     std::string base(name, dot);
     MakeLower(base);
     return base;
+}
+
+fs::path PcFileName(const std::string& machineName)
+{
+    std::string name;
+    for (const char c : machineName)
+        AppendUtf8(name, static_cast<unsigned char>(c));
+    return fs::path(name);
 }
 
 std::string GetSystemErrorText(int error)

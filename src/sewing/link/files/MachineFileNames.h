@@ -17,6 +17,8 @@ void MakeLower(std::string& text);
 std::string GetExtensionLower(const char* name);
 /// The text before the last ".", lower-cased; the name unchanged without a ".".
 std::string GetNameWithoutExtension(const char* name);
+/// The name of this computer's file for a machine name: machine names are Latin-1, file names here UTF-8.
+std::filesystem::path PcFileName(const std::string& machineName);
 /// The system's text for an error number.
 std::string GetSystemErrorText(int error);
 /// Deletes the folder's files and sub-folders depth first, then the folder; links are removed, not followed.

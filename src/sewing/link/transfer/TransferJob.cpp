@@ -168,7 +168,7 @@ int TransferJob::Receive(MachinePort& port)
             port.EndCommunication();
             return Fail(kStatusOpenFile, detail);
         }
-        std::string pcPath = (std::filesystem::path(m_folder) / fileName).string();
+        std::string pcPath = (std::filesystem::path(m_folder) / PcFileName(fileName)).string();
         const int status
             = port.ReceiveDesignToFile(m_memory, WithSlot(file.name, file.slot), pcPath, &detail, progress);
         if (status != kStatusOk) {

@@ -182,7 +182,7 @@ void CDirectWriteDlg::OnWrite()
     MachineUi& ui = CurrentMachineUi();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const SendRecord& record : m_list.Records()) {
-        const fs::path target = m_pane->Folder() / record.name;
+        const fs::path target = m_pane->Folder() / PcFileName(record.name);
         std::error_code error;
         if (fs::exists(target, error)) {
             if (ReadOnly(target)) {
