@@ -137,12 +137,6 @@ void CScanOutlines::BringUp(CScanEdge& edge)
         m_positivePieces += (edge.Piece > 0 ? 1 : 0) - raised;
 }
 
-void CScanOutlines::Settle(CScanEdge& edge)
-{
-    if (m_lazy && edge.BroughtTo != m_event.y)
-        BringUp(edge);
-}
-
 void CScanOutlines::BringAllUp()
 {
     if (!m_lazy)

@@ -259,7 +259,11 @@ private:
     void BringAllUp();
     void BringUp(CScanEdge& edge);
     /// Brings the edge up to the event line where a lazy event has not yet.
-    void Settle(CScanEdge& edge);
+    void Settle(CScanEdge& edge)
+    {
+        if (m_lazy && edge.BroughtTo != m_event.y)
+            BringUp(edge);
+    }
     /// Whether neighbours a and b are known to keep their order on the event line.
     bool OrderHolds(const CScanEdge& a, const CScanEdge& b) const
     {
