@@ -109,6 +109,7 @@ TEST_F(TransferTest, FailuresAreToldOnceUnderTheCaptionOfTheTransfer)
     EXPECT_EQ(view.messages, (std::vector<std::string>{"Cannot be registered."}));
     EXPECT_EQ(TransferJob::MachineNameOfPcFile("/home/u/Rose.EXP"), "Rose.jef");
     EXPECT_EQ(TransferJob::MachineNameOfPcFile("/home/u/Rose.JEF"), "Rose.JEF");
+    EXPECT_EQ(TransferJob::MachineNameOfPcFile("/home/u/Ros\u00e9.dst"), "Ros\xE9.jef") << "machine names are Latin-1";
 }
 
 TEST_F(TransferTest, ReceiveReplacesFilesAndKeepsToTheFolder)

@@ -455,11 +455,12 @@ void CSendFilesDlg::OnSend()
             continue;
         const std::filesystem::path path = m_pc->Location().Path() / name;
         const std::string extension = GetExtensionLower(name.c_str());
-        const std::string machineName = MachineNameOf(name);
+        bool latin1 = true;
+        const std::string machineName = MachineFileName(MachineNameOf(name), &latin1);
         std::optional<MachineMessage> refusal;
         CJefDocument design;
         bool loaded = false;
-        if (!IsPrintableName(name.c_str())) {
+        if (!latin1 || !IsPrintableName(machineName.c_str())) {
             refusal = MachineMessage{"Name the file with alphabets and numerals.", "File Error", MachineIcon::Warning};
         } else {
             const bool converted = extension == "dst" || extension == "exp";
@@ -540,7 +541,7 @@ void CSendFilesDlg::OnSend()
             UntickPc(name);
             if (const int entry = EntryOf(name); entry >= 0)
                 RemoveEntry(entry, DestinationNumbers::kOnMachine);
-            designs->AddSentDesign(MachineNameOf(name), number);
+            designs->AddSentDesign(MachineFileName(MachineNameOf(name)), number);
             if (i == 0) {
                 firstName = MachineNameOf(name);
                 firstNumber = number;

@@ -81,6 +81,22 @@ fs::path PcFileName(const std::string& machineName)
     return fs::path(name);
 }
 
+std::string MachineFileName(const std::string& pcName, bool* complete)
+{
+    if (complete)
+        *complete = true;
+    if (!IsWellFormedUtf8(pcName))
+        return pcName;
+    std::string name;
+    for (const char16_t c : Utf8ToUtf16(pcName)) {
+        const bool latin1 = c <= 0xFF;
+        if (!latin1 && complete)
+            *complete = false;
+        name += static_cast<char>(latin1 ? c : u'?');
+    }
+    return name;
+}
+
 std::string GetSystemErrorText(int error)
 {
     return std::generic_category().message(error);

@@ -19,6 +19,9 @@ std::string GetExtensionLower(const char* name);
 std::string GetNameWithoutExtension(const char* name);
 /// The name of this computer's file for a machine name: machine names are Latin-1, file names here UTF-8.
 std::filesystem::path PcFileName(const std::string& machineName);
+/// The machine name of this computer's file name: characters beyond Latin-1 become "?" and clear complete. A
+/// name that is not UTF-8 is taken to be Latin-1 already.
+std::string MachineFileName(const std::string& pcName, bool* complete = nullptr);
 /// The system's text for an error number.
 std::string GetSystemErrorText(int error);
 /// Deletes the folder's files and sub-folders depth first, then the folder; links are removed, not followed.

@@ -60,7 +60,7 @@ std::string TransferJob::MachineNameOfPcFile(const std::string& pcPath)
     const std::string lower = GetExtensionLower(extension.c_str());
     if (lower == "dst" || lower == "exp")
         extension = ".jef";
-    return path.stem().string() + extension;
+    return MachineFileName(path.stem().string() + extension);
 }
 
 int TransferJob::Fail(int status, int detail)
