@@ -167,6 +167,22 @@ TEST(RingLinkSearch, JoinsSquaresOnOneGridAsTheirTriangulationDoes)
     EXPECT_EQ(CompareJoins(rings), 19);
 }
 
+TEST(RingLinkSearch, JoinsRingsThatShareTheirSidesAsTheirTriangulationDoes)
+{
+    // Squares edge to edge, as the regions of one piece meet, share corners and the points between: where two rings
+    // hold a point at one position, the first ring's stands for both.
+    std::vector<Ring> rings;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const double x = 40.0 * column;
+            const double y = 40.0 * row + 0.5 * column;
+            rings.push_back({{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}});
+        }
+    rings.push_back({{200, 0}, {240, 0}, {240, 40}, {200, 40}});
+    rings.push_back({{240, 0}, {280, 0}, {280, 40}, {240, 40}});
+    EXPECT_EQ(CompareJoins(rings), 10);
+}
+
 TEST(RingLinkSearch, LeavesEqualLinksFromOnePointToTheTriangulation)
 {
     // The diamond's lowest corner stands as far from two points of the square's top edge, which is cut into

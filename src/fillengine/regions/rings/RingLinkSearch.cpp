@@ -33,56 +33,129 @@ double SquaredReach(double distance)
     return reach * reach;
 }
 
-/// The positions met so far, by the bits of their coordinates, in a table open to probing. A slot holds the place
-/// of a position in the caller's list, so that the table stays small beside the points.
+/// Positions by the bits of their coordinates, in a table open to probing. A slot holds the place of a position in
+/// the set's own list, so that the table stays small beside the points.
 class PositionSet {
 public:
-    explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2), kEmpty) { }
-
-    /// False where a position at the same bits was met before. `place` names the position, which `positionAt`
-    /// answers for it and for the places already held as the set probes.
-    template <class PositionAt> bool Insert(std::uint32_t place, PositionAt positionAt)
+    explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2), kEmpty)
     {
-        const CPoint2D p = positionAt(place);
-        const std::uint64_t x = std::bit_cast<std::uint64_t>(p.x);
-        const std::uint64_t y = std::bit_cast<std::uint64_t>(p.y);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = Hash(x, y) & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t& s = m_slots[slot];
-            if (s == kEmpty) {
-                s = place;
-                return true;
-            }
-            const CPoint2D q = positionAt(s);
-            if (std::bit_cast<std::uint64_t>(q.x) == x && std::bit_cast<std::uint64_t>(q.y) == y)
-                return false;
-        }
+        m_positions.reserve(expected);
     }
+
+    /// False where the set holds a position at the same bits; else takes the position.
+    bool Insert(const CPoint2D& p)
+    {
+        std::uint32_t& slot = m_slots[Find(p)];
+        if (slot != kEmpty)
+            return false;
+        slot = static_cast<std::uint32_t>(m_positions.size());
+        m_positions.push_back(p);
+        return true;
+    }
+
+    bool Contains(const CPoint2D& p) const { return m_slots[Find(p)] != kEmpty; }
 
 private:
     static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
-    static std::size_t Hash(std::uint64_t x, std::uint64_t y)
+    static bool SameBits(const CPoint2D& a, const CPoint2D& b)
     {
+        return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x)
+            && std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+    }
+
+    static std::size_t Hash(const CPoint2D& p)
+    {
+        const std::uint64_t x = std::bit_cast<std::uint64_t>(p.x);
+        const std::uint64_t y = std::bit_cast<std::uint64_t>(p.y);
         std::uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
         return static_cast<std::size_t>(h);
     }
 
+    /// The slot that holds the position, or the empty one where probing for it ends.
+    std::size_t Find(const CPoint2D& p) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = Hash(p) & mask;
+        while (m_slots[slot] != kEmpty && !SameBits(m_positions[m_slots[slot]], p))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
     std::vector<std::uint32_t> m_slots;
+    std::vector<CPoint2D> m_positions;
 };
 
+/// A run of successive rings of one group, with the box round their points and the positions taken from them. Of
+/// points at one position only the first, point by point, is taken; a point can stand at the position of a point
+/// of an earlier run only where their boxes meet.
+struct RingRun {
+    std::size_t first = 0; ///< the first ring
+    std::size_t last = 0; ///< and one past the last
+    int group = -1;
+    CPoint2D low;
+    CPoint2D high;
+    std::vector<std::size_t> earlierMet; ///< the earlier runs whose boxes meet this one's
+    std::unique_ptr<PositionSet> taken;
+
+    bool Holds(const CPoint2D& p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+    bool Meets(const RingRun& other) const
+    {
+        return low.x <= other.high.x && other.low.x <= high.x && low.y <= other.high.y && other.low.y <= high.y;
+    }
+};
+
+/// The runs of successive rings of one group, each with its box and the earlier runs whose boxes meet it.
+std::vector<RingRun> RunsOfRings(const std::vector<std::vector<CPoint2D>>& rings, const std::vector<int>& groupOfRing)
+{
+    const auto groupOf
+        = [&groupOfRing](std::size_t ring) { return ring < groupOfRing.size() ? groupOfRing[ring] : -1; };
+    std::vector<RingRun> runs;
+    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
+        if (rings[ring].empty())
+            continue;
+        if (runs.empty() || runs.back().group != groupOf(ring)) {
+            RingRun run;
+            run.first = ring;
+            run.group = groupOf(ring);
+            run.low = run.high = rings[ring].front();
+            runs.push_back(std::move(run));
+        }
+        RingRun& run = runs.back();
+        run.last = ring + 1;
+        for (const CPoint2D& p : rings[ring]) {
+            run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y)};
+            run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y)};
+        }
+    }
+    // Runs whose boxes meet are found sweeping across the boxes from left to right.
+    std::vector<std::size_t> byLeft(runs.size());
+    for (std::size_t i = 0; i < byLeft.size(); ++i)
+        byLeft[i] = i;
+    std::sort(
+        byLeft.begin(), byLeft.end(), [&runs](std::size_t a, std::size_t b) { return runs[a].low.x < runs[b].low.x; });
+    for (std::size_t i = 0; i < byLeft.size(); ++i)
+        for (std::size_t j = i + 1; j < byLeft.size() && runs[byLeft[j]].low.x <= runs[byLeft[i]].high.x; ++j)
+            if (runs[byLeft[i]].Meets(runs[byLeft[j]])) {
+                const auto [earlier, later] = std::minmax(byLeft[i], byLeft[j]);
+                runs[later].earlierMet.push_back(earlier);
+            }
+    return runs;
+}
+
 /// Whether the points stand at fewer than the three positions that the sweep links sites from.
-template <class Entries> bool HasFewerPositions(const Entries& entries)
+bool HasFewerPositions(const std::vector<std::vector<CPoint2D>>& rings)
 {
     constexpr std::size_t kLeastSites = 3;
     std::vector<CPoint2D> positions;
-    for (const auto& entry : entries) {
-        if (std::find(positions.begin(), positions.end(), entry.at) == positions.end())
-            positions.push_back(entry.at);
-        if (positions.size() >= kLeastSites)
-            return false;
-    }
+    for (const std::vector<CPoint2D>& ring : rings)
+        for (const CPoint2D& p : ring) {
+            if (std::find(positions.begin(), positions.end(), p) == positions.end())
+                positions.push_back(p);
+            if (positions.size() >= kLeastSites)
+                return false;
+        }
     return true;
 }
 
@@ -245,36 +318,39 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 
 CRingLinkSearch::CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing)
 {
-    struct Entry {
-        CPoint2D at;
-        int ring;
-        int group;
-    };
-    std::size_t points = 0;
-    for (const std::vector<CPoint2D>& ring : rings)
-        points += ring.size();
-    std::vector<Entry> entries;
-    entries.reserve(points);
-    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
-        const int group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
-        for (const CPoint2D& p : rings[ring])
-            entries.push_back({p, static_cast<int>(ring), group});
-    }
-    // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
-    PositionSet taken(entries.size());
-    const auto positionAt = [&entries](std::uint32_t place) -> const CPoint2D& { return entries[place].at; };
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const Entry& entry = entries[position];
-        if (!taken.Insert(static_cast<std::uint32_t>(position), positionAt) || entry.group < 0)
+    std::vector<RingRun> runs = RunsOfRings(rings, groupOfRing);
+    std::size_t position = 0;
+    for (std::size_t ring = 0, r = 0; ring < rings.size(); ++ring) {
+        if (rings[ring].empty())
             continue;
-        const auto group = static_cast<std::size_t>(entry.group);
-        if (m_groups.size() <= group)
-            m_groups.resize(group + 1);
-        if (!m_groups[group])
-            m_groups[group] = std::make_unique<Group>();
-        m_groups[group]->Add({entry.at, entry.ring, position});
+        RingRun& run = runs[r];
+        if (!run.taken) {
+            std::size_t points = 0;
+            for (std::size_t i = run.first; i < run.last; ++i)
+                points += rings[i].size();
+            run.taken = std::make_unique<PositionSet>(points);
+        }
+        const auto metBefore = [&runs, &run](const CPoint2D& p) {
+            return std::any_of(run.earlierMet.begin(), run.earlierMet.end(), [&runs, &p](std::size_t earlier) {
+                return runs[earlier].Holds(p) && runs[earlier].taken->Contains(p);
+            });
+        };
+        for (const CPoint2D& p : rings[ring]) {
+            const std::size_t at = position++;
+            // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
+            if (metBefore(p) || !run.taken->Insert(p) || run.group < 0)
+                continue;
+            const auto group = static_cast<std::size_t>(run.group);
+            if (m_groups.size() <= group)
+                m_groups.resize(group + 1);
+            if (!m_groups[group])
+                m_groups[group] = std::make_unique<Group>();
+            m_groups[group]->Add({p, static_cast<int>(ring), at});
+        }
+        if (ring + 1 == run.last)
+            ++r;
     }
-    m_fewPoints = HasFewerPositions(entries);
+    m_fewPoints = HasFewerPositions(rings);
     m_reached.assign(m_groups.size(), 0);
 }
 
