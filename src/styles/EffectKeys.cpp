@@ -147,9 +147,14 @@ constexpr std::uint32_t kStupfel = 0x84000000;
 void ExchangeCustomDensityPoints(CPropManagerBase& manager, CSGCustDensParams& density)
 {
     CCustDensView view;
-    if (manager.IsDefining())
-        density.VerifyInitialized();
-    view.Curve->CopyFrom(*density.Curve);
+    if (manager.IsDefining()) {
+        // The curve is shown as its type makes it; showing it leaves the record, and so what is saved, unchanged.
+        CSGCustDensParams shown(density);
+        shown.VerifyInitialized();
+        view.Curve->CopyFrom(*shown.Curve);
+    } else {
+        view.Curve->CopyFrom(*density.Curve);
+    }
     const bool handled = manager.ExchangeCust("CustomDensityPoints", &view);
     if (manager.IsDefining())
         return;
@@ -299,10 +304,13 @@ void ExchangeDecorativeParams(
     if (!sequin)
         return;
     manager.ExchangeEnum("FeedDirection", &params.m_nFeedDirection, FeedDirectionList());
+    // The compensation is shown as a switch; showing it leaves the record its own amount.
     const int stored = params.m_nSequinCompensation;
     int compensation = stored == INT_MAX ? INT_MAX : (stored != 0 ? 1 : 0);
     manager.ExchangeInt("SequinCompensation", &compensation);
-    params.m_nSequinCompensation = compensation == INT_MAX ? INT_MAX : (compensation != 0 ? kSequinCompensationOn : 0);
+    if (!manager.IsDefining())
+        params.m_nSequinCompensation
+            = compensation == INT_MAX ? INT_MAX : (compensation != 0 ? kSequinCompensationOn : 0);
 }
 
 } // namespace corvantia

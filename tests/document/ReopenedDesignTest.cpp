@@ -5,6 +5,7 @@
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
+#include "properties/store/PropManagerBase.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,85 @@ TEST_F(ReopenedDesign, ANewDesignOfEveryKindSavesAsItsReopenedFileSavesAgain)
     EXPECT_EQ(reopened.ColorTable()[1].Locked, 1);
     ASSERT_EQ(reopened.Pictures().size(), 1u);
     EXPECT_TRUE(reopened.Pictures()[0]->IsStoredInternally());
+}
+
+/// A setting each kind shows on its property page, and a value for it that differs from the default.
+struct ShownSetting {
+    const char* key;
+    double value;
+};
+constexpr ShownSetting kEditedSettings[]
+    = {{"fill.Density", 7.5}, {"walk.StLength", 41.0}, {"crossstitch.Overlap", 3.0}};
+
+/// Selects the object, shows its properties as the page does and applies an edit of the first setting it shows.
+bool EditThroughItsPage(COru4Doc& document, COutlines* object)
+{
+    document.Selection() = {object};
+    CPropManager shown;
+    if (!document.DefineProperties(shown))
+        return false;
+    for (const ShownSetting& setting : kEditedSettings) {
+        if (!shown.HasKey(setting.key))
+            continue;
+        CPropManager edited;
+        edited.DefineDouble(setting.key, setting.value, 0);
+        edited.SetDefining(false);
+        return document.SetProperty(edited, {setting.key});
+    }
+    return false;
+}
+
+TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpened)
+{
+    AddEveryKind();
+    const auto opened = files.Path() / "Opened.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(opened));
+    const int count = document.GetDesign(0)->GetChildCount();
+    for (int i = 0; i < count; ++i) {
+        const std::string kind = typeid(*document.GetDesign(0)->GetChild(i)).name();
+        SCOPED_TRACE(kind);
+        {
+            COru4Doc reopened(&prompts);
+            ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
+            ASSERT_TRUE(EditThroughItsPage(reopened, reopened.GetDesign(0)->GetChild(i)));
+            ASSERT_EQ(reopened.GetUndoCount(), 1);
+            reopened.Undo();
+            const auto undone = files.Path() / "Undone.ziv";
+            ASSERT_TRUE(reopened.SaveDesignFile(undone));
+            EXPECT_TRUE(FileBytes(undone) == FileBytes(opened)) << "edited and undone";
+        }
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
+        reopened.GetDesign(0)->GetChild(i)->Regenerate();
+        const auto regenerated = files.Path() / "Regenerated.ziv";
+        ASSERT_TRUE(reopened.SaveDesignFile(regenerated));
+        EXPECT_TRUE(FileBytes(regenerated) == FileBytes(opened)) << "regenerated";
+    }
+}
+
+TEST_F(ReopenedDesign, ADensityGivenToAColumnAndAFillTogetherThenUndoneSavesTheBytesThatWereOpened)
+{
+    AddEveryKind();
+    const auto opened = files.Path() / "Opened.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(opened));
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
+    CDesign& design = *reopened.GetDesign(0);
+    COutlines* column = design.GetChild(1);
+    COutlines* fill = design.GetChild(2);
+    ASSERT_NE(dynamic_cast<CColumn*>(column), nullptr);
+    ASSERT_NE(dynamic_cast<COutlineGroup*>(fill), nullptr);
+    reopened.Selection() = {column, fill};
+    CPropManager shown;
+    ASSERT_TRUE(reopened.DefineProperties(shown));
+    CPropManager edited;
+    edited.DefineDouble("fill.Density", 7.5, 0);
+    edited.SetDefining(false);
+    ASSERT_TRUE(reopened.SetProperty(edited, {"fill.Density"}));
+    reopened.Undo();
+    const auto undone = files.Path() / "Undone.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(undone));
+    EXPECT_TRUE(FileBytes(undone) == FileBytes(opened));
 }
 
 /// A thread as the runs compare it: its colour and its number.

@@ -38,17 +38,18 @@ void ExchangeDefaults(CPropManagerBase& manager, CPrjDefaults* defaults, const c
             manager, CStyleDefaults::kKeepDirection, group, 0, &defaults->DefaultStyle);
 }
 
-/// The column's values go into its style record, the group meets the manager, and the record goes back into
-/// the column, which then regenerates as the manager asks.
+/// The column's values go into its style record and the group meets the manager. An edit then goes back into
+/// the column, which regenerates as the manager asks; showing the values leaves the column as it is, since the
+/// way back does not keep every value of the column.
 void ExchangeThroughStyle(CPropManagerBase& manager, CColumn& column, CPrjDefaults* defaults, const char* group)
 {
     CStyleDefaults& style = column.Style();
     column.GetParamsRecord(style, column.ObjectType(), 1, 0);
     const std::string patternBefore = style.PatternFillName;
     style.ExchangeProperties(manager, CStyleDefaults::kKeepDirection, group, 0, ReferenceOf(defaults));
-    column.GetParamsRecord(style, column.ObjectType(), 0, 0);
     if (manager.IsDefining())
         return;
+    column.GetParamsRecord(style, column.ObjectType(), 0, 0);
     // Choosing another pattern on the sheet inlays it in place of the one before.
     if (style.PatternFillName != patternBefore)
         column.ApplyPattern(style.PatternFillName);

@@ -5,9 +5,12 @@
 #include "objects/fills/FillOutline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
+
+#include <cstdint>
 
 namespace corvantia {
 
@@ -77,11 +80,63 @@ void ApplyToSelectedOutlines(CPropManagerBase& manager, COutlineGroup& group, CP
     Regenerate(manager, group);
 }
 
+/// The values of a group's style record that the page works out from the group to show them: the direction
+/// values, and the measures of a pattern fill's frame. Showing the page puts them back, so that the group, and
+/// what is saved of it, stays as it was.
+class ShownValues {
+public:
+    explicit ShownValues(CStyleDefaults& style)
+        : m_fill(style.Params.MainFill), m_single(m_fill.SingleDirectionObject), m_angle(m_fill.StitchAngle),
+          m_pattern(PatternRecordOf(style))
+    {
+        if (m_pattern)
+            m_frame = {m_pattern->m_nScalePercent, m_pattern->m_dHeightPercent, m_pattern->m_dAngle};
+    }
+
+    void Restore() const
+    {
+        m_fill.SingleDirectionObject = m_single;
+        m_fill.StitchAngle = m_angle;
+        if (!m_pattern)
+            return;
+        m_pattern->m_nScalePercent = m_frame.scalePercent;
+        m_pattern->m_dHeightPercent = m_frame.heightPercent;
+        m_pattern->m_dAngle = m_frame.angle;
+    }
+
+private:
+    struct FrameMeasures {
+        int scalePercent = 0;
+        double heightPercent = 0.0;
+        double angle = 0.0;
+    };
+
+    /// The record whose frame measures the page works out: that of the fill's pattern type, when it has one.
+    static CDecorativeParams* PatternRecordOf(CStyleDefaults& style)
+    {
+        switch (style.Params.MainFill.StitchType) {
+        case CSGFillParams::kDecorative:
+            return style.HasFillDecorativeParams() ? style.GetFillDecorativeParams() : nullptr;
+        case CSGFillParams::kSequin:
+            return style.HasFillSequinParams() ? style.GetFillSequinParams() : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+    CSGFillParams& m_fill;
+    std::int32_t m_single;
+    double m_angle;
+    CDecorativeParams* m_pattern;
+    FrameMeasures m_frame;
+};
+
 void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefaults* defaults)
 {
+    CStyleDefaults& style = group.Style();
+    const ShownValues kept(style);
     // The page shows the spacings of the pattern frame as it lies, and what it applies lays the frame out again.
     group.UpdateFillOutlineParams(1, 1);
-    CStyleDefaults& style = group.Style();
     CSGFillParams& fill = style.Params.MainFill;
     const bool noLines = group.DirectionList().empty();
     const std::size_t records = group.m_directionPoints.size();
@@ -106,8 +161,10 @@ void ApplyToWholeGroup(CPropManagerBase& manager, COutlineGroup& group, CPrjDefa
         if (!manager.IsDefining() && style.PatternFillName != patternFill)
             group.SetNameParam(style.PatternFillName);
     }
-    if (manager.IsDefining())
+    if (manager.IsDefining()) {
+        kept.Restore();
         return;
+    }
     // The group sews its ties, and keeps its view switches and travel length, from fields of its own, which are
     // copied into the style record whenever the group is stored: they take what the page set.
     group.GetParamsRecord(style, ObjectTypeCode::kOutlineGroup, 0, 1);
