@@ -294,13 +294,32 @@ std::vector<CDesign*> COru4Doc::DesignList() const
     return designs;
 }
 
+namespace {
+
+/// The first lettering in sewing order whose names list is switched on, looked for in the groups of the design
+/// as well as among its own objects.
+CLettering* FirstNamesLettering(const CDesign& design)
+{
+    for (const auto& child : design.Children()) {
+        if (auto* lettering = dynamic_cast<CLettering*>(child.get())) {
+            if (lettering->GetGroupNames().Enable)
+                return lettering;
+        } else if (const auto* group = dynamic_cast<const CDesign*>(child.get());
+                   group && group->ObjectType() == ObjectTypeCode::kDesign) {
+            if (CLettering* found = FirstNamesLettering(*group))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CLettering* COru4Doc::FindActiveLettering() const
 {
     for (const auto& design : m_project.designs)
-        for (const auto& child : design->Children())
-            if (auto* lettering = dynamic_cast<CLettering*>(child.get());
-                lettering && lettering->GetGroupNames().Enable)
-                return lettering;
+        if (CLettering* lettering = FirstNamesLettering(*design))
+            return lettering;
     return nullptr;
 }
 

@@ -90,8 +90,8 @@ public:
     CDesign* GetCurrentDesign() const { return m_pCurrentDesign; }
     /// Makes a top-level design of the document the current one; others are refused.
     void SetCurrentDesign(CDesign* design);
-    /// The first lettering of the designs whose group names are switched on, which machine files sew once for
-    /// each chosen name; null when there is none.
+    /// The first lettering of the designs, through their groups, whose group names are switched on, which
+    /// machine files sew once for each chosen name; null when there is none.
     CLettering* FindActiveLettering() const;
     /// The top-level design that holds the object (directly or through groups), or null.
     CDesign* FindContainingDesign(const COutlines* object) const;

@@ -7,6 +7,7 @@
 #include "hoops/model/Hoop.h"
 #include "hoops/tables/HoopTables.h"
 #include "lettering/object/Lettering.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -20,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvantia {
@@ -58,14 +60,49 @@ std::vector<CDesign*> RepeatedDesigns(const COru4Doc& document, CDesign* only)
     return designs;
 }
 
-/// Where the design holds the lettering whose names its copies take, or -1: the document's active lettering
-/// when it is one of the design's objects and has names chosen.
-int NamesLetteringIndex(const COru4Doc& document, const CDesign& design)
+/// The positions of the children that lead from a design, through its groups, to one of its objects.
+using ChildPath = std::vector<int>;
+
+std::optional<ChildPath> PathTo(const CDesign& design, const COutlines* object)
+{
+    for (int i = 0; i < design.GetChildCount(); ++i) {
+        const COutlines* child = design.GetChild(i);
+        if (child == object)
+            return ChildPath{i};
+        const auto* group = dynamic_cast<const CDesign*>(child);
+        if (!group || group->ObjectType() != ObjectTypeCode::kDesign)
+            continue;
+        if (std::optional<ChildPath> inner = PathTo(*group, object)) {
+            inner->insert(inner->begin(), i);
+            return inner;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The lettering that the path leads to in the design, or in a copy of it; null when it leads to none.
+CLettering* LetteringAt(const CDesign& design, const ChildPath& path)
+{
+    const CDesign* holder = &design;
+    for (std::size_t step = 0; holder && step < path.size(); ++step) {
+        if (path[step] >= holder->GetChildCount())
+            return nullptr;
+        COutlines* child = holder->GetChild(path[step]);
+        if (step + 1 == path.size())
+            return dynamic_cast<CLettering*>(child);
+        holder = dynamic_cast<const CDesign*>(child);
+    }
+    return nullptr;
+}
+
+/// Where the design holds the lettering whose names its copies take, among its objects or in one of its groups:
+/// the document's active lettering when it has names chosen. Nothing when the design does not hold it.
+std::optional<ChildPath> NamesLetteringPath(const COru4Doc& document, const CDesign& design)
 {
     const CLettering* active = document.FindActiveLettering();
     if (!active || active->GetGroupNames().SelectedNames.empty())
-        return -1;
-    return design.IndexOfChild(active);
+        return std::nullopt;
+    return PathTo(design, active);
 }
 
 std::unique_ptr<CDesign> CopyOf(const CDesign& source)
@@ -77,9 +114,9 @@ std::unique_ptr<CDesign> CopyOf(const CDesign& source)
 }
 
 /// The copy's lettering sews the name and is no longer the one whose names the copies go through.
-void GiveName(CDesign& copy, int letteringIndex, const std::string& name)
+void GiveName(CDesign& copy, const ChildPath& letteringPath, const std::string& name)
 {
-    auto* lettering = dynamic_cast<CLettering*>(copy.GetChild(letteringIndex));
+    CLettering* lettering = LetteringAt(copy, letteringPath);
     if (!lettering)
         return;
     CGroupNamesParams names = lettering->GetGroupNames();
@@ -252,11 +289,11 @@ void CStepAndRepeat::Apply(const StepRepeatLayout& layout)
 
 void CStepAndRepeat::PlaceCopies(CDesign& source, const StepRepeatLayout& layout, std::size_t& nameCount)
 {
-    const int letteringIndex = NamesLetteringIndex(m_document, source);
-    const bool withNames = letteringIndex >= 0;
+    const std::optional<ChildPath> letteringPath = NamesLetteringPath(m_document, source);
+    const bool withNames = letteringPath.has_value();
     std::vector<std::string> names;
     if (withNames) {
-        const CGroupNamesParams& list = static_cast<CLettering*>(source.GetChild(letteringIndex))->GetGroupNames();
+        const CGroupNamesParams& list = LetteringAt(source, *letteringPath)->GetGroupNames();
         for (const std::string& entry : list.SelectedNames)
             names.push_back(CGroupNamesParams::GetName(entry, list.NameOutputMode));
     }
@@ -274,7 +311,7 @@ void CStepAndRepeat::PlaceCopies(CDesign& source, const StepRepeatLayout& layout
             if (!copy)
                 continue;
             if (withNames)
-                GiveName(*copy, letteringIndex, names[nameCount++ % names.size()]);
+                GiveName(*copy, *letteringPath, names[nameCount++ % names.size()]);
             copy->MoveChildren(std::round(offset->x), std::round(offset->y));
             if (first)
                 firstCell = std::move(copy);

@@ -151,7 +151,20 @@ TEST_F(StepAndRepeat, TheProjectsHoopGivesTheSewFieldTheGridMustFit)
     EXPECT_TRUE(repeat.hoopCentre);
 }
 
-TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
+/// The lettering of the design's second object, or of the first object of the groups it stands in.
+const CLettering* SecondObjectLettering(const CDesign& design)
+{
+    if (design.GetChildCount() < 2)
+        return nullptr;
+    const COutlines* object = design.GetChild(1);
+    while (const auto* group = dynamic_cast<const CDesign*>(object))
+        object = group->GetChildCount() > 0 ? group->GetChild(0) : nullptr;
+    return dynamic_cast<const CLettering*>(object);
+}
+
+/// A lettering of three names, `depth` groups deep in the design, repeated 2 by 2: the copies carry the names
+/// in cell order, wrapping round, and no copy goes on through the names.
+void RepeatThreeNames(COru4Doc& document, int depth)
 {
     TempFolder folder;
     CPrjDefaults defaults;
@@ -172,7 +185,13 @@ TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
     lettering->SetGroupNames(names);
     lettering->RebuildLetters();
     lettering->GenerateStitches(1);
-    document.GetDesign(0)->AddChild(std::move(lettering));
+    std::unique_ptr<COutlines> placed = std::move(lettering);
+    for (int level = 0; level < depth; ++level) {
+        auto group = std::make_unique<CDesign>();
+        group->AddChild(std::move(placed));
+        placed = std::move(group);
+    }
+    document.GetDesign(0)->AddChild(std::move(placed));
     ASSERT_NE(document.FindActiveLettering(), nullptr);
 
     StepRepeatLayout layout;
@@ -182,7 +201,7 @@ TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
 
     std::vector<std::string> texts;
     for (const auto& design : document.Designs()) {
-        const auto* copy = dynamic_cast<const CLettering*>(design->GetChild(1));
+        const CLettering* copy = SecondObjectLettering(*design);
         ASSERT_NE(copy, nullptr);
         texts.push_back(Utf16ToUtf8(copy->GetText()));
         EXPECT_EQ(copy->GetGroupNames().Enable, 0) << "each copy sews its own name";
@@ -190,11 +209,22 @@ TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"ACE", "CAE", "EAC", "ACE"}));
     EXPECT_EQ(document.FindActiveLettering(), nullptr);
-    if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
-        document.SaveDesignImage(std::filesystem::path(folder) / "step-repeat-names.png");
+    if (const char* target = std::getenv("CORVANTIA_RENDER_DIR"))
+        document.SaveDesignImage(
+            std::filesystem::path(target) / ("step-repeat-names-" + std::to_string(depth) + ".png"));
     document.Undo();
     ASSERT_EQ(document.GetDesignCount(), 1);
     EXPECT_NE(document.FindActiveLettering(), nullptr);
+}
+
+TEST_F(StepAndRepeat, ThreeNamesInTwoByTwoGoToTheCopiesInCellOrderAndWrap)
+{
+    RepeatThreeNames(document, 0);
+}
+
+TEST_F(StepAndRepeat, ALetteringInAGroupInAGroupGivesTheCopiesTheNamesToo)
+{
+    RepeatThreeNames(document, 2);
 }
 
 } // namespace

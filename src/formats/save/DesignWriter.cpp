@@ -103,15 +103,29 @@ namespace {
 
 using ObjectList = std::vector<COutlines*>;
 
+/// The children of the design in order, without the object left out. A group that holds that object gives its
+/// own children in its place, as it would sew them, so that the object is left out wherever it lies.
+void AppendChildren(ObjectList& objects, const CDesign& design, const COutlines* leftOut)
+{
+    for (const auto& child : design.Children()) {
+        COutlines* object = child.get();
+        if (leftOut && object == leftOut)
+            continue;
+        const auto* group = dynamic_cast<const CDesign*>(object);
+        if (leftOut && group && group->ObjectType() == ObjectTypeCode::kDesign && group->IsSameOrOwner(leftOut))
+            AppendChildren(objects, *group, leftOut);
+        else
+            objects.push_back(object);
+    }
+}
+
 /// Each design's children in order, the names lettering left out when asked.
 std::vector<ObjectList> DesignLists(const std::vector<CDesign*>& designs, const COutlines* leftOut)
 {
     std::vector<ObjectList> lists;
     for (CDesign* design : designs) {
         ObjectList objects;
-        for (const auto& child : design->Children())
-            if (child.get() != leftOut)
-                objects.push_back(child.get());
+        AppendChildren(objects, *design, leftOut);
         lists.push_back(std::move(objects));
     }
     return lists;
