@@ -39,10 +39,10 @@ Polygon Chain(const std::vector<CScanPoint*>& points)
     return result;
 }
 
-/// Cuts the engine's one object along x = 10 with a cut tagged `tag` and gives the pieces.
-std::vector<ScanShape> CutAlongXTen(CScanOutlines& engine, int tag)
+/// Cuts the engine's one object along x = 10 with a cut tagged `tag` and gives the pieces. The pieces keep points of
+/// the cut, so the caller keeps `cut` as long as it reads them.
+std::vector<ScanShape> CutAlongXTen(CScanOutlines& engine, CScanOutlines& cut, int tag)
 {
-    CScanOutlines cut;
     cut.BeginObject(0, 1);
     cut.BeginOutline();
     for (const double y : {-5.0, 5.0, 15.0})
@@ -326,9 +326,10 @@ TEST(ScanOutlines, BothPiecesOfACutOutlineKnowWhereTheCutLeavesIt)
     // The outline's slanted bottom and top cross the cut: the corners of both pieces there lie on the cut and
     // carry its tag.
     constexpr int kCutTag = 7;
+    CScanOutlines cut;
     CScanOutlines engine;
     AddObject(engine, {{{0, 0}, {20, 2}, {20, 12}, {0, 10}}});
-    ExpectSeamEndsTagged(CutAlongXTen(engine, kCutTag), 1.0, 11.0, kCutTag);
+    ExpectSeamEndsTagged(CutAlongXTen(engine, cut, kCutTag), 1.0, 11.0, kCutTag);
 }
 
 TEST(ScanOutlines, CoincidentVerticesShareTheFirstLink)
@@ -527,9 +528,10 @@ TEST(ScanOutlines, BothPiecesKnowWhereACutPassesThroughAnOutlinePoint)
     };
     for (const Polygon& outline : outlines) {
         SCOPED_TRACE(testing::Message() << "bottom through (10, " << outline[1].y << ")");
+        CScanOutlines cut;
         CScanOutlines engine;
         AddObject(engine, {outline});
-        ExpectSeamEndsTagged(CutAlongXTen(engine, kCutTag), outline[1].y, outline[4].y, kCutTag);
+        ExpectSeamEndsTagged(CutAlongXTen(engine, cut, kCutTag), outline[1].y, outline[4].y, kCutTag);
     }
 }
 
