@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +222,32 @@ TEST_F(TransferTest, TheDriverSearchDialogReportsWhatItFound)
     EXPECT_EQ(RunDriverSearch(&owner, locations), kDriverDamaged);
     ASSERT_GE(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].caption, "Delete USB Driver");
+}
+
+TEST(MachineMessages, NamesOfThisComputerAndOfTheMachineReadAsTheUserWroteThem)
+{
+    Application();
+    InstallMachineUi(nullptr);
+    QWidget owner;
+    struct Case {
+        std::string text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"/home/j\u00fcrgen/Rose.jef already exists.", QString::fromUtf8("/home/j\u00fcrgen/Rose.jef already exists.")},
+        {"A file Ros\xE9.jef already exists.", QString::fromUtf8("A file Ros\u00e9.jef already exists.")},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        CurrentMachineUi().Message(&owner, {c.text, "Attention", MachineIcon::Information});
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sewing/link/ui/MachineUi.h"
 
+#include "platform/serial/TextCodec.h"
 #include "sewing/link/ui/DriverSearchDialog.h"
 
 #include <QApplication>
@@ -42,6 +43,13 @@ QMessageBox::StandardButtons ButtonsOf(MachineButtons buttons)
     }
 }
 
+/// Messages name this computer's files in UTF-8 and the machine's in Latin-1; text that is not UTF-8 is
+/// read as Latin-1.
+QString MessageText(const std::string& text)
+{
+    return IsWellFormedUtf8(text) ? QString::fromStdString(text) : QString::fromLatin1(text.c_str());
+}
+
 /// Message boxes on top of the caller's window; nothing is shown without a window or an application.
 class QtMachineUi final : public MachineUi {
 public:
@@ -49,8 +57,8 @@ public:
     {
         if (!window || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return kAnswerOk;
-        QMessageBox box(IconOf(message.icon), QString::fromLatin1(message.caption.c_str()),
-            QString::fromLatin1(message.text.c_str()), ButtonsOf(message.buttons), static_cast<QWidget*>(window));
+        QMessageBox box(IconOf(message.icon), MessageText(message.caption), MessageText(message.text),
+            ButtonsOf(message.buttons), static_cast<QWidget*>(window));
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         const int answer = box.exec();
         switch (answer) {
