@@ -263,30 +263,6 @@ TEST(ScanOutlines, CrossingEdgesAreSplitAtTheirCrossing)
     EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0, 1e-9);
 }
 
-TEST(ScanOutlines, EdgesThatCrossBetweenTheirVerticesAreSplitWhereverTheSweepMeetsTheCrossing)
-{
-    // Each side of the bow tie cut into collinear pieces: the crossing chains pass several vertices, of their
-    // own and of the other chains, before they meet.
-    for (const int pieces : {2, 7, 40}) {
-        SCOPED_TRACE(pieces);
-        Polygon bowTie;
-        const Polygon corners{{0, 0}, {10, 10}, {10, 0}, {0, 10}};
-        for (std::size_t c = 0; c < corners.size(); ++c) {
-            const CPoint2D from = corners[c];
-            const CPoint2D to = corners[(c + 1) % corners.size()];
-            for (int k = 0; k < pieces; ++k)
-                bowTie.push_back(from + (to - from) * (static_cast<double>(k) / pieces));
-        }
-        CScanOutlines engine;
-        AddObject(engine, {bowTie});
-        engine.Evaluate(0);
-        EXPECT_EQ(engine.Clean, 0);
-        std::vector<ScanShape> shapes;
-        engine.GetRegionOutlines(shapes, 0.0);
-        EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0, 1e-9);
-    }
-}
-
 TEST(ScanOutlines, CutLinesSplitRegions)
 {
     CScanOutlines vertical;
@@ -508,6 +484,35 @@ TEST(ScanOutlines, ContoursKeepTheAreaOfAwkwardPolygons)
         ASSERT_EQ(contours.size(), 1u);
         EXPECT_EQ(contours[0].size(), 1u);
         EXPECT_NEAR(std::abs(RegionArea(contours)), ShoelaceArea(polygon), 1e-6 * ShoelaceArea(polygon));
+    }
+}
+
+TEST(ScanOutlines, EdgesThatCrossBetweenTheirVerticesAreSplitWhereverTheSweepMeetsTheCrossing)
+{
+    // Each side of the bow tie cut into collinear pieces: the crossing chains pass several vertices, of their
+    // own and of the other chains, before they meet.
+    for (const int pieces : {2, 7, 40}) {
+        SCOPED_TRACE(pieces);
+        Polygon bowTie;
+        const Polygon corners{{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+        for (std::size_t c = 0; c < corners.size(); ++c) {
+            const CPoint2D from = corners[c];
+            const CPoint2D to = corners[(c + 1) % corners.size()];
+            for (int k = 0; k < pieces; ++k)
+                bowTie.push_back(from + (to - from) * (static_cast<double>(k) / pieces));
+        }
+        // Beside it a strip whose side has a vertex at many heights in between, each an event of the sweep.
+        Polygon strip{{20, -0.01}, {21, -0.01}};
+        for (int k = 0; k <= 160; ++k)
+            strip.push_back({k % 2 == 0 ? 21.0 : 21.5, k * 0.0625 + 0.01});
+        strip.push_back({20, 10.01});
+        CScanOutlines engine;
+        AddObject(engine, {bowTie, strip});
+        engine.Evaluate(0);
+        EXPECT_EQ(engine.Clean, 0);
+        std::vector<ScanShape> shapes;
+        engine.GetRegionOutlines(shapes, 0.0);
+        EXPECT_NEAR(std::abs(RegionArea(shapes)), 50.0 + std::abs(ShoelaceArea(strip)), 1e-9);
     }
 }
 
