@@ -1,7 +1,10 @@
 #include "DigitizedDocumentFixture.h"
 
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/fills/CmplxFill.h"
+#include "objects/runs/Manual.h"
+#include "objects/runs/Walk.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
@@ -132,11 +135,21 @@ bool EditThroughItsPage(COru4Doc& document, COutlines* object)
     return false;
 }
 
-TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpened)
+/// Saves the design, which opens and saves again as it was, then for each of its objects opens the file twice: once to
+/// edit the object through its page and undo the edit, once to regenerate it. Either way the file saved again holds the
+/// bytes that were opened.
+void ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(
+    COru4Doc& document, RecordingPrompts& prompts, const std::filesystem::path& folder)
 {
-    AddEveryKind();
-    const auto opened = files.Path() / "Opened.ziv";
+    const auto opened = folder / "Opened.ziv";
     ASSERT_TRUE(document.SaveDesignFile(opened));
+    {
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
+        const auto again = folder / "Again.ziv";
+        ASSERT_TRUE(reopened.SaveDesignFile(again));
+        ASSERT_TRUE(FileBytes(again) == FileBytes(opened)) << "opened and saved";
+    }
     const int count = document.GetDesign(0)->GetChildCount();
     for (int i = 0; i < count; ++i) {
         const std::string kind = typeid(*document.GetDesign(0)->GetChild(i)).name();
@@ -147,17 +160,57 @@ TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpe
             ASSERT_TRUE(EditThroughItsPage(reopened, reopened.GetDesign(0)->GetChild(i)));
             ASSERT_EQ(reopened.GetUndoCount(), 1);
             reopened.Undo();
-            const auto undone = files.Path() / "Undone.ziv";
+            const auto undone = folder / "Undone.ziv";
             ASSERT_TRUE(reopened.SaveDesignFile(undone));
             EXPECT_TRUE(FileBytes(undone) == FileBytes(opened)) << "edited and undone";
         }
         COru4Doc reopened(&prompts);
         ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
         reopened.GetDesign(0)->GetChild(i)->Regenerate();
-        const auto regenerated = files.Path() / "Regenerated.ziv";
+        const auto regenerated = folder / "Regenerated.ziv";
         ASSERT_TRUE(reopened.SaveDesignFile(regenerated));
         EXPECT_TRUE(FileBytes(regenerated) == FileBytes(opened)) << "regenerated";
     }
+}
+
+TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpened)
+{
+    AddEveryKind();
+    ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(document, prompts, files.Path());
+}
+
+TEST_F(ReopenedDesign, TheOtherKindsWithAStyleSaveAsOpenedAfterAnEditUndoneOrARegeneration)
+{
+    document.InsertDesign(true);
+    const CPrjDefaults* defaults = &document.GetNewObjectDefaults();
+
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, defaults);
+    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 300}});
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    line->SetDigitizingMode(kCurveForm, 0.0, 0);
+    Add(std::move(line));
+
+    auto freeColumn = std::make_unique<CColumn2>(defaults);
+    for (double x : {0.0, 100.0, 220.0}) {
+        freeColumn->m_rail1Points.Append(CPoint2D(x, 100), PointKind::Corner);
+        freeColumn->m_rail2Points.Append(CPoint2D(x, 150), PointKind::Corner);
+    }
+    freeColumn->SetDigitizingMode(kCurveForm, 0.0, 0);
+    Add(std::move(freeColumn));
+
+    auto manual = std::make_unique<CManual>(defaults);
+    for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})
+        manual->CalcWireframeAt(p, 2);
+    Add(std::move(manual));
+
+    auto bean = RunThrough(WalkKind::kBean, {{0, 600}, {200, 620}});
+    bean->SetBeanPasses(3);
+    Add(std::move(bean));
+
+    ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(document, prompts, files.Path());
 }
 
 TEST_F(ReopenedDesign, ADensityGivenToAColumnAndAFillTogetherThenUndoneSavesTheBytesThatWereOpened)
