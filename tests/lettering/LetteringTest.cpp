@@ -255,6 +255,7 @@ TEST_F(Letterings, ALetterSaveHoldsTheLetterInItsOwnSpace)
 TEST_F(Letterings, ALetteringComesBackFromBothArchives)
 {
     auto lettering = MakeLettering(u"AB^C\nHE", BaselineKind::Arc);
+    EXPECT_EQ(lettering->GetName(), "Lettering") << "a new lettering is named for its kind";
     lettering->SetHeight(150.0);
     lettering->Move(30.0, -20.0);
     lettering->GenerateStitches(0);
@@ -264,6 +265,7 @@ TEST_F(Letterings, ALetteringComesBackFromBothArchives)
         auto* read = dynamic_cast<CLettering*>(copy);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->GetText(), lettering->GetText());
+        EXPECT_EQ(read->GetName(), "Lettering");
         EXPECT_EQ(read->Params().Height, 150.0);
         EXPECT_EQ(read->BaseLine().GetKind(), BaselineKind::Arc);
         EXPECT_EQ(read->Stitches().size(), lettering->Stitches().size());

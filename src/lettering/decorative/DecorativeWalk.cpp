@@ -61,6 +61,8 @@ CDecorativeWalk::CDecorativeWalk()
     : m_entryPoint(CPoint2D(), static_cast<short>(PointKind::EntryPoint)),
       m_exitPoint(CPoint2D(), static_cast<short>(PointKind::ExitPoint))
 {
+    // A run of motifs takes no lettering's name.
+    SetName({});
     m_stitchParam.m_nObjectType = ObjectTypeCode::kDecorativeWalk;
     m_stitchParam.m_nStitchKind = WalkKind::kDecorative;
     m_stitchParam.m_dDensity = 1.0;

@@ -7,6 +7,7 @@
 #include "lettering/object/OldLettering.h"
 #include "objects/core/ObjectTypes.h"
 #include "platform/serial/TextCodec.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
@@ -16,6 +17,9 @@
 namespace corvantia {
 
 namespace {
+
+/// The text of the lettering command, whose second line names a new lettering.
+constexpr int kLetteringNameText = 33084;
 
 /// Alphabets whose letters a font makes: fonts, and TrueType-mapped alphabets for the letters they do not store.
 bool IsFontAlphabet(const CAlphabetIdentifier& alphabet)
@@ -31,7 +35,14 @@ CLettering::CLettering() : CLettering(nullptr)
 
 CLettering::CLettering(const CPrjDefaults* defaults) : COutlines(ObjectTypeCode::kLettering, defaults)
 {
+    SetNameFromResource(kLetteringNameText);
     TakeDefaults(defaults);
+}
+
+void RegisterLetteringTexts()
+{
+    static constexpr TextEntry kTexts[] = {{kLetteringNameText, "Place a lettering with a click\nLettering"}};
+    AddTexts(kTexts);
 }
 
 CLettering::~CLettering() = default;

@@ -282,6 +282,8 @@ private:
 
 /// Makes the lettering and letter classes known to the class archive and to keyed archives. Called once at
 /// start-up; repeating it is harmless.
+/// Adds the texts the lettering objects name themselves with.
+void RegisterLetteringTexts();
 void RegisterLetteringClasses();
 
 } // namespace corvantia

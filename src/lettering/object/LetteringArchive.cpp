@@ -267,6 +267,7 @@ bool CLettering::Serialize(CXArchive& ar)
 void RegisterLetteringClasses()
 {
     RegisterLetterClasses();
+    RegisterLetteringTexts();
     RegisterRuntimeClass(CLettering::classRecord);
     RegisterRuntimeClass(CLetter::classRecord);
     RegisterRuntimeClass(CLetteringDistortionBaseLine::classRecord);
