@@ -2,6 +2,7 @@
 
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -115,7 +116,7 @@ struct ShownSetting {
     double value;
 };
 constexpr ShownSetting kEditedSettings[]
-    = {{"fill.Density", 7.5}, {"walk.StLength", 41.0}, {"crossstitch.Overlap", 3.0}};
+    = {{"fill.Density", 7.5}, {"walk.StLength", 41.0}, {"crossstitch.Overlap", 3.0}, {"applique.ColumnWidth", 45}};
 
 /// Selects the object, shows its properties as the page does and applies an edit of the first setting it shows.
 bool EditThroughItsPage(COru4Doc& document, COutlines* object)
@@ -166,7 +167,9 @@ void ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(
         }
         COru4Doc reopened(&prompts);
         ASSERT_EQ(reopened.OnOpenDocument(opened), OpenResult::Opened);
+        // As after any change, the design then ties its objects in sewing order.
         reopened.GetDesign(0)->GetChild(i)->Regenerate();
+        reopened.UpdateDesign();
         const auto regenerated = folder / "Regenerated.ziv";
         ASSERT_TRUE(reopened.SaveDesignFile(regenerated));
         EXPECT_TRUE(FileBytes(regenerated) == FileBytes(opened)) << "regenerated";
@@ -209,6 +212,10 @@ TEST_F(ReopenedDesign, TheOtherKindsWithAStyleSaveAsOpenedAfterAnEditUndoneOrARe
     auto bean = RunThrough(WalkKind::kBean, {{0, 600}, {200, 620}});
     bean->SetBeanPasses(3);
     Add(std::move(bean));
+
+    auto applique = std::make_unique<CApplique>(defaults);
+    applique->SetContours({{{{600, 0}}, {{800, 0}}, {{800, 200}}, {{600, 200}}}});
+    Add(std::move(applique));
 
     ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(document, prompts, files.Path());
 }
