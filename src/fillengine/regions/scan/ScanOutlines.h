@@ -85,7 +85,8 @@ protected:
     std::size_t m_changedEdgesFrom = 0;
     std::size_t m_changedEdgesEnd = 0;
     std::vector<CScanEdge*> m_changedBounds;
-    std::vector<CScanEdge*> m_endingEdges;
+    /// Room for the few edges on the line that a step takes in the order of the list.
+    std::vector<CScanEdge*> m_sortedLineEdges;
     std::vector<int> m_lineBounds;
     /// The left edges of the neighbours whose order is not known to hold, and the lines up to which the known
     /// orders hold, lowest first. Active edges with a positive piece are counted.

@@ -399,7 +399,7 @@ void CScanOutlines::ShareLinks()
     vertices.clear();
     if (m_windowed) {
         // Only the edges that reach a vertex here stand on the line; they are taken in the list's order.
-        std::vector<CScanEdge*>& onLine = m_endingEdges;
+        std::vector<CScanEdge*>& onLine = m_sortedLineEdges;
         onLine.clear();
         for (CScanEdge* edge : m_lineEdges)
             if (edge->Active && OnEventLine(*edge))
@@ -519,7 +519,7 @@ void CScanOutlines::ChangeActiveList()
     std::size_t erasedEnd = 0;
     if (m_windowed) {
         // Only the edges that reach a vertex on the line can end there.
-        std::vector<CScanEdge*>& ending = m_endingEdges;
+        std::vector<CScanEdge*>& ending = m_sortedLineEdges;
         ending.clear();
         for (CScanEdge* edge : m_lineEdges)
             if (edge->Active && edge->End.y <= m_event.y)
