@@ -153,6 +153,8 @@ private:
     /// The same for the ring of the given head, which moves on where the head itself is unlinked.
     void MergeClosePoints(CDPoint*& head);
     void ComputeDelaunayLinks();
+    /// Unlinks every link whose middle lies outside the rings or on one of their edges, except links along a ring.
+    void RemoveOutsideLinks();
 
     /// Every point ever made, in blocks that never move; unlinked points wait for the end. Each block holds twice
     /// the points of the one before, up to a limit, so that a set of a few points stays small and one of many

@@ -1,5 +1,7 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
 
+#include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/parallel/WorkerPool.h"
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/islands/IslandOutline.h"
 #include "fillengine/regions/rings/VornoiDiagram.h"
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <numbers>
 
 namespace corvantia {
@@ -23,6 +26,8 @@ constexpr int kSideLeft = 2;
 /// Height of the bands the ring edges are binned in for the inside test: about one ring step, so that a band
 /// holds few edges beyond those that cross its height.
 constexpr double kEdgeBandHeight = 4.0;
+/// Points whose links one task tests for lying inside: enough that a task outweighs handing it over.
+constexpr std::size_t kPointsPerInsideTask = 256;
 
 bool IsRingNeighbourOf(const CDPoint* p, const CPoint2D& position)
 {
@@ -263,24 +268,56 @@ int COutlinePoints::Triangulate(int nested, int constrain, int fillCorners)
         ComputeRingBounds();
         BuildEdgeBins();
     }
-    ForEachPoint([&](CDPoint* p) {
-        const std::vector<CDPoint*> links = p->links;
-        for (CDPoint* l : links) {
-            // A link along the ring stays whatever its middle gives.
-            if (IsRingNeighbourOf(p, *l))
-                continue;
-            int touched = 0;
-            const CPoint2D mid = (*p + *l) * 0.5;
-            const bool inside = IsPointInside(-1, touched, mid.x, mid.y);
-            if (!inside || touched)
-                UnlinkBoth(p, l);
-        }
-    });
+    RemoveOutsideLinks();
     if (fillCorners)
         NaiveTriangulate();
     if (!nested)
         LabelComponents();
     return 0;
+}
+
+void COutlinePoints::RemoveOutsideLinks()
+{
+    // A link is dropped when either end, looking along it, finds it neither along its ring nor with its middle
+    // inside. Dropping a link takes it out of both ends' lists and leaves the others in their order, so every
+    // link's fate is settled before any is dropped. The middle is the same seen from either end: where both ends
+    // would test it, the end that comes first by address does.
+    std::vector<CDPoint*> points;
+    std::vector<std::size_t> firstLink{0};
+    ForEachPoint([&](CDPoint* p) {
+        points.push_back(p);
+        firstLink.push_back(firstLink.back() + p->links.size());
+    });
+    std::vector<unsigned char> dropped(firstLink.back(), 0);
+    auto settle = [&](std::size_t point) {
+        CDPoint* p = points[point];
+        for (std::size_t i = 0; i < p->links.size(); ++i) {
+            CDPoint* l = p->links[i];
+            if (IsRingNeighbourOf(p, *l))
+                continue;
+            const bool testedFromOtherEnd = std::less<const CDPoint*>()(l, p)
+                && std::find(l->links.begin(), l->links.end(), p) != l->links.end() && !IsRingNeighbourOf(l, *p);
+            if (testedFromOtherEnd)
+                continue;
+            int touched = 0;
+            const CPoint2D mid = (*p + *l) * 0.5;
+            const bool inside = IsPointInside(-1, touched, mid.x, mid.y);
+            dropped[firstLink[point] + i] = !inside || touched;
+        }
+    };
+    const std::size_t blocks = (points.size() + kPointsPerInsideTask - 1) / kPointsPerInsideTask;
+    WorkerPool::RunShared(static_cast<int>(blocks), AvailableProcessors(), [&](int block) {
+        const std::size_t first = static_cast<std::size_t>(block) * kPointsPerInsideTask;
+        for (std::size_t point = first; point < std::min(first + kPointsPerInsideTask, points.size()); ++point)
+            settle(point);
+    });
+    std::vector<std::pair<CDPoint*, CDPoint*>> drops;
+    for (std::size_t point = 0; point < points.size(); ++point)
+        for (std::size_t i = 0; i < points[point]->links.size(); ++i)
+            if (dropped[firstLink[point] + i])
+                drops.emplace_back(points[point], points[point]->links[i]);
+    for (const auto& [p, l] : drops)
+        UnlinkBoth(p, l);
 }
 
 void COutlinePoints::InsertRingEdge(CDPoint* p, CDPoint* q, int nested, int deferred)
