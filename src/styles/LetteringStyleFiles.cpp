@@ -286,6 +286,14 @@ bool CLetteringStyleFolder::SaveStyleFile(const std::string& given, const CPrjDe
         .empty();
 }
 
+std::filesystem::path CLetteringStyleFolder::SavedStylePath(const std::string& given) const
+{
+    const std::string name = WithoutMark(given, kLegacyMark);
+    if (!IsPlainStyleName(name))
+        return m_folder / (name + kCurrentExtension);
+    return StylePath(name, kCurrentExtension);
+}
+
 bool CLetteringStyleFolder::StyleExists(const std::string& given) const
 {
     const std::string name = WithoutMark(WithoutMark(given, kNewerMark), kLegacyMark);

@@ -39,6 +39,8 @@ public:
     /// Writes the defaults as the ".ST2" style of the name (a trailing " (ORU3)" dropped); false when the name is
     /// no plain file name or the file cannot be written.
     bool SaveStyleFile(const std::string& name, const CPrjDefaults& defaults) const;
+    /// The ".ST2" file that saving the name writes, or would write were the name a plain file name.
+    std::filesystem::path SavedStylePath(const std::string& name) const;
     /// Whether the ".ST2" or the ".ST1" file of the name can be read.
     bool StyleExists(const std::string& name) const;
 

@@ -31,6 +31,7 @@
 #include "platform/units/Measurements.h"
 #include "styles/PrjDefaults.h"
 #include "support/FixtureAlphabet.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractItemView>
@@ -47,6 +48,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -491,6 +493,40 @@ TEST(LetteringStylesDialog, ASavedStyleLoadsBackAndReplacingOneAsksFirst)
     ASSERT_TRUE(dialog.LoadStyle());
     EXPECT_EQ(dialog.Defaults().LetteringParams.Height, 100.0);
     EXPECT_FALSE(dialog.LoadedLegacyStyle());
+    SetCurrentPrompts(nullptr);
+}
+
+TEST(LetteringStylesDialog, AStyleThatIsNotWrittenStaysOutOfTheListAndTheUserIsTold)
+{
+    TestApplication();
+    RegisterDocumentClasses();
+    TempFolder folder;
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    struct Case {
+        const char* name;
+        bool diskFull;
+        const char* file;
+    };
+    for (const Case& failure : {Case{"Sub/Block", false, "Sub/Block.ST2"}, Case{"Block", true, "Block.ST2"}}) {
+        SCOPED_TRACE(failure.name);
+        prompts.Clear();
+        CLetteringStylesDlg dialog(CPrjDefaults{}, nullptr, folder.Path());
+        dialog.NameBox().setEditText(failure.name);
+        bool saved = true;
+        {
+            std::optional<FullDiskScope> full;
+            if (failure.diskFull)
+                full.emplace(16);
+            saved = dialog.SaveStyle();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dialog.NameBox().findText(failure.name, Qt::MatchExactly), -1);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text,
+            "Failed to write " + (folder.Path() / failure.file).string() + "\nIs file read-only or disk full?");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / failure.file));
+    }
     SetCurrentPrompts(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "app/panels/classic/LetteringStylesDlg.h"
 
+#include "formats/save/ExpandedFileSave.h"
 #include "platform/host/Prompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/text/StringTable.h"
@@ -72,8 +73,6 @@ bool CLetteringStylesDlg::LoadStyle()
 bool CLetteringStylesDlg::SaveStyle()
 {
     const std::string name = Name();
-    if (m_names->findText(QString::fromStdString(name), Qt::MatchExactly) < 0 && !name.empty())
-        m_names->addItem(QString::fromStdString(name));
     if (name.empty())
         return false;
     if (m_folder.StyleExists(name)) {
@@ -82,7 +81,15 @@ bool CLetteringStylesDlg::SaveStyle()
         if (CurrentPrompts().Ask(question) != PromptAnswer::Yes)
             return false;
     }
-    return m_folder.SaveStyleFile(name, m_defaults);
+    // Only a style that is on disk joins the list; a refused name or a failed write is told as any file that
+    // cannot be written.
+    if (!m_folder.SaveStyleFile(name, m_defaults)) {
+        ShowStitchFileWriteFailure(m_folder.SavedStylePath(name));
+        return false;
+    }
+    if (m_names->findText(QString::fromStdString(name), Qt::MatchExactly) < 0)
+        m_names->addItem(QString::fromStdString(name));
+    return true;
 }
 
 void CLetteringStylesDlg::accept()
