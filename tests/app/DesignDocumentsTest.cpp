@@ -206,6 +206,34 @@ TEST_F(DesignProgram, SaveOfAnUntitledDesignAsksForANameAndAddsTheExtension)
     EXPECT_FALSE(design->IsModified());
 }
 
+TEST_F(DesignProgram, AMachineFileOpensUnchangedAndClosesWithoutAQuestion)
+{
+    ASSERT_TRUE(started);
+    Command(CommandId::FileNew)->trigger();
+    CDesignDocument* source = Designs().ActiveDesign();
+    ASSERT_NE(source, nullptr);
+    AddStitches(source->Document());
+    const fs::path machineFile = home.Path() / "badge.dst";
+    ASSERT_TRUE(source->ExportTo(machineFile));
+    source->SetModified(false);
+    source->Window()->close();
+    Settle();
+
+    auto* opened = static_cast<CDesignDocument*>(app.OpenDocumentFile(machineFile.string()));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Document().GetDesignCount(), 1);
+    EXPECT_EQ(opened->Document().GetPathName(), machineFile);
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_FALSE(opened->Window()->isWindowModified());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    const std::size_t before = Designs().Documents().size();
+    opened->Window()->close();
+    Settle();
+    EXPECT_EQ(Designs().Documents().size(), before - 1);
+    EXPECT_TRUE(prompts.messages.empty()) << "an unchanged machine file closes without a question";
+}
+
 // The auto-save folder is emptied at every start, so a recovered design must neither be saved back into it nor
 // close without a question.
 TEST(RecoveredDesign, AsksBeforeItClosesAndIsSavedOutsideTheAutosaveFolder)

@@ -413,6 +413,10 @@ CShellDocument* COru4App::ImportFile(const std::string& path, const std::string&
     AddRecentFile(path);
     target->ClearSelection();
     target->UpdateAllViews(HINT_FILE_IMPORTED);
+    // A document made for the file shows the file as it is on disk: nothing is changed until the user edits it.
+    // A file added to a document already open is a change to that document.
+    if (created)
+        target->SetModified(false);
     return target;
 }
 
