@@ -1,6 +1,7 @@
 #include "fillengine/regions/rings/OutlinePoints.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,38 @@ std::vector<CPoint2D> Square(double x, double y, double size, bool clockwise = f
     if (clockwise)
         std::reverse(s.begin(), s.end());
     return s;
+}
+
+/// A comb of the given number of teeth, each 10 wide and 60 long with gaps of 10 between them, on a back 20 high.
+std::vector<CPoint2D> Comb(int teeth)
+{
+    std::vector<CPoint2D> comb{{0, 0}, {20.0 * teeth - 10, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        const double left = 20.0 * t;
+        comb.push_back({left + 10, 80});
+        comb.push_back({left, 80});
+        if (t > 0) {
+            comb.push_back({left, 20});
+            comb.push_back({left - 10, 20});
+        }
+    }
+    return comb;
+}
+
+/// Every point's links, as positions in list order, after triangulating the comb.
+std::vector<std::vector<CPoint2D>> CombLinks(int teeth)
+{
+    COutlinePoints set;
+    AddRing(set, 0, Comb(teeth));
+    set.Triangulate(0, 1, 0);
+    std::vector<std::vector<CPoint2D>> links;
+    set.ForEachPoint([&](const CDPoint* p) {
+        std::vector<CPoint2D>& own = links.emplace_back();
+        own.push_back(*p);
+        for (const CDPoint* l : p->links)
+            own.push_back(*l);
+    });
+    return links;
 }
 
 } // namespace
@@ -79,6 +112,35 @@ TEST(OutlinePoints, LinksAreOneWayAndUniqueByPosition)
     EXPECT_TRUE(b.links.empty());
     OutlinePointsHolder empty;
     EXPECT_EQ(GetLongestLink(empty), 0.0);
+}
+
+TEST(OutlineTriangulation, LinksOfAShapeOfManyPointsAreTheSameOnOneProcessorAndOnMany)
+{
+    // The teeth are long enough that many Delaunay links run across the gaps, and all of those leave the shape.
+    constexpr int kTeeth = 30;
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const std::vector<std::vector<CPoint2D>> many = CombLinks(kTeeth);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    sched_setaffinity(0, sizeof one, &one);
+    const std::vector<std::vector<CPoint2D>> single = CombLinks(kTeeth);
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_GT(many.size(), 1000u);
+    EXPECT_EQ(many, single);
+    // No link crosses a gap between two teeth: its middle would lie in the gap.
+    for (const std::vector<CPoint2D>& point : many)
+        for (std::size_t i = 1; i < point.size(); ++i) {
+            const CPoint2D mid = (point[0] + point[i]) * 0.5;
+            const double inTooth = std::fmod(mid.x, 20.0);
+            EXPECT_FALSE(mid.y > 20.5 && inTooth > 10.5 && inTooth < 19.5) << mid.x << "," << mid.y;
+        }
 }
 
 TEST(OutlineTriangulation, ConstrainedLinksStayInsideAndLabelComponents)
