@@ -70,7 +70,7 @@ protected:
 
 /// A custom thread of a JEF+ colour: it takes the place of the thread table for that colour.
 struct JefThreadRecord {
-    static constexpr int kSize = 44;
+    static constexpr int kSize = Jef::kThreadRecordSize;
     static constexpr int kNameSize = 32;
 
     bool used = false;

@@ -44,6 +44,8 @@ inline constexpr int kConvertedHoop = 3;
 inline constexpr int kConvertedColorType = 13;
 inline constexpr int kTwoAreaHoop = 5;
 inline constexpr int kDateLength = 14;
+/// Bytes of one custom thread record in a file.
+inline constexpr int kThreadRecordSize = 44;
 
 inline constexpr std::uint8_t kEscape = 0x80;
 inline constexpr std::uint8_t kColorChange = 0x01;

@@ -12,10 +12,18 @@ namespace {
 constexpr std::int32_t kSmallestChange = 4;
 constexpr std::int32_t kLargestChange = 99;
 
+/// Whether the density's magnitude lies in the accepted range. Each sign is compared against its own bounds, so
+/// no value is negated: the lowest int has no positive counterpart.
+bool IsAcceptedDensity(std::int32_t density)
+{
+    const bool denser = density >= kSmallestChange && density <= kLargestChange;
+    const bool sparser = density <= -kSmallestChange && density >= -kLargestChange;
+    return denser || sparser;
+}
+
 FlatStitch* ChangeDensityOf(const FlatStitch* stitches, std::int32_t* count, std::int32_t density, std::int32_t kind)
 {
-    const std::int32_t magnitude = density < 0 ? -density : density;
-    if (!count || magnitude < kSmallestChange || magnitude > kLargestChange)
+    if (!count || !IsAcceptedDensity(density))
         return nullptr;
     const StitchList list(stitches, stitches ? *count : 0);
     const RunsSought sought{kind == DUNMERE_SATIN || kind == DUNMERE_SATIN_AND_FILL,

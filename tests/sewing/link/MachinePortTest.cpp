@@ -5,6 +5,7 @@
 #include "sewing/link/protocol/CancelEvent.h"
 #include "sewing/link/protocol/CommunicationErrors.h"
 #include "sewing/link/protocol/MachineCodes.h"
+#include "sewing/link/protocol/MachineLimits.h"
 
 namespace corvantia::sewing {
 namespace {
@@ -195,6 +196,46 @@ TEST_F(MachinePortTest, FilesAreReceivedRenamedSelectedAndDeleted)
     EXPECT_EQ((*listing)[0], 2); // the folder and the design
     EXPECT_EQ(port.DeleteOnMachine(kBuiltInMemory, "\\EMB\\y.jef:003", &detail), kStatusOk);
     EXPECT_FALSE(fs::exists(machine / "memory1" / "EMB" / "003=y.jef"));
+    port.EndCommunication();
+}
+
+TEST_F(MachinePortTest, AFileLongerThanAnyTheMachineKeepsIsRefusedUnread)
+{
+    const fs::path machine = AddMachine("a", 1);
+    const fs::path designs = machine / "memory1" / "EMB";
+    ASSERT_TRUE(WriteFileBytes(designs / "001=largest.jef", Pattern(kMaxMachineFileLength)));
+    ASSERT_TRUE(WriteFileBytes(designs / "002=over.jef", Pattern(kMaxMachineFileLength + 1)));
+    const fs::path pc = m_root / "pc";
+    fs::create_directories(pc);
+    const std::vector<std::uint8_t> kept = JefImage();
+    ASSERT_TRUE(WriteFileBytes(pc / "over.jef", kept));
+
+    MachinePort port;
+    Begin(port);
+    int detail = 0;
+    std::string largest = (pc / "largest.jef").string();
+    ASSERT_EQ(port.ReceiveDesignToFile(kBuiltInMemory, "\\EMB\\largest.jef:001", largest, &detail), kStatusOk);
+    EXPECT_EQ(ReadFileBytes(largest), Pattern(kMaxMachineFileLength));
+
+    fs::remove(machine / "traffic.log");
+    std::ofstream(machine / "traffic.log").flush();
+    std::string over = (pc / "over.jef").string();
+    std::size_t progressed = 0;
+    EXPECT_EQ(port.ReceiveDesignToFile(kBuiltInMemory, "\\EMB\\over.jef:002", over, &detail,
+                  [&](std::size_t done, std::size_t) { progressed = done; }),
+        kStatusBrokenPacket);
+    EXPECT_EQ(detail, kDetailNotReceived);
+    EXPECT_EQ(CommunicationErrorText(kStatusBrokenPacket, detail)->text, "Received broken packet.");
+    EXPECT_EQ(Count(Traffic(machine), "read 512"), 0);
+    EXPECT_EQ(progressed, 0u);
+    EXPECT_EQ(ReadFileBytes(over), kept);
+    EXPECT_FALSE(port.TakeReceivedData());
+    // The bytes of an earlier read are dropped as well.
+    ASSERT_EQ(port.ReceiveDesign(kBuiltInMemory, "\\EMB\\largest.jef:001", &detail), kStatusOk);
+    detail = 0;
+    EXPECT_EQ(port.ReceiveDesign(kBuiltInMemory, "\\EMB\\over.jef:002", &detail), kStatusBrokenPacket);
+    EXPECT_EQ(detail, kDetailNotReceived);
+    EXPECT_FALSE(port.TakeReceivedData());
     port.EndCommunication();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace corvantia::tools::density {
 namespace {
@@ -32,7 +33,8 @@ double RailSpacing(const Stitches& stitches)
 TEST(ChangeDensity, RefusesDensitiesOutsideFourToNinetyNine)
 {
     const Stitches column = Zigzag(30);
-    for (const std::int32_t density : {3, 100, -3, -100, 0, 1000}) {
+    for (const std::int32_t density : {3, 100, -3, -100, 0, 1000, std::numeric_limits<std::int32_t>::min(),
+             std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(density);
         std::int32_t count = 12345;
         EXPECT_EQ(ChangeDensity(column.data(), &count, density, DUNMERE_SATIN_AND_FILL), nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sewing/link/protocol/MachineLimits.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,9 +16,6 @@ struct SendRecord {
     std::vector<std::uint8_t> image;
 };
 
-/// The largest design the machine takes in one transfer.
-inline constexpr int kMaxSendUnits = 200000;
-inline constexpr int kMaxSendColours = 78;
 inline constexpr int kDestinationNumbers = 100;
 
 /// Formats "%s%02d#%c.jef" with a letter group mark, else "%s#%d.jef".

@@ -2,6 +2,7 @@
 
 #include "sewing/link/protocol/CancelEvent.h"
 #include "sewing/link/protocol/MachineCodes.h"
+#include "sewing/link/protocol/MachineLimits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +14,6 @@ namespace {
 
 std::mutex g_linkNameLock;
 std::string g_currentLinkName;
-
-/// A receive buffer grows as packets come; the announced length only caps the first reservation.
-constexpr std::size_t kFirstReservation = 64 * 1024;
 
 void PutU16(std::uint8_t* at, std::size_t value)
 {
@@ -273,8 +271,12 @@ int MachinePort::ReadData(std::uint32_t code, int memory, const TransferProgress
         return kStatusTimeOut;
     const std::size_t length
         = code == kReadListing || code == kReadReadyName ? ReplyU16(m_reply, 6) : ReplyU32(m_reply, 4);
+    m_received.reset();
+    // A length beyond any file the machine keeps is a broken reply: nothing is read on its word.
+    if (length > kMaxMachineFileLength)
+        return kStatusBrokenPacket;
     m_received.emplace();
-    m_received->reserve(std::min(length, kFirstReservation));
+    m_received->reserve(length);
     std::vector<std::uint8_t> packet(kPacketSize);
     for (std::size_t done = 0; done < length;) {
         const std::size_t chunk = std::min(kPacketSize, length - done);
