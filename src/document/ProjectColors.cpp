@@ -76,6 +76,17 @@ CActiveColors NewEntry(const CColorInfo& colour)
     return entry;
 }
 
+/// The thread for an object that takes it: a table entry stands for no place in the colour sequence, and an object
+/// given that would count as mixed colours, whose thread its settings pages and stored style do not carry. The
+/// object keeps its own place instead.
+CColorInfo ThreadKeepingStepIndex(const CColorInfo& thread, const COutlines& object)
+{
+    CColorInfo taken = thread;
+    if (taken.m_nColorIndex == CColorInfo::MixedIndex)
+        taken.m_nColorIndex = object.GetColorInfoCopy().m_nColorIndex;
+    return taken;
+}
+
 } // namespace
 
 std::vector<CActiveColors>& COru4Doc::ColorTable()
@@ -184,7 +195,8 @@ bool COru4Doc::SetColorOfSelection(int index, bool fromTable, const CColorInfo* 
             changed |= recoloured ? 1 : 0;
             held = held || !recoloured;
         } else if (object) {
-            changed |= object->SetColorInfo(&chosen, -1);
+            const CColorInfo thread = ThreadKeepingStepIndex(chosen, *object);
+            changed |= object->SetColorInfo(&thread, -1);
         }
     }
     if (!changed) {
@@ -245,8 +257,11 @@ void COru4Doc::SetColor(int index, const CColorInfo& colour, int locked, bool un
     if (!entry.IsEqual(replacement)) {
         const CColorInfo old = entry;
         entry.CColorInfo::operator=(replacement);
+        // Each object keeps its own place in the colour sequence: a step that took the table entry's place would
+        // no longer hand its thread on to the settings that pages and stored styles carry.
+        constexpr int kKeepStepIndex = 0;
         for (const auto& design : m_project.designs)
-            design->ReplaceColor(old, replacement, -1);
+            design->ReplaceColor(old, replacement, kKeepStepIndex);
     }
     UpdateColorTable();
     if (step)

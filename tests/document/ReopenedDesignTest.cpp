@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace corvantia::testing {
@@ -218,6 +219,66 @@ TEST_F(ReopenedDesign, TheOtherKindsWithAStyleSaveAsOpenedAfterAnEditUndoneOrARe
     Add(std::move(applique));
 
     ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(document, prompts, files.Path());
+}
+
+/// Edits every object of the thread through its page, expecting the object to keep the thread, then saves, reopens
+/// and does the same in the reopened file.
+void ExpectEachObjectKeepsItsThreadThroughAPageEditAndAReopening(
+    COru4Doc& document, RecordingPrompts& prompts, const std::filesystem::path& path, std::int32_t rgb, int least)
+{
+    const auto expectKept = [rgb, least](COru4Doc& doc) {
+        int sewn = 0;
+        for (int i = 0; i < doc.GetDesign(0)->GetChildCount(); ++i) {
+            COutlines* object = doc.GetDesign(0)->GetChild(i);
+            if (object->GetColorInfoCopy().m_nColor != rgb)
+                continue;
+            ++sewn;
+            SCOPED_TRACE(typeid(*object).name());
+            // A page edit hands the object's settings back to it; its thread goes with them.
+            if (EditThroughItsPage(doc, object)) {
+                EXPECT_EQ(doc.GetDesign(0)->GetChild(i)->GetColorInfoCopy().m_nColor, rgb);
+                doc.Undo();
+            }
+        }
+        EXPECT_GE(sewn, least);
+    };
+    expectKept(document);
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    expectKept(reopened);
+}
+
+int TableEntryOf(COru4Doc& document, const CColorInfo& thread)
+{
+    const auto& table = document.ColorTable();
+    const auto found
+        = std::find_if(table.begin(), table.end(), [&](const CActiveColors& entry) { return entry.IsEqual(thread); });
+    return found == table.end() ? -1 : static_cast<int>(found - table.begin());
+}
+
+TEST_F(ReopenedDesign, AThreadReplacedInTheColourTableStaysWithItsObjectsThroughAPageEditAndAReopening)
+{
+    AddEveryKind();
+    const int entry = TableEntryOf(document, document.GetDesign(0)->GetChild(0)->GetColorInfoCopy());
+    ASSERT_GE(entry, 0);
+    CColorInfo olive = document.ColorTable()[static_cast<std::size_t>(entry)];
+    olive.m_nColor = 0x226633;
+    document.SetColor(entry, olive, COru4Doc::kKeepLocked, true, false);
+    ExpectEachObjectKeepsItsThreadThroughAPageEditAndAReopening(
+        document, prompts, files.Path() / "Replaced.ziv", olive.m_nColor, 3);
+}
+
+TEST_F(ReopenedDesign, ATableThreadGivenToTheSelectionStaysWithItsObjectsThroughAPageEditAndAReopening)
+{
+    AddEveryKind();
+    ASSERT_EQ(document.ColorTable()[0].m_nColor, 0x3399cc) << "the table's spare thread";
+    document.Selection().clear();
+    for (const auto& child : document.GetDesign(0)->Children())
+        document.Selection().push_back(child.get());
+    ASSERT_TRUE(document.SetColorOfSelection(0, true));
+    ExpectEachObjectKeepsItsThreadThroughAPageEditAndAReopening(
+        document, prompts, files.Path() / "Given.ziv", 0x3399cc, 4);
 }
 
 TEST_F(ReopenedDesign, ADensityGivenToAColumnAndAFillTogetherThenUndoneSavesTheBytesThatWereOpened)
