@@ -60,8 +60,8 @@ namespace {
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
 /// the fifth holds decorative parameter records in their class schema's layout, the sixth letterings with their group
 /// names, the seventh letterings with the envelopes of their distortion baselines, the eighth decorative
-/// records with the copies of their patterns.
-constexpr std::uint32_t ProjectSchema = 8;
+/// records with the copies of their patterns, the ninth decorative and sequin runs with their pattern's measures.
+constexpr std::uint32_t ProjectSchema = 9;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
 /// The project's fabric style, in a chunk of its own; a project without one has none.
@@ -75,6 +75,7 @@ constexpr std::uint32_t DecorativeRecordsSinceProjectSchema = 5;
 constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
 constexpr std::uint32_t EnvelopesSinceProjectSchema = 7;
 constexpr std::uint32_t PatternListsSinceProjectSchema = 8;
+constexpr std::uint32_t RunMeasuresSinceProjectSchema = 9;
 constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
@@ -159,6 +160,8 @@ int LayoutRevisionOf(std::uint32_t schema)
         return CArchive::kLetteringGroupNamesRevision;
     if (schema < PatternListsSinceProjectSchema)
         return CArchive::kLetteringEnvelopeRevision;
+    if (schema < RunMeasuresSinceProjectSchema)
+        return CArchive::kDecorativePatternListsRevision;
     return CArchive::kCurrentLayoutRevision;
 }
 

@@ -407,6 +407,61 @@ TEST_F(ReopenedDesign, EachObjectKeepsItsThreadColourInAFileForAnOlderVersion)
     document.SetDownRevIndex(-1);
 }
 
+/// The measures a decorative or sequin run lays its pattern out from.
+struct PatternMeasures {
+    double width, originalWidth, height;
+    bool operator==(const PatternMeasures&) const = default;
+};
+
+PatternMeasures MeasuresOf(const COutlines* object)
+{
+    const CDecorativePattern& pattern = dynamic_cast<const CWalk&>(*object).m_decorative;
+    return {pattern.layout.patternWidth, pattern.originalWidth, pattern.patternHeight};
+}
+
+TEST_F(ReopenedDesign, DecorativeAndSequinRunsKeepTheirPatternMeasuresWhenReopenedUndoneOrRegenerated)
+{
+    document.InsertDesign(true);
+    auto run = RunThrough(WalkKind::kDecorative, {{0, 1000}, {400, 1000}, {400, 1200}});
+    ASSERT_TRUE(run->SetPattern(library.FindPattern("Zigzag", kDecorativeStitch), true));
+    Add(std::move(run));
+    auto sequins = RunThrough(WalkKind::kSequin, {{1500, 1000}, {1900, 1000}, {1900, 1300}});
+    sequins->Style().GetWalkSequinParams()->m_strSequinPattern = "Cup";
+    sequins->Style().GetWalkSequinParams()->m_strSequinShape = "Square";
+    Add(std::move(sequins));
+    const std::vector<PatternMeasures> fresh
+        = {MeasuresOf(document.GetDesign(0)->GetChild(0)), MeasuresOf(document.GetDesign(0)->GetChild(1))};
+    const auto first = files.Path() / "First.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(first));
+
+    {
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(first), OpenResult::Opened);
+        ASSERT_EQ(reopened.GetDesign(0)->GetChildCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(MeasuresOf(reopened.GetDesign(0)->GetChild(i)) == fresh[i]) << "reopened, object " << i;
+        const auto again = files.Path() / "Again.ziv";
+        ASSERT_TRUE(reopened.SaveDesignFile(again));
+        EXPECT_TRUE(FileBytes(again) == FileBytes(first)) << "reopened and saved";
+    }
+
+    // Undoing a step of the objects makes the design again from its stored form.
+    document.Undo();
+    document.Redo();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(MeasuresOf(document.GetDesign(0)->GetChild(i)) == fresh[i]) << "undone and redone, object " << i;
+    const auto redone = files.Path() / "Redone.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(redone));
+    EXPECT_TRUE(FileBytes(redone) == FileBytes(first)) << "undone and redone";
+
+    for (int i = 0; i < 2; ++i) {
+        document.GetDesign(0)->GetChild(i)->Regenerate();
+        const auto regenerated = files.Path() / "Regenerated.ziv";
+        ASSERT_TRUE(document.SaveDesignFile(regenerated));
+        EXPECT_TRUE(FileBytes(regenerated) == FileBytes(first)) << "regenerated, object " << i;
+    }
+}
+
 TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)
 {
     document.InsertDesign(true);

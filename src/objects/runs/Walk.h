@@ -257,6 +257,13 @@ private:
     void RenewSequinObject(CDecorativeParams& sequinRecord);
     /// The class archive keeps a sequin object without the names it was built for: they are its run's.
     void AdoptLoadedSequin();
+    /// The decorative or sequin record of the run's style that keeps the measures of its pattern in the class
+    /// archive; null for the other kinds and for a run whose style has no such record.
+    CDecorativeParams* MeasuresRecord();
+    /// Puts the pattern's measures into that record before it is stored.
+    void StoreMeasuresInRecord();
+    /// Takes the pattern's measures back from the record read.
+    void TakeMeasuresFromRecord();
     bool IsPatternKind() const;
     /// Gives the bound pattern size back to its pattern; the array keeps its empty entry.
     void ReleasePatternInstance();

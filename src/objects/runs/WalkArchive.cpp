@@ -76,6 +76,8 @@ void CWalk::ExchangePoint(CArchive& ar, DigitizePoint& point, std::uint32_t sche
 
 void CWalk::Serialize(CArchive& ar)
 {
+    if (ar.IsStoring())
+        StoreMeasuresInRecord();
     const std::uint32_t schema = SerializeBase(ar);
     if (schema >= kDecorationsSince)
         m_decorations.Serialize(ar, StoredPatternLists());
@@ -84,8 +86,46 @@ void CWalk::Serialize(CArchive& ar)
         TakeLoadedPattern();
     if (ar.IsLoading())
         AdoptLoadedSequin();
+    if (ar.IsLoading() && schema >= kDecorationsSince
+        && ar.GetLayoutRevision() >= CArchive::kRunPatternMeasuresRevision)
+        TakeMeasuresFromRecord();
     if (ar.IsLoading())
         AfterBinaryLoad(schema);
+}
+
+CDecorativeParams* CWalk::MeasuresRecord()
+{
+    CStyleDefaults& style = Style();
+    switch (m_stitchParam.m_nStitchKind) {
+    case WalkKind::kDecorative:
+        return style.HasWalkDecorativeParams() ? style.GetWalkDecorativeParams() : nullptr;
+    case WalkKind::kSequin:
+        return style.HasWalkSequinParams() ? style.GetWalkSequinParams() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CWalk::StoreMeasuresInRecord()
+{
+    CDecorativeParams* record = MeasuresRecord();
+    if (!record)
+        return;
+    // The record's pattern width and height, and its base spaces along and across the path.
+    record->m_dDeco6 = m_decorative.layout.patternWidth;
+    record->m_dDeco7 = m_decorative.patternHeight;
+    record->m_dPatternLength = m_decorative.originalWidth;
+    record->m_dPatternHeight = m_decorative.patternHeight;
+}
+
+void CWalk::TakeMeasuresFromRecord()
+{
+    const CDecorativeParams* record = MeasuresRecord();
+    if (!record)
+        return;
+    m_decorative.layout.patternWidth = record->m_dDeco6;
+    m_decorative.patternHeight = record->m_dDeco7;
+    m_decorative.originalWidth = record->m_dPatternLength;
 }
 
 void CWalk::SerializeRunValues(CArchive& ar, std::uint32_t schema)

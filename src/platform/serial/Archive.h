@@ -158,7 +158,9 @@ public:
     /// Decorative records hold the copies of their patterns from this revision on, and the decorations laid from
     /// them refer to those copies; before, the decorations alone held them.
     static constexpr int kDecorativePatternListsRevision = 4;
-    static constexpr int kCurrentLayoutRevision = kDecorativePatternListsRevision;
+    /// Decorative and sequin runs keep their pattern's measures in their decorative record from this revision on.
+    static constexpr int kRunPatternMeasuresRevision = 5;
+    static constexpr int kCurrentLayoutRevision = kRunPatternMeasuresRevision;
     int GetLayoutRevision() const { return m_layoutRevision; }
     void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
 
