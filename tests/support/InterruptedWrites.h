@@ -34,6 +34,7 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 /// that it asks to write.
 struct GateState {
     std::uint64_t killAt = kNever;
+    int commitsToPass = 0;
     std::optional<std::uint64_t> base;
     std::uint64_t seen = 0;
 };
@@ -51,8 +52,13 @@ inline std::size_t KillingGate(std::uint64_t writtenSoFar, std::size_t wanted)
         gate.base = writtenSoFar;
     const std::uint64_t written = writtenSoFar - *gate.base;
     gate.seen = written;
-    if (written >= gate.killAt)
+    if (written >= gate.killAt) {
+        if (wanted == 0 && gate.commitsToPass > 0) {
+            --gate.commitsToPass;
+            return 0;
+        }
         ::raise(SIGKILL);
+    }
     return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, gate.killAt - written));
 }
 
@@ -74,9 +80,10 @@ inline void PutBack(const std::filesystem::path& path, const std::optional<std::
 } // namespace interrupted
 
 /// Runs `write` in a child process, which is stopped with SIGKILL once it has written `killAt` bytes through
-/// replacement files or, with all of them written, when it is about to commit the next one. The parent's objects
-/// stay as they are; only the disk shows what the child did.
-inline ChildWrite RunWriteInChild(const std::function<bool()>& write, std::uint64_t killAt = interrupted::kNever)
+/// replacement files or, with all of them written, when it is about to commit the next one after letting
+/// `commitsToPass` commits through. The parent's objects stay as they are; only the disk shows what the child did.
+inline ChildWrite RunWriteInChild(
+    const std::function<bool()>& write, std::uint64_t killAt = interrupted::kNever, int commitsToPass = 0)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -84,7 +91,7 @@ inline ChildWrite RunWriteInChild(const std::function<bool()>& write, std::uint6
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        interrupted::Gate() = {killAt, std::nullopt, 0};
+        interrupted::Gate() = {killAt, commitsToPass, std::nullopt, 0};
         SetFileWriteGate(&interrupted::KillingGate);
         const bool ok = write();
         const std::uint64_t seen = interrupted::Gate().seen;

@@ -146,27 +146,6 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::ui
     return file.Commit();
 }
 
-std::optional<std::filesystem::path> WriteFilesTogether(const std::vector<FileToWrite>& files)
-{
-    // Temporaries that are not committed remove themselves, so an early return leaves every target as it was.
-    std::vector<std::unique_ptr<CReplacementFile>> written;
-    for (const FileToWrite& file : files) {
-        auto replacement = std::make_unique<CReplacementFile>(file.path);
-        if (!replacement->Open())
-            return file.path;
-        try {
-            replacement->Write(file.bytes.data(), file.bytes.size());
-        } catch (const CArchiveException&) {
-            return file.path;
-        }
-        written.push_back(std::move(replacement));
-    }
-    for (const auto& replacement : written)
-        if (!replacement->Commit())
-            return replacement->Target();
-    return std::nullopt;
-}
-
 std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines)
 {
     std::vector<std::uint8_t> bytes;

@@ -56,16 +56,6 @@ std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, co
 /// Writes a file whole through a temporary beside it, so that a failure leaves an older file as it was. False
 /// when the file cannot be written.
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-/// One file of a set that is written together, and its bytes.
-struct FileToWrite {
-    std::filesystem::path path;
-    std::vector<std::uint8_t> bytes;
-};
-
-/// Writes the files so that none replaces its older self before all of them are written whole: each goes to a
-/// temporary beside its target, and only once every one is complete do they take their names, in the order given.
-/// The path of the first file that could not be written, or none when all were.
-std::optional<std::filesystem::path> WriteFilesTogether(const std::vector<FileToWrite>& files);
 /// The comment lines as the file holds them, each ended by "\r\n".
 std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines);
 

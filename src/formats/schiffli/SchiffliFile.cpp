@@ -9,6 +9,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/files/ReplacementSet.h"
 #include "platform/host/Prompts.h"
 
 #include <cmath>
@@ -172,13 +173,14 @@ bool CBelrodSHCFile::WriteDesign(const std::vector<CDesign*>& designs, const std
         return false;
     }
 
-    // The machine file goes last: it takes its name only once the companions it is sewn with have theirs.
-    const std::vector<schiffli::FileToWrite> files = {
+    // The machine file goes last: it takes its name only once the companions it is sewn with have theirs, and a
+    // save stopped among the renames is completed when the design is next opened.
+    const std::vector<FileToWrite> files = {
         {schiffli::CompanionPath(path, ".npf"), needleData},
         {schiffli::CompanionPath(path, ".cmn"), schiffli::CommentFileBytes(state.comments)},
         {path, schiffli::MachineFileBytes(state.encoder.Data())},
     };
-    if (const std::optional<std::filesystem::path> failed = schiffli::WriteFilesTogether(files)) {
+    if (const std::optional<std::filesystem::path> failed = ReplaceFilesTogether(files)) {
         TellOpenError(*failed);
         return false;
     }

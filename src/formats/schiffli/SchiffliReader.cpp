@@ -8,6 +8,7 @@
 #include "objects/functions/MachineFunctions.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/files/ReplacementSet.h"
 #include "platform/host/Prompts.h"
 
 #include <algorithm>
@@ -395,6 +396,9 @@ bool CBelrodSHCFile::ReadFile(const std::filesystem::path& path, bool warn)
     if (!warn)
         m_hasNeedleFile = false;
     m_path = path;
+    // A save stopped while its three files took their names is completed first, so they are read as one set.
+    if (!FinishReplacingTogether(path))
+        CurrentPrompts().Tell("The last save of this design did not finish: " + path.string(), PromptIcon::Warning);
     auto bytes = ReadBytes(path);
     if (!bytes) {
         TellOpenError(path);

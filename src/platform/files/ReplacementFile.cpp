@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvantia {
 
@@ -32,6 +33,11 @@ std::size_t PassedByGate(std::size_t wanted)
 FileWriteGate SetFileWriteGate(FileWriteGate gate)
 {
     return writeGate.exchange(gate);
+}
+
+void PassCommitGate()
+{
+    PassedByGate(0);
 }
 
 CReplacementFile::CReplacementFile(std::filesystem::path target) : m_target(std::move(target))
@@ -100,11 +106,10 @@ void CReplacementFile::Write(const void* buffer, std::size_t count)
     }
 }
 
-bool CReplacementFile::Commit()
+bool CReplacementFile::Complete()
 {
     if (m_fd < 0)
         return m_error ? false : Fail(EBADF);
-    PassedByGate(0);
     // A new file gets the usual permissions rather than the private ones of a temporary file.
     struct stat existing { };
     const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
@@ -121,6 +126,14 @@ bool CReplacementFile::Commit()
         Abandon();
         return false;
     }
+    return true;
+}
+
+bool CReplacementFile::Commit()
+{
+    if (!IsComplete() && !Complete())
+        return false;
+    PassedByGate(0);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         Fail(errno);
         Abandon();
@@ -129,6 +142,13 @@ bool CReplacementFile::Commit()
     m_temporary.clear();
     SyncFolder(m_target.has_parent_path() ? m_target.parent_path() : ".");
     return true;
+}
+
+std::filesystem::path CReplacementFile::Release()
+{
+    if (!IsComplete())
+        return {};
+    return std::exchange(m_temporary, {});
 }
 
 void CReplacementFile::Abandon()

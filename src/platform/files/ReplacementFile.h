@@ -35,9 +35,17 @@ public:
     void Seek(std::uint64_t position) override { m_position = position; }
     std::uint64_t GetLength() const override { return m_length; }
 
-    /// Puts the complete file in the target's place. A new file gets the usual permissions, a replaced one keeps
-    /// its own. False, with `Error` set and the target untouched, when the bytes or the new name cannot be had.
+    /// Flushes the bytes to the disk and closes the temporary file, which stays under its own name until `Commit`.
+    /// False, with `Error` set and the temporary dropped, when the disk refuses them.
+    bool Complete();
+    bool IsComplete() const { return m_fd < 0 && !m_temporary.empty(); }
+    /// Puts the complete file in the target's place, completing it first when that has not been done. A new file gets
+    /// the usual permissions, a replaced one keeps its own. False, with `Error` set and the target untouched, when the
+    /// bytes or the new name cannot be had.
     bool Commit();
+    /// Hands over the completed temporary file, which then stays on the disk under its own name for the caller to
+    /// name or remove; empty when the file is not complete.
+    std::filesystem::path Release();
     /// Drops the temporary file and leaves the target as it was.
     void Abandon();
 
@@ -62,6 +70,9 @@ private:
 /// commit; answers how many of the bytes to write now (the rest is asked for again), where 0 refuses them as a full
 /// disk does. Tests install one to stop a write at a chosen byte; without one every piece is written whole.
 using FileWriteGate = std::size_t (*)(std::uint64_t writtenSoFar, std::size_t wanted);
+
+/// Asks the installed gate as a commit does, for a complete file that takes its name by other means.
+void PassCommitGate();
 
 /// Installs a gate for the whole process, or removes it with null; returns the one it replaces.
 FileWriteGate SetFileWriteGate(FileWriteGate gate);

@@ -6,8 +6,10 @@
 #include "objects/core/design/Design.h"
 #include "objects/functions/MarkerFunctions.h"
 #include "objects/functions/Markers.h"
+#include "platform/files/ReplacementSet.h"
 #include "platform/host/Prompts.h"
 #include "support/FullDisk.h"
+#include "support/InterruptedWrites.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,71 @@ TEST_F(SchiffliFile, AWriteThatFailsReplacesNoneOfTheThreeFiles)
         EXPECT_TRUE(after[i] == before[i]) << "the " << extensions[i] << " file was replaced";
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().back().text, "Error opening file " + path.string());
+}
+
+TEST_F(SchiffliFile, ASaveStoppedAtAnyMomentReopensAsTheOlderOrTheNewerSetWhole)
+{
+    // A needle pattern of another design would put the threads on the wrong needles, so a stop between the three
+    // renames must not leave the new companions beside the old machine file once the design is opened again.
+    const CColorInfo red = PatternColour(kRed, {2, 5});
+    const CColorInfo blue = PatternColour(kBlue, {3});
+    CDesign older;
+    older.AddChild(InColour(testing::Stitched(kRed, {{0, 0}, {30, 0}}), red));
+    CDesign newer;
+    auto comment = std::make_unique<CComment>();
+    comment->SetCode(3);
+    comment->SetText("Check the bore size");
+    newer.AddChild(std::move(comment));
+    newer.AddChild(InColour(testing::Stitched(kBlue, {{0, 0}, {0, 30}, {30, 30}}), blue));
+
+    const std::vector<std::string> extensions = {".PAT", ".npf", ".cmn"};
+    const auto bytesOf = [&](const std::filesystem::path& machineFile) {
+        std::vector<Bytes> files;
+        for (const std::string& extension : extensions)
+            files.push_back(ReadBytes(schiffli::CompanionPath(machineFile, extension.c_str())));
+        return files;
+    };
+    const auto path = folder / "SET.PAT";
+    ASSERT_TRUE(CBelrodSHCFile({red}).WriteDesign({&older}, path));
+    const std::vector<Bytes> before = bytesOf(path);
+    const auto putBack = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove(entry.path());
+        for (std::size_t i = 0; i < extensions.size(); ++i)
+            testing::interrupted::PutBack(schiffli::CompanionPath(path, extensions[i].c_str()), before[i]);
+    };
+    const auto save = [&] { return CBelrodSHCFile({red, blue}).WriteDesign({&newer}, path); };
+
+    const testing::ChildWrite whole = testing::RunWriteInChild(save);
+    ASSERT_TRUE(whole.succeeded);
+    const std::vector<Bytes> after = bytesOf(path);
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+        ASSERT_NE(after[i], before[i]) << "the " << extensions[i] << " file must change for a stop to show";
+
+    // Stops while the bytes go out, then before each of the commits that follow: the list of renames, then the
+    // three files in turn.
+    constexpr int kStops = 12;
+    constexpr int kCommits = 4;
+    std::vector<std::pair<std::uint64_t, int>> stops;
+    for (int i = 0; i < kStops; ++i)
+        stops.emplace_back(whole.bytes * static_cast<std::uint64_t>(i) / kStops, 0);
+    for (int commits = 0; commits < kCommits; ++commits)
+        stops.emplace_back(whole.bytes, commits);
+    for (const auto& [killAt, commits] : stops) {
+        SCOPED_TRACE(::testing::Message() << "stopped after " << killAt << " bytes and " << commits << " commits");
+        putBack();
+        EXPECT_TRUE(testing::RunWriteInChild(save, killAt, commits).killed);
+        CBelrodSHCFile reopened({});
+        EXPECT_TRUE(reopened.ReadFile(path));
+        const std::vector<Bytes> found = bytesOf(path);
+        EXPECT_TRUE(found == before || found == after) << "the reopened files are not one set";
+        // Once the list of renames has its name, the newer set is the one that is kept.
+        if (commits > 0) {
+            EXPECT_TRUE(found == after);
+        }
+        EXPECT_FALSE(std::filesystem::exists(PendingRenamesPath(path)));
+    }
+    EXPECT_TRUE(prompts.Messages().empty());
 }
 
 TEST_F(SchiffliFile, AStepThatNoRecordHoldsIsRefusedAndNothingIsWritten)
