@@ -485,6 +485,8 @@ bool CreateShadow(COru4Doc& document, const ShadowChoices& choices)
                 continue;
             }
             Link(*copy, *record, true);
+            // A copy sews as its object does, from where it now lies.
+            copy->GenerateStitches(1);
             results.push_back(copy.get());
             container.InsertChild(at++, std::move(copy));
         }

@@ -10,6 +10,7 @@
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/ArchiveHelpers.h"
+#include "objects/columns/Column.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/fills/FillChecks.h"
@@ -24,6 +25,7 @@
 #include "support/TempFolder.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,54 @@ std::vector<std::unique_ptr<COutlines>> Objects(std::unique_ptr<COutlines> a, st
 CPoint2D FirstPoint(COutlines& object)
 {
     return object.MainPoints().front()->GetPoint();
+}
+
+/// A point-pair column 80 wide along y = 0 from x = 0 to 200, digitised as the user clicks it.
+std::unique_ptr<CColumn1> Column()
+{
+    auto column = std::make_unique<CColumn1>(nullptr);
+    column->DigitizeAddPoint({0, 0}, nullptr);
+    for (const double x : {0.0, 100.0, 200.0})
+        for (const double y : {0.0, 80.0}) {
+            column->DigitizeMovePoint({x, y}, 0, nullptr);
+            column->DigitizeClick({x, y}, 2, 0, 100, nullptr, nullptr);
+        }
+    EXPECT_NE(column->DigitizeComplete(nullptr, 100, nullptr, 0, 0), 0);
+    column->CalcWireframeAt({}, 4);
+    column->GenerateStitches(1);
+    return column;
+}
+
+TEST(Shadow, SatinCopiesOfRunsAndColumnsAreSewnAsTheirObjectsAre)
+{
+    struct Case {
+        const char* kind;
+        std::function<std::unique_ptr<COutlines>()> make;
+    };
+    const Case cases[] = {
+        {"walk",
+            [] {
+                return Walk({{0, 0}, {200, 100}, {400, 0}});
+            }},
+        {"column", [] { return Column(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShadowDocument shadowed(Objects(c.make()));
+        COru4Doc& document = shadowed.document;
+        ShadowChoices choices = LoadShadowChoices(document);
+        choices.stitchType = ShadowChoices::kSatin;
+        ASSERT_TRUE(CreateShadow(document, choices));
+        CDesign& design = shadowed.Design();
+        ASSERT_EQ(design.GetChildCount(), 2);
+        COutlines& copy = *design.GetChild(0);
+        COutlines& object = *design.GetChild(1);
+        ASSERT_FALSE(object.Stitches().empty());
+        ASSERT_EQ(copy.Stitches().size(), object.Stitches().size());
+        const CPoint2D first = object.Stitches().front().GetPoint2D();
+        EXPECT_NEAR(copy.Stitches().front().GetX2D() - first.x, kShift, 0.5);
+        EXPECT_NEAR(copy.Stitches().front().GetY2D() - first.y, -kShift, 0.5);
+    }
 }
 
 TEST(Shadow, SatinCopiesLieBelowAndRightAndSewFirstAsOneUndoStep)
