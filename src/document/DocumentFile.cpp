@@ -1,5 +1,7 @@
 #include "document/Oru4Doc.h"
 
+#include "artwork/picture/Image.h"
+
 #include "document/ReadOnlyFiles.h"
 #include "document/UpdateHints.h"
 #include "document/oldfiles/Oru3ObjectFile.h"
@@ -61,6 +63,8 @@ bool COru4Doc::LoadDesignFile(const std::filesystem::path& path, AfterLoad after
     NativeProject project;
     if (!ReadNativeDesignFile(bytes, project, nullptr, m_pDefaults.get()))
         return false;
+    for (const auto& picture : project.pictures)
+        picture->LoadReadPicture();
     ReplaceProject(std::move(project));
     ConvertOlderObjects(m_project.designs, GetPrjDefaults());
     m_pCurrentDesign = GetDesign(GetDesignCount() - 1);

@@ -218,8 +218,10 @@ void CActionOutlines::Restore(const State& state)
     for (std::size_t i = 0; i < count; ++i)
         project.designs.emplace_back(ar.ReadOwnedObjectOf<CDesign>());
     const std::size_t pictures = ar.ReadCount(4);
-    for (std::size_t i = 0; i < pictures; ++i)
+    for (std::size_t i = 0; i < pictures; ++i) {
         project.pictures.push_back(ReadPictureRecord(ar));
+        project.pictures.back()->LoadReadPicture();
+    }
     std::vector<CActiveColors> colorTable;
     SerializeColorTable(ar, colorTable);
     std::unique_ptr<CNextOrigin> frame(ar.ReadOwnedObjectOf<CNextOrigin>());

@@ -483,5 +483,64 @@ TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)
     EXPECT_EQ(document.Pictures().size(), 1u);
 }
 
+/// The picture's place in the design, and whether it has pixels to show there.
+struct ShownPicture {
+    bool shown = false;
+    CRect2D bounds;
+};
+
+ShownPicture ShownPictureOf(const CImage& picture)
+{
+    ShownPicture result;
+    result.shown = picture.HasImage() && picture.GetBoundRect(result.bounds);
+    return result;
+}
+
+void ExpectSamePlace(const CRect2D& a, const CRect2D& b)
+{
+    EXPECT_NEAR(a.left, b.left, 0.01);
+    EXPECT_NEAR(a.right, b.right, 0.01);
+    EXPECT_NEAR(a.top, b.top, 0.01);
+    EXPECT_NEAR(a.bottom, b.bottom, 0.01);
+}
+
+// A picture that the design refers to by its file, or keeps inside, shows again where the user put it when the
+// design is opened again and when an undone step brings it back, and it can still be moved there.
+TEST_F(ReopenedDesign, APictureShowsAgainWhereItWasAfterAReopeningOrAnUndoneStepAndStillMoves)
+{
+    document.InsertDesign(true);
+    const auto path = files.Path() / "Backdrop.png";
+    ASSERT_EQ(WritePng(Picture(40, 20, 0xff808080), path), "");
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "kept inside" : "by its file");
+        ASSERT_TRUE(document.ImportPictureFile(path));
+        CImage& picture = *document.Pictures().back();
+        picture.SetStoredInternally(inside);
+        const ShownPicture imported = ShownPictureOf(picture);
+        picture.Move(100, 50);
+        const ShownPicture placed = ShownPictureOf(picture);
+        ASSERT_TRUE(placed.shown);
+
+        const auto saved = files.Path() / "WithPicture.ziv";
+        ASSERT_TRUE(document.SaveDesignFile(saved));
+        COru4Doc reopened(&prompts);
+        ASSERT_EQ(reopened.OnOpenDocument(saved), OpenResult::Opened);
+        ASSERT_EQ(reopened.Pictures().size(), document.Pictures().size());
+        CImage& read = *reopened.Pictures().back();
+        const ShownPicture back = ShownPictureOf(read);
+        ASSERT_TRUE(back.shown);
+        ExpectSamePlace(back.bounds, placed.bounds);
+        read.Move(10, 0);
+        EXPECT_NEAR(ShownPictureOf(read).bounds.left, placed.bounds.left + 10, 0.01) << "the picture moves";
+
+        // The move was no step of its own: the redone import puts the picture where it came in.
+        document.Undo();
+        document.Redo();
+        const ShownPicture redone = ShownPictureOf(*document.Pictures().back());
+        ASSERT_TRUE(redone.shown);
+        ExpectSamePlace(redone.bounds, imported.bounds);
+    }
+}
+
 } // namespace
 } // namespace corvantia::testing

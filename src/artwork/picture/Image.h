@@ -87,6 +87,10 @@ public:
     /// cancelled the retry (the picture then has no image and is not shown); false when the load failed without.
     bool LoadImageFile(const std::filesystem::path* path = nullptr, const std::string* title = nullptr,
         bool noRetry = false, const std::vector<std::uint8_t>* bytes = nullptr, bool allowRetry = true);
+    /// A picture read from a design file or an undo record holds its place and, when kept inside the design, its
+    /// bytes: it takes its image from them, or else from its file without asking for another, keeps whether it is
+    /// shown, and may be moved again. True when it has an image.
+    bool LoadReadPicture();
     /// Takes the clipboard's bitmap: 0 when there was one, -1 when there was none.
     int PasteFromClipboard();
     /// Writes the image in the format of the path's extension, JPEG at quality 95 with `highQuality`, with the

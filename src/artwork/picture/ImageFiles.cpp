@@ -176,6 +176,18 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
     }
 }
 
+bool CImage::LoadReadPicture()
+{
+    if (HasImage() || m_pathName.empty()) {
+        m_bKeepTransformation = false;
+        return HasImage();
+    }
+    const bool shown = m_bShow;
+    LoadImageFile(nullptr, nullptr, true, nullptr, false);
+    m_bShow = shown;
+    return HasImage();
+}
+
 int CImage::PasteFromClipboard()
 {
     std::optional<Picture> bitmap = CurrentImageDesktop().ClipboardBitmap();
