@@ -262,7 +262,9 @@ int ExportDesignSVG(const std::vector<CDesign*>& designs, CFile& target, const C
         WriteAttribute(ar, "version", "1.1");
         WriteAttribute(ar, "xmlns", kSvgNamespace);
         CSVGVectorExporter exporter(ar);
-        exporter.SetFlip(area.bottom, area.top);
+        // The drawing is mirrored inside the band of its page, as readers place a drawing by its view box, so that
+        // it reads back where it was drawn.
+        exporter.SetFlip(y + height * kUnitsPerCm, y);
         exporter.SetConvertStitchObjects(convertStitchObjects);
         for (CDesign* design : designs) {
             exporter.BeginGroup(design);

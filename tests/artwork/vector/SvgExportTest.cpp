@@ -63,7 +63,7 @@ TEST(SvgExport, TheViewBoxMeasuresWholeCentimetres)
     design.AddChild(Line({125, 990}, {2380, -40}));
     const std::string text = Exported(design);
     EXPECT_NE(text.find("width=\"23cm\" height=\"11cm\" viewBox=\"100 -100 2300 1100\""), std::string::npos);
-    EXPECT_NE(text.find("d=\"M125.0000,-40.0000 L2380.0000,990.0000 \""), std::string::npos);
+    EXPECT_NE(text.find("d=\"M125.0000,-90.0000 L2380.0000,940.0000 \""), std::string::npos);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF<?xml version=\"1.0\" standalone=\"no\"?>\r\n<!DOCTYPE svg PUBLIC", 0), 0u);
 
     // A caller's rectangle is covered as well.

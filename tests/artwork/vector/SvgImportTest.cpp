@@ -233,7 +233,7 @@ TEST(SvgImport, CompressedFilesInflateAndDamagedOnesImportNothing)
     EXPECT_EQ(none.GetChildCount(), 0);
 }
 
-TEST(SvgImport, AReimportedExportKeepsXAndMovesYInsideItsBox)
+TEST(SvgImport, AReimportedExportLiesWhereItWasDrawn)
 {
     CVectorDesign source;
     auto line = std::make_unique<CVectorLine>();
@@ -248,8 +248,9 @@ TEST(SvgImport, AReimportedExportKeepsXAndMovesYInsideItsBox)
     CVectorDesign read;
     CVectorConversion conversion;
     conversion.ImportSVG(text.Bytes(), read, defaults);
-    // Box Y = -100, h = 1100, top -40, bottom 990: y moves by 2Y + h - top - bottom = -50.
-    ExpectNear(FirstPoint(read), {125, 940});
+    // The page runs from -100 to 1000, wider than the drawing from -40 to 990: the reader mirrors inside the
+    // page, and so does the writer.
+    ExpectNear(FirstPoint(read), {125, 990});
 }
 
 } // namespace
