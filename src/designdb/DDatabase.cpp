@@ -9,6 +9,8 @@
 #include "platform/settings/ProfileSections.h"
 #include "platform/settings/SettingsProfile.h"
 
+#include <QChar>
+
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +57,11 @@ void MakeWritable(const fs::path& file)
 std::string ConfiguredFolder(Host& host)
 {
     return host.Profile().GetString(ProfileSection::kSettings, CDDatabase::kFolderKey, "");
+}
+
+char32_t FoldForSearch(char32_t character)
+{
+    return QChar::toCaseFolded(character);
 }
 
 } // namespace
@@ -104,7 +111,8 @@ bool CDDatabase::Open(Host& host, std::string& error)
     if (mayCreate)
         fs::create_directories(file.parent_path(), fault);
     MakeWritable(file);
-    if (!m_database->Open(file, mayCreate)) {
+    // Searches ignore case as users read it, for accented and non-Latin letters too.
+    if (!m_database->Open(file, mayCreate) || !m_database->FoldCaseInLike(&FoldForSearch)) {
         error = file.string() + ": " + m_database->LastError();
         return false;
     }

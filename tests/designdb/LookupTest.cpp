@@ -152,6 +152,36 @@ TEST_F(LookupTest, TextValuesMatchWithWildcardsAndStayValues)
     EXPECT_EQ(designs.size(), 2u);
 }
 
+TEST_F(LookupTest, TextMatchesIgnoreCaseInEveryScriptAndKeepTheStoredText)
+{
+    Run("INSERT INTO DCONTACT (CONTACT_ID, FIRSTNAME, LASTNAME, NOTES) VALUES (4, 'Zoë', 'Émond', 'ΣΟΦΊΑ 50%'),"
+        " (5, 'Iwan', 'Иванов', 'ÅSA_B')");
+    struct Case {
+        const char16_t* field;
+        const char16_t* value;
+        std::vector<std::u16string> lastNames;
+    };
+    const std::vector<Case> cases = {
+        {u"LASTNAME", u"émond", {u"Émond"}},
+        {u"LASTNAME", u"ÉMOND", {u"Émond"}},
+        {u"LASTNAME", u"é*", {u"Émond"}},
+        {u"LASTNAME", u"?mond", {u"Émond"}},
+        // An accent is not a case: a plain letter does not find an accented one.
+        {u"LASTNAME", u"emond", {}},
+        {u"LASTNAME", u"ИВАНОВ", {u"Иванов"}},
+        {u"NOTES", u"σοφία", {u"Émond"}},
+        {u"NOTES", u"σοφία 50%", {u"Émond"}},
+        {u"NOTES", u"σοφία 5%", {}},
+        {u"NOTES", u"åsa_b", {u"Иванов"}},
+        {u"NOTES", u"åsa?b", {u"Иванов"}},
+        {u"NOTES", u"åsaxb", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.value));
+        EXPECT_EQ(Values(u"DCONTACT", u"LASTNAME", u"DCONTACT", c.field, c.value), c.lastNames);
+    }
+}
+
 TEST_F(LookupTest, RowsCarryTheKeysOfTheirRecords)
 {
     const DLookupColumn columns[] = {{u"DORDER_ITEM", u"QUANTITY"}, {u"DDESIGN", u"NAME"}, {u"DORDER", u"PRICE"},

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace corvantia {
 namespace {
@@ -57,6 +59,37 @@ SqlValue ColumnValue(sqlite3_stmt* statement, int column)
     }
 }
 
+/// Longer patterns are refused, as the engine's own LIKE refuses them.
+constexpr std::size_t kLongestLikePattern = 50000;
+
+std::string_view TextArgument(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
+/// like(pattern, text) and like(pattern, text, escape), with both folded by the fold the function was made with.
+void FoldedLike(sqlite3_context* context, int count, sqlite3_value** arguments)
+{
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL)
+            return sqlite3_result_null(context);
+    const auto fold = reinterpret_cast<CharacterFold>(sqlite3_user_data(context));
+    const std::string_view patternText = TextArgument(arguments[0]);
+    if (patternText.size() > kLongestLikePattern)
+        return sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+    std::optional<char32_t> escape;
+    if (count == 3) {
+        const std::u32string escapeText = FoldedCodePoints(TextArgument(arguments[2]), fold);
+        if (escapeText.size() != 1)
+            return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+        escape = escapeText.front();
+    }
+    const std::u32string pattern = FoldedCodePoints(patternText, fold);
+    const std::u32string text = FoldedCodePoints(TextArgument(arguments[1]), fold);
+    sqlite3_result_int(context, LikeMatches(text, pattern, escape) ? 1 : 0);
+}
+
 } // namespace
 
 SqlDatabase::~SqlDatabase()
@@ -84,6 +117,18 @@ void SqlDatabase::Close()
     if (m_db)
         sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+bool SqlDatabase::FoldCaseInLike(CharacterFold fold)
+{
+    if (!m_db)
+        return Fail();
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    auto* data = reinterpret_cast<void*>(fold);
+    for (const int arguments : {2, 3})
+        if (sqlite3_create_function(m_db, "like", arguments, kFlags, data, &FoldedLike, nullptr, nullptr) != SQLITE_OK)
+            return Fail();
+    return true;
 }
 
 bool SqlDatabase::Fail()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LikeMatch.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,6 +50,11 @@ public:
 
     /// The key of the row that the last insert made.
     std::int64_t LastInsertRowId() const;
+
+    /// Makes LIKE in this connection's statements compare characters after the fold, so that case is ignored in
+    /// every script and not for ASCII letters only; "%", "_" and the escape character keep their meaning. False
+    /// with LastError set when the connection refuses it.
+    bool FoldCaseInLike(CharacterFold fold);
 
     const std::string& LastError() const { return m_lastError; }
 
