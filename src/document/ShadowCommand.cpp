@@ -336,7 +336,7 @@ ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document)
 {
     ShadowCasterPrints prints;
     for (CShadowFill2* fill : ShadowFillsOf(document))
-        prints[ShadowIdOf(*fill)] = PrintOf(CastersOf(document, *fill));
+        prints[fill] = {ShadowIdOf(*fill), PrintOf(CastersOf(document, *fill))};
     return prints;
 }
 
@@ -344,12 +344,26 @@ void FollowShadowCasters(COru4Doc& document, const ShadowCasterPrints& before)
 {
     if (before.empty())
         return;
+    std::multimap<std::uint32_t, std::uint64_t> printsByLink;
+    for (const auto& entry : before)
+        printsByLink.emplace(entry.second.link, entry.second.print);
     for (CShadowFill2* fill : ShadowFillsOf(document)) {
-        const auto known = before.find(ShadowIdOf(*fill));
-        if (known == before.end())
-            continue;
+        const std::uint32_t link = ShadowIdOf(*fill);
         const std::vector<COutlines*> casters = CastersOf(document, *fill);
-        if (!casters.empty() && PrintOf(casters) != known->second)
+        if (casters.empty())
+            continue;
+        const std::uint64_t now = PrintOf(casters);
+        // A shadow fill that was there follows its own casters; one the change made, such as a copy of a design,
+        // follows where its casters match none that cast its link before.
+        bool changed = false;
+        if (const auto known = before.find(fill); known != before.end() && known->second.link == link)
+            changed = now != known->second.print;
+        else {
+            const auto [first, last] = printsByLink.equal_range(link);
+            changed
+                = first != last && std::none_of(first, last, [now](const auto& entry) { return entry.second == now; });
+        }
+        if (changed)
             FollowCasters(*fill, casters);
     }
 }

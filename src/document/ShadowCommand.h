@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ShadowCasterPrints.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,9 +46,6 @@ ShadowChoices LoadShadowChoices(COru4Doc& document);
 /// design and its undo list as they were and says so. True when the design changed.
 bool CreateShadow(COru4Doc& document, const ShadowChoices& choices);
 
-/// A print of what casts each shadow fill of the document, by the shadow's link: the casters' outlines and
-/// settings, without their shadow records.
-using ShadowCasterPrints = std::map<std::uint32_t, std::uint64_t>;
 ShadowCasterPrints TakeShadowCasterPrints(COru4Doc& document);
 /// Makes every shadow fill whose casters changed since the prints were taken again from the casters as they are
 /// now, shifted by the shadow's offset. A shadow that no caster is left for stays as it was.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ShadowCasterPrints.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -119,7 +121,7 @@ private:
     int m_mode;
     std::vector<int> m_designIndices;
     /// What cast each shadow fill before the change, so that the step takes in the shadows that follow it.
-    std::map<std::uint32_t, std::uint64_t> m_shadowCasters;
+    ShadowCasterPrints m_shadowCasters;
     State m_before;
     State m_after;
     bool m_committed = false;

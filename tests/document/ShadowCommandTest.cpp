@@ -2,6 +2,7 @@
 
 #include "document/Clipboard.h"
 #include "document/ShadowCommand.h"
+#include "document/StepAndRepeat.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "generator/params/LetterParams.h"
@@ -399,6 +400,75 @@ TEST(Shadow, AShadowFillFollowsWhatCastsItWithinTheSameUndoStep)
     shadowed.Design().TakeChild(left);
     document.Commit(std::move(removal), HintReplacedElements, 0);
     EXPECT_NEAR(ShadowRect(*shadowed.Fill()).left, 640.0, 2.0);
+}
+
+/// The shadow fill in the design; none when it holds none.
+CShadowFill2* ShadowFillIn(CDesign& design)
+{
+    for (const auto& child : design.Children())
+        if (auto* fill = dynamic_cast<CShadowFill2*>(child.get()))
+            return fill;
+    return nullptr;
+}
+
+TEST(Shadow, AReopenedShadowFillMovesWithItsFirstMove)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300)));
+    ShadowChoices choices = LoadShadowChoices(shadowed.document);
+    choices.stitchType = ShadowChoices::kFill;
+    ASSERT_TRUE(CreateShadow(shadowed.document, choices));
+    ScratchFolder folder("shadow-move");
+    const auto path = folder.Path() / "Shadowed.ziv";
+    ASSERT_TRUE(shadowed.document.SaveToPath(path));
+    COru4Doc reopened;
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    CShadowFill2* fill = ShadowFillIn(*reopened.GetDesign(0));
+    ASSERT_NE(fill, nullptr);
+    const CRect2D before = ShadowRect(*fill);
+    const CPoint2D firstStitch = fill->Stitches().front().GetPoint2D();
+
+    fill->Move(500, 0);
+    fill->GenerateStitches(1);
+    const CRect2D after = ShadowRect(*fill);
+    EXPECT_NEAR(after.left, before.left + 500, 2.0) << "moved from under its square, the shadow shows whole";
+    EXPECT_NEAR(after.right, before.right + 500, 2.0);
+    EXPECT_GT(fill->Stitches().front().GetX2D(), firstStitch.x + 100);
+}
+
+TEST(Shadow, CopiesOfAShadowedDesignAreShadowedAlikeAndLaterEditsLeaveTheirShadowsBe)
+{
+    ShadowDocument shadowed(Objects(Square(0, 0, 300)));
+    COru4Doc& document = shadowed.document;
+    ShadowChoices choices = LoadShadowChoices(document);
+    choices.stitchType = ShadowChoices::kFill;
+    ASSERT_TRUE(CreateShadow(document, choices));
+    const CRect2D source = ShadowRect(*shadowed.Fill());
+
+    constexpr double kPitch = 1000.0;
+    CStepAndRepeat(document).ApplyLayout(3, 1, 0, kPitch, kPitch);
+    ASSERT_EQ(document.GetDesignCount(), 3);
+    std::vector<const COutlines*> fills;
+    for (int index = 0; index < 3; ++index) {
+        CShadowFill2* fill = ShadowFillIn(*document.GetDesign(index));
+        ASSERT_NE(fill, nullptr);
+        const CRect2D rect = ShadowRect(*fill);
+        const double shift = index * kPitch;
+        EXPECT_NEAR(rect.left, source.left + shift, 2.0) << index;
+        EXPECT_NEAR(rect.right, source.right + shift, 2.0) << index;
+        EXPECT_NEAR(rect.top, source.top, 2.0) << index;
+        for (const auto& part : fill->Fills())
+            fills.push_back(part.get());
+    }
+
+    // An edit elsewhere makes no shadow again: each still has the fills it had.
+    auto step = std::make_unique<CActionOutlines>(document, ActionMode::Project);
+    document.GetDesign(0)->SetName("Renamed");
+    document.Commit(std::move(step), HintObjectsChanged, 0);
+    std::vector<const COutlines*> kept;
+    for (int index = 0; index < 3; ++index)
+        for (const auto& part : ShadowFillIn(*document.GetDesign(index))->Fills())
+            kept.push_back(part.get());
+    EXPECT_EQ(kept, fills);
 }
 
 TEST(Shadow, TheFillIsOrderedFromItsEntryAndALoadedOneSkipsItsFirstRebuild)

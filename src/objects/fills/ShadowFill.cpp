@@ -343,6 +343,8 @@ void CShadowFill2::Transform(const CGeneralTransformation& transformation, int p
     COutlineGroup::Transform(transformation, pointsOnly);
     for (const auto& outline : m_objectOutline)
         outline->Transform(transformation, pointsOnly);
+    // The fills a shadow was read with lie where it was: moved, it is cut again from where it is now.
+    SkipOnce();
     RebuildShadow();
 }
 
