@@ -106,39 +106,35 @@ TEST(GraphBlocks, TheWayBetweenTwoVerticesHoldsTheBlocksEveryPathCrosses)
         {0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 3}, {6, 7}};
     for (const auto& [a, b] : edges)
         graph.Join(a, b, 1.0);
-    std::vector<std::size_t> start{0};
-    std::vector<std::size_t> far;
+    CGraphArcs arcs;
     for (const auto& v : graph.Vertices()) {
         for (const CEdge* e : v->incidentEdges)
-            far.push_back(static_cast<std::size_t>(e->Other(v.get())->index));
-        start.push_back(far.size());
+            arcs.Add(static_cast<std::size_t>(e->Other(v.get())->index), e->weight);
+        arcs.EndVertex();
     }
     CGraphBlocks blocks;
-    blocks.Build(start, far);
+    blocks.Build(arcs);
     EXPECT_EQ(blocks.BlockCount(), 4u);
 
     struct Case {
         std::size_t a;
         std::size_t b;
         long count;
-        std::vector<std::size_t> marked;
+        std::vector<std::uint32_t> members;
     };
-    int stamp = 0;
+    std::vector<std::uint32_t> way;
     for (const Case& c : {Case{0, 7, 3 + 2 + 4 + 2, {0, 1, 2, 3, 4, 5, 6, 7}}, Case{1, 0, 3, {0, 1, 2}},
              Case{4, 5, 4, {3, 4, 5, 6}}, Case{3, 2, 2, {2, 3}}, Case{7, 8, -1, {}}}) {
         SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
-        std::vector<int> stamps(9, 0);
-        EXPECT_EQ(blocks.MarkWay(c.a, c.b, ++stamp, stamps), c.count);
-        std::vector<std::size_t> marked;
-        for (std::size_t v = 0; v < stamps.size(); ++v)
-            if (stamps[v] == stamp)
-                marked.push_back(v);
-        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(blocks.WayBetween(c.a, c.b, way), c.count);
+        std::vector<std::uint32_t> members;
+        for (const std::uint32_t block : way)
+            for (const std::uint32_t v : blocks.Members(block))
+                members.push_back(v);
+        std::sort(members.begin(), members.end());
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        EXPECT_EQ(members, c.members);
     }
-    // A way holding more vertices than asked for is counted, not stamped.
-    std::vector<int> stamps(9, 0);
-    EXPECT_EQ(blocks.MarkWay(0, 7, ++stamp, stamps, 10), 11);
-    EXPECT_EQ(std::count(stamps.begin(), stamps.end(), stamp), 0);
 }
 
 TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)

@@ -7,50 +7,50 @@ namespace corvantia {
 
 namespace {
 
-constexpr std::size_t kUnvisited = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t kUnvisited = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
-void CGraphBlocks::Build(const std::vector<std::size_t>& start, const std::vector<std::size_t>& far)
+void CGraphBlocks::Build(const CGraphArcs& graph)
 {
     // Depth first from each unvisited vertex, keeping the vertices in visiting order on a stack: when a child's
     // subtree reaches no higher than its parent, the child's part of the stack and the parent are one block.
-    m_vertexCount = start.empty() ? 0 : start.size() - 1;
+    m_vertexCount = graph.VertexCount();
     m_blockStart.assign(1, 0);
     m_members.clear();
     m_parent.resize(m_vertexCount);
     m_root.resize(m_vertexCount);
     for (std::size_t v = 0; v < m_vertexCount; ++v)
-        m_parent[v] = v;
-    std::vector<std::size_t> order(m_vertexCount, kUnvisited);
-    std::vector<std::size_t> low(m_vertexCount, 0);
+        m_parent[v] = static_cast<std::uint32_t>(v);
+    std::vector<std::uint32_t> order(m_vertexCount, kUnvisited);
+    std::vector<std::uint32_t> low(m_vertexCount, 0);
     struct Frame {
-        std::size_t vertex;
-        std::size_t next;
-        std::size_t parent;
+        std::uint32_t vertex;
+        std::uint32_t next;
+        std::uint32_t parent;
     };
     std::vector<Frame> frames;
-    std::vector<std::size_t> stack;
-    std::size_t visited = 0;
-    for (std::size_t root = 0; root < m_vertexCount; ++root) {
+    std::vector<std::uint32_t> stack;
+    std::uint32_t visited = 0;
+    for (std::uint32_t root = 0; root < m_vertexCount; ++root) {
         if (order[root] != kUnvisited)
             continue;
         order[root] = low[root] = visited++;
         m_root[root] = root;
-        frames.push_back({root, start[root], kUnvisited});
+        frames.push_back({root, graph.start[root], kUnvisited});
         stack.push_back(root);
         while (!frames.empty()) {
-            const std::size_t top = frames.size() - 1;
-            const std::size_t v = frames[top].vertex;
-            if (frames[top].next < start[v + 1]) {
-                const std::size_t u = far[frames[top].next++];
-                if (u == frames[top].parent || u == v)
+            Frame& top = frames.back();
+            const std::uint32_t v = top.vertex;
+            if (top.next < graph.start[v + 1]) {
+                const std::uint32_t u = graph.arcs[top.next++].far;
+                if (u == top.parent || u == v)
                     continue;
                 if (order[u] == kUnvisited) {
                     order[u] = low[u] = visited++;
                     m_root[u] = root;
                     stack.push_back(u);
-                    frames.push_back({u, start[u], v});
+                    frames.push_back({u, graph.start[u], v});
                 } else {
                     low[v] = std::min(low[v], order[u]);
                 }
@@ -59,7 +59,7 @@ void CGraphBlocks::Build(const std::vector<std::size_t>& start, const std::vecto
             frames.pop_back();
             if (frames.empty())
                 break;
-            const std::size_t parent = frames.back().vertex;
+            const std::uint32_t parent = frames.back().vertex;
             low[parent] = std::min(low[parent], low[v]);
             if (low[v] >= order[parent])
                 AddBlock(parent, stack, v);
@@ -71,36 +71,41 @@ void CGraphBlocks::Build(const std::vector<std::size_t>& start, const std::vecto
     m_parent.resize(m_vertexCount + BlockCount());
     m_depth.assign(m_parent.size(), 0);
     for (std::size_t block = BlockCount(); block-- > 0;) {
-        const std::size_t node = NodeOfBlock(block);
+        const std::uint32_t node = NodeOfBlock(block);
         m_depth[node] = m_depth[m_parent[node]] + 1;
-        for (std::size_t k = m_blockStart[block]; k < m_blockStart[block + 1]; ++k)
-            if (m_members[k] != m_parent[node])
-                m_depth[m_members[k]] = m_depth[node] + 1;
+        for (const std::uint32_t member : Members(block))
+            if (member != m_parent[node])
+                m_depth[member] = m_depth[node] + 1;
     }
 }
 
-void CGraphBlocks::AddBlock(std::size_t head, std::vector<std::size_t>& stack, std::size_t last)
+void CGraphBlocks::AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stack, std::uint32_t last)
 {
-    const std::size_t node = NodeOfBlock(BlockCount());
+    const std::uint32_t node = NodeOfBlock(BlockCount());
     m_parent.push_back(head);
     m_members.push_back(head);
-    std::size_t member = kUnvisited;
+    std::uint32_t member = kUnvisited;
     while (member != last) {
         member = stack.back();
         stack.pop_back();
         m_members.push_back(member);
         m_parent[member] = node;
     }
-    m_blockStart.push_back(m_members.size());
+    m_blockStart.push_back(static_cast<std::uint32_t>(m_members.size()));
 }
 
-template <class Visit> bool CGraphBlocks::VisitWay(std::size_t a, std::size_t b, Visit visit) const
+long CGraphBlocks::WayBetween(std::size_t a, std::size_t b, std::vector<std::uint32_t>& blocks) const
 {
+    blocks.clear();
     if (m_root[a] != m_root[b])
-        return false;
+        return -1;
+    long count = 0;
     const auto step = [&](std::size_t& node) {
-        if (node >= m_vertexCount)
-            visit(node - m_vertexCount);
+        if (node >= m_vertexCount) {
+            const std::size_t block = node - m_vertexCount;
+            blocks.push_back(static_cast<std::uint32_t>(block));
+            count += static_cast<long>(m_blockStart[block + 1] - m_blockStart[block]);
+        }
         node = m_parent[node];
     };
     std::size_t x = a;
@@ -114,22 +119,8 @@ template <class Visit> bool CGraphBlocks::VisitWay(std::size_t a, std::size_t b,
         step(y);
     }
     if (x >= m_vertexCount)
-        visit(x - m_vertexCount);
-    return true;
-}
-
-long CGraphBlocks::MarkWay(
-    std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps, std::size_t mostVertices) const
-{
-    std::size_t count = 0;
-    if (!VisitWay(a, b, [&](std::size_t block) { count += m_blockStart[block + 1] - m_blockStart[block]; }))
-        return -1;
-    if (count <= mostVertices)
-        VisitWay(a, b, [&](std::size_t block) {
-            for (std::size_t k = m_blockStart[block]; k < m_blockStart[block + 1]; ++k)
-                vertexStamps[m_members[k]] = stamp;
-        });
-    return static_cast<long>(count);
+        step(x);
+    return count;
 }
 
 } // namespace corvantia

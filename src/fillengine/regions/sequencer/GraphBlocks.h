@@ -1,6 +1,10 @@
 #pragma once
 
+#include "fillengine/regions/sequencer/GraphArcs.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace corvantia {
@@ -11,29 +15,29 @@ namespace corvantia {
 /// search for the shortest path between two vertices may leave every other block out.
 class CGraphBlocks {
 public:
-    /// Takes the graph in compressed rows: the neighbours of vertex v are far[start[v]] up to far[start[v + 1]].
-    void Build(const std::vector<std::size_t>& start, const std::vector<std::size_t>& far);
+    void Build(const CGraphArcs& graph);
 
-    /// Answers how many vertices the blocks on the way from a to b hold, a vertex of several of them once for each,
-    /// and gives each of them `stamp` when they are no more than `mostVertices`; -1 when no path joins a and b.
-    long MarkWay(std::size_t a, std::size_t b, int stamp, std::vector<int>& vertexStamps,
-        std::size_t mostVertices = static_cast<std::size_t>(-1)) const;
+    /// Lays the blocks on the way from a to b into `blocks` and answers how many vertices they hold, a vertex of
+    /// several of them once for each; -1, with no blocks, when no path joins a and b.
+    long WayBetween(std::size_t a, std::size_t b, std::vector<std::uint32_t>& blocks) const;
+    std::span<const std::uint32_t> Members(std::size_t block) const
+    {
+        return {m_members.data() + m_blockStart[block], m_members.data() + m_blockStart[block + 1]};
+    }
 
     std::size_t BlockCount() const { return m_blockStart.empty() ? 0 : m_blockStart.size() - 1; }
 
 private:
     /// The tree's nodes: vertices first, then blocks.
-    std::size_t NodeOfBlock(std::size_t block) const { return m_vertexCount + block; }
-    void AddBlock(std::size_t head, std::vector<std::size_t>& stack, std::size_t last);
-    /// Tells `visit(block)` of every block on the way from a to b; false when no path joins them.
-    template <class Visit> bool VisitWay(std::size_t a, std::size_t b, Visit visit) const;
+    std::uint32_t NodeOfBlock(std::size_t block) const { return static_cast<std::uint32_t>(m_vertexCount + block); }
+    void AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stack, std::uint32_t last);
 
     std::size_t m_vertexCount = 0;
-    std::vector<std::size_t> m_parent; ///< by node; a root is its own parent
-    std::vector<std::size_t> m_depth; ///< by node
-    std::vector<std::size_t> m_root; ///< by vertex, the first vertex of its connected part
-    std::vector<std::size_t> m_blockStart; ///< members of block k run from m_blockStart[k] to m_blockStart[k + 1]
-    std::vector<std::size_t> m_members;
+    std::vector<std::uint32_t> m_parent; ///< by node; a root is its own parent
+    std::vector<std::uint32_t> m_depth; ///< by node
+    std::vector<std::uint32_t> m_root; ///< by vertex, the first vertex of its connected part
+    std::vector<std::uint32_t> m_blockStart; ///< members of block k run from m_blockStart[k] to m_blockStart[k + 1]
+    std::vector<std::uint32_t> m_members;
 };
 
 } // namespace corvantia

@@ -17,6 +17,9 @@ const CGSHeapNode& AsNode(const CFibHeapNode& node)
 /// How many distances the rows may keep, by graph vertex.
 constexpr std::size_t kKeptDistancesPerVertex = 16;
 
+/// The pool of rows is compacted once rows replaced hold at least this many distances, and half the pool.
+constexpr std::size_t kLeastRowsCompacted = 4096;
+
 /// A search between two vertices keeps to the blocks on the way between them while those hold at most this share
 /// of the graph's vertices; past it, searches that keep what they settled cost less over many questions.
 constexpr std::size_t kWayShareOfGraph = 4;
@@ -31,7 +34,7 @@ const double kRoundingShare = std::ldexp(1.0, -45);
 
 /// Orders the plain queue's entries so that the nearest comes first.
 struct LaterInQueue {
-    bool operator()(const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) const
+    bool operator()(const std::pair<double, std::uint32_t>& a, const std::pair<double, std::uint32_t>& b) const
     {
         return a.first > b.first;
     }
@@ -77,14 +80,13 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     m_vertices.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         m_vertices[i] = vertices[i].get();
-    m_keys.assign(vertices.size(), kFar);
-    m_nodes = {};
-    m_reached.assign(vertices.size(), 0);
-    m_settled.assign(vertices.size(), 0);
+    m_entries.assign(vertices.size(), Entry{});
+    m_nodesMade = false;
     m_run = 0;
-    m_rowOf.assign(vertices.size(), kNoRow);
-    m_rows.clear();
+    m_rows.assign(vertices.size(), Row{});
+    m_rowPool.clear();
     m_keptDistances = 0;
+    m_replacedDistances = 0;
     IndexEdges();
     m_stopEarly = StopsEarlyExactly();
     AllowSearchesAlongWays();
@@ -95,52 +97,66 @@ void CShortestPaths::AllowSearchesAlongWays()
     const std::size_t count = m_graph->Vertices().size();
     double total = 0.0;
     double least = kFar;
-    for (const double w : m_adjacency.weight) {
-        total += w;
-        least = std::min(least, w);
+    for (const CGraphArcs::Arc& arc : m_arcs.arcs) {
+        total += arc.weight;
+        least = std::min(least, arc.weight);
     }
     m_fenced.alongWays = m_stopEarly && total < kFar && least > total * kLeastWeightShare;
     m_fenced.blocksBuilt = false;
     m_fenced.slack = total * static_cast<double>(count) * kRoundingShare;
-    m_fenced.fence.assign(count, 0);
+    m_fenced.entries.assign(count, FencedEntry{});
     m_fenced.fenceStamp = 0;
-    m_fenced.settled.assign(count, 0);
-    m_fenced.reached.assign(count, 0);
-    m_fenced.distance.assign(count, kFar);
     m_fenced.run = 0;
     m_fenced.answering.reset();
 }
 
 void CShortestPaths::IndexEdges()
 {
-    m_adjacency.start.assign(1, 0);
-    m_adjacency.far.clear();
-    m_adjacency.weight.clear();
-    m_adjacency.added.assign(m_graph->Vertices().size(), {});
+    m_arcs.Clear();
     for (const auto& v : m_graph->Vertices()) {
-        for (const CEdge* e : v->incidentEdges) {
-            m_adjacency.far.push_back(static_cast<std::size_t>(e->Other(v.get())->index));
-            m_adjacency.weight.push_back(e->weight);
-        }
-        m_adjacency.start.push_back(m_adjacency.far.size());
+        for (const CEdge* e : v->incidentEdges)
+            m_arcs.Add(static_cast<std::size_t>(e->Other(v.get())->index), e->weight);
+        m_arcs.EndVertex();
     }
-    m_adjacency.edgeCount = m_graph->Edges().size();
+    m_addedAt.assign(m_graph->Vertices().size(), AddedChain{});
+    m_added.clear();
+    m_edgeCount = m_graph->Edges().size();
+}
+
+void CShortestPaths::AddArc(std::size_t vertex, std::size_t far, double weight)
+{
+    const auto at = static_cast<std::uint32_t>(m_added.size());
+    m_added.push_back({{static_cast<std::uint32_t>(far), weight}, kNone});
+    AddedChain& chain = m_addedAt[vertex];
+    if (chain.last == kNone)
+        chain.first = at;
+    else
+        m_added[chain.last].next = at;
+    chain.last = at;
+}
+
+template <class Visit> void CShortestPaths::ForEachArc(std::size_t vertex, Visit visit) const
+{
+    for (const CGraphArcs::Arc& arc : m_arcs.Of(vertex))
+        visit(static_cast<std::size_t>(arc.far), arc.weight);
+    for (std::uint32_t k = m_addedAt[vertex].first; k != kNone; k = m_added[k].next)
+        visit(static_cast<std::size_t>(m_added[k].arc.far), m_added[k].arc.weight);
 }
 
 bool CShortestPaths::EdgesIndexed() const
 {
-    if (m_adjacency.edgeCount != m_graph->Edges().size())
+    if (m_edgeCount != m_graph->Edges().size())
         return false;
     std::size_t ends = 0;
     for (const auto& v : m_graph->Vertices())
         ends += v->incidentEdges.size();
-    return ends == m_adjacency.far.size();
+    return ends == m_arcs.arcs.size();
 }
 
 void CShortestPaths::IndexAddedEdges()
 {
     const auto& edges = m_graph->Edges();
-    for (std::size_t i = m_adjacency.edgeCount; i < edges.size(); ++i) {
+    for (std::size_t i = m_edgeCount; i < edges.size(); ++i) {
         const CEdge& e = *edges[i];
         const auto first = static_cast<std::size_t>(e.first->index);
         const auto second = static_cast<std::size_t>(e.second->index);
@@ -148,12 +164,12 @@ void CShortestPaths::IndexAddedEdges()
             m_fenced.alongWays = false;
             m_fenced.answering.reset();
         }
-        m_adjacency.added[first].emplace_back(second, e.weight);
-        m_adjacency.added[second].emplace_back(first, e.weight);
+        AddArc(first, second, e.weight);
+        AddArc(second, first, e.weight);
         if (!(e.weight >= 0.0))
             m_stopEarly = false;
     }
-    m_adjacency.edgeCount = edges.size();
+    m_edgeCount = edges.size();
 }
 
 bool CShortestPaths::StopsEarlyExactly() const
@@ -178,22 +194,26 @@ bool CShortestPaths::StopsEarlyExactly() const
 
 void CShortestPaths::MakeHeapNodes()
 {
-    if (m_nodes.size() == m_vertices.size())
+    // The nodes of the last graph are detached and serve again.
+    if (m_nodesMade)
         return;
-    m_nodes = std::vector<CGSHeapNode>(m_vertices.size());
+    m_nodes.resize(m_vertices.size());
     for (std::size_t i = 0; i < m_vertices.size(); ++i) {
         m_nodes[i].vertex = m_vertices[i];
         m_nodes[i].key = kFar;
+        m_nodes[i].minusInfinity = false;
     }
+    m_nodesMade = true;
 }
 
 void CShortestPaths::Enqueue(std::size_t vertex, double key, int run)
 {
-    const bool reached = m_reached[vertex] == run;
-    m_keys[vertex] = key;
-    m_reached[vertex] = run;
+    Entry& entry = m_entries[vertex];
+    const bool reached = entry.reached == run;
+    entry.key = key;
+    entry.reached = run;
     if (m_plainQueue) {
-        m_queue.emplace_back(key, vertex);
+        m_queue.emplace_back(key, static_cast<std::uint32_t>(vertex));
         std::push_heap(m_queue.begin(), m_queue.end(), LaterInQueue());
         return;
     }
@@ -220,8 +240,9 @@ std::optional<std::pair<double, std::size_t>> CShortestPaths::NextToSettle(int r
     // An entry whose vertex was settled since, or that a nearer entry of its vertex replaced, is dropped.
     while (!m_queue.empty()) {
         const auto [key, v] = m_queue.front();
-        if (m_settled[v] != run && key == m_keys[v])
-            return m_queue.front();
+        const Entry& entry = m_entries[v];
+        if (entry.settled != run && key == entry.key)
+            return std::make_pair(key, static_cast<std::size_t>(v));
         PopNext();
     }
     return std::nullopt;
@@ -245,18 +266,14 @@ void CShortestPaths::ClearQueue()
 
 void CShortestPaths::Relax(std::size_t vertex, double key, int run)
 {
-    const auto reach = [this, key, run](std::size_t far, double weight) {
-        if (m_settled[far] == run)
+    ForEachArc(vertex, [this, key, run](std::size_t far, double weight) {
+        const Entry& entry = m_entries[far];
+        if (entry.settled == run)
             return;
-        const bool reached = m_reached[far] == run;
         const double candidate = key + weight;
-        if (candidate < (reached ? m_keys[far] : kFar))
+        if (candidate < (entry.reached == run ? entry.key : kFar))
             Enqueue(far, candidate, run);
-    };
-    for (std::size_t k = m_adjacency.start[vertex]; k < m_adjacency.start[vertex + 1]; ++k)
-        reach(m_adjacency.far[k], m_adjacency.weight[k]);
-    for (const auto& [far, weight] : m_adjacency.added[vertex])
-        reach(far, weight);
+    });
 }
 
 template <class StopBefore, class OnSettled>
@@ -270,7 +287,7 @@ bool CShortestPaths::Run(int run, StopBefore stopBefore, OnSettled onSettled)
             break;
         }
         PopNext();
-        m_settled[v] = run;
+        m_entries[v].settled = run;
         m_settledNow.emplace_back(static_cast<int>(v), key);
         onSettled(v, key);
         Relax(v, key, run);
@@ -279,8 +296,7 @@ bool CShortestPaths::Run(int run, StopBefore stopBefore, OnSettled onSettled)
     return whole;
 }
 
-template <class StopBefore, class OnSettled>
-bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled onSettled)
+int CShortestPaths::StartSearch()
 {
     if (!m_stopEarly && !EdgesIndexed())
         IndexEdges();
@@ -291,6 +307,13 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
     m_plainQueue = m_stopEarly;
     if (!m_plainQueue)
         MakeHeapNodes();
+    return run;
+}
+
+template <class StopBefore, class OnSettled>
+bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled onSettled)
+{
+    const int run = StartSearch();
     Enqueue(source, 0.0, run);
     const bool whole = Run(run, stopBefore, onSettled);
     KeepRow(source, whole);
@@ -300,18 +323,10 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
 template <class StopBefore, class OnSettled>
 void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled)
 {
-    if (!m_stopEarly && !EdgesIndexed())
-        IndexEdges();
-    else
-        IndexAddedEdges();
-    const int run = ++m_run;
-    m_settledNow.clear();
-    m_plainQueue = m_stopEarly;
-    if (!m_plainQueue)
-        MakeHeapNodes();
+    const int run = StartSearch();
     for (const CVertex* source : sources) {
         const auto i = static_cast<std::size_t>(source->index);
-        if (m_reached[i] != run)
+        if (m_entries[i].reached != run)
             Enqueue(i, 0.0, run);
     }
     Run(run, stopBefore, onSettled);
@@ -319,8 +334,33 @@ void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore
 
 const CShortestPaths::Row* CShortestPaths::RowOf(std::size_t source) const
 {
-    const std::uint32_t place = m_rowOf[source];
-    return place == kNoRow ? nullptr : &m_rows[place];
+    const Row& row = m_rows[source];
+    return row.kept ? &row : nullptr;
+}
+
+void CShortestPaths::ForgetRows()
+{
+    std::fill(m_rows.begin(), m_rows.end(), Row{});
+    m_rowPool.clear();
+    m_keptDistances = 0;
+    m_replacedDistances = 0;
+}
+
+void CShortestPaths::CompactRows()
+{
+    if (m_replacedDistances < kLeastRowsCompacted || m_replacedDistances < m_rowPool.size() / 2)
+        return;
+    std::vector<RowDistance>& compacted = m_rowPoolSpare;
+    compacted.clear();
+    for (Row& row : m_rows) {
+        if (!row.kept)
+            continue;
+        const auto from = m_rowPool.begin() + row.begin;
+        row.begin = static_cast<std::uint32_t>(compacted.size());
+        compacted.insert(compacted.end(), from, from + row.size);
+    }
+    m_rowPool.swap(compacted);
+    m_replacedDistances = 0;
 }
 
 void CShortestPaths::KeepRow(std::size_t source, bool whole)
@@ -332,24 +372,24 @@ void CShortestPaths::KeepRow(std::size_t source, bool whole)
     // about again is searched again, with the same distances. Searches over the whole graph keep theirs, as
     // edges added since might give another answer there.
     if (m_stopEarly) {
-        const std::size_t budget = kKeptDistancesPerVertex * std::max<std::size_t>(m_rowOf.size(), 1);
-        if (m_keptDistances + m_settledNow.size() > budget) {
-            std::fill(m_rowOf.begin(), m_rowOf.end(), kNoRow);
-            m_rows.clear();
-            m_keptDistances = 0;
-        }
+        const std::size_t budget = kKeptDistancesPerVertex * std::max<std::size_t>(m_rows.size(), 1);
+        if (m_keptDistances + m_settledNow.size() > budget)
+            ForgetRows();
         const Row* known = RowOf(source);
-        m_keptDistances += m_settledNow.size() - (known ? known->byIndex.size() : 0);
+        m_keptDistances += m_settledNow.size() - (known ? known->size : 0);
     }
-    if (m_rowOf[source] == kNoRow) {
-        m_rowOf[source] = static_cast<std::uint32_t>(m_rows.size());
-        m_rows.emplace_back();
+    Row& row = m_rows[source];
+    if (row.kept) {
+        row.kept = false;
+        m_replacedDistances += row.size;
+        CompactRows();
     }
-    Row& row = m_rows[m_rowOf[source]];
-    row.byIndex.assign(m_settledNow.begin(), m_settledNow.end());
-    std::sort(row.byIndex.begin(), row.byIndex.end(), ByIndex());
-    row.byIndex.shrink_to_fit();
+    row.begin = static_cast<std::uint32_t>(m_rowPool.size());
+    row.size = static_cast<std::uint32_t>(m_settledNow.size());
+    m_rowPool.insert(m_rowPool.end(), m_settledNow.begin(), m_settledNow.end());
+    std::sort(m_rowPool.begin() + row.begin, m_rowPool.end(), ByIndex());
     row.radius = radius;
+    row.kept = true;
     row.whole = whole;
 }
 
@@ -367,13 +407,17 @@ bool CShortestPaths::IsLongerThanItsDetour(std::size_t a, std::size_t b, double 
 std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
 {
     if (!m_fenced.blocksBuilt) {
-        m_fenced.blocks.Build(m_adjacency.start, m_adjacency.far);
+        m_fenced.blocks.Build(m_arcs);
         m_fenced.blocksBuilt = true;
     }
-    const std::size_t most = m_fenced.fence.size() / kWayShareOfGraph;
-    const long count = m_fenced.blocks.MarkWay(a, b, ++m_fenced.fenceStamp, m_fenced.fence, most);
+    const std::size_t most = m_fenced.entries.size() / kWayShareOfGraph;
+    const long count = m_fenced.blocks.WayBetween(a, b, m_fenced.wayBlocks);
+    const int stamp = ++m_fenced.fenceStamp;
     if (count > static_cast<long>(most))
         return std::nullopt;
+    for (const std::uint32_t block : m_fenced.wayBlocks)
+        for (const std::uint32_t member : m_fenced.blocks.Members(block))
+            m_fenced.entries[member].fence = stamp;
     return count;
 }
 
@@ -414,33 +458,32 @@ void CShortestPaths::SearchInsideFence(std::size_t source, Stop stop, OnSettled 
     const int run = ++f.run;
     f.answering.reset();
     f.heap.clear();
-    const auto later = [](const auto& x, const auto& y) { return x.first > y.first; };
-    const auto reach = [&f, run, later](std::size_t far, double key) {
-        if (f.fence[far] != f.fenceStamp || f.settled[far] == run)
+    const int stamp = f.fenceStamp;
+    const auto reach = [&f, run, stamp](std::size_t far, double key) {
+        FencedEntry& entry = f.entries[far];
+        if (entry.fence != stamp || entry.settled == run)
             return;
-        if (f.reached[far] == run && !(key < f.distance[far]))
+        if (entry.reached == run && !(key < entry.distance))
             return;
-        f.reached[far] = run;
-        f.distance[far] = key;
-        f.heap.emplace_back(key, far);
-        std::push_heap(f.heap.begin(), f.heap.end(), later);
+        entry.reached = run;
+        entry.distance = key;
+        f.heap.emplace_back(key, static_cast<std::uint32_t>(far));
+        std::push_heap(f.heap.begin(), f.heap.end(), LaterInQueue());
     };
-    f.fence[source] = f.fenceStamp;
+    f.entries[source].fence = stamp;
     reach(source, 0.0);
     while (!f.heap.empty()) {
         const auto [key, v] = f.heap.front();
-        if (f.settled[v] != run && stop(key))
+        FencedEntry& entry = f.entries[v];
+        if (entry.settled != run && stop(key))
             break;
-        std::pop_heap(f.heap.begin(), f.heap.end(), later);
+        std::pop_heap(f.heap.begin(), f.heap.end(), LaterInQueue());
         f.heap.pop_back();
-        if (f.settled[v] == run)
+        if (entry.settled == run)
             continue;
-        f.settled[v] = run;
+        entry.settled = run;
         onSettled(v, key);
-        for (std::size_t k = m_adjacency.start[v]; k < m_adjacency.start[v + 1]; ++k)
-            reach(m_adjacency.far[k], key + m_adjacency.weight[k]);
-        for (const auto& [far, weight] : m_adjacency.added[v])
-            reach(far, key + weight);
+        ForEachArc(v, [&reach, key](std::size_t far, double weight) { reach(far, key + weight); });
     }
 }
 
@@ -455,15 +498,19 @@ std::optional<double> CShortestPaths::SettledAt(std::size_t source, std::size_t 
 {
     if (source == target)
         return 0.0;
-    if (m_fenced.answering == source && m_fenced.settled[target] == m_fenced.run)
-        return m_fenced.distance[target];
+    if (m_fenced.answering == source) {
+        const FencedEntry& entry = m_fenced.entries[target];
+        if (entry.settled == m_fenced.run)
+            return entry.distance;
+    }
     const Row* row = RowOf(source);
     if (!row)
         return std::nullopt;
     const int index = static_cast<int>(target);
-    const auto found
-        = std::lower_bound(row->byIndex.begin(), row->byIndex.end(), std::make_pair(index, 0.0), ByIndex());
-    if (found != row->byIndex.end() && found->first == index)
+    const auto first = m_rowPool.begin() + row->begin;
+    const auto last = first + row->size;
+    const auto found = std::lower_bound(first, last, std::make_pair(index, 0.0), ByIndex());
+    if (found != last && found->first == index)
         return found->second;
     if (row->whole)
         return kFar;
@@ -481,33 +528,28 @@ bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEd
     auto v = static_cast<std::size_t>(b.index);
     std::size_t steps = 0;
     while (v != source && steps++ <= m_vertices.size()) {
-        const std::size_t first = m_adjacency.start[v];
-        const std::size_t indexed = m_adjacency.start[v + 1] - first;
-        const auto& added = m_adjacency.added[v];
-        const std::vector<CEdge*>& listed = m_vertices[v]->incidentEdges;
-        if (listed.size() != indexed + added.size()) {
-            backwards.clear();
-            return false;
-        }
         const double here = *SettledAt(source, v);
         std::optional<std::size_t> best;
         std::size_t bestFar = 0;
         double bestValue = 0.0;
-        const auto consider = [&](std::size_t slot, std::size_t far, double weight) {
+        std::size_t slot = 0;
+        ForEachArc(v, [&](std::size_t far, double weight) {
+            const std::size_t at = slot++;
             const std::optional<double> distance = SettledAt(source, far);
             if (!distance)
                 return;
             const double value = *distance + weight - here;
             if (!best || value < bestValue) {
-                best = slot;
+                best = at;
                 bestFar = far;
                 bestValue = value;
             }
-        };
-        for (std::size_t k = 0; k < indexed; ++k)
-            consider(k, m_adjacency.far[first + k], m_adjacency.weight[first + k]);
-        for (std::size_t k = 0; k < added.size(); ++k)
-            consider(indexed + k, added[k].first, added[k].second);
+        });
+        const std::vector<CEdge*>& listed = m_vertices[v]->incidentEdges;
+        if (listed.size() != slot) {
+            backwards.clear();
+            return false;
+        }
         if (!best)
             break;
         backwards.push_back(listed[*best]);
@@ -526,7 +568,7 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
     // Searching farther settles at least twice what the last search did, so that a source asked about many
     // vertices in turn costs what its farthest one costs.
     const Row* known = RowOf(static_cast<std::size_t>(a.index));
-    const std::size_t atLeast = 2 * (known ? known->byIndex.size() : 0);
+    const std::size_t atLeast = 2 * (known ? known->size : 0);
     const auto target = static_cast<std::size_t>(b.index);
     bool found = false;
     Search(
@@ -586,7 +628,7 @@ void CShortestPaths::WithinReachOfLastSearch(const CVertex& source, double reach
 {
     const int stamp = ++m_fenced.fenceStamp;
     for (const auto& [v, key] : m_settledNow)
-        m_fenced.fence[static_cast<std::size_t>(v)] = stamp;
+        m_fenced.entries[static_cast<std::size_t>(v)].fence = stamp;
     SearchInsideFence(
         static_cast<std::size_t>(source.index), [reach](double key) { return key > reach; },
         [&](std::size_t v, double) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/regions/sequencer/GraphArcs.h"
 #include "fillengine/regions/sequencer/GraphBlocks.h"
 #include "geometry/heap/FibHeap.h"
 
@@ -97,12 +98,37 @@ public:
     bool StopsEarly() const { return m_stopEarly; }
 
 private:
-    /// The distances a search from one source settled, by vertex index.
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    /// The distances a search from one source settled, by vertex index: they lie in the shared pool of rows.
     struct Row {
-        std::vector<std::pair<int, double>> byIndex;
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;
         double radius = -1.0; ///< every vertex at most this far is in the row
+        bool kept = false;
         bool whole = false; ///< the search reached every vertex it could
     };
+    using RowDistance = std::pair<int, double>;
+
+    /// What the running search knows of a vertex: runs are numbered, so a new search starts without clearing.
+    struct Entry {
+        double key = kFar; ///< the key at which the search that reached it queued it
+        int reached = 0; ///< the search that put it in the queue
+        int settled = 0; ///< the search that settled it
+    };
+
+    /// An edge the graph gained after indexing, as one of its ends sees it; those of a vertex are chained in the
+    /// order the graph gained them.
+    struct AddedArc {
+        CGraphArcs::Arc arc;
+        std::uint32_t next = kNone;
+    };
+    struct AddedChain {
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;
+    };
+
+    using QueueEntry = std::pair<double, std::uint32_t>;
 
     /// Settles vertices from the source until `stopBefore(key)` holds for the next key that exceeds the last
     /// settled one, telling `onSettled(index, key)` of each; answers whether the search reached all it could.
@@ -111,6 +137,8 @@ private:
     /// Searches from several sources at once, each at distance 0, keeping no row.
     template <class StopBefore, class OnSettled>
     void SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled);
+    /// Readies the index and the queue for a new search and answers its number.
+    int StartSearch();
     template <class StopBefore, class OnSettled> bool Run(int run, StopBefore stopBefore, OnSettled onSettled);
     void Relax(std::size_t vertex, double key, int run);
     /// Puts the vertex in the queue at the key, or lowers its key there.
@@ -119,11 +147,17 @@ private:
     std::optional<std::pair<double, std::size_t>> NextToSettle(int run);
     void PopNext();
     void ClearQueue();
+    /// Tells `visit(far, weight)` of every edge at the vertex, those the graph gained after indexing last.
+    template <class Visit> void ForEachArc(std::size_t vertex, Visit visit) const;
     void IndexEdges();
     void IndexAddedEdges();
+    void AddArc(std::size_t vertex, std::size_t far, double weight);
     bool EdgesIndexed() const;
     bool StopsEarlyExactly() const;
     void KeepRow(std::size_t source, bool whole);
+    void ForgetRows();
+    /// Moves the kept rows together in the pool once the rows replaced since hold as many distances as they do.
+    void CompactRows();
     void AllowSearchesAlongWays();
     bool IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight);
     /// Stamps the vertices of the blocks between the two and answers how many there are, -1 when no path joins
@@ -146,34 +180,38 @@ private:
     const CFillGraph* m_graph = nullptr;
     bool m_stopEarly = false;
     std::vector<CVertex*> m_vertices; ///< by index
-    std::vector<double> m_keys; ///< by vertex index, the key at which the running search queued it
+    std::vector<Entry> m_entries; ///< by vertex index
     std::vector<CGSHeapNode> m_nodes; ///< by vertex index, the Fibonacci heap's nodes, made when first needed
-    std::vector<int> m_reached; ///< by vertex index, the search that put the node in the heap
-    std::vector<int> m_settled; ///< by vertex index, the search that settled it
+    bool m_nodesMade = false;
     int m_run = 0;
     CFibHeap m_heap;
     /// Where no weight is negative, the order in which equally near vertices leave the queue changes no distance,
     /// so a search there queues its vertices in a plain binary heap, an entry again for each lower key, and drops
     /// the entries that were lowered or settled since when they come up. Other graphs keep the Fibonacci heap.
-    std::vector<std::pair<double, std::size_t>> m_queue;
+    std::vector<QueueEntry> m_queue;
     bool m_plainQueue = false; ///< the running search queues in `m_queue`
 
-    /// The graph's edges as seen from each vertex: entries of vertex i run from start[i] to start[i + 1]; an edge
-    /// the graph gained after indexing is listed at both its ends in `added`.
-    struct Adjacency {
-        std::vector<std::size_t> start;
-        std::vector<std::size_t> far;
-        std::vector<double> weight;
-        std::vector<std::vector<std::pair<std::size_t, double>>> added;
-        std::size_t edgeCount = 0;
-    };
-    Adjacency m_adjacency;
-    static constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> m_rowOf; ///< by source index, the place of its row in `m_rows`, or kNoRow
-    std::vector<Row> m_rows;
+    /// The graph's edges as seen from each vertex when it was indexed, and those it gained since.
+    CGraphArcs m_arcs;
+    std::vector<AddedChain> m_addedAt; ///< by vertex index
+    std::vector<AddedArc> m_added;
+    std::size_t m_edgeCount = 0; ///< the graph's edges when it was last indexed
+
+    std::vector<Row> m_rows; ///< by source index
+    std::vector<RowDistance> m_rowPool;
+    std::vector<RowDistance> m_rowPoolSpare; ///< room to compact the pool into
     std::size_t m_keptDistances = 0; ///< in every row together
+    std::size_t m_replacedDistances = 0; ///< in the pool, of rows replaced since
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
     std::vector<std::pair<int, CVertex*>> m_nearestFound; ///< room for the targets a search from several sources finds
+
+    /// What a search inside a fence knows of a vertex.
+    struct FencedEntry {
+        double distance = kFar;
+        int fence = 0; ///< the stamp of the last fence it lay inside
+        int reached = 0; ///< the run that queued it
+        int settled = 0; ///< the run that settled it
+    };
 
     /// Searches that keep inside a fence of stamped vertices: the blocks on the way between two vertices, or what
     /// the last search from several sources settled.
@@ -181,14 +219,12 @@ private:
         bool alongWays = false; ///< weights and added edges leave searches along the ways between blocks exact
         bool blocksBuilt = false;
         CGraphBlocks blocks;
+        std::vector<std::uint32_t> wayBlocks; ///< room for the blocks on one way
         double slack = 0.0; ///< how much longer than its detour an added edge must be to be left out of the blocks
-        std::vector<int> fence; ///< by vertex index, the stamp of the last fence it lay inside
         int fenceStamp = 0;
         int run = 0;
-        std::vector<int> settled; ///< by vertex index, the run that settled it
-        std::vector<int> reached;
-        std::vector<double> distance;
-        std::vector<std::pair<double, std::size_t>> heap;
+        std::vector<FencedEntry> entries; ///< by vertex index
+        std::vector<QueueEntry> heap;
         /// The source whose settled distances `Settled` may answer: those of the last search along a way.
         std::optional<std::size_t> answering;
     };
