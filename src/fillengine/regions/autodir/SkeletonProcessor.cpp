@@ -320,36 +320,46 @@ void CSkeletonProcessor::BuildSkeleton()
 
 void CSkeletonProcessor::ComputeDistances(CDPoint* source, std::vector<double>& distances)
 {
+    // A point joins the heap when the search first reaches it: a point still at the largest key would leave the
+    // heap only after every reached one, and change nothing, so the heap holds only the search's front.
     constexpr int kVisited = -90;
+    constexpr double kUnreached = std::numeric_limits<double>::max();
     m_heapNodes.assign(m_skeleton.size(), CSKHeapNode{});
-    distances.assign(m_skeleton.size(), std::numeric_limits<double>::max());
-    CFibHeap heap;
+    distances.assign(m_skeleton.size(), kUnreached);
     for (std::size_t i = 0; i < m_skeleton.size(); ++i) {
-        CSKHeapNode& node = m_heapNodes[i];
-        node.point = m_skeleton[i].get();
-        node.key = node.point == source ? 0.0 : std::numeric_limits<double>::max();
-        node.point->marker = 0;
-        heap.Insert(&node);
+        m_heapNodes[i].point = m_skeleton[i].get();
+        m_heapNodes[i].point->marker = 0;
+    }
+    CFibHeap heap;
+    const std::size_t at = source ? static_cast<std::size_t>(source->sequenceIndex) : m_skeleton.size();
+    if (at < m_skeleton.size() && m_skeleton[at].get() == source) {
+        m_heapNodes[at].key = 0.0;
+        heap.Insert(&m_heapNodes[at]);
     }
     while (CFibHeapNode* extracted = heap.ExtractMin()) {
         const CSKHeapNode& node = AsNode(*extracted);
         CDPoint* p = node.point;
         p->marker = kVisited;
         distances[static_cast<std::size_t>(p->sequenceIndex)] = node.key;
-        if (node.key == std::numeric_limits<double>::max())
-            continue;
         for (CDPoint* l : p->links) {
             if (l->marker == kVisited)
                 continue;
             CSKHeapNode& target = m_heapNodes[static_cast<std::size_t>(l->sequenceIndex)];
             const double candidate = std::max(p->Distance(*l) + node.key, kLeastStep);
-            if (candidate < target.key) {
+            if (!(candidate < target.key))
+                continue;
+            if (target.IsDetached()) {
+                target.key = candidate;
+                heap.Insert(&target);
+            } else {
                 CSKHeapNode lowered = target;
                 lowered.key = candidate;
                 heap.DecreaseKey(&target, lowered);
             }
         }
     }
+    for (const std::unique_ptr<CDPoint>& point : m_skeleton)
+        point->marker = kVisited;
 }
 
 void CSkeletonProcessor::RemoveCrossingLines()
