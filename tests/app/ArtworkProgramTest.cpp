@@ -171,6 +171,11 @@ TEST_F(DesignProgram, APictureOpensAsABackgroundPicture)
     QAction* convert = Command(CommandId::ConvertVectorEmbroidery);
     ASSERT_TRUE(convert->isVisible());
     ASSERT_TRUE(convert->isEnabled());
+    // The object bar offers the trace and the assistant, as no menu does.
+    constexpr int kObjectBarId = 145;
+    const QList<QAction*> objectBar = app.MainFrame()->ToolBar(kObjectBarId)->actions();
+    EXPECT_TRUE(objectBar.contains(convert));
+    EXPECT_TRUE(objectBar.contains(Command(CommandId::GraphicToEmbroidery)));
     bool optionsShown = false;
     QTimer::singleShot(200, [&optionsShown] {
         auto* options = qobject_cast<CImageOptionsDlg*>(QApplication::activeModalWidget());

@@ -396,7 +396,7 @@ void CMainFrame::CreateControlBars()
     AddToolBar(kViewBarId, tr("View"), Qt::TopToolBarArea, kViewButtons);
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea,
         {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement), 0,
-            Id(SplitElement)});
+            Id(SplitElement), 0, Id(GraphicToEmbroidery), Id(ConvertVectorEmbroidery)});
     QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::TopToolBarArea, {});
     m_paletteBar = new CPaletteDialogBar(paletteBar);
     m_paletteBar->DockInto(*paletteBar);
