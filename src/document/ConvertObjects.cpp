@@ -390,7 +390,9 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
     CPrjDefaults& defaults = document.GetPrjDefaults();
     const std::optional<RememberedExit> exit = ExitToKeep(objects, targetCode, options.keepSources);
     bool inserted = false;
-    CDesign* receiver = ReceivingDesign(document, targetCode, inserted);
+    // The design that takes the results is found, or made, at the first result: a conversion of nothing leaves no
+    // empty design behind.
+    CDesign* receiver = nullptr;
 
     std::vector<COutlines*> processed;
     int converted = 0;
@@ -408,6 +410,8 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
             continue;
         }
         ++converted;
+        if (!receiver)
+            receiver = ReceivingDesign(document, targetCode, inserted);
         if (exit)
             StartAtExit(*results.front(), *exit);
         CDesign* owner = document.FindContainingDesign(source);
@@ -431,7 +435,8 @@ int ConvertSelectedObjects(COru4Doc& document, int targetCode, const ConvertOpti
 
     document.Selection() = processed;
     document.SetEditMode(kEditMode);
-    document.SetCurrentDesign(receiver);
+    if (receiver)
+        document.SetCurrentDesign(receiver);
     if (step)
         document.Commit(std::move(step), inserted && options.keepSources ? HintNewDesign : HintReplacedElements, 0);
     else

@@ -510,6 +510,8 @@ TEST(ChangeElementType, AStitchedOutlineGroupBecomesVectorArtAndAColourlessOneAF
     EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kComplexFill, replace), 0);
     group->m_InVectorList = 1;
     EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kVectorFill, replace), 0);
+    EXPECT_EQ(fixture.document.GetDesignCount(), 1) << "a conversion of nothing leaves no empty design behind";
+    EXPECT_EQ(fixture.document.GetCurrentDesign(), &fixture.Design());
     group->m_InVectorList = 0;
     EXPECT_EQ(ConvertSelectedObjects(fixture.document, ElementTarget::kVectorFill, replace), 1);
 }
