@@ -100,7 +100,9 @@ public:
     /// extension) when it has no encoded bytes yet; false when it has, without an image, or when encoding fails.
     bool SaveToStream(const std::string& extension);
     /// The picture's Save As: the chosen file is written in its format and becomes the picture's path; without a
-    /// choice the picture is kept in a file of the program's own. True when it was written.
+    /// choice the picture is kept in a file of the program's own. True when it was written. A vector picture may
+    /// instead be written as the EPS or SVG drawing of its shapes, which stays beside it (false then). A file that
+    /// cannot be written is told.
     bool SaveImageAs(COru4DocInterface* document);
     /// Edit Graphic: the picture goes to the desktop's picture editor as a bitmap in "EditedImages" (a picture
     /// already there is edited in place) and is read back after the user confirms. True when the editor started.
@@ -197,6 +199,9 @@ private:
     void ApplyOrientationAlways(int code);
     /// Draws an Illustrator file into the metafile of the picture.
     void LoadIllustratorPicture();
+    /// Writes the shapes of a vector picture (read from its Illustrator or EPS file, or else played from its
+    /// metafile) as an EPS or SVG drawing, by the path's extension. True when it was written.
+    bool SaveArtworkAs(const std::filesystem::path& path);
     /// The size at design units without scale, halved with truncation toward zero.
     void HalfSize(int& halfWidth, int& halfHeight) const;
     void TransformArtwork(const CAffineTransformation& transformation);

@@ -1,6 +1,8 @@
 #include "artwork/picture/Image.h"
 #include "artwork/picture/MetafilePicture.h"
+#include "artwork/vector/IllustratorExport.h"
 #include "artwork/vector/IllustratorImport.h"
+#include "artwork/vector/SvgExport.h"
 #include "artwork/vector/VectorConversion.h"
 #include "objects/core/design/Design.h"
 
@@ -8,11 +10,13 @@
 #include "artwork/picture/ImageDesktop.h"
 #include "artwork/picture/ImageEdgeDetector.h"
 #include "artwork/picture/ImageTexts.h"
+#include "colors/Oru4Palette.h"
 #include "platform/files/UserFolders.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Prompts.h"
 #include "platform/numbers/Random.h"
 #include "platform/text/StringTable.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +28,7 @@ namespace corvantia {
 namespace {
 
 using image_texts::kUnableToLoad;
+using image_texts::kUnableToSave;
 using image_texts::kUntitled;
 constexpr const char* kStreamFailedText = "Failed to save to stream!";
 constexpr const char* kDoneEditingText = "Hit ok when you're done editing the bitmap";
@@ -48,6 +53,13 @@ std::string FormatExtension(const std::filesystem::path& path)
         if (name.size() > 4 && name.ends_with(std::string(".") + four))
             return four;
     return name.size() >= 3 ? name.substr(name.size() - 3) : name;
+}
+
+/// Whether a file takes the shapes of a vector picture rather than the picture itself.
+bool IsArtworkFile(const std::filesystem::path& path)
+{
+    const std::string extension = Lower(path.extension().string());
+    return extension == ".eps" || extension == ".svg" || extension == ".svgz";
 }
 
 /// The encoder of a file's format; PCX is written by our own encoder, and a format the codecs name by their
@@ -188,6 +200,25 @@ bool CImage::LoadReadPicture()
     return HasImage();
 }
 
+bool CImage::SaveArtworkAs(const std::filesystem::path& path)
+{
+    if (!IsVectorImage())
+        return false;
+    if (!m_vectorList)
+        BuildVectorList();
+    CVectorDesign played;
+    CDesign* shapes = m_vectorList && m_vectorList->GetChildCount() > 0 ? m_vectorList.get() : nullptr;
+    if (!shapes && ImportMetafilePicture(*this, played, CPrjDefaults()) == PictureImport::Objects)
+        shapes = &played;
+    if (!shapes)
+        return false;
+    if (Lower(path.extension().string()) != ".eps")
+        return ExportSvgFile({shapes}, path).empty();
+    IllustratorExportOptions plain;
+    plain.embroidery = false;
+    return ExportIllustratorFile({shapes}, COru4Palette(), path, plain).empty();
+}
+
 int CImage::PasteFromClipboard()
 {
     std::optional<Picture> bitmap = CurrentImageDesktop().ClipboardBitmap();
@@ -209,8 +240,13 @@ int CImage::SaveToFile(const std::filesystem::path& path, bool highQuality, doub
     if (!HasImage())
         return kSaveFailed;
     const std::string extension = FormatExtension(path);
-    if (extension == "emf")
-        return kNotAMetafile;
+    if (extension == "emf") {
+        if (m_kind != ImageKind::Metafile)
+            return kNotAMetafile;
+        const std::string failure
+            = WriteFileAtomically(path, {reinterpret_cast<const char*>(m_metafile.data()), m_metafile.size()});
+        return failure.empty() ? kSaved : kSaveFailed;
+    }
     const std::string mimeType = FileMimeType(extension);
     if (!HasPictureEncoder(mimeType))
         return kSaveFailed;
@@ -257,9 +293,13 @@ bool CImage::SaveImageAs(COru4DocInterface*)
     const auto chosen = CurrentImageDesktop().ChoosePictureToSave(filter, proposedName, proposedType);
     if (chosen) {
         m_title = chosen->filename().string();
-        if (FormatExtension(*chosen) == "eps")
+        const bool artwork = IsArtworkFile(*chosen);
+        if (artwork ? !SaveArtworkAs(*chosen) : SaveToFile(*chosen, false, -1) != kSaved) {
+            CurrentPrompts().Tell(FilledText(kUnableToSave, chosen->string()), PromptIcon::Error);
             return false;
-        if (SaveToFile(*chosen, false, -1) != kSaved)
+        }
+        // The drawing of the shapes stays beside the picture, which keeps its own file.
+        if (artwork)
             return false;
         m_pathName = chosen->string();
         m_bPendingSave = false;

@@ -1,7 +1,12 @@
+#include "artwork/metafile/EmfFormat.h"
+#include "artwork/metafile/EmfWriter.h"
 #include "artwork/picture/Image.h"
 #include "artwork/picture/ImageDesktop.h"
+#include "artwork/vector/VectorConversion.h"
+#include "objects/core/design/Design.h"
 #include "platform/graphics/PictureFiles.h"
 #include "platform/host/Prompts.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,55 @@ TEST(ImageFiles, WhatCannotBeWrittenSaysSo)
     EXPECT_TRUE(image.SaveToStream("png"));
     EXPECT_FALSE(image.GetEncodedBytes().empty());
     EXPECT_FALSE(image.SaveToStream("png"));
+}
+
+std::vector<std::uint8_t> FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Save As of a vector picture writes its metafile, which the picture then lives in, or its shapes as an EPS or SVG
+// drawing beside it; a file that cannot be written is told.
+TEST(ImageFiles, AVectorPictureSavesAsItsMetafileOrItsArtwork)
+{
+    const fs::path folder = Folder("vector");
+    EmfWriter writer;
+    writer.CreateBrush(1, EmfStyle::BrushSolid, MakeColorRef(200, 30, 30));
+    writer.Select(1);
+    writer.Poly(EmfRecordType::Polygon, std::vector<CPoint2D>{{0, 0}, {300, 0}, {300, 200}, {0, 200}});
+    const std::vector<std::uint8_t> metafile = writer.Finish();
+    CImage picture;
+    picture.SetMetafile(metafile);
+    ASSERT_TRUE(picture.IsVectorImage());
+    FakeDesktop desktop;
+    AnsweringPrompts prompts(PromptAnswer::Ok);
+    PromptsScope scope(prompts);
+
+    desktop.choice = folder / "Copy.emf";
+    ASSERT_TRUE(picture.SaveImageAs(nullptr));
+    EXPECT_EQ(FileBytes(*desktop.choice), metafile);
+    EXPECT_EQ(picture.GetPathName(), desktop.choice->string());
+
+    desktop.choice = folder / "Shapes.eps";
+    EXPECT_FALSE(picture.SaveImageAs(nullptr)) << "the picture stays in its metafile";
+    EXPECT_EQ(picture.GetPathName(), (folder / "Copy.emf").string());
+    const std::vector<std::uint8_t> eps = FileBytes(*desktop.choice);
+    EXPECT_EQ(std::string(eps.begin(), eps.begin() + std::min<std::size_t>(eps.size(), 4)), "%!PS");
+
+    desktop.choice = folder / "Shapes.svg";
+    EXPECT_FALSE(picture.SaveImageAs(nullptr));
+    CPrjDefaults defaults;
+    CVectorDesign drawing;
+    ASSERT_TRUE(ImportSvgFile(*desktop.choice, drawing, defaults));
+    EXPECT_EQ(drawing.GetChildCount(), 1) << "the square";
+    EXPECT_TRUE(prompts.texts.empty());
+
+    std::ofstream(folder / "file") << "x";
+    desktop.choice = folder / "file" / "Copy.emf";
+    EXPECT_FALSE(picture.SaveImageAs(nullptr));
+    EXPECT_FALSE(fs::exists(*desktop.choice));
+    EXPECT_EQ(prompts.texts.size(), 1u) << "the failure is told";
 }
 
 TEST(ImageFiles, AFailedLoadOffersARetry)
