@@ -183,11 +183,41 @@ bool SideRange::Contains(int k) const
     return wraps ? product >= 0 : product <= 0;
 }
 
-CAutoStitchDirection::CAutoStitchDirection() = default;
+namespace {
+
+/// The room of the two sides' samples of the last shape sampled on a thread, kept for the next: a large shape's
+/// samples span many pages, which the allocator hands back to the system once they are freed, and which the next
+/// large shape would have to have zeroed and mapped again. Room for more samples than this is not kept.
+constexpr std::size_t kMostKeptSamples = 1 << 15;
+
+struct SampleRoom {
+    std::vector<SideSample> sides[2];
+};
+
+thread_local SampleRoom t_sampleRoom;
+
+void KeepRoom(std::vector<SideSample>& samples, std::vector<SideSample>& room)
+{
+    if (samples.capacity() > kMostKeptSamples || samples.capacity() <= room.capacity())
+        return;
+    samples.clear();
+    room = std::move(samples);
+}
+
+} // namespace
+
+CAutoStitchDirection::CAutoStitchDirection()
+    : m_sideA(std::move(t_sampleRoom.sides[0])), m_sideB(std::move(t_sampleRoom.sides[1]))
+{
+    m_sideA.clear();
+    m_sideB.clear();
+}
 
 CAutoStitchDirection::~CAutoStitchDirection()
 {
     DeleteOutlinePoints(m_holder);
+    KeepRoom(m_sideA, t_sampleRoom.sides[0]);
+    KeepRoom(m_sideB, t_sampleRoom.sides[1]);
 }
 
 CDPoint* CAutoStitchDirection::At(int position) const
