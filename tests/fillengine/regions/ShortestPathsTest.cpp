@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <queue>
 #include <vector>
 
@@ -120,21 +121,27 @@ TEST(GraphBlocks, TheWayBetweenTwoVerticesHoldsTheBlocksEveryPathCrosses)
         std::size_t a;
         std::size_t b;
         long count;
-        std::vector<std::uint32_t> members;
+        std::vector<std::size_t> marked;
     };
-    std::vector<std::uint32_t> way;
+    const auto markWay = [&blocks](std::size_t a, std::size_t b, std::size_t most, std::vector<int>& marks) {
+        return blocks.MarkWay(a, b, most, [&marks](std::uint32_t v) { ++marks[v]; });
+    };
+    constexpr std::size_t kAny = static_cast<std::size_t>(-1);
     for (const Case& c : {Case{0, 7, 3 + 2 + 4 + 2, {0, 1, 2, 3, 4, 5, 6, 7}}, Case{1, 0, 3, {0, 1, 2}},
              Case{4, 5, 4, {3, 4, 5, 6}}, Case{3, 2, 2, {2, 3}}, Case{7, 8, -1, {}}}) {
         SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
-        EXPECT_EQ(blocks.WayBetween(c.a, c.b, way), c.count);
-        std::vector<std::uint32_t> members;
-        for (const std::uint32_t block : way)
-            for (const std::uint32_t v : blocks.Members(block))
-                members.push_back(v);
-        std::sort(members.begin(), members.end());
-        members.erase(std::unique(members.begin(), members.end()), members.end());
-        EXPECT_EQ(members, c.members);
+        std::vector<int> marks(9, 0);
+        EXPECT_EQ(markWay(c.a, c.b, kAny, marks), c.count);
+        std::vector<std::size_t> marked;
+        for (std::size_t v = 0; v < marks.size(); ++v)
+            if (marks[v] > 0)
+                marked.push_back(v);
+        EXPECT_EQ(marked, c.marked);
     }
+    // A way holding more vertices than asked for stops past the most, answering more than it.
+    std::vector<int> marks(9, 0);
+    EXPECT_GT(markWay(0, 7, 6, marks), 6);
+    EXPECT_LE(std::accumulate(marks.begin(), marks.end(), 0), 6);
 }
 
 TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)

@@ -94,33 +94,4 @@ void CGraphBlocks::AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stac
     m_blockStart.push_back(static_cast<std::uint32_t>(m_members.size()));
 }
 
-long CGraphBlocks::WayBetween(std::size_t a, std::size_t b, std::vector<std::uint32_t>& blocks) const
-{
-    blocks.clear();
-    if (m_root[a] != m_root[b])
-        return -1;
-    long count = 0;
-    const auto step = [&](std::size_t& node) {
-        if (node >= m_vertexCount) {
-            const std::size_t block = node - m_vertexCount;
-            blocks.push_back(static_cast<std::uint32_t>(block));
-            count += static_cast<long>(m_blockStart[block + 1] - m_blockStart[block]);
-        }
-        node = m_parent[node];
-    };
-    std::size_t x = a;
-    std::size_t y = b;
-    while (m_depth[x] > m_depth[y])
-        step(x);
-    while (m_depth[y] > m_depth[x])
-        step(y);
-    while (x != y) {
-        step(x);
-        step(y);
-    }
-    if (x >= m_vertexCount)
-        step(x);
-    return count;
-}
-
 } // namespace corvantia

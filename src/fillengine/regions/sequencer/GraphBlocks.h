@@ -17,9 +17,10 @@ class CGraphBlocks {
 public:
     void Build(const CGraphArcs& graph);
 
-    /// Lays the blocks on the way from a to b into `blocks` and answers how many vertices they hold, a vertex of
-    /// several of them once for each; -1, with no blocks, when no path joins a and b.
-    long WayBetween(std::size_t a, std::size_t b, std::vector<std::uint32_t>& blocks) const;
+    /// Tells `mark(vertex)` of every vertex of the blocks on the way from a to b, a vertex of several of them once
+    /// for each, and answers how many that is; -1 when no path joins a and b. Past `mostVertices` it stops, having
+    /// told of some, and answers more than that.
+    template <class Mark> long MarkWay(std::size_t a, std::size_t b, std::size_t mostVertices, Mark mark) const;
     std::span<const std::uint32_t> Members(std::size_t block) const
     {
         return {m_members.data() + m_blockStart[block], m_members.data() + m_blockStart[block + 1]};
@@ -32,6 +33,10 @@ private:
     std::uint32_t NodeOfBlock(std::size_t block) const { return static_cast<std::uint32_t>(m_vertexCount + block); }
     void AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stack, std::uint32_t last);
 
+    /// Tells `mark` of the members of the node's block, when it is one, and answers the parent node.
+    template <class Mark>
+    std::size_t MarkUp(std::size_t node, std::size_t mostVertices, std::size_t& count, Mark& mark) const;
+
     std::size_t m_vertexCount = 0;
     std::vector<std::uint32_t> m_parent; ///< by node; a root is its own parent
     std::vector<std::uint32_t> m_depth; ///< by node
@@ -39,5 +44,40 @@ private:
     std::vector<std::uint32_t> m_blockStart; ///< members of block k run from m_blockStart[k] to m_blockStart[k + 1]
     std::vector<std::uint32_t> m_members;
 };
+
+template <class Mark>
+std::size_t CGraphBlocks::MarkUp(std::size_t node, std::size_t mostVertices, std::size_t& count, Mark& mark) const
+{
+    if (node >= m_vertexCount) {
+        const std::span<const std::uint32_t> members = Members(node - m_vertexCount);
+        count += members.size();
+        if (count <= mostVertices)
+            for (const std::uint32_t member : members)
+                mark(member);
+    }
+    return m_parent[node];
+}
+
+template <class Mark>
+long CGraphBlocks::MarkWay(std::size_t a, std::size_t b, std::size_t mostVertices, Mark mark) const
+{
+    if (m_root[a] != m_root[b])
+        return -1;
+    std::size_t count = 0;
+    const auto within = [&count, mostVertices] { return count <= mostVertices; };
+    std::size_t x = a;
+    std::size_t y = b;
+    while (m_depth[x] > m_depth[y] && within())
+        x = MarkUp(x, mostVertices, count, mark);
+    while (m_depth[y] > m_depth[x] && within())
+        y = MarkUp(y, mostVertices, count, mark);
+    while (x != y && within()) {
+        x = MarkUp(x, mostVertices, count, mark);
+        y = MarkUp(y, mostVertices, count, mark);
+    }
+    if (x == y && x >= m_vertexCount && within())
+        MarkUp(x, mostVertices, count, mark);
+    return static_cast<long>(count);
+}
 
 } // namespace corvantia

@@ -90,7 +90,6 @@ void CGraphSequencer::Reset()
         v->index = index++;
         v->mark = 0;
         v->tag = 0;
-        v->forestEdges.clear();
     }
     for (const auto& e : m_graph->Edges()) {
         e->passMark = 0;
@@ -101,7 +100,16 @@ void CGraphSequencer::Reset()
     }
     m_usedKeys.Clear();
     m_paths.Reset(*m_graph);
-    m_placeInRemaining.assign(m_graph->Vertices().size(), -1);
+    const std::size_t count = m_graph->Vertices().size();
+    m_placeInRemaining.assign(count, -1);
+    m_label.assign(count, 0);
+    m_placed.assign(count, 0);
+    m_forest.Reset(count);
+}
+
+CVertex* CGraphSequencer::VertexAt(std::uint32_t index) const
+{
+    return m_graph->Vertices()[index].get();
 }
 
 void CGraphSequencer::FloodComponent(CVertex* vertex, int mark, std::vector<CVertex*>& marked)
@@ -253,78 +261,69 @@ void CGraphSequencer::PairOddVertices()
     }
 }
 
-namespace {
-
-/// Lays every vertex joined to the start over forest edges into `tree`, breadth first; each gets the label.
-void CollectForestTree(CVertex* start, int label, std::vector<CVertex*>& tree)
+void CGraphSequencer::CollectForestTree(std::uint32_t start, int label, std::vector<std::uint32_t>& tree)
 {
     tree.assign(1, start);
-    start->mark = label;
+    m_label[start] = label;
     for (std::size_t i = 0; i < tree.size(); ++i)
-        for (CForestEdge* e : tree[i]->forestEdges) {
-            CVertex* other = e->Other(tree[i]);
-            if (other->mark != label) {
-                other->mark = label;
+        for (std::uint32_t h = m_forest.FirstHalf(tree[i]); h != CPairingForest::kNone; h = m_forest.NextHalf(h)) {
+            const std::uint32_t other = m_forest.FarEnd(h);
+            if (m_label[other] != label) {
+                m_label[other] = label;
                 tree.push_back(other);
             }
         }
 }
 
-/// Post-order walk over the doubled tree: every forest edge once, each vertex appended when it is left.
-std::vector<CVertex*> WalkForest(CVertex* start, int walkMark)
+void CGraphSequencer::WalkForest(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order)
 {
-    std::vector<CVertex*> order;
-    std::vector<CVertex*> stack{start};
+    order.clear();
+    std::vector<std::uint32_t>& stack = m_walkStack;
+    stack.assign(1, start);
     while (!stack.empty()) {
-        CVertex* top = stack.back();
-        CForestEdge* next = nullptr;
-        for (CForestEdge* e : top->forestEdges)
-            if (e->visitMark != walkMark) {
-                next = e;
+        const std::uint32_t top = stack.back();
+        std::uint32_t next = CPairingForest::kNone;
+        for (std::uint32_t h = m_forest.FirstHalf(top); h != CPairingForest::kNone; h = m_forest.NextHalf(h))
+            if (m_forest.VisitMark(h) != walkMark) {
+                next = h;
                 break;
             }
-        if (next) {
-            next->visitMark = walkMark;
-            stack.push_back(next->Other(top));
+        if (next != CPairingForest::kNone) {
+            m_forest.VisitMark(next) = walkMark;
+            stack.push_back(m_forest.FarEnd(next));
         } else {
             order.push_back(top);
             stack.pop_back();
         }
     }
-    return order;
 }
 
-} // namespace
-
-std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOneByOne(
-    Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+CGraphSequencer::VertexPair CGraphSequencer::NearestPairOneByOne(
+    Group group, const std::vector<std::uint32_t>& remaining, const PlaceOf& placeOfOther)
 {
-    const int label = group.front()->mark;
-    CVertex* bestA = nullptr;
-    CVertex* bestB = nullptr;
+    const int label = m_label[group.front()];
+    VertexPair bestPair{kNoVertex, kNoVertex};
     double best = kUnknown;
-    for (CVertex* v : group) {
-        const CShortestPaths::Nearest nearest = m_paths.NearestTarget(*v, placeOfOther, best);
-        if (nearest.vertex) {
+    for (const std::uint32_t v : group) {
+        const CShortestPaths::Nearest nearest = m_paths.NearestTarget(v, placeOfOther, best);
+        if (nearest.vertex != kNoVertex) {
             best = nearest.distance;
-            bestA = v;
-            bestB = nearest.vertex;
+            bestPair = {v, nearest.vertex};
         } else if (best == kUnknown) {
             // No other tree can be reached from here: the first of them stands at the far distance.
             const auto other = std::find_if(
-                remaining.begin(), remaining.end(), [label](const CVertex* w) { return w->mark != label; });
+                remaining.begin(), remaining.end(), [this, label](std::uint32_t w) { return m_label[w] != label; });
             if (other != remaining.end()) {
                 best = CShortestPaths::kFar;
-                bestA = v;
-                bestB = *other;
+                bestPair = {v, *other};
             }
         }
     }
-    return {bestA, bestB};
+    return bestPair;
 }
 
-std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
-    Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther)
+CGraphSequencer::VertexPair CGraphSequencer::NearestPairOfGroup(
+    Group group, const std::vector<std::uint32_t>& remaining, const PlaceOf& placeOfOther)
 {
     if (group.size() == 1 || !m_paths.StopsEarly())
         return NearestPairOneByOne(group, remaining, placeOfOther);
@@ -336,78 +335,73 @@ std::pair<CVertex*, CVertex*> CGraphSequencer::NearestPairOfGroup(
     // from its other end differs from its own by far less than the margin. Its path runs over vertices no farther
     // from the group than the target, all of which the search from the group settled, so the search from the
     // target keeps to those.
-    const int label = group.front()->mark;
+    const int label = m_label[group.front()];
     const double reach = nearest.distance * (1.0 + kReverseSumMargin);
-    std::vector<CVertex*>& candidates = m_candidates;
+    std::vector<std::uint32_t>& candidates = m_candidates;
     candidates.clear();
-    for (const CVertex* target : nearest.targets)
+    for (const std::uint32_t target : nearest.targets)
         m_paths.WithinReachOfLastSearch(
-            *target, reach, [label](const CVertex& w) { return w.mark == label; }, candidates);
-    for (CVertex* v : group) {
+            target, reach, [this, label](std::size_t w) { return m_label[w] == label; }, candidates);
+    for (const std::uint32_t v : group) {
         if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
             continue;
-        for (CVertex* target : nearest.targets)
-            if (ShortestDistance(v, target) == nearest.distance)
+        for (const std::uint32_t target : nearest.targets)
+            if (ShortestDistance(VertexAt(v), VertexAt(target)) == nearest.distance)
                 return {v, target};
     }
     return NearestPairOneByOne(group, remaining, placeOfOther);
 }
 
-bool CGraphSequencer::JoinNearestGroups(const std::vector<CVertex*>& remaining)
+bool CGraphSequencer::JoinNearestGroups(const std::vector<std::uint32_t>& remaining)
 {
     // Each run of equally labelled vertices is one tree of the forest; it is joined to the nearest vertex of
     // another tree, the earlier of its own vertices and then of the others winning among equally near pairs.
     for (std::size_t i = 0; i < remaining.size(); ++i)
-        m_placeInRemaining[static_cast<std::size_t>(remaining[i]->index)] = static_cast<int>(i);
+        m_placeInRemaining[remaining[i]] = static_cast<int>(i);
     bool joined = false;
     for (std::size_t g = 0; g < remaining.size();) {
-        const int label = remaining[g]->mark;
+        const int label = m_label[remaining[g]];
         std::size_t groupEnd = g;
-        while (groupEnd < remaining.size() && remaining[groupEnd]->mark == label)
+        while (groupEnd < remaining.size() && m_label[remaining[groupEnd]] == label)
             ++groupEnd;
-        // Most vertices are no odd vertex still to pair: their place says so without a look at the vertex.
+        // Most vertices are no odd vertex still to pair: their place says so without a look at their label.
         const PlaceOf placeOfOther = [this, label](std::size_t index) {
             const int place = m_placeInRemaining[index];
-            return place >= 0 && m_graph->Vertices()[index]->mark != label ? place : -1;
+            return place >= 0 && m_label[index] != label ? place : -1;
         };
-        const Group group(remaining.begin() + static_cast<std::ptrdiff_t>(g), groupEnd - g);
-        const std::pair<CVertex*, CVertex*> best = NearestPairOfGroup(group, remaining, placeOfOther);
-        CVertex* const bestA = best.first;
-        CVertex* const bestB = best.second;
-        if (bestA) {
-            const bool exists = std::any_of(bestA->forestEdges.begin(), bestA->forestEdges.end(),
-                [bestA, bestB](const CForestEdge* e) { return e->Joins(bestA, bestB); });
-            if (!exists) {
-                CForestEdge* e = &m_forest.emplace_back(bestA, bestB);
-                bestA->forestEdges.push_back(e);
-                bestB->forestEdges.push_back(e);
-            }
+        const Group group(remaining.data() + g, groupEnd - g);
+        const auto [a, b] = NearestPairOfGroup(group, remaining, placeOfOther);
+        if (a != kNoVertex) {
+            if (!m_forest.Joins(a, b))
+                m_forest.Join(a, b);
             joined = true;
         }
         g = groupEnd;
     }
-    for (const CVertex* v : remaining)
-        m_placeInRemaining[static_cast<std::size_t>(v->index)] = -1;
+    for (const std::uint32_t v : remaining)
+        m_placeInRemaining[v] = -1;
     return joined;
 }
 
-std::vector<CVertex*> CGraphSequencer::PairingOrder(CVertex* start, int walkMark)
+void CGraphSequencer::PairingOrder(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order)
 {
-    std::vector<CVertex*> walk = WalkForest(start, walkMark);
+    std::vector<std::uint32_t>& walk = m_walk;
+    WalkForest(start, walkMark, walk);
     if (!walk.empty())
         walk.pop_back();
-    std::vector<CVertex*> order;
-    for (CVertex* w : walk)
-        if (w->tag != kPlacedInOrder) {
-            w->tag = kPlacedInOrder;
+    order.clear();
+    for (const std::uint32_t w : walk)
+        if (!m_placed[w]) {
+            m_placed[w] = 1;
+            VertexAt(w)->tag = kPlacedInOrder;
             order.push_back(w);
         }
     if (order.size() % 2 != 0)
         order.pop_back();
-    auto pairSum = [this](const std::vector<CVertex*>& o) {
+    auto pairSum = [this](const std::vector<std::uint32_t>& o) {
         double sum = 0.0;
         for (std::size_t i = 0; i + 1 < o.size(); i += 2)
-            sum += ShortestDistance(o[i], o[i + 1]);
+            sum += ShortestDistance(VertexAt(o[i]), VertexAt(o[i + 1]));
         return sum;
     };
     if (order.size() >= 2) {
@@ -416,52 +410,55 @@ std::vector<CVertex*> CGraphSequencer::PairingOrder(CVertex* start, int walkMark
         if (pairSum(order) > plain)
             std::rotate(order.begin(), order.begin() + 1, order.end());
     }
-    return order;
 }
 
 bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<CVertex*>& partner)
 {
     if (odd.empty())
         return false;
+    std::vector<std::uint32_t> oddIndices;
+    oddIndices.reserve(odd.size());
     int nextLabel = kFirstComponentLabel;
-    for (CVertex* v : odd)
-        v->mark = nextLabel++;
-    std::vector<CVertex*> remaining = odd;
-    std::vector<CVertex*> tree;
+    for (const CVertex* v : odd) {
+        const auto i = static_cast<std::uint32_t>(v->index);
+        oddIndices.push_back(i);
+        m_label[i] = nextLabel++;
+    }
+    std::vector<std::uint32_t> remaining = oddIndices;
+    std::vector<std::uint32_t>& tree = m_tree;
+    std::vector<std::uint32_t> next;
     while (!remaining.empty()) {
         if (!JoinNearestGroups(remaining))
             break;
         const int threshold = nextLabel;
-        std::vector<CVertex*> next;
-        for (CVertex* v : remaining) {
-            if (v->mark >= threshold)
+        next.clear();
+        for (const std::uint32_t v : remaining) {
+            if (m_label[v] >= threshold)
                 continue;
             CollectForestTree(v, nextLabel++, tree);
             if (tree.size() % 2 != 0)
                 next.insert(next.end(), tree.begin(), tree.end());
         }
-        remaining = std::move(next);
+        remaining.swap(next);
     }
 
-    const std::size_t single = m_forest.size();
-    for (std::size_t i = 0; i < single; ++i) {
-        CForestEdge* e = &m_forest.emplace_back(m_forest[i].first, m_forest[i].second);
-        e->first->forestEdges.push_back(e);
-        e->second->forestEdges.push_back(e);
-    }
+    const std::size_t single = m_forest.LinkCount();
+    for (std::size_t i = 0; i < single; ++i)
+        m_forest.Join(m_forest.FirstEnd(i), m_forest.SecondEnd(i));
 
     const int treeLabel = nextLabel++;
     int walkMark = 1;
-    for (CVertex* v : odd) {
-        if (v->mark == treeLabel)
+    std::vector<std::uint32_t> order;
+    for (const std::uint32_t v : oddIndices) {
+        if (m_label[v] == treeLabel)
             continue;
         CollectForestTree(v, treeLabel, tree);
-        const std::vector<CVertex*> order = PairingOrder(v, walkMark++);
+        PairingOrder(v, walkMark++, order);
         // A vertex placed twice keeps its first partner.
-        const auto pair = [&partner](CVertex* a, CVertex* b) {
-            CVertex*& first = partner[static_cast<std::size_t>(a->index)];
+        const auto pair = [this, &partner](std::uint32_t a, std::uint32_t b) {
+            CVertex*& first = partner[a];
             if (!first)
-                first = b;
+                first = VertexAt(b);
         };
         for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
             pair(order[i], order[i + 1]);
@@ -469,9 +466,9 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
         }
     }
 
-    for (CVertex* v : odd)
-        v->forestEdges.clear();
-    m_forest.clear();
+    for (const std::uint32_t v : oddIndices)
+        VertexAt(v)->mark = m_label[v];
+    m_forest.Clear(oddIndices);
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 #include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
+#include "fillengine/regions/sequencer/PairingForest.h"
 #include "fillengine/regions/sequencer/ShortestPaths.h"
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <span>
@@ -43,16 +44,23 @@ private:
     double ShortestDistance(CVertex* a, CVertex* b);
     void PairOddVertices();
     /// Pairs the odd vertices along the forest that joins them; each vertex's partner goes to `partner`, by vertex
-    /// index.
+    /// index. The pairing takes vertices by index, so that it reads flat tables rather than the vertices.
     bool MatchOddVertices(const std::vector<CVertex*>& odd, std::vector<CVertex*>& partner);
     using PlaceOf = CShortestPaths::PlaceOf;
-    bool JoinNearestGroups(const std::vector<CVertex*>& remaining);
-    using Group = std::span<CVertex* const>;
-    std::pair<CVertex*, CVertex*> NearestPairOfGroup(
-        Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
-    std::pair<CVertex*, CVertex*> NearestPairOneByOne(
-        Group group, const std::vector<CVertex*>& remaining, const PlaceOf& placeOfOther);
-    std::vector<CVertex*> PairingOrder(CVertex* start, int walkMark);
+    using Group = std::span<const std::uint32_t>;
+    using VertexPair = std::pair<std::uint32_t, std::uint32_t>;
+    static constexpr std::uint32_t kNoVertex = CShortestPaths::kNoVertex;
+    bool JoinNearestGroups(const std::vector<std::uint32_t>& remaining);
+    VertexPair NearestPairOfGroup(
+        Group group, const std::vector<std::uint32_t>& remaining, const PlaceOf& placeOfOther);
+    VertexPair NearestPairOneByOne(
+        Group group, const std::vector<std::uint32_t>& remaining, const PlaceOf& placeOfOther);
+    /// Lays every vertex joined to the start over the forest into `tree`, breadth first; each gets the label.
+    void CollectForestTree(std::uint32_t start, int label, std::vector<std::uint32_t>& tree);
+    /// Post-order walk over the doubled tree: every link once, each vertex laid into `order` when it is left.
+    void WalkForest(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order);
+    void PairingOrder(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order);
+    CVertex* VertexAt(std::uint32_t index) const;
     void WalkEulerian(CVertex* start, int passMark, std::vector<std::pair<CVertex*, CEdge*>>& walk);
     /// Lays the edges of a shortest path from the source to the target into `backwards`, the target's first.
     double ShortestPath(CVertex* source, CVertex* target, std::vector<CEdge*>& backwards);
@@ -64,10 +72,17 @@ private:
     CFillGraph* m_graph = nullptr;
     CShortestPaths m_paths;
     std::vector<int> m_placeInRemaining; ///< by vertex index, the place among the odd vertices still to pair, or -1
+    /// By vertex index, the tree of the forest that an odd vertex lies in while the odd vertices are paired; the
+    /// vertices take it as their mark once they are.
+    std::vector<int> m_label;
+    std::vector<char> m_placed; ///< by vertex index, whether a pairing order holds the vertex
     FlatKeySet<StitchEdgeKey> m_usedKeys;
     FlatKeySet<StitchEdgeKey> m_sewnKeys; ///< room for the keys met on the way back along the route
-    std::deque<CForestEdge> m_forest; ///< the edges of the forest that joins the odd vertices
-    std::vector<CVertex*> m_candidates; ///< room for the vertices that may end a nearest pair
+    CPairingForest m_forest; ///< the forest that joins the odd vertices
+    std::vector<std::uint32_t> m_candidates; ///< room for the vertices that may end a nearest pair
+    std::vector<std::uint32_t> m_tree; ///< room for one tree of the forest
+    std::vector<std::uint32_t> m_walk; ///< room for a walk over one tree
+    std::vector<std::uint32_t> m_walkStack;
     std::vector<CEdge*> m_travelPath; ///< room for the path that one travel takes
 };
 

@@ -113,9 +113,12 @@ void CShortestPaths::AllowSearchesAlongWays()
 void CShortestPaths::IndexEdges()
 {
     m_arcs.Clear();
+    m_arcEdges.clear();
     for (const auto& v : m_graph->Vertices()) {
-        for (const CEdge* e : v->incidentEdges)
+        for (CEdge* e : v->incidentEdges) {
             m_arcs.Add(static_cast<std::size_t>(e->Other(v.get())->index), e->weight);
+            m_arcEdges.push_back(e);
+        }
         m_arcs.EndVertex();
     }
     m_addedAt.assign(m_graph->Vertices().size(), AddedChain{});
@@ -123,10 +126,10 @@ void CShortestPaths::IndexEdges()
     m_edgeCount = m_graph->Edges().size();
 }
 
-void CShortestPaths::AddArc(std::size_t vertex, std::size_t far, double weight)
+void CShortestPaths::AddArc(std::size_t vertex, std::size_t far, CEdge* edge)
 {
     const auto at = static_cast<std::uint32_t>(m_added.size());
-    m_added.push_back({{static_cast<std::uint32_t>(far), weight}, kNone});
+    m_added.push_back({{static_cast<std::uint32_t>(far), edge->weight}, kNone, edge});
     AddedChain& chain = m_addedAt[vertex];
     if (chain.last == kNone)
         chain.first = at;
@@ -143,6 +146,17 @@ template <class Visit> void CShortestPaths::ForEachArc(std::size_t vertex, Visit
         visit(static_cast<std::size_t>(m_added[k].arc.far), m_added[k].arc.weight);
 }
 
+CEdge* CShortestPaths::EdgeOfArc(std::size_t vertex, std::size_t slot) const
+{
+    const std::size_t indexed = m_arcs.start[vertex + 1] - m_arcs.start[vertex];
+    if (slot < indexed)
+        return m_arcEdges[m_arcs.start[vertex] + slot];
+    std::uint32_t k = m_addedAt[vertex].first;
+    for (slot -= indexed; slot > 0; --slot)
+        k = m_added[k].next;
+    return m_added[k].edge;
+}
+
 bool CShortestPaths::EdgesIndexed() const
 {
     if (m_edgeCount != m_graph->Edges().size())
@@ -157,15 +171,15 @@ void CShortestPaths::IndexAddedEdges()
 {
     const auto& edges = m_graph->Edges();
     for (std::size_t i = m_edgeCount; i < edges.size(); ++i) {
-        const CEdge& e = *edges[i];
+        CEdge& e = *edges[i];
         const auto first = static_cast<std::size_t>(e.first->index);
         const auto second = static_cast<std::size_t>(e.second->index);
         if (m_fenced.alongWays && !IsLongerThanItsDetour(first, second, e.weight)) {
             m_fenced.alongWays = false;
             m_fenced.answering.reset();
         }
-        AddArc(first, second, e.weight);
-        AddArc(second, first, e.weight);
+        AddArc(first, second, &e);
+        AddArc(second, first, &e);
         if (!(e.weight >= 0.0))
             m_stopEarly = false;
     }
@@ -321,11 +335,10 @@ bool CShortestPaths::Search(std::size_t source, StopBefore stopBefore, OnSettled
 }
 
 template <class StopBefore, class OnSettled>
-void CShortestPaths::SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled)
+void CShortestPaths::SearchFromAll(std::span<const std::uint32_t> sources, StopBefore stopBefore, OnSettled onSettled)
 {
     const int run = StartSearch();
-    for (const CVertex* source : sources) {
-        const auto i = static_cast<std::size_t>(source->index);
+    for (const std::uint32_t i : sources) {
         if (m_entries[i].reached != run)
             Enqueue(i, 0.0, run);
     }
@@ -411,13 +424,13 @@ std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
         m_fenced.blocksBuilt = true;
     }
     const std::size_t most = m_fenced.entries.size() / kWayShareOfGraph;
-    const long count = m_fenced.blocks.WayBetween(a, b, m_fenced.wayBlocks);
+    // A way stopped past the most leaves some of its vertices stamped, in a fence no search keeps to.
     const int stamp = ++m_fenced.fenceStamp;
+    std::vector<FencedEntry>& entries = m_fenced.entries;
+    const long count = m_fenced.blocks.MarkWay(
+        a, b, most, [&entries, stamp](std::uint32_t member) { entries[member].fence = stamp; });
     if (count > static_cast<long>(most))
         return std::nullopt;
-    for (const std::uint32_t block : m_fenced.wayBlocks)
-        for (const std::uint32_t member : m_fenced.blocks.Members(block))
-            m_fenced.entries[member].fence = stamp;
     return count;
 }
 
@@ -520,7 +533,8 @@ std::optional<double> CShortestPaths::SettledAt(std::size_t source, std::size_t 
 bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEdge*>& backwards) const
 {
     // The edges at a vertex lie in the index in the order the vertex lists them, those the graph gained after
-    // indexing last; a vertex whose list does not match has its way found through the graph's own edges.
+    // indexing last, which the graph appends to its lists; a vertex whose list does not match in length has its
+    // way found through the graph's own edges.
     backwards.clear();
     if (!m_stopEarly)
         return false;
@@ -545,14 +559,13 @@ bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEd
                 bestValue = value;
             }
         });
-        const std::vector<CEdge*>& listed = m_vertices[v]->incidentEdges;
-        if (listed.size() != slot) {
+        if (m_vertices[v]->incidentEdges.size() != slot) {
             backwards.clear();
             return false;
         }
         if (!best)
             break;
-        backwards.push_back(listed[*best]);
+        backwards.push_back(EdgeOfArc(v, *best));
         v = bestFar;
     }
     return true;
@@ -577,33 +590,34 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
     return Settled(a, b).value_or(kFar);
 }
 
-CShortestPaths::Nearest CShortestPaths::NearestTarget(const CVertex& source, const PlaceOf& place, double below)
+CShortestPaths::Nearest CShortestPaths::NearestTarget(std::size_t source, const PlaceOf& place, double below)
 {
     Nearest nearest;
     int nearestPlace = -1;
     Search(
-        static_cast<std::size_t>(source.index),
-        [&](double key) { return key >= below || (nearest.vertex && key > nearest.distance); },
+        source, [&](double key) { return key >= below || (nearest.vertex != kNoVertex && key > nearest.distance); },
         [&](std::size_t v, double key) {
             if (!(key < below))
                 return;
             const int at = place(v);
             if (at < 0)
                 return;
-            if (!nearest.vertex || key < nearest.distance || (key == nearest.distance && at < nearestPlace)) {
-                nearest = {m_vertices[v], key};
+            if (nearest.vertex == kNoVertex || key < nearest.distance
+                || (key == nearest.distance && at < nearestPlace)) {
+                nearest = {static_cast<std::uint32_t>(v), key};
                 nearestPlace = at;
             }
         });
     return nearest;
 }
 
-CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(std::span<CVertex* const> sources, const PlaceOf& place)
+CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(
+    std::span<const std::uint32_t> sources, const PlaceOf& place)
 {
     // A path's length is summed from its own source, so the least over all sources at once is the least of each
     // source's own, exactly.
     NearestToAny nearest;
-    std::vector<std::pair<int, CVertex*>>& found = m_nearestFound;
+    std::vector<std::pair<int, std::uint32_t>>& found = m_nearestFound;
     found.clear();
     SearchFromAll(
         sources, [&](double key) { return !found.empty() && key > nearest.distance; },
@@ -615,7 +629,7 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(std::span<CVerte
                 found.clear();
                 nearest.distance = key;
             }
-            found.emplace_back(at, m_vertices[v]);
+            found.emplace_back(at, static_cast<std::uint32_t>(v));
         });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [at, vertex] : found)
@@ -623,17 +637,17 @@ CShortestPaths::NearestToAny CShortestPaths::NearestTargetOfAny(std::span<CVerte
     return nearest;
 }
 
-void CShortestPaths::WithinReachOfLastSearch(const CVertex& source, double reach,
-    const std::function<bool(const CVertex&)>& isWanted, std::vector<CVertex*>& wanted)
+void CShortestPaths::WithinReachOfLastSearch(std::size_t source, double reach,
+    const std::function<bool(std::size_t)>& isWanted, std::vector<std::uint32_t>& wanted)
 {
     const int stamp = ++m_fenced.fenceStamp;
     for (const auto& [v, key] : m_settledNow)
         m_fenced.entries[static_cast<std::size_t>(v)].fence = stamp;
     SearchInsideFence(
-        static_cast<std::size_t>(source.index), [reach](double key) { return key > reach; },
+        source, [reach](double key) { return key > reach; },
         [&](std::size_t v, double) {
-            if (isWanted(*m_vertices[v]))
-                wanted.push_back(m_vertices[v]);
+            if (isWanted(v))
+                wanted.push_back(static_cast<std::uint32_t>(v));
         });
 }
 

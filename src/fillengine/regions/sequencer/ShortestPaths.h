@@ -70,8 +70,11 @@ public:
     /// hold every edge of the graph as the graph lists them at each vertex.
     bool WayBack(const CVertex& a, const CVertex& b, std::vector<CEdge*>& backwards) const;
 
+    /// Vertices by index, where the searches for targets take and answer them.
+    static constexpr std::uint32_t kNoVertex = std::numeric_limits<std::uint32_t>::max();
+
     struct Nearest {
-        CVertex* vertex = nullptr;
+        std::uint32_t vertex = kNoVertex;
         double distance = kFar;
     };
 
@@ -79,20 +82,20 @@ public:
     /// `place`, given a vertex index, answers its vertex's place as a target, the lowest first among equally near
     /// ones, and -1 for a vertex that is no target.
     using PlaceOf = std::function<int(std::size_t)>;
-    Nearest NearestTarget(const CVertex& source, const PlaceOf& place, double below);
+    Nearest NearestTarget(std::size_t source, const PlaceOf& place, double below);
 
     /// The least distance from any of the sources to a target, with every target that far, by place; no targets
     /// when none can be reached. The same as the least of the sources' own nearest distances, bit for bit.
     struct NearestToAny {
         double distance = kFar;
-        std::vector<CVertex*> targets;
+        std::vector<std::uint32_t> targets;
     };
-    NearestToAny NearestTargetOfAny(std::span<CVertex* const> sources, const PlaceOf& place);
+    NearestToAny NearestTargetOfAny(std::span<const std::uint32_t> sources, const PlaceOf& place);
 
     /// Appends to `wanted` the vertices that `isWanted` accepts among those no farther than `reach` from the source
     /// over paths that keep to the vertices the last `NearestTargetOfAny` settled.
-    void WithinReachOfLastSearch(const CVertex& source, double reach,
-        const std::function<bool(const CVertex&)>& isWanted, std::vector<CVertex*>& wanted);
+    void WithinReachOfLastSearch(std::size_t source, double reach, const std::function<bool(std::size_t)>& isWanted,
+        std::vector<std::uint32_t>& wanted);
 
     /// Whether searches stop once answered; when not, every search covers the whole graph.
     bool StopsEarly() const { return m_stopEarly; }
@@ -122,6 +125,7 @@ private:
     struct AddedArc {
         CGraphArcs::Arc arc;
         std::uint32_t next = kNone;
+        CEdge* edge = nullptr;
     };
     struct AddedChain {
         std::uint32_t first = kNone;
@@ -136,7 +140,7 @@ private:
     bool Search(std::size_t source, StopBefore stopBefore, OnSettled onSettled);
     /// Searches from several sources at once, each at distance 0, keeping no row.
     template <class StopBefore, class OnSettled>
-    void SearchFromAll(std::span<CVertex* const> sources, StopBefore stopBefore, OnSettled onSettled);
+    void SearchFromAll(std::span<const std::uint32_t> sources, StopBefore stopBefore, OnSettled onSettled);
     /// Readies the index and the queue for a new search and answers its number.
     int StartSearch();
     template <class StopBefore, class OnSettled> bool Run(int run, StopBefore stopBefore, OnSettled onSettled);
@@ -149,9 +153,11 @@ private:
     void ClearQueue();
     /// Tells `visit(far, weight)` of every edge at the vertex, those the graph gained after indexing last.
     template <class Visit> void ForEachArc(std::size_t vertex, Visit visit) const;
+    /// The edge of the vertex's arc in the place `slot` of `ForEachArc`.
+    CEdge* EdgeOfArc(std::size_t vertex, std::size_t slot) const;
     void IndexEdges();
     void IndexAddedEdges();
-    void AddArc(std::size_t vertex, std::size_t far, double weight);
+    void AddArc(std::size_t vertex, std::size_t far, CEdge* edge);
     bool EdgesIndexed() const;
     bool StopsEarlyExactly() const;
     void KeepRow(std::size_t source, bool whole);
@@ -193,6 +199,7 @@ private:
 
     /// The graph's edges as seen from each vertex when it was indexed, and those it gained since.
     CGraphArcs m_arcs;
+    std::vector<CEdge*> m_arcEdges; ///< by arc, its edge, apart from the arcs so that searches read less
     std::vector<AddedChain> m_addedAt; ///< by vertex index
     std::vector<AddedArc> m_added;
     std::size_t m_edgeCount = 0; ///< the graph's edges when it was last indexed
@@ -203,7 +210,8 @@ private:
     std::size_t m_keptDistances = 0; ///< in every row together
     std::size_t m_replacedDistances = 0; ///< in the pool, of rows replaced since
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
-    std::vector<std::pair<int, CVertex*>> m_nearestFound; ///< room for the targets a search from several sources finds
+    /// Room for the targets a search from several sources finds, with their places.
+    std::vector<std::pair<int, std::uint32_t>> m_nearestFound;
 
     /// What a search inside a fence knows of a vertex.
     struct FencedEntry {
@@ -219,7 +227,6 @@ private:
         bool alongWays = false; ///< weights and added edges leave searches along the ways between blocks exact
         bool blocksBuilt = false;
         CGraphBlocks blocks;
-        std::vector<std::uint32_t> wayBlocks; ///< room for the blocks on one way
         double slack = 0.0; ///< how much longer than its detour an added edge must be to be left out of the blocks
         int fenceStamp = 0;
         int run = 0;
