@@ -190,7 +190,10 @@ bool CImage::LoadImageFile(const std::filesystem::path* path, const std::string*
 
 bool CImage::LoadReadPicture()
 {
-    if (HasImage() || m_pathName.empty()) {
+    // The path comes from the design file: only an ordinary file is read, never a device or a pipe that could
+    // keep the opening waiting.
+    std::error_code error;
+    if (HasImage() || m_pathName.empty() || !std::filesystem::is_regular_file(m_pathName, error)) {
         m_bKeepTransformation = false;
         return HasImage();
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace corvantia {
 namespace {
@@ -183,6 +184,28 @@ TEST(ImageFiles, AVectorPictureSavesAsItsMetafileOrItsArtwork)
     EXPECT_FALSE(picture.SaveImageAs(nullptr));
     EXPECT_FALSE(fs::exists(*desktop.choice));
     EXPECT_EQ(prompts.texts.size(), 1u) << "the failure is told";
+}
+
+// A picture read from a design file takes its image from the file it names, and only from an ordinary file: a
+// pipe named there leaves it empty at once instead of waiting for a writer.
+TEST(ImageFiles, AReadPictureLoadsFromAnOrdinaryFileOnly)
+{
+    const fs::path folder = Folder("read");
+    CImage source;
+    source.SetBitmap(Quarters());
+    ASSERT_EQ(source.SaveToFile(folder / "Swatch.png", false, -1), CImage::kSaved);
+    CImage read;
+    read.SetPathName((folder / "Swatch.png").string());
+    EXPECT_TRUE(read.LoadReadPicture());
+    ASSERT_NE(read.GetBitmap(), nullptr);
+    EXPECT_EQ(read.GetBitmap()->Width(), 32);
+
+    const fs::path pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CImage piped;
+    piped.SetPathName(pipe.string());
+    EXPECT_FALSE(piped.LoadReadPicture());
+    EXPECT_FALSE(piped.HasImage());
 }
 
 TEST(ImageFiles, AFailedLoadOffersARetry)
