@@ -2,6 +2,7 @@
 
 #include "app/dialogs/FabricStylesSelectionDlg.h"
 #include "app/dialogs/SelectNameDlg.h"
+#include "app/panels/ObjectPropertiesDlg.h"
 #include "app/shell/UserStylesCommand.h"
 #include "fillengine/params/StitchParams.h"
 #include "objects/FakePatternLibrary.h"
@@ -13,9 +14,12 @@
 #include "styles/StyleDefaults.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cfloat>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -286,6 +290,40 @@ TEST_F(UserStylesProgram, AStyleCreatedOnItsSheetIsStoredAndListedAfterARestart)
     ASSERT_TRUE(app.InitInstance({"Corvantia"}));
     CFabricStylesSelectionDlg again(nullptr, {}, {});
     EXPECT_EQ(ListedNames(again), QStringList({"Caps"}));
+}
+
+TEST_F(UserStylesProgram, AValueTypedOnANewStylesSheetIsKeptInItsFile)
+{
+    CObjectPropertiesDlg sheet(nullptr, CObjectPropertiesDlg::Mode::WholeStyle);
+    sheet.StyleRecord().SubStyleText = "Sparse";
+    sheet.SetSelection(nullptr);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const auto& keys = sheet.FilterKeys();
+    const auto fill = std::find(keys.begin(), keys.end(), std::string("Fill.Fill"));
+    ASSERT_NE(fill, keys.end());
+    sheet.OnGroupFilterChanged(static_cast<int>(fill - keys.begin()));
+    ASSERT_TRUE(sheet.SelectPageByName("Top Stitching"));
+    const QString density = QString::number(CSGFillParams().Density / 10.0, 'f', 2);
+    QLineEdit* edit = nullptr;
+    for (auto* line : sheet.findChildren<QLineEdit*>())
+        if (line->isVisible() && line->text() == density)
+            edit = line;
+    ASSERT_NE(edit, nullptr) << "the density box of the fill page";
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1.2");
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_FALSE(sheet.isVisible());
+
+    ASSERT_TRUE(sheet.StyleRecord().SaveSubStylesFile("Sparse"));
+    CStyleDefaults stored;
+    ASSERT_TRUE(stored.LoadSubStylesFile("Sparse"));
+    const auto group = stored.SubStyles.find("Fill.Fill");
+    ASSERT_NE(group, stored.SubStyles.end());
+    EXPECT_DOUBLE_EQ(group->second->Params.MainFill.Density, 12.0);
+    EXPECT_EQ(group->second->Params.MainFill.StLength, DBL_MAX) << "only the value typed joins the group";
 }
 
 /// The dialog's file commands, with a name dialog and a sheet that answer as scripted.

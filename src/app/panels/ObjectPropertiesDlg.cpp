@@ -870,7 +870,7 @@ void CObjectPropertiesDlg::DefineEditorManager()
 void CObjectPropertiesDlg::NoteEditorChange(const std::string& key)
 {
     if (m_mode == Mode::WholeStyle)
-        ApplyStyleGroupKey(*m_style, *m_manager, key, nullptr);
+        ApplyWholeStyleGroupKey(*m_style, *m_manager, m_projectGroup, key);
     else
         m_style->ApplyEditedKey(*m_manager, key, nullptr, nullptr, true);
     DefineEditorManager();

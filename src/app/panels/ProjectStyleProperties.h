@@ -20,6 +20,11 @@ void DefineStyleGroupProperties(CStyleDefaults& style, const std::string& group,
 void ApplyStyleGroupKey(
     CStyleDefaults& style, CPropManagerBase& manager, const std::string& key, CStyleDefaults* source);
 
+/// As ApplyStyleGroupKey for a style edited group by group on its own: the value is kept by the group edited
+/// (`group`, empty for every element) where neither it nor a parent group held the key.
+void ApplyWholeStyleGroupKey(
+    CStyleDefaults& style, CPropManagerBase& manager, const std::string& group, const std::string& key);
+
 /// Makes the record the style of the document's project defaults, as one undo step, and tells the views.
 void StoreProjectStyle(COru4Doc& document, const CStyleDefaults& style);
 
