@@ -51,14 +51,6 @@ std::string LowerExtension(const std::filesystem::path& path)
     return extension;
 }
 
-/// The fills that artwork brings in are sewn from the start, as they are once the design is opened again or a step
-/// is undone, so that a machine file written at once holds their stitches.
-void SewImportedArtwork(CDesign& artwork)
-{
-    constexpr int kRegenerate = 1;
-    artwork.GenerateStitches(kRegenerate);
-}
-
 COru4Doc::OutlineMergeQuestion& OutlineMergeQuestionSlot()
 {
     static COru4Doc::OutlineMergeQuestion question;
@@ -485,7 +477,6 @@ bool COru4Doc::ImportArtwork(bool record, int commandId, const ArtworkReader& re
     const bool added = design->GetChildCount() != 0 || embroidery->GetChildCount() != 0;
     if (!merged && !added)
         return false;
-    SewImportedArtwork(*design);
     ClearSelection();
     if (design->GetChildCount() != 0)
         InsertDesign(false, std::move(design));
@@ -550,7 +541,6 @@ bool COru4Doc::ImportPictureArtwork(CImage* picture, bool replace)
         UpdateViews(nullptr, HintPictureChanged);
     if (result != PictureImport::Objects)
         return false;
-    SewImportedArtwork(*design);
     auto action = std::make_unique<CActionImage>(*this, picture);
     InsertDesign(false, std::move(design));
     if (replace) {

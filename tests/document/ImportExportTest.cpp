@@ -235,35 +235,3 @@ TEST(ImportExport, AnSvgDrawingComesBackAsAVectorLayer)
 
 } // namespace
 } // namespace corvantia::testing
-
-namespace corvantia::testing {
-namespace {
-
-// The fills of imported artwork sew the same stitches straight after the import as after Undo and Redo, or after
-// the design is saved and opened again, so a machine file written at once holds them too.
-TEST(ImportExport, ImportedArtworkSewsAtOnceAsItDoesWhenOpenedAgain)
-{
-    RegisterDocumentFixtures();
-    ScratchFolder folder("artworkstitches");
-    const auto drawing = folder.Path() / "Shapes.svg";
-    std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40mm\" height=\"20mm\" "
-                              "viewBox=\"0 0 40 20\"><rect x=\"2\" y=\"2\" width=\"16\" height=\"16\" fill=\"red\"/>"
-                              "<circle cx=\"30\" cy=\"10\" r=\"8\" fill=\"#0000ff\"/></svg>";
-    COru4Doc document;
-    ASSERT_TRUE(document.ImportFile(drawing));
-    const std::size_t imported = document.CollectStitches().size();
-    EXPECT_GT(imported, 100u) << "the filled shapes are sewn";
-
-    document.Undo();
-    document.Redo();
-    EXPECT_EQ(document.CollectStitches().size(), imported);
-
-    const auto saved = folder.Path() / "Shapes.ziv";
-    ASSERT_TRUE(document.SaveToPath(saved, true));
-    COru4Doc reopened;
-    ASSERT_EQ(reopened.OnOpenDocument(saved), OpenResult::Opened);
-    EXPECT_EQ(reopened.CollectStitches().size(), imported);
-}
-
-} // namespace
-} // namespace corvantia::testing

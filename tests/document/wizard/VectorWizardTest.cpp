@@ -446,3 +446,41 @@ TEST_F(VectorWizard, ArtworkToolsUndoTheirMarksAndTakeOnlyInnerRegions)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The stitches that objects sew themselves, machine functions aside.
+std::size_t StitchesOf(const CDesign& design)
+{
+    std::size_t count = 0;
+    for (const auto& child : design.Children())
+        count += child->ObjectType() > 0 ? static_cast<std::size_t>(child->GetStitchCount()) : 0u;
+    return count;
+}
+
+// Artwork drawn in from a file is what the assistant converts: the machine file of a colour converted straight
+// after the import sews the converted objects alone, not the artwork layer as well.
+TEST_F(VectorWizard, AColourConvertedFromImportedArtworkIsSewnOnce)
+{
+    CDesign& layer = ImportArtwork(kLayer);
+    EXPECT_EQ(StitchesOf(layer), 0u) << "the artwork layer itself is not sewn";
+    CVectorDigitizingWizard& wizard = Start();
+    document.VectorWizardNext();
+    ASSERT_TRUE(wizard.PickObject(wizard.GetArtworkLayer(), wizard.GetArtworkLayer()->GetChild(2), 0));
+    document.VectorWizardNext();
+    document.VectorWizardNext();
+    document.VectorWizardNext();
+    document.RunVectorWizard(false);
+    CDesign* stitches = nullptr;
+    for (int i = 0; i < document.GetDesignCount(); ++i)
+        if (document.GetDesign(i)->GetDesignType() != DesignType::Vector)
+            stitches = document.GetDesign(i);
+    ASSERT_NE(stitches, nullptr);
+    const std::size_t converted = StitchesOf(*stitches);
+    EXPECT_GT(converted, 50u);
+    EXPECT_EQ(StitchesOf(*document.GetDesign(0)), 0u);
+}
+
+} // namespace
+} // namespace corvantia::testing
