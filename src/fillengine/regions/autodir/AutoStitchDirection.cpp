@@ -185,13 +185,15 @@ bool SideRange::Contains(int k) const
 
 namespace {
 
-/// The room of the two sides' samples of the last shape sampled on a thread, kept for the next: a large shape's
-/// samples span many pages, which the allocator hands back to the system once they are freed, and which the next
-/// large shape would have to have zeroed and mapped again. Room for more samples than this is not kept.
+/// The room of the two sides' samples of the last shape sampled on a thread, and of their ordering, kept for the
+/// next: a large shape's samples span many pages, which the allocator hands back to the system once they are freed,
+/// and which the next large shape would have to have zeroed and mapped again. Room for more samples than this is
+/// not kept.
 constexpr std::size_t kMostKeptSamples = 1 << 15;
 
 struct SampleRoom {
     std::vector<SideSample> sides[2];
+    std::vector<SideSample> spares[2];
 };
 
 thread_local SampleRoom t_sampleRoom;
@@ -207,7 +209,8 @@ void KeepRoom(std::vector<SideSample>& samples, std::vector<SideSample>& room)
 } // namespace
 
 CAutoStitchDirection::CAutoStitchDirection()
-    : m_sideA(std::move(t_sampleRoom.sides[0])), m_sideB(std::move(t_sampleRoom.sides[1]))
+    : m_sideA(std::move(t_sampleRoom.sides[0])), m_sideB(std::move(t_sampleRoom.sides[1])),
+      m_spareA(std::move(t_sampleRoom.spares[0])), m_spareB(std::move(t_sampleRoom.spares[1]))
 {
     m_sideA.clear();
     m_sideB.clear();
@@ -218,6 +221,8 @@ CAutoStitchDirection::~CAutoStitchDirection()
     DeleteOutlinePoints(m_holder);
     KeepRoom(m_sideA, t_sampleRoom.sides[0]);
     KeepRoom(m_sideB, t_sampleRoom.sides[1]);
+    KeepRoom(m_spareA, t_sampleRoom.spares[0]);
+    KeepRoom(m_spareB, t_sampleRoom.spares[1]);
 }
 
 CDPoint* CAutoStitchDirection::At(int position) const

@@ -73,6 +73,9 @@ protected:
     /// The samples along each side, in order of arc length.
     std::vector<SideSample> m_sideA;
     std::vector<SideSample> m_sideB;
+    /// Room that ordering each side's samples by arc merges them into.
+    std::vector<SideSample> m_spareA;
+    std::vector<SideSample> m_spareB;
     int m_bridge = 0;
     SideRange m_rangeA{-1, -1, -1};
     SideRange m_rangeB{-1, -1, 1};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -23,55 +24,49 @@ int SamplesOnEdge(double length)
     return 2 * static_cast<int>(std::floor(length + 1.0));
 }
 
-/// The order of the samples by arc length, samples of equal arc in the order they came. The samples come as two
-/// runs already in order, a side's own samples and the points opposite the other side's, which are merged; any
-/// other order is sorted.
-std::vector<std::size_t> ArcOrder(const std::vector<SideSample>& samples)
+bool ArcBefore(const SideSample& a, const SideSample& b)
 {
-    const std::size_t n = samples.size();
-    const auto arc = [&samples](std::size_t i) { return samples[i].arcLength; };
-    const auto before = [&arc](std::size_t a, std::size_t b) { return arc(a) < arc(b); };
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = i;
-    const bool numbers
-        = std::none_of(samples.begin(), samples.end(), [](const SideSample& s) { return std::isnan(s.arcLength); });
-    std::size_t second = 1;
-    while (second < n && !before(second, second - 1))
-        ++second;
-    std::size_t end = second + 1;
-    while (end < n && !before(end, end - 1))
-        ++end;
-    if (!numbers || end < n) {
-        std::stable_sort(order.begin(), order.end(), before);
-    } else if (second < n) {
-        std::vector<std::size_t> merged(n);
-        std::merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(second),
-            order.begin() + static_cast<std::ptrdiff_t>(second), order.end(), merged.begin(), before);
-        order = std::move(merged);
-    }
-    return order;
+    return a.arcLength < b.arcLength;
 }
 
-/// Orders the samples by arc length in place, moving each sample once: each cycle of the order is followed from
-/// its first slot, which is set aside until the cycle closes.
-void SortByArc(std::vector<SideSample>& samples)
+/// The end of the run of samples in order of arc that begins at `from`.
+std::size_t RunEnd(const std::vector<SideSample>& samples, std::size_t from)
 {
-    const std::vector<std::size_t> order = ArcOrder(samples);
-    std::vector<char> placed(samples.size(), 0);
-    for (std::size_t first = 0; first < samples.size(); ++first) {
-        if (placed[first] || order[first] == first)
-            continue;
-        const SideSample setAside = samples[first];
-        std::size_t slot = first;
-        for (std::size_t from = order[slot]; from != first; from = order[slot]) {
-            samples[slot] = samples[from];
-            placed[slot] = 1;
-            slot = from;
-        }
-        samples[slot] = setAside;
-        placed[slot] = 1;
+    std::size_t end = from + 1;
+    while (end < samples.size() && !ArcBefore(samples[end], samples[end - 1]))
+        ++end;
+    return end;
+}
+
+/// Orders the samples by arc length, samples of equal arc in the order they came, through the spare room, which
+/// is left with the samples' old room. The samples come as two runs already in order, a side's own samples and
+/// the points opposite the other side's, which are merged; any other order is sorted.
+void SortByArc(std::vector<SideSample>& samples, std::vector<SideSample>& spare)
+{
+    const std::size_t n = samples.size();
+    if (n < 2)
+        return;
+    const bool numbers
+        = std::none_of(samples.begin(), samples.end(), [](const SideSample& s) { return std::isnan(s.arcLength); });
+    const std::size_t second = RunEnd(samples, 0);
+    if (second == n && numbers)
+        return;
+    spare.clear();
+    spare.reserve(n);
+    if (numbers && RunEnd(samples, second) == n) {
+        const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(second);
+        std::merge(samples.begin(), middle, middle, samples.end(), std::back_inserter(spare), ArcBefore);
+    } else {
+        // Sorted by place, so that arcs that are not numbers keep the order they have always been given.
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+            [&samples](std::size_t a, std::size_t b) { return ArcBefore(samples[a], samples[b]); });
+        for (std::size_t i : order)
+            spare.push_back(samples[i]);
     }
+    samples.swap(spare);
 }
 
 /// The sample standing at the sequence point, with the given arc.
@@ -244,7 +239,12 @@ void CAutoStitchDirection::SampleSides()
             SampleEdge(edges[e], onA ? m_rangeA : m_rangeB, onA ? m_rangeB : m_rangeA, &own[at], &opposite[at]);
         }
     });
-    WorkerPool::RunShared(2, AvailableProcessors(), [this](int side) { SortByArc(side == 0 ? m_sideA : m_sideB); });
+    WorkerPool::RunShared(2, AvailableProcessors(), [this](int side) {
+        if (side == 0)
+            SortByArc(m_sideA, m_spareA);
+        else
+            SortByArc(m_sideB, m_spareB);
+    });
 
     const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
     double sum = 0.0;
