@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace corvantia {
@@ -581,6 +583,87 @@ TEST(ScanOutlines, ACopyEvaluatesAsItsSourceDoesAndLeavesItToBeEvaluated)
     ASSERT_FALSE(copy->Regions().empty());
     EXPECT_EQ(DescribeRegions(*copy), DescribeRegions(source));
     EXPECT_EQ(copy->Clean, source.Clean);
+}
+
+} // namespace
+} // namespace corvantia
+
+namespace corvantia {
+namespace {
+
+/// An engine holding the given objects, each a list of closed outlines, with a cut line when asked.
+struct SweptShape {
+    std::string name;
+    std::vector<std::vector<Polygon>> objects;
+    bool cut = false;
+};
+
+void AddShape(CScanOutlines& engine, CScanOutlines& cut, const SweptShape& shape)
+{
+    for (std::size_t i = 0; i < shape.objects.size(); ++i)
+        AddObject(engine, shape.objects[i], static_cast<int>(i));
+    if (shape.cut) {
+        AddOutline(cut, {{5, -5}, {5, 40}}, false);
+        engine.AppendCutOutlines(cut);
+    }
+}
+
+TEST(ScanOutlines, TheFullBoundariesKeptBesideASweepAreThoseOfASecondSweep)
+{
+    const std::vector<SweptShape> shapes{
+        {"square with a hole", {{Square(0, 0, 30), Square(10, 10, 10)}}},
+        {"two objects and a cut", {{Square(0, 0, 30), Square(10, 10, 10)}, {Square(25, 25, 10)}}, true},
+        {"comb", {{Comb(7)}}},
+        {"star", {{Star(111, 3)}}},
+        {"rough circle", {{RoughCircle(3000, 7, 1e-9)}}},
+        {"rough circle on a grid", {{RoughCircle(3000, 7, 0.5)}}},
+    };
+    for (const SweptShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        CScanOutlines twiceCut;
+        CScanOutlines twice;
+        AddShape(twice, twiceCut, shape);
+        twice.Evaluate(0);
+        twice.FullBoundaries = true;
+        twice.Evaluate(0);
+
+        CScanOutlines onceCut;
+        CScanOutlines once;
+        AddShape(once, onceCut, shape);
+        once.Evaluate(0);
+        ASSERT_TRUE(once.TakeFullBoundaries());
+        EXPECT_EQ(DescribeRegions(once), DescribeRegions(twice));
+        EXPECT_FALSE(once.TakeFullBoundaries());
+    }
+}
+
+TEST(ScanOutlines, ASweepThatChangesItsOutlinesKeepsNoFullBoundaries)
+{
+    // Crossing edges are split where they cross, and coincident points given apart come to share one link:
+    // a second sweep starts from outlines changed so.
+    CScanOutlines crossing;
+    AddObject(crossing, {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}});
+    crossing.Evaluate(0);
+    EXPECT_FALSE(crossing.TakeFullBoundaries());
+
+    CScanOutlines linked;
+    linked.BeginObject(0, 1);
+    for (const auto& [outline, link] :
+        {std::pair{Polygon{{0, 0}, {10, 5}, {0, 10}}, 12}, std::pair{Polygon{{10, 5}, {20, 0}, {20, 10}}, 21}}) {
+        linked.BeginOutline();
+        for (const CPoint2D& p : outline)
+            linked.AddPoint(CScanOutlines::kAdd, link, kScanVertex, 0, -1, 0, p.x, p.y);
+        linked.EndOutline(true);
+    }
+    linked.EndObject();
+    linked.Evaluate(0);
+    EXPECT_FALSE(linked.TakeFullBoundaries());
+
+    CScanOutlines full;
+    full.FullBoundaries = true;
+    AddObject(full, {Square(0, 0, 30), Square(10, 10, 10)});
+    full.Evaluate(0);
+    EXPECT_FALSE(full.TakeFullBoundaries());
 }
 
 } // namespace

@@ -76,12 +76,13 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
         ShortStitch = fillRequest->GetFillParams()->ShortStitch;
 
     // Regions that go on along an unchanged side leave the shared points to their neighbours; a graph region
-    // needs both chains whole, so the sweep is run again with every region complete by itself.
+    // needs both chains whole, as the sweep keeps them beside its own, or else as the outlines swept again with
+    // every region complete by itself give them.
     const bool incomplete = std::any_of(outlines.Regions().begin(), outlines.Regions().end(), [](const auto& r) {
         return r->Left.empty() || r->Right.empty() || r->Left.front()->y != r->Right.front()->y
             || r->Left.back()->y != r->Right.back()->y;
     });
-    if (incomplete && !outlines.FullBoundaries) {
+    if (incomplete && !outlines.FullBoundaries && !outlines.TakeFullBoundaries()) {
         outlines.FullBoundaries = true;
         outlines.Evaluate(outlines.FillClass);
         outlines.FullBoundaries = false;

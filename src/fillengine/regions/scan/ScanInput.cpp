@@ -275,8 +275,30 @@ void CScanOutlines::Evaluate(int classId)
     m_active.clear();
     m_regions.clear();
     m_intervalRegions.clear();
+    m_keepsFull = !FullBoundaries;
+    m_inputChanged = false;
     BuildEdgeTable();
     Sweep();
+}
+
+bool CScanOutlines::TakeFullBoundaries()
+{
+    if (!m_keepsFull || m_inputChanged)
+        return false;
+    for (const auto& region : m_regions) {
+        CScanRegion& r = *region;
+        r.Left = std::move(r.FullLeft);
+        r.Right = std::move(r.FullRight);
+        r.FullLeft = {};
+        r.FullRight = {};
+        // What was worked out from the chains before goes, as with regions swept anew.
+        r.LeftBase = r.RightBase = 0;
+        r.LeftRows = {};
+        r.RightRows = {};
+        r.Traced = 0;
+    }
+    m_keepsFull = false;
+    return true;
 }
 
 namespace {

@@ -39,11 +39,11 @@ bool CScanOutlines::LinkRegions(ValuesStruct& old, ValuesStruct& fresh)
     return true;
 }
 
-bool CScanOutlines::MaySkipLeftPoints(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const
+bool CScanOutlines::SharesLeftPoint(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const
 {
     // A region that simply goes on from the one below along an unchanged left side does not repeat the shared
     // point. Without a link the region below is closed here and needs the point itself.
-    return linked && !FullBoundaries && fresh.Left == old.Left && old.Region->Successors.size() <= 1
+    return linked && fresh.Left == old.Left && old.Region->Successors.size() <= 1
         && fresh.Region->Predecessors.size() < 2;
 }
 
@@ -113,10 +113,10 @@ void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool second
             const bool linked = LinkRegions(o, n);
             AppendLeftPoint(n);
             AppendLeftPoint(o);
-            if (!(linked && !FullBoundaries && n.Right == o.Right)) {
-                AppendRightPoint(n);
-                AppendRightPoint(o);
-            }
+            // Likewise along an unchanged right side.
+            const bool sharedRight = linked && n.Right == o.Right;
+            AppendRightPoint(n, sharedRight);
+            AppendRightPoint(o, sharedRight);
             ++k;
             ++j;
             oldMet = false;
@@ -125,17 +125,16 @@ void CScanOutlines::MatchIntervals(Intervals& old, Intervals& fresh, bool second
 
         // The old interval ends first (rightOrder 1), or the new one does (-1).
         const bool overlap = rightOrder == 1 ? CompareEdges(n.Left, o.Right) == 1 : CompareEdges(o.Left, n.Right) == 1;
-        bool skipLeft = false;
+        bool sharedLeft = false;
         if (overlap) {
             const bool linked = LinkRegions(o, n);
-            skipLeft = MaySkipLeftPoints(o, n, linked);
-            if (!skipLeft)
-                AppendLeftPoint(n);
-        } else if (FullBoundaries) {
-            AppendLeftPoint(n);
+            sharedLeft = SharesLeftPoint(o, n, linked);
+            AppendLeftPoint(n, sharedLeft);
+        } else {
+            // Apart from the old one, the new interval's left side starts with full boundaries only.
+            AppendLeftPoint(n, true);
         }
-        if (!skipLeft)
-            AppendLeftPoint(o);
+        AppendLeftPoint(o, sharedLeft);
         AppendRightPoint(n);
         AppendRightPoint(o);
         if (rightOrder == 1) {

@@ -57,6 +57,11 @@ protected:
     std::vector<ScanLink> m_sharedLinks;
     /// Set when crossings were resolved at this event, which may move edges off the segment they stood on.
     bool m_edgesMoved = false;
+    /// Whether the sweep keeps each region's full chains beside its own, and whether it changed its own input
+    /// (split edges where they cross, gave points on one place one link), after which another sweep of the same
+    /// engine would not start from the same outlines.
+    bool m_keepsFull = false;
+    bool m_inputChanged = false;
 
     // Most events touch a few edges: where the input allows, an event brings up to its line only the edges that
     // reach a vertex there, and works out the others' x where something reads it. The events still run the same
@@ -135,6 +140,11 @@ public:
     std::unique_ptr<CScanOutlines> CopyOutlines() const;
     /// Sweeps everything into the regions of one class.
     void Evaluate(int classId);
+    /// Gives every region the chains of a sweep with full boundaries, which the sweep kept beside its own: each
+    /// region then holds both of its chains whole, as when the outlines are swept again with `FullBoundaries`.
+    /// False, and the regions left as they are, where the sweep could not keep them: it had full boundaries
+    /// already, or it changed the outlines as it went.
+    bool TakeFullBoundaries();
     /// Appends one shape per connected group of regions; a non-zero offset moves the region sides along x
     /// (negative inward).
     void GetRegionOutlines(std::vector<ScanShape>& shapes, double offset);
@@ -231,9 +241,13 @@ private:
     int PieceEntry(int a, int b) const;
     void SortActiveList();
     void ResolveCrossings(Intervals& old);
-    void AppendLeftPoint(const ValuesStruct& interval);
-    void AppendRightPoint(const ValuesStruct& interval);
-    void AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge);
+    /// Appends the point of the interval's side on the event line to its region's chain. A point that a region
+    /// leaves to its neighbour without full boundaries (`fullOnly`) goes to the full chains alone.
+    void AppendLeftPoint(const ValuesStruct& interval, bool fullOnly = false);
+    void AppendRightPoint(const ValuesStruct& interval, bool fullOnly = false);
+    void AppendBoundaryPoint(CScanRegion& region, bool left, CScanEdge& edge, bool fullOnly);
+    /// The point of the edge on the event line that a chain takes.
+    CScanPoint* BoundaryPoint(CScanEdge& edge);
     void ShareLinks();
     void ActivateEdges(const Intervals& old, Intervals& out);
     /// Takes the edges that end on the line out of the active list and the entering ones in, noting the
@@ -288,7 +302,9 @@ private:
     void MatchThroughCutPoints(Intervals& old, Intervals& fresh);
     /// Gives the new interval a region when it has none and links it to the old one; true when linked.
     bool LinkRegions(ValuesStruct& old, ValuesStruct& fresh);
-    bool MaySkipLeftPoints(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const;
+    /// Whether the new interval's region goes on from the old one's along an unchanged left side, and leaves the
+    /// point they share to it, unless the boundaries are full.
+    bool SharesLeftPoint(const ValuesStruct& old, const ValuesStruct& fresh, bool linked) const;
     CScanRegion* NewRegion();
 
     // Contours, in ScanContours.cpp.

@@ -291,6 +291,7 @@ void CScanOutlines::ResolveCrossings(Intervals& old)
     Clean = 0;
     // Splitting an edge may move its current segment even where it inserts no point.
     m_edgesMoved = true;
+    m_inputChanged = true;
 
     std::vector<IntersectPair> pairs;
     double lowest = std::numeric_limits<double>::max();
@@ -356,10 +357,18 @@ const CScanEdge* CScanOutlines::CutThrough(const CScanEdge& edge) const
     return nullptr;
 }
 
-void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPoint*>& chain, CScanEdge& edge)
+namespace {
+
+/// Whether a chain takes a point on the event line: it has none there yet.
+bool TakesPointAt(const std::vector<CScanPoint*>& chain, double eventY)
 {
-    if (!region || (!chain.empty() && chain.back()->y == m_event.y))
-        return;
+    return chain.empty() || chain.back()->y != eventY;
+}
+
+} // namespace
+
+CScanPoint* CScanOutlines::BoundaryPoint(CScanEdge& edge)
+{
     Settle(edge);
     if (OnEventLine(edge)) {
         CScanPoint* vertex = &edge.CurrentPoint();
@@ -369,8 +378,7 @@ void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPo
             vertex = CopyPoint(*vertex);
             vertex->value = cut->Tag;
         }
-        chain.push_back(vertex);
-        return;
+        return vertex;
     }
     const CScanPoint& current = edge.CurrentPoint();
     CScanPoint* p = NewPoint(edge.CurrentX, m_event.y);
@@ -378,19 +386,36 @@ void CScanOutlines::AppendBoundaryPoint(CScanRegion* region, std::vector<CScanPo
     p->segment = edge.Source;
     p->piece = current.piece;
     p->aux = current.aux;
-    chain.push_back(p);
+    return p;
 }
 
-void CScanOutlines::AppendLeftPoint(const ValuesStruct& interval)
+void CScanOutlines::AppendBoundaryPoint(CScanRegion& region, bool left, CScanEdge& edge, bool fullOnly)
 {
-    if (interval.Region)
-        AppendBoundaryPoint(interval.Region, interval.Region->Left, *interval.Left);
+    // The full chains follow the steps of a sweep with full boundaries, each by its own points so far, and the
+    // region's own chains those of this sweep. Where both take a point they take the same one.
+    std::vector<CScanPoint*>& chain = left ? region.Left : region.Right;
+    std::vector<CScanPoint*>& full = left ? region.FullLeft : region.FullRight;
+    const bool toChain = (FullBoundaries || !fullOnly) && TakesPointAt(chain, m_event.y);
+    const bool toFull = m_keepsFull && TakesPointAt(full, m_event.y);
+    if (!toChain && !toFull)
+        return;
+    CScanPoint* p = BoundaryPoint(edge);
+    if (toChain)
+        chain.push_back(p);
+    if (toFull)
+        full.push_back(p);
 }
 
-void CScanOutlines::AppendRightPoint(const ValuesStruct& interval)
+void CScanOutlines::AppendLeftPoint(const ValuesStruct& interval, bool fullOnly)
 {
     if (interval.Region)
-        AppendBoundaryPoint(interval.Region, interval.Region->Right, *interval.Right);
+        AppendBoundaryPoint(*interval.Region, true, *interval.Left, fullOnly);
+}
+
+void CScanOutlines::AppendRightPoint(const ValuesStruct& interval, bool fullOnly)
+{
+    if (interval.Region)
+        AppendBoundaryPoint(*interval.Region, false, *interval.Right, fullOnly);
 }
 
 void CScanOutlines::ShareLinks()
@@ -425,17 +450,21 @@ void CScanOutlines::ShareLinks()
             continue;
         handled.push_back(link);
         // The points of the active edges on the line, in the order of the list.
+        auto share = [this, link](CScanPoint& p) {
+            m_inputChanged = m_inputChanged || p.userValue != link;
+            p.userValue = link;
+        };
         for (std::size_t i = 0; i < onLine; ++i) {
             CScanPoint& p = *vertices[i];
             if (p.x == vertex->x && p.y == vertex->y)
-                p.userValue = link;
+                share(p);
         }
         for (std::size_t i = m_nextEdge; i < m_edgeTable.size(); ++i) {
             CScanEdge* edge = m_edgeTable[i];
             if (edge->Start.y != m_event.y || edge->Start.x > vertex->x)
                 break;
             if (edge->Start.x == vertex->x)
-                edge->Points.front()->userValue = link;
+                share(*edge->Points.front());
         }
     }
 }

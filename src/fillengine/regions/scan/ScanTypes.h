@@ -108,6 +108,9 @@ struct CScanRegion {
     std::vector<double> RightRows;
     std::vector<CScanPoint*> Left; ///< bottom to top
     std::vector<CScanPoint*> Right; ///< bottom to top
+    /// The chains whole, as a sweep with full boundaries makes them, where the sweep keeps them beside its own.
+    std::vector<CScanPoint*> FullLeft;
+    std::vector<CScanPoint*> FullRight;
     std::vector<CScanRegion*> Successors;
     std::vector<CScanRegion*> Predecessors;
     unsigned Traced = 0;
