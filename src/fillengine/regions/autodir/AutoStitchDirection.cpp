@@ -225,17 +225,9 @@ CAutoStitchDirection::~CAutoStitchDirection()
     KeepRoom(m_spareB, t_sampleRoom.spares[1]);
 }
 
-CDPoint* CAutoStitchDirection::At(int position) const
+void CAutoStitchDirection::ThrowOutsideSequence()
 {
-    if (position < 0 || position >= static_cast<int>(m_sequence.size()))
-        throw std::invalid_argument("sequence position out of range");
-    return m_sequence[static_cast<std::size_t>(position)];
-}
-
-int CAutoStitchDirection::Wrap(int position) const
-{
-    const int n = static_cast<int>(m_sequence.size());
-    return n == 0 ? 0 : ((position % n) + n) % n;
+    throw std::invalid_argument("sequence position out of range");
 }
 
 double CAutoStitchDirection::Perimeter() const

@@ -66,8 +66,28 @@ protected:
     double Perimeter() const;
     double GetSequenceArea() const;
     int GetSequenceOrientation() const;
-    CDPoint* At(int position) const;
-    int Wrap(int position) const;
+    /// The point at the position of the sequence; a position outside it raises std::invalid_argument.
+    CDPoint* At(int position) const
+    {
+        if (position < 0 || position >= static_cast<int>(m_sequence.size()))
+            ThrowOutsideSequence();
+        return m_sequence[static_cast<std::size_t>(position)];
+    }
+    /// The position taken round the sequence into it; 0 for an empty sequence.
+    int Wrap(int position) const
+    {
+        const int n = static_cast<int>(m_sequence.size());
+        // Most positions are in the sequence or one step beyond an end.
+        if (position >= 0 && position < n)
+            return position;
+        if (n == 0)
+            return 0;
+        if (position == -1)
+            return n - 1;
+        if (position == n)
+            return 0;
+        return ((position % n) + n) % n;
+    }
 
     OutlinePointsHolder m_holder;
     /// The samples along each side, in order of arc length.
@@ -135,6 +155,7 @@ private:
     double SideArc(const SideRange& range, double arc) const;
     /// Distance between two arcs of the sequence: +1 forward, -1 backward, 0 the shorter way.
     double ArcDistance(int direction, double from, double to) const;
+    [[noreturn]] static void ThrowOutsideSequence();
 
     std::deque<CDPoint> m_bridgeCopies; ///< the two copies that close the walk round an outline with a hole
 };
