@@ -593,6 +593,35 @@ std::vector<double> RowLevels(const std::vector<CPoint2D>& stitches, double left
     return levels;
 }
 
+/// The stitches of the objects filled with straight rows whose spacing follows a linear custom density profile
+/// from 4 to 25, from an entry at the bottom left to an exit at the top right of the first object.
+std::vector<CPoint2D> FillWithLinearDensity(const std::vector<Polygon>& objects)
+{
+    CDirectionLines lines;
+    lines.BeginDirectionLine(0);
+    lines.AddPoint(0.0, 0.0);
+    lines.AddPoint(100.0, 0.0);
+    lines.EndDirectionLine();
+    CSGFillInformation request;
+    request.GetFilterParams()->MaxStitchLength = kMaxStitch;
+    request.SetEntryPoint(0, 0);
+    request.SetExitPoint(300, 300);
+    CSGFillEffects effects;
+    CSGCustDensParams density;
+    density.CustomDensity = 1;
+    density.CustomDensityMin = 4.0;
+    density.CustomDensityMax = 25.0;
+    effects.SetCustDensityParams(&density);
+    effects.PushTransformation(&lines);
+    std::vector<std::vector<Polygon>> each;
+    for (const Polygon& object : objects)
+        each.push_back({object});
+    int counter = 1;
+    const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(each, effects, request, &counter);
+    effects.PopTransformation();
+    return fixtures::StitchPoints(*fill);
+}
+
 TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
 {
     // A linear profile from 4 to 25: the rows start close together at the bottom and spread towards the top,
@@ -607,29 +636,7 @@ TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CDirectionLines lines;
-        lines.BeginDirectionLine(0);
-        lines.AddPoint(0.0, 0.0);
-        lines.AddPoint(100.0, 0.0);
-        lines.EndDirectionLine();
-        CSGFillInformation request;
-        request.GetFilterParams()->MaxStitchLength = kMaxStitch;
-        request.SetEntryPoint(0, 0);
-        request.SetExitPoint(300, 300);
-        CSGFillEffects effects;
-        CSGCustDensParams density;
-        density.CustomDensity = 1;
-        density.CustomDensityMin = 4.0;
-        density.CustomDensityMax = 25.0;
-        effects.SetCustDensityParams(&density);
-        effects.PushTransformation(&lines);
-        std::vector<std::vector<Polygon>> objects;
-        for (const Polygon& object : c.objects)
-            objects.push_back({object});
-        int counter = 1;
-        const std::unique_ptr<CStitchFill> fill = fixtures::FillObjects(objects, effects, request, &counter);
-        effects.PopTransformation();
-        const std::vector<CPoint2D> stitches = fixtures::StitchPoints(*fill);
+        const std::vector<CPoint2D> stitches = FillWithLinearDensity(c.objects);
         fixtures::Render(c.name, c.objects, stitches);
         // In each object the rows step from the profile's 4 (two units apart) to its 25 (twelve and a half
         // apart), one profile step per row.
@@ -643,6 +650,19 @@ TEST(FillPipeline, ACustomDensityWidensTheRowsAlongItsProfile)
             EXPECT_NEAR(widest, 12.5, 1.0);
         }
     }
+}
+
+TEST(FillPipeline, ACustomDensityFillRunsRowByRowFromItsEntryToItsExit)
+{
+    // The entry lies at the bottom and the exit at the top of the rows: the needle sews them upwards one after the
+    // other and ends at the exit, with no run back down over rows already sewn. The graph must find the entry and
+    // the exit through the density profile, as it lays its rows.
+    const std::vector<CPoint2D> stitches = FillWithLinearDensity({Square(0, 0, 300)});
+    ASSERT_GT(stitches.size(), 100u);
+    for (std::size_t i = 1; i < stitches.size(); ++i)
+        ASSERT_GE(stitches[i].y, stitches[i - 1].y - 0.01) << i;
+    EXPECT_NEAR(stitches.back().x, 300.0, 0.01);
+    EXPECT_NEAR(stitches.back().y, 300.0, 0.01);
 }
 
 } // namespace

@@ -81,11 +81,13 @@ void CFillGraph::SelectObject(int key)
         if (effects->GetMultiDirection())
             effects->SetMultiDirectionTrans(direction);
         effects->currentSegmentIndex = key;
-        const auto density = densities.find(key);
-        currentTransformation = density == densities.end() ? nullptr : density->second;
     } else if (key == -1 && effects->GetMultiDirection()) {
         effects->SetMultiDirectionTrans(nullptr);
     }
+    // The chain remembers the key it selected last, whichever graph selected it, and this graph may have selected
+    // it before its density was laid on it: the graph's own density follows the key every time.
+    const auto density = densities.find(key);
+    currentTransformation = density == densities.end() ? nullptr : density->second;
 }
 
 CPoint2D CFillGraph::TransformPoint(double x, double y)
