@@ -74,9 +74,6 @@ public:
     /// graph-space y there.
     CPoint2D NearestOnLeftChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target);
     CPoint2D NearestOnRightChain(CFillGraph* graph, bool map, double& height, const CPoint2D& target);
-    /// The distances from each of the targets to the nearest point of either chain in design space, as far as
-    /// those of NearestOnLeftChain and NearestOnRightChain, with each chain point mapped once for all targets.
-    std::vector<double> DistancesToChains(CFillGraph& graph, const std::vector<CPoint2D>& targets);
     /// Where a splice with the end tags a and b and the given value meets the region: 1 with the height and the
     /// side (bottom -2, top 2, left -1, right 1), else 0.
     int FindSpliceCrossing(int a, int b, int value, double& height, int& side) const;

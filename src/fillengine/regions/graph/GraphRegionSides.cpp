@@ -307,34 +307,6 @@ CPoint2D CGraphRegion::NearestOnRightChain(CFillGraph* graph, bool map, double& 
     return NearestOnChain(rightChain, graph, map, height, target);
 }
 
-std::vector<double> CGraphRegion::DistancesToChains(CFillGraph& graph, const std::vector<CPoint2D>& targets)
-{
-    std::vector<double> nearest(targets.size(), 0.0);
-    bool firstChain = true;
-    for (const std::vector<CGraphPoint>* chain : {&leftChain, &rightChain}) {
-        if (chain->empty())
-            throw std::out_of_range("graph region chain is empty");
-        // The chain's first point, then the nearest point of each side after it, as NearestOnChain measures.
-        std::vector<double> own(targets.size());
-        CPoint2D a = graph.GraphPointToDesign(chain->front(), nullptr);
-        for (std::size_t t = 0; t < targets.size(); ++t)
-            own[t] = a.Distance(targets[t]);
-        for (std::size_t i = 1; i < chain->size(); ++i) {
-            const CPoint2D b = graph.GraphPointToDesign((*chain)[i], nullptr);
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                CPoint2D on;
-                NearestPointOnSegment(a, b, targets[t], on);
-                own[t] = std::min(own[t], on.Distance(targets[t]));
-            }
-            a = b;
-        }
-        for (std::size_t t = 0; t < targets.size(); ++t)
-            nearest[t] = firstChain ? own[t] : std::min(nearest[t], own[t]);
-        firstChain = false;
-    }
-    return nearest;
-}
-
 int CGraphRegion::FindSpliceCrossing(int a, int b, int value, double& height, int& side) const
 {
     if (leftChain.empty() || rightChain.empty())

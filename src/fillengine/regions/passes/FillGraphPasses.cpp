@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace corvantia {
 
@@ -51,6 +53,38 @@ PassRegions Collect(const FillGraphList& graphs)
         }
     return pass;
 }
+
+/// The design positions of the chain points of a pass's regions. Ordering the graphs and joining them measure the
+/// same chains again and again; each region's are mapped once, when first asked for.
+class ChainPositions {
+public:
+    struct Chains {
+        std::vector<CPoint2D> left;
+        std::vector<CPoint2D> right;
+    };
+
+    const Chains& Of(const CGraphRegion& region, CFillGraph& graph)
+    {
+        const auto [it, added] = m_chains.try_emplace(&region);
+        if (added) {
+            it->second.left = Mapped(region.leftChain, graph);
+            it->second.right = Mapped(region.rightChain, graph);
+        }
+        return it->second;
+    }
+
+private:
+    static std::vector<CPoint2D> Mapped(const std::vector<CGraphPoint>& chain, CFillGraph& graph)
+    {
+        std::vector<CPoint2D> positions;
+        positions.reserve(chain.size());
+        for (const CGraphPoint& p : chain)
+            positions.push_back(graph.GraphPointToDesign(p, nullptr));
+        return positions;
+    }
+
+    std::unordered_map<const CGraphRegion*, Chains> m_chains;
+};
 
 bool AnyGraphContainsPoint(const PassRegions& pass, const CPoint2D& p)
 {
@@ -696,25 +730,40 @@ private:
 
 /// The design positions of the chain points of each region, its left chain upwards and then its right chain
 /// downwards, round the region.
-std::vector<std::vector<CPoint2D>> RingCorners(
-    const std::vector<CGraphRegion*>& ringRegion, const std::vector<CFillGraph*>& graphOfRing)
+std::vector<std::vector<CPoint2D>> RingCorners(const std::vector<CGraphRegion*>& ringRegion,
+    const std::vector<CFillGraph*>& graphOfRing, ChainPositions& positions)
 {
     std::vector<std::vector<CPoint2D>> corners(ringRegion.size());
     for (std::size_t i = 0; i < ringRegion.size(); ++i) {
-        CFillGraph* g = graphOfRing[i];
+        const ChainPositions::Chains& chains = positions.Of(*ringRegion[i], *graphOfRing[i]);
         std::vector<CPoint2D>& ring = corners[i];
-        ring.reserve(ringRegion[i]->leftChain.size() + ringRegion[i]->rightChain.size());
-        for (const CGraphPoint& p : ringRegion[i]->leftChain)
-            ring.push_back(g->GraphPointToDesign(p, nullptr));
-        for (auto it = ringRegion[i]->rightChain.rbegin(); it != ringRegion[i]->rightChain.rend(); ++it)
-            ring.push_back(g->GraphPointToDesign(*it, nullptr));
+        ring.reserve(chains.left.size() + chains.right.size());
+        ring.insert(ring.end(), chains.left.begin(), chains.left.end());
+        ring.insert(ring.end(), chains.right.rbegin(), chains.right.rend());
     }
     return corners;
 }
 
-} // namespace
+/// The chain point of the region nearest a design point, the first of equals, left chain first.
+CGraphPoint NearestChainPoint(const CGraphRegion& region, const ChainPositions::Chains& chains, const CPoint2D& to)
+{
+    CGraphPoint best;
+    double bestDistance = CFillGraph::kUnset;
+    const auto walk = [&](const std::vector<CGraphPoint>& chain, const std::vector<CPoint2D>& positions) {
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const double d = positions[i].Distance(to);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = chain[i];
+            }
+        }
+    };
+    walk(region.leftChain, chains.left);
+    walk(region.rightChain, chains.right);
+    return best;
+}
 
-void ConnectGraphs(FillGraphList& graphs)
+void ConnectGraphs(FillGraphList& graphs, ChainPositions& positions)
 {
     if (graphs.empty())
         return;
@@ -755,7 +804,7 @@ void ConnectGraphs(FillGraphList& graphs)
         if (std::all_of(graphs.begin(), graphs.end(), [](const CFillGraph* g) { return g->passMark == kReached; }))
             break;
         if (round == 0)
-            rings.emplace(RingCorners(ringRegion, graphOfRing), graphOfRing, groupOfRing, someMeetsSplice);
+            rings.emplace(RingCorners(ringRegion, graphOfRing, positions), graphOfRing, groupOfRing, someMeetsSplice);
         int ringU = -1;
         int ringR = -1;
         CPoint2D u;
@@ -778,21 +827,8 @@ void ConnectGraphs(FillGraphList& graphs)
         CGraphRegion* rr = ringRegion[static_cast<std::size_t>(ringR)];
         CFillGraph* gu = pass.graphOf.at(ru);
         CFillGraph* gr = pass.graphOf.at(rr);
-        auto nearest = [&u](CGraphRegion* r, CFillGraph* g) {
-            CGraphPoint best;
-            double bestDistance = CFillGraph::kUnset;
-            for (const auto* chain : {&r->leftChain, &r->rightChain})
-                for (const CGraphPoint& p : *chain) {
-                    const double d = g->GraphPointToDesign(p, nullptr).Distance(u);
-                    if (d < bestDistance) {
-                        bestDistance = d;
-                        best = p;
-                    }
-                }
-            return best;
-        };
-        const CGraphPoint onU = nearest(ru, gu);
-        const CGraphPoint onR = nearest(rr, gr);
+        const CGraphPoint onU = NearestChainPoint(*ru, positions.Of(*ru, *gu), u);
+        const CGraphPoint onR = NearestChainPoint(*rr, positions.Of(*rr, *gr), u);
         gu->connectedGraphs.push_back({gr, nullptr, onU, onR});
         gr->connectedGraphs.push_back({gu, nullptr, onR, onU});
         ru->connections.push_back({gr, rr, onU, onR});
@@ -800,6 +836,14 @@ void ConnectGraphs(FillGraphList& graphs)
         start = gu;
     }
     std::erase_if(graphs, [](const CFillGraph* g) { return g->passMark != kReached; });
+}
+
+} // namespace
+
+void ConnectGraphs(FillGraphList& graphs)
+{
+    ChainPositions positions;
+    ConnectGraphs(graphs, positions);
 }
 
 void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out)
@@ -833,6 +877,31 @@ void FindGraphPath(CFillGraph* from, CFillGraph* to, FillGraphList& out)
 
 namespace {
 
+/// The distances from each of the targets to the nearest point of either of a region's chains, each measured to
+/// the chain's first point and to each of its sides after it.
+std::vector<double> DistancesToChains(const ChainPositions::Chains& chains, const std::vector<CPoint2D>& targets)
+{
+    std::vector<double> nearest(targets.size(), 0.0);
+    bool firstChain = true;
+    for (const std::vector<CPoint2D>* chain : {&chains.left, &chains.right}) {
+        if (chain->empty())
+            throw std::out_of_range("graph region chain is empty");
+        std::vector<double> own(targets.size());
+        for (std::size_t t = 0; t < targets.size(); ++t)
+            own[t] = chain->front().Distance(targets[t]);
+        for (std::size_t i = 1; i < chain->size(); ++i)
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                CPoint2D on;
+                NearestPointOnSegment((*chain)[i - 1], (*chain)[i], targets[t], on);
+                own[t] = std::min(own[t], on.Distance(targets[t]));
+            }
+        for (std::size_t t = 0; t < targets.size(); ++t)
+            nearest[t] = firstChain ? own[t] : std::min(nearest[t], own[t]);
+        firstChain = false;
+    }
+    return nearest;
+}
+
 /// The graphs among which the one nearest a point is looked for: where the regions are held in from the pieces'
 /// outlines, the pieces on which the point lies, so that the needle starts in the piece where it stands rather
 /// than in one whose regions lie nearer across a splice; else, or where it lies on no piece with regions left,
@@ -854,14 +923,13 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
         return nullptr;
     // The graph whose regions come nearest each point, the first of equals; where the same graphs are looked
     // among for both points, their chains are walked once for the two.
-    const auto nearestGraphs = [](const FillGraphList& among, const std::vector<CPoint2D>& points) {
+    ChainPositions positions;
+    const auto nearestGraphs = [&positions](const FillGraphList& among, const std::vector<CPoint2D>& points) {
         std::vector<CFillGraph*> best(points.size(), nullptr);
         std::vector<double> bestDistance(points.size(), CFillGraph::kUnset);
         for (CFillGraph* g : among)
             for (const auto& r : g->Regions()) {
-                if (r->bottomLeft)
-                    g->SelectObject(r->bottomLeft->objectKey);
-                const std::vector<double> distances = r->DistancesToChains(*g, points);
+                const std::vector<double> distances = DistancesToChains(positions.Of(*r, *g), points);
                 for (std::size_t i = 0; i < points.size(); ++i)
                     if (distances[i] < bestDistance[i]) {
                         bestDistance[i] = distances[i];
@@ -884,7 +952,7 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
     }
     if (!entryGraph)
         return nullptr;
-    ConnectGraphs(graphs);
+    ConnectGraphs(graphs, positions);
     if (entryGraph != exitGraph && exitGraph) {
         FindGraphPath(entryGraph, exitGraph, out);
     } else {
