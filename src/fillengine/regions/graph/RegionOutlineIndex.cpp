@@ -15,14 +15,20 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
 {
     double top = std::numeric_limits<double>::max();
     double bottom = std::numeric_limits<double>::lowest();
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
     for (const auto& outline : outlines)
         for (const CPoint2D& p : outline) {
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
         }
     if (top > bottom)
         return;
     m_top = top;
+    m_low = {left, top};
+    m_high = {right, bottom};
     std::size_t count = 0;
     for (const auto& outline : outlines)
         count += outline.empty() ? 0 : outline.size() - 1;
@@ -159,6 +165,15 @@ std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegment
         }
     }
     return found;
+}
+
+bool CRegionOutlineIndex::BeyondBounds(const CPoint2D& p, double distance) const
+{
+    // A foot on a segment may stand off its segment's box by a rounding of the coordinates.
+    constexpr double kRounding = 1e-6;
+    const double dx = std::max({m_low.x - p.x, p.x - m_high.x, 0.0});
+    const double dy = std::max({m_low.y - p.y, p.y - m_high.y, 0.0});
+    return std::hypot(dx, dy) > distance + kRounding;
 }
 
 bool CRegionOutlineIndex::MeetsOutline(const CPoint2D& a, const CPoint2D& b) const

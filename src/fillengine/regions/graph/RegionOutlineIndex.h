@@ -23,6 +23,9 @@ public:
     /// How far the point lies outside every region: 0 inside one, else its distance to the nearest outline, but
     /// never more than `reach` (which is also the answer when no outline lies within reach).
     double Outside(const CPoint2D& p, double reach) const;
+    /// Whether the point lies farther than `distance` from the box round the outlines, by more than a rounding:
+    /// then it lies farther than that from every outline segment too.
+    bool BeyondBounds(const CPoint2D& p, double distance) const;
     /// Whether the straight line from a to b meets any outline segment.
     bool MeetsOutline(const CPoint2D& a, const CPoint2D& b) const;
 
@@ -76,6 +79,9 @@ private:
     template <class Visit> void VisitOverlapping(double minX, double maxX, double minY, double maxY, Visit visit) const;
 
     double m_top = 0.0;
+    /// The corners of the box round every outline point.
+    CPoint2D m_low;
+    CPoint2D m_high;
     /// Every outline segment once, in order along the outlines.
     std::vector<Segment> m_segments;
     /// Where each band's stretch of `m_bandSegments` and `m_byLeft` begins, with their end last; empty without

@@ -3,6 +3,8 @@
 #include "fillengine/lines/StitchLine.h"
 #include "fillengine/plane/PlaneGeometry.h"
 #include "fillengine/regions/graph/GraphRegion.h"
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
+#include "fillengine/regions/outline/OutlineRegion.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/result/StitchFill.h"
 
@@ -1262,8 +1264,14 @@ std::vector<CPoint2D> CPartitionGraph::PieceBends(const CPoint2D& from, const CP
 
 bool CPartitionGraph::LeavesPiece(const CPoint2D& from, const CPoint2D& to, CFillGraph* joined)
 {
-    // A graph that does not know its piece's outline has nothing to leave.
+    // A graph that does not know its piece's outline has nothing to leave. A point that its piece does not hold
+    // lies off it where it lies well beyond the box round the piece's outline, as far over the bare fabric between
+    // two objects, without looking for the outline's nearest point.
     const auto within = [](CFillGraph& piece, const CPoint2D& p) {
+        const CRegionOutlineIndex* index = piece.ShapeIndex();
+        if (index && !index->Empty() && index->BeyondBounds(p, kJoinTolerance)
+            && piece.ShapeRegion()->ContainsPoint(p) == 0)
+            return false;
         const std::optional<CPoint2D> nearest = piece.NearestShapePoint(p);
         return !nearest || nearest->Distance(p) <= kJoinTolerance;
     };
