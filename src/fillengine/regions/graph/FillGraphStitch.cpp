@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
 #include "fillengine/result/StitchFill.h"
@@ -38,7 +39,10 @@ void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFi
     if (!underlay && out)
         out->NoteTopLayerStart();
     sequenced = 1;
-    DropOutlineIndex();
+    // Preparing the graph may have moved its regions' chains, whose outlines are indexed afresh for the stitching.
+    // The piece's own outline stays as the graph was built on it: its index, which the stitching of a piece joined
+    // to this one may have built already, is kept.
+    m_outlineIndex.reset();
     CGraphSequencer sequencer;
     sequencer.Sequence(this, &entryPoint, &exitPoint);
     sequencer.EmitSequence();
