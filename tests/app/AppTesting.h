@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -27,8 +28,21 @@ inline QApplication& TestApplication()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Kept until the process ends: Qt's own statics go first, and an application object must not outlive them.
     static QApplication* application = new QApplication(argc, argv);
-    // The standard pictures come from Breeze where the desktop's theme lacks one, as in the program.
+    // The standard pictures come from Breeze where the desktop's theme lacks one, as in the program. The offscreen
+    // platform knows neither the icon folders nor a theme, so it gets the desktop's folders and the base theme.
     QIcon::setFallbackThemeName("breeze");
+    static const bool desktopIcons = [] {
+        const char* dataFolders = std::getenv("XDG_DATA_DIRS");
+        QStringList folders = QIcon::themeSearchPaths();
+        for (const QString& folder :
+            QString(dataFolders && *dataFolders ? dataFolders : "/usr/local/share:/usr/share").split(':'))
+            folders << folder + "/icons";
+        QIcon::setThemeSearchPaths(folders);
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName("hicolor");
+        return true;
+    }();
+    (void)desktopIcons;
     return *application;
 }
 

@@ -93,16 +93,20 @@ protected:
     bool started = false;
 };
 
+/// The size of the design area that the positions of the tests with a new design window were chosen for.
+inline constexpr QSize kDesignAreaSize(758, 623);
+
 /// The program with one new design window, maximized, driven with the mouse and keys as a user does.
 class NewDesignProgram : public DesignProgram {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(started);
-        // The design window keeps the size the tests' positions were chosen for, beside the input bar.
+        // The design area keeps the size the tests' positions were chosen for, whatever the bars around it take.
         QWidget* inputBar = app.MainFrame()->ToolBar(kInputBarId);
         app.MainFrame()->resize(1024 + (inputBar && inputBar->isVisible() ? inputBar->sizeHint().width() : 0), 768);
         app.MainFrame()->show();
+        SizeDesignArea(kDesignAreaSize);
         Command(CommandId::FileNew)->trigger();
         design = Designs().ActiveDesign();
         ASSERT_NE(design, nullptr);
@@ -113,6 +117,12 @@ protected:
     }
 
     COru4Doc& Doc() { return design->Document(); }
+    /// Sizes the main window so that its design area has the size.
+    void SizeDesignArea(QSize size)
+    {
+        QTest::qWait(20);
+        app.MainFrame()->resize(app.MainFrame()->size() + size - Area().size());
+    }
     /// The first object of the kind in the first design; none when it holds none.
     template <class Kind> Kind* First()
     {

@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         NewDesignProgram::SetUp();
-        app.MainFrame()->resize(kFrameSize);
+        SizeDesignArea(kDesignArea);
         QTest::qWait(50);
     }
     /// A press in edit mode: the view follows the button inside the press, so the release comes from a timer.
@@ -153,7 +153,7 @@ protected:
             CPoint2D(std::max(low.x, high.x), std::max(low.y, high.y))};
     }
 
-    static constexpr QSize kFrameSize{1440, 900};
+    static constexpr QSize kDesignArea{1092, 755};
     static constexpr QPoint kHole[] = {QPoint(660, 200), QPoint(660, 340), QPoint(800, 340), QPoint(800, 200)};
 };
 

@@ -94,6 +94,9 @@ constexpr int Id(CommandId id)
     return static_cast<int>(id);
 }
 
+/// The size of the bars' pictures in pixels, the size the input bar draws its own at.
+constexpr int kToolBarIconSize = 16;
+
 // Control numbers of the bars, by which their layouts are stored.
 constexpr int kStandardBarId = CMainFrame::kStandardBarId;
 constexpr int kViewBarId = 143;
@@ -156,6 +159,8 @@ CMainFrame::CMainFrame(COru4App& app)
     setWindowTitle(QString::fromStdString(LookupText(IDS_WINDOW_TITLE)));
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // Small pictures let the standard, view and object bars share one row on a screen 1280 pixels wide.
+    setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName("DesignArea");
@@ -397,9 +402,6 @@ void CMainFrame::CreateControlBars()
     AddToolBar(kObjectBarId, tr("Object"), Qt::TopToolBarArea,
         {Id(EditSelectAll), 0, Id(EditGroup), Id(EditUngroup), Id(PreviousElement), Id(NextElement), 0,
             Id(SplitElement), 0, Id(GraphicToEmbroidery), Id(ConvertVectorEmbroidery)});
-    QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::TopToolBarArea, {});
-    m_paletteBar = new CPaletteDialogBar(paletteBar);
-    m_paletteBar->DockInto(*paletteBar);
 
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* contextBar = AddToolBar(kContextBarId, tr("Property Bar"), Qt::TopToolBarArea, {});
@@ -423,6 +425,11 @@ void CMainFrame::CreateControlBars()
             m_inputBar, [this, orientation] { m_inputBar->SetVertical(orientation == Qt::Vertical); },
             Qt::QueuedConnection);
     });
+
+    // The mini-palette stands below the input bar, which leaves the top row to the command bars.
+    QToolBar* paletteBar = AddToolBar(kPaletteBarId, tr("Mini-Palette"), Qt::LeftToolBarArea, {});
+    m_paletteBar = new CPaletteDialogBar(paletteBar);
+    m_paletteBar->DockInto(*paletteBar);
 
     QToolBar* zoomBar = AddToolBar(kZoomBarId, tr("Zoom"), Qt::BottomToolBarArea, {});
     zoomBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
