@@ -185,33 +185,45 @@ double ScanResolution(SANE_Handle handle)
     return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : value;
 }
 
-/// Reads one frame to its end. Cancelling asks the scanner to stop and reads on until it has.
+/// The most bytes a frame may bring, and so the most that are read and dropped after a cancel.
+constexpr long long kLargestFrameBytes = scanning::kLargestScanPixels * 6;
+/// Reads after a cancel beyond this many are not waited for: a driver that goes on sending is left to its close.
+constexpr long long kMostReadsAfterCancel = kLargestFrameBytes / static_cast<long long>(kReadChunk) + 1024;
+
+/// Ends a frame that has started and returns the status the scan ends with. A driver may finish a cancel only
+/// when it is read again, and refuses the next start until then; so the frame is read on, and dropped, until the
+/// driver says it has stopped.
+ScanStatus CancelFrame(SANE_Handle handle, ScanStatus status)
+{
+    sane_cancel(handle);
+    std::array<SANE_Byte, kReadChunk> chunk{};
+    for (long long reads = 0; reads < kMostReadsAfterCancel; ++reads) {
+        SANE_Int length = 0;
+        if (sane_read(handle, chunk.data(), static_cast<SANE_Int>(chunk.size()), &length) != SANE_STATUS_GOOD)
+            break;
+    }
+    return status;
+}
+
+/// Reads one frame to its end. A cancel or a frame too large for a picture ends it early.
 ScanStatus ReadFrame(SANE_Handle handle, const SANE_Parameters& parameters, std::vector<std::uint8_t>& bytes,
     const ScanProgress& progress)
 {
     const long long expected
         = parameters.lines > 0 ? static_cast<long long>(parameters.lines) * parameters.bytes_per_line : 0;
-    const long long limit = scanning::kLargestScanPixels * 6;
     std::array<SANE_Byte, kReadChunk> chunk{};
-    bool cancelled = false;
     while (true) {
         SANE_Int length = 0;
         const SANE_Status status = sane_read(handle, chunk.data(), static_cast<SANE_Int>(chunk.size()), &length);
         if (status == SANE_STATUS_EOF)
-            return cancelled ? ScanStatus::Cancelled : ScanStatus::Scanned;
+            return ScanStatus::Scanned;
         if (status != SANE_STATUS_GOOD)
-            return cancelled ? ScanStatus::Cancelled : StatusOf(status);
-        if (cancelled)
-            continue;
+            return StatusOf(status);
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + length);
-        if (static_cast<long long>(bytes.size()) > limit) {
-            sane_cancel(handle);
-            return ScanStatus::OutOfMemory;
-        }
-        if (progress && !progress(static_cast<long long>(bytes.size()), expected)) {
-            sane_cancel(handle);
-            cancelled = true;
-        }
+        if (static_cast<long long>(bytes.size()) > kLargestFrameBytes)
+            return CancelFrame(handle, ScanStatus::OutOfMemory);
+        if (progress && !progress(static_cast<long long>(bytes.size()), expected))
+            return CancelFrame(handle, ScanStatus::Cancelled);
     }
 }
 
@@ -223,12 +235,12 @@ ScanStatus ScanFrame(SANE_Handle handle, ScannedPicture& scanned, bool& lastFram
         return StatusOf(status) == ScanStatus::Scanned ? ScanStatus::Failed : StatusOf(status);
     SANE_Parameters parameters{};
     if (sane_get_parameters(handle, &parameters) != SANE_STATUS_GOOD)
-        return ScanStatus::Failed;
+        return CancelFrame(handle, ScanStatus::Failed);
     const std::optional<FrameKind> kind = KindOf(parameters.format);
     const FrameLayout layout{
         kind.value_or(FrameKind::Gray), parameters.depth, parameters.bytes_per_line, parameters.pixels_per_line};
     if (!kind || !scanning::IsUsableLayout(layout))
-        return ScanStatus::Unsupported;
+        return CancelFrame(handle, ScanStatus::Unsupported);
     std::vector<std::uint8_t> bytes;
     const ScanStatus read = ReadFrame(handle, parameters, bytes, progress);
     if (read != ScanStatus::Scanned)

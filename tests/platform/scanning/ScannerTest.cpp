@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,6 +159,55 @@ TEST(Scanner, AFaultOrACancelGivesNoPicture)
     EXPECT_TRUE(scanned.picture.IsEmpty());
     // The scanner is ready again afterwards.
     EXPECT_EQ(ScanFirst(scanned), ScanStatus::Scanned);
+}
+
+/// While it lives, the only scanner is the tests' own driver, "fake:0", which scans grey frames of the given depth
+/// and finishes a cancel only when it is next read.
+class FakeScanner {
+public:
+    explicit FakeScanner(int depth)
+    {
+        std::ofstream(Folder() / "dll.conf") << "fake\n";
+        SetDepth(depth);
+        const char* path = std::getenv("LD_LIBRARY_PATH");
+        ::setenv("LD_LIBRARY_PATH",
+            (std::string(CORVANTIA_FAKE_SCANNER_FOLDER) + (path && *path ? ":" + std::string(path) : "")).c_str(), 1);
+    }
+    ~FakeScanner() { TestScanner::NoScanners(); }
+    FakeScanner(const FakeScanner&) = delete;
+    FakeScanner& operator=(const FakeScanner&) = delete;
+
+    void SetDepth(int depth) { std::ofstream(Folder() / "fake.conf") << "depth " << depth << "\n"; }
+
+private:
+    static std::filesystem::path Folder() { return std::getenv("SANE_CONFIG_DIR"); }
+};
+
+// A scan that was cancelled, or that failed once its frame had started, is ended before the next one starts, also
+// with a driver that only finishes a cancel when it is read; otherwise the driver refuses every later scan.
+TEST(Scanner, AScanAfterACancelledOrFailedOneScansAgainWithADriverThatCancelsLater)
+{
+    FakeScanner driver(8);
+    const ScannerSession session;
+    ScanStatus status = ScanStatus::Failed;
+    const std::unique_ptr<ScannerDevice> device = session.Open("fake:0", status);
+    ASSERT_NE(device, nullptr);
+    ScannedPicture scanned;
+    int reports = 0;
+    EXPECT_EQ(device->Scan(scanned, [&reports](long long, long long) { return ++reports < 2; }), ScanStatus::Cancelled);
+    EXPECT_EQ(reports, 2) << "no report after the cancel";
+    EXPECT_TRUE(scanned.picture.IsEmpty());
+    ASSERT_EQ(device->Scan(scanned, {}), ScanStatus::Scanned);
+    EXPECT_EQ(scanned.picture.Width(), 8);
+    EXPECT_EQ(scanned.picture.Height(), 6);
+
+    // Frames of seven bits a sample are refused once they have started.
+    driver.SetDepth(7);
+    EXPECT_EQ(device->Scan(scanned, {}), ScanStatus::Unsupported);
+    driver.SetDepth(8);
+    scanned = {};
+    ASSERT_EQ(device->Scan(scanned, {}), ScanStatus::Scanned);
+    EXPECT_EQ(scanned.picture.Height(), 6);
 }
 
 } // namespace
