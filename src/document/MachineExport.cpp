@@ -175,10 +175,10 @@ bool ExportConvertedDesign(COru4Doc& document, std::string sourcePath, std::stri
     const std::filesystem::path output = ExportOutputPath(sourcePath, destinationFolder, format.extension);
     const bool existed = FileExists(output);
     const bool declined = existed && !UserAgreesToReplace(output);
-    bool written = !declined && WriteExportFormat(document, format, output);
-    if (format.alwaysWritten)
-        written = true;
-    if (!written && !declined && !existed)
+    if (declined)
+        return format.declinedCountsAsWritten;
+    const bool written = WriteExportFormat(document, format, output);
+    if (!written && !existed)
         RemoveLeftOver(output);
     return written;
 }

@@ -34,8 +34,8 @@ struct ExportFormat {
     ExportWriter writer;
     /// Whether expanded stitches may first become wireframe objects.
     bool wireframeOption = false;
-    /// Counts as written whatever happened: the writer tells the user of a failure itself.
-    bool alwaysWritten = false;
+    /// A file the user chose not to replace counts as written: the one there already stands for it.
+    bool declinedCountsAsWritten = false;
 };
 
 /// The format a code writes; a code without a format of its own writes a native design file.

@@ -464,6 +464,37 @@ TEST(MachineExport, AConversionThatFailsOnAFullDiskKeepsTheFileItWasToReplace)
     }
 }
 
+TEST(MachineExport, ABarudanOrZskFileThatCannotBeWrittenIsNotCountedAsConverted)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    COru4Doc document;
+    for (int i = 0; i < 20; ++i)
+        document.InsertDesign(false, DesignOfEveryKind());
+    ReplyingPrompts yes(PromptAnswer::Yes);
+    constexpr rlim_t kRoomLeft = 256;
+    for (const int code : {ExportCode::BarudanFdr, ExportCode::BarudanFmc, ExportCode::Zsk}) {
+        SCOPED_TRACE(code);
+        const fs::path output = ExportOutputPath("Rose.ziv", folder.Path(), FindExportFormat(code).extension);
+        for (const bool existed : {false, true}) {
+            if (existed)
+                std::ofstream(output) << "older";
+            bool written = true;
+            {
+                FullDiskScope full(kRoomLeft);
+                written = ExportConvertedDesign(document, "Rose.ziv", folder.Path(), code, false, nullptr);
+            }
+            EXPECT_FALSE(written) << (existed ? "over an older file" : "a new file");
+            if (existed)
+                EXPECT_EQ(ReadFileBytes(output).size(), 5U) << "the older file is left as it was";
+            else
+                EXPECT_FALSE(fs::exists(output)) << "no part of the failed file is left";
+        }
+        EXPECT_FALSE(ExportConvertedDesign(document, "Rose.ziv", folder.Path() / "missing", code, false, nullptr))
+            << "a destination folder that does not exist";
+    }
+}
+
 TEST(MachineExport, AMachineFileWriteKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole)
 {
     RegisterDocumentFixtures();
