@@ -75,6 +75,7 @@ void CGraphSequencer::Sequence(CFillGraph* graph, const CPoint2D* startPoint, co
     ConnectComponents(startVertex);
     PairOddVertices();
     BuildTour();
+    ReleaseTables();
 }
 
 void CGraphSequencer::EmitSequence()
@@ -105,6 +106,24 @@ void CGraphSequencer::Reset()
     m_label.assign(count, 0);
     m_placed.assign(count, 0);
     m_forest.Reset(count);
+}
+
+void CGraphSequencer::ReleaseTables()
+{
+    // The stitches are made from the route while the fill holds the most memory; the searches' tables, which
+    // grow with the graph, are no part of it.
+    m_paths.Release();
+    m_placeInRemaining = std::vector<int>();
+    m_label = std::vector<int>();
+    m_placed = std::vector<char>();
+    m_forest = CPairingForest();
+    m_usedKeys = FlatKeySet<StitchEdgeKey>();
+    m_sewnKeys = FlatKeySet<StitchEdgeKey>();
+    m_candidates = std::vector<std::uint32_t>();
+    m_tree = std::vector<std::uint32_t>();
+    m_walk = std::vector<std::uint32_t>();
+    m_walkStack = std::vector<std::uint32_t>();
+    m_travelPath = std::vector<CEdge*>();
 }
 
 CVertex* CGraphSequencer::VertexAt(std::uint32_t index) const

@@ -37,6 +37,8 @@ public:
 
 private:
     void Reset();
+    /// Frees the tables that laid the route; the route stays.
+    void ReleaseTables();
     void FloodComponent(CVertex* vertex, int mark, std::vector<CVertex*>& marked);
     void ConnectComponents(CVertex* start);
     void ConnectComponentsByScanning(CVertex* start);

@@ -32,6 +32,12 @@ const double kLeastWeightShare = std::ldexp(1.0, -40);
 /// differ by).
 const double kRoundingShare = std::ldexp(1.0, -45);
 
+/// Gives the table's room back.
+template <class Table> void FreeTable(Table& table)
+{
+    table = Table();
+}
+
 /// Orders the plain queue's entries so that the nearest comes first.
 struct LaterInQueue {
     bool operator()(const std::pair<double, std::uint32_t>& a, const std::pair<double, std::uint32_t>& b) const
@@ -92,6 +98,28 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     AllowSearchesAlongWays();
 }
 
+void CShortestPaths::Release()
+{
+    ClearQueue();
+    m_graph = nullptr;
+    FreeTable(m_vertices);
+    FreeTable(m_entries);
+    FreeTable(m_nodes);
+    m_nodesMade = false;
+    FreeTable(m_queue);
+    FreeTable(m_arcs);
+    FreeTable(m_arcEdges);
+    FreeTable(m_addedAt);
+    FreeTable(m_added);
+    FreeTable(m_addedEdges);
+    FreeTable(m_rows);
+    FreeTable(m_rowPool);
+    FreeTable(m_rowPoolSpare);
+    FreeTable(m_settledNow);
+    FreeTable(m_nearestFound);
+    FreeTable(m_fenced);
+}
+
 void CShortestPaths::AllowSearchesAlongWays()
 {
     const std::size_t count = m_graph->Vertices().size();
@@ -112,8 +140,13 @@ void CShortestPaths::AllowSearchesAlongWays()
 
 void CShortestPaths::IndexEdges()
 {
+    // A graph lists each edge at both its ends.
+    const std::size_t ends = 2 * m_graph->Edges().size();
     m_arcs.Clear();
+    m_arcs.start.reserve(m_graph->Vertices().size() + 1);
+    m_arcs.arcs.reserve(ends);
     m_arcEdges.clear();
+    m_arcEdges.reserve(ends);
     for (const auto& v : m_graph->Vertices()) {
         for (CEdge* e : v->incidentEdges) {
             m_arcs.Add(static_cast<std::size_t>(e->Other(v.get())->index), e->weight);
@@ -123,13 +156,15 @@ void CShortestPaths::IndexEdges()
     }
     m_addedAt.assign(m_graph->Vertices().size(), AddedChain{});
     m_added.clear();
+    m_addedEdges.clear();
     m_edgeCount = m_graph->Edges().size();
 }
 
 void CShortestPaths::AddArc(std::size_t vertex, std::size_t far, CEdge* edge)
 {
     const auto at = static_cast<std::uint32_t>(m_added.size());
-    m_added.push_back({{static_cast<std::uint32_t>(far), edge->weight}, kNone, edge});
+    m_added.push_back({static_cast<std::uint32_t>(far), kNone, edge->weight});
+    m_addedEdges.push_back(edge);
     AddedChain& chain = m_addedAt[vertex];
     if (chain.last == kNone)
         chain.first = at;
@@ -143,7 +178,7 @@ template <class Visit> void CShortestPaths::ForEachArc(std::size_t vertex, Visit
     for (const CGraphArcs::Arc& arc : m_arcs.Of(vertex))
         visit(static_cast<std::size_t>(arc.far), arc.weight);
     for (std::uint32_t k = m_addedAt[vertex].first; k != kNone; k = m_added[k].next)
-        visit(static_cast<std::size_t>(m_added[k].arc.far), m_added[k].arc.weight);
+        visit(static_cast<std::size_t>(m_added[k].far), m_added[k].weight);
 }
 
 CEdge* CShortestPaths::EdgeOfArc(std::size_t vertex, std::size_t slot) const
@@ -154,7 +189,7 @@ CEdge* CShortestPaths::EdgeOfArc(std::size_t vertex, std::size_t slot) const
     std::uint32_t k = m_addedAt[vertex].first;
     for (slot -= indexed; slot > 0; --slot)
         k = m_added[k].next;
-    return m_added[k].edge;
+    return m_addedEdges[k];
 }
 
 bool CShortestPaths::EdgesIndexed() const
@@ -474,11 +509,11 @@ void CShortestPaths::SearchInsideFence(std::size_t source, Stop stop, OnSettled 
     const int stamp = f.fenceStamp;
     const auto reach = [&f, run, stamp](std::size_t far, double key) {
         FencedEntry& entry = f.entries[far];
-        if (entry.fence != stamp || entry.settled == run)
+        if (entry.fence != stamp || entry.SettledIn(run))
             return;
-        if (entry.reached == run && !(key < entry.distance))
+        if (entry.ReachedIn(run) && !(key < entry.distance))
             return;
-        entry.reached = run;
+        entry.state = 2 * run;
         entry.distance = key;
         f.heap.emplace_back(key, static_cast<std::uint32_t>(far));
         std::push_heap(f.heap.begin(), f.heap.end(), LaterInQueue());
@@ -488,13 +523,13 @@ void CShortestPaths::SearchInsideFence(std::size_t source, Stop stop, OnSettled 
     while (!f.heap.empty()) {
         const auto [key, v] = f.heap.front();
         FencedEntry& entry = f.entries[v];
-        if (entry.settled != run && stop(key))
+        if (!entry.SettledIn(run) && stop(key))
             break;
         std::pop_heap(f.heap.begin(), f.heap.end(), LaterInQueue());
         f.heap.pop_back();
-        if (entry.settled == run)
+        if (entry.SettledIn(run))
             continue;
-        entry.settled = run;
+        entry.state = 2 * run + 1;
         onSettled(v, key);
         ForEachArc(v, [&reach, key](std::size_t far, double weight) { reach(far, key + weight); });
     }
@@ -513,7 +548,7 @@ std::optional<double> CShortestPaths::SettledAt(std::size_t source, std::size_t 
         return 0.0;
     if (m_fenced.answering == source) {
         const FencedEntry& entry = m_fenced.entries[target];
-        if (entry.settled == m_fenced.run)
+        if (entry.SettledIn(m_fenced.run))
             return entry.distance;
     }
     const Row* row = RowOf(source);

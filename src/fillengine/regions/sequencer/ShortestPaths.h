@@ -100,6 +100,9 @@ public:
     /// Whether searches stop once answered; when not, every search covers the whole graph.
     bool StopsEarly() const { return m_stopEarly; }
 
+    /// Frees the tables of the graph searched; the next `Reset` makes them again.
+    void Release();
+
 private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
@@ -123,9 +126,9 @@ private:
     /// An edge the graph gained after indexing, as one of its ends sees it; those of a vertex are chained in the
     /// order the graph gained them.
     struct AddedArc {
-        CGraphArcs::Arc arc;
+        std::uint32_t far = 0;
         std::uint32_t next = kNone;
-        CEdge* edge = nullptr;
+        double weight = 0.0;
     };
     struct AddedChain {
         std::uint32_t first = kNone;
@@ -202,6 +205,7 @@ private:
     std::vector<CEdge*> m_arcEdges; ///< by arc, its edge, apart from the arcs so that searches read less
     std::vector<AddedChain> m_addedAt; ///< by vertex index
     std::vector<AddedArc> m_added;
+    std::vector<CEdge*> m_addedEdges; ///< by added arc, its edge
     std::size_t m_edgeCount = 0; ///< the graph's edges when it was last indexed
 
     std::vector<Row> m_rows; ///< by source index
@@ -213,12 +217,15 @@ private:
     /// Room for the targets a search from several sources finds, with their places.
     std::vector<std::pair<int, std::uint32_t>> m_nearestFound;
 
-    /// What a search inside a fence knows of a vertex.
+    /// What a search inside a fence knows of a vertex: the run that queued it last, or settled it, tells by
+    /// `state`, twice the run for a vertex queued and one more for a vertex settled, so that older runs lie below.
     struct FencedEntry {
         double distance = kFar;
         int fence = 0; ///< the stamp of the last fence it lay inside
-        int reached = 0; ///< the run that queued it
-        int settled = 0; ///< the run that settled it
+        int state = 0;
+
+        bool ReachedIn(int run) const { return state >= 2 * run; }
+        bool SettledIn(int run) const { return state == 2 * run + 1; }
     };
 
     /// Searches that keep inside a fence of stamped vertices: the blocks on the way between two vertices, or what
