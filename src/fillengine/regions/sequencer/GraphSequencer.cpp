@@ -301,15 +301,8 @@ void CGraphSequencer::WalkForest(std::uint32_t start, int walkMark, std::vector<
     stack.assign(1, start);
     while (!stack.empty()) {
         const std::uint32_t top = stack.back();
-        std::uint32_t next = CPairingForest::kNone;
-        for (std::uint32_t h = m_forest.FirstHalf(top); h != CPairingForest::kNone; h = m_forest.NextHalf(h))
-            if (m_forest.VisitMark(h) != walkMark) {
-                next = h;
-                break;
-            }
-        if (next != CPairingForest::kNone) {
-            m_forest.VisitMark(next) = walkMark;
-            stack.push_back(m_forest.FarEnd(next));
+        if (const std::uint32_t next = m_forest.TakeLink(top, walkMark); next != CPairingForest::kNone) {
+            stack.push_back(next);
         } else {
             order.push_back(top);
             stack.pop_back();
@@ -437,6 +430,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
         return false;
     std::vector<std::uint32_t> oddIndices;
     oddIndices.reserve(odd.size());
+    m_forest.Reserve(odd.size());
     int nextLabel = kFirstComponentLabel;
     for (const CVertex* v : odd) {
         const auto i = static_cast<std::uint32_t>(v->index);
@@ -461,9 +455,7 @@ bool CGraphSequencer::MatchOddVertices(const std::vector<CVertex*>& odd, std::ve
         remaining.swap(next);
     }
 
-    const std::size_t single = m_forest.LinkCount();
-    for (std::size_t i = 0; i < single; ++i)
-        m_forest.Join(m_forest.FirstEnd(i), m_forest.SecondEnd(i));
+    m_forest.Double();
 
     const int treeLabel = nextLabel++;
     int walkMark = 1;

@@ -59,7 +59,7 @@ private:
         Group group, const std::vector<std::uint32_t>& remaining, const PlaceOf& placeOfOther);
     /// Lays every vertex joined to the start over the forest into `tree`, breadth first; each gets the label.
     void CollectForestTree(std::uint32_t start, int label, std::vector<std::uint32_t>& tree);
-    /// Post-order walk over the doubled tree: every link once, each vertex laid into `order` when it is left.
+    /// Post-order walk over the doubled tree: every link taken twice, each vertex laid into `order` when it is left.
     void WalkForest(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order);
     void PairingOrder(std::uint32_t start, int walkMark, std::vector<std::uint32_t>& order);
     CVertex* VertexAt(std::uint32_t index) const;
