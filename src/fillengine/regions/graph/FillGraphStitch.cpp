@@ -46,6 +46,9 @@ void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFi
     CGraphSequencer sequencer;
     sequencer.Sequence(this, &entryPoint, &exitPoint);
     sequencer.EmitSequence();
+    // Only the graph's own stitching reads its regions' outline index: a fill of many objects lets each go once its
+    // graph is sewn, rather than holding all of them to the end.
+    m_outlineIndex.reset();
 }
 
 } // namespace corvantia
