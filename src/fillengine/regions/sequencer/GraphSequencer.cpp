@@ -169,28 +169,38 @@ void CGraphSequencer::ConnectComponents(CVertex* start)
     // The edges leaving the flooded part wait in a queue by weight and then by their place in the graph's edge
     // list, so the cheapest of them, the first of equally cheap ones, is found without going over every edge for
     // each piece joined. An edge stays queued until both its ends are flooded.
+    // The ends and weights of the edges, and the edges at each vertex in the graph's order, lie in flat tables:
+    // those of vertex v run from edgesFrom[v] to edgesFrom[v + 1].
     const auto& edges = m_graph->Edges();
-    if (std::any_of(edges.begin(), edges.end(), [](const auto& e) { return std::isnan(e->weight); })) {
-        ConnectComponentsByScanning(start);
-        return;
-    }
-    // The edges at each vertex, in the graph's order: those of vertex v run from edgesFrom[v] to edgesFrom[v + 1].
+    struct EdgeEnds {
+        std::uint32_t first;
+        std::uint32_t second;
+        double weight;
+    };
+    std::vector<EdgeEnds> ends(edges.size());
     const std::size_t vertexCount = m_graph->Vertices().size();
-    std::vector<std::size_t> edgesFrom(vertexCount + 1, 0);
-    for (const auto& e : edges) {
-        ++edgesFrom[static_cast<std::size_t>(e->first->index) + 1];
-        ++edgesFrom[static_cast<std::size_t>(e->second->index) + 1];
+    std::vector<std::uint32_t> edgesFrom(vertexCount + 1, 0);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const CEdge& e = *edges[i];
+        if (std::isnan(e.weight)) {
+            ConnectComponentsByScanning(start);
+            return;
+        }
+        ends[i] = {static_cast<std::uint32_t>(e.first->index), static_cast<std::uint32_t>(e.second->index), e.weight};
+        ++edgesFrom[ends[i].first + 1];
+        ++edgesFrom[ends[i].second + 1];
     }
     for (std::size_t v = 0; v < vertexCount; ++v)
         edgesFrom[v + 1] += edgesFrom[v];
-    std::vector<std::size_t> edgesAt(edgesFrom.back());
-    std::vector<std::size_t> filled(edgesFrom.begin(), edgesFrom.end() - 1);
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        edgesAt[filled[static_cast<std::size_t>(edges[i]->first->index)]++] = i;
-        edgesAt[filled[static_cast<std::size_t>(edges[i]->second->index)]++] = i;
+    std::vector<std::uint32_t> edgesAt(edgesFrom.back());
+    std::vector<std::uint32_t> filled(edgesFrom.begin(), edgesFrom.end() - 1);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        edgesAt[filled[ends[i].first]++] = static_cast<std::uint32_t>(i);
+        edgesAt[filled[ends[i].second]++] = static_cast<std::uint32_t>(i);
     }
-    using Leaving = std::pair<double, std::size_t>;
+    using Leaving = std::pair<double, std::uint32_t>;
     std::priority_queue<Leaving, std::vector<Leaving>, std::greater<>> leaving;
+    std::vector<char> flooded(vertexCount, 0); ///< by vertex index, whether the vertex has the flooded mark
     std::vector<CVertex*> marked;
     CVertex* current = start;
     while (current) {
@@ -202,17 +212,18 @@ void CGraphSequencer::ConnectComponents(CVertex* start)
         FloodComponent(current, kFlooded, marked);
         for (const CVertex* v : marked) {
             const auto at = static_cast<std::size_t>(v->index);
+            flooded[at] = 1;
             for (std::size_t k = edgesFrom[at]; k < edgesFrom[at + 1]; ++k)
-                leaving.emplace(edges[edgesAt[k]]->weight, edgesAt[k]);
+                leaving.emplace(ends[edgesAt[k]].weight, edgesAt[k]);
         }
         current = nullptr;
         while (!leaving.empty()) {
-            CEdge* e = edges[leaving.top().second].get();
+            const std::uint32_t i = leaving.top().second;
             leaving.pop();
-            if ((e->first->mark == kFlooded) == (e->second->mark == kFlooded))
+            if (flooded[ends[i].first] == flooded[ends[i].second])
                 continue;
-            e->used = 1;
-            current = e->first->mark == kFlooded ? e->second : e->first;
+            edges[i]->used = 1;
+            current = VertexAt(flooded[ends[i].first] ? ends[i].second : ends[i].first);
             break;
         }
     }
