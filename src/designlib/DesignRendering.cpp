@@ -31,6 +31,15 @@ constexpr int kBaseResolution = 72;
 constexpr int kDefaultThumbnail = 100;
 /// The longest side drawn at twice the size asked for.
 constexpr double kMaxSupersampledSide = 8192;
+/// The largest picture drawn, on each side and in all: a gigabyte of 32-bit pixels. Beyond it a size would not fit
+/// the numbers the caller allocates from, nor the memory of a desktop machine.
+constexpr double kLargestPictureSide = 65536;
+constexpr double kLargestPicturePixels = 1 << 28;
+
+bool Drawable(double width, double height)
+{
+    return width <= kLargestPictureSide && height <= kLargestPictureSide && width * height <= kLargestPicturePixels;
+}
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -183,16 +192,26 @@ bool RenderDesignImage(COru4Doc& document, const DesignImageRequest& image, RetD
     if (render != base && 2 * longest > kMaxSupersampledSide)
         render = base;
     const double factor = static_cast<double>(render) / base;
-    int renderWidth = 0;
-    int renderHeight = 0;
+    double width = 0;
+    double height = 0;
     const int thumbnailSize = image.thumbnailSize > 0 ? image.thumbnailSize : kDefaultThumbnail;
     if (image.thumbnail) {
         MakeSquare(rect);
-        renderWidth = renderHeight = static_cast<int>(std::ceil(thumbnailSize * factor));
+        width = height = std::ceil(thumbnailSize * factor);
     } else {
-        renderWidth = static_cast<int>(std::ceil((rect.right - rect.left) * render / kUnitsPerInch));
-        renderHeight = static_cast<int>(std::ceil((rect.top - rect.bottom) * render / kUnitsPerInch));
+        width = std::ceil((rect.right - rect.left) * render / kUnitsPerInch);
+        height = std::ceil((rect.top - rect.bottom) * render / kUnitsPerInch);
     }
+    // A picture too large to draw is no picture: its size is reported as none and nothing is drawn or written.
+    if (!Drawable(width, height)) {
+        if (request && !image.thumbnail && sizePass) {
+            request->bitmapWidth = 0;
+            request->bitmapHeight = 0;
+        }
+        return request != nullptr;
+    }
+    const int renderWidth = static_cast<int>(width);
+    const int renderHeight = static_cast<int>(height);
     const int pictureWidth = static_cast<int>(static_cast<long long>(renderWidth) * base / render);
     const int pictureHeight = static_cast<int>(static_cast<long long>(renderHeight) * base / render);
     TraceLog::WriteFormatted("Render Image Size: %d %d", renderWidth, renderHeight);

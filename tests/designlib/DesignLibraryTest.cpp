@@ -516,6 +516,35 @@ TEST(DesignLibrary, TheTraceLogAppendsEveryExportByName)
 namespace corvantia::testing {
 namespace {
 
+TEST(DesignLibrary, APictureTooLargeToDrawIsNeitherMeasuredNorDrawn)
+{
+    TempFolder folder;
+    void* handle = HandleOf(*TwoColourDocument());
+    // The 210-unit drawing rectangle is about 3 million pixels wide at 4 million dots per inch, and its side
+    // overflows at 2 billion: neither gives a size to allocate from.
+    for (int resolution : {4'000'000, 2'000'000'000}) {
+        SCOPED_TRACE(resolution);
+        int width = -1;
+        int height = -1;
+        GetBitmapDataDimensions(handle, &width, &height, resolution);
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+        BGRAQuad pixel{};
+        WriteBitmapto32bppBuffer(handle, &pixel, resolution);
+        EXPECT_EQ(SavePNGGraphicFile(handle, Text(folder / "huge.png").c_str(), resolution), 0);
+        EXPECT_FALSE(std::filesystem::exists(folder / "huge.png"));
+    }
+    EXPECT_EQ(SaveThumbnail(handle, Text(folder / "huge-thumbnail.png").c_str(), 1'000'000), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "huge-thumbnail.png"));
+    // A large picture that can be drawn still is.
+    int width = 0;
+    int height = 0;
+    GetBitmapDataDimensions(handle, &width, &height, 12'700);
+    EXPECT_EQ(width, 10'500);
+    EXPECT_EQ(height, 5'500);
+    FreeDesignHandle(handle);
+}
+
 TEST(DesignLibrary, PicturesOfTheDesignGoToFilesByExtension)
 {
     TempFolder folder;
