@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 
+#include "designlib/DesignHandle.h"
 #include "designlib/layout/XmlLayoutFile.h"
 #include "designlib/lettering/LibraryAlphabets.h"
 #include "document/DocumentClasses.h"
@@ -273,6 +274,26 @@ TEST(EmbroideryDesign, OpensMovesAndAppends)
     EXPECT_FALSE(missing.OpenDesignFile((folder / "missing.dst").u16string()));
     EXPECT_LT(missing.LastError(), 0);
     EXPECT_TRUE(missing.GetColorData().empty());
+}
+
+TEST(EmbroideryDesign, OpeningAgainLetsTheDesignHeldBeforeGo)
+{
+    TempFolder folder;
+    const auto path = WideMachineFile(folder);
+    const int before = LiveHandleCount();
+    {
+        shellext::CEmbroideryDesign design;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(design.OpenDesignFile(path.u16string()));
+            EXPECT_EQ(LiveHandleCount(), before + 1);
+        }
+        // A failed opening replaces what was held as well: the figures are those of the file asked for.
+        EXPECT_FALSE(design.OpenDesignFile((folder / "missing.dst").u16string()));
+        EXPECT_EQ(LiveHandleCount(), before + 1);
+        EXPECT_EQ(design.StitchCount(), 0);
+        EXPECT_EQ(design.Width(), 0);
+    }
+    EXPECT_EQ(LiveHandleCount(), before);
 }
 
 TEST(EmbroideryDesign, LetteringLayoutEscapesItsTexts)

@@ -38,6 +38,8 @@ CEmbroideryDesign::~CEmbroideryDesign()
 
 bool CEmbroideryDesign::Opened(void* handle, int error)
 {
+    // The design held before gives way to the one just opened, whether or not that opening succeeded.
+    Close();
     m_handle = handle;
     m_lastError = error;
     if (m_handle)
