@@ -46,9 +46,9 @@ int BuildIntoHandle(DesignHandle& handle, const CorvChar* dataFolder, AlphabetLi
 }
 
 /// Whether the cache holds the document of these layout bytes.
-bool CachedLayout(const LayoutCache& cache, std::uint32_t key)
+bool CachedLayout(const LayoutCache& cache, std::uint32_t key, std::span<const std::uint8_t> bytes)
 {
-    return key != 0 && key == cache.key && cache.document && cache.reader;
+    return cache.reader && cache.Holds(key, bytes);
 }
 
 /// The cache entry for the layout bytes: kept when it is theirs, else built anew. Answers the build's result, 0
@@ -58,14 +58,14 @@ int CacheLayout(std::span<const std::uint8_t> bytes, const CorvChar* dataFolder,
 {
     LayoutCache& cache = TheLayoutCache();
     const std::uint32_t key = bytes.empty() ? 0 : LayoutChecksum(bytes);
-    if (CachedLayout(cache, key))
+    if (CachedLayout(cache, key, bytes))
         return 0;
     cache.Clear();
     cache.document = NewLibraryDocument();
     // The reader reads the cache's own copy, which lives as long as the entry.
-    cache.layout.assign(bytes.begin(), bytes.end());
+    cache.bytes.assign(bytes.begin(), bytes.end());
     cache.reader = NewReader(dataFolder, colorChart, styles);
-    cache.reader->SetBuffer(cache.layout.data(), cache.layout.size());
+    cache.reader->SetBuffer(cache.bytes.data(), cache.bytes.size());
     cache.key = key;
     InitAlphabetMaps(PathOf(dataFolder), alphabets);
     cache.reader->Parse();

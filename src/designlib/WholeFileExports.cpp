@@ -62,8 +62,8 @@ DesignSummary Summarise(const COru4Doc& document)
     return summary;
 }
 
-/// The cache entry of the design buffer: kept when it holds these bytes at this place, else read anew. Null when
-/// the buffer cannot be read.
+/// The cache entry of the design buffer: kept when it holds these bytes at this place in this format, else read
+/// anew. Null when the buffer cannot be read.
 CZIVDesignDocument* CachedDesign(const unsigned char* buffer, int size, int format)
 {
     LayoutCache& cache = TheLayoutCache();
@@ -71,12 +71,12 @@ CZIVDesignDocument* CachedDesign(const unsigned char* buffer, int size, int form
         ? std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(size))
         : std::span<const std::uint8_t>();
     const auto key = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(buffer) + static_cast<unsigned>(size));
-    const std::uint32_t checksum = LayoutChecksum(bytes);
-    if (cache.document && !cache.reader && cache.key == key && cache.contentChecksum == checksum)
+    if (!cache.reader && cache.format == format && cache.Holds(key, bytes))
         return cache.document.get();
     cache.Clear();
     cache.key = key;
-    cache.contentChecksum = checksum;
+    cache.format = format;
+    cache.bytes.assign(bytes.begin(), bytes.end());
     cache.document = CreateDocumentFromBuffer(bytes, format);
     if (cache.document)
         RegenerateDesignStitches(*cache.document);

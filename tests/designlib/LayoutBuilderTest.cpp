@@ -329,6 +329,29 @@ TEST_F(LayoutTest, TheSameLayoutIsBuiltOnceAndAnotherOneReplacesIt)
         GetXMLLayoutInfo(nullptr, 0, data.c_str(), nullptr, nullptr, nullptr, &nothing), CORV_LAYOUT_WITHOUT_DATA);
 }
 
+TEST_F(LayoutTest, AnotherLayoutWithTheSameChecksumIsBuiltAnew)
+{
+    LayoutFolder folder;
+    const auto log = folder / "trace.log";
+    EnableLogging(Text(log).c_str());
+    const std::u16string data = folder.FolderText();
+    // Swapping the texts of two letterings keeps both sums of the bytes.
+    auto first = LayoutBytes(LetteringBlock("AB") + LetteringBlock("BA"));
+    auto second = LayoutBytes(LetteringBlock("BA") + LetteringBlock("AB"));
+    ASSERT_NE(first, second);
+    ASSERT_EQ(LayoutChecksum(first), LayoutChecksum(second));
+
+    RetDataStruct request{};
+    EXPECT_GT(GetXMLLayoutInfo(
+                  first.data(), static_cast<int>(first.size()), data.c_str(), nullptr, nullptr, nullptr, &request),
+        0);
+    EXPECT_GT(GetXMLLayoutInfo(
+                  second.data(), static_cast<int>(second.size()), data.c_str(), nullptr, nullptr, nullptr, &request),
+        0);
+    EXPECT_EQ(CountLines(log, "Begin Process VRS Project"), 2);
+    EnableLogging(nullptr);
+}
+
 TEST_F(LayoutTest, TheOlderBuildSizesDesignsAndPlacesThemFromTheFirstOnesCentre)
 {
     LayoutFolder folder;

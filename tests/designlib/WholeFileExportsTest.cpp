@@ -87,6 +87,20 @@ TEST_F(LayoutTest, ADesignBufferIsReadOnceWhileItsPlaceAndBytesStayTheSame)
     EXPECT_EQ(reads(), 3);
     EXPECT_LT(request.stitchCount, before);
 
+    // Other bytes with the sums of those read are read too: two pairs of bytes changed by opposite steps.
+    const std::vector<unsigned char> read = buffer;
+    const std::size_t at = buffer.size() - 12;
+    buffer[0] = static_cast<unsigned char>(buffer[0] + 1);
+    buffer[1] = static_cast<unsigned char>(buffer[1] - 1);
+    buffer[at] = static_cast<unsigned char>(buffer[at] - 1);
+    buffer[at + 1] = static_cast<unsigned char>(buffer[at + 1] + 1);
+    ASSERT_EQ(LayoutChecksum(buffer), LayoutChecksum(read));
+    EXPECT_EQ(GetDesignFileInfo(buffer.data(), static_cast<int>(buffer.size()), CORV_FORMAT_DST, &request), 0);
+    EXPECT_EQ(reads(), 4);
+    // The same bytes read as another kind of file are read again.
+    EXPECT_EQ(ProcessDesignFile(buffer.data(), static_cast<int>(buffer.size()), CORV_FORMAT_EXP, &request), 0);
+    EXPECT_EQ(reads(), 5);
+
     EXPECT_EQ(GetDesignFileInfo(buffer.data(), 0, CORV_FORMAT_DST, &request), CORV_BUFFER_NOT_READ);
     EXPECT_EQ(
         GetDesignFileInfo(copy.data(), static_cast<int>(copy.size()), CORV_FORMAT_PES, &request), CORV_BUFFER_NOT_READ);

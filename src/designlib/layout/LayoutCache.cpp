@@ -3,6 +3,8 @@
 #include "designlib/layout/XmlLayoutFile.h"
 #include "document/Oru4Doc.h"
 
+#include <algorithm>
+
 namespace corvantia {
 
 LayoutCache::LayoutCache() = default;
@@ -12,10 +14,15 @@ void LayoutCache::Clear()
 {
     reader.reset();
     document.reset();
-    layout.clear();
+    bytes.clear();
+    format = 0;
     designData.Clear();
     key = 0;
-    contentChecksum = 0;
+}
+
+bool LayoutCache::Holds(std::uint32_t wanted, std::span<const std::uint8_t> built) const
+{
+    return wanted != 0 && wanted == key && document && std::ranges::equal(bytes, built);
 }
 
 LayoutCache& TheLayoutCache()

@@ -20,17 +20,21 @@ struct LayoutCache {
     ~LayoutCache();
 
     std::unique_ptr<CZIVDesignDocument> document;
-    /// The reader of a layout and the layout's bytes, which it reads; none for a design file.
+    /// The reader of a layout, which reads the entry's bytes; none for a design file.
     std::unique_ptr<CXmlLayoutFile> reader;
-    std::vector<std::uint8_t> layout;
+    /// A copy of the layout or design buffer the entry was built from. Different bytes may share a key, so an
+    /// entry answers only for its own bytes.
+    std::vector<std::uint8_t> bytes;
+    /// The format a design buffer was read in.
+    int format = 0;
     DesignDataCache designData;
     /// 0 while empty: a layout's checksum, or a design buffer's address and size.
     std::uint32_t key = 0;
-    /// The checksum of a design buffer, so that a buffer whose bytes were replaced in place is read again.
-    std::uint32_t contentChecksum = 0;
 
     /// Drops the entry.
     void Clear();
+    /// Whether the entry was built from these bytes under this key.
+    bool Holds(std::uint32_t key, std::span<const std::uint8_t> bytes) const;
 };
 
 /// The process's cache.
