@@ -246,6 +246,11 @@ double CAutoStitchDirection::ArcDistance(int direction, double from, double to) 
     if (perimeter <= 0.0)
         return 0.0;
     const auto modulo = [perimeter](double v) {
+        // The remainder of a value less than one perimeter from 0 is the value itself.
+        if (v >= 0.0 && v < perimeter)
+            return v;
+        if (v < 0.0 && v > -perimeter)
+            return v + perimeter;
         const double r = std::fmod(v, perimeter);
         return r < 0.0 ? r + perimeter : r;
     };
