@@ -4,6 +4,7 @@
 #include "designlib/lettering/LibraryAlphabets.h"
 
 #include "document/Oru4Doc.h"
+#include "fillengine/result/FillRefusal.h"
 #include "geometry/points/Rect2D.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "lettering/object/LetterSource.h"
@@ -11,6 +12,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,12 +22,38 @@ using namespace corvantia;
 
 namespace {
 
-/// Every object of every design takes the transformation on its outline points and makes its stitches again.
+/// Whether the transformation keeps the document's points finite and within the coordinates that stitches can be
+/// made at. The corners of the extent bound every point, as the transformation is affine.
+bool KeepsDesign(const COru4Doc& document, const CAffineTransformation& transformation)
+{
+    double matrix[6];
+    transformation.GetMatrixValues(matrix);
+    if (!std::all_of(std::begin(matrix), std::end(matrix), [](double v) { return std::isfinite(v); }))
+        return false;
+    CRect2D extent;
+    if (!DocumentExtent(document, extent))
+        return true;
+    for (CPoint2D corner : {CPoint2D(extent.left, extent.bottom), CPoint2D(extent.left, extent.top),
+             CPoint2D(extent.right, extent.bottom), CPoint2D(extent.right, extent.top)}) {
+        transformation.TransformPoint(corner);
+        if (!(std::abs(corner.x) <= kLargestFillCoordinate && std::abs(corner.y) <= kLargestFillCoordinate))
+            return false;
+    }
+    return true;
+}
+
+/// Every object of every design takes the transformation on its outline points and makes its stitches again. A
+/// transformation that would leave points without a place, or beyond the largest coordinate, would lose the
+/// design's stitches: the design is left as it was.
 void TransformDocument(void* handle, const CAffineTransformation& transformation)
 {
     CZIVDesignDocument* document = HandleDocument(handle);
     if (!document)
         return;
+    if (!KeepsDesign(*document, transformation)) {
+        TraceLog::WriteLine("Transformation refused: it would take the design out of range");
+        return;
+    }
     for (const auto& design : document->Designs()) {
         for (const auto& object : design->Children()) {
             object->Transform(transformation, 0);

@@ -36,6 +36,7 @@
 
 #include <array>
 #include <fstream>
+#include <limits>
 
 namespace corvantia::testing {
 namespace {
@@ -490,6 +491,35 @@ TEST(DesignLibrary, TransformsMoveAndTurnTheExtent)
     EXPECT_NEAR(right, 0, 0.01);
     EXPECT_NEAR(bottom, 100, 0.01);
     EXPECT_NEAR(top, 300, 0.01);
+    FreeDesignHandle(handle);
+}
+
+TEST(DesignLibrary, ATransformThatWouldLoseTheDesignLeavesItAsItWas)
+{
+    void* handle = HandleOf(*TwoColourDocument());
+    Figures before{};
+    GetDesignData(handle, &before.width, &before.height, &before.colours, &before.stitches);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    ScaleDesign(handle, nan, 1);
+    ScaleDesign(handle, 1e30f, 1e30f);
+    MoveDesign(handle, infinite, 0);
+    MoveDesign(handle, 0, 2e7f);
+    RotateDesign(handle, nan);
+    TransformDesign(handle, 1, 0, 0, 0, 1, nan);
+    Figures after{};
+    GetDesignData(handle, &after.width, &after.height, &after.colours, &after.stitches);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.stitches, before.stitches);
+    float left = 0, right = 0, top = 0, bottom = 0;
+    GetDesignRect(handle, &left, &right, &top, &bottom);
+    EXPECT_FLOAT_EQ(left, 0);
+    EXPECT_FLOAT_EQ(right, 200);
+
+    ScaleDesign(handle, 2, 2);
+    GetDesignRect(handle, &left, &right, &top, &bottom);
+    EXPECT_FLOAT_EQ(right, 400);
     FreeDesignHandle(handle);
 }
 
