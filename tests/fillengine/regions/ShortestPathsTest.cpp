@@ -156,6 +156,31 @@ TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)
     }
 }
 
+TEST(ShortestPaths, DistancesKeptFromEarlierSearchesOutlastTheRowsThatReplaceThem)
+{
+    // A chain is one block per edge, so far questions search the whole graph and keep what they settle: the row
+    // of one end is searched farther and farther, replacing itself, while the other end's row stays kept.
+    constexpr std::size_t kCount = 20000;
+    PlainGraph graph(kCount);
+    Draw draw(5);
+    for (std::size_t i = 1; i < kCount; ++i)
+        graph.Join(i - 1, i, 0.5 + draw.Unit());
+    CShortestPaths paths;
+    paths.Reset(graph);
+    const std::size_t last = kCount - 1;
+    const std::vector<double> fromLast = AllDistances(graph, last);
+    const std::vector<double> fromFirst = AllDistances(graph, 0);
+    EXPECT_EQ(paths.Distance(*graph.At(0), *graph.At(3000)), fromFirst[3000]);
+    EXPECT_EQ(paths.Distance(*graph.At(last), *graph.At(last - 3000)), fromLast[last - 3000]);
+    for (const std::size_t far : {6500u, 13500u, 19000u})
+        EXPECT_EQ(paths.Distance(*graph.At(0), *graph.At(far)), fromFirst[far]);
+    for (const std::size_t near : {1u, 500u, 2999u, 3000u}) {
+        SCOPED_TRACE(near);
+        EXPECT_EQ(paths.Settled(*graph.At(last), *graph.At(last - near)), fromLast[last - near]);
+        EXPECT_EQ(paths.Settled(*graph.At(0), *graph.At(near)), fromFirst[near]);
+    }
+}
+
 TEST(ShortestPaths, EdgesGainedLaterJoinTheSearchesThatStartAfter)
 {
     PlainGraph graph(400);

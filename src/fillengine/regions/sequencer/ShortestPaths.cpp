@@ -83,14 +83,12 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     m_graph = &graph;
     const auto& vertices = graph.Vertices();
     m_heap.Clear();
-    m_vertices.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        m_vertices[i] = vertices[i].get();
     m_entries.assign(vertices.size(), Entry{});
     m_nodesMade = false;
     m_run = 0;
     m_rows.assign(vertices.size(), Row{});
-    m_rowPool.clear();
+    m_rowIndices.clear();
+    m_rowDistances.clear();
     m_keptDistances = 0;
     m_replacedDistances = 0;
     IndexEdges();
@@ -98,11 +96,15 @@ void CShortestPaths::Reset(const CFillGraph& graph)
     AllowSearchesAlongWays();
 }
 
+CVertex* CShortestPaths::VertexAt(std::size_t index) const
+{
+    return m_graph->Vertices()[index].get();
+}
+
 void CShortestPaths::Release()
 {
     ClearQueue();
     m_graph = nullptr;
-    FreeTable(m_vertices);
     FreeTable(m_entries);
     FreeTable(m_nodes);
     m_nodesMade = false;
@@ -113,8 +115,9 @@ void CShortestPaths::Release()
     FreeTable(m_added);
     FreeTable(m_addedEdges);
     FreeTable(m_rows);
-    FreeTable(m_rowPool);
-    FreeTable(m_rowPoolSpare);
+    FreeTable(m_rowIndices);
+    FreeTable(m_rowDistances);
+    FreeTable(m_rowInOrder);
     FreeTable(m_settledNow);
     FreeTable(m_nearestFound);
     FreeTable(m_fenced);
@@ -246,9 +249,9 @@ void CShortestPaths::MakeHeapNodes()
     // The nodes of the last graph are detached and serve again.
     if (m_nodesMade)
         return;
-    m_nodes.resize(m_vertices.size());
-    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
-        m_nodes[i].vertex = m_vertices[i];
+    m_nodes.resize(m_entries.size());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        m_nodes[i].vertex = VertexAt(i);
         m_nodes[i].key = kFar;
         m_nodes[i].minusInfinity = false;
     }
@@ -389,25 +392,31 @@ const CShortestPaths::Row* CShortestPaths::RowOf(std::size_t source) const
 void CShortestPaths::ForgetRows()
 {
     std::fill(m_rows.begin(), m_rows.end(), Row{});
-    m_rowPool.clear();
+    m_rowIndices.clear();
+    m_rowDistances.clear();
     m_keptDistances = 0;
     m_replacedDistances = 0;
 }
 
 void CShortestPaths::CompactRows()
 {
-    if (m_replacedDistances < kLeastRowsCompacted || m_replacedDistances < m_rowPool.size() / 2)
+    if (m_replacedDistances < kLeastRowsCompacted || m_replacedDistances < m_rowIndices.size() / 2)
         return;
-    std::vector<RowDistance>& compacted = m_rowPoolSpare;
-    compacted.clear();
-    for (Row& row : m_rows) {
-        if (!row.kept)
-            continue;
-        const auto from = m_rowPool.begin() + row.begin;
-        row.begin = static_cast<std::uint32_t>(compacted.size());
-        compacted.insert(compacted.end(), from, from + row.size);
+    // Rows lie in the pool in the order they were kept, so each moves down to where the last one kept ends.
+    std::vector<Row*> kept;
+    for (Row& row : m_rows)
+        if (row.kept)
+            kept.push_back(&row);
+    std::sort(kept.begin(), kept.end(), [](const Row* a, const Row* b) { return a->begin < b->begin; });
+    std::uint32_t end = 0;
+    for (Row* row : kept) {
+        std::copy_n(m_rowIndices.begin() + row->begin, row->size, m_rowIndices.begin() + end);
+        std::copy_n(m_rowDistances.begin() + row->begin, row->size, m_rowDistances.begin() + end);
+        row->begin = end;
+        end += row->size;
     }
-    m_rowPool.swap(compacted);
+    m_rowIndices.resize(end);
+    m_rowDistances.resize(end);
     m_replacedDistances = 0;
 }
 
@@ -432,13 +441,17 @@ void CShortestPaths::KeepRow(std::size_t source, bool whole)
         m_replacedDistances += row.size;
         CompactRows();
     }
-    row.begin = static_cast<std::uint32_t>(m_rowPool.size());
-    row.size = static_cast<std::uint32_t>(m_settledNow.size());
-    m_rowPool.insert(m_rowPool.end(), m_settledNow.begin(), m_settledNow.end());
-    std::sort(m_rowPool.begin() + row.begin, m_rowPool.end(), ByIndex());
+    m_rowInOrder.assign(m_settledNow.begin(), m_settledNow.end());
+    std::sort(m_rowInOrder.begin(), m_rowInOrder.end(), ByIndex());
+    row.begin = static_cast<std::uint32_t>(m_rowIndices.size());
+    row.size = static_cast<std::uint32_t>(m_rowInOrder.size());
+    for (const auto& [index, distance] : m_rowInOrder) {
+        m_rowIndices.push_back(index);
+        m_rowDistances.push_back(distance);
+    }
     row.radius = radius;
-    row.kept = true;
-    row.whole = whole;
+    row.kept = 1;
+    row.whole = whole ? 1 : 0;
 }
 
 bool CShortestPaths::IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight)
@@ -555,11 +568,11 @@ std::optional<double> CShortestPaths::SettledAt(std::size_t source, std::size_t 
     if (!row)
         return std::nullopt;
     const int index = static_cast<int>(target);
-    const auto first = m_rowPool.begin() + row->begin;
+    const auto first = m_rowIndices.begin() + row->begin;
     const auto last = first + row->size;
-    const auto found = std::lower_bound(first, last, std::make_pair(index, 0.0), ByIndex());
-    if (found != last && found->first == index)
-        return found->second;
+    const auto found = std::lower_bound(first, last, index);
+    if (found != last && *found == index)
+        return m_rowDistances[static_cast<std::size_t>(found - m_rowIndices.begin())];
     if (row->whole)
         return kFar;
     return std::nullopt;
@@ -576,7 +589,7 @@ bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEd
     const auto source = static_cast<std::size_t>(a.index);
     auto v = static_cast<std::size_t>(b.index);
     std::size_t steps = 0;
-    while (v != source && steps++ <= m_vertices.size()) {
+    while (v != source && steps++ <= m_entries.size()) {
         const double here = *SettledAt(source, v);
         std::optional<std::size_t> best;
         std::size_t bestFar = 0;
@@ -594,7 +607,7 @@ bool CShortestPaths::WayBack(const CVertex& a, const CVertex& b, std::vector<CEd
                 bestValue = value;
             }
         });
-        if (m_vertices[v]->incidentEdges.size() != slot) {
+        if (VertexAt(v)->incidentEdges.size() != slot) {
             backwards.clear();
             return false;
         }

@@ -106,15 +106,15 @@ public:
 private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-    /// The distances a search from one source settled, by vertex index: they lie in the shared pool of rows.
+    /// The distances a search from one source settled, by vertex index: they lie in the shared pool of rows, the
+    /// vertices' indices in order in `m_rowIndices` and their distances at the same places in `m_rowDistances`.
     struct Row {
         std::uint32_t begin = 0;
-        std::uint32_t size = 0;
+        std::uint32_t size : 30 = 0;
+        std::uint32_t kept : 1 = 0;
+        std::uint32_t whole : 1 = 0; ///< the search reached every vertex it could
         double radius = -1.0; ///< every vertex at most this far is in the row
-        bool kept = false;
-        bool whole = false; ///< the search reached every vertex it could
     };
-    using RowDistance = std::pair<int, double>;
 
     /// What the running search knows of a vertex: runs are numbered, so a new search starts without clearing.
     struct Entry {
@@ -186,9 +186,10 @@ private:
     /// Makes the Fibonacci heap's nodes, one per vertex, for the first search that queues in it.
     void MakeHeapNodes();
 
+    CVertex* VertexAt(std::size_t index) const;
+
     const CFillGraph* m_graph = nullptr;
     bool m_stopEarly = false;
-    std::vector<CVertex*> m_vertices; ///< by index
     std::vector<Entry> m_entries; ///< by vertex index
     std::vector<CGSHeapNode> m_nodes; ///< by vertex index, the Fibonacci heap's nodes, made when first needed
     bool m_nodesMade = false;
@@ -209,8 +210,9 @@ private:
     std::size_t m_edgeCount = 0; ///< the graph's edges when it was last indexed
 
     std::vector<Row> m_rows; ///< by source index
-    std::vector<RowDistance> m_rowPool;
-    std::vector<RowDistance> m_rowPoolSpare; ///< room to compact the pool into
+    std::vector<int> m_rowIndices;
+    std::vector<double> m_rowDistances;
+    std::vector<std::pair<int, double>> m_rowInOrder; ///< room to lay a new row in order of index
     std::size_t m_keptDistances = 0; ///< in every row together
     std::size_t m_replacedDistances = 0; ///< in the pool, of rows replaced since
     std::vector<std::pair<int, double>> m_settledNow; ///< what the running search settled, in order
