@@ -2,6 +2,7 @@
 
 #include "document/ColorChanges.h"
 #include "document/DesignImage.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "platform/numbers/Rounding.h"
 #include "stitches/expanded/ExpandedPoint.h"
@@ -82,8 +83,11 @@ public:
 private:
     void Object(COutlines& object)
     {
-        if (const auto* design = dynamic_cast<const CDesign*>(&object)) {
-            Design(*design);
+        // A group of the user's sews its members; every other object, an outline group among them, sews the
+        // stitches it holds itself.
+        if (const auto* group = dynamic_cast<const CDesign*>(&object);
+            group && group->ObjectType() == ObjectTypeCode::kDesign) {
+            Design(*group);
             return;
         }
         const int count = object.GetStitchCount();

@@ -4,6 +4,7 @@
 #include "document/NativeDesignFile.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "nativefile/CompoundFile.h"
+#include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Walk.h"
 #include "platform/settings/SettingsProfile.h"
 #include "stitches/points/PointKinds.h"
@@ -171,6 +172,31 @@ TEST(ShadowFile, TheNativeStatisticsRecordHoldsTheSmallestThenTheLargestCoordina
     EXPECT_EQ(Int32At(record, 32), 400) << "the end point";
     EXPECT_EQ(Int16At(record, 40), 2);
     EXPECT_EQ(Int32At(record, 46) + Int32At(record, 50), designs[0]->GetStitchCount());
+}
+
+TEST(ShadowFile, TheStatisticsCountAFillsStitchesAndAGroupsObjects)
+{
+    RegisterDocumentFixtures();
+    std::unique_ptr<CDesign> walks = TwoWalks();
+    const int walkStitches = walks->GetStitchCount();
+    auto fill = std::make_unique<COutlineGroup>(nullptr);
+    fill->AddFillOutline({{600, 0}, {900, 0}, {900, 300}, {600, 300}});
+    fill->CalcWireframeAt({}, 4);
+    fill->GenerateStitches(1);
+    const int fillStitches = fill->GetStitchCount();
+    ASSERT_GT(fillStitches, 50);
+    // The walks stand in a group of the user's, the fill beside it.
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(std::move(walks));
+    design->AddChild(std::move(fill));
+    std::vector<std::unique_ptr<CDesign>> designs;
+    designs.push_back(std::move(design));
+
+    for (const CounterLayout layout : {CounterLayout::Native, CounterLayout::Shadow}) {
+        const std::vector<std::uint8_t> record = DesignCounterRecord(designs, layout);
+        EXPECT_EQ(Int32At(record, 0), walkStitches + fillStitches);
+        EXPECT_EQ(Int32At(record, 24), 900) << "the fill's right edge";
+    }
 }
 
 } // namespace
