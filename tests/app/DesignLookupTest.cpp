@@ -25,7 +25,7 @@ protected:
     CDesignLookupDb lookup{CurrentHost()};
 };
 
-TEST_F(DesignLookup, FirstUseMakesAnEmptyTableAndRowsAreFoundWhateverTheirCase)
+TEST_F(DesignLookup, FirstUseMakesAnEmptyTableAndRowsAreFoundByTheirPath)
 {
     const fs::path file = lookup.Location();
     EXPECT_EQ(file.filename(), CDesignLookupDb::kFileName);
@@ -39,7 +39,7 @@ TEST_F(DesignLookup, FirstUseMakesAnEmptyTableAndRowsAreFoundWhateverTheirCase)
     ASSERT_TRUE(lookup.Open());
     lookup.AddEntry("/designs/rose.ziv");
     lookup.AddEntry("/designs/tulip.ziv");
-    EXPECT_EQ(lookup.FindId("/DESIGNS/TULIP.ZIV"), 2);
+    EXPECT_EQ(lookup.FindId("/designs/tulip.ziv"), 2);
     EXPECT_TRUE(lookup.IsOpen()) << "a look-up leaves an open database open";
 
     EXPECT_EQ(lookup.Count(), 2);
@@ -52,6 +52,22 @@ TEST_F(DesignLookup, FirstUseMakesAnEmptyTableAndRowsAreFoundWhateverTheirCase)
     EXPECT_FALSE(lookup.GetEntry(2, id, path));
     EXPECT_FALSE(lookup.IsOpen());
     EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(DesignLookup, DesignsWhoseNamesDifferOnlyInCaseGetNumbersOfTheirOwn)
+{
+    CurrentHost().Profile().WriteInt(ProfileSection::kOptions, CDesignLookupDb::kAddOnSaveKey, 1);
+    const fs::path upper = home.Path() / "Rose.ziv";
+    const fs::path lower = home.Path() / "rose.ziv";
+    std::ofstream(upper) << "one design";
+    std::ofstream(lower) << "another design";
+    lookup.AddSavedDesign(upper);
+    lookup.AddSavedDesign(lower);
+    lookup.AddSavedDesign(upper);
+    EXPECT_EQ(lookup.Count(), 2) << "two files, one row each";
+    EXPECT_EQ(lookup.FindId(upper.string()), 1);
+    EXPECT_EQ(lookup.FindId(lower.string()), 2) << "a sheet of the second design carries its own barcode";
+    EXPECT_EQ(lookup.FindId((home.Path() / "ROSE.ZIV").string()), -1) << "no such file";
 }
 
 TEST_F(DesignLookup, AConfiguredFolderIsUsedAsWrittenAndAReadOnlyFileIsMadeWritable)

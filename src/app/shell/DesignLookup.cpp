@@ -30,9 +30,17 @@ void MakeWritable(const fs::path& file)
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, error);
 }
 
-bool SamePathIgnoringCase(const std::string& a, const std::string& b)
+/// Whether a row's path names the design file: the same text, or, on a file system that ignores case, a text
+/// that differs only in case and leads to the same file. Two files whose names differ only in case are two
+/// designs with numbers of their own.
+bool NamesSameDesign(const std::string& stored, const std::string& path)
 {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    if (stored == path)
+        return true;
+    if (QString::fromStdString(stored).compare(QString::fromStdString(path), Qt::CaseInsensitive) != 0)
+        return false;
+    std::error_code error;
+    return fs::equivalent(stored, path, error) && !error;
 }
 
 void ShowDatabaseError(const std::string& message)
@@ -187,7 +195,7 @@ std::int32_t CDesignLookupDb::FindId(const std::string& path)
     if (!table.Open())
         return -1;
     for (; !table.IsEOF(); table.MoveNext())
-        if (SamePathIgnoringCase(table.m_strDesignPath, path))
+        if (NamesSameDesign(table.m_strDesignPath, path))
             return table.m_nUniqueId;
     return -1;
 }

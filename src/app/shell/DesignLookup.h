@@ -59,7 +59,8 @@ public:
     };
     /// Every row in table order.
     std::vector<Entry> Entries();
-    /// The number of the first row whose path equals the given one without regard to case; -1 when none.
+    /// The number of the first row whose path names the given design file; -1 when none. Paths that differ only in
+    /// case name one file only where the file system makes them one.
     std::int32_t FindId(const std::string& path);
     /// Appends a row with the path when the database is open; errors are not shown.
     void AddEntry(const std::string& path);
