@@ -41,7 +41,7 @@ void CVertex::MarkComponent()
     }
 }
 
-CFillGraph::CFillGraph() : densityTable(std::make_unique<AutoDensityRows>())
+CFillGraph::CFillGraph() : densityTable(std::make_unique<AutoDensityRows>()), m_stores{std::make_shared<CGraphStore>()}
 {
 }
 
@@ -55,7 +55,7 @@ CFillGraph::~CFillGraph()
 
 CVertex* CFillGraph::NewVertex(const CPoint2D& position, int objectKey)
 {
-    auto& v = m_vertices.emplace_back(std::make_unique<CVertex>());
+    auto& v = m_vertices.emplace_back(m_stores.front()->vertices.Make());
     v->position = position;
     v->objectKey = objectKey;
     return v.get();
@@ -63,13 +63,13 @@ CVertex* CFillGraph::NewVertex(const CPoint2D& position, int objectKey)
 
 CEdge* CFillGraph::NewEdge(CVertex* a, CVertex* b, int kind, double weight, CGraphRegion* owner)
 {
-    return m_edges.emplace_back(std::make_unique<CEdge>(a, b, kind, weight, owner)).get();
+    return m_edges.emplace_back(MakeEdge(a, b, kind, weight, owner)).get();
 }
 
 CGraphRegion* CFillGraph::NewRegion()
 {
     DropOutlineIndex();
-    return m_regions.emplace_back(std::make_unique<CGraphRegion>()).get();
+    return m_regions.emplace_back(m_stores.front()->regions.Make()).get();
 }
 
 void CFillGraph::DeleteRegion(CGraphRegion* region)
@@ -170,8 +170,21 @@ void CFillGraph::RemoveVertex(CVertex* vertex, bool withEdges, bool keep)
     m_vertices.erase(it);
 }
 
+GraphElementPtr<CEdge> CFillGraph::MakeEdge(CVertex* a, CVertex* b, int kind, double weight, CGraphRegion* owner)
+{
+    return m_stores.front()->edges.Make(a, b, kind, weight, owner);
+}
+
+void CFillGraph::KeepStoresOf(const CFillGraph& other)
+{
+    for (const auto& store : other.m_stores)
+        if (std::find(m_stores.begin(), m_stores.end(), store) == m_stores.end())
+            m_stores.push_back(store);
+}
+
 void CFillGraph::Absorb(CFillGraph& other)
 {
+    KeepStoresOf(other);
     DropOutlineIndex();
     other.DropOutlineIndex();
     for (auto& e : other.m_edges)
@@ -195,6 +208,7 @@ bool CFillGraph::TakeOverVertex(CFillGraph& from, CVertex* vertex)
         from.m_vertices.begin(), from.m_vertices.end(), [vertex](const auto& p) { return p.get() == vertex; });
     if (&from == this || owned == from.m_vertices.end())
         return false;
+    KeepStoresOf(from);
     m_vertices.push_back(std::move(*owned));
     from.m_vertices.erase(owned);
     for (CEdge* e : vertex->incidentEdges) {

@@ -2,6 +2,7 @@
 
 #include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
+#include "fillengine/regions/graph/GraphStore.h"
 
 #include <limits>
 #include <list>
@@ -213,9 +214,9 @@ public:
     /// Removes a region from the list and destroys it.
     void DeleteRegion(CGraphRegion* region);
 
-    const std::vector<std::unique_ptr<CGraphRegion>>& Regions() const { return m_regions; }
-    const std::vector<std::unique_ptr<CVertex>>& Vertices() const { return m_vertices; }
-    const std::vector<std::unique_ptr<CEdge>>& Edges() const { return m_edges; }
+    const std::vector<GraphElementPtr<CGraphRegion>>& Regions() const { return m_regions; }
+    const std::vector<GraphElementPtr<CVertex>>& Vertices() const { return m_vertices; }
+    const std::vector<GraphElementPtr<CEdge>>& Edges() const { return m_edges; }
     CStitchLine* StitchLine() const { return m_stitchLine.get(); }
     /// Puts the stitch line, when there is one, in slanted-row mode over the x range from x to y, the ends of a
     /// closed strip.
@@ -271,6 +272,10 @@ public:
     int AutoDensity = 0;
 
 protected:
+    /// An edge made in this graph's store and registered with both ends, which the caller lists.
+    GraphElementPtr<CEdge> MakeEdge(CVertex* a, CVertex* b, int kind, double weight, CGraphRegion* owner);
+    /// Keeps the stores of another graph for as long as this one lives: elements made there can then move here.
+    void KeepStoresOf(const CFillGraph& other);
     /// Moves a vertex that `from` owns, with the edges of `from` that reach it, into this graph: a region merged
     /// across two graphs keeps its vertices alive with the graph that now holds it. False when `from` does not own
     /// the vertex.
@@ -302,9 +307,12 @@ protected:
     const CRegionOutlineIndex& OutlineIndex();
     void DropOutlineIndex();
 
-    std::vector<std::unique_ptr<CGraphRegion>> m_regions;
-    std::vector<std::unique_ptr<CVertex>> m_vertices;
-    std::vector<std::unique_ptr<CEdge>> m_edges;
+    /// Where the elements live: this graph's own store first, then those of graphs it took elements from. They
+    /// go after the elements, which the lists below own.
+    std::vector<std::shared_ptr<CGraphStore>> m_stores;
+    std::vector<GraphElementPtr<CGraphRegion>> m_regions;
+    std::vector<GraphElementPtr<CVertex>> m_vertices;
+    std::vector<GraphElementPtr<CEdge>> m_edges;
     std::unique_ptr<CStitchLine> m_stitchLine;
     std::unique_ptr<CRegionOutlineIndex> m_outlineIndex;
     /// The outline of the shape itself, where the regions are strips mapped onto it; made on first need.

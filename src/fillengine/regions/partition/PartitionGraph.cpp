@@ -81,7 +81,7 @@ void CPartitionGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillReq
 
 /// Which ends of each region of the graph a cut has taken in.
 struct CPartitionGraph::CutVisits {
-    explicit CutVisits(const std::vector<std::unique_ptr<CGraphRegion>>& regions)
+    explicit CutVisits(const std::vector<GraphElementPtr<CGraphRegion>>& regions)
     {
         places.reserve(regions.size());
         for (const auto& r : regions)
@@ -292,6 +292,7 @@ bool CPartitionGraph::MergeRegions(CFillGraph* lowerGraph, CGraphRegion* a, CFil
         CVertex* oldLower = LowerEnd(moved);
         // Take the edge out of B without destroying it, then hang it on a's last row edge.
         graphB->RemoveEdge(moved, true);
+        graphA->KeepStoresOf(*graphB);
         graphA->m_edges.emplace_back(moved);
         moved->ownerRegion = a;
         CVertex* attach = UpperEnd(a->rowEdges.back());
@@ -428,7 +429,7 @@ void CPartitionGraph::DropBareVertices(const CVertex* start, const CVertex* end)
         named.insert(r->rightRowVertices.begin(), r->rightRowVertices.end());
     }
     std::erase_if(m_vertices,
-        [&named](const std::unique_ptr<CVertex>& v) { return v->incidentEdges.empty() && !named.contains(v.get()); });
+        [&named](const GraphElementPtr<CVertex>& v) { return v->incidentEdges.empty() && !named.contains(v.get()); });
 }
 
 void CPartitionGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)

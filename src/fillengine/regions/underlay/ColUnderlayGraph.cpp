@@ -248,7 +248,7 @@ void CColUnderlayGraph::AdjustEndVertices(CVertex*& start, CVertex*& end)
             if (e->kind == kRowEdge)
                 rows.push_back(e.get());
         for (CEdge* e : rows) {
-            auto twin = std::make_unique<CEdge>(e->first, e->second, kRowEdge, e->weight, e->ownerRegion);
+            auto twin = MakeEdge(e->first, e->second, kRowEdge, e->weight, e->ownerRegion);
             twin->twin = e;
             e->twin = twin.get();
             m_edges.insert(m_edges.begin(), std::move(twin));

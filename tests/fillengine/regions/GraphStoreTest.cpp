@@ -1,0 +1,88 @@
+#include "fillengine/regions/graph/GraphStore.h"
+#include "fillengine/regions/graph/FillGraph.h"
+#include "fillengine/regions/graph/GraphRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace corvantia {
+namespace {
+
+/// Counts how many of its kind live.
+struct Counted {
+    explicit Counted(int v) : value(v) { ++alive; }
+    ~Counted() { --alive; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    static inline int alive = 0;
+    int value;
+    double room[3] = {};
+};
+
+TEST(ElementBlocks, ElementsLieInOrderKeepTheirAddressesAndDieWithTheirHandles)
+{
+    constexpr int kMany = 2000;
+    std::vector<GraphElementPtr<Counted>> handles;
+    std::vector<const Counted*> addresses;
+    {
+        ElementBlocks<Counted> blocks;
+        for (int i = 0; i < kMany; ++i) {
+            handles.push_back(blocks.Make(i));
+            addresses.push_back(handles.back().get());
+        }
+        EXPECT_EQ(Counted::alive, kMany);
+        int besideTheLast = 0;
+        for (int i = 0; i < kMany; ++i) {
+            ASSERT_EQ(handles[static_cast<std::size_t>(i)].get(), addresses[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(addresses[static_cast<std::size_t>(i)]->value, i);
+            if (i > 0 && addresses[static_cast<std::size_t>(i)] == addresses[static_cast<std::size_t>(i - 1)] + 1)
+                ++besideTheLast;
+        }
+        // Only the first element of each block lies elsewhere.
+        EXPECT_GE(besideTheLast, kMany - 8);
+        handles.erase(handles.begin() + 10);
+        EXPECT_EQ(Counted::alive, kMany - 1);
+        handles.clear();
+        EXPECT_EQ(Counted::alive, 0);
+    }
+}
+
+class PlainGraph : public CFillGraph {
+public:
+    using CFillGraph::TakeOverVertex;
+};
+
+TEST(GraphStore, AGraphKeepsTheElementsItTookOverWhenTheirMakerGoes)
+{
+    PlainGraph graph;
+    CVertex* kept = nullptr;
+    CVertex* taken = nullptr;
+    {
+        auto other = std::make_unique<PlainGraph>();
+        CVertex* a = other->NewVertex({1, 2}, 3);
+        CVertex* b = other->NewVertex({4, 5}, 3);
+        other->NewEdge(a, b, kRowEdge, 2.0);
+        other->NewRegion()->leftChain.push_back({7, 8});
+        graph.Absorb(*other);
+        kept = a;
+
+        auto third = std::make_unique<PlainGraph>();
+        CVertex* c = third->NewVertex({9, 9}, 4);
+        third->NewEdge(c, graph.NewVertex({0, 0}, 4), kRowEdge, 1.0);
+        ASSERT_TRUE(graph.TakeOverVertex(*third, c));
+        taken = c;
+    }
+    ASSERT_EQ(graph.Vertices().size(), 4u);
+    EXPECT_EQ(kept->position, CPoint2D(1, 2));
+    ASSERT_EQ(kept->incidentEdges.size(), 1u);
+    EXPECT_EQ(kept->incidentEdges.front()->Other(kept)->position, CPoint2D(4, 5));
+    EXPECT_EQ(graph.Regions().front()->leftChain.front().x, 7.0);
+    EXPECT_EQ(taken->position, CPoint2D(9, 9));
+    ASSERT_EQ(taken->incidentEdges.size(), 1u);
+    EXPECT_EQ(graph.Edges().size(), 2u);
+}
+
+} // namespace
+} // namespace corvantia
