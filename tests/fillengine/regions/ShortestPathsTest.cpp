@@ -181,6 +181,30 @@ TEST(ShortestPaths, DistancesKeptFromEarlierSearchesOutlastTheRowsThatReplaceThe
     }
 }
 
+TEST(ShortestPaths, AGraphWhoseListsDisagreeOrWeighLessThanNothingIsSearchedWhole)
+{
+    struct Case {
+        const char* name;
+        bool listedAtOneEndOnly;
+        double weight;
+    };
+    for (const Case& c : {Case{"listed at one end only", true, 2.0}, Case{"weighing less than nothing", false, -0.5}}) {
+        SCOPED_TRACE(c.name);
+        PlainGraph graph(60);
+        AddBeads(graph, 4);
+        CEdge* odd = graph.Join(10, 40, c.weight);
+        if (c.listedAtOneEndOnly) {
+            auto& farList = graph.At(40)->incidentEdges;
+            farList.erase(std::find(farList.begin(), farList.end(), odd));
+        }
+        CShortestPaths paths;
+        paths.Reset(graph);
+        EXPECT_FALSE(paths.StopsEarly());
+        if (c.listedAtOneEndOnly)
+            ExpectDistancesOfAWholeSearch(paths, graph, 9, 40, 60);
+    }
+}
+
 TEST(ShortestPaths, EdgesGainedLaterJoinTheSearchesThatStartAfter)
 {
     PlainGraph graph(400);

@@ -227,20 +227,29 @@ void CShortestPaths::IndexAddedEdges()
 bool CShortestPaths::StopsEarlyExactly() const
 {
     // Every listed end must be an end of its edge, and every edge listed at its far end too, a vertex of the graph.
+    // The index holds the lists as the vertices gave them, so they are read from it.
     const auto& vertices = m_graph->Vertices();
     const auto isGraphVertex = [&vertices](const CVertex* v) {
         return v && v->index >= 0 && static_cast<std::size_t>(v->index) < vertices.size()
             && vertices[static_cast<std::size_t>(v->index)].get() == v;
     };
-    for (const auto& v : vertices)
-        for (const CEdge* e : v->incidentEdges) {
-            if (!(e->weight >= 0.0) || (e->first != v.get() && e->second != v.get()))
+    const auto listedAt = [this](std::size_t vertex) {
+        return std::span<CEdge* const>(
+            m_arcEdges.data() + m_arcs.start[vertex], m_arcEdges.data() + m_arcs.start[vertex + 1]);
+    };
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const CVertex* v = vertices[i].get();
+        for (CEdge* e : listedAt(i)) {
+            if (!(e->weight >= 0.0) || (e->first != v && e->second != v))
                 return false;
-            const CVertex* far = e->Other(v.get());
-            if (!isGraphVertex(far)
-                || std::find(far->incidentEdges.begin(), far->incidentEdges.end(), e) == far->incidentEdges.end())
+            const CVertex* far = e->Other(v);
+            if (!isGraphVertex(far))
+                return false;
+            const std::span<CEdge* const> farList = listedAt(static_cast<std::size_t>(far->index));
+            if (std::find(farList.begin(), farList.end(), e) == farList.end())
                 return false;
         }
+    }
     return true;
 }
 
