@@ -3,6 +3,8 @@
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
 
+#include <algorithm>
+
 namespace corvantia {
 namespace {
 
@@ -587,6 +589,24 @@ void CPrjDefaults::SyncStyle(bool toStyle)
     StitchParams.m_nValue7 = workspace.MaxStLength;
     ConnectorStLength = workspace.ConnectorStLength;
     ReturnToOrigin = workspace.ReturnToOrigin;
+}
+
+void CPrjDefaults::SyncStandardFill(bool toStyle)
+{
+    CSGFillParams& fill = DefaultStyle.Params.MainFill;
+    if (fill.StitchType != CSGFillParams::kFill && fill.StitchType != CSGFillParams::kSatin)
+        return;
+    if (toStyle) {
+        fill.Density = FillDensity;
+        fill.StLength = FillStitchLength;
+        fill.NumPartLine = FillNumPartitions;
+        std::copy(FillPartitionSequence.begin(), FillPartitionSequence.end(), fill.PartitionSequence.begin());
+        return;
+    }
+    FillDensity = fill.Density;
+    FillStitchLength = fill.StLength;
+    FillNumPartitions = fill.NumPartLine;
+    std::copy(fill.PartitionSequence.begin(), fill.PartitionSequence.end(), FillPartitionSequence.begin());
 }
 
 int CPrjDefaults::GetColorPatternLength() const

@@ -157,6 +157,10 @@ public:
     void Validate();
     /// Copies the project values into the style (`toStyle`) or back.
     void SyncStyle(bool toStyle);
+    /// New fills are made from the style, while the classic fill page edits the fill members: the standard fill's
+    /// density, stitch length and partitions go from those members into the style (`toStyle`) or back, so that
+    /// both show what the next fill gets. Pattern and decorative fills keep values of their own and are left be.
+    void SyncStandardFill(bool toStyle);
     virtual int GetColorPatternLength() const;
     virtual void SetColorPatternLength(int length);
     int GetDrawSwitch() const { return DrawSwitch; }

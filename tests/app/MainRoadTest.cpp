@@ -22,17 +22,23 @@ namespace {
 namespace fs = std::filesystem;
 using testing::NewDesignProgram;
 
+/// The positions of the needle stitches among the records.
+std::vector<std::pair<double, double>> Positions(const std::vector<CExpandedPoint>& stitches)
+{
+    std::vector<std::pair<double, double>> positions;
+    for (const CExpandedPoint& stitch : stitches)
+        if (stitch.GetFunction() == ExpandedFunction::Stitch)
+            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
+    return positions;
+}
+
 /// The positions of the stitches of every object of the document, in sewing order.
 std::vector<std::pair<double, double>> Stitches(const COru4Doc& document)
 {
     std::vector<CExpandedPoint> stitches;
     for (const auto& design : document.Designs())
         design->AppendStitches(stitches);
-    std::vector<std::pair<double, double>> positions;
-    for (const CExpandedPoint& stitch : stitches)
-        if (stitch.GetFunction() == ExpandedFunction::Stitch)
-            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
-    return positions;
+    return Positions(stitches);
 }
 
 /// The program with one new design window, driven with the mouse and keys as a user does.
@@ -105,7 +111,8 @@ TEST_F(MainRoad, ObjectsDigitizedInTheProgramAreSavedAndReadBack)
     view = reopened->View();
     Screenshot("road-2-reopened.png");
 
-    const auto expected = Stitches(reopened->Document());
+    // A machine file gets the stitches through the filter that leaves out the shortest ones.
+    const auto expected = Positions(reopened->Document().CollectStitches());
     ASSERT_GT(expected.size(), 300U);
     for (const char* name : {"road.dst", "road.exp"}) {
         SCOPED_TRACE(name);

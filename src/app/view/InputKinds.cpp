@@ -4,6 +4,7 @@
 #include "objects/core/KindRegistry.h"
 #include "objects/core/Outlines.h"
 #include "objects/fills/CmplxFill.h"
+#include "objects/fills/OutlineGroup.h"
 
 #include <array>
 #include <string_view>
@@ -15,10 +16,13 @@ namespace {
 using InputFactory = std::unique_ptr<COutlines> (*)(const CPrjDefaults*);
 
 /// The complex fill is digitized in its own form; designs keep it as the outline group it turns into, which is
-/// the class that the kind registry knows under its element name.
+/// the class that the kind registry knows under its element name. The drawn fill carries the values of a group
+/// made from the project defaults, so that it comes out with what the bars showed while it was drawn.
 std::unique_ptr<COutlines> MakeComplexFill(const CPrjDefaults* defaults)
 {
-    return std::make_unique<CCmplxFill>(defaults);
+    auto fill = std::make_unique<CCmplxFill>(defaults);
+    fill->TakeParamsFrom(COutlineGroup(defaults));
+    return fill;
 }
 
 /// The class that each input kind makes: by the element name under which the kind registry knows it, or by a

@@ -172,6 +172,23 @@ TEST_F(FillPage, SatinAndAnUnderlayStoreIntoTheDefaults)
     EXPECT_EQ(defaults.Underlay1Type, 2);
 }
 
+// New fills are made from the current style, which the bars edit: the defaults page shows its values and gives
+// them back, so that the page, the bars and the next fill agree.
+TEST_F(FillPage, TheDefaultsPageShowsAndSetsTheDensityThatNewFillsTake)
+{
+    CPrjDefaults& defaults = document.GetPrjDefaults();
+    defaults.DefaultStyle.Params.MainFill.Density = 6.0;
+    PreparedPageSet prepared = Open(PageMode::kDefaults);
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    CFillProp& page = Page(prepared);
+    EXPECT_DOUBLE_EQ(page.DensityEdit().text().split(' ').front().toDouble(), 0.6) << "the style's density shows";
+
+    Type(page.DensityEdit(), "0.5");
+    ASSERT_TRUE(prepared.sheet->ApplyPages());
+    EXPECT_DOUBLE_EQ(defaults.FillDensity, 5.0);
+    EXPECT_DOUBLE_EQ(COutlineGroup(&defaults).Style().Params.MainFill.Density, 5.0) << "a new fill takes it";
+}
+
 // A fill's "Standard" underlay is its fill underlay: it stays one when another value is applied, and choosing
 // "Standard" over "(No Underlay)" gives one.
 TEST_F(FillPage, TheStandardUnderlayOfAFillIsItsFillUnderlay)

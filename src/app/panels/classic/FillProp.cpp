@@ -230,13 +230,17 @@ bool CFillProp::IsPageSkipped() const
 
 void CFillProp::LoadFromDefaults()
 {
-    if (const CPrjDefaults* defaults = PageContext().defaults)
+    if (CPrjDefaults* defaults = PageContext().defaults) {
+        // The page shows what the next fill is made with, which the bars may have changed in the style.
+        defaults->SyncStandardFill(false);
         m_values.LoadFromDefaults(*defaults);
+    }
 }
 
 void CFillProp::StoreToDefaults(CPrjDefaults& defaults)
 {
     m_values.StoreToDefaults(defaults);
+    defaults.SyncStandardFill(true);
 }
 
 void CFillProp::LoadFromObject(COutlines* object, int pass)

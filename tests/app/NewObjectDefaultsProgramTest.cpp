@@ -1,0 +1,132 @@
+#include "app/DesignProgram.h"
+#include "app/bars/DynamicMainBar.h"
+#include "app/panels/classic/LetteringProp.h"
+#include "app/panels/classic/PropertySheet.h"
+#include "document/UpdateHints.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cstdlib>
+#include <functional>
+
+namespace corvantia::testing {
+namespace {
+
+/// A value set on the context bar while a kind is being digitized, before its first point.
+struct BarDefaultCase {
+    const char* name;
+    CommandId kind;
+    const char* key;
+    double factor;
+};
+
+class NewObjectDefaultsProgram : public NewDesignProgram {
+protected:
+    void SetUp() override
+    {
+        NewDesignProgram::SetUp();
+        bar = app.MainFrame()->ContextBar();
+        ASSERT_NE(bar, nullptr);
+        Doc().InsertDesign(true);
+    }
+    QWidget* Control(const char* key) { return bar->Window(bar->FindControl(key)->controlId); }
+    /// Types the shown value times the factor into the bar's field and returns the value the bar then holds.
+    double SetOnBar(const char* key, double factor)
+    {
+        auto* field = qobject_cast<QLineEdit*>(Control(key));
+        EXPECT_NE(field, nullptr);
+        if (!field)
+            return 0.0;
+        const double shown = field->text().split(' ').front().toDouble();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(shown * factor, 'f', 2));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(30);
+        return bar->GetDoubleValue(key);
+    }
+    void Draw(CommandId kind)
+    {
+        switch (kind) {
+        case CommandId::InsertComplexFill:
+            for (const QPoint at : {QPoint(560, 420), QPoint(560, 120), QPoint(900, 120), QPoint(900, 420)})
+                Click(at);
+            QTest::keyClick(view, Qt::Key_Return);
+            QTest::keyClick(view, Qt::Key_Return);
+            for (const QPoint at : {QPoint(890, 410), QPoint(570, 130), QPoint(600, 410), QPoint(640, 130)})
+                Click(at);
+            break;
+        case CommandId::InsertColumn1:
+            for (const QPoint at : {QPoint(80, 300), QPoint(100, 240), QPoint(210, 320), QPoint(220, 250),
+                     QPoint(330, 300), QPoint(320, 230)})
+                Click(at);
+            QTest::keyClick(view, Qt::Key_Return);
+            break;
+        case CommandId::InsertLettering:
+            // A click places the lettering; its page then takes the text.
+            QTimer::singleShot(200, [] {
+                auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+                ASSERT_NE(sheet, nullptr);
+                for (int i = 0; i < sheet->PageCount(); ++i)
+                    if (auto* page = dynamic_cast<CLetteringProp*>(sheet->Page(i))) {
+                        sheet->SetActivePage(i);
+                        QTest::keyClicks(&page->TextEdit(), "Ab");
+                    }
+                sheet->accept();
+            });
+            Click(QPoint(400, 400));
+            QTest::qWait(400);
+            break;
+        default:
+            for (const QPoint at : {QPoint(100, 300), QPoint(300, 200), QPoint(500, 300)})
+                Click(at);
+            QTest::keyClick(view, Qt::Key_Return);
+            break;
+        }
+        QTest::qWait(30);
+    }
+    /// The object drawn last, alone in the selection as the user picks it.
+    COutlines* SelectDrawn()
+    {
+        CDesign* current = Doc().GetDesign(Doc().GetDesignCount() - 1);
+        if (!current || current->Children().empty())
+            return nullptr;
+        COutlines* drawn = current->Children().back().get();
+        Doc().SetEditMode(1);
+        Doc().Selection() = {drawn};
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        QTest::qWait(30);
+        return drawn;
+    }
+
+    CDynamicMainBar* bar = nullptr;
+};
+
+TEST_F(NewObjectDefaultsProgram, AValueSetOnTheBarBeforeDrawingIsTheValueTheDrawnObjectHas)
+{
+    const BarDefaultCase cases[] = {
+        {"walk length", CommandId::InsertWalk, "walk.StLength", 1.5},
+        {"fill density", CommandId::InsertComplexFill, "fill.Density", 1.5},
+        {"fill pull", CommandId::InsertComplexFill, "pullcomp.PullComp", 1.5},
+    };
+    for (const BarDefaultCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Command(row.kind)->trigger();
+        QTest::qWait(30);
+        ASSERT_TRUE(Doc().Selection().empty());
+        ASSERT_TRUE(Control(row.key)->isVisible()) << "the bar shows the value for the kind being drawn";
+        const double set = SetOnBar(row.key, row.factor);
+        Draw(row.kind);
+        ASSERT_NE(SelectDrawn(), nullptr);
+        ASSERT_TRUE(Control(row.key)->isVisible());
+        EXPECT_NEAR(bar->GetDoubleValue(row.key), set, 1e-3) << "the drawn object has what the bar showed";
+        Doc().SetEditMode(1);
+        Doc().Selection().clear();
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
