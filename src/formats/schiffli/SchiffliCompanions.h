@@ -50,6 +50,14 @@ std::vector<std::string> DefaultCommentLines();
 /// lines unchanged, when that line lies outside the file.
 bool SetCommentText(std::vector<std::string>& lines, int number, const std::string& text);
 
+/// The comment-file line that the record of comment number n names: the record keeps n + 30 in one byte, so the
+/// numbers that the machine's own lines 1 to 30 are read as (the line less 30, kept as a byte) name those lines
+/// again. 0 for the number whose line no record can name.
+constexpr int CommentLine(std::uint8_t number)
+{
+    return static_cast<std::uint8_t>(number + kCommentLineOffset);
+}
+
 /// The companion path of a machine file: its path before the last "." with the given extension.
 std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, const char* extension);
 

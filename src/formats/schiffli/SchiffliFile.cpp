@@ -92,6 +92,16 @@ void CBelrodSHCFile::EncodeRun(WriteState& state, bool notFirst)
     state.encoder.EncodeRun(points, notFirst);
 }
 
+void CBelrodSHCFile::WriteCommentText(const CComment& comment, WriteState& state)
+{
+    const int line = schiffli::CommentLine(comment.GetCode());
+    // The machine's own comments keep the texts the file gives their lines.
+    if (line >= 1 && line <= schiffli::kCommentLineOffset)
+        return;
+    if (line == 0 || !schiffli::SetCommentText(state.comments, line - schiffli::kCommentLineOffset, comment.GetText()))
+        state.commentOutsideFile = true;
+}
+
 void CBelrodSHCFile::WriteObject(COutlines& object, WriteState& state)
 {
     // Objects the user grouped are sewn in their place, each with its own needle pattern.
@@ -135,8 +145,7 @@ void CBelrodSHCFile::WriteObject(COutlines& object, WriteState& state)
     } else if (const auto* comment = dynamic_cast<const CComment*>(&object)) {
         EncodeRun(state, state.patternWritten);
         state.encoder.Comment(comment->GetCode(), comment->GetArgument());
-        if (!schiffli::SetCommentText(state.comments, comment->GetCode(), comment->GetText()))
-            state.commentOutsideFile = true;
+        WriteCommentText(*comment, state);
     } else if (type == kLettering) {
         OutlineList letters;
         object.CollectObjects(letters);

@@ -10,6 +10,7 @@
 
 namespace corvantia {
 
+class CComment;
 class CDesign;
 class COutlines;
 
@@ -64,6 +65,7 @@ private:
     /// The palette index, from 1, of the first colour with an equal needle pattern; 0 when none has it.
     int FindPatternIndex(const CNeedlePattern& pattern) const;
     void WriteObject(COutlines& object, WriteState& state);
+    static void WriteCommentText(const CComment& comment, WriteState& state);
     void EncodeRun(WriteState& state, bool notFirst);
 
     std::vector<CColorInfo> m_palette;

@@ -305,6 +305,35 @@ TEST_F(SchiffliReader, AnExportedDesignReadsBackWithItsStitchesPatternsAndFuncti
     EXPECT_EQ(patterns[1], *blue.GetNeedlePattern());
 }
 
+TEST_F(SchiffliReader, TheMachinesOwnCommentsReadBackAndSaveOnTheirLines)
+{
+    // Line 9 of every comment file is the machine's own "Design start"; line 40 holds comment number 10.
+    std::vector<std::string> lines = schiffli::DefaultCommentLines();
+    ASSERT_TRUE(schiffli::SetCommentText(lines, 10, "Change bobbin"));
+    ASSERT_TRUE(schiffli::WriteWholeFile(folder / "OWN.cmn", schiffli::CommentFileBytes(lines)));
+    const Bytes data = File({BlockStart(1), Record(0x80, 9, 3), Record(0x01, 20, 0), Record(0x80, 40, 7), Record(0x81)})
+        + PlaceFirstBlock();
+    Designs designs;
+    ASSERT_TRUE(Read(data, designs, "OWN.PAT"));
+    ASSERT_EQ(designs.size(), 1u);
+    std::vector<CDesign*> read = {designs[0].get()};
+
+    const auto saved = folder / "SAVED.PAT";
+    ASSERT_TRUE(CBelrodSHCFile(std::vector<CColorInfo>{}).WriteDesign(read, saved));
+    CBelrodSHCFile again(document);
+    ASSERT_TRUE(again.ReadFile(saved, false));
+    Designs reread;
+    ASSERT_TRUE(again.ReadDesign(reread));
+    ASSERT_EQ(reread.size(), 1u);
+    std::vector<std::pair<std::string, int>> comments;
+    for (const auto& child : reread[0]->Children())
+        if (const auto* comment = dynamic_cast<const CComment*>(child.get()))
+            comments.emplace_back(comment->GetText(), comment->GetArgument());
+    const std::vector<std::pair<std::string, int>> expected = {{"Design start", 3}, {"Change bobbin", 7}};
+    EXPECT_EQ(comments, expected);
+    EXPECT_EQ(schiffli::ReadCommentLine(folder / "SAVED.cmn", 9), "Design start");
+}
+
 TEST_F(SchiffliReader, APatternStartingPastTheRecordsByteReadsBackInPlace)
 {
     // The pattern record keeps only the low byte of the first used position: 300 is written as 45.
