@@ -543,7 +543,9 @@ void CShortestPaths::SearchInsideFence(std::size_t source, Stop stop, OnSettled 
     f.entries[source].fence = stamp;
     reach(source, 0.0);
     while (!f.heap.empty()) {
-        const auto [key, v] = f.heap.front();
+        // Plain names rather than a structured binding: the settled key is captured by the lambda below.
+        const double key = f.heap.front().first;
+        const std::uint32_t v = f.heap.front().second;
         FencedEntry& entry = f.entries[v];
         if (!entry.SettledIn(run) && stop(key))
             break;

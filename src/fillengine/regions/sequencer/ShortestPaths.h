@@ -16,7 +16,7 @@
 namespace corvantia {
 
 class CFillGraph;
-struct CEdge;
+class CEdge;
 struct CVertex;
 
 /// A heap node of the shortest-path search: a tentative distance and the vertex it belongs to.
