@@ -1,5 +1,6 @@
 #include "formats/schiffli/SchiffliCompanions.h"
 
+#include "platform/files/FindIgnoringCase.h"
 #include "platform/files/ReplacementFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/TextCodec.h"
@@ -131,6 +132,16 @@ std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, co
     std::filesystem::path companion = machineFile;
     companion.replace_extension(extension);
     return companion;
+}
+
+std::filesystem::path FindCompanion(const std::filesystem::path& machineFile, const char* extension)
+{
+    const std::filesystem::path companion = CompanionPath(machineFile, extension);
+    std::error_code error;
+    if (std::filesystem::exists(companion, error))
+        return companion;
+    const std::filesystem::path folder = companion.has_parent_path() ? companion.parent_path() : ".";
+    return FindIgnoringCase(folder, companion.filename()).value_or(companion);
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)

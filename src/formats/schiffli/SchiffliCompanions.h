@@ -61,6 +61,10 @@ constexpr int CommentLine(std::uint8_t number)
 /// The companion path of a machine file: its path before the last "." with the given extension.
 std::filesystem::path CompanionPath(const std::filesystem::path& machineFile, const char* extension);
 
+/// The companion of a machine file as a reader finds it: the companion path, or when nothing bears that name, a file
+/// beside the machine file whose name differs from it only in case, as machine disks write names in capitals.
+std::filesystem::path FindCompanion(const std::filesystem::path& machineFile, const char* extension);
+
 /// Writes a file whole through a temporary beside it, so that a failure leaves an older file as it was. False
 /// when the file cannot be written.
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -96,7 +96,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 /// Turns the records of one machine file into design blocks and places them by the file's repeat structure.
 class CBelrodSHCFile::Reader {
 public:
-    Reader(SchiffliDocument& document, const std::filesystem::path& path) : m_document(document), m_path(path) { }
+    Reader(SchiffliDocument& document, const std::filesystem::path& path)
+        : m_document(document), m_path(path), m_commentFile(schiffli::FindCompanion(path, ".cmn"))
+    {
+    }
 
     void ReadNeedlePatterns();
     /// The design blocks of the records and the index of the last block end, -1 without one.
@@ -130,6 +133,7 @@ private:
 
     SchiffliDocument& m_document;
     std::filesystem::path m_path;
+    std::filesystem::path m_commentFile;
     /// Palette colours that the needle-pattern file gave a pattern.
     std::map<int, CColorInfo> m_patternColours;
     std::vector<Block> m_blocks;
@@ -158,7 +162,7 @@ std::optional<CColorInfo> CBelrodSHCFile::Reader::PaletteColor(int index) const
 
 void CBelrodSHCFile::Reader::ReadNeedlePatterns()
 {
-    const std::filesystem::path needleFile = schiffli::CompanionPath(m_path, ".npf");
+    const std::filesystem::path needleFile = schiffli::FindCompanion(m_path, ".npf");
     const auto bytes = ReadBytes(needleFile);
     if (!bytes) {
         TellOpenError(needleFile);
@@ -243,7 +247,7 @@ void CBelrodSHCFile::Reader::AddComment(const MachineRecord& record)
 {
     FlushRun();
     const int line = record.b[2];
-    const auto text = schiffli::ReadCommentLine(schiffli::CompanionPath(m_path, ".cmn"), line);
+    const auto text = schiffli::ReadCommentLine(m_commentFile, line);
     if (!text)
         return;
     auto comment = std::make_unique<CComment>();
@@ -408,7 +412,7 @@ bool CBelrodSHCFile::ReadFile(const std::filesystem::path& path, bool warn)
     m_data = std::move(*bytes);
     std::error_code error;
     if (warn)
-        m_hasNeedleFile = std::filesystem::exists(schiffli::CompanionPath(path, ".npf"), error);
+        m_hasNeedleFile = std::filesystem::exists(schiffli::FindCompanion(path, ".npf"), error);
     return true;
 }
 
@@ -418,7 +422,7 @@ bool CBelrodSHCFile::ReadDesign(
     m_data = std::move(data);
     m_path = path;
     std::error_code error;
-    m_hasNeedleFile = std::filesystem::exists(schiffli::CompanionPath(path, ".npf"), error);
+    m_hasNeedleFile = std::filesystem::exists(schiffli::FindCompanion(path, ".npf"), error);
     return ReadDesign(designs);
 }
 

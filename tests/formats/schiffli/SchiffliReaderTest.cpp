@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace corvantia {
 namespace {
 
@@ -332,6 +334,35 @@ TEST_F(SchiffliReader, TheMachinesOwnCommentsReadBackAndSaveOnTheirLines)
     const std::vector<std::pair<std::string, int>> expected = {{"Design start", 3}, {"Change bobbin", 7}};
     EXPECT_EQ(comments, expected);
     EXPECT_EQ(schiffli::ReadCommentLine(folder / "SAVED.cmn", 9), "Design start");
+}
+
+TEST_F(SchiffliReader, CompanionsNamedInCapitalsAsMachineDisksWriteThemAreRead)
+{
+    CNeedlePattern pattern;
+    pattern.SetLength(6);
+    pattern.SetNeedle(0, 0);
+    pattern.SetNeedle(2, 1);
+    WriteNeedleFile("DISK.NPF", {&pattern});
+    std::vector<std::string> lines = schiffli::DefaultCommentLines();
+    ASSERT_TRUE(schiffli::SetCommentText(lines, 1, "Check tension"));
+    ASSERT_TRUE(schiffli::WriteWholeFile(folder / "DISK.CMN", schiffli::CommentFileBytes(lines)));
+    const Bytes data
+        = File({BlockStart(1), PatternChange(1, 3), Record(0x01, 10, 5), Record(0x80, 31, 0), Record(0x81)})
+        + PlaceFirstBlock();
+    std::ofstream(folder / "DISK.PAT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+
+    CBelrodSHCFile file(document);
+    ASSERT_TRUE(file.ReadFile(folder / "DISK.PAT"));
+    Designs designs;
+    ASSERT_TRUE(file.ReadDesign(designs));
+    EXPECT_TRUE(prompts.Messages().empty());
+    ASSERT_EQ(designs.size(), 1u);
+    ASSERT_TRUE(document.current);
+    ASSERT_NE(document.current->GetNeedlePattern(), nullptr);
+    EXPECT_EQ(*document.current->GetNeedlePattern(), pattern);
+    ASSERT_NE(FindChild<CComment>(*designs[0]), nullptr);
+    EXPECT_EQ(FindChild<CComment>(*designs[0])->GetText(), "Check tension");
 }
 
 TEST_F(SchiffliReader, APatternStartingPastTheRecordsByteReadsBackInPlace)
