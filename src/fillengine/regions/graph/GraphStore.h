@@ -42,9 +42,10 @@ public:
 
 private:
     /// A small graph takes little room; each further block is twice the last, up to a size at which a large
-    /// graph needs few of them.
+    /// graph needs few of them and leaves little of its last one unused.
     static constexpr std::size_t kFirstBlock = 8;
-    static constexpr std::size_t kLargestBlock = 1024;
+    static constexpr std::size_t kLargestBlockBytes = 64 * 1024;
+    static constexpr std::size_t kLargestBlock = std::max(kFirstBlock, kLargestBlockBytes / sizeof(T));
     struct Slot {
         alignas(T) std::byte bytes[sizeof(T)];
     };
