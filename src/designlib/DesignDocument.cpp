@@ -196,6 +196,8 @@ std::unique_ptr<CZIVDesignDocument> NewLibraryDocument()
 
 bool OpenDesignFile(CZIVDesignDocument& document, const std::filesystem::path& path)
 {
+    if (!path.empty() && !IsOrdinaryFile(path))
+        return false;
     const std::string extension = LowerExtension(path);
     // The handle's document makes the stitches of what it opens once, after the designs have moved into it.
     if (extension == "ziv" && document.LoadDesignFile(path, COru4Doc::AfterLoad::LeaveToCaller)

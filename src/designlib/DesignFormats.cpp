@@ -122,12 +122,20 @@ bool ImportPatternFile(COru4Doc& document, const std::filesystem::path& path)
 
 } // namespace
 
+bool IsOrdinaryFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path)
 {
     if (path.empty()) {
         document.InsertDesign(false, std::make_unique<CDesign>(0));
         return true;
     }
+    if (!IsOrdinaryFile(path))
+        return false;
     const std::string extension = LowerExtension(path);
     if (IsOneOf(extension, kDocumentReads))
         return document.ImportFile(path);

@@ -9,8 +9,12 @@ namespace corvantia {
 
 class COru4Doc;
 
+/// Whether the path names an ordinary file. Design files are read only from one: a pipe or a device that a caller
+/// or a layout names would keep the read waiting, or never end.
+bool IsOrdinaryFile(const std::filesystem::path& path);
+
 /// Adds a design file to the document by its extension, schiffli pattern files (".pat") among them; an empty path
-/// adds one empty design. True when the format's reader succeeded.
+/// adds one empty design. True when the format's reader succeeded; false for anything but an ordinary file.
 bool ImportDesignFile(COru4Doc& document, const std::filesystem::path& path);
 
 /// Reads a buffer in the design format of the code into the (empty) document; false when the code is not one

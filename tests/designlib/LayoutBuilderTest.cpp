@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace corvantia::testing {
 namespace {
 
@@ -327,6 +329,30 @@ TEST_F(LayoutTest, TheSameLayoutIsBuiltOnceAndAnotherOneReplacesIt)
     RetDataStruct nothing{};
     EXPECT_EQ(
         GetXMLLayoutInfo(nullptr, 0, data.c_str(), nullptr, nullptr, nullptr, &nothing), CORV_LAYOUT_WITHOUT_DATA);
+}
+
+TEST_F(LayoutTest, APipeNamedAsADesignIsNotReadFrom)
+{
+    LayoutFolder folder;
+    const auto pipe = folder / "waiting.dst";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::u16string data = folder.FolderText();
+    // Nothing ever writes into the pipe: a read from it would wait for ever.
+    int error = 0;
+    void* handle = GetDesignHandleFromFile(Text(pipe).c_str(), nullptr, &error);
+    EXPECT_EQ(error, CORV_DESIGN_NOT_OPENED);
+    FreeDesignHandle(handle);
+
+    // A layout naming the pipe is answered as one naming a missing file is.
+    const auto errorOfLayoutNaming = [&](const std::filesystem::path& path) {
+        auto layout = LayoutBytes(
+            DesignBlock(folder) + "<DESIGN>\n<DESIGNPATH>" + path.string() + "</DESIGNPATH>\n</DESIGN>\n");
+        int layoutError = 0;
+        FreeDesignHandle(GetDesignHandleFromXMLLayoutFileBuffer(layout.data(), static_cast<int>(layout.size()),
+            data.c_str(), data.c_str(), nullptr, nullptr, &layoutError));
+        return layoutError;
+    };
+    EXPECT_EQ(errorOfLayoutNaming(pipe), errorOfLayoutNaming(folder / "missing.dst"));
 }
 
 TEST_F(LayoutTest, AnotherLayoutWithTheSameChecksumIsBuiltAnew)
