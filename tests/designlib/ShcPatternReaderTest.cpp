@@ -236,6 +236,23 @@ TEST(ShcPatternReader, RefusesWhatIsNoPatternFile)
     EXPECT_FALSE(CBelrodSHCFile().Load(folder / "NINELETTR.PAT"));
 }
 
+TEST(ShcPatternReader, ANeedlePatternFileNamedInCapitalsIsFound)
+{
+    // Machine disks write their names in capitals.
+    TempFolder folder;
+    const auto path = folder / "DISK.PAT";
+    WriteFile(path, OneBlockProgram({Rec(0x01, 10, 0)}, {Num(0x86, 1), Num(0x84, 1), Rec(0x81)}));
+    Bytes side = SideRecord(0, {});
+    const Bytes first = SideRecord(3, {1, 2});
+    side.insert(side.end(), first.begin(), first.end());
+    WriteFile(folder / "DISK.NPF", side);
+
+    const ReadBack read = Read(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(Layout(read.groups), (std::vector<std::string>{"ARR", "CALL", "END"}));
+    EXPECT_EQ(read.colours, std::vector<int>{1});
+}
+
 TEST(ShcPatternReader, ADesignWrittenAndReadBackKeepsItsStitches)
 {
     TempFolder folder;

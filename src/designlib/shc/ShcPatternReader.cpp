@@ -2,6 +2,7 @@
 #include "designlib/shc/ShcArrangement.h"
 #include "designlib/shc/ShcPatternFile.h"
 
+#include "formats/schiffli/SchiffliCompanions.h"
 #include "formats/schiffli/SchiffliRecords.h"
 #include "objects/core/design/Design.h"
 #include "objects/functions/MachineFunctions.h"
@@ -688,7 +689,7 @@ bool CBelrodSHCFile::Load(const std::filesystem::path& path)
     if (!IsValidPatternName(path))
         return false;
     std::error_code error;
-    if (path.has_extension() && !std::filesystem::is_regular_file(NeedleFilePath(path), error))
+    if (path.has_extension() && !std::filesystem::is_regular_file(schiffli::FindCompanion(path, ".npf"), error))
         return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -702,7 +703,8 @@ bool CBelrodSHCFile::Read(std::vector<std::unique_ptr<CDesign>>& groups, std::ve
     if (m_data.empty())
         return false;
     // A path without an extension has no needle pattern file.
-    const std::filesystem::path sideFile = m_path.has_extension() ? NeedleFilePath(m_path) : std::filesystem::path();
+    const std::filesystem::path sideFile
+        = m_path.has_extension() ? schiffli::FindCompanion(m_path, ".npf") : std::filesystem::path();
     const std::optional<int> widest = sideFile.empty() ? std::nullopt : FindWidestPattern(m_data, sideFile);
     if (!widest)
         return false;
