@@ -102,6 +102,9 @@ public:
     }
 
     void ReadNeedlePatterns();
+    /// Hands the document the colours the needle-pattern file gave and the colour current at the end: only a file
+    /// that reads whole changes the document.
+    void GiveColours();
     /// The design blocks of the records and the index of the last block end, -1 without one.
     void ReadBlocks(const std::vector<MachineRecord>& records);
     /// The designs that the repeat structure from record `start` places.
@@ -142,6 +145,7 @@ private:
     std::ptrdiff_t m_lastBlockEnd = -1;
     std::ptrdiff_t m_index = 0;
 
+    bool m_readNeedleFile = false;
     std::optional<CColorInfo> m_colour;
     int m_needleStart = 0;
     int m_patternStart = 0;
@@ -171,10 +175,19 @@ void CBelrodSHCFile::Reader::ReadNeedlePatterns()
     for (const schiffli::DecodedNeedlePattern& decoded : schiffli::DecodeNeedlePatterns(*bytes)) {
         CColorInfo colour = m_document.PaletteColor(decoded.paletteIndex).value_or(CColorInfo());
         colour.SetNeedlePattern(&decoded.pattern);
-        m_document.FindColor(colour);
         m_patternColours[decoded.paletteIndex] = std::move(colour);
     }
-    m_document.ColorsChanged();
+    m_readNeedleFile = true;
+}
+
+void CBelrodSHCFile::Reader::GiveColours()
+{
+    for (const auto& entry : m_patternColours)
+        m_document.FindColor(entry.second);
+    if (m_readNeedleFile)
+        m_document.ColorsChanged();
+    if (m_colour)
+        m_document.SetCurrentColor(*m_colour);
 }
 
 void CBelrodSHCFile::Reader::StartBlock(std::uint32_t number)
@@ -266,7 +279,6 @@ void CBelrodSHCFile::Reader::ChangePattern(const MachineRecord& record)
     if (colour) {
         const CNeedlePattern* pattern = colour->GetNeedlePattern();
         m_patternStart = pattern ? pattern->GetFirstUsedPosition() + 1 : 1;
-        m_document.SetCurrentColor(*colour);
         m_colour = std::move(colour);
     }
     // The record holds only the low byte of the needle start: of the starts that end in it, the one nearest the
@@ -449,6 +461,7 @@ bool CBelrodSHCFile::ReadDesign(std::vector<std::unique_ptr<CDesign>>& designs)
             return false;
         placed = reader.BuildRepeat(records, static_cast<std::size_t>(at));
     }
+    reader.GiveColours();
     for (auto& design : placed) {
         // The block marker only tied the design to its number in the file.
         for (int i = design->GetChildCount() - 1; i >= 0; --i) {

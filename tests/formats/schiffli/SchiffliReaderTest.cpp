@@ -190,14 +190,24 @@ TEST_F(SchiffliReader, MachineFunctionsBecomeTheirObjectsAtTheRunningPosition)
 
 TEST_F(SchiffliReader, FilesWithoutTheHeaderOrWithARepeatInsideTheBlocksAddNothing)
 {
+    CNeedlePattern pattern;
+    pattern.SetLength(4);
+    pattern.SetNeedle(0, 0);
+    pattern.SetNeedle(1, 1);
+    WriteNeedleFile("READ.npf", {&pattern});
     const Bytes block = File({BlockStart(1), Record(0x01, 10, 0), Record(0x81)});
     Bytes withoutHeader(block.begin() + 5, block.end());
-    const Bytes earlyRepeat = File({BlockStart(1), Record(0x86), Record(0x01, 10, 0), Record(0x81)});
+    const Bytes earlyRepeat
+        = File({BlockStart(1), PatternChange(1, 2), Record(0x86), Record(0x01, 10, 0), Record(0x81)});
     for (const Bytes& data : {Bytes{}, withoutHeader, earlyRepeat}) {
         Designs designs;
         EXPECT_FALSE(Read(data, designs));
         EXPECT_TRUE(designs.empty());
     }
+    // Nor do they give the document the colours of their needle-pattern file.
+    EXPECT_TRUE(document.found.empty());
+    EXPECT_FALSE(document.current);
+    EXPECT_EQ(document.colourHints, 0);
 }
 
 TEST_F(SchiffliReader, TheRepeatStructurePlacesEachBlockOnceInItsOrder)
