@@ -10,7 +10,8 @@ int CountSewnColorChanges(const std::vector<std::unique_ptr<CDesign>>& designs)
     running.m_nColor = CColorInfo::NoColor;
     int changes = 0;
     for (const auto& design : designs)
-        changes += design->CountColorChanges(running);
+        if (design->IsStitchDesign())
+            changes += design->CountColorChanges(running);
     return changes;
 }
 

@@ -155,7 +155,8 @@ std::vector<std::uint8_t> DesignCounterRecord(
     CounterWalk walk;
     int objects = 0;
     for (const auto& design : designs) {
-        walk.Design(*design);
+        if (design->IsStitchDesign())
+            walk.Design(*design);
         objects += design->GetChildCount();
     }
     Put32(record, kStitchesAt, walk.stitches);

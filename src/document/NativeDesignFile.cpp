@@ -383,11 +383,15 @@ void ReadColorChunk(CRiffListArchive& form, NativeProject& project)
 void WriteStitchChunk(CRiffListArchive& form, const NativeProject& project)
 {
     CRiffChunkArchive chunk(form, "exp ");
+    // Artwork layers are not sewn, whatever stitches their shapes show.
     std::uint32_t total = 0;
     for (const auto& design : project.designs)
-        total += static_cast<std::uint32_t>(std::max(design->GetStitchCount(), 0));
+        if (design->IsStitchDesign())
+            total += static_cast<std::uint32_t>(std::max(design->GetStitchCount(), 0));
     chunk << total;
     for (const auto& design : project.designs) {
+        if (!design->IsStitchDesign())
+            continue;
         StitchCursor cursor;
         const int count = design->GetStitchCount();
         for (int i = 0; i < count; ++i) {

@@ -49,8 +49,8 @@ struct CSaveParams {
 };
 
 /// Walks the designs for a saver: adds a temporary return to origin after the last sewn object when asked, hands
-/// every design's children to the saver in order, and leaves the designs as it found them. Null params take the
-/// defaults. Answers the result of the last write.
+/// every stitch design's children to the saver in order (artwork layers are not sewn), and leaves the designs as
+/// it found them. Null params take the defaults. Answers the result of the last write.
 bool WriteDesignObjects(CBaseSave& saver, const std::vector<CDesign*>& designs, const CSaveParams* params);
 
 /// Hands each design's non-empty child list to the saver, stopping at the first that fails.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -295,8 +296,22 @@ private:
 
 } // namespace
 
-bool WriteDesignObjects(CBaseSave& saver, const std::vector<CDesign*>& designs, const CSaveParams* params)
+namespace {
+
+/// The designs that a machine sews: artwork layers are left out, whatever stitches their shapes show.
+std::vector<CDesign*> SewnDesigns(const std::vector<CDesign*>& designs)
 {
+    std::vector<CDesign*> sewn;
+    std::copy_if(designs.begin(), designs.end(), std::back_inserter(sewn),
+        [](const CDesign* design) { return design->IsStitchDesign(); });
+    return sewn;
+}
+
+} // namespace
+
+bool WriteDesignObjects(CBaseSave& saver, const std::vector<CDesign*>& allDesigns, const CSaveParams* params)
+{
+    const std::vector<CDesign*> designs = SewnDesigns(allDesigns);
     const CSaveParams defaults;
     const CSaveParams& settings = params ? *params : defaults;
     const TemporaryReturn origin(designs, settings);

@@ -167,6 +167,8 @@ bool CBelrodSHCFile::WriteDesign(const std::vector<CDesign*>& designs, const std
 
     WriteState state;
     for (CDesign* design : designs) {
+        if (!design->IsStitchDesign())
+            continue;
         for (int i = 0; i < design->GetChildCount(); ++i)
             WriteObject(*design->GetChild(i), state);
         EncodeRun(state, state.patternWritten);

@@ -1,15 +1,20 @@
 #include "../DocumentFixtures.h"
 #include "support/TempFolder.h"
 
+#include "document/DesignCounters.h"
 #include "document/Undo.h"
 #include "document/wizard/VectorWizard.h"
+#include "formats/dst/DstFile.h"
+#include "formats/exp/ExpFile.h"
 #include "objects/fills/FillClasses.h"
 #include "objects/fills/OutlineGroup.h"
 #include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace corvantia::testing {
 namespace {
@@ -480,6 +485,93 @@ TEST_F(VectorWizard, AColourConvertedFromImportedArtworkIsSewnOnce)
     const std::size_t converted = StitchesOf(*stitches);
     EXPECT_GT(converted, 50u);
     EXPECT_EQ(StitchesOf(*document.GetDesign(0)), 0u);
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The needle stitches of the Tajima and the expanded machine file written from the document; both must agree.
+std::size_t SewnInMachineFiles(COru4Doc& document, const std::filesystem::path& folder)
+{
+    const auto sewn = [](const std::vector<CExpandedPoint>& records) {
+        return static_cast<std::size_t>(std::count_if(records.begin(), records.end(),
+            [](const CExpandedPoint& record) { return record.GetFunction() == ExpandedFunction::Stitch; }));
+    };
+    EXPECT_TRUE(document.WriteDstFile(folder / "Sewn.dst"));
+    EXPECT_TRUE(document.SaveExpFile(folder / "Sewn.exp"));
+    std::vector<CExpandedPoint> expanded;
+    EXPECT_TRUE(ReadExpFile(folder / "Sewn.exp", expanded));
+    const std::size_t tajima = sewn(ReadDstFile(folder / "Sewn.dst"));
+    EXPECT_EQ(sewn(expanded), tajima) << "both machine files sew the same";
+    // The design's counters, which a native file and a machine file's shadow file keep, count what is sewn.
+    const std::vector<std::uint8_t> counters = DesignCounterRecord(document.Designs(), CounterLayout::Native);
+    const std::uint32_t counted = counters[0] | counters[1] << 8 | counters[2] << 16 | counters[3] << 24;
+    EXPECT_NEAR(static_cast<double>(counted), static_cast<double>(tajima), 0.1 * static_cast<double>(tajima));
+    return tajima;
+}
+
+CDesign* StitchDesignOf(COru4Doc& document)
+{
+    for (int i = 0; i < document.GetDesignCount(); ++i)
+        if (document.GetDesign(i)->GetDesignType() != DesignType::Vector)
+            return document.GetDesign(i);
+    return nullptr;
+}
+
+// Imported artwork is what the assistant converts, so its layer sews nothing in any machine file: straight after
+// the import, after the design is saved and opened again, after a step is undone, and after the
+// assistant, whose converted objects alone are sewn. Every state is written twice, once more after a reopening.
+TEST_F(VectorWizard, ImportedArtworkSewsTheSameBeforeAndAfterAReopeningAnUndoAndTheAssistant)
+{
+    ImportArtwork(kLayer);
+    const auto saved = folder.Path() / "Artwork.ziv";
+    const auto reopen = [&] {
+        ASSERT_TRUE(document.SaveToPath(saved, true));
+        ASSERT_EQ(document.OnOpenDocument(saved), OpenResult::Opened);
+    };
+    const auto assistant = [&] {
+        CVectorDigitizingWizard& wizard = Start();
+        document.VectorWizardNext();
+        ASSERT_TRUE(wizard.PickObject(wizard.GetArtworkLayer(), wizard.GetArtworkLayer()->GetChild(2), 0));
+        for (int step = 0; step < 3; ++step)
+            document.VectorWizardNext();
+        document.RunVectorWizard(false);
+    };
+    const struct {
+        const char* state;
+        std::function<void()> reach;
+        bool converted;
+    } states[] = {
+        {"imported", [] {}, false},
+        {"saved and opened again", reopen, false},
+        {"turned, then the turn undone",
+            [&] {
+                document.SelectAll();
+                ASSERT_TRUE(document.TransformSelection(0, 90.0, 1.0, 1.0, true));
+                document.Undo();
+            },
+            false},
+        {"converted by the assistant", assistant, true},
+    };
+    for (const auto& entry : states) {
+        SCOPED_TRACE(entry.state);
+        entry.reach();
+        const std::size_t sewn = SewnInMachineFiles(document, folder.Path());
+        if (!entry.converted) {
+            EXPECT_EQ(sewn, 0u) << "the artwork layer is not sewn";
+        } else {
+            CDesign* stitches = StitchDesignOf(document);
+            ASSERT_NE(stitches, nullptr);
+            const double converted = static_cast<double>(StitchesOf(*stitches));
+            EXPECT_GT(converted, 50.0);
+            EXPECT_NEAR(static_cast<double>(sewn), converted, converted * 0.1) << "the converted objects, once";
+        }
+        reopen();
+        EXPECT_EQ(SewnInMachineFiles(document, folder.Path()), sewn) << "the same once saved and opened again";
+    }
 }
 
 } // namespace

@@ -79,6 +79,8 @@ public:
     const std::string& GetPreviousName() const { return m_previousName; }
     virtual int GetDesignType() const { return m_nDesignType; }
     void SetDesignType(int type) { m_nDesignType = type; }
+    /// False for an artwork layer: its shapes are drawn, and converted into embroidery, but never sewn themselves.
+    bool IsStitchDesign() const { return GetDesignType() != DesignType::Vector; }
     virtual void SetNeedlePatternAll(const CNeedlePattern* pattern);
     CAffineTransformation& Transformation() { return m_transformation; }
     CRepeatParams& RepeatParams() { return m_repeat; }
