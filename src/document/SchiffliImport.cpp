@@ -4,6 +4,7 @@
 #include "formats/schiffli/SchiffliFile.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Prompts.h"
+#include "platform/text/StringTable.h"
 #include "styles/PrjDefaults.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 namespace corvantia {
 
 namespace {
+
+/// Told when a file opens but holds no schiffli machine program that reads.
+constexpr const char* kUnreadableMachineFile = "Unable to read the file %s: it is damaged or no schiffli machine file.";
 
 /// The document as a schiffli machine file's reader sees it: its palette, its colour table and its views.
 class SchiffliTarget final : public SchiffliDocument {
@@ -58,7 +62,13 @@ bool COru4Doc::ImportSchiffliFile(const std::filesystem::path& path, bool record
     SchiffliTarget target(*this);
     CBelrodSHCFile file(target);
     std::vector<std::unique_ptr<CDesign>> designs;
-    if (!file.ReadFile(path) || !file.ReadDesign(designs) || designs.empty())
+    if (!file.ReadFile(path))
+        return false;
+    if (!file.ReadDesign(designs)) {
+        CurrentPrompts().Tell(FilledText(kUnreadableMachineFile, path.string()), PromptIcon::Error);
+        return false;
+    }
+    if (designs.empty())
         return false;
     for (auto& design : designs)
         InsertDesign(record, std::move(design));

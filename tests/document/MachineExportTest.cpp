@@ -201,6 +201,21 @@ TEST(MachineExport, ASchiffliFileSewsEveryStitchWhereTheDesignHasItFromTheFirstS
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
+TEST(MachineExport, ADamagedSchiffliFileIsReportedAndAddsNothing)
+{
+    RegisterDocumentFixtures();
+    TempFolder folder;
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    const auto path = folder / "TORN.PAT";
+    std::ofstream(path, std::ios::binary) << "not a machine program at all";
+    EXPECT_FALSE(document.ImportSchiffliFile(path, false));
+    EXPECT_EQ(document.GetDesignCount(), 0);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].text.find(path.string()), std::string::npos);
+    EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Error);
+}
+
 TEST(MachineExport, ADstFileWritesATrimAsTheJumpsTheUserChose)
 {
     RegisterDocumentFixtures();
