@@ -167,20 +167,27 @@ std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines
     return bytes;
 }
 
-std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line)
+std::optional<std::vector<std::string>> ReadCommentLines(const std::filesystem::path& commentFile)
 {
     std::ifstream in(commentFile, std::ios::binary);
-    if (!in || line < 1)
+    if (!in)
         return std::nullopt;
+    std::vector<std::string> lines;
     std::string text;
-    for (int n = 1; std::getline(in, text); ++n) {
-        if (n == line) {
-            if (!text.empty() && text.back() == '\r')
-                text.pop_back();
-            return FromCommentCharacters(text);
-        }
+    while (lines.size() < static_cast<std::size_t>(kCommentLineCount) && std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        lines.push_back(FromCommentCharacters(text));
     }
-    return std::nullopt;
+    return lines;
+}
+
+std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line)
+{
+    const auto lines = ReadCommentLines(commentFile);
+    if (!lines || line < 1 || line > static_cast<int>(lines->size()))
+        return std::nullopt;
+    return (*lines)[static_cast<std::size_t>(line - 1)];
 }
 
 bool IsValidName(const std::string& name)

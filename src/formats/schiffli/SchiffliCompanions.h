@@ -71,6 +71,9 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<std::ui
 /// The comment lines as the file holds them, each ended by "\r\n".
 std::vector<std::uint8_t> CommentFileBytes(const std::vector<std::string>& lines);
 
+/// The lines of a comment file, read as Latin-1, without their line ends; at most the file's 256 lines are kept.
+/// Nothing when the file cannot be read.
+std::optional<std::vector<std::string>> ReadCommentLines(const std::filesystem::path& commentFile);
 /// Line n (from 1) of a comment file, read as Latin-1, without its line end; nothing when the file or the line is
 /// missing.
 std::optional<std::string> ReadCommentLine(const std::filesystem::path& commentFile, int line);

@@ -96,10 +96,7 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 /// Turns the records of one machine file into design blocks and places them by the file's repeat structure.
 class CBelrodSHCFile::Reader {
 public:
-    Reader(SchiffliDocument& document, const std::filesystem::path& path)
-        : m_document(document), m_path(path), m_commentFile(schiffli::FindCompanion(path, ".cmn"))
-    {
-    }
+    Reader(SchiffliDocument& document, const std::filesystem::path& path) : m_document(document), m_path(path) { }
 
     void ReadNeedlePatterns();
     /// Hands the document the colours the needle-pattern file gave and the colour current at the end: only a file
@@ -136,7 +133,9 @@ private:
 
     SchiffliDocument& m_document;
     std::filesystem::path m_path;
-    std::filesystem::path m_commentFile;
+    /// The lines of the comment file, read once at the first comment; none when it cannot be read.
+    std::vector<std::string> m_commentLines;
+    bool m_commentsRead = false;
     /// Palette colours that the needle-pattern file gave a pattern.
     std::map<int, CColorInfo> m_patternColours;
     std::vector<Block> m_blocks;
@@ -260,11 +259,16 @@ void CBelrodSHCFile::Reader::AddComment(const MachineRecord& record)
 {
     FlushRun();
     const int line = record.b[2];
-    const auto text = schiffli::ReadCommentLine(m_commentFile, line);
-    if (!text)
+    if (!m_commentsRead) {
+        m_commentLines
+            = schiffli::ReadCommentLines(schiffli::FindCompanion(m_path, ".cmn")).value_or(std::vector<std::string>());
+        m_commentsRead = true;
+    }
+    if (line < 1 || line > static_cast<int>(m_commentLines.size()))
         return;
+    const std::string& text = m_commentLines[static_cast<std::size_t>(line - 1)];
     auto comment = std::make_unique<CComment>();
-    comment->SetText(*text);
+    comment->SetText(text);
     comment->SetCode(static_cast<std::uint8_t>(line - schiffli::kCommentLineOffset));
     comment->SetArgument(record.Y());
     AddObject(std::move(comment));
