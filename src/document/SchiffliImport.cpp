@@ -14,7 +14,8 @@ namespace corvantia {
 namespace {
 
 /// Told when a file opens but holds no schiffli machine program that reads.
-constexpr const char* kUnreadableMachineFile = "Unable to read the file %s: it is damaged or no schiffli machine file.";
+constexpr const char* kUnreadableMachineFile
+    = "Unable to read the file %s: it is damaged or not a schiffli machine file.";
 
 /// The document as a schiffli machine file's reader sees it: its palette, its colour table and its views.
 class SchiffliTarget final : public SchiffliDocument {
