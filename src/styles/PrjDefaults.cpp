@@ -609,6 +609,24 @@ void CPrjDefaults::SyncStandardFill(bool toStyle)
     std::copy(fill.PartitionSequence.begin(), fill.PartitionSequence.end(), FillPartitionSequence.begin());
 }
 
+const CLetteringParams& CPrjDefaults::NewLetteringParams() const
+{
+    const CStyleLetteringParams* style = DefaultStyle.FindLetteringParams();
+    return style ? style->LetteringParams : LetteringParams;
+}
+
+void CPrjDefaults::SyncLettering(bool toStyle)
+{
+    if (!DefaultStyle.HasLetteringParams())
+        return;
+    CLetteringParams& style = DefaultStyle.GetLetteringParams()->LetteringParams;
+    // The record's copy leaves the TrueType parameters out; they are copied on their own.
+    CLetteringParams& from = toStyle ? LetteringParams : style;
+    CLetteringParams& to = toStyle ? style : LetteringParams;
+    to = from;
+    to.LetterParams.TrueTypeParams = from.LetterParams.TrueTypeParams;
+}
+
 int CPrjDefaults::GetColorPatternLength() const
 {
     const CNeedlePattern* pattern = DefaultStyle.Color.GetNeedlePattern();

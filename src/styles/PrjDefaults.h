@@ -161,6 +161,13 @@ public:
     /// density, stitch length and partitions go from those members into the style (`toStyle`) or back, so that
     /// both show what the next fill gets. Pattern and decorative fills keep values of their own and are left be.
     void SyncStandardFill(bool toStyle);
+    /// The lettering parameters that a new lettering takes: the style's, which the bars edit, once the style has
+    /// lettering values, else the project's own.
+    const CLetteringParams& NewLetteringParams() const;
+    /// The classic lettering page edits `LetteringParams`: it goes into the style's lettering values (`toStyle`) or
+    /// back, so that the page and the bars show what the next lettering gets. A style without lettering values has
+    /// nothing to keep in step.
+    void SyncLettering(bool toStyle);
     virtual int GetColorPatternLength() const;
     virtual void SetColorPatternLength(int length);
     int GetDrawSwitch() const { return DrawSwitch; }

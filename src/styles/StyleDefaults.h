@@ -152,6 +152,8 @@ public:
     bool HasViewParams() const { return m_view != nullptr; }
     bool HasScaleParams() const { return m_scale != nullptr; }
     bool HasLetteringParams() const { return m_lettering != nullptr; }
+    /// The lettering sub-record if it exists, else null.
+    const CStyleLetteringParams* FindLetteringParams() const { return m_lettering.get(); }
     bool HasTextValueParams() const { return m_textValues != nullptr; }
     bool HasWorkspaceParams() const { return m_workspace != nullptr; }
     bool HasCapMiterParams() const { return m_capMiter != nullptr; }

@@ -110,6 +110,7 @@ TEST_F(NewObjectDefaultsProgram, AValueSetOnTheBarBeforeDrawingIsTheValueTheDraw
         {"walk length", CommandId::InsertWalk, "walk.StLength", 1.5},
         {"fill density", CommandId::InsertComplexFill, "fill.Density", 1.5},
         {"fill pull", CommandId::InsertComplexFill, "pullcomp.PullComp", 1.5},
+        {"lettering height", CommandId::InsertLettering, "lettering.letters.Height", 1.5},
     };
     for (const BarDefaultCase& row : cases) {
         SCOPED_TRACE(row.name);

@@ -57,6 +57,24 @@ TEST_F(Letterings, ControlCharactersStayInTheTextButMakeNoLetters)
     Render(*lettering, "lettering-controls.png");
 }
 
+// The bars edit the style's lettering values: once the style has them, a new lettering is made with them, and the
+// project's own lettering fields, which the classic page edits, are kept in step with them both ways.
+TEST(NewLettering, TakesTheStylesLetteringValuesOnceTheStyleHasThem)
+{
+    CPrjDefaults defaults;
+    defaults.LetteringParams.Height = 254.0;
+    EXPECT_DOUBLE_EQ(CLettering(&defaults).Params().Height, 254.0) << "a style without lettering values";
+
+    defaults.DefaultStyle.GetLetteringParams()->LetteringParams.Height = 381.0;
+    EXPECT_DOUBLE_EQ(CLettering(&defaults).Params().Height, 381.0);
+
+    defaults.SyncLettering(false);
+    EXPECT_DOUBLE_EQ(defaults.LetteringParams.Height, 381.0);
+    defaults.LetteringParams.Height = 500.0;
+    defaults.SyncLettering(true);
+    EXPECT_DOUBLE_EQ(CLettering(&defaults).Params().Height, 500.0);
+}
+
 TEST_F(Letterings, LettersStandOnTheBaselineAtTheLetterHeight)
 {
     // The objects measure themselves in whole units.

@@ -50,9 +50,10 @@ CLettering::~CLettering() = default;
 void CLettering::TakeDefaults(const CPrjDefaults* defaults)
 {
     if (defaults) {
-        m_params = defaults->LetteringParams;
+        const CLetteringParams& params = defaults->NewLetteringParams();
+        m_params = params;
         // The lettering parameters' own copy leaves the TrueType parameters out.
-        m_params.LetterParams.TrueTypeParams = defaults->LetteringParams.LetterParams.TrueTypeParams;
+        m_params.LetterParams.TrueTypeParams = params.LetterParams.TrueTypeParams;
         m_stitchParam.CopyParams(defaults->LetterStitchParams);
     }
     m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;

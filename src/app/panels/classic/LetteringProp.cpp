@@ -747,8 +747,11 @@ void CLetteringProp::LoadFromDefaults()
     const CPageContext& context = PageContext();
     if (context.mode == PageMode::kDefaults && !context.fabricStyles && LoadLastSettings())
         return;
-    if (context.defaults)
-        m_values.LoadFromDefaults(*context.defaults);
+    if (CPrjDefaults* defaults = context.defaults) {
+        // The page shows what the next lettering is made with, which the bars may have changed in the style.
+        defaults->SyncLettering(false);
+        m_values.LoadFromDefaults(*defaults);
+    }
 }
 
 bool CLetteringProp::LoadLastSettings()
@@ -791,6 +794,7 @@ void CLetteringProp::RememberLastSettings(SettingsProfile& profile)
 void CLetteringProp::StoreToDefaults(CPrjDefaults& defaults)
 {
     m_values.StoreToDefaults(defaults);
+    defaults.SyncLettering(true);
 }
 
 void CLetteringProp::LoadFromObject(COutlines* object, int pass)
