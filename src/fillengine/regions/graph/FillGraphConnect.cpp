@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
 
 namespace corvantia {
 
@@ -480,52 +478,6 @@ CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, cons
     return out;
 }
 
-namespace {
-
-/// Row widths closer than this are one width: they differ only by the rounding of where the shape lies, which for
-/// coordinates within any hoop (below 10^5 units of 0.1 mm) stays under 10^-10, while no stitch tells lengths apart
-/// below a whole unit. A millionth of a unit lies far from both.
-constexpr double kSameWidth = 1e-6;
-
-/// One row of a region with the two ends the boundary lookups give and their object keys.
-struct RegionRow {
-    CPoint2D left;
-    CPoint2D right;
-    int leftKey = kNoObjectKey;
-    int rightKey = kNoObjectKey;
-
-    double Width() const { return left.Distance(right); }
-};
-
-RegionRow RowAt(CGraphRegion& region, double y)
-{
-    RegionRow row;
-    row.left = region.LeftPointAt(y, &row.leftKey);
-    row.right = region.RightPointAt(y, &row.rightKey);
-    return row;
-}
-
-/// The row just below the region's first one when only rounding keeps it out: the region's bottom lies above that
-/// row within the tolerance of the row range, as when the shape is cut a hair above an edge on which a row falls.
-/// Its ends are taken on the row itself, where the bottom lies but for that rounding.
-std::optional<RegionRow> RowLostAtBottom(CFillGraph& graph, CGraphRegion& region, int first)
-{
-    int tolerantFirst = 0;
-    int tolerantLast = -1;
-    region.GetRowRange(graph, region.bottomLeft, region.topLeft, true, tolerantFirst, tolerantLast, false, true, false);
-    if (tolerantFirst != first - 1)
-        return std::nullopt;
-    const double y = region.RowPosition(tolerantFirst);
-    RegionRow row = RowAt(region, y);
-    if (std::abs(row.left.y - y) > kSameWidth || std::abs(row.right.y - y) > kSameWidth)
-        return std::nullopt;
-    row.left.y = y;
-    row.right.y = y;
-    return row;
-}
-
-} // namespace
-
 double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
 {
     double widest = 0.0;
@@ -536,29 +488,19 @@ double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
         int lo = 0;
         int hi = -1;
         r->GetRowRange(*this, r->bottomLeft, r->topLeft, true, lo, hi, false, false, false);
-        std::vector<RegionRow> rows;
-        double regionWidest = 0.0;
         for (int i = lo; i <= hi; ++i) {
-            rows.push_back(RowAt(*r, r->RowPosition(i)));
-            regionWidest = std::max(regionWidest, rows.back().Width());
+            const double y = r->RowPosition(i);
+            int leftKey = kNoObjectKey;
+            int rightKey = kNoObjectKey;
+            const CPoint2D l = r->LeftPointAt(y, &leftKey);
+            const CPoint2D rt = r->RightPointAt(y, &rightKey);
+            const double width = l.Distance(rt);
+            if (width > widest) {
+                widest = width;
+                first = MapPoint(l, leftKey, rightKey, l.x, rt.x, nullptr);
+                second = MapPoint(rt, leftKey, rightKey, l.x, rt.x, nullptr);
+            }
         }
-        if (!(regionWidest > widest))
-            continue;
-        // Of rows equally wide the first is kept. Rows of one region that are one width but for rounding are equally
-        // wide, and so is a first row that rounding alone left out of the region: otherwise where the shape lies
-        // would decide which of them is reported. A decorative region's first row may be the row below it, mapped in
-        // when its pattern reaches up, and whether it is turns on how the regions under it are cut; there the first
-        // of equal rows is no steadier a choice, so its rows keep the exact comparison.
-        const double sameWidth = decorative ? 0.0 : kSameWidth;
-        if (!decorative) {
-            if (const std::optional<RegionRow> lost = RowLostAtBottom(*this, *r, lo))
-                rows.insert(rows.begin(), *lost);
-        }
-        const auto chosen = std::find_if(rows.begin(), rows.end(),
-            [&](const RegionRow& row) { return std::abs(row.Width() - regionWidest) <= sameWidth; });
-        widest = regionWidest;
-        first = MapPoint(chosen->left, chosen->leftKey, chosen->rightKey, chosen->left.x, chosen->right.x, nullptr);
-        second = MapPoint(chosen->right, chosen->leftKey, chosen->rightKey, chosen->left.x, chosen->right.x, nullptr);
     }
     return widest;
 }
