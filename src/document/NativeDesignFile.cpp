@@ -6,6 +6,7 @@
 #include "artwork/picture/Image.h"
 #include "document/DesignCounters.h"
 #include "document/DesignImage.h"
+#include "document/PatternUse.h"
 #include "document/patterns/CustomFactory.h"
 #include "fillengine/params/StitchParams.h"
 #include "generator/params/ObjectTypeCodes.h"
@@ -76,7 +77,6 @@ constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
 constexpr std::uint32_t EnvelopesSinceProjectSchema = 7;
 constexpr std::uint32_t PatternListsSinceProjectSchema = 8;
 constexpr std::uint32_t RunMeasuresSinceProjectSchema = 9;
-constexpr int DecorativeStitchType = 2;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
 constexpr const char* DefaultStyleElement = "DefaultStyle";
@@ -229,49 +229,6 @@ void ReadProjectChunk(CRiffListArchive& form, NativeProject& project, std::uniqu
         defaults.reset();
         ReadProjectBytes(*stored, CArchive::kLetteringGroupNamesRevision, project, defaults);
     }
-}
-
-/// The library patterns that the object sews: whatever its stitch kind takes by name from the library.
-std::vector<ILibraryPattern*> PatternsSewnBy(COutlines& object)
-{
-    std::vector<ILibraryPattern*> patterns;
-    auto add = [&patterns](const std::string& name, int type) {
-        if (ILibraryPattern* pattern = FindLibraryPattern(name, type))
-            patterns.push_back(pattern);
-    };
-    auto addSequin = [&add](const CDecorativeParams& record) {
-        add(record.m_strSequinPattern, CustomType::kSequinPattern);
-        add(record.m_strSequinShape, CustomType::kSequinShape);
-    };
-    if (auto* walk = dynamic_cast<CWalk*>(&object)) {
-        if (ILibraryPattern* pattern = walk->GetPattern())
-            patterns.push_back(pattern);
-        if (walk->GetWalkType() == WalkKind::kSequin)
-            addSequin(*walk->Style().GetWalkSequinParams());
-        return patterns;
-    }
-    if (dynamic_cast<COutlineGroup*>(&object)) {
-        const int stitchType = object.Style().Params.MainFill.StitchType;
-        if (stitchType == CSGFillParams::kDecorative)
-            add(object.Style().GetFillDecorativeParams()->m_strDecorativePattern, DecorativeStitchType);
-        else if (stitchType == CSGFillParams::kSequin)
-            addSequin(*object.Style().GetFillSequinParams());
-        return patterns;
-    }
-    const CDecorativeParams* record = object.m_pDecorativeParams.get();
-    if (!record)
-        return patterns;
-    if (record->m_nKind == CDecorativeParams::kSequinKind) {
-        if (dynamic_cast<CColumn*>(&object))
-            addSequin(*object.Style().GetFillSequinParams());
-        if (record->m_pPatternId2)
-            add(record->m_pPatternId2->m_strName, CustomType::kSequinPattern);
-        if (record->m_pPatternId1)
-            add(record->m_pPatternId1->m_strName, CustomType::kSequinShape);
-    } else if (record->m_pPatternId3) {
-        add(record->m_pPatternId3->m_strName, DecorativeStitchType);
-    }
-    return patterns;
 }
 
 /// The patterns of the library that the designs' objects sew, copied so that the file carries them.

@@ -7,6 +7,7 @@
 #include "document/DesignUpdate.h"
 #include "document/DocumentObserver.h"
 #include "document/NativeDesignFile.h"
+#include "document/PatternUse.h"
 #include "document/SingleVectorTool.h"
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
@@ -79,6 +80,7 @@ COru4Doc::COru4Doc(Prompts* prompts) : m_pDefaults(std::make_unique<CPrjDefaults
         m_pDefaults->ProjectWidth = size[0];
         m_pDefaults->ProjectHeight = size[1];
     }
+    AddOpenDocument(*this);
 }
 
 void COru4Doc::GetOriginInfo(double& originX, double& originY, double& stepX, double& stepY, bool& snap) const
@@ -126,6 +128,7 @@ bool COru4Doc::IsSnapToGrid() const
 
 COru4Doc::~COru4Doc()
 {
+    RemoveOpenDocument(*this);
     // Steps read the undo file, so they go before it.
     m_pendingAction.reset();
     m_undo.clear();

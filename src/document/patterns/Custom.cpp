@@ -1,5 +1,6 @@
 #include "document/patterns/Custom.h"
 
+#include "document/PatternUse.h"
 #include "document/patterns/CustomFactory.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/Outlines.h"
@@ -393,6 +394,11 @@ double CPatternFill::GetHeight()
     if (!IsLoaded())
         LoadPattern();
     return m_dHeight;
+}
+
+bool CPatternFill::IsInUse() const
+{
+    return !m_users.empty() || OpenDocumentUses(*this, m_nType);
 }
 
 void CPatternFill::AddUser(const CObject* user)

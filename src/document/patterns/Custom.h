@@ -160,7 +160,8 @@ public:
 
     void CopyOutlines(CustomOutlineList& copies) override;
     int TieFitting() const override { return m_bR1 ? 1 : 0; }
-    bool IsInUse() const override { return !m_users.empty(); }
+    /// Some design object registered as a user, or an open document's objects use it.
+    bool IsInUse() const override;
     void LoadPattern() override;
     bool IsLoaded() const override { return m_bPrepared; }
     void SerializeContent(CRiffListArchive& list, bool regenerate) override;
@@ -208,7 +209,7 @@ public:
     static const CRuntimeClass classRecord;
 
     void CopyOutlines(CustomOutlineList& copies) override;
-    /// Some size of the stitch has a user.
+    /// Some size of the stitch has a user, or an open document's objects use it.
     bool IsInUse() const override;
     void LoadPattern() override;
     bool IsLoaded() const override { return m_bPrepared; }

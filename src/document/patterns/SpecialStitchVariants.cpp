@@ -1,5 +1,6 @@
 #include "document/patterns/Custom.h"
 
+#include "document/PatternUse.h"
 #include "generator/params/ObjectTypeCodes.h"
 #include "geometry/points/Rect2D.h"
 #include "objects/core/Outlines.h"
@@ -119,8 +120,9 @@ CSpecialStitch::~CSpecialStitch() = default;
 
 bool CSpecialStitch::IsInUse() const
 {
-    return std::any_of(
+    const bool sized = std::any_of(
         m_variants.rbegin(), m_variants.rend(), [](const SizedPoints& entry) { return !entry.users.empty(); });
+    return sized || OpenDocumentUses(*this, CustomType::kDecorativeStitch);
 }
 
 void CSpecialStitch::MeasureBaseVariant()
