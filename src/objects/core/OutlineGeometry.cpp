@@ -54,11 +54,18 @@ double ArcAngle(const CPoint2D& centre, const CPoint2D& a, const CPoint2D& b, bo
     return against ? 2.0 * std::numbers::pi - angle : angle;
 }
 
+/// An arc is cut into at most this many pieces. A hoop-sized arc sewn at the finest step needs a few thousand; a
+/// damaged file's arc of enormous radius would otherwise ask for millions of points.
+constexpr int kMostArcPieces = 1 << 16;
+
 void AppendArcInnerPoints(DigitizePtArray& out, const CPoint2D& centre, const CPoint2D& from, double angle,
     bool counterClockwise, double stepLength)
 {
     const double r = PointDistance(from, centre);
-    int pieces = static_cast<int>(std::floor(r * angle / stepLength));
+    const double wanted = r * angle / stepLength;
+    if (!std::isfinite(wanted))
+        return;
+    int pieces = wanted >= kMostArcPieces ? kMostArcPieces : static_cast<int>(std::floor(wanted));
     if (pieces < 2 && r * angle > stepLength / 2.0)
         pieces = 2;
     const double start = std::atan2(from.y - centre.y, from.x - centre.x);
