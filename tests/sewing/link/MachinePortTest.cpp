@@ -132,6 +132,38 @@ TEST_F(MachinePortTest, ABusySenderIsAwaitedUntilCancelled)
     EXPECT_EQ(port.SendDesign(kBuiltInMemory, "\\EMB\\x.jef:001", Pattern(10), &detail), kStatusCancelled);
 }
 
+TEST_F(MachinePortTest, OnlyADoneReplyToTheCompletionPollCountsAsDone)
+{
+    const fs::path machine = AddMachine("a", 1);
+    struct Case {
+        int state;
+        int sendStatus;
+        int deleteStatus;
+    };
+    // Refused, failed and states the protocol does not know all leave the design unsent or undeleted.
+    const Case cases[] = {
+        {kReplyReady, kStatusOk, kStatusOk},
+        {kReplyRefused, kStatusSendFailed, kStatusRefused},
+        {kReplyFailed, kStatusSendFailed, kStatusRefused},
+        {7, kStatusSendFailed, kStatusRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_TRUE(WriteFileBytes(machine / "memory1" / "EMB" / "001=x.jef", Pattern(10)));
+        fs::remove(machine / "script");
+        Script(machine,
+            "0x80002004 " + std::to_string(c.state) + " kind=1\n0x80002004 " + std::to_string(c.state) + " kind=2\n");
+        MachinePort port;
+        Begin(port);
+        int detail = kDetailNone;
+        EXPECT_EQ(port.SendDesign(kBuiltInMemory, "\\EMB\\x.jef:001", Pattern(10), &detail), c.sendStatus);
+        detail = kDetailNone;
+        EXPECT_EQ(port.DeleteOnMachine(kBuiltInMemory, "\\EMB\\x.jef:001", &detail), c.deleteStatus);
+        EXPECT_EQ(detail, c.deleteStatus == kStatusOk ? kDetailNone : kDetailNotDeleted);
+        port.EndCommunication();
+    }
+}
+
 TEST_F(MachinePortTest, RefusalsCarryTheirDetail)
 {
     const fs::path machine = AddMachine("a", 1);

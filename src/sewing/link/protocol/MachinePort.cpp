@@ -174,6 +174,20 @@ int MachinePort::QueryState(int kind, int value, int* detail)
     return m_reply[0];
 }
 
+int MachinePort::AwaitCompletion(int kind)
+{
+    // The machine finishes at its own pace; the user may stop waiting while it stays busy. Only a ready reply
+    // means the work is done: a refusal, a failure or a state the protocol does not know leaves it undone.
+    for (;;) {
+        MachinePause(kCommandPause);
+        const int state = QueryState(kind, 0);
+        if (state != kReplyBusy)
+            return state;
+        if (Cancelled())
+            return kStatusCancelled;
+    }
+}
+
 int MachinePort::BeginCommunication(int* detail)
 {
     for (int attempt = 0; attempt < kMaxPolls; ++attempt) {
@@ -327,19 +341,10 @@ int MachinePort::SendPadded(int memory, const std::string& machinePath, std::spa
         return status;
     }
     padded = {};
-    // The machine stores the design at its own pace; the user may stop waiting while it stays busy.
-    for (;;) {
-        MachinePause(kCommandPause);
-        const int state = QueryState(kQuerySendDone, 0);
-        if (state < 0)
-            return state;
-        if (state == kReplyBusy) {
-            if (Cancelled())
-                return kStatusCancelled;
-            continue;
-        }
-        return state == kReplyFailed ? kStatusSendFailed : kStatusOk;
-    }
+    const int state = AwaitCompletion(kQuerySendDone);
+    if (state < 0)
+        return state;
+    return state == kReplyReady ? kStatusOk : kStatusSendFailed;
 }
 
 int MachinePort::SendDesignFile(int memory, const std::string& machinePath, const std::string& pcPath, int* detail,
@@ -379,22 +384,14 @@ int MachinePort::DeleteOnMachine(int memory, const std::string& machinePath, int
         SetDetail(detail, kDetailNotDeleted);
         return kStatusRefused;
     }
-    for (;;) {
-        MachinePause(kCommandPause);
-        const int state = QueryState(kQueryDeleteDone, 0);
-        if (state < 0)
-            return state;
-        if (state == kReplyBusy) {
-            if (Cancelled())
-                return kStatusCancelled;
-            continue;
-        }
-        if (state == kReplyFailed) {
-            SetDetail(detail, kDetailNotDeleted);
-            return kStatusRefused;
-        }
-        return kStatusOk;
+    const int state = AwaitCompletion(kQueryDeleteDone);
+    if (state < 0)
+        return state;
+    if (state != kReplyReady) {
+        SetDetail(detail, kDetailNotDeleted);
+        return kStatusRefused;
     }
+    return kStatusOk;
 }
 
 int MachinePort::RenameOnMachine(int memory, const std::string& oldPath, const std::string& newName, int* detail)

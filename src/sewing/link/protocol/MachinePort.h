@@ -82,6 +82,8 @@ private:
     int SendPadded(int memory, const std::string& machinePath, std::span<const std::uint8_t> image, int* detail,
         const TransferProgress& progress);
     bool Cancelled();
+    /// Polls a completion query while the machine is busy: the final reply state, or a negative status.
+    int AwaitCompletion(int kind);
 
     std::unique_ptr<MachineDevice> m_device;
     CancelEvent* m_cancel = nullptr;
