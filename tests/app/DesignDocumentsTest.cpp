@@ -312,6 +312,48 @@ TEST_F(DesignProgram, AFailedOpenLeavesAnEmptyUntitledDocument)
     ASSERT_EQ(prompts.messages.size(), 1U) << "the document says why it could not read the file";
 }
 
+TEST_F(DesignProgram, AMachineFileThatGivesNoDesignIsToldOnceAndOpensNoWindow)
+{
+    ASSERT_TRUE(started);
+    const std::string garbage = "not a machine file at all";
+    // A schiffli program with its header and no design block, and a DST file whose header ends in its end record.
+    const std::string emptyProgram("\xFF\xFF\x00\xA7\xE5\xFD\x05\xF5\xE1\x00", 10);
+    const std::string emptyDst = std::string(512, ' ') + std::string("\x00\x00\xF3", 3);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"EMPTY.PAT", emptyProgram, ": it is damaged or holds no design."},
+        {"TORN.PAT", garbage, ": it is damaged or not a schiffli machine file."},
+        {"torn.exp", std::string("\x80\x01\x00", 3), ": it is damaged or holds no design."},
+        {"far.exp", std::string("\x7F\x00", 2) + std::string(300, '\x7F'),
+            "Invalid expanded file information, file open operation cancelled"},
+        {"empty.exp", "", ": it is damaged or holds no design."},
+        {"short.dst", "0123456789", ": it is damaged or holds no design."},
+        {"empty.dst", emptyDst, ": it is damaged or holds no design."},
+        {"torn.dav", "abc", ": it is damaged or holds no design."},
+        {"torn.fdr", garbage, ": it is damaged or holds no design."},
+        {"torn.fmc", garbage, ": it is damaged or holds no design."},
+        {"empty.zsk", "", ": it is damaged or holds no design."},
+        {"missing.dst", "", "No such file or directory"},
+    };
+    const std::size_t windows = Area().subWindowList().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        const fs::path path = home.Path() / c.name;
+        if (c.name != std::string("missing.dst"))
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(app.OpenDocumentFile(path.string()), nullptr);
+        Settle();
+        EXPECT_EQ(Area().subWindowList().size(), windows);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_NE(prompts.messages[0].find(c.told), std::string::npos) << prompts.messages[0];
+    }
+}
+
 TEST_F(DesignProgram, SaveAppliqueOutlinesOpensThePlacementLinesAsANewDesignToSave)
 {
     ASSERT_TRUE(started);

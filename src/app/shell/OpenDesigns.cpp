@@ -26,6 +26,7 @@
 #include "document/UpdateHints.h"
 #include "document/oldfiles/Oru3ObjectFile.h"
 #include "document/pages/ProjectValues.h"
+#include "formats/io/StitchFileIO.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
 #include "platform/host/Prompts.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace corvantia {
 
@@ -66,6 +68,66 @@ constexpr const char* kNativeExtension = ".ziv";
 constexpr const char* kGarmentSaveFilter = "Garment Preparation File (*.gfm)|*.gfm||";
 constexpr const char* kUnreadableArtworkText = "Unable to read the drawing in %s.";
 constexpr const char* kUnreadableObjectFileText = "Unable to read the file %s: it is damaged or of another kind.";
+/// Told when a machine file gives no design and its reader said nothing of why.
+constexpr const char* kNothingReadText = "Unable to read the file %s: it is damaged or holds no design.";
+
+/// Passes everything on to the prompts it watches and counts the messages and questions that reach the user.
+class WatchedPrompts final : public Prompts {
+public:
+    explicit WatchedPrompts(Prompts& prompts) : m_prompts(prompts) { }
+
+    int Told() const { return m_told; }
+
+    PromptAnswer Ask(const PromptMessage& message) override
+    {
+        ++m_told;
+        return m_prompts.Ask(message);
+    }
+    PromptAnswer AskWithOption(const PromptMessage& message, const std::string& option, bool& checked) override
+    {
+        ++m_told;
+        return m_prompts.AskWithOption(message, option, checked);
+    }
+    int Choose(const std::string& question, const std::vector<std::string>& options, int defaultIndex) override
+    {
+        ++m_told;
+        return m_prompts.Choose(question, options, defaultIndex);
+    }
+    void BeginProgress(const std::string& title) override { m_prompts.BeginProgress(title); }
+    bool Progress(long long done, long long total) override { return m_prompts.Progress(done, total); }
+    void EndProgress() override { m_prompts.EndProgress(); }
+    void SetProgressStatus(const std::string& text) override { m_prompts.SetProgressStatus(text); }
+    void BeginWait() override { m_prompts.BeginWait(); }
+    void EndWait() override { m_prompts.EndWait(); }
+    void Beep() override { m_prompts.Beep(); }
+    bool PlaySound(PromptSound sound) override { return m_prompts.PlaySound(sound); }
+    void Tone(int hertz, int milliseconds) override { m_prompts.Tone(hertz, milliseconds); }
+
+private:
+    Prompts& m_prompts;
+    int m_told = 0;
+};
+
+/// Runs the reader of a machine file. Some readers say why a file gave nothing and some do not; when the file
+/// gave no design and nothing was said, the user is told the system's reason when the file cannot be read, or
+/// else that it is damaged or holds no design.
+bool ReadMachineFile(const std::filesystem::path& path, const std::function<bool()>& read)
+{
+    Prompts& prompts = CurrentPrompts();
+    WatchedPrompts watched(prompts);
+    bool done = false;
+    {
+        const ThreadPromptsScope scope(watched);
+        done = read();
+    }
+    if (done || watched.Told() > 0)
+        return done;
+    std::string error;
+    ReadFileBytes(path, &error);
+    prompts.Tell(
+        error.empty() ? FilledText(kNothingReadText, path.string()) : path.string() + "\n" + error, PromptIcon::Error);
+    return false;
+}
 
 std::string LowerExtension(const std::filesystem::path& path)
 {
@@ -311,21 +373,22 @@ void CDesignDocument::UpdateAllViews(int hint)
 
 bool CDesignDocument::Import(OpenAction action, const std::filesystem::path& path, const std::string&)
 {
+    COru4Doc& document = *m_document;
     switch (action) {
     case OpenAction::ExpandedStitches:
-        return m_document->ImportExpandedFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportExpandedFile(path, true); });
     case OpenAction::Tajima:
-        return m_document->ImportDstFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportDstFile(path, true); });
     case OpenAction::CondensedStitches:
-        return m_document->ImportCondensedFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportCondensedFile(path, true); });
     case OpenAction::Fdr:
-        return m_document->ImportFdrFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportFdrFile(path, true); });
     case OpenAction::Fmc:
-        return m_document->ImportFmcFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportFmcFile(path, true); });
     case OpenAction::Zsk:
-        return m_document->ImportZskFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportZskFile(path, true); });
     case OpenAction::ShcPattern:
-        return m_document->ImportSchiffliFile(path, true);
+        return ReadMachineFile(path, [&] { return document.ImportSchiffliFile(path, true); });
     case OpenAction::Artwork:
         if (IsVectorArtworkFile(path)) {
             if (m_document->ImportVectorFile(path, true))
