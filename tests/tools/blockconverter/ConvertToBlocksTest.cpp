@@ -126,7 +126,8 @@ void Draw(corvantia::Picture& picture, double scale, double left, double top, do
     }
 }
 
-/// Stitches in grey, then each block's points in a colour of its type: runs blue, columns red, fills green.
+/// Stitches in grey, then each block's points in a colour of its type: runs blue, columns red, fill outlines green
+/// with the fill's stitch direction line in orange.
 void RenderBlocks(const std::vector<FlatStitch>& stitches, const std::vector<CVarnoBlock*>& blocks, const char* name)
 {
     double left = 1e9, right = -1e9, low = 1e9, high = -1e9;
@@ -144,11 +145,15 @@ void RenderBlocks(const std::vector<FlatStitch>& stitches, const std::vector<CVa
         Draw(
             picture, scale, left, high, stitches[i - 1].x, stitches[i - 1].y, stitches[i].x, stitches[i].y, 0xffc0c0c0);
     for (const CVarnoBlock* b : blocks) {
-        const std::uint32_t colour = b->type == 2 ? 0xff00a000 : b->type == 4 ? 0xffd00000 : 0xff0000d0;
         std::size_t start = 0;
         for (std::size_t g = 0; g < b->groups.size(); ++g) {
             const std::size_t size = std::size_t(b->groups[g]);
-            const bool rungs = b->type == 4 || (b->type == 2 && g == 0);
+            const bool direction = b->type == 2 && g == 0;
+            const bool rungs = b->type == 4 || direction;
+            const std::uint32_t colour = direction ? 0xffff8000
+                : b->type == 2                     ? 0xff00a000
+                : b->type == 4                     ? 0xffd00000
+                                                   : 0xff0000d0;
             for (std::size_t k = start + 1; k < start + size; k += rungs ? 2 : 1) {
                 const BlockPoint &p = b->points[k - 1], &q = b->points[k];
                 Draw(picture, scale, left, high, p.x, p.y, q.x, q.y, colour);
@@ -194,6 +199,27 @@ TEST(ConvertToBlocks, GeneratedWalkColumnAndFill)
         const auto types = out.Types();
         EXPECT_NE(std::find(types.begin(), types.end(), c.type), types.end()) << c.name;
     }
+
+    // The rows of the fill give one area: its direction line across the middle, then one outline round the square.
+    Converted rows;
+    ASSERT_EQ(rows.Convert(FromExpanded(fill.stitches)), 1);
+    const std::vector<int> rowTypes = rows.Types();
+    ASSERT_EQ(std::count(rowTypes.begin(), rowTypes.end(), 2), 1);
+    const CVarnoBlock& area
+        = **std::find_if(rows.blocks.begin(), rows.blocks.end(), [](const CVarnoBlock* b) { return b->type == 2; });
+    ASSERT_EQ(area.groups.size(), 2u) << "a direction line and an outline without holes";
+    EXPECT_EQ(area.points[0].y, area.points[1].y) << "the rows run across";
+    int left = 1 << 30, right = -left, low = left, high = -left;
+    for (std::size_t i = 2; i < area.points.size(); ++i) {
+        left = std::min(left, area.points[i].x);
+        right = std::max(right, area.points[i].x);
+        low = std::min(low, area.points[i].y);
+        high = std::max(high, area.points[i].y);
+    }
+    EXPECT_NEAR(left, 500, 10);
+    EXPECT_NEAR(right, 800, 10);
+    EXPECT_NEAR(low, 0, 10);
+    EXPECT_NEAR(high, 300, 10);
 
     // The three one after another, with a colour change between the satin and the fill.
     std::vector<FlatStitch> design = FromExpanded(walk.stitches);
