@@ -5,6 +5,7 @@
 #include "formats/jef/JefConvert.h"
 #include "sewing/dialogs/KavoDlgA.h"
 #include "sewing/dialogs/lists/DesignLists.h"
+#include "sewing/dialogs/lists/DesignPictures.h"
 #include "sewing/dialogs/pc/PcFolderLocation.h"
 #include "sewing/dialogs/pc/PcLists.h"
 #include "sewing/dialogs/pc/TransferPanels.h"
@@ -12,6 +13,8 @@
 #include "sewing/dialogs/sendfiles/SendFilesDialog.h"
 #include "sewing/link/files/MachineFileNames.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QTreeWidget>
 
 namespace corvantia::sewing {
@@ -26,6 +29,24 @@ std::vector<std::uint8_t> SmallJef()
     int size = 0;
     ConvertExpToJef(exp.data(), 12, jef.data(), &size);
     return jef;
+}
+
+TEST(DesignPictures, DesktopFoldersAndDrivesHavePicturesWithoutAnIconTheme)
+{
+    Application();
+    QIcon::setThemeName("no-such-theme");
+    for (int index = 0; index < kFixedPictures; ++index) {
+        SCOPED_TRACE(index);
+        for (const int side : {kThumbnailSide, kSmallSide}) {
+            const QImage picture = FixedPicturePixmap(index, side).toImage();
+            ASSERT_FALSE(picture.isNull());
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) != 0;
+            EXPECT_TRUE(drawn);
+        }
+    }
 }
 
 TEST(PcFolderLocation, MovesThroughDesktopDocumentsAndMounts)

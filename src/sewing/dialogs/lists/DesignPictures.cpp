@@ -4,38 +4,46 @@
 #include "formats/jef/JefHoops.h"
 #include "platform/graphics/PictureSurface.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace corvantia::sewing {
 
 namespace {
 
-const char* ThemeNameOf(int index)
+/// A fixed picture of a folder or drive: the icon theme's picture of that name, else the widget style's own.
+struct ThemePicture {
+    const char* name;
+    QStyle::StandardPixmap fallback;
+};
+
+ThemePicture ThemePictureOf(int index)
 {
     switch (index) {
     case kPictureDesktop:
-        return "user-desktop";
+        return {"user-desktop", QStyle::SP_DesktopIcon};
     case kPictureComputer:
-        return "computer";
+        return {"computer", QStyle::SP_ComputerIcon};
     case kPictureDocuments:
-        return "folder-documents";
+        return {"folder-documents", QStyle::SP_DirHomeIcon};
     case kPictureFolder:
-        return "folder";
+        return {"folder", QStyle::SP_DirClosedIcon};
     case kPictureOpenFolder:
-        return "folder-open";
+        return {"folder-open", QStyle::SP_DirOpenIcon};
     case kPictureFloppy:
-        return "media-floppy";
+        return {"media-floppy", QStyle::SP_DriveFDIcon};
     case kPictureFixedDisk:
-        return "drive-harddisk";
+        return {"drive-harddisk", QStyle::SP_DriveHDIcon};
     case kPictureCdDrive:
-        return "drive-optical";
+        return {"drive-optical", QStyle::SP_DriveCDIcon};
     case kPictureRemovable:
-        return "drive-removable-media";
+        return {"drive-removable-media", QStyle::SP_DriveFDIcon};
     default:
-        return "text-x-generic";
+        return {"text-x-generic", QStyle::SP_FileIcon};
     }
 }
 
@@ -78,7 +86,13 @@ QPixmap FixedPicturePixmap(int index, int side)
         painter.drawRect(0, 0, side - 1, side - 1);
         return pixmap;
     }
-    return QIcon::fromTheme(ThemeNameOf(index)).pixmap(side, side);
+    // Desktops without an icon theme still show every folder and drive with a picture, as large as the others.
+    const ThemePicture picture = ThemePictureOf(index);
+    const QPixmap pixmap
+        = QIcon::fromTheme(picture.name, QApplication::style()->standardIcon(picture.fallback)).pixmap(side, side);
+    if (pixmap.isNull() || (pixmap.width() >= side && pixmap.height() >= side))
+        return pixmap;
+    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap PlaceholderPicture(bool jefPlus)
