@@ -215,24 +215,25 @@ void COutlineRegion::BuildEdgeBins()
     m_bandTop = top;
     const int count = std::max(static_cast<int>((bottom - top) / kBandHeight) + 1, 1);
     auto bandOf = [&](double y) { return static_cast<int>(std::floor((y - top) / kBandHeight)); };
-    std::vector<BandEdge> edges;
     std::vector<BandSpan> spans;
+    m_bandEdges.reserve(static_cast<std::size_t>(PointCount()));
     ForEachPoint([&](const CRegionPoint* p) {
         const CPoint2D& from = p->previous->position;
         const CPoint2D& to = p->position;
         // No ray along the rows crosses a level edge.
         if (from.y == to.y)
             return;
-        edges.push_back({from, to, std::max(from.x, to.x)});
+        m_bandEdges.push_back({from, to});
         spans.emplace_back(std::max(0, std::min(bandOf(from.y), bandOf(to.y))),
             std::min(count - 1, std::max(bandOf(from.y), bandOf(to.y))));
     });
     LayOutInBands(
-        static_cast<std::size_t>(count), spans, [&edges](std::size_t i) { return edges[i]; }, m_bandStarts,
-        m_bandEdges);
+        static_cast<std::size_t>(count), spans, [](std::size_t i) { return static_cast<std::uint32_t>(i); },
+        m_bandStarts, m_bandEntries);
+    const auto rightFirst
+        = [this](std::uint32_t l, std::uint32_t r) { return m_bandEdges[l].Right() > m_bandEdges[r].Right(); };
     for (std::size_t band = 0; band + 1 < m_bandStarts.size(); ++band)
-        std::sort(m_bandEdges.data() + m_bandStarts[band], m_bandEdges.data() + m_bandStarts[band + 1],
-            [](const BandEdge& l, const BandEdge& r) { return l.right > r.right; });
+        std::sort(m_bandEntries.data() + m_bandStarts[band], m_bandEntries.data() + m_bandStarts[band + 1], rightFirst);
 }
 
 int COutlineRegion::ContainsPoint(const CPoint2D& p)
@@ -244,12 +245,14 @@ int COutlineRegion::ContainsPoint(const CPoint2D& p)
     if (band < 0 || band + 1 >= static_cast<int>(m_bandStarts.size()))
         return 0;
     int sum = 0;
-    const BandEdge* end = m_bandEdges.data() + m_bandStarts[static_cast<std::size_t>(band) + 1];
-    for (const BandEdge* e = m_bandEdges.data() + m_bandStarts[static_cast<std::size_t>(band)]; e != end; ++e) {
+    const std::uint32_t* end = m_bandEntries.data() + m_bandStarts[static_cast<std::size_t>(band) + 1];
+    for (const std::uint32_t* at = m_bandEntries.data() + m_bandStarts[static_cast<std::size_t>(band)]; at != end;
+         ++at) {
+        const BandEdge& e = m_bandEdges[*at];
         // The ray towards +x meets no edge that ends on the point's left or level with it.
-        if (e->right <= p.x)
+        if (e.Right() <= p.x)
             break;
-        sum += CrossingSign(e->from, e->to, p);
+        sum += CrossingSign(e.from, e.to, p);
     }
     return sum % 2 != 0 ? sum : 0;
 }

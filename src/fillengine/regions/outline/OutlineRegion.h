@@ -3,6 +3,7 @@
 #include "fillengine/regions/outline/RegionPoint.h"
 #include "geometry/points/Region2D.h"
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -106,11 +107,12 @@ public:
 
 private:
     /// An edge that the ray from a point towards +x can cross, its ends copied (a ring point keeps its place once
-    /// made), with the larger x of its ends.
+    /// made).
     struct BandEdge {
         CPoint2D from;
         CPoint2D to;
-        double right = 0.0;
+
+        double Right() const { return from.x > to.x ? from.x : to.x; }
     };
     /// Low bands hold few edges that do not reach the height of the point tested.
     static constexpr double kBandHeight = 1.0;
@@ -120,9 +122,11 @@ private:
     void SplitLongEdge(CRegionPoint* s, CRegionPoint* p);
 
     std::list<std::unique_ptr<CRegionPoint>> m_points;
-    /// The edges by band of `kBandHeight`, each band one stretch from the rightmost end leftwards, so that the
-    /// ray's test ends at the first edge wholly on the point's left.
+    /// The edges once each; a band names those it holds, as an edge can span many bands.
     std::vector<BandEdge> m_bandEdges;
+    /// The places of the edges by band of `kBandHeight`, each band one stretch from the rightmost end leftwards,
+    /// so that the ray's test ends at the first edge wholly on the point's left.
+    std::vector<std::uint32_t> m_bandEntries;
     /// Where each band's stretch begins, with the end last; empty until the bands are made.
     std::vector<std::size_t> m_bandStarts;
     /// Where the first band begins: the top of the bounds when the bands were made.
