@@ -17,7 +17,7 @@
 namespace corvantia {
 
 CEdge::CEdge(CVertex* a, CVertex* b, int edgeKind, double edgeWeight, CGraphRegion* owner)
-    : ownerRegion(owner), first(a), second(b), kind(edgeKind), weight(edgeWeight)
+    : first(a), second(b), weight(edgeWeight), kind(edgeKind), ownerRegion(owner)
 {
     if (!a || !b)
         throw std::invalid_argument("edge without a vertex");
@@ -161,12 +161,10 @@ void CFillGraph::RemoveVertex(CVertex* vertex, bool withEdges, bool keep)
             if (e->first == vertex || e->second == vertex)
                 RemoveEdge(e, keep);
     }
-    if (keep) {
+    if (keep)
         it->release();
-    } else {
+    else
         vertex->incidentEdges.clear();
-        vertex->forestEdges.clear();
-    }
     m_vertices.erase(it);
 }
 

@@ -10,7 +10,6 @@ namespace corvantia {
 
 class CEdge;
 class CFillGraph;
-class CForestEdge;
 class CGraphRegion;
 
 /// The object key of a point to which no object transformation applies.
@@ -43,7 +42,6 @@ struct CVertex {
     int flags = 0;
     CFillGraph* connectedGraph = nullptr;
     std::vector<CEdge*> incidentEdges; ///< not owned
-    std::vector<CForestEdge*> forestEdges; ///< filled and emptied by the sequencer
 
     /// Marks every vertex reachable from this one over edges.
     void MarkComponent();
@@ -60,36 +58,19 @@ public:
         return (first == a && second == b) || (first == b && second == a);
     }
 
-    CGraphRegion* ownerRegion = nullptr;
     CVertex* first = nullptr;
     CVertex* second = nullptr;
-    int passMark = 0;
-    int kind = 0;
     double weight = kMinEdgeWeight;
+    int kind = 0;
     int used = 0;
-    std::vector<CPoint2D> polyline;
+    int passMark = 0;
     int passFlag = 0;
+    CGraphRegion* ownerRegion = nullptr;
+    CEdge* twin = nullptr;
     CEdge* chainLinkFirst = nullptr;
     CEdge* chainLinkSecond = nullptr;
-    CEdge* twin = nullptr;
     int rowDirection = 0;
     int covered = 0;
-};
-
-/// An edge of the sequencer's pairing forest.
-class CForestEdge {
-public:
-    CForestEdge(CVertex* a, CVertex* b) : first(a), second(b) { }
-    CVertex* Other(const CVertex* end) const { return end == first ? second : first; }
-    bool Joins(const CVertex* a, const CVertex* b) const
-    {
-        return (first == a && second == b) || (first == b && second == a);
-    }
-
-    CVertex* first = nullptr;
-    CVertex* second = nullptr;
-    int visitMark = 0;
-    int reserved = 0;
 };
 
 /// A point of a region's side chain.

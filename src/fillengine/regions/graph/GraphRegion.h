@@ -38,6 +38,24 @@ struct SideRecord {
     int reserved = 0;
 };
 
+/// A region's outline in design space sorted into bands of height 4, for containment tests. The outline and its
+/// whole-unit bounds are taken on the first test, the bands on the first test of a point within the bounds.
+struct ContainmentBands {
+    struct EdgeBins {
+        CPoint2D from;
+        CPoint2D to;
+    };
+    /// The segments band by band; band i holds those from `bandStarts[i]` up to `bandStarts[i + 1]`.
+    std::vector<EdgeBins> edgeBands;
+    std::vector<std::size_t> bandStarts;
+    /// The outline that the bands are made of, kept from the first test until they are.
+    std::vector<CPoint2D> bandOutline;
+    int boundsLeft = 0;
+    int boundsTop = 0;
+    int boundsRight = 0;
+    int boundsBottom = 0;
+};
+
 /// A y-monotone strip of a fill graph: a left and a right chain running upward, closed by two corner vertices
 /// at each end, with its neighbours across both ends. It answers the boundary and row questions of the graphs.
 class CGraphRegion {
@@ -52,7 +70,7 @@ public:
     static constexpr unsigned kRightWalked = 2;
 
     CGraphRegion() = default;
-    virtual ~CGraphRegion();
+    ~CGraphRegion();
     CGraphRegion(const CGraphRegion&) = delete;
     CGraphRegion& operator=(const CGraphRegion&) = delete;
 
@@ -115,52 +133,34 @@ public:
     std::vector<CGraphPoint> rightChain;
     CVertex* bottomLeft = nullptr;
     CVertex* bottomRight = nullptr;
-    std::vector<CVertex*> leftRowVertices;
-    std::vector<CVertex*> rightRowVertices;
     CVertex* topLeft = nullptr;
     CVertex* topRight = nullptr;
-    unsigned walkFlags = 0;
+    std::vector<CVertex*> leftRowVertices;
+    std::vector<CVertex*> rightRowVertices;
     std::vector<CEdge*> rowEdges;
-    std::vector<CEdge*> secondEdges;
-    int leftCursor = 0;
-    int rightCursor = 0;
-    int upwardContinuation = 0;
-    int downwardContinuation = 0;
-    int bottomExtension = 0;
-    int topExtension = 0;
+    std::vector<CGraphRegion*> connectedRegions;
+    std::vector<ConnectGraphRegion> connections;
+    std::vector<BlockVals> rowBlocks;
+    /// Made by the region's first containment test.
+    std::unique_ptr<ContainmentBands> bands;
     double bottomSpliceOverlap = 0.0;
     double topSpliceOverlap = 0.0;
     double bottomCornerX = kUnset;
     double secondBottomCornerX = kUnset;
     double topCornerX = kUnset;
     double secondTopCornerX = kUnset;
+    double rowSpacing = 4.0;
+    unsigned walkFlags = 0;
+    int leftCursor = 0;
+    int rightCursor = 0;
+    int upwardContinuation = 0;
+    int downwardContinuation = 0;
+    int bottomExtension = 0;
+    int topExtension = 0;
     int rowMapping = -1; ///< -1 unresolved, 0 none, 1 mapped
-    int visitMark = 0;
-    std::vector<CEdge*> thirdEdges;
-    std::vector<CGraphRegion*> connectedRegions;
+    int mappingCursor = -1;
     int merged = 0; ///< set once a decorative fill joined the region into a merged last row
     int skipped = 0; ///< set on a region too narrow for an underlay's two borders
-    std::vector<ConnectGraphRegion> connections;
-    double rowSpacing = 4.0;
-    int mappingCursor = -1;
-    std::vector<BlockVals> rowBlocks;
-
-    /// Design-space outline segments sorted into bands of height 4 for containment tests. The outline and its
-    /// bounds are taken on the first test, the bands on the first test of a point within the bounds.
-    struct EdgeBins {
-        CPoint2D from;
-        CPoint2D to;
-    };
-    /// The segments band by band; band i holds those from `bandStarts[i]` up to `bandStarts[i + 1]`.
-    std::vector<EdgeBins> edgeBands;
-    std::vector<std::size_t> bandStarts;
-    /// The outline that the bands are made of, kept from the first test until they are.
-    std::vector<CPoint2D> bandOutline;
-    bool boundsKnown = false;
-    int boundsLeft = 0;
-    int boundsTop = 0;
-    int boundsRight = 0;
-    int boundsBottom = 0;
 
 private:
     /// The x of a row end moved inward from its side (1 right, else left) until it lies `margin` away from that

@@ -1035,13 +1035,13 @@ void PrepareFillGraphsInOrder(const FillGraphList& graphs, CSGFillInformation* r
 namespace {
 
 /// Takes the region's outline and the whole-unit bounds round it, with a unit to spare on each side.
-void TakeRegionBounds(CGraphRegion& region, CFillGraph& graph)
+std::unique_ptr<ContainmentBands> TakeRegionBounds(CGraphRegion& region, CFillGraph& graph)
 {
-    region.boundsKnown = true;
-    region.bandOutline = graph.RegionOutline(region);
-    const std::vector<CPoint2D>& outline = region.bandOutline;
+    auto bands = std::make_unique<ContainmentBands>();
+    bands->bandOutline = graph.RegionOutline(region);
+    const std::vector<CPoint2D>& outline = bands->bandOutline;
     if (outline.empty())
-        return;
+        return bands;
     int left = static_cast<int>(outline.front().x);
     int right = left;
     int top = static_cast<int>(outline.front().y);
@@ -1056,30 +1056,31 @@ void TakeRegionBounds(CGraphRegion& region, CFillGraph& graph)
         if (q.y > bottom)
             bottom = static_cast<int>(std::ceil(q.y)) + 1;
     }
-    region.boundsLeft = left - 1;
-    region.boundsTop = top - 1;
-    region.boundsRight = right + 1;
-    region.boundsBottom = bottom + 1;
+    bands->boundsLeft = left - 1;
+    bands->boundsTop = top - 1;
+    bands->boundsRight = right + 1;
+    bands->boundsBottom = bottom + 1;
+    return bands;
 }
 
-int BandOf(const CGraphRegion& region, double y)
+int BandOf(const ContainmentBands& bands, double y)
 {
-    return static_cast<int>(std::floor((y - region.boundsTop) / kBandHeight));
+    return static_cast<int>(std::floor((y - bands.boundsTop) / kBandHeight));
 }
 
 /// Sorts the kept outline's segments into the bands, each into the bands it spans and one more on either side.
-void MakeRegionBands(CGraphRegion& region)
+void MakeRegionBands(ContainmentBands& bands)
 {
-    const std::vector<CPoint2D> outline = std::move(region.bandOutline);
-    region.bandOutline = {};
-    const int bands = static_cast<int>((region.boundsBottom - region.boundsTop) / kBandHeight) + 1;
-    const auto bandsOf = [&region, bands](const CPoint2D& a, const CPoint2D& b) {
-        const int lo = std::max(0, std::min(BandOf(region, a.y), BandOf(region, b.y)) - 1);
-        const int hi = std::min(bands - 1, std::max(BandOf(region, a.y), BandOf(region, b.y)) + 1);
+    const std::vector<CPoint2D> outline = std::move(bands.bandOutline);
+    bands.bandOutline = {};
+    const int count = static_cast<int>((bands.boundsBottom - bands.boundsTop) / kBandHeight) + 1;
+    const auto bandsOf = [&bands, count](const CPoint2D& a, const CPoint2D& b) {
+        const int lo = std::max(0, std::min(BandOf(bands, a.y), BandOf(bands, b.y)) - 1);
+        const int hi = std::min(count - 1, std::max(BandOf(bands, a.y), BandOf(bands, b.y)) + 1);
         return std::pair{lo, hi};
     };
-    std::vector<std::size_t>& starts = region.bandStarts;
-    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    std::vector<std::size_t>& starts = bands.bandStarts;
+    starts.assign(static_cast<std::size_t>(count) + 1, 0);
     for (std::size_t i = 1; i < outline.size(); ++i) {
         const auto [lo, hi] = bandsOf(outline[i - 1], outline[i]);
         for (int band = lo; band <= hi; ++band)
@@ -1087,12 +1088,12 @@ void MakeRegionBands(CGraphRegion& region)
     }
     for (std::size_t band = 1; band < starts.size(); ++band)
         starts[band] += starts[band - 1];
-    region.edgeBands.resize(starts.back());
+    bands.edgeBands.resize(starts.back());
     std::vector<std::size_t> filled(starts.begin(), starts.end() - 1);
     for (std::size_t i = 1; i < outline.size(); ++i) {
         const auto [lo, hi] = bandsOf(outline[i - 1], outline[i]);
         for (int band = lo; band <= hi; ++band)
-            region.edgeBands[filled[static_cast<std::size_t>(band)]++] = {outline[i - 1], outline[i]};
+            bands.edgeBands[filled[static_cast<std::size_t>(band)]++] = {outline[i - 1], outline[i]};
     }
 }
 
@@ -1100,25 +1101,26 @@ void MakeRegionBands(CGraphRegion& region)
 
 int RegionContainsPoint(CGraphRegion& region, CFillGraph& graph, const CPoint2D& p, double tolerance)
 {
-    if (!region.boundsKnown)
-        TakeRegionBounds(region, graph);
+    if (!region.bands)
+        region.bands = TakeRegionBounds(region, graph);
+    ContainmentBands& bands = *region.bands;
     // The bounds stand a unit off the outline: beyond them by the tolerance, no segment lies within it, and the
     // ray from the point crosses the outline as often up as down, or not at all.
     const double reach = std::max(tolerance, 0.0);
-    if (p.x < region.boundsLeft - reach || p.x > region.boundsRight + reach)
+    if (p.x < bands.boundsLeft - reach || p.x > bands.boundsRight + reach)
         return 0;
-    if (region.bandStarts.empty()) {
-        if (region.bandOutline.empty())
+    if (bands.bandStarts.empty()) {
+        if (bands.bandOutline.empty())
             return 0;
-        MakeRegionBands(region);
+        MakeRegionBands(bands);
     }
-    const int band = BandOf(region, p.y);
-    if (band < 0 || band + 1 >= static_cast<int>(region.bandStarts.size()))
+    const int band = BandOf(bands, p.y);
+    if (band < 0 || band + 1 >= static_cast<int>(bands.bandStarts.size()))
         return 0;
     int sum = 0;
-    const auto first = static_cast<std::ptrdiff_t>(region.bandStarts[static_cast<std::size_t>(band)]);
-    const auto last = static_cast<std::ptrdiff_t>(region.bandStarts[static_cast<std::size_t>(band) + 1]);
-    for (auto e = region.edgeBands.begin() + first; e != region.edgeBands.begin() + last; ++e) {
+    const auto first = static_cast<std::ptrdiff_t>(bands.bandStarts[static_cast<std::size_t>(band)]);
+    const auto last = static_cast<std::ptrdiff_t>(bands.bandStarts[static_cast<std::size_t>(band) + 1]);
+    for (auto e = bands.edgeBands.begin() + first; e != bands.edgeBands.begin() + last; ++e) {
         const CPoint2D& a = e->from;
         const CPoint2D& b = e->to;
         if (a.y != b.y)

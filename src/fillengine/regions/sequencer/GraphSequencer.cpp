@@ -97,7 +97,6 @@ void CGraphSequencer::Reset()
         e->used = 0;
         e->passFlag = 0;
         e->rowDirection = 0;
-        e->polyline.clear();
     }
     m_usedKeys.Clear();
     m_paths.Reset(*m_graph);
