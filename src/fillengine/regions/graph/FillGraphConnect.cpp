@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace corvantia {
 
@@ -478,6 +480,72 @@ CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, cons
     return out;
 }
 
+namespace {
+
+/// Row widths closer than this are one width: they differ only by the rounding of where the shape lies, which for
+/// coordinates within any hoop (below 10^5 units of 0.1 mm) stays under 10^-10, while no stitch tells lengths apart
+/// below a whole unit. A millionth of a unit lies far from both.
+constexpr double kSameWidth = 1e-6;
+
+/// One row of a region with the two ends the boundary lookups give and their object keys.
+struct RegionRow {
+    CPoint2D left;
+    CPoint2D right;
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+
+    double Width() const { return left.Distance(right); }
+};
+
+RegionRow RowAt(CGraphRegion& region, double y)
+{
+    RegionRow row;
+    row.left = region.LeftPointAt(y, &row.leftKey);
+    row.right = region.RightPointAt(y, &row.rightKey);
+    return row;
+}
+
+/// The row just below the region's first one when only rounding keeps it out: the region's bottom lies above that
+/// row within the tolerance of the row range, as when the shape is cut a hair above an edge on which a row falls.
+/// Its ends are taken on the row itself, where the bottom lies but for that rounding.
+std::optional<RegionRow> RowLostAtBottom(CFillGraph& graph, CGraphRegion& region, int first)
+{
+    int tolerantFirst = 0;
+    int tolerantLast = -1;
+    region.GetRowRange(graph, region.bottomLeft, region.topLeft, true, tolerantFirst, tolerantLast, false, true, false);
+    if (tolerantFirst != first - 1)
+        return std::nullopt;
+    const double y = region.RowPosition(tolerantFirst);
+    RegionRow row = RowAt(region, y);
+    if (std::abs(row.left.y - y) > kSameWidth || std::abs(row.right.y - y) > kSameWidth)
+        return std::nullopt;
+    row.left.y = y;
+    row.right.y = y;
+    return row;
+}
+
+/// The row reported as the widest of a region's rows: the first of them, unless the region's bottom row, or a
+/// bottom row that rounding alone left out of the region, is as wide but for rounding. Rows that run level with an
+/// edge of the shape are all one width, and which of them wins by a rounding that turns on where the shape lies
+/// would decide whether the reported row lies along that edge or across the fill. Between rows of one width inside
+/// the fill rounding decides as before: any of them gives the same direction. A decorative region's first row may
+/// be the row below it, mapped in when its pattern reaches up, which is no steadier a choice; it keeps the exact
+/// comparison.
+RegionRow WidestRow(
+    CFillGraph& graph, CGraphRegion& region, int first, const std::vector<RegionRow>& rows, double widest)
+{
+    const auto asWide = [widest](const RegionRow& row) { return std::abs(row.Width() - widest) <= kSameWidth; };
+    if (!graph.decorative) {
+        if (const std::optional<RegionRow> lost = RowLostAtBottom(graph, region, first); lost && asWide(*lost))
+            return *lost;
+        if (asWide(rows.front()))
+            return rows.front();
+    }
+    return *std::find_if(rows.begin(), rows.end(), [widest](const RegionRow& row) { return row.Width() == widest; });
+}
+
+} // namespace
+
 double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
 {
     double widest = 0.0;
@@ -488,19 +556,18 @@ double CFillGraph::GetMaxWidth(CPoint2D& first, CPoint2D& second)
         int lo = 0;
         int hi = -1;
         r->GetRowRange(*this, r->bottomLeft, r->topLeft, true, lo, hi, false, false, false);
+        std::vector<RegionRow> rows;
+        double regionWidest = 0.0;
         for (int i = lo; i <= hi; ++i) {
-            const double y = r->RowPosition(i);
-            int leftKey = kNoObjectKey;
-            int rightKey = kNoObjectKey;
-            const CPoint2D l = r->LeftPointAt(y, &leftKey);
-            const CPoint2D rt = r->RightPointAt(y, &rightKey);
-            const double width = l.Distance(rt);
-            if (width > widest) {
-                widest = width;
-                first = MapPoint(l, leftKey, rightKey, l.x, rt.x, nullptr);
-                second = MapPoint(rt, leftKey, rightKey, l.x, rt.x, nullptr);
-            }
+            rows.push_back(RowAt(*r, r->RowPosition(i)));
+            regionWidest = std::max(regionWidest, rows.back().Width());
         }
+        if (!(regionWidest > widest))
+            continue;
+        widest = regionWidest;
+        const RegionRow chosen = WidestRow(*this, *r, lo, rows, regionWidest);
+        first = MapPoint(chosen.left, chosen.leftKey, chosen.rightKey, chosen.left.x, chosen.right.x, nullptr);
+        second = MapPoint(chosen.right, chosen.leftKey, chosen.rightKey, chosen.left.x, chosen.right.x, nullptr);
     }
     return widest;
 }
