@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
 #include "fillengine/regions/graph/GraphStore.h"
+#include "fillengine/regions/graph/StitchRoute.h"
 
 #include <limits>
 #include <list>
@@ -89,7 +90,7 @@ public:
     void IndexRows();
     void DropRowIndex();
     /// Turns a route into stitches; the base graph has nothing to sew.
-    virtual void StitchSequence(std::list<StitchEdgeStruct>& sequence) { }
+    virtual void StitchSequence(StitchRoute& route) { }
     /// Joins this graph across splices as a pass of its own.
     virtual void ConnectSplices(const std::list<SpliceConnect*>& splices, bool link);
     virtual void AddBridgeEdges();

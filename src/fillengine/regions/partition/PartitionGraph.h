@@ -4,7 +4,6 @@
 #include "fillengine/regions/graph/RegionLevelIndex.h"
 
 #include <limits>
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,7 +91,7 @@ public:
         CGraphRegion* region, double y, int side, int makeRow, int fine, CGraphRegion** extra) override;
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
 
-    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    void StitchSequence(StitchRoute& route) override;
     int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1, int flag2,
         double minimumJump) override;
     std::vector<CPoint2D> JumpWay(const CPoint2D& from, const CPoint2D& to) override { return WayInside(from, to); }
@@ -104,7 +103,7 @@ public:
     int walkMode = 0;
     int bentRowsFlag = 0;
 
-    using Route = std::list<StitchEdgeStruct>;
+    using Route = StitchRoute;
     /// Lays out the rows of the chain that starts at `first`; `position` moves past the chain. Answers the row
     /// counter of the chain's first row.
     int StitchFillChain(Route::iterator first, Route::iterator& position, Route::iterator end,

@@ -805,7 +805,7 @@ void CPartitionGraph::EmitPending(StitchState& state)
     state.pendingCentred = false;
 }
 
-void CPartitionGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+void CPartitionGraph::StitchSequence(StitchRoute& route)
 {
     std::vector<std::pair<double, double>> spans;
     spans.reserve(m_regions.size());

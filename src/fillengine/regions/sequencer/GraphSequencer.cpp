@@ -123,6 +123,9 @@ void CGraphSequencer::ReleaseTables()
     m_walk = std::vector<std::uint32_t>();
     m_walkStack = std::vector<std::uint32_t>();
     m_travelPath = std::vector<CEdge*>();
+    m_travel = StitchRoute();
+    m_travelEnds = std::vector<std::pair<std::size_t, std::size_t>>();
+    m_laid = StitchRoute();
 }
 
 CVertex* CGraphSequencer::VertexAt(std::uint32_t index) const
@@ -562,7 +565,7 @@ double CGraphSequencer::ShortestPath(CVertex* source, CVertex* target, std::vect
     return total;
 }
 
-void CGraphSequencer::InsertTravel(std::list<StitchEdgeStruct>::iterator before, CVertex* from, CVertex* to)
+void CGraphSequencer::AddTravel(std::size_t before, CVertex* from, CVertex* to)
 {
     std::vector<CEdge*>& backwards = m_travelPath;
     ShortestPath(from, to, backwards);
@@ -572,40 +575,65 @@ void CGraphSequencer::InsertTravel(std::list<StitchEdgeStruct>::iterator before,
         StitchEdgeStruct record;
         record.edge = e;
         record.forward = e->first == current ? 1 : 0;
-        sequence.insert(before, record);
+        m_travel.push_back(record);
         current = e->Other(current);
     }
+    m_travelEnds.emplace_back(before, m_travel.size());
+}
+
+void CGraphSequencer::InsertLaidTravel(std::size_t dropped)
+{
+    m_laid.clear();
+    m_laid.reserve(sequence.size() + m_travel.size() - dropped);
+    auto travel = m_travel.begin();
+    auto insertion = m_travelEnds.begin();
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        for (; insertion != m_travelEnds.end() && insertion->first == i; ++insertion) {
+            const auto end = m_travel.begin() + static_cast<std::ptrdiff_t>(insertion->second);
+            m_laid.insert(m_laid.end(), travel, end);
+            travel = end;
+        }
+        if (sequence[i].edge)
+            m_laid.push_back(sequence[i]);
+    }
+    std::swap(sequence, m_laid);
+    m_laid.clear();
+    m_travel.clear();
+    m_travelEnds.clear();
 }
 
 void CGraphSequencer::MarkSewnEdges(bool removeUnsewn)
 {
     FlatKeySet<StitchEdgeKey>& seen = m_sewnKeys;
     seen.Clear();
-    for (auto it = sequence.end(); it != sequence.begin();) {
-        --it;
+    for (auto it = sequence.rbegin(); it != sequence.rend(); ++it) {
         if (!it->edge)
             continue;
         StitchEdgeKey key = 0;
         const bool stitch = IsStitch(it->edge, key);
         it->sew = stitch && (key == 0 || seen.Insert(key)) ? 1 : 0;
-        if (removeUnsewn && !it->sew) {
-            const bool wasLast = std::next(it) == sequence.end();
-            it = sequence.erase(it);
-            if (wasLast) {
-                StitchEdgeStruct marker;
-                marker.vertex = endVertex;
-                sequence.push_back(marker);
-                it = std::prev(sequence.end());
-            }
-        }
+    }
+    if (!removeUnsewn)
+        return;
+    // Where the last step goes, the route still ends at the end vertex: a marker names it.
+    const auto unsewn = [](const StitchEdgeStruct& r) { return r.edge && !r.sew; };
+    const bool lastDropped = !sequence.empty() && unsewn(sequence.back());
+    std::erase_if(sequence, unsewn);
+    if (lastDropped) {
+        StitchEdgeStruct marker;
+        marker.vertex = endVertex;
+        sequence.push_back(marker);
     }
 }
 
-void CGraphSequencer::BuildTour()
+void CGraphSequencer::LayWalk()
 {
     std::vector<std::pair<CVertex*, CEdge*>> walk;
     WalkEulerian(endVertex, kEulerPass, walk);
 
+    // The walk runs from the end vertex back to the start; its edges are chosen in that order.
+    sequence.clear();
+    sequence.reserve(walk.size());
     for (std::size_t i = walk.size(); i-- > 1;) {
         CVertex* former = walk[i].first;
         CVertex* latter = walk[i - 1].first;
@@ -626,57 +654,71 @@ void CGraphSequencer::BuildTour()
         StitchEdgeStruct record;
         record.edge = chosen;
         record.vertex = latter;
-        sequence.push_front(record);
+        sequence.push_back(record);
     }
+    std::reverse(sequence.begin(), sequence.end());
+}
 
-    // Orient the walk and replace pairing edges by the travel they stand for.
+void CGraphSequencer::ReplacePairingEdges()
+{
     CVertex* current = startVertex;
-    for (auto it = sequence.begin(); it != sequence.end();) {
-        CEdge* e = it->edge;
-        it->forward = e->first == current ? 1 : 0;
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        StitchEdgeStruct& step = sequence[i];
+        CEdge* e = step.edge;
+        step.forward = e->first == current ? 1 : 0;
         CVertex* from = current;
         current = e->Other(current);
         if (e->kind == kPairingEdge) {
-            InsertTravel(it, from, current);
-            it = sequence.erase(it);
-        } else {
-            ++it;
+            AddTravel(i, from, current);
+            step.edge = nullptr;
+            ++dropped;
         }
     }
+    InsertLaidTravel(dropped);
+}
 
-    MarkSewnEdges(true);
-
-    current = startVertex;
-    auto entryOf
+void CGraphSequencer::JoinSteps()
+{
+    const auto entryOf
         = [](const StitchEdgeStruct& r) { return r.edge ? (r.forward ? r.edge->first : r.edge->second) : r.vertex; };
-    auto exitOf = [](const StitchEdgeStruct& r) -> CVertex* {
+    const auto exitOf = [](const StitchEdgeStruct& r) -> CVertex* {
         return r.edge ? (r.forward ? r.edge->second : r.edge->first) : nullptr;
     };
-    for (auto it = sequence.begin(); it != sequence.end();) {
-        CVertex* entry = entryOf(*it);
-        CVertex* exit = exitOf(*it);
+    CVertex* current = startVertex;
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        StitchEdgeStruct& step = sequence[i];
+        CVertex* entry = entryOf(step);
+        CVertex* exit = exitOf(step);
         if (entry != current) {
-            const auto next = std::next(it);
-            if (exit && next != sequence.end()) {
-                CVertex* nextEntry = entryOf(*next);
+            if (exit && i + 1 < sequence.size()) {
+                CVertex* nextEntry = entryOf(sequence[i + 1]);
                 const double keep = ShortestDistance(current, entry) + ShortestDistance(exit, nextEntry);
                 const double reverse = ShortestDistance(current, exit) + ShortestDistance(entry, nextEntry);
                 if (keep > reverse) {
-                    it->forward = it->forward ? 0 : 1;
+                    step.forward = step.forward ? 0 : 1;
                     std::swap(entry, exit);
                 }
             }
-            InsertTravel(it, current, entry);
+            AddTravel(i, current, entry);
         }
-        if (!it->edge) {
-            current = it->vertex;
-            it = sequence.erase(it);
+        if (!step.edge) {
+            current = step.vertex;
+            ++dropped;
             continue;
         }
         current = exit;
-        ++it;
     }
+    InsertLaidTravel(dropped);
+}
 
+void CGraphSequencer::BuildTour()
+{
+    LayWalk();
+    ReplacePairingEdges();
+    MarkSewnEdges(true);
+    JoinSteps();
     MarkSewnEdges(false);
 }
 

@@ -2,12 +2,12 @@
 
 #include "fillengine/regions/graph/FlatKeySet.h"
 #include "fillengine/regions/graph/GraphElements.h"
+#include "fillengine/regions/graph/StitchRoute.h"
 #include "fillengine/regions/sequencer/PairingForest.h"
 #include "fillengine/regions/sequencer/ShortestPaths.h"
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <span>
 #include <vector>
 
@@ -28,9 +28,9 @@ public:
     /// Hands the route to the graph, which turns it into stitches.
     void EmitSequence();
 
-    const std::list<StitchEdgeStruct>& Route() const { return sequence; }
+    const StitchRoute& Route() const { return sequence; }
 
-    std::list<StitchEdgeStruct> sequence;
+    StitchRoute sequence;
     int computeEnds = 1;
     CVertex* startVertex = nullptr;
     CVertex* endVertex = nullptr;
@@ -67,7 +67,18 @@ private:
     /// Lays the edges of a shortest path from the source to the target into `backwards`, the target's first.
     double ShortestPath(CVertex* source, CVertex* target, std::vector<CEdge*>& backwards);
     void BuildTour();
-    void InsertTravel(std::list<StitchEdgeStruct>::iterator before, CVertex* from, CVertex* to);
+    /// Lays the Euler walk into the route as one step an edge, each step naming the vertex it reaches.
+    void LayWalk();
+    /// Orients the route from the start vertex and replaces each pairing edge by the travel it stands for.
+    void ReplacePairingEdges();
+    /// Travels to each step that does not begin where the one before ends, turning it round where that makes the
+    /// way there and on shorter, and drops the end marker.
+    void JoinSteps();
+    /// Lays the shortest travel from one vertex to another, to go before the route's step `before`.
+    void AddTravel(std::size_t before, CVertex* from, CVertex* to);
+    /// Puts the travel laid by AddTravel into the route before the steps it goes before, and drops the steps that
+    /// name no edge: the route is written once, into room taken once.
+    void InsertLaidTravel(std::size_t dropped);
     void MarkSewnEdges(bool removeUnsewn);
     bool IsStitch(CEdge* edge, StitchEdgeKey& key);
 
@@ -86,6 +97,10 @@ private:
     std::vector<std::uint32_t> m_walk; ///< room for a walk over one tree
     std::vector<std::uint32_t> m_walkStack;
     std::vector<CEdge*> m_travelPath; ///< room for the path that one travel takes
+    StitchRoute m_travel; ///< the travel laid for the route, in the order it is sewn
+    /// Where each travel goes: the step of the route it goes before, and the end of its steps in `m_travel`.
+    std::vector<std::pair<std::size_t, std::size_t>> m_travelEnds;
+    StitchRoute m_laid; ///< room for the route with its travel put in
 };
 
 } // namespace corvantia

@@ -2,7 +2,6 @@
 
 #include "fillengine/regions/graph/FillGraph.h"
 
-#include <list>
 #include <optional>
 
 namespace corvantia {
@@ -47,7 +46,7 @@ public:
     void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
     int GetEdgePriority(CVertex* vertex, CEdge* edge) override;
     bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
-    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    void StitchSequence(StitchRoute& route) override;
     void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
     bool MergeRegions(
         CFillGraph* lowerGraph, CGraphRegion* lower, CFillGraph* upperGraph, CGraphRegion* upper) override;

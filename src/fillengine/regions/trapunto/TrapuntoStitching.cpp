@@ -265,7 +265,7 @@ bool CTrapuntoGraph::SideCornersKeepInside(
     return ChordKeepsInside(from, b.design);
 }
 
-void CTrapuntoGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+void CTrapuntoGraph::StitchSequence(StitchRoute& route)
 {
     SequenceState state;
     state.eStitch = request && request->GetFillParams()->IsEStitch();

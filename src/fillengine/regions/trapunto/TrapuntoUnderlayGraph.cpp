@@ -169,7 +169,7 @@ void CTrapuntoUnderlayGraph::FindEndVertices(
         entry = exit = v;
 }
 
-void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+void CTrapuntoUnderlayGraph::StitchSequence(StitchRoute& route)
 {
     // Only the borders are stitch edges; the route crosses a region's end only where its travel needs to. Where it
     // found a shorter way, as where rows run across a straight side of the shape or below a round hole, that part
@@ -199,7 +199,7 @@ void CTrapuntoUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
     walk.EmitSequence();
 }
 
-bool CTrapuntoUnderlayGraph::LeavesRegionEndOut(const std::list<StitchEdgeStruct>& route)
+bool CTrapuntoUnderlayGraph::LeavesRegionEndOut(const StitchRoute& route)
 {
     std::unordered_set<const CEdge*> travelled;
     for (const StitchEdgeStruct& record : route)

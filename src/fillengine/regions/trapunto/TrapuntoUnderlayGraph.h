@@ -2,7 +2,6 @@
 
 #include "fillengine/regions/trapunto/TrapuntoGraph.h"
 
-#include <list>
 #include <unordered_set>
 #include <vector>
 
@@ -20,7 +19,7 @@ public:
     void Build(CScanOutlines& outlines, CSGFillInformation* request, double density) override;
     bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
     /// An edge walk sews the region ends as well when its route would leave one out.
-    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    void StitchSequence(StitchRoute& route) override;
     void Prepare(CStitchFill* output, CSGFillInformation* request, CSGFillEffects* effects) override;
     void FindEndVertices(
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
@@ -52,7 +51,7 @@ public:
 private:
     bool IsFill() const;
     /// Whether the route leaves out a region end longer than a stitch.
-    bool LeavesRegionEndOut(const std::list<StitchEdgeStruct>& route);
+    bool LeavesRegionEndOut(const StitchRoute& route);
     /// A connector across a region's end longer than a stitch of the walk, which the walk sews when its route
     /// would leave a region end out.
     bool IsWalkedRegionEnd(CEdge& edge);

@@ -131,7 +131,7 @@ CVertex* CColUnderlayGraph::NearestAtRegionEnd(CVertex* found, const CPoint2D& p
     return best;
 }
 
-void CColUnderlayGraph::StitchSequence(std::list<StitchEdgeStruct>& route)
+void CColUnderlayGraph::StitchSequence(StitchRoute& route)
 {
     if (underlayType == CSGUnderlayParams::kCenterWalk) {
         walkMode = kCentreWalk;

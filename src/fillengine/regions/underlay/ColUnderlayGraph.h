@@ -24,7 +24,7 @@ public:
     bool IsStitchEdge(CEdge* edge, StitchEdgeKey& key) override;
     void FindEndVertices(
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
-    void StitchSequence(std::list<StitchEdgeStruct>& route) override;
+    void StitchSequence(StitchRoute& route) override;
     void AdjustEndVertices(CVertex*& start, CVertex*& end) override;
     int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1, int flag2,
         double minimumJump) override;
