@@ -44,7 +44,13 @@ bool EndsFree(const CGraphRegion& region, bool upper)
     const auto across = [upper](const CGraphRegion& r) -> const std::vector<CGraphRegion*>& {
         return upper ? r.regionsAbove : r.regionsBelow;
     };
-    std::vector<const CGraphRegion*> open(across(region).begin(), across(region).end());
+    // Most ends have nothing across them, or a region with height right across: only bare sides need the walk.
+    const std::vector<CGraphRegion*>& beyond = across(region);
+    if (std::any_of(beyond.begin(), beyond.end(), [](const CGraphRegion* r) { return !IsBareSide(*r); }))
+        return false;
+    if (beyond.empty())
+        return true;
+    std::vector<const CGraphRegion*> open(beyond.begin(), beyond.end());
     std::unordered_set<const CGraphRegion*> seen(open.begin(), open.end());
     while (!open.empty()) {
         const CGraphRegion* r = open.back();
