@@ -30,6 +30,38 @@ CPoint2D Toward(const CPoint2D& from, const CPoint2D& to, double distance)
     return length == 0.0 ? from : from + (to - from) * (distance / length);
 }
 
+/// The direction a point of a region's side lies in, where it has one of its own.
+CSGTransformation* DirectionOf(const CFillGraph& graph, const CGraphPoint& p)
+{
+    const auto found = graph.directions.find(p.objectKey);
+    return found == graph.directions.end() ? nullptr : found->second;
+}
+
+/// Whether the directions along the region's sides can turn its rows: one of them at least does not keep level
+/// lines level, and none curves or sets a density of its own, which rows are not measured for. Each side is read
+/// from its bottom, a run of points of one direction counting once.
+bool DirectionsTurnRows(const CFillGraph& graph, const CGraphRegion& region)
+{
+    bool turns = false;
+    for (const auto* chain : {&region.leftChain, &region.rightChain}) {
+        bool haveKey = false;
+        int lastKey = 0;
+        for (const CGraphPoint& p : *chain) {
+            if (haveKey && p.objectKey == lastKey)
+                continue;
+            if (CSGTransformation* t = DirectionOf(graph, p)) {
+                if (t->IsCurved() || t->IsCustDens())
+                    return false;
+                if (!t->HorizontalLinesPreserved())
+                    turns = true;
+                lastKey = p.objectKey;
+                haveKey = true;
+            }
+        }
+    }
+    return turns;
+}
+
 } // namespace
 
 void CGraphRegion::GetRowRange(CFillGraph& graph, const CVertex* start, const CVertex* end, bool upward, int& first,
@@ -315,14 +347,14 @@ double CGraphRegion::MappedWidth(const CPoint2D& a, const CPoint2D& b) const
 bool CGraphRegion::MeasureRowTurn(CFillGraph& graph, double& largestTurn)
 {
     largestTurn = 0.0;
-    if (!bottomLeft || !bottomRight)
+    if (!bottomLeft || !bottomRight || !DirectionsTurnRows(graph, *this))
         return false;
+    // The row is measured where each run of points of one direction begins, against the row before it.
     const CPoint2D baseLeft = graph.GraphPointToDesign(
         CGraphPoint(bottomLeft->position.x, bottomLeft->position.y, 0, bottomLeft->objectKey), nullptr);
     const CPoint2D baseRight = graph.GraphPointToDesign(
         CGraphPoint(bottomRight->position.x, bottomRight->position.y, 0, bottomRight->objectKey), nullptr);
     const CPoint2D baseRow = baseRight - baseLeft;
-    bool result = false;
     for (const bool leftSide : {true, false}) {
         const auto& chain = leftSide ? leftChain : rightChain;
         CPoint2D compared = baseRow;
@@ -332,13 +364,7 @@ bool CGraphRegion::MeasureRowTurn(CFillGraph& graph, double& largestTurn)
             const CGraphPoint& p = chain[i];
             if (haveKey && p.objectKey == lastKey)
                 continue;
-            const auto found = graph.directions.find(p.objectKey);
-            if (found != graph.directions.end() && found->second) {
-                CSGTransformation* t = found->second;
-                if (t->IsCurved() || t->IsCustDens())
-                    return false;
-                if (!t->HorizontalLinesPreserved())
-                    result = true;
+            if (DirectionOf(graph, p)) {
                 lastKey = p.objectKey;
                 haveKey = true;
             }
@@ -354,7 +380,7 @@ bool CGraphRegion::MeasureRowTurn(CFillGraph& graph, double& largestTurn)
             compared = row;
         }
     }
-    return result;
+    return true;
 }
 
 } // namespace corvantia
