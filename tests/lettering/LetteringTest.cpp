@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 namespace corvantia::testing {
 namespace {
@@ -542,6 +543,61 @@ TEST_F(Letterings, AlphabetsConvertIntoNewFilesButNeverOverThemselves)
     font.AlphabetType = CAlphabetMap::trueTypeType;
     ASSERT_TRUE(ConvertAlphabet(font, "Sans", *map));
     EXPECT_EQ(map->GetAlphabets(CAlphabetMap::mappedType), std::vector<std::string>{"Sans"});
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The index of the first stitch that differs from before, in kind or by any distance; none when all are alike.
+std::optional<std::size_t> FirstMovedStitch(const StitchArray& now, const StitchArray& before)
+{
+    for (std::size_t i = 0; i < std::max(now.size(), before.size()); ++i)
+        if (i >= now.size() || i >= before.size() || now[i].GetFunctionCode() != before[i].GetFunctionCode()
+            || now[i].GetPoint2D() != before[i].GetPoint2D())
+            return i;
+    return std::nullopt;
+}
+
+// Laying a lettering out again with nothing changed, as an Apply does, leaves every stitch exactly where it was,
+// however often: no letter is moved by the round trip of its old placement and the new one.
+TEST_F(Letterings, LayingOutAgainWithNothingChangedLeavesEveryStitchWhereItWas)
+{
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    struct Case {
+        CAlphabetIdentifier alphabet;
+        const char16_t* text;
+        int baseline;
+    };
+    for (const Case& c :
+        {Case{font, u"Line two o", BaselineKind::Straight}, Case{font, u"Line two o", BaselineKind::Arc},
+            Case{font, u"go\nox", BaselineKind::Perspective}, Case{font, u"Oo", BaselineKind::Distortion},
+            Case{font, u"ao", BaselineKind::Vertical}, Case{FixtureAlphabet(), u"HEAD", BaselineKind::Arc}}) {
+        SCOPED_TRACE(::testing::Message() << c.alphabet.AlphabetName << " " << c.baseline);
+        auto lettering = std::make_unique<CLettering>(&defaults);
+        lettering->LockLayout(true);
+        lettering->SetAlphabet(c.alphabet, false);
+        lettering->SetHeight(254.0);
+        lettering->SetConnections(LetterConnection::ClosestPoint);
+        lettering->SetBaselineType(c.baseline);
+        lettering->SetBaselineRadius(600.0);
+        lettering->SetText(c.text);
+        lettering->LockLayout(false);
+        lettering->PlaceAt({-873.3, 412.9});
+        lettering->GenerateStitches(1);
+        const StitchArray first = lettering->Stitches();
+        ASSERT_GT(first.size(), 20u);
+        for (int again = 0; again < 4; ++again) {
+            lettering->KernAndConnectLetters();
+            lettering->GenerateStitches(1);
+            const std::optional<std::size_t> moved = FirstMovedStitch(lettering->Stitches(), first);
+            EXPECT_FALSE(moved) << "layout " << again << ": stitch " << *moved << " of " << first.size();
+        }
+    }
 }
 
 } // namespace

@@ -98,9 +98,7 @@ void CLetter::TakeObjects(std::vector<std::unique_ptr<COutlines>> objects)
 
 void CLetter::SetPlacement(const CAffineTransformation& placement)
 {
-    CAffineTransformation change = m_placement;
-    change.Invert();
-    ApplyToObjects(placement.Multiply(change));
+    MoveObjectsTo(placement);
     m_placement = placement;
     m_scaleX = placement.GetScaleX();
     m_scaleY = placement.GetScaleY();
@@ -196,9 +194,7 @@ void CLetter::Place(const CPoint2D& anchor, double scaleX, double scaleY, double
     own.Rotate(rotation);
     own.Translate(anchor.x, anchor.y);
     const CAffineTransformation placement = lettering.Multiply(own);
-    CAffineTransformation change = m_placement;
-    change.Invert();
-    ApplyToObjects(placement.Multiply(change));
+    MoveObjectsTo(placement);
     m_placement = placement;
     m_scaleX = scaleX;
     m_scaleY = scaleY;
@@ -210,6 +206,19 @@ CPoint2D CLetter::LetterToDesign(const CPoint2D& point) const
     CPoint2D placed = point;
     m_placement.TransformPoint(placed);
     return placed;
+}
+
+void CLetter::MoveObjectsTo(const CAffineTransformation& placement)
+{
+    // The placement a layout gives a letter that nothing moved is the one it has. The change into it, the
+    // new placement times the inverse of the old one, is the identity only up to rounding: applied all the
+    // same, it would nudge the outlines at every layout, and a stitch whose place hangs on a close choice of
+    // the generator would jump between two places at each Apply.
+    if (placement == m_placement)
+        return;
+    CAffineTransformation change = m_placement;
+    change.Invert();
+    ApplyToObjects(placement.Multiply(change));
 }
 
 void CLetter::ApplyToObjects(const CAffineTransformation& change)

@@ -155,6 +155,9 @@ public:
     void AppendStitches(StitchArray& out) override;
 
 private:
+    /// Carries the objects from the present placement to the given one; they stay as they are when the two
+    /// are the same.
+    void MoveObjectsTo(const CAffineTransformation& placement);
     void ApplyToObjects(const CAffineTransformation& change);
     void MeasureLetterBox();
     void DropBend();

@@ -361,18 +361,16 @@ TEST_F(LetteringPageProgram, TheLettersPageOfThePropertiesEditsTheTextWithItsMar
 namespace corvantia::testing {
 namespace {
 
-/// Whether the lettering sews as many stitches as before, each of the same kind and within 0.05 mm of where it
-/// was.
+/// Whether the lettering sews as many stitches as before, each of the same kind and exactly where it was.
 ::testing::AssertionResult SewsAsBefore(const CLettering& lettering, const StitchArray& before)
 {
-    constexpr double kTolerance = 0.5;
     const StitchArray& now = lettering.Stitches();
     if (now.size() != before.size())
         return ::testing::AssertionFailure() << now.size() << " stitches against " << before.size();
     for (std::size_t i = 0; i < now.size(); ++i)
-        if (now[i].GetFunctionCode() != before[i].GetFunctionCode()
-            || now[i].GetPoint2D().Distance(before[i].GetPoint2D()) > kTolerance)
-            return ::testing::AssertionFailure() << "stitch " << i << " moved";
+        if (now[i].GetFunctionCode() != before[i].GetFunctionCode() || now[i].GetPoint2D() != before[i].GetPoint2D())
+            return ::testing::AssertionFailure()
+                << "stitch " << i << " moved by " << now[i].GetPoint2D().Distance(before[i].GetPoint2D());
     return ::testing::AssertionSuccess();
 }
 
