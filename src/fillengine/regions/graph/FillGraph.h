@@ -120,6 +120,8 @@ public:
     virtual double GetBorderInset() const { return 0.0; }
     virtual CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut);
     virtual CPoint2D TransformPoint(double x, double y);
+    /// Whether graph space is design space: the graph maps every point onto itself, through no transformation.
+    virtual bool MapsPointsUnchanged() const;
     virtual int EmitGraphPoint(const CFillLinePoint& point);
     virtual int EmitPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut, int flag1,
         int flag2, double minimumJump);

@@ -37,50 +37,77 @@ struct RowHit {
     double leftX = 0.0;
 };
 
-RowHit NearestRowPoint(CFillGraph& graph, CGraphRegion& region, const CPoint2D& p, bool select)
+/// How far a computed distance to a row's piece may fall short of the distance to the row it lies on, through
+/// rounding alone, in graph units: far more than the rounding of coordinates of any size a design holds.
+constexpr double kRoundingSlack = 1e-6;
+
+/// A row piece from graph point G0 to G1, whose images in design space are D0 and D1: takes it as the hit when its
+/// foot lies nearer P than the hit so far.
+void TakeNearerPiece(RowHit& hit, const CPoint2D& p, const CPoint2D& g0, const CPoint2D& g1, const CPoint2D& d0,
+    const CPoint2D& d1, double y, double leftX)
+{
+    const double t = NearestFractionOnSegment(d0, d1, p);
+    const CPoint2D foot = d0 + (d1 - d0) * t;
+    const double d = p.Distance(foot);
+    if (d < hit.distance) {
+        hit.distance = d;
+        hit.foot = foot;
+        hit.y = y;
+        hit.x = g0.x + (g1.x - g0.x) * t;
+        hit.leftX = leftX;
+    }
+}
+
+/// The nearest row point closer to P than `within`; a hit at `CFillGraph::kUnset` when there is none. Where the
+/// graph maps no point elsewhere, each row's pieces lie on the row itself, so a row no nearer than the best so far
+/// is passed over without cutting it into pieces: the answer, ties included, is the one of the full search.
+RowHit NearestRowPoint(
+    CFillGraph& graph, CGraphRegion& region, const CPoint2D& p, bool select, double within = CFillGraph::kUnset)
 {
     RowHit hit;
+    const bool rowsInPlace = select && graph.MapsPointsUnchanged();
     const double bottom = region.BottomY();
     const double h = region.TopY() - bottom;
     const int n = static_cast<int>(std::floor(h)) + 1;
-    // The row's pieces, each from its graph-space start to its end, with their images in design space.
-    std::vector<CPoint2D> along;
-    std::vector<CPoint2D> pieces;
     for (int i = 0; i <= n; ++i) {
         const double y = bottom + static_cast<double>(i) / n * h;
         int leftKey = kNoObjectKey;
         int rightKey = kNoObjectKey;
         const CPoint2D lp = region.LeftPointAt(y, &leftKey);
         const CPoint2D rp = region.RightPointAt(y, &rightKey);
-        along.clear();
-        pieces.clear();
-        if (select) {
-            const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
-            const CPoint2D mr = graph.MapPoint(rp, rightKey, rightKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
-            const int k = std::max(1, static_cast<int>(mr.Distance(ml) / kRowPiece));
-            for (int j = 0; j <= k; ++j) {
-                const CPoint2D g = lp + (rp - lp) * (static_cast<double>(j) / k);
-                along.push_back(g);
-                pieces.push_back(graph.MapPoint(g, leftKey, rightKey, lp.x, rp.x, nullptr));
-            }
-        } else {
-            along = {lp, rp};
-            pieces = {lp, rp};
+        if (!select) {
+            TakeNearerPiece(hit, p, lp, rp, lp, rp, y, lp.x);
+            continue;
         }
-        for (std::size_t j = 1; j < pieces.size(); ++j) {
-            const double t = NearestFractionOnSegment(pieces[j - 1], pieces[j], p);
-            const CPoint2D foot = pieces[j - 1] + (pieces[j] - pieces[j - 1]) * t;
-            const double d = p.Distance(foot);
-            if (d < hit.distance) {
-                hit.distance = d;
-                hit.foot = foot;
-                hit.y = y;
-                hit.x = along[j - 1].x + (along[j].x - along[j - 1].x) * t;
-                hit.leftX = lp.x;
-            }
+        if (rowsInPlace && DistanceFromSegment(lp, rp, p) - kRoundingSlack >= std::min(hit.distance, within))
+            continue;
+        // The row's pieces, each from its graph-space start to its end, with their images in design space.
+        const CPoint2D ml = graph.MapPoint(lp, leftKey, leftKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+        const CPoint2D mr = graph.MapPoint(rp, rightKey, rightKey, CFillGraph::kUnset, CFillGraph::kUnset, nullptr);
+        const int k = std::max(1, static_cast<int>(mr.Distance(ml) / kRowPiece));
+        CPoint2D g0;
+        CPoint2D d0;
+        for (int j = 0; j <= k; ++j) {
+            const CPoint2D g1 = lp + (rp - lp) * (static_cast<double>(j) / k);
+            const CPoint2D d1 = graph.MapPoint(g1, leftKey, rightKey, lp.x, rp.x, nullptr);
+            if (j > 0)
+                TakeNearerPiece(hit, p, g0, g1, d0, d1, y, lp.x);
+            g0 = g1;
+            d0 = d1;
         }
     }
+    if (hit.distance >= within)
+        return RowHit{};
     return hit;
+}
+
+/// How near to the point a region's rows must come to bear on the choice of region, given how near its sides come
+/// and the best distance so far. With the sides no nearer than the best, only a row nearer than the best can win.
+/// With the sides nearer, a row point stands for the region only where it lies no farther than a sample step beyond
+/// them; the sides stand for it where none does.
+double RowReach(double sides, double best)
+{
+    return sides < best ? std::nextafter(sides + kRowSampleStep, CFillGraph::kUnset) : best;
 }
 
 } // namespace
@@ -355,7 +382,7 @@ CVertex* CFillGraph::FindVertexNear(const VertexQuery& query)
         double distance = std::min(query.point.Distance(pL), query.point.Distance(pR));
         RowHit hit;
         if (interior) {
-            hit = NearestRowPoint(*this, *r, query.point, query.select != 0);
+            hit = NearestRowPoint(*this, *r, query.point, query.select != 0, RowReach(distance, bestDistance));
             // The sampled rows pass within a sample step of every point of a side that climbs between them. A
             // side that runs back along a row, as a piece's end along a splice beside a notch, holds points that
             // no sampled row reaches: a point there lies on the region all the same.
@@ -467,7 +494,7 @@ CPoint2D CFillGraph::NearestFillPoint(CPoint2D& out, FillRowRecord* record, cons
         double yR = 0.0;
         const CPoint2D pL = r->NearestOnLeftChain(this, true, yL, p);
         const CPoint2D pR = r->NearestOnRightChain(this, true, yR, p);
-        const RowHit hit = NearestRowPoint(*this, *r, p, true);
+        const RowHit hit = NearestRowPoint(*this, *r, p, true, best);
         if (hit.distance >= best)
             continue;
         best = hit.distance;

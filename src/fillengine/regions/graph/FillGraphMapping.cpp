@@ -128,6 +128,11 @@ CPoint2D CFillGraph::MapPoint(const CPoint2D& point, int keyA, int keyB, double 
     return TransformPoint(at.x, at.y);
 }
 
+bool CFillGraph::MapsPointsUnchanged() const
+{
+    return !effects && !curve && densities.empty() && !currentTransformation;
+}
+
 CPoint2D CFillGraph::GraphPointToDesign(const CGraphPoint& point, int* keyOut)
 {
     if (point.objectKey == kNoObjectKey)

@@ -25,6 +25,7 @@ public:
         CVertex*& entry, CVertex*& exit, const CPoint2D* entryPoint, const CPoint2D* exitPoint) override;
     CPoint2D MapPoint(const CPoint2D& point, int keyA, int keyB, double low, double high, int* keyOut) override;
     CPoint2D TransformPoint(double x, double y) override;
+    bool MapsPointsUnchanged() const override { return false; }
     void AdjustRegionEnds() override;
     /// A fill underlay on the held-in outline, and an edge walk that begins the output, start at their start
     /// vertex. An edge walk's borders are travelled in short pieces, which are not sewn while the needle can go on
