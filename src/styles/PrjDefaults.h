@@ -36,6 +36,15 @@ std::filesystem::path StyleFilePath(const std::string& name);
 /// the application's defaults at hand. The design objects register theirs.
 using KindDefaultsExchange = void (*)(CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults* appDefaults);
 void RegisterKindDefaultsExchange(int objectKind, KindDefaultsExchange exchange);
+/// Some kinds make their new objects partly from members of the project rather than from the style. While the
+/// defaults of such a kind meet a manager, its view holds those values in the style: `lay` puts them there and
+/// returns what the style held in their place; `takeBack` stores edited ones in the project when values were
+/// applied and gives the style its own values again. The page then shows what the next object of the kind gets.
+struct KindStyleView {
+    std::unique_ptr<CStyleDefaults> (*lay)(CPrjDefaults& defaults, int objectKind);
+    void (*takeBack)(CPrjDefaults& defaults, int objectKind, bool applied, CStyleDefaults& held);
+};
+void RegisterKindStyleView(int objectKind, KindStyleView view);
 /// The application's own defaults, which new documents start from; null until the application sets them.
 void SetAppPrjDefaults(CPrjDefaults* defaults);
 

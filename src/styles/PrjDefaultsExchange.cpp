@@ -65,6 +65,12 @@ std::map<int, KindDefaultsExchange>& KindExchanges()
     return exchanges;
 }
 
+std::map<int, KindStyleView>& KindViews()
+{
+    static std::map<int, KindStyleView> views;
+    return views;
+}
+
 CPrjDefaults* g_appDefaults = nullptr;
 
 void ApplyToSubStyles(CPropManagerBase& manager, CStyleDefaults& style, int kind)
@@ -88,6 +94,11 @@ void ApplyToSubStyles(CPropManagerBase& manager, CStyleDefaults& style, int kind
 void RegisterKindDefaultsExchange(int objectKind, KindDefaultsExchange exchange)
 {
     KindExchanges()[objectKind] = exchange;
+}
+
+void RegisterKindStyleView(int objectKind, KindStyleView view)
+{
+    KindViews()[objectKind] = view;
 }
 
 void SetAppPrjDefaults(CPrjDefaults* defaults)
@@ -127,10 +138,16 @@ void CPrjDefaults::ExchangeProperties(CPropManagerBase& manager, bool productFla
         if (applying)
             StyleHasChanged = 1;
         const bool skipped = kind == 0x11000001 && productFlag;
+        const auto view = KindViews().find(kind);
+        // The kind's view stays in the style until its sub-styles have the values, so that a stitch type just
+        // applied to the kind chooses the group.
+        std::unique_ptr<CStyleDefaults> held = view != KindViews().end() ? view->second.lay(*this, kind) : nullptr;
         if (auto found = KindExchanges().find(kind); found != KindExchanges().end() && !skipped)
             found->second(manager, *this, g_appDefaults);
         if (applying)
             ApplyToSubStyles(manager, DefaultStyle, kind);
+        if (held)
+            view->second.takeBack(*this, kind, applying, *held);
     }
 
     const std::string& edited = manager.EditedKey();

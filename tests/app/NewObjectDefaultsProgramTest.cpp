@@ -3,6 +3,7 @@
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "document/UpdateHints.h"
+#include "styles/PrjDefaults.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,6 +112,8 @@ TEST_F(NewObjectDefaultsProgram, AValueSetOnTheBarBeforeDrawingIsTheValueTheDraw
         {"fill density", CommandId::InsertComplexFill, "fill.Density", 1.5},
         {"fill pull", CommandId::InsertComplexFill, "pullcomp.PullComp", 1.5},
         {"lettering height", CommandId::InsertLettering, "lettering.letters.Height", 1.5},
+        {"column density", CommandId::InsertColumn1, "fill.Density", 1.5},
+        {"column pull", CommandId::InsertColumn1, "pullcomp.PullComp", 2.25},
     };
     for (const BarDefaultCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -127,6 +130,36 @@ TEST_F(NewObjectDefaultsProgram, AValueSetOnTheBarBeforeDrawingIsTheValueTheDraw
         Doc().Selection().clear();
         Doc().UpdateViews(nullptr, HintSelectionChanged);
     }
+}
+
+TEST_F(NewObjectDefaultsProgram, ColumnsAndFillsKeepTheirOwnBarValues)
+{
+    const auto choose = [this](CommandId kind) {
+        Command(kind)->trigger();
+        QTest::qWait(30);
+    };
+    const auto drawAndRead = [this, &choose](CommandId kind) {
+        choose(kind);
+        Draw(kind);
+        EXPECT_NE(SelectDrawn(), nullptr);
+        const double drawn = bar->GetDoubleValue("fill.Density");
+        Doc().Selection().clear();
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+        return drawn;
+    };
+    choose(CommandId::InsertComplexFill);
+    const double fill = SetOnBar("fill.Density", 1.5);
+    choose(CommandId::InsertColumn1);
+    const CPrjDefaults& defaults = Doc().GetPrjDefaults();
+    EXPECT_NEAR(bar->GetDoubleValue("fill.Density"), defaults.StitchParams.m_dDensity, 1e-3)
+        << "with a column tool the bar shows the column density";
+    const double column = SetOnBar("fill.Density", 2.0);
+    EXPECT_NEAR(defaults.StitchParams.m_dDensity, column, 1e-3) << "the classic column page shows it as well";
+    choose(CommandId::InsertComplexFill);
+    EXPECT_NEAR(bar->GetDoubleValue("fill.Density"), fill, 1e-3) << "the fill density is still the fill's";
+
+    EXPECT_NEAR(drawAndRead(CommandId::InsertComplexFill), fill, 1e-3);
+    EXPECT_NEAR(drawAndRead(CommandId::InsertColumn1), column, 1e-3);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/text/StringTable.h"
 #include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,31 @@ void CopyColumnValues(CStitchParam& to, const CStitchParam& from)
     to.m_nColumnEndMode = from.m_nColumnEndMode;
 }
 
+/// The project member that keeps the density of a column stitch kind; kinds without one of their own use the
+/// density of the stitch parameters.
+template <class Defaults> auto& ProjectDensityOf(Defaults& defaults, int kind)
+{
+    switch (kind) {
+    case 2:
+        return defaults.ColumnType2Density;
+    case 3:
+        return defaults.ColumnType3Density;
+    case 5:
+        return defaults.ColumnType5Density;
+    case kCustomEStitch:
+    case kCustomEdgeFill:
+        return defaults.DecorativeFillDensity;
+    default:
+        return defaults.StitchParams.m_dDensity;
+    }
+}
+
+/// The custom E-stitch sews at half the decorative density.
+constexpr double DensityShareOf(int kind)
+{
+    return kind == kCustomEStitch ? 0.5 : 1.0;
+}
+
 } // namespace
 
 const CRuntimeClass CColumn::classRecord{"CColumn", VersionableSchema | CColumn::CurrentSchema,
@@ -131,11 +157,33 @@ void CColumn::ApplyColumnDefaults()
     p.m_nNumPartLines = 0;
 }
 
-void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool /*applyStyle*/)
+void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool applyStyle)
 {
     if (!defaults)
         return;
-    const CStitchParam& source = defaults->StitchParams;
+    if (applyStyle)
+        TakeDefaultStyle(*defaults);
+    TakeColumnValues(*defaults);
+    if (applyStyle)
+        GetParamsRecord(Style(), ObjectType(), 1, 0);
+}
+
+void CColumn::TakeDefaultStyle(const CPrjDefaults& defaults)
+{
+    // The style's stitch records are the ones new fills take. What the project keeps for every new object and the
+    // project's column values go over them again, so the style gives a column only what the project has no value
+    // for. The corner switches are the subclass's to take.
+    constexpr int kTakeFromRecord = 1;
+    const int cornerFlags = m_nCornerFlags;
+    CStyleDefaults style = defaults.DefaultStyle;
+    SetParamsFromStyle(&style, kTakeFromRecord);
+    m_nCornerFlags = cornerFlags;
+    RetakeBaseDefaults(defaults);
+}
+
+void CColumn::TakeColumnValues(const CPrjDefaults& defaults)
+{
+    const CStitchParam& source = defaults.StitchParams;
     CStitchParam& p = m_stitchParam;
     CopyColumnValues(p, source);
     p.m_underlay1 = source.m_underlay1;
@@ -143,46 +191,55 @@ void CColumn::InitFromPrjDefaults(const CPrjDefaults* defaults, bool /*applyStyl
     p.m_nUnderlay1Width = source.m_nUnderlay1Width;
     p.m_nUnderlay2Width = source.m_nUnderlay2Width;
 
-    p.m_dStitchLength = defaults->ColumnStitchLength;
-    p.m_filter.m_dMinStitchLength = defaults->ColumnMinStitchLength;
+    p.m_dStitchLength = defaults.ColumnStitchLength;
+    p.m_filter.m_dMinStitchLength = defaults.ColumnMinStitchLength;
 
-    m_fCornerAngleA = defaults->MiterAngle;
-    m_nCornerCutLength = defaults->MiterOverlap;
-    m_fCornerAngleB = defaults->CapAngle;
-    m_nCornerOffset = defaults->CapOverlap;
-    m_nCornerMaxSpan = defaults->MaxCapStitchLength;
+    m_fCornerAngleA = defaults.MiterAngle;
+    m_nCornerCutLength = defaults.MiterOverlap;
+    m_fCornerAngleB = defaults.CapAngle;
+    m_nCornerOffset = defaults.CapOverlap;
+    m_nCornerMaxSpan = defaults.MaxCapStitchLength;
 
     // Compared unsigned, so that a negative kind falls back to satin as well.
     if (static_cast<unsigned>(p.m_nStitchKind) > static_cast<unsigned>(kHighestStitchKind))
         p.m_nStitchKind = ColumnKind::kSatin;
-    switch (p.m_nStitchKind) {
-    case 2:
-        p.m_dDensity = defaults->ColumnType2Density;
-        break;
-    case 3:
-        p.m_dDensity = defaults->ColumnType3Density;
-        break;
-    case 5:
-        p.m_dDensity = defaults->ColumnType5Density;
-        break;
-    case kCustomEStitch:
-        p.m_dDensity = defaults->DecorativeFillDensity / 2.0;
-        break;
-    case kCustomEdgeFill:
-        p.m_dDensity = defaults->DecorativeFillDensity;
-        break;
-    default:
-        p.m_dDensity = source.m_dDensity;
-        break;
-    }
+    p.m_dDensity = ProjectDensityOf(defaults, p.m_nStitchKind) * DensityShareOf(p.m_nStitchKind);
     // The custom pattern kinds start with the project's decorative parameters; other kinds have none.
     const bool patternKind = p.m_nStitchKind == kCustomEStitch || p.m_nStitchKind == kCustomEdgeFill;
-    if (patternKind && defaults->DecorativeParams) {
-        m_pDecorativeParams = std::make_unique<CDecorativeParams>(*defaults->DecorativeParams);
+    if (patternKind && defaults.DecorativeParams) {
+        m_pDecorativeParams = std::make_unique<CDecorativeParams>(*defaults.DecorativeParams);
     } else {
         m_pDecorativeParams.reset();
         m_pDecorativePattern.reset();
     }
+}
+
+void CColumn::StoreColumnValues(CPrjDefaults& defaults) const
+{
+    const CStitchParam& p = m_stitchParam;
+    CStitchParam& target = defaults.StitchParams;
+    CopyColumnValues(target, p);
+    target.m_underlay1 = p.m_underlay1;
+    target.m_underlay2 = p.m_underlay2;
+    target.m_nUnderlay1Width = p.m_nUnderlay1Width;
+    target.m_nUnderlay2Width = p.m_nUnderlay2Width;
+
+    defaults.ColumnStitchLength = p.m_dStitchLength;
+    defaults.ColumnMinStitchLength = p.m_filter.m_dMinStitchLength;
+
+    defaults.MiterAngle = m_fCornerAngleA;
+    defaults.MiterOverlap = m_nCornerCutLength;
+    defaults.CapAngle = m_fCornerAngleB;
+    defaults.CapOverlap = m_nCornerOffset;
+    defaults.MaxCapStitchLength = m_nCornerMaxSpan;
+    if (ObjectType() == ObjectTypeCode::kColumnMatched)
+        defaults.MiterFlags = m_nCornerFlags;
+    else if (ObjectType() == ObjectTypeCode::kSingleLineColumn)
+        defaults.CapFlags = m_nCornerFlags;
+
+    ProjectDensityOf(defaults, p.m_nStitchKind) = p.m_dDensity / DensityShareOf(p.m_nStitchKind);
+    if (m_pDecorativeParams)
+        defaults.DecorativeParams = std::make_unique<CDecorativeParams>(*m_pDecorativeParams);
 }
 
 void CColumn::CopySettingsFrom(const COutlines& source)

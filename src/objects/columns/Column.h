@@ -92,6 +92,9 @@ public:
     /// Fills the column's stitch values and corner settings from the project defaults; with applyStyle the
     /// defaults' current style is applied as well. Null defaults change nothing.
     void InitFromPrjDefaults(const CPrjDefaults* defaults, bool applyStyle);
+    /// Writes the column's values where new columns take them from: the project's column values, the density
+    /// into the member of the column's stitch kind, and the corner switches of the kinds that take them.
+    void StoreColumnValues(CPrjDefaults& defaults) const;
     /// Takes another column's style record, column values and corner settings, then the settings every object
     /// copies.
     void CopySettingsFrom(const COutlines& source) override;
@@ -434,6 +437,10 @@ protected:
 
 private:
     void ApplyColumnDefaults();
+    /// What a new column takes from the defaults' style.
+    void TakeDefaultStyle(const CPrjDefaults& defaults);
+    /// The project's column values: stitch values, density by stitch kind, corner settings, pattern parameters.
+    void TakeColumnValues(const CPrjDefaults& defaults);
     /// Offers the deletion to the outlines inside the decorative handles that hold a selected point.
     int DeleteHandleOutlinePoints(std::vector<DigitizePoint*>& selection);
     /// A new outline inside the decorative handles, which are made first when the column has none.

@@ -4,12 +4,14 @@
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "properties/store/PropManagerBase.h"
+#include "styles/DecorativeParams.h"
 #include "styles/PrjDefaults.h"
 #include "styles/SpecialEffects.h"
 #include "styles/StyleDefaults.h"
 #include "styles/StyleSubRecords.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -63,12 +65,94 @@ void ExchangeThroughStyle(CPropManagerBase& manager, CColumn& column, CPrjDefaul
     column.GenerateStitches(1);
 }
 
+/// The style's values that a new column takes from the project's column values instead: its stitch kind and
+/// pattern record, density, stitch length, shortest stitch, pull compensation, underlays, automatic density, short
+/// stitches, partitions, overlap, interior entry and exit, satin value and corner record.
+void CopyColumnOwnedValues(CStyleDefaults& from, CStyleDefaults& to)
+{
+    const CSGFillParams& source = from.Params.MainFill;
+    CSGFillParams& fill = to.Params.MainFill;
+    fill.StitchType = source.StitchType;
+    fill.DecorativeStitchMode = source.DecorativeStitchMode;
+    fill.Density = source.Density;
+    fill.StLength = source.StLength;
+    fill.ShortStitch = source.ShortStitch;
+    fill.AutoDensity = source.AutoDensity;
+    fill.AutoDensityTable = source.AutoDensityTable;
+    fill.NumPartLine = source.NumPartLine;
+    fill.PartitionSequence = source.PartitionSequence;
+    fill.NumOverlapLines = source.NumOverlapLines;
+    fill.AllowInteriorEntryExit = source.AllowInteriorEntryExit;
+    fill.SatinValue = source.SatinValue;
+    to.Params.StitchFilter.MinStitchLength = from.Params.StitchFilter.MinStitchLength;
+    const CSGPullCompParams& pull = from.Params.PullCompensation;
+    CSGPullCompParams& ownPull = to.Params.PullCompensation;
+    ownPull.XPullComp = pull.XPullComp;
+    ownPull.YPullComp = pull.YPullComp;
+    ownPull.XPullOffset = pull.XPullOffset;
+    ownPull.YPullOffset = pull.YPullOffset;
+    to.Params.PrimaryUnderlay = from.Params.PrimaryUnderlay;
+    to.Params.SecondaryUnderlay = from.Params.SecondaryUnderlay;
+    to.GetCapMiterParams()->CapMiter = from.GetCapMiterParams()->CapMiter;
+    if (from.HasFillDecorativeParams())
+        to.GetFillDecorativeParams()->CopyFrom(*from.GetFillDecorativeParams());
+    if (from.HasFillSequinParams())
+        to.GetFillSequinParams()->CopyFrom(*from.GetFillSequinParams());
+}
+
+/// A new column of the kind whose defaults are shown.
+std::unique_ptr<CColumn> NewColumnOfKind(int kind, const CPrjDefaults& defaults)
+{
+    if (kind == ObjectTypeCode::kSingleLineColumn)
+        return std::make_unique<CSingleline>(0, &defaults);
+    if (kind == ObjectTypeCode::kColumnFree)
+        return std::make_unique<CColumn2>(&defaults);
+    return std::make_unique<CColumn1>(&defaults);
+}
+
+constexpr int kSkipColours = 1;
+
+/// A column's defaults are the project's column values, which the classic column page edits too; the stitch
+/// records of the defaults' style are the ones new fills take. While a column kind's defaults are shown or edited,
+/// the style holds the column values of a new column instead.
+std::unique_ptr<CStyleDefaults> LayColumnValues(CPrjDefaults& defaults, int kind)
+{
+    auto fills = std::make_unique<CStyleDefaults>();
+    CopyColumnOwnedValues(defaults.DefaultStyle, *fills);
+    CStyleDefaults columns;
+    NewColumnOfKind(kind, defaults)->GetParamsRecord(columns, kind, 1, kSkipColours);
+    CopyColumnOwnedValues(columns, defaults.DefaultStyle);
+    return fills;
+}
+
+/// Edited column values go back to the project; the style has the fill values back, with every other edit kept.
+void TakeBackColumnValues(CPrjDefaults& defaults, int kind, bool applied, CStyleDefaults& fills)
+{
+    if (applied) {
+        const std::unique_ptr<CColumn> column = NewColumnOfKind(kind, defaults);
+        column->GetParamsRecord(defaults.DefaultStyle, kind, 0, kSkipColours);
+        column->StoreColumnValues(defaults);
+    }
+    CopyColumnOwnedValues(fills, defaults.DefaultStyle);
+}
+
+void ExchangeColumnDefaults(CPropManagerBase& manager, CPrjDefaults* defaults, int kind, const char* group)
+{
+    if (!defaults)
+        return;
+    const std::unique_ptr<CStyleDefaults> fills = LayColumnValues(*defaults, kind);
+    ExchangeDefaults(manager, defaults, group);
+    TakeBackColumnValues(*defaults, kind, !manager.IsDefining(), *fills);
+}
+
 } // namespace
 
 void ApplyColumnProperties(CPropManagerBase& manager, CColumn* column, CPrjDefaults* defaults)
 {
     if (!column) {
-        ExchangeDefaults(manager, defaults, kColumnGroup);
+        const int kind = manager.ObjectTypeCode() == ObjectTypeCode::kColumnFree ? ObjectTypeCode::kColumnFree
+                                                                                 : ObjectTypeCode::kColumnMatched;
+        ExchangeColumnDefaults(manager, defaults, kind, kColumnGroup);
         return;
     }
     ExchangeThroughStyle(manager, *column, defaults, kColumnGroup);
@@ -77,7 +161,7 @@ void ApplyColumnProperties(CPropManagerBase& manager, CColumn* column, CPrjDefau
 void ApplySinglelineProperties(CPropManagerBase& manager, CSingleline* line, CPrjDefaults* defaults)
 {
     if (!line) {
-        ExchangeDefaults(manager, defaults, kSinglelineGroup);
+        ExchangeColumnDefaults(manager, defaults, ObjectTypeCode::kSingleLineColumn, kSinglelineGroup);
         return;
     }
     // The width shown is the one the width points give.
@@ -90,14 +174,17 @@ void ApplySinglelineProperties(CPropManagerBase& manager, CSingleline* line, CPr
 
 void RegisterColumnPropertyExchanges()
 {
+    // The defaults' exchange holds the column values in the style around these exchanges.
     for (int kind : {ObjectTypeCode::kColumnMatched, ObjectTypeCode::kColumnFree})
         RegisterKindDefaultsExchange(kind, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
-            ApplyColumnProperties(manager, nullptr, &defaults);
+            ExchangeDefaults(manager, &defaults, kColumnGroup);
         });
     RegisterKindDefaultsExchange(
         ObjectTypeCode::kSingleLineColumn, [](CPropManagerBase& manager, CPrjDefaults& defaults, CPrjDefaults*) {
-            ApplySinglelineProperties(manager, nullptr, &defaults);
+            ExchangeDefaults(manager, &defaults, kSinglelineGroup);
         });
+    for (int kind : {ObjectTypeCode::kColumnMatched, ObjectTypeCode::kColumnFree, ObjectTypeCode::kSingleLineColumn})
+        RegisterKindStyleView(kind, {&LayColumnValues, &TakeBackColumnValues});
 }
 
 void CColumn::GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors)

@@ -7,9 +7,10 @@ class CPrjDefaults;
 class CPropManagerBase;
 class CSingleline;
 
-/// Shows or edits a column's stitch settings through its style record under the "Fill" property group, or the
-/// defaults' style when `column` is null. When values are stored the column is regenerated, unless the manager's
-/// option flags ask for no regeneration (0x20) or for a deferred one (2).
+/// Shows or edits a column's stitch settings through its style record under the "Fill" property group. When
+/// `column` is null it shows or edits the column defaults: the defaults' style with the project's column values,
+/// which edits go back to. When values are stored the column is regenerated, unless the manager's option flags ask
+/// for no regeneration (0x20) or for a deferred one (2).
 void ApplyColumnProperties(CPropManagerBase& manager, CColumn* column, CPrjDefaults* defaults);
 
 /// The same for a single line under the "Singleline" group, which adds its position and width. Shown values

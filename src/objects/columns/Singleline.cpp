@@ -70,10 +70,14 @@ CSingleline::CSingleline(std::uint32_t position, const CPrjDefaults* defaults)
     InitCommon();
     if (!defaults)
         return;
+    InitFromPrjDefaults(defaults, true);
+    // The position asked for, the project's width and corner switches: the style's record holds none of them
+    // for the line being made.
+    m_nPosition = position;
     m_fWidth = static_cast<double>(static_cast<std::uint32_t>(defaults->SinglelineWidth));
     m_nCornerFlags = defaults->CapFlags;
     m_nCustomPercent = kDefaultCustomPercent;
-    InitFromPrjDefaults(defaults, true);
+    GetParamsRecord(Style(), ObjectType(), 1, 0);
     UpdateName();
 }
 

@@ -101,6 +101,13 @@ void COutlines::TakeBaseDefaults(const CPrjDefaults& defaults)
     m_stitchParam.m_dMinLineStitchLength = defaults.StitchParams.m_dMinLineStitchLength;
 }
 
+void COutlines::RetakeBaseDefaults(const CPrjDefaults& defaults)
+{
+    m_pEffects.reset();
+    TakeBaseDefaults(defaults);
+    BindEffects();
+}
+
 COutlines::~COutlines()
 {
     m_stitches.clear();

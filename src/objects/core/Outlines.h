@@ -1167,6 +1167,9 @@ protected:
     /// that exchange their own values in between.
     void ExchangeStyleColor(CStyleDefaults& style, int objectType, bool toStyle);
     void ExchangeTieAndView(CStyleDefaults& style, bool toStyle);
+    /// Takes again what every new object takes from the project defaults (colour, view switches, ties, effects,
+    /// stitch filter), over what a style applied since gave it.
+    void RetakeBaseDefaults(const CPrjDefaults& defaults);
 
 private:
     void InitMembers();

@@ -497,6 +497,9 @@ TEST_F(TopStitchingProgram, AColumnAndAFillShowTheirDifferencesAsMixedAndAnOutOf
 {
     DigitizeColumn();
     DigitizeFill();
+    // New columns and fills both take the short stitch scale from the design's style, so the column is given
+    // one of its own for the two to differ.
+    First<CColumn>()->m_stitchParam.m_shortStitch.m_nShortStitchScale = 160;
     Command(CommandId::EditSelectAll)->trigger();
     CObjectPropertiesDlg* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);

@@ -1,10 +1,12 @@
 #include "objects/columns/ColumnProperties.h"
 
+#include "generator/params/ObjectTypeCodes.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,64 @@ TEST(ColumnProperties, AColumnsFillValuesTravelAndADeferredApplyOnlyMarksIt)
     EXPECT_EQ(target.m_stitchParam.m_nUnderlay1Type, 2);
     EXPECT_TRUE(target.Stitches().empty());
     EXPECT_EQ(target.GetRegenerationLevel(), 1) << "regeneration deferred";
+}
+
+/// Shows the column defaults of `from` and stores what they show into `to`, as the bar does. The two carry the
+/// same changed mark, or the shown style name would differ and load a style file.
+void CarryColumnDefaults(CPrjDefaults& from, CPrjDefaults& to)
+{
+    from.StyleHasChanged = to.StyleHasChanged;
+    CPropManager store;
+    store.SetObjectTypeCode(ObjectTypeCode::kColumnMatched);
+    from.ExchangeProperties(store, false);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    to.ExchangeProperties(store, false);
+}
+
+TEST(ColumnDefaults, TheColumnKindsDefaultsAreTheProjectsColumnValuesAndTheStyleKeepsTheFills)
+{
+    RegisterDesignCoreClasses();
+    CPrjDefaults defaults;
+    CSGFillParams& fill = defaults.DefaultStyle.Params.MainFill;
+    fill.StitchType = CSGFillParams::kFill;
+    fill.Density = 6.0;
+    defaults.StitchParams.m_nStitchKind = 0;
+    defaults.StitchParams.m_dDensity = 4.0;
+
+    CPropManager shown;
+    shown.SetObjectTypeCode(ObjectTypeCode::kColumnMatched);
+    defaults.ExchangeProperties(shown, false);
+    EXPECT_DOUBLE_EQ(shown.GetDouble("fill.Density"), 4.0) << "the column density is shown";
+    EXPECT_DOUBLE_EQ(fill.Density, 6.0) << "showing leaves the style the fills'";
+
+    CPrjDefaults edited = defaults;
+    edited.StitchParams.m_dDensity = 9.0;
+    edited.StitchParams.m_dXPullComp = edited.StitchParams.m_dYPullComp = 225.0;
+    edited.DefaultStyle.Params.MainFill.ShortStitchScale = 120.0;
+    CarryColumnDefaults(edited, defaults);
+    EXPECT_DOUBLE_EQ(defaults.StitchParams.m_dDensity, 9.0);
+    EXPECT_DOUBLE_EQ(defaults.StitchParams.m_dXPullComp, 225.0);
+    EXPECT_EQ(fill.StitchType, CSGFillParams::kFill);
+    EXPECT_DOUBLE_EQ(fill.Density, 6.0) << "the fills keep their density";
+    EXPECT_DOUBLE_EQ(defaults.DefaultStyle.Params.PullCompensation.XPullComp, 100.0) << "and their pull";
+    EXPECT_DOUBLE_EQ(fill.ShortStitchScale, 120.0) << "a value the project keeps no column value for stays shared";
+
+    CColumn1 column(&defaults);
+    EXPECT_EQ(column.m_stitchParam.m_nStitchKind, 0);
+    EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dDensity, 9.0);
+    EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dXPullComp, 225.0);
+    EXPECT_EQ(column.m_stitchParam.m_shortStitch.m_nShortStitchScale, 120) << "the style gives the rest";
+
+    // A stitch kind with a density of its own keeps it in its own member.
+    edited = defaults;
+    edited.StitchParams.m_nStitchKind = 2;
+    edited.ColumnType2Density = 25.0;
+    CarryColumnDefaults(edited, defaults);
+    EXPECT_EQ(defaults.StitchParams.m_nStitchKind, 2);
+    EXPECT_DOUBLE_EQ(defaults.ColumnType2Density, 25.0);
+    EXPECT_DOUBLE_EQ(defaults.StitchParams.m_dDensity, 9.0);
+    EXPECT_DOUBLE_EQ(CColumn1(&defaults).m_stitchParam.m_dDensity, 25.0);
 }
 
 } // namespace
