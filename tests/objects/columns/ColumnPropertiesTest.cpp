@@ -128,6 +128,11 @@ TEST(ColumnDefaults, TheColumnKindsDefaultsAreTheProjectsColumnValuesAndTheStyle
     EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dDensity, 9.0);
     EXPECT_DOUBLE_EQ(column.m_stitchParam.m_dXPullComp, 225.0);
     EXPECT_EQ(column.m_stitchParam.m_shortStitch.m_nShortStitchScale, 120) << "the style gives the rest";
+    CPropManager line;
+    line.SetObjectTypeCode(ObjectTypeCode::kSingleLineColumn);
+    defaults.ExchangeProperties(line, false);
+    EXPECT_DOUBLE_EQ(line.GetDouble("fill.Density"), 9.0) << "single lines share the column values";
+    EXPECT_DOUBLE_EQ(CSingleline(SinglelinePosition::kLeft, &defaults).m_stitchParam.m_dDensity, 9.0);
 
     // A stitch kind with a density of its own keeps it in its own member.
     edited = defaults;
