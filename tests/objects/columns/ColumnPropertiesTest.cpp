@@ -7,6 +7,7 @@
 #include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
+#include "styles/StyleDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,23 @@ TEST(ColumnDefaults, TheColumnKindsDefaultsAreTheProjectsColumnValuesAndTheStyle
     EXPECT_DOUBLE_EQ(defaults.ColumnType2Density, 25.0);
     EXPECT_DOUBLE_EQ(defaults.StitchParams.m_dDensity, 9.0);
     EXPECT_DOUBLE_EQ(CColumn1(&defaults).m_stitchParam.m_dDensity, 25.0);
+}
+
+TEST(ColumnDefaults, AnEditedColumnValueGoesToTheSubStyleOfTheColumnsStitchType)
+{
+    RegisterDesignCoreClasses();
+    CPrjDefaults defaults;
+    defaults.DefaultStyle.Params.MainFill.StitchType = CSGFillParams::kFill;
+    defaults.StitchParams.m_nStitchKind = 0;
+    defaults.DefaultStyle.CreateGroupStyle("Fill.Satin")->Params.MainFill.Density = 4.5;
+    defaults.DefaultStyle.CreateGroupStyle("Fill.Fill")->Params.MainFill.Density = 5.5;
+
+    CPrjDefaults edited = defaults;
+    edited.StitchParams.m_dDensity = 9.0;
+    CarryColumnDefaults(edited, defaults);
+    EXPECT_DOUBLE_EQ(defaults.DefaultStyle.SubStyles.at("Fill.Satin")->Params.MainFill.Density, 9.0);
+    EXPECT_DOUBLE_EQ(defaults.DefaultStyle.SubStyles.at("Fill.Fill")->Params.MainFill.Density, 5.5)
+        << "the fill type's group is the fills'";
 }
 
 } // namespace
