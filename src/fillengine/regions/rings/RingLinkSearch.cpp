@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace corvantia {
 
@@ -93,11 +94,13 @@ private:
 struct RingRun {
     std::size_t first = 0; ///< the first ring
     std::size_t last = 0; ///< and one past the last
+    std::size_t points = 0; ///< of its rings
     int group = -1;
     CPoint2D low;
     CPoint2D high;
     std::vector<std::size_t> earlierMet; ///< the earlier runs whose boxes meet this one's
-    std::unique_ptr<PositionSet> taken;
+    std::size_t lastMetBy = 0; ///< the last run whose box meets this one's, itself where none later does
+    std::unique_ptr<PositionSet> taken; ///< held while a run still to come may meet it
 
     bool Holds(const CPoint2D& p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
     bool Meets(const RingRun& other) const
@@ -124,6 +127,7 @@ std::vector<RingRun> RunsOfRings(const std::vector<std::vector<CPoint2D>>& rings
         }
         RingRun& run = runs.back();
         run.last = ring + 1;
+        run.points += rings[ring].size();
         for (const CPoint2D& p : rings[ring]) {
             run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y)};
             run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y)};
@@ -141,6 +145,11 @@ std::vector<RingRun> RunsOfRings(const std::vector<std::vector<CPoint2D>>& rings
                 const auto [earlier, later] = std::minmax(byLeft[i], byLeft[j]);
                 runs[later].earlierMet.push_back(earlier);
             }
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        runs[run].lastMetBy = std::max(runs[run].lastMetBy, run);
+        for (const std::size_t earlier : runs[run].earlierMet)
+            runs[earlier].lastMetBy = std::max(runs[earlier].lastMetBy, run);
+    }
     return runs;
 }
 
@@ -164,7 +173,7 @@ bool HasFewerPositions(const std::vector<std::vector<CPoint2D>>& rings)
 struct CRingLinkSearch::Site {
     CPoint2D at;
     int ring;
-    std::size_t position; ///< its place among the points of all rings, point by point, ring by ring
+    std::uint32_t position; ///< its place among the points of all rings, point by point, ring by ring
 };
 
 /// The points of one group, with the box round them and boxes round runs of them for the nearest one to a point.
@@ -177,6 +186,8 @@ public:
         int count = 0; ///< the points at that distance
         const Site* site = nullptr;
     };
+
+    void Reserve(std::size_t sites) { m_sites.reserve(sites); }
 
     void Add(const Site& site)
     {
@@ -319,36 +330,56 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 CRingLinkSearch::CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing)
 {
     std::vector<RingRun> runs = RunsOfRings(rings, groupOfRing);
-    std::size_t position = 0;
+    // Each group takes room for all its points at once.
+    std::vector<std::size_t> groupPoints;
+    std::size_t points = 0;
+    for (const RingRun& run : runs) {
+        points += run.points;
+        if (run.group < 0)
+            continue;
+        const auto group = static_cast<std::size_t>(run.group);
+        if (groupPoints.size() <= group)
+            groupPoints.resize(group + 1, 0);
+        groupPoints[group] += run.points;
+    }
+    // A point's place among all points is kept in 32 bits.
+    if (points > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many ring points for the link search");
+    m_groups.resize(groupPoints.size());
+    for (std::size_t group = 0; group < groupPoints.size(); ++group)
+        if (groupPoints[group] > 0) {
+            m_groups[group] = std::make_unique<Group>();
+            m_groups[group]->Reserve(groupPoints[group]);
+        }
+    std::uint32_t position = 0;
     for (std::size_t ring = 0, r = 0; ring < rings.size(); ++ring) {
         if (rings[ring].empty())
             continue;
         RingRun& run = runs[r];
-        if (!run.taken) {
-            std::size_t points = 0;
-            for (std::size_t i = run.first; i < run.last; ++i)
-                points += rings[i].size();
-            run.taken = std::make_unique<PositionSet>(points);
-        }
+        if (!run.taken)
+            run.taken = std::make_unique<PositionSet>(run.points);
         const auto metBefore = [&runs, &run](const CPoint2D& p) {
             return std::any_of(run.earlierMet.begin(), run.earlierMet.end(), [&runs, &p](std::size_t earlier) {
                 return runs[earlier].Holds(p) && runs[earlier].taken->Contains(p);
             });
         };
+        Group* group = run.group >= 0 ? m_groups[static_cast<std::size_t>(run.group)].get() : nullptr;
         for (const CPoint2D& p : rings[ring]) {
-            const std::size_t at = position++;
+            const std::uint32_t at = position++;
             // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
-            if (metBefore(p) || !run.taken->Insert(p) || run.group < 0)
+            if (metBefore(p) || !run.taken->Insert(p) || !group)
                 continue;
-            const auto group = static_cast<std::size_t>(run.group);
-            if (m_groups.size() <= group)
-                m_groups.resize(group + 1);
-            if (!m_groups[group])
-                m_groups[group] = std::make_unique<Group>();
-            m_groups[group]->Add({p, static_cast<int>(ring), at});
+            group->Add({p, static_cast<int>(ring), at});
         }
-        if (ring + 1 == run.last)
+        if (ring + 1 == run.last) {
+            // The positions of runs that no run to come meets are let go, so that the next run's take their room.
+            for (const std::size_t earlier : run.earlierMet)
+                if (runs[earlier].lastMetBy == r)
+                    runs[earlier].taken.reset();
+            if (run.lastMetBy == r)
+                run.taken.reset();
             ++r;
+        }
     }
     m_fewPoints = HasFewerPositions(rings);
     m_reached.assign(m_groups.size(), 0);
