@@ -5,6 +5,9 @@
 #include "fillengine/regions/sequencer/GraphSequencer.h"
 #include "fillengine/result/StitchFill.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace corvantia {
 
 void CFillGraph::ConnectSplices(const std::list<SpliceConnect*>& splices, bool link)
@@ -49,6 +52,23 @@ void CFillGraph::Stitch(CStitchFill* out, CSGFillInformation* fillRequest, CSGFi
     // Only the graph's own stitching reads its regions' outline index: a fill of many objects lets each go once its
     // graph is sewn, rather than holding all of them to the end.
     m_outlineIndex.reset();
+    ReleaseSewnJoins();
+}
+
+void CFillGraph::ReleaseSewnJoins()
+{
+    // The graphs still being sewn are this one and those that it was sewn from, each the piece before the next.
+    std::vector<const CFillGraph*> sewing;
+    for (const CFillGraph* g = this; g && std::find(sewing.begin(), sewing.end(), g) == sewing.end();
+         g = g->previousPiece)
+        sewing.push_back(g);
+    for (const ConnectedGraphStruct& c : connectedGraphs) {
+        CFillGraph* joined = c.graph;
+        if (!joined || joined->sequenced != 1 || std::find(sewing.begin(), sewing.end(), joined) != sewing.end())
+            continue;
+        joined->m_shapeIndex.reset();
+        joined->m_shapeOnSplice = {};
+    }
 }
 
 } // namespace corvantia
