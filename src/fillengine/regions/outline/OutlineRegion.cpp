@@ -44,7 +44,12 @@ COutlineRegion::~COutlineRegion() = default;
 
 CRegionPoint* COutlineRegion::NewPoint()
 {
-    return m_points.emplace_back(std::make_unique<CRegionPoint>()).get();
+    if (m_lastBlockUsed == m_lastBlockSize) {
+        m_lastBlockSize = m_pointBlocks.empty() ? kFirstPointBlock : std::min(2 * m_lastBlockSize, kLargestPointBlock);
+        m_pointBlocks.push_back(std::make_unique<CRegionPoint[]>(m_lastBlockSize));
+        m_lastBlockUsed = 0;
+    }
+    return &m_pointBlocks.back()[m_lastBlockUsed++];
 }
 
 int COutlineRegion::PointCount() const

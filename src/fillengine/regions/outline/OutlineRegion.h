@@ -121,7 +121,13 @@ private:
     void RemovePoint(CRegionPoint* p, CRegionPoint* heir);
     void SplitLongEdge(CRegionPoint* s, CRegionPoint* p);
 
-    std::list<std::unique_ptr<CRegionPoint>> m_points;
+    /// The points, made in blocks that stay where they are: a small region takes little room, and each further
+    /// block is twice the last, up to a size at which a large region needs few of them.
+    static constexpr std::size_t kFirstPointBlock = 16;
+    static constexpr std::size_t kLargestPointBlock = 512;
+    std::vector<std::unique_ptr<CRegionPoint[]>> m_pointBlocks;
+    std::size_t m_lastBlockSize = 0;
+    std::size_t m_lastBlockUsed = 0;
     /// The edges once each; a band names those it holds, as an edge can span many bands.
     std::vector<BandEdge> m_bandEdges;
     /// The places of the edges by band of `kBandHeight`, each band one stretch from the rightmost end leftwards,
