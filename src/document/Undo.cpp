@@ -170,17 +170,22 @@ CActionOutlines::State CActionOutlines::Record() const
     {
         CArchive ar(&file, CArchive::store);
         const NativeProject& project = m_document.Project();
+        std::vector<CDesign*> recorded;
         if (m_mode == ActionMode::Group || m_mode == ActionMode::Objects) {
             state.designs = m_designIndices;
-            for (int index : m_designIndices)
+            for (int index : m_designIndices) {
                 ar.WriteObject(m_document.GetDesign(index));
+                recorded.push_back(m_document.GetDesign(index));
+            }
         } else {
             ar << static_cast<std::int32_t>(project.width) << static_cast<std::int32_t>(project.height)
                << project.originX << project.originY << project.note;
             ar.WriteObject(&project.palette);
             ar.WriteCount(project.designs.size());
-            for (const auto& design : project.designs)
+            for (const auto& design : project.designs) {
                 ar.WriteObject(design.get());
+                recorded.push_back(design.get());
+            }
             ar.WriteCount(project.pictures.size());
             for (const auto& picture : project.pictures)
                 WritePictureRecord(ar, *picture);
@@ -189,6 +194,7 @@ CActionOutlines::State CActionOutlines::Record() const
             ar.WriteObject(m_document.GetNextOriginFrame());
         }
         ar.Flush();
+        AppendPatternsNamedBy(recorded, state.patterns);
     }
     state.record = m_document.UndoFile().Write(file.Detach());
     return state;
@@ -255,6 +261,12 @@ void CActionOutlines::Undo(COru4Doc& /*document*/)
 void CActionOutlines::Redo(COru4Doc& /*document*/)
 {
     Restore(m_after);
+}
+
+void CActionOutlines::AppendRecordedPatterns(std::vector<PatternName>& names) const
+{
+    for (const State* state : {&m_before, &m_after})
+        names.insert(names.end(), state->patterns.begin(), state->patterns.end());
 }
 
 CActionPrjDefaults::CActionPrjDefaults(COru4Doc& document, CPrjDefaults* applicationDefaults)
@@ -373,6 +385,12 @@ void CActionSteps::Redo(COru4Doc& document)
 {
     for (const auto& step : m_steps)
         step->Redo(document);
+}
+
+void CActionSteps::AppendRecordedPatterns(std::vector<PatternName>& names) const
+{
+    for (const auto& step : m_steps)
+        step->AppendRecordedPatterns(names);
 }
 
 CActionImage::CActionImage(COru4Doc& document, const CImage* /*picture*/)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PatternUse.h"
 #include "document/ShadowCasterPrints.h"
 
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     virtual ~CAction() = default;
     virtual void Undo(COru4Doc& document) = 0;
     virtual void Redo(COru4Doc& document) = 0;
+    /// Adds the library patterns that objects the step would bring back name, so that the library keeps them.
+    virtual void AppendRecordedPatterns(std::vector<PatternName>& names) const { (void)names; }
     /// The command that made the step and the number of the text that names it in the undo list.
     int GetCommandId() const { return m_nCommandId; }
     int GetTextId() const { return m_nTextId; }
@@ -107,12 +110,15 @@ public:
 
     void Undo(COru4Doc& document) override;
     void Redo(COru4Doc& document) override;
+    void AppendRecordedPatterns(std::vector<PatternName>& names) const override;
 
 private:
     struct State {
         /// Indices of the recorded designs; empty with the whole project.
         std::vector<int> designs;
         UndoRecord record;
+        /// The library patterns that the recorded objects name.
+        std::vector<PatternName> patterns;
     };
     State Record() const;
     void Restore(const State& state);
@@ -183,6 +189,7 @@ public:
     bool IsEmpty() const { return m_steps.empty(); }
     void Undo(COru4Doc& document) override;
     void Redo(COru4Doc& document) override;
+    void AppendRecordedPatterns(std::vector<PatternName>& names) const override;
 
 private:
     std::vector<std::unique_ptr<CAction>> m_steps;

@@ -141,3 +141,40 @@ TEST_F(PatternInUse, APatternNoOpenDesignUsesAnyMoreCanBeDeleted)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// An object that undo or redo would bring back still uses its pattern: deleting the pattern meanwhile would
+// bring the object back without it, sewing differently.
+TEST_F(PatternInUse, APatternOfAnObjectInTheUndoOrRedoHistoryIsNotDeleted)
+{
+    document.InsertDesign(true);
+    Add(PatternedFill(CSGFillParams::kDecorative));
+    const std::size_t stitches = StitchCount(document);
+    ASSERT_GT(stitches, 0u);
+
+    document.Selection() = {document.GetDesign(0)->GetChild(0)};
+    ASSERT_TRUE(document.DeleteSelection());
+    ASSERT_EQ(StitchCount(document), 0u);
+    EXPECT_TRUE(Find(kZigzag)->IsInUse()) << "the deleted fill lies in the undo history";
+    EXPECT_FALSE(library.DeleteCustom(Find(kZigzag)));
+    document.Undo();
+    EXPECT_EQ(StitchCount(document), stitches) << "deleted and undone";
+
+    // Undoing the insertion leaves the fill in the redo history alone.
+    document.Undo();
+    ASSERT_EQ(StitchCount(document), 0u);
+    ASSERT_TRUE(document.CanRedo());
+    EXPECT_FALSE(library.DeleteCustom(Find(kZigzag))) << "the inserted fill lies in the redo history";
+    document.Redo();
+    EXPECT_EQ(StitchCount(document), stitches) << "inserted again";
+
+    document.ClearUndoSteps();
+    document.DeleteContents();
+    EXPECT_FALSE(Find(kZigzag)->IsInUse()) << "no object and no history left";
+    EXPECT_TRUE(library.DeleteCustom(Find(kZigzag)));
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -34,6 +34,11 @@ public:
             m_design->Redo(document);
         Restore(document, m_after);
     }
+    void AppendRecordedPatterns(std::vector<PatternName>& names) const override
+    {
+        if (m_design)
+            m_design->AppendRecordedPatterns(names);
+    }
 
 private:
     void Restore(COru4Doc& document, const WizardSide& side) const

@@ -168,6 +168,8 @@ public:
     /// The run's pattern in the library: for a decorative run the one its decorative record names, for the
     /// other kinds the one of its pattern identity. Null when the library has none.
     ILibraryPattern* GetPattern();
+    /// The name under which `GetPattern` looks the pattern up; empty when the run names none.
+    std::string GetPatternName();
     /// The walk decorative record of the run's style, which holds the copies of its pattern; made when missing.
     CDecorativeParams& PatternRecord();
     /// Binds the run's pattern identity to the library. A pattern that is missing turns the run into a normal

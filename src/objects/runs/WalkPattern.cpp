@@ -101,9 +101,14 @@ void CWalk::MakePatternInstance()
 
 ILibraryPattern* CWalk::GetPattern()
 {
+    return FindLibraryPattern(GetPatternName(), kDecorativeStitchType);
+}
+
+std::string CWalk::GetPatternName()
+{
     if (m_stitchParam.m_nStitchKind == WalkKind::kDecorative)
-        return FindLibraryPattern(Style().GetWalkDecorativeParams()->m_strDecorativePattern, kDecorativeStitchType);
-    return m_pPatternId ? FindLibraryPattern(m_pPatternId->m_strName, kDecorativeStitchType) : nullptr;
+        return Style().GetWalkDecorativeParams()->m_strDecorativePattern;
+    return m_pPatternId ? m_pPatternId->m_strName : std::string();
 }
 
 bool CWalk::InstancePattern()
