@@ -307,14 +307,14 @@ namespace {
 /// A ring of positions linked both ways by their places, so that points leave it as they leave a point set's ring.
 class PlaceRing {
 public:
-    explicit PlaceRing(std::vector<CPoint2D> positions) : m_positions(std::move(positions))
+    explicit PlaceRing(std::vector<CPoint2D> positions)
+        : m_positions(std::move(positions)), m_next(m_positions.size()), m_prev(m_positions.size()),
+          m_live(m_positions.size())
     {
         const int n = static_cast<int>(m_positions.size());
-        m_next.resize(m_positions.size());
-        m_prev.resize(m_positions.size());
         for (int i = 0; i < n; ++i) {
-            m_next[static_cast<std::size_t>(i)] = (i + 1) % n;
-            m_prev[static_cast<std::size_t>(i)] = (i + n - 1) % n;
+            m_next[static_cast<std::size_t>(i)] = i + 1 < n ? i + 1 : 0;
+            m_prev[static_cast<std::size_t>(i)] = i > 0 ? i - 1 : n - 1;
         }
     }
 
@@ -338,6 +338,7 @@ public:
     std::vector<CPoint2D> SnappedFromHead() const
     {
         std::vector<CPoint2D> sites;
+        sites.reserve(m_live);
         int p = m_head;
         do {
             CPoint2D site = At(p);
@@ -358,11 +359,13 @@ private:
         m_prev[static_cast<std::size_t>(m_next[at])] = m_prev[at];
         m_next[static_cast<std::size_t>(m_prev[at])] = m_next[at];
         m_next[at] = m_prev[at] = place;
+        --m_live;
     }
 
     std::vector<CPoint2D> m_positions;
     std::vector<int> m_next;
     std::vector<int> m_prev;
+    std::size_t m_live = 0; ///< the points still linked
     int m_head = 0;
 };
 
@@ -373,20 +376,32 @@ std::vector<CPoint2D> PreparedRingSites(const std::vector<CPoint2D>& corners)
     if (corners.empty())
         return {};
     constexpr double kStep = COutlinePoints::kPolygonStep;
+    // Side i runs from corner i to the next, the last back to the first; the ring takes room for all its points at
+    // once.
+    const std::size_t sides = corners.size() > 1 ? corners.size() : 0;
+    std::vector<int> parts(sides);
+    std::size_t points = corners.size();
+    for (std::size_t i = 0; i < sides; ++i) {
+        parts[i] = SideParts(corners[i], corners[(i + 1) % sides], kStep);
+        points += static_cast<std::size_t>(std::max(parts[i] - 1, 0));
+    }
     // Each corner follows the points that cut the side from the corner before it, and the side from the last
     // corner back to the first closes the ring.
-    std::vector<CPoint2D> positions{corners.front()};
-    const auto cutSide = [&positions](const CPoint2D& from, const CPoint2D& to) {
-        const int parts = SideParts(from, to, kStep);
-        for (int part = 1; part < parts; ++part)
-            positions.push_back(SidePoint(from, to, part, parts));
+    std::vector<CPoint2D> positions;
+    positions.reserve(points);
+    positions.push_back(corners.front());
+    const auto cutSide = [&positions, &parts, &corners, sides](std::size_t side) {
+        const CPoint2D& from = corners[side];
+        const CPoint2D& to = corners[(side + 1) % sides];
+        for (int part = 1; part < parts[side]; ++part)
+            positions.push_back(SidePoint(from, to, part, parts[side]));
     };
     for (std::size_t i = 1; i < corners.size(); ++i) {
-        cutSide(corners[i - 1], corners[i]);
+        cutSide(i - 1);
         positions.push_back(corners[i]);
     }
-    if (corners.size() > 1)
-        cutSide(corners.back(), corners.front());
+    if (sides > 0)
+        cutSide(sides - 1);
     PlaceRing ring(std::move(positions));
     ring.MergeClosePoints();
     return ring.SnappedFromHead();
