@@ -84,5 +84,40 @@ TEST(GraphStore, AGraphKeepsTheElementsItTookOverWhenTheirMakerGoes)
     EXPECT_EQ(graph.Edges().size(), 2u);
 }
 
+std::vector<CEdge*> Listed(const IncidentEdges& edges)
+{
+    return {edges.begin(), edges.end()};
+}
+
+TEST(IncidentEdges, KeepTheOrderOfAListAsTheyGrowPastTheirPlacesLoseEdgesAndAreCopied)
+{
+    PlainGraph graph;
+    CVertex* hub = graph.NewVertex({0, 0}, 1);
+    std::vector<CEdge*> expected;
+    for (int i = 0; i < 7; ++i)
+        expected.push_back(graph.NewEdge(hub, graph.NewVertex({1.0 + i, 0}, 1), kRowEdge, 1.0));
+    EXPECT_EQ(Listed(hub->incidentEdges), expected);
+
+    for (const std::size_t at : {std::size_t{1}, std::size_t{4}, std::size_t{0}}) {
+        graph.RemoveEdge(expected[at], false);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(Listed(hub->incidentEdges), expected);
+    }
+
+    IncidentEdges copy = hub->incidentEdges;
+    copy.push_back(expected.front());
+    EXPECT_EQ(Listed(hub->incidentEdges), expected);
+    EXPECT_EQ(copy.size(), expected.size() + 1);
+    IncidentEdges few;
+    few.push_back(expected.back());
+    few = copy;
+    EXPECT_EQ(Listed(few), Listed(copy));
+    copy = IncidentEdges();
+    EXPECT_TRUE(copy.empty());
+    few.clear();
+    few.push_back(expected[2]);
+    EXPECT_EQ(Listed(few), std::vector<CEdge*>{expected[2]});
+}
+
 } // namespace
 } // namespace corvantia

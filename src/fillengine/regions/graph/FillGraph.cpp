@@ -127,7 +127,7 @@ void CFillGraph::SetObjectIndex(int index)
 
 namespace {
 
-template <class T> void EraseFirst(std::vector<T*>& list, const T* item)
+template <class List, class T> void EraseFirst(List& list, const T* item)
 {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end())
@@ -156,7 +156,7 @@ void CFillGraph::RemoveVertex(CVertex* vertex, bool withEdges, bool keep)
     if (it == m_vertices.end())
         return;
     if (withEdges) {
-        const std::vector<CEdge*> incident = vertex->incidentEdges;
+        const std::vector<CEdge*> incident(vertex->incidentEdges.begin(), vertex->incidentEdges.end());
         for (CEdge* e : incident)
             if (e->first == vertex || e->second == vertex)
                 RemoveEdge(e, keep);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fillengine/regions/graph/IncidentEdges.h"
 #include "geometry/points/Point2D.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ struct CVertex {
     int objectKey = kNoObjectKey;
     int flags = 0;
     CFillGraph* connectedGraph = nullptr;
-    std::vector<CEdge*> incidentEdges; ///< not owned
+    IncidentEdges incidentEdges;
 
     /// Marks every vertex reachable from this one over edges.
     void MarkComponent();

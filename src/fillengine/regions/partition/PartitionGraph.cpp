@@ -385,7 +385,7 @@ void CPartitionGraph::MoveCornersToRowEnds(CVertex*& start, CVertex*& end)
     const auto moveCorner = [&](CVertex*& corner, double x) {
         CVertex* old = corner;
         corner = NewVertex({x, old->position.y}, old->objectKey);
-        const std::vector<CEdge*> incident = old->incidentEdges;
+        const std::vector<CEdge*> incident(old->incidentEdges.begin(), old->incidentEdges.end());
         for (CEdge* e : incident)
             MoveEdgeEnd(corner, old, e);
         if (start == old)
