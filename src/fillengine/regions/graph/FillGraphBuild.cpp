@@ -92,6 +92,8 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
     for (const auto& scan : outlines.Regions()) {
         CGraphRegion* region = NewRegion();
         made[scan.get()] = region;
+        region->leftChain.reserve(scan->Left.size());
+        region->rightChain.reserve(scan->Right.size());
         for (const CScanPoint* p : scan->Left)
             if (region->leftChain.empty() || region->leftChain.back() != *p)
                 region->leftChain.push_back(FromScanPoint(*p));

@@ -12,11 +12,12 @@ constexpr double kUnset = std::numeric_limits<double>::max();
 /// An inward offset leaves at least this much of a region's width between its two sides.
 constexpr double kKeptWidth = 2.0;
 
-void BuildRowTable(const std::vector<CScanPoint*>& chain, int& base, std::vector<double>& rows)
+void BuildRowTable(const std::vector<CScanPoint*>& chain, CScanRowTable& table)
 {
     if (chain.empty())
         return;
-    base = static_cast<int>(std::ceil(chain.front()->y));
+    std::vector<double>& rows = table.Rows;
+    const int base = table.Base = static_cast<int>(std::ceil(chain.front()->y));
     const int last = static_cast<int>(std::floor(chain.back()->y));
     const int count = std::max(last - base + 1, 2);
     rows.assign(static_cast<std::size_t>(count), kUnset);
@@ -37,8 +38,10 @@ void BuildRowTable(const std::vector<CScanPoint*>& chain, int& base, std::vector
             rows[r] = rows[r - 1];
 }
 
-CPoint2D LookUp(int base, const std::vector<double>& rows, double y)
+CPoint2D LookUp(const CScanRowTable& table, double y)
 {
+    const std::vector<double>& rows = table.Rows;
+    const int base = table.Base;
     if (rows.empty())
         return {0.0, y};
     const int count = static_cast<int>(rows.size());
@@ -79,18 +82,24 @@ template <class List> int IndexOf(const List& list, const CScanRegion* region)
 
 } // namespace
 
+CScanRowTable& CScanRegion::RowTable(bool left)
+{
+    if (!RowTables)
+        RowTables = std::make_unique<CScanRowTable[]>(2);
+    CScanRowTable& table = RowTables[left ? 0 : 1];
+    if (table.Rows.empty())
+        BuildRowTable(left ? Left : Right, table);
+    return table;
+}
+
 CPoint2D CScanRegion::LeftXAt(double y)
 {
-    if (LeftRows.empty())
-        BuildRowTable(Left, LeftBase, LeftRows);
-    return LookUp(LeftBase, LeftRows, y);
+    return LookUp(RowTable(true), y);
 }
 
 CPoint2D CScanRegion::RightXAt(double y)
 {
-    if (RightRows.empty())
-        BuildRowTable(Right, RightBase, RightRows);
-    return LookUp(RightBase, RightRows, y);
+    return LookUp(RowTable(false), y);
 }
 
 void CScanOutlines::AppendChainPoint(ScanContour& contour, CScanRegion& region, CScanPoint* point, bool leftChain)

@@ -292,9 +292,7 @@ bool CScanOutlines::TakeFullBoundaries()
         r.FullLeft = {};
         r.FullRight = {};
         // What was worked out from the chains before goes, as with regions swept anew.
-        r.LeftBase = r.RightBase = 0;
-        r.LeftRows = {};
-        r.RightRows = {};
+        r.RowTables.reset();
         r.Traced = 0;
     }
     m_keepsFull = false;

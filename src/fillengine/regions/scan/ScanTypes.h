@@ -97,15 +97,17 @@ struct CScanOutline {
     std::vector<std::unique_ptr<CScanEdge>> Edges;
 };
 
+/// A chain's x at every whole y that it spans, from `Base` up, for looking its side up at any height.
+struct CScanRowTable {
+    int Base = 0;
+    std::vector<double> Rows;
+};
+
 /// One piece of the decomposition: bounded by one chain on the left and one on the right.
 struct CScanRegion {
     static constexpr unsigned kLeftTraced = 1;
     static constexpr unsigned kRightTraced = 2;
 
-    int LeftBase = 0;
-    int RightBase = 0;
-    std::vector<double> LeftRows;
-    std::vector<double> RightRows;
     std::vector<CScanPoint*> Left; ///< bottom to top
     std::vector<CScanPoint*> Right; ///< bottom to top
     /// The chains whole, as a sweep with full boundaries makes them, where the sweep keeps them beside its own.
@@ -114,11 +116,16 @@ struct CScanRegion {
     std::vector<CScanRegion*> Successors;
     std::vector<CScanRegion*> Predecessors;
     unsigned Traced = 0;
+    /// The row tables of the left and the right chain, made by the first look-up; few regions are looked up.
+    std::unique_ptr<CScanRowTable[]> RowTables;
 
     /// The point of the left boundary at y, from the row table built on first use.
     CPoint2D LeftXAt(double y);
     /// The point of the right boundary at y.
     CPoint2D RightXAt(double y);
+
+private:
+    CScanRowTable& RowTable(bool left);
 };
 
 /// One inside interval on the sweep line.
