@@ -14,10 +14,12 @@
 #include "stitches/expanded/ExpandedPoint.h"
 #include "styles/PrjDefaults.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -290,6 +292,49 @@ TEST_F(HoopPageProgram, DeletingTheOnlyHoopOfAMachineEmptiesTheList)
     EXPECT_TRUE(page.IsListEmpty());
     EXPECT_EQ(page.CurrentHoop(), nullptr);
     EXPECT_EQ(database->OpenHoop(1001), nullptr);
+}
+
+/// Adds a hoop on the page under the name, answering the name dialog as the user does.
+void AddHoopNamed(CHoopProp& page, const QString& name)
+{
+    QTimer::singleShot(0, [name] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CNewHoop*>(window)) {
+                dialog->NameEdit().setText(name);
+                dialog->accept();
+            }
+    });
+    page.OnAddHoop();
+}
+
+TEST_F(HoopPageProgram, ANewHoopTheDatabaseRefusesIsToldAndNotListed)
+{
+    CHoopProp& page = Open();
+    const int listed = page.HoopList().count();
+    const auto rows = [&](const char* table) {
+        std::vector<SqlRow> result;
+        EXPECT_TRUE(Sql().Query(std::string("SELECT COUNT(*) FROM [") + table + "]", {}, result));
+        return result.empty() ? std::int64_t{-1} : result[0].rowId;
+    };
+    const std::int64_t rings = rows("Ring");
+    ASSERT_TRUE(Sql().Execute(
+        "CREATE TRIGGER [no new hoops] BEFORE INSERT ON [Hoop] BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+    prompts.messages.clear();
+    AddHoopNamed(page, "Refused");
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages.back().find("could not be saved"), std::string::npos) << prompts.messages.back();
+    EXPECT_EQ(page.HoopList().count(), listed);
+    EXPECT_EQ(page.HoopList().findText("Refused"), -1);
+    EXPECT_EQ(page.HoopList().currentText(), "Standard 150x100") << "the hoop shown before stays chosen";
+    EXPECT_EQ(rows("Ring"), rings) << "no sew field is left without its hoop";
+    EXPECT_EQ(rows("MachineToHoop"), 2);
+
+    ASSERT_TRUE(Sql().Execute("DROP TRIGGER [no new hoops]"));
+    AddHoopNamed(page, "Taken");
+    EXPECT_EQ(page.HoopList().currentText(), "Taken");
+    ASSERT_NE(page.CurrentHoop(), nullptr);
+    EXPECT_NE(database->OpenHoop(page.CurrentHoop()->m_nHoopId), nullptr);
 }
 
 } // namespace

@@ -217,7 +217,7 @@ TEST_F(HoopModelTest, NewHoopsAreNumberedFromOneThousandAndSavedWithTheirLinks)
     CHoop first = Rectangular(1000, 1000, 40);
     first.m_nHoopId = 57;
     first.m_strHoopName = "Small";
-    first.AddToDatabase();
+    EXPECT_TRUE(first.AddToDatabase());
     EXPECT_EQ(first.m_nHoopId, 1000);
     EXPECT_GT(first.m_nUniqueId, 0);
 
@@ -234,9 +234,9 @@ TEST_F(HoopModelTest, NewHoopsAreNumberedFromOneThousandAndSavedWithTheirLinks)
     third.AddToDatabase();
     EXPECT_EQ(third.m_nHoopId, 1205);
 
-    third.LinkMachine(3);
-    third.LinkMachine(3);
-    third.LinkMachine(4);
+    EXPECT_TRUE(third.LinkMachine(3));
+    EXPECT_TRUE(third.LinkMachine(3));
+    EXPECT_TRUE(third.LinkMachine(4));
     auto links = m_database.OpenMachineHoopLinks(1205);
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links->GetRecordCount(), 2u);

@@ -4,6 +4,7 @@
 #include "hoops/model/HoopOutline.h"
 #include "hoops/tables/HoopTables.h"
 #include "hoops/tables/MachineTables.h"
+#include "platform/db/SqlTransaction.h"
 #include "platform/units/Measurements.h"
 
 #include <algorithm>
@@ -330,14 +331,15 @@ void CHoop::CreateDefaultSewField()
     ring->Update();
 }
 
-void CHoop::AddToDatabase()
+bool CHoop::AddToDatabase()
 {
     SqlDatabase* database = m_pDatabase ? m_pDatabase->Database() : nullptr;
     if (!database)
-        return;
+        return false;
+    SqlTransaction change(*database);
     CHoopTable row(*database);
-    if (!row.Open())
-        return;
+    if (!change.Begun() || !row.Open())
+        return false;
     std::int32_t newId = kFirstUserHoopId;
     if (auto all = m_pDatabase->OpenAllHoops()) {
         all->MoveLast();
@@ -346,20 +348,22 @@ void CHoop::AddToDatabase()
     }
     CRingTable ring(*database);
     if (!ring.Open())
-        return;
+        return false;
     ring.AddNew();
     ring.m_ringType = m_nHoopType;
     if (!ring.Update() || !ring.MoveToLastModified())
-        return;
+        return false;
 
-    m_bEditable = true;
     row.AddNew();
+    m_bEditable = true;
     WriteToRow(row);
     row.m_sewFieldDef = ring.m_uniqueId;
-    m_nHoopId = newId;
     row.m_hoopId = newId;
-    if (row.Update() && row.MoveToLastModified())
-        m_nUniqueId = row.m_uniqueId;
+    if (!row.Update() || !row.MoveToLastModified() || !change.Commit())
+        return false;
+    m_nHoopId = newId;
+    m_nUniqueId = row.m_uniqueId;
+    return true;
 }
 
 bool CHoop::SaveToDatabase()
@@ -396,19 +400,20 @@ void CHoop::DeleteMachineLinks()
     while (!links.IsEOF() && links.Delete()) { }
 }
 
-void CHoop::LinkMachine(std::int32_t machineId)
+bool CHoop::LinkMachine(std::int32_t machineId)
 {
     SqlDatabase* database = m_pDatabase ? m_pDatabase->Database() : nullptr;
     if (!database)
-        return;
+        return false;
     CMachineToHoopTable links(*database);
-    if (!links.Open("[Machine ID] = ? AND [Hoop ID] = ?", {std::int64_t{machineId}, std::int64_t{m_nHoopId}})
-        || !links.IsEOF())
-        return;
+    if (!links.Open("[Machine ID] = ? AND [Hoop ID] = ?", {std::int64_t{machineId}, std::int64_t{m_nHoopId}}))
+        return false;
+    if (!links.IsEOF())
+        return true;
     links.AddNew();
     links.m_machineId = machineId;
     links.m_hoopId = m_nHoopId;
-    links.Update();
+    return links.Update();
 }
 
 } // namespace corvantia

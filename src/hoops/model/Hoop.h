@@ -99,12 +99,15 @@ public:
     void DrawPolygonHoop(
         HoopCanvas& canvas, bool highlight, std::int32_t pointId, HoopStroke stroke, bool ringOffset, int purpose);
 
-    void AddToDatabase();
+    /// Appends the hoop with a sew-field ring of its own as a new row; false when the database refused either, and
+    /// then neither is kept.
+    bool AddToDatabase();
     /// Writes the hoop's row; false when it could not be written.
     bool SaveToDatabase();
     void DeleteFromDatabase();
     void DeleteMachineLinks();
-    void LinkMachine(std::int32_t machineId);
+    /// Links the hoop to the machine unless it already is; false when the link could not be written.
+    bool LinkMachine(std::int32_t machineId);
 
     std::int32_t m_nUniqueId = 0;
     std::int32_t m_nHoopId = 0;

@@ -545,9 +545,8 @@ void CHoopProp::OnAddHoop()
         return;
     auto hoop = std::make_unique<CHoop>(database);
     hoop->m_strHoopName = hoop->m_strMetricName = dialog.Name();
-    hoop->AddToDatabase();
-    if (m_machine)
-        hoop->LinkMachine(m_machine->m_uniqueId);
+    if (!AddToDatabase(*hoop))
+        return;
     m_hoopEntries.push_back(std::move(hoop));
     const CHoop& added = *m_hoopEntries.back();
     const int at = InsertSorted(
@@ -555,6 +554,18 @@ void CHoopProp::OnAddHoop()
     m_hoops->setCurrentIndex(at);
     m_bListEmpty = false;
     OnHoopChanged();
+}
+
+bool CHoopProp::AddToDatabase(CHoop& hoop)
+{
+    // The hoop, its sew field and its link to the machine are kept together or not at all.
+    SqlDatabase& connection = *Database()->Database();
+    SqlTransaction change(connection);
+    const bool added = change.Begun() && hoop.AddToDatabase() && (!m_machine || hoop.LinkMachine(m_machine->m_uniqueId))
+        && change.Commit();
+    if (!added)
+        CurrentPrompts().Tell(kHoopNotSaved + connection.LastError(), PromptIcon::Error);
+    return added;
 }
 
 void CHoopProp::RemoveHoop()

@@ -96,6 +96,8 @@ public:
     QPushButton* Button(int id) const;
 
 private:
+    /// Writes a new hoop and its link to the current machine; tells the user and keeps nothing when refused.
+    bool AddToDatabase(CHoop& hoop);
     /// The values the page shows, lengths in the hoop unit.
     struct Shown {
         float width = 0;
