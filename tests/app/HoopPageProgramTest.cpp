@@ -48,17 +48,15 @@ TEST(HoopPageRules, TheTraceSkipsTheFirstStitchAndNonNeedlePoints)
     EXPECT_EQ(ProjectSizeForHoop(1500.0f, 1000.0f), (std::pair<std::int32_t, std::int32_t>{3002, 2002}));
     EXPECT_EQ(ProjectSizeForHoop(1500.9f, 999.5f), (std::pair<std::int32_t, std::int32_t>{3002, 2000}));
 
-    // A user's hoop is offered neither the fixed types nor "Custom Shape" unless
-    // it is one.
+    // A user's hoop is offered neither the fixed types nor "Custom Shape" unless it is one.
     EXPECT_EQ(OfferedHoopTypes(HOOP_TYPE_OVAL, true, true).size(), 6u);
     EXPECT_EQ(OfferedHoopTypes(HOOP_TYPE_CUSTOM_SHAPE, true, true).size(), 7u);
     EXPECT_EQ(OfferedHoopTypes(HOOP_TYPE_OVAL, true, false).size(), 11u);
     EXPECT_EQ(OfferedHoopTypes(-1, false, false).size(), 11u);
 }
 
-/// The program whose hoop database holds a Tajima machine with a built-in hoop
-/// of 150 by 100 mm and a hoop of the user's, and a Barudan machine without
-/// hoops.
+/// The program whose hoop database holds a Tajima machine with a built-in hoop of 150 by 100 mm and a hoop of the
+/// user's, and a Barudan machine without hoops.
 class HoopPageProgram : public NewDesignProgram {
 protected:
     void SetUp() override
@@ -233,8 +231,7 @@ TEST_F(HoopPageProgram, ARefusedHoopWriteIsToldKeepsThePageOpenAndChangesNothing
     const std::int32_t ringId = page.CurrentHoop()->m_nSewFieldDef;
     const float ringWidth = database->OpenRing(ringId)->m_xDimension;
     const std::int32_t projectWidth = Doc().GetPrjDefaults().ProjectWidth;
-    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [no hoop edits] BEFORE UPDATE ON "
-                              "[Hoop] BEGIN SELECT RAISE(ABORT, "
+    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [no hoop edits] BEFORE UPDATE ON [Hoop] BEGIN SELECT RAISE(ABORT, "
                               "'read-only'); END"));
     const QString typed = QString::number(page.WidthEdit().text().toDouble() * 1.5);
     page.WidthEdit().setText(typed);
@@ -297,8 +294,7 @@ TEST_F(HoopPageProgram, DeletingTheOnlyHoopOfAMachineEmptiesTheList)
     EXPECT_EQ(database->OpenHoop(1001), nullptr);
 }
 
-/// Adds a hoop on the page under the name, answering the name dialog as the
-/// user does.
+/// Adds a hoop on the page under the name, answering the name dialog as the user does.
 void AddHoopNamed(CHoopProp& page, const QString& name)
 {
     QTimer::singleShot(0, [name] {
@@ -321,8 +317,8 @@ TEST_F(HoopPageProgram, ANewHoopTheDatabaseRefusesIsToldAndNotListed)
         return result.empty() ? std::int64_t{-1} : result[0].rowId;
     };
     const std::int64_t rings = rows("Ring");
-    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [no new hoops] BEFORE INSERT ON [Hoop] "
-                              "BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+    ASSERT_TRUE(Sql().Execute(
+        "CREATE TRIGGER [no new hoops] BEFORE INSERT ON [Hoop] BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
     prompts.messages.clear();
     AddHoopNamed(page, "Refused");
 

@@ -558,8 +558,7 @@ void CHoopProp::OnAddHoop()
 
 bool CHoopProp::AddToDatabase(CHoop& hoop)
 {
-    // The hoop, its sew field and its link to the machine are kept together or
-    // not at all.
+    // The hoop, its sew field and its link to the machine are kept together or not at all.
     SqlDatabase& connection = *Database()->Database();
     SqlTransaction change(connection);
     const bool added = change.Begun() && hoop.AddToDatabase() && (!m_machine || hoop.LinkMachine(m_machine->m_uniqueId))
@@ -669,9 +668,8 @@ bool CHoopProp::ApplyHoop()
         m_shown.xOffset = m_shown.yOffset = m_shown.thickness = 0;
         m_shown.margin = static_cast<float>(units.FromPoints(PV_HOOPS, m_hoop->m_nDefaultMargin, nullptr, false));
     }
-    // The hoop and its sew field change together or not at all: a refused write
-    // puts back the hoop as it was and keeps what the user typed, so the page can
-    // be applied again.
+    // The hoop and its sew field change together or not at all: a refused write puts back the hoop as it was
+    // and keeps what the user typed, so the page can be applied again.
     const CHoop before = *m_hoop;
     const bool sizeChanged = m_bSizeChanged;
     HoopStore result = HoopStore::WriteRefused;
@@ -752,8 +750,7 @@ void CHoopProp::SetProjectHoop()
 
 bool CHoopProp::OnApply()
 {
-    // A page left as it was shown keeps the workspace that another page of the
-    // sheet may have set.
+    // A page left as it was shown keeps the workspace that another page of the sheet may have set.
     if (!IsModified())
         return COru4PropertyPage::OnApply();
     if (m_hoop && !ApplyHoop())
