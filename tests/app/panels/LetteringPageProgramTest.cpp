@@ -1163,3 +1163,36 @@ TEST_F(LetteringPageProgram, TheLettersPageListsTheAlphabetsAndThePickedOneIsTak
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Apply greys out once it has applied: the focus it held goes to OK, not round to the text, whose focus would
+// float the alphabet preview over the letter fields though the user is not typing.
+TEST_F(LetteringPageProgram, ApplyingTheLetteringPageLeavesTheFocusOnOkAndThePreviewAway)
+{
+    ASSERT_NE(PlaceSelectedLettering("ABC"), nullptr);
+    bool applied = false;
+    QTimer::singleShot(200, [&] {
+        auto* sheet = dynamic_cast<COru4PropertySheet*>(QApplication::activeModalWidget());
+        CLetteringProp* page = ShownLetteringPage();
+        ASSERT_NE(page, nullptr);
+        page->HeightEdit().setFocus();
+        page->HeightEdit().selectAll();
+        QTest::keyClicks(&page->HeightEdit(), page->HeightEdit().text());
+        ASSERT_TRUE(sheet->ApplyButton()->isEnabled());
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        applied = !sheet->ApplyButton()->isEnabled();
+        EXPECT_FALSE(page->Preview().isVisible()) << "the preview is not shown over the page";
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        EXPECT_TRUE(focused && focused->text().contains("OK"));
+        sheet->accept();
+    });
+    OpenToolPages(static_cast<int>(CommandId::InsertLettering), Doc(), view->window());
+    QTest::qWait(100);
+    EXPECT_TRUE(applied);
+}
+
+} // namespace
+} // namespace corvantia::testing

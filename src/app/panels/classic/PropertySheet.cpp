@@ -140,6 +140,12 @@ void COru4PropertySheet::UpdateApplyButton()
     bool modified = false;
     for (COru4PropertyPage* page : m_pages)
         modified = modified || page->IsModified();
+    // A greyed-out Apply hands its focus to OK: a disabled button passes it on to the next control round the
+    // sheet, where focus the user never gave may start something, such as the lettering page's preview of the
+    // text being typed.
+    if (!modified && m_apply->hasFocus())
+        if (QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok))
+            ok->setFocus(Qt::OtherFocusReason);
     m_apply->setEnabled(modified);
 }
 
