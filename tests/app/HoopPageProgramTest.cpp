@@ -278,6 +278,41 @@ TEST_F(HoopPageProgram, TheTraceTellsWhetherTheDesignFitsTheSewField)
     EXPECT_EQ(traceWithSewField(2), "The design does not fit in the hoop.");
 }
 
+TEST_F(HoopPageProgram, ATraceAfterTheSewFieldOutlineChangedTestsTheNewOutline)
+{
+    CHoopProp& page = Open();
+    DigitizeFill();
+    CPointTable points(Sql());
+    ASSERT_TRUE(points.Open());
+    points.AddNew();
+    ASSERT_TRUE(points.Update());
+    ASSERT_TRUE(points.MoveToLastModified());
+    const std::int32_t pointId = points.m_uniqueId;
+    CRingTable ring(Sql());
+    ASSERT_TRUE(ring.Open("[Unique ID] = ?", {std::int64_t{page.CurrentHoop()->m_nSewFieldDef}}));
+    ASSERT_TRUE(ring.Edit());
+    ring.m_ringType = HOOP_TYPE_CUSTOM_SHAPE;
+    ring.m_ringShape = pointId;
+    ASSERT_TRUE(ring.Update());
+
+    // The sew field's outline is a square of the half side, as the sew field dialog stores it.
+    const auto traceWithOutline = [&](int half) {
+        CPointTable outline(Sql());
+        EXPECT_TRUE(outline.Open("[Unique ID] = ?", {std::int64_t{pointId}}));
+        EXPECT_TRUE(outline.Edit());
+        outline.m_numberOfPoints = 4;
+        outline.m_x = {-half, half, half, -half};
+        outline.m_y = {-half, -half, half, half};
+        EXPECT_TRUE(outline.Update());
+        prompts.messages.clear();
+        page.OnTrace();
+        return prompts.messages.size() == 1 ? prompts.messages.front() : std::string();
+    };
+    EXPECT_EQ(traceWithOutline(20000), "Trace Complete.\nThe design fits in the hoop.");
+    EXPECT_EQ(traceWithOutline(2), "The design does not fit in the hoop.");
+    EXPECT_EQ(traceWithOutline(20000), "Trace Complete.\nThe design fits in the hoop.");
+}
+
 TEST_F(HoopPageProgram, DeletingTheOnlyHoopOfAMachineEmptiesTheList)
 {
     Doc().GetPrjDefaults().HoopID = 1001;

@@ -57,6 +57,9 @@ public:
     /// Whether a design point lies in the sew field; sewFieldType is the [Ring Type] of the sew-field ring and
     /// ringOutline its custom outline. The plain test treats rounded and custom hoops as their rectangles.
     bool IsPointInSewField(int x, int y, int sewFieldType, const std::vector<IntPoint>& ringOutline, bool plainTest);
+    /// Drops the outline that the point test keeps once built, so that the next test takes the sew field and the
+    /// hoop's outline as their rows now hold them.
+    void ForgetPointTest() { m_testOutline.reset(); }
 
     /// What a shape check compares: the hoop itself with its sew field, the outer hoop, or a sew field with
     /// the hoop.

@@ -811,6 +811,8 @@ void CHoopProp::TraceDesign()
     if (ring->m_ringType == HOOP_TYPE_CUSTOM_SHAPE)
         if (const auto points = m_hoop->ReadPoints(ring->m_ringShape))
             outline = *points;
+    // The hoop's shapes may have been edited since the last trace.
+    m_hoop->ForgetPointTest();
     m_hoop->CalcHoopRects();
     const int ringType = ring->m_ringType;
     const bool fits = DesignFitsHoop(stitches,
