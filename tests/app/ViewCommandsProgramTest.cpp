@@ -307,6 +307,44 @@ TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToH
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(ViewCommandsProgram, DisplayHoopFitsTheWholeHoopAroundASmallerDesign)
+{
+    CHoopDatabase* database = app.MainFrame()->GetHoopDatabase();
+    ASSERT_NE(database, nullptr);
+    CRingTable ring(*database->Database());
+    ASSERT_TRUE(ring.Open());
+    ring.AddNew();
+    ring.m_ringType = HOOP_TYPE_RECTANGULAR;
+    ASSERT_TRUE(ring.Update());
+    ASSERT_TRUE(ring.MoveToLastModified());
+    CHoopTable hoop(*database->Database());
+    ASSERT_TRUE(hoop.Open());
+    hoop.AddNew();
+    hoop.m_hoopId = 4400;
+    hoop.m_hoopName = "Rectangular 300 x 200";
+    hoop.m_xDimension = 3000;
+    hoop.m_yDimension = 2000;
+    hoop.m_hoopWidth = 65;
+    hoop.m_hoopType = HOOP_TYPE_RECTANGULAR;
+    hoop.m_sewFieldDef = ring.m_uniqueId;
+    ASSERT_TRUE(hoop.Update());
+    design->Document().GetPrjDefaults().HoopID = 4400;
+    DigitizeColumn();
+
+    ViewMenuItem(CommandId::ViewDisplayHoop)->trigger();
+    Picture("hoop-fitted.png");
+    CRect2D fit;
+    ASSERT_TRUE(view->GetFitRect(fit));
+    EXPECT_LE(fit.left, -1500);
+    EXPECT_GE(fit.right, 1500);
+    const QRectF area = view->viewport()->rect();
+    for (const CPoint2D corner : {CPoint2D(-1500, -1000), CPoint2D(1500, 1000)}) {
+        const DevicePoint at = view->Mapping().DeviceFromDesign(corner);
+        EXPECT_TRUE(area.contains(QPointF(at.x, at.y)))
+            << "the hoop's corner " << corner.x << "," << corner.y << " shows at " << at.x << "," << at.y;
+    }
+}
+
 } // namespace
 } // namespace corvantia
 

@@ -88,10 +88,13 @@ bool COru4View::GetFitRect(CRect2D& fit) const
     if (CHoopDatabase* database = frame && m_document.IsHoopShown() ? frame->GetHoopDatabase() : nullptr)
         if (auto row = database->OpenHoop(m_document.GetPrjDefaults().HoopID)) {
             CHoop hoop(*row, database);
+            hoop.CalcHoopRects();
             HoopRect inner;
             HoopRect outer;
             hoop.ScaleHoopRects(1.0f, inner, outer);
-            bounds.Add(Normalized(CRect2D(outer.left, outer.right, outer.top, outer.bottom)));
+            // A hoop without a frame, such as a cap, shows its sew field alone.
+            const HoopRect shown = outer == HoopRect{} ? hoop.GetSewOrInnerRect() : outer;
+            bounds.Add(Normalized(CRect2D(shown.left, shown.right, shown.top, shown.bottom)));
         }
     if (!bounds.Any())
         return false;
