@@ -92,6 +92,13 @@ CScanRowTable& CScanRegion::RowTable(bool left)
     return table;
 }
 
+std::vector<CScanPoint*>& CScanRegion::FullChain(bool left)
+{
+    if (!Full)
+        Full = std::make_unique<CScanFullChains>();
+    return left ? Full->Left : Full->Right;
+}
+
 CPoint2D CScanRegion::LeftXAt(double y)
 {
     return LookUp(RowTable(true), y);

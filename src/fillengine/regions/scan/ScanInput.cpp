@@ -287,10 +287,9 @@ bool CScanOutlines::TakeFullBoundaries()
         return false;
     for (const auto& region : m_regions) {
         CScanRegion& r = *region;
-        r.Left = std::move(r.FullLeft);
-        r.Right = std::move(r.FullRight);
-        r.FullLeft = {};
-        r.FullRight = {};
+        r.Left = r.Full ? std::move(r.Full->Left) : std::vector<CScanPoint*>();
+        r.Right = r.Full ? std::move(r.Full->Right) : std::vector<CScanPoint*>();
+        r.Full.reset();
         // What was worked out from the chains before goes, as with regions swept anew.
         r.RowTables.reset();
         r.Traced = 0;

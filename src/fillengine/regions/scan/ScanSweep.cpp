@@ -394,16 +394,16 @@ void CScanOutlines::AppendBoundaryPoint(CScanRegion& region, bool left, CScanEdg
     // The full chains follow the steps of a sweep with full boundaries, each by its own points so far, and the
     // region's own chains those of this sweep. Where both take a point they take the same one.
     std::vector<CScanPoint*>& chain = left ? region.Left : region.Right;
-    std::vector<CScanPoint*>& full = left ? region.FullLeft : region.FullRight;
+    std::vector<CScanPoint*>* full = m_keepsFull ? &region.FullChain(left) : nullptr;
     const bool toChain = (FullBoundaries || !fullOnly) && TakesPointAt(chain, m_event.y);
-    const bool toFull = m_keepsFull && TakesPointAt(full, m_event.y);
+    const bool toFull = full && TakesPointAt(*full, m_event.y);
     if (!toChain && !toFull)
         return;
     CScanPoint* p = BoundaryPoint(edge);
     if (toChain)
         chain.push_back(p);
     if (toFull)
-        full.push_back(p);
+        full->push_back(p);
 }
 
 void CScanOutlines::AppendLeftPoint(const ValuesStruct& interval, bool fullOnly)

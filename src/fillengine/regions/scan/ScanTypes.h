@@ -103,6 +103,12 @@ struct CScanRowTable {
     std::vector<double> Rows;
 };
 
+/// Both chains of a region whole, bottom to top.
+struct CScanFullChains {
+    std::vector<CScanPoint*> Left;
+    std::vector<CScanPoint*> Right;
+};
+
 /// One piece of the decomposition: bounded by one chain on the left and one on the right.
 struct CScanRegion {
     static constexpr unsigned kLeftTraced = 1;
@@ -110,9 +116,9 @@ struct CScanRegion {
 
     std::vector<CScanPoint*> Left; ///< bottom to top
     std::vector<CScanPoint*> Right; ///< bottom to top
-    /// The chains whole, as a sweep with full boundaries makes them, where the sweep keeps them beside its own.
-    std::vector<CScanPoint*> FullLeft;
-    std::vector<CScanPoint*> FullRight;
+    /// The chains whole, as a sweep with full boundaries makes them, where the sweep keeps them beside its own;
+    /// made with the region's first point and given up once the region takes them.
+    std::unique_ptr<CScanFullChains> Full;
     std::vector<CScanRegion*> Successors;
     std::vector<CScanRegion*> Predecessors;
     unsigned Traced = 0;
@@ -123,6 +129,9 @@ struct CScanRegion {
     CPoint2D LeftXAt(double y);
     /// The point of the right boundary at y.
     CPoint2D RightXAt(double y);
+
+    /// The left or the right of the full chains, made on first use.
+    std::vector<CScanPoint*>& FullChain(bool left);
 
 private:
     CScanRowTable& RowTable(bool left);
