@@ -26,9 +26,9 @@ public:
 /// One point of an outline region's ring.
 class CRegionPoint {
 public:
-    int outlineIndex = -1;
     double arcLength = 0.0;
     CPoint2D position;
+    int outlineIndex = -1;
     int attributeA = 0; ///< splice tag: runs of one non-zero value mark a cut
     int key = 0;
     int traceMark = 0;
