@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace corvantia {
@@ -134,6 +135,39 @@ TEST(SkeletonProcessor, NoPointIsReachedFromAPointOffTheSkeleton)
     skeleton.ComputeDistances(&elsewhere, distances);
     ASSERT_EQ(distances.size(), skeleton.SkeletonPoints().size());
     EXPECT_TRUE(std::all_of(distances.begin(), distances.end(), [](double d) { return d == kUnreached; }));
+}
+
+/// What a shape's skeleton and lines come to: each skeleton point's place and links, then the break arcs.
+std::vector<double> SkeletonOutcome(const Polygon& ring)
+{
+    const std::unique_ptr<COutlineRegion> region = RegionOf(ring);
+    CSkeletonProcessor skeleton;
+    skeleton.Process(*region);
+    std::vector<double> outcome;
+    for (const auto& p : skeleton.SkeletonPoints()) {
+        outcome.insert(outcome.end(), {p->x, p->y, static_cast<double>(p->links.size())});
+        for (const CDPoint* l : p->links)
+            outcome.insert(outcome.end(), {l->x, l->y});
+    }
+    outcome.insert(outcome.end(), skeleton.BreakArcsA().begin(), skeleton.BreakArcsA().end());
+    outcome.insert(outcome.end(), skeleton.BreakArcsB().begin(), skeleton.BreakArcsB().end());
+    return outcome;
+}
+
+TEST(SkeletonProcessor, AShapeComesOutTheSameAfterOtherShapesOnItsThread)
+{
+    // A thread makes a shape's skeleton from the points its earlier shapes left: a larger shape and a smaller one
+    // before it leave points with links and values of their own.
+    std::vector<double> alone;
+    std::thread([&] { alone = SkeletonOutcome(Blob(90)); }).join();
+    std::vector<double> after;
+    std::thread([&] {
+        SkeletonOutcome(Comb(9));
+        SkeletonOutcome(Band(200, 300, 12));
+        after = SkeletonOutcome(Blob(90));
+    }).join();
+    ASSERT_GT(alone.size(), 500u);
+    EXPECT_EQ(after, alone);
 }
 
 } // namespace

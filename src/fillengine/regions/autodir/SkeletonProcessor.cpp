@@ -25,6 +25,21 @@ constexpr double kOnPoint = 0.01;
 constexpr int kFirstSideLabel = -89;
 /// A skeleton point on an edge between two triangles links to the four other midpoints of their sides.
 constexpr std::size_t kInnerChordLinks = 4;
+/// The skeleton points of the last shape built on a thread are kept, with the room of their links, for the next
+/// shape: a large shape makes thousands of points, and making each with its links and freeing them again costs
+/// more than linking them. No more than this many are kept.
+constexpr std::size_t kMostKeptPoints = 1 << 13;
+
+thread_local std::vector<std::unique_ptr<CDPoint>> t_keptPoints;
+
+/// Makes the point as a new one at the place: no links, though it keeps their room, and every value as made.
+void Renew(CDPoint& point, const CPoint2D& at)
+{
+    point.AssignWithoutLinks(CDPoint(at.x, at.y));
+    point.links.clear();
+    point.coincident.clear();
+    point.marker = 0;
+}
 
 const CSKHeapNode& AsNode(const CFibHeapNode& node)
 {
@@ -147,10 +162,20 @@ bool CSKHeapNode::IsLess(const CFibHeapNode& other) const
     return key < o.key;
 }
 
-CSkeletonProcessor::CSkeletonProcessor() = default;
+CSkeletonProcessor::CSkeletonProcessor() : m_spare(std::move(t_keptPoints))
+{
+    t_keptPoints.clear();
+}
 
 CSkeletonProcessor::~CSkeletonProcessor()
 {
+    for (std::unique_ptr<CDPoint>& point : m_skeleton) {
+        if (m_spare.size() >= kMostKeptPoints)
+            break;
+        m_spare.push_back(std::move(point));
+    }
+    if (m_spare.size() > t_keptPoints.size())
+        t_keptPoints = std::move(m_spare);
     m_skeleton.clear();
     m_heapNodes.clear();
 }
@@ -222,15 +247,13 @@ void CSkeletonProcessor::BuildSkeleton()
             if (slots.Of(p, i))
                 continue;
             CDPoint* q = p->links[i];
-            const CPoint2D middle = (*p + *q) * 0.5;
-            auto& made = m_skeleton.emplace_back(std::make_unique<CDPoint>(middle.x, middle.y));
-            made->links.reserve(kInnerChordLinks);
+            CDPoint* made = NewSkeletonPoint((*p + *q) * 0.5);
             made->prev = p;
             made->next = q;
-            slots.Of(p, i) = made.get();
+            slots.Of(p, i) = made;
             const int back = LinkIndexAt(q, *p);
             if (back >= 0)
-                slots.Of(q, static_cast<std::size_t>(back)) = made.get();
+                slots.Of(q, static_cast<std::size_t>(back)) = made;
         }
     // The three side midpoints of every triangle are joined.
     for (CDPoint* p : m_sequence)
@@ -316,6 +339,19 @@ void CSkeletonProcessor::BuildSkeleton()
         return;
     SampleSides();
     SplitAndSmooth();
+}
+
+CDPoint* CSkeletonProcessor::NewSkeletonPoint(const CPoint2D& at)
+{
+    if (m_spare.empty()) {
+        auto& made = m_skeleton.emplace_back(std::make_unique<CDPoint>(at.x, at.y));
+        made->links.reserve(kInnerChordLinks);
+        return made.get();
+    }
+    std::unique_ptr<CDPoint>& made = m_skeleton.emplace_back(std::move(m_spare.back()));
+    m_spare.pop_back();
+    Renew(*made, at);
+    return made.get();
 }
 
 void CSkeletonProcessor::ComputeDistances(CDPoint* source, std::vector<double>& distances)

@@ -44,10 +44,14 @@ public:
 private:
     void RemoveCrossingLines();
     void InsertDirectionLinks(COutlineRegion& region);
+    /// A new skeleton point at the place, with room for the links of an inner chord.
+    CDPoint* NewSkeletonPoint(const CPoint2D& at);
 
     int m_branch = 0;
     std::vector<CSKHeapNode> m_heapNodes;
     std::vector<std::unique_ptr<CDPoint>> m_skeleton;
+    /// Points made for an earlier shape on this thread, to be made anew, each with the room of its links.
+    std::vector<std::unique_ptr<CDPoint>> m_spare;
 };
 
 } // namespace corvantia
