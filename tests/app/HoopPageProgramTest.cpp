@@ -394,5 +394,30 @@ TEST_F(HoopPageProgram, DeletingOneOfTwoHoopsOfTheSameNameKeepsTheOtherListed)
     EXPECT_EQ(page.CurrentHoop()->m_nHoopId, first);
 }
 
+TEST_F(HoopPageProgram, AHoopTheDatabaseWillNotDeleteIsToldAndStaysListed)
+{
+    Doc().GetPrjDefaults().HoopID = 1001;
+    CHoopProp& page = Open();
+    ASSERT_EQ(page.HoopList().currentText(), "My Hoop");
+    ASSERT_TRUE(Sql().Execute("CREATE TRIGGER [keep machine links] BEFORE DELETE ON [MachineToHoop] BEGIN SELECT "
+                              "RAISE(ABORT, 'read-only'); END"));
+    prompts.messages.clear();
+    page.OnDeleteHoop();
+
+    ASSERT_EQ(prompts.messages.size(), 2u) << "the question, then the refusal";
+    EXPECT_NE(prompts.messages.back().find("could not be deleted"), std::string::npos) << prompts.messages.back();
+    EXPECT_NE(database->OpenHoop(1001), nullptr) << "the hoop and its links go together or not at all";
+    EXPECT_NE(database->OpenMachineHoopLinks(1001), nullptr);
+    EXPECT_EQ(page.HoopList().count(), 2);
+    EXPECT_EQ(page.HoopList().currentText(), "My Hoop");
+    ASSERT_NE(page.CurrentHoop(), nullptr);
+    EXPECT_EQ(page.CurrentHoop()->m_nHoopId, 1001);
+
+    ASSERT_TRUE(Sql().Execute("DROP TRIGGER [keep machine links]"));
+    page.OnDeleteHoop();
+    EXPECT_EQ(database->OpenHoop(1001), nullptr);
+    EXPECT_EQ(page.HoopList().count(), 1);
+}
+
 } // namespace
 } // namespace corvantia

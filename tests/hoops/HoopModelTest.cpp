@@ -240,7 +240,7 @@ TEST_F(HoopModelTest, NewHoopsAreNumberedFromOneThousandAndSavedWithTheirLinks)
     auto links = m_database.OpenMachineHoopLinks(1205);
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links->GetRecordCount(), 2u);
-    third.DeleteFromDatabase();
+    EXPECT_TRUE(third.DeleteFromDatabase());
     EXPECT_EQ(m_database.OpenHoop(1205), nullptr);
     EXPECT_EQ(m_database.OpenMachineHoopLinks(1205), nullptr);
     EXPECT_NE(m_database.OpenHoop(1204), nullptr);

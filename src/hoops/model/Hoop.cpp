@@ -378,26 +378,32 @@ bool CHoop::SaveToDatabase()
     return row.Update();
 }
 
-void CHoop::DeleteFromDatabase()
+bool CHoop::DeleteFromDatabase()
 {
     SqlDatabase* database = m_pDatabase ? m_pDatabase->Database() : nullptr;
     if (!database)
-        return;
+        return false;
+    SqlTransaction change(*database);
     CHoopTable row(*database);
-    if (row.Open("[Unique ID] = ?", {std::int64_t{m_nUniqueId}}) && !row.IsEOF())
-        row.Delete();
-    DeleteMachineLinks();
+    if (!change.Begun() || !row.Open("[Unique ID] = ?", {std::int64_t{m_nUniqueId}}))
+        return false;
+    if (!row.IsEOF() && !row.Delete())
+        return false;
+    return DeleteMachineLinks() && change.Commit();
 }
 
-void CHoop::DeleteMachineLinks()
+bool CHoop::DeleteMachineLinks()
 {
     SqlDatabase* database = m_pDatabase ? m_pDatabase->Database() : nullptr;
     if (!database)
-        return;
+        return false;
     CMachineToHoopTable links(*database);
     if (!links.Open("[Hoop ID] = ?", {std::int64_t{m_nHoopId}}))
-        return;
-    while (!links.IsEOF() && links.Delete()) { }
+        return false;
+    while (!links.IsEOF())
+        if (!links.Delete())
+            return false;
+    return true;
 }
 
 bool CHoop::LinkMachine(std::int32_t machineId)

@@ -107,8 +107,10 @@ public:
     bool AddToDatabase();
     /// Writes the hoop's row; false when it could not be written.
     bool SaveToDatabase();
-    void DeleteFromDatabase();
-    void DeleteMachineLinks();
+    /// Deletes the hoop's row with its machine links; false when the database refused, and then both stay.
+    bool DeleteFromDatabase();
+    /// False when a link could not be deleted.
+    bool DeleteMachineLinks();
     /// Links the hoop to the machine unless it already is; false when the link could not be written.
     bool LinkMachine(std::int32_t machineId);
 

@@ -59,6 +59,7 @@ constexpr const char* kInitializationError = "Revu Divovov Initialization Error.
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete hoop \"%s\"?";
 constexpr const char* kInvalidHoopQuestion = "%s has invalid data. Would you like to delete this hoop?";
 constexpr const char* kHoopNotSaved = "The hoop could not be saved, so the hoop database is unchanged:\n";
+constexpr const char* kHoopNotDeleted = "The hoop could not be deleted, so the hoop database is unchanged:\n";
 constexpr const char* kDatabaseError = "Hoop Database Error!";
 constexpr const char* kDoesNotFit = "The design does not fit in the hoop.";
 constexpr const char* kFits = "Trace Complete.\nThe design fits in the hoop.";
@@ -568,10 +569,16 @@ bool CHoopProp::AddToDatabase(CHoop& hoop)
     return added;
 }
 
-void CHoopProp::RemoveHoop()
+bool CHoopProp::RemoveHoop()
 {
     if (!m_hoop)
-        return;
+        return false;
+    if (!m_hoop->DeleteFromDatabase()) {
+        SqlDatabase* connection = Database() ? Database()->Database() : nullptr;
+        CurrentPrompts().Tell(
+            kHoopNotDeleted + (connection ? connection->LastError() : std::string()), PromptIcon::Error);
+        return false;
+    }
     // The entry is found by the row it stands for: two hoops may bear one name.
     for (int at = 0; at < m_hoops->count(); ++at)
         if (m_hoopEntries[static_cast<std::size_t>(m_hoops->itemData(at).toInt())]->m_nUniqueId
@@ -579,13 +586,13 @@ void CHoopProp::RemoveHoop()
             m_hoops->removeItem(at);
             break;
         }
-    m_hoop->DeleteFromDatabase();
     m_hoop.reset();
     if (m_hoops->count() == 0) {
         m_bListEmpty = true;
         UpdateControlStates();
     }
     m_hoops->setCurrentIndex(m_hoops->count() > 0 ? 0 : -1);
+    return true;
 }
 
 void CHoopProp::OnDeleteHoop()
@@ -594,9 +601,8 @@ void CHoopProp::OnDeleteHoop()
         return;
     const PromptMessage question{
         Formatted(kDeleteQuestion, m_hoop->GetDisplayName(Units())), PromptButtons::YesNo, PromptIcon::Question};
-    if (CurrentPrompts().Ask(question) == PromptAnswer::No)
+    if (CurrentPrompts().Ask(question) == PromptAnswer::No || !RemoveHoop())
         return;
-    RemoveHoop();
     OnHoopChanged();
     if (m_bListEmpty) {
         LoadHoopPicture();

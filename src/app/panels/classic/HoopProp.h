@@ -59,7 +59,8 @@ public:
     void LoadHoopValues();
     void UpdateControlStates();
     void LoadHoopPicture();
-    void RemoveHoop();
+    /// Deletes the current hoop and its list entry; false, told to the user, when the database refused.
+    bool RemoveHoop();
     /// Checks the design's stitches against the sew field and tells the user the outcome.
     void TraceDesign();
 
