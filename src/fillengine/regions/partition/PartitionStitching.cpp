@@ -106,6 +106,25 @@ std::pair<double, double> SpanAt(CGraphRegion& region, double level)
     return {std::min(left, right), std::max(left, right)};
 }
 
+/// Whether the spans, put in order here, together hold every x from `low` to `high`, with no gap between.
+bool SpansCover(std::vector<std::pair<double, double>>& spans, double low, double high)
+{
+    std::sort(spans.begin(), spans.end());
+    double reached = low;
+    bool holdsLow = false;
+    for (const auto& [left, right] : spans) {
+        if (left > reached)
+            break;
+        if (right >= reached) {
+            reached = right;
+            holdsLow = true;
+        }
+        if (holdsLow && reached >= high)
+            return true;
+    }
+    return false;
+}
+
 /// Whether either chain of a region reaches the height.
 bool ChainsReach(const CGraphRegion& region, double level)
 {
@@ -292,8 +311,15 @@ bool CPartitionGraph::LevelWayInside(const CPoint2D& from, const CPoint2D& to, i
             spans.push_back(RegionSpanAt(i, level));
         return true;
     });
+    const auto pointAt = [&](int i) { return (from + (to - from) * (static_cast<double>(i) / steps)).x; };
+    // The points run from the first to the last in order: where the spans hold everything between those two, each
+    // point lies within one of them.
+    const double first = pointAt(1);
+    const double last = pointAt(steps - 1);
+    if (SpansCover(spans, std::min(first, last), std::max(first, last)))
+        return true;
     for (int i = 1; i < steps; ++i) {
-        const double x = (from + (to - from) * (static_cast<double>(i) / steps)).x;
+        const double x = pointAt(i);
         const bool near = std::any_of(spans.begin(), spans.end(), [x](const std::pair<double, double>& span) {
             return std::abs(std::clamp(x, span.first, span.second) - x) <= kStrayTolerance;
         });
