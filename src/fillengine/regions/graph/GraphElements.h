@@ -101,14 +101,14 @@ struct StackStruct {
     CFillGraph* graph = nullptr;
 };
 
-/// One step of a route through a fill graph.
+/// One step of a route through a fill graph. A route holds one for every edge it takes, so its flags are small.
 struct StitchEdgeStruct {
     CEdge* edge = nullptr; ///< null only in the transient end marker
-    int sew = 0;
-    int forward = 0;
     CVertex* vertex = nullptr;
-    int chainedFromPrevious = 0;
-    int chainsToNext = 0;
+    std::uint8_t sew = 0; ///< whether the step is sewn, or how a walk takes it
+    std::uint8_t forward = 0;
+    std::uint8_t chainedFromPrevious = 0;
+    std::uint8_t chainsToNext = 0;
 };
 
 /// Identity of a stitch edge: edges that share a key are alternatives, of which one is sewn.

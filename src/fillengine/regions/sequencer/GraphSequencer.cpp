@@ -123,9 +123,6 @@ void CGraphSequencer::ReleaseTables()
     m_walk = std::vector<std::uint32_t>();
     m_walkStack = std::vector<std::uint32_t>();
     m_travelPath = std::vector<CEdge*>();
-    m_travel = StitchRoute();
-    m_travelEnds = std::vector<std::pair<std::size_t, std::size_t>>();
-    m_laid = StitchRoute();
 }
 
 CVertex* CGraphSequencer::VertexAt(std::uint32_t index) const
@@ -569,37 +566,34 @@ void CGraphSequencer::AddTravel(std::size_t before, CVertex* from, CVertex* to)
 {
     std::vector<CEdge*>& backwards = m_travelPath;
     ShortestPath(from, to, backwards);
-    CVertex* current = from;
-    for (auto step = backwards.rbegin(); step != backwards.rend(); ++step) {
-        CEdge* e = *step;
-        StitchEdgeStruct record;
-        record.edge = e;
-        record.forward = e->first == current ? 1 : 0;
-        m_travel.push_back(record);
-        current = e->Other(current);
-    }
-    m_travelEnds.emplace_back(before, m_travel.size());
+    m_travelEdges.insert(m_travelEdges.end(), backwards.rbegin(), backwards.rend());
+    m_laidTravel.push_back({before, from, m_travelEdges.size()});
 }
 
 void CGraphSequencer::InsertLaidTravel(std::size_t dropped)
 {
-    m_laid.clear();
-    m_laid.reserve(sequence.size() + m_travel.size() - dropped);
-    auto travel = m_travel.begin();
-    auto insertion = m_travelEnds.begin();
+    StitchRoute laid;
+    laid.reserve(sequence.size() + m_travelEdges.size() - dropped);
+    auto travel = m_laidTravel.begin();
+    std::size_t next = 0;
     for (std::size_t i = 0; i < sequence.size(); ++i) {
-        for (; insertion != m_travelEnds.end() && insertion->first == i; ++insertion) {
-            const auto end = m_travel.begin() + static_cast<std::ptrdiff_t>(insertion->second);
-            m_laid.insert(m_laid.end(), travel, end);
-            travel = end;
+        for (; travel != m_laidTravel.end() && travel->before == i; ++travel) {
+            CVertex* current = travel->from;
+            for (; next < travel->end; ++next) {
+                CEdge* e = m_travelEdges[next];
+                StitchEdgeStruct record;
+                record.edge = e;
+                record.forward = e->first == current ? 1 : 0;
+                laid.push_back(record);
+                current = e->Other(current);
+            }
         }
         if (sequence[i].edge)
-            m_laid.push_back(sequence[i]);
+            laid.push_back(sequence[i]);
     }
-    std::swap(sequence, m_laid);
-    m_laid.clear();
-    m_travel.clear();
-    m_travelEnds.clear();
+    sequence = std::move(laid);
+    m_laidTravel = std::vector<LaidTravel>();
+    m_travelEdges = std::vector<CEdge*>();
 }
 
 void CGraphSequencer::MarkSewnEdges(bool removeUnsewn)
@@ -710,6 +704,8 @@ void CGraphSequencer::JoinSteps()
         }
         current = exit;
     }
+    // The searches are done: their tables are given back before the route is written out in full.
+    ReleaseTables();
     InsertLaidTravel(dropped);
 }
 

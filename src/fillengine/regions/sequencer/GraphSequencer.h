@@ -77,7 +77,7 @@ private:
     /// Lays the shortest travel from one vertex to another, to go before the route's step `before`.
     void AddTravel(std::size_t before, CVertex* from, CVertex* to);
     /// Puts the travel laid by AddTravel into the route before the steps it goes before, and drops the steps that
-    /// name no edge: the route is written once, into room taken once.
+    /// name no edge: the route is written once, into room taken once, and the room it had is given back.
     void InsertLaidTravel(std::size_t dropped);
     void MarkSewnEdges(bool removeUnsewn);
     bool IsStitch(CEdge* edge, StitchEdgeKey& key);
@@ -97,10 +97,15 @@ private:
     std::vector<std::uint32_t> m_walk; ///< room for a walk over one tree
     std::vector<std::uint32_t> m_walkStack;
     std::vector<CEdge*> m_travelPath; ///< room for the path that one travel takes
-    StitchRoute m_travel; ///< the travel laid for the route, in the order it is sewn
-    /// Where each travel goes: the step of the route it goes before, and the end of its steps in `m_travel`.
-    std::vector<std::pair<std::size_t, std::size_t>> m_travelEnds;
-    StitchRoute m_laid; ///< room for the route with its travel put in
+    /// Travel laid for the route: the step it goes before, the vertex it leaves, and the end of its edges in
+    /// `m_travelEdges`.
+    struct LaidTravel {
+        std::size_t before;
+        CVertex* from;
+        std::size_t end;
+    };
+    std::vector<LaidTravel> m_laidTravel;
+    std::vector<CEdge*> m_travelEdges; ///< the edges of the laid travel, each travel's in the order it is sewn
 };
 
 } // namespace corvantia
