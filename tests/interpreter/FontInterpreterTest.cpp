@@ -81,6 +81,23 @@ TEST(FontInterpreter, LettersBecomeControlPointsInsideTheirGlyphs)
     }
 }
 
+TEST(FontInterpreter, LettersLowerThanAPointAreStillMade)
+{
+    // Heights under 254/72 design units round to a size of no points.
+    for (const double low : {3.0, 1.0, 0.2}) {
+        SCOPED_TRACE(low);
+        COIInterface oi;
+        double height = low;
+        ASSERT_EQ(
+            oi.InitFont("DejaVu Sans", u'A', 0, height, 0, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, nullptr, -1),
+            1);
+        OIOutputStruct* list = oi.GetControlPoints(nullptr, 0);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Count(list, OIKind::kCharacter), 1);
+        FreeOutputList(list);
+    }
+}
+
 TEST(FontInterpreter, BordersListEachHoleAfterItsOutline)
 {
     struct Case {

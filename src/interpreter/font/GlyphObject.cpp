@@ -6,6 +6,7 @@
 #include "platform/fonts/FontFace.h"
 #include "platform/serial/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -71,7 +72,9 @@ std::int32_t CGlyphObject::ToFixed(double value)
 
 double CGlyphObject::Tolerance() const
 {
-    return m_nPointSize * kTolerancePerPoint;
+    // A letter lower than one point is read from a face of one point, and its lines are split on that face's
+    // tolerance: a tolerance of nothing would halve them without end.
+    return std::max(1, m_nPointSize) * kTolerancePerPoint;
 }
 
 CDPoint* CGlyphObject::AddOutline(int contour, double x, double y, int corner)
