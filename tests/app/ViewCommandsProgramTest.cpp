@@ -75,6 +75,32 @@ protected:
         app.MainFrame()->grab().save(QString::fromStdString((fs::temp_directory_path() / screenshot).string()));
         return DrawnPixelsAndShades(view->RetainedPicture());
     }
+    /// Adds a rectangular hoop with a rectangular sew field to the program's hoop database.
+    bool AddRectangularHoop(int id, const char* name, double width, double height)
+    {
+        CHoopDatabase* database = app.MainFrame()->GetHoopDatabase();
+        if (!database)
+            return false;
+        CRingTable ring(*database->Database());
+        if (!ring.Open())
+            return false;
+        ring.AddNew();
+        ring.m_ringType = HOOP_TYPE_RECTANGULAR;
+        if (!ring.Update() || !ring.MoveToLastModified())
+            return false;
+        CHoopTable hoop(*database->Database());
+        if (!hoop.Open())
+            return false;
+        hoop.AddNew();
+        hoop.m_hoopId = id;
+        hoop.m_hoopName = name;
+        hoop.m_xDimension = width;
+        hoop.m_yDimension = height;
+        hoop.m_hoopWidth = 65;
+        hoop.m_hoopType = HOOP_TYPE_RECTANGULAR;
+        hoop.m_sewFieldDef = ring.m_uniqueId;
+        return hoop.Update();
+    }
     /// The View menu's item of a command, as the user finds it.
     QAction* ViewMenuItem(CommandId id)
     {
@@ -309,25 +335,7 @@ TEST_F(ViewCommandsProgram, DisplayHoopShowsTheProjectsHoopAndSizesTheProjectToH
 
 TEST_F(ViewCommandsProgram, DisplayHoopFitsTheWholeHoopAroundASmallerDesign)
 {
-    CHoopDatabase* database = app.MainFrame()->GetHoopDatabase();
-    ASSERT_NE(database, nullptr);
-    CRingTable ring(*database->Database());
-    ASSERT_TRUE(ring.Open());
-    ring.AddNew();
-    ring.m_ringType = HOOP_TYPE_RECTANGULAR;
-    ASSERT_TRUE(ring.Update());
-    ASSERT_TRUE(ring.MoveToLastModified());
-    CHoopTable hoop(*database->Database());
-    ASSERT_TRUE(hoop.Open());
-    hoop.AddNew();
-    hoop.m_hoopId = 4400;
-    hoop.m_hoopName = "Rectangular 300 x 200";
-    hoop.m_xDimension = 3000;
-    hoop.m_yDimension = 2000;
-    hoop.m_hoopWidth = 65;
-    hoop.m_hoopType = HOOP_TYPE_RECTANGULAR;
-    hoop.m_sewFieldDef = ring.m_uniqueId;
-    ASSERT_TRUE(hoop.Update());
+    ASSERT_TRUE(AddRectangularHoop(4400, "Rectangular 300 x 200", 3000, 2000));
     design->Document().GetPrjDefaults().HoopID = 4400;
     DigitizeColumn();
 
@@ -343,6 +351,33 @@ TEST_F(ViewCommandsProgram, DisplayHoopFitsTheWholeHoopAroundASmallerDesign)
         EXPECT_TRUE(area.contains(QPointF(at.x, at.y)))
             << "the hoop's corner " << corner.x << "," << corner.y << " shows at " << at.x << "," << at.y;
     }
+}
+
+TEST_F(ViewCommandsProgram, DisplayHoopFallingBackToTheDefaultHoopMarksTheDocumentChanged)
+{
+    ASSERT_TRUE(AddRectangularHoop(4500, "Rectangular 200 x 150", 2000, 1500));
+    app.m_defaults.m_pPrjDefaults->HoopID = 4500;
+    COru4Doc& document = design->Document();
+    document.GetPrjDefaults().HoopID = 9999;
+    document.SetModifiedFlag(false);
+
+    QAction* item = ViewMenuItem(CommandId::ViewDisplayHoop);
+    item->trigger();
+    Picture("hoop-default-shown.png");
+    EXPECT_TRUE(document.IsHoopShown());
+    EXPECT_EQ(document.GetPrjDefaults().HoopID, 4500);
+    int width = 0, height = 0;
+    document.GetProjectSize(width, height);
+    EXPECT_EQ(width, 4002);
+    EXPECT_EQ(height, 3002);
+    EXPECT_TRUE(document.IsModified()) << "the new hoop and project size are saved with the design";
+
+    // Once the document holds that hoop, showing and hiding it changes nothing that is saved.
+    document.SetModifiedFlag(false);
+    item->trigger();
+    item->trigger();
+    EXPECT_TRUE(document.IsHoopShown());
+    EXPECT_FALSE(document.IsModified());
 }
 
 } // namespace

@@ -53,18 +53,26 @@ void COru4View::ToggleDisplayHoop()
     if (!database)
         return;
     CPrjDefaults& defaults = m_document.GetPrjDefaults();
+    const int storedHoop = defaults.HoopID;
     auto hoop = database->OpenHoop(defaults.HoopID);
     if (!hoop) {
         defaults.HoopID = frame->GetDefaultHoopId();
         hoop = database->OpenHoop(defaults.HoopID);
     }
     if (!hoop) {
+        defaults.HoopID = storedHoop;
         CurrentPrompts().Tell(kNoValidHoopText, PromptIcon::Warning);
         return;
     }
     m_document.SetHoopShown(!m_document.IsHoopShown());
-    m_document.SetProjectSize(
-        2 * static_cast<int>(hoop->m_xDimension) + 2, 2 * static_cast<int>(hoop->m_yDimension) + 2);
+    const int width = 2 * static_cast<int>(hoop->m_xDimension) + 2;
+    const int height = 2 * static_cast<int>(hoop->m_yDimension) + 2;
+    int oldWidth = 0, oldHeight = 0;
+    m_document.GetProjectSize(oldWidth, oldHeight);
+    m_document.SetProjectSize(width, height);
+    // The hoop and the project size are saved with the design; the shown flag alone is not.
+    if (defaults.HoopID != storedHoop || width != oldWidth || height != oldHeight)
+        m_document.SetModifiedFlag(true);
     m_document.UpdateViews(nullptr, HintSelectionChanged);
     FitWindow();
     m_document.UpdateViews(nullptr, HintProjectFitted);
