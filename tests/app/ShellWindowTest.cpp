@@ -582,6 +582,35 @@ TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
     EXPECT_FALSE(fs::exists(temp / "~AS0.ziv")) << "a design that could not be opened is deleted";
 }
 
+// The first wake-up after start may come before the delay has run out on the program clock (a busy machine, a
+// coarse timer); the offer must still come once it has, without any input from the user.
+TEST(ShellWindow, AutosavesAreOfferedWhenTheFirstWakeComesEarly)
+{
+    testing::TestHome home;
+    const fs::path temp = home.Path() / ".local/share/corvantia/Temp";
+    fs::create_directories(temp);
+    std::ofstream(temp / "~AS0.ziv") << "x";
+
+    testing::TestApplication();
+    RecordingPrompts prompts;
+    ManualClock clock;
+    SetCurrentClock(&clock);
+    {
+        COru4App app;
+        ASSERT_TRUE(app.InitInstance({"Corvantia"}));
+        SetCurrentPrompts(&prompts);
+        clock.Advance(COru4App::kRecoveryDelay - std::chrono::seconds(1));
+        QTest::qWait(static_cast<int>(COru4App::kRecoveryDelay.count()) + 500);
+        EXPECT_TRUE(prompts.Messages().empty()) << "not before the delay has passed on the program clock";
+        clock.Advance(std::chrono::seconds(1) + std::chrono::milliseconds(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages().empty(); }, 3000));
+        EXPECT_FALSE(app.HasRecoveryList());
+        app.MainFrame()->close();
+        SetCurrentPrompts(nullptr);
+    }
+    SetCurrentClock(nullptr);
+}
+
 TEST(ShellWindow, TheShortcutEditorRefusesAKeyInUseAndKeepsANewOne)
 {
     auto home = std::make_shared<testing::TestHome>();

@@ -80,6 +80,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -267,9 +268,11 @@ bool COru4App::InitInstance(const QStringList& arguments)
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(0);
     connect(m_idleTimer, &QTimer::timeout, this, &COru4App::OnIdleTimer);
+    m_startDelayTimer = new QTimer(this);
+    m_startDelayTimer->setSingleShot(true);
+    m_startDelayTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_startDelayTimer, &QTimer::timeout, this, &COru4App::WakeIdle);
     WakeIdle();
-    if (m_pAutosaveFiles || m_pSplash)
-        QTimer::singleShot(kRecoveryDelay + std::chrono::milliseconds(1), this, &COru4App::WakeIdle);
 
     return ProcessShellCommand();
 }
@@ -459,9 +462,13 @@ void COru4App::AddRecentFile(const std::string& path)
 bool COru4App::OnIdle(int count)
 {
     const bool splashOrRecovery = m_pSplash || m_pAutosaveFiles.has_value();
-    if (splashOrRecovery && CurrentClock().Elapsed() - m_dwStartTick > kRecoveryDelay) {
-        CloseSplash();
-        RecoverAutosaves();
+    if (splashOrRecovery) {
+        if (CurrentClock().Elapsed() - m_dwStartTick > kRecoveryDelay) {
+            CloseSplash();
+            RecoverAutosaves();
+        } else {
+            WakeIdleAfterStartDelay();
+        }
     }
     if (m_mainFrame)
         m_mainFrame->ClearModalIdleState();
@@ -514,6 +521,17 @@ void COru4App::WakeIdle()
         m_idleCount = 0;
         m_idleTimer->start();
     }
+}
+
+void COru4App::WakeIdleAfterStartDelay()
+{
+    // Idle work stops while nothing is left to draw, so the pass that closes the splash and offers recovery has
+    // to be woken; a wake that comes too early arranges the next one instead of leaving the offer undone.
+    if (!m_startDelayTimer || m_startDelayTimer->isActive())
+        return;
+    const auto passed = CurrentClock().Elapsed() - m_dwStartTick;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kRecoveryDelay - passed);
+    m_startDelayTimer->start(std::max(left, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1));
 }
 
 void COru4App::OnIdleTimer()

@@ -204,6 +204,8 @@ private:
     CShellDocument* ImportFile(const std::string& path, const std::string& fileName, const std::string& extension);
     void AddRecentFile(const std::string& path);
     void OnIdleTimer();
+    /// Wakes idle work again once the start-up delay has passed on the program clock.
+    void WakeIdleAfterStartDelay();
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// Says that the program goes on without hoop and machine data, and keeps to that for the rest of the run.
     void DoWithoutHoopData();
@@ -246,6 +248,7 @@ private:
     std::optional<RecoveryList> m_pAutosaveFiles;
     std::chrono::steady_clock::time_point m_dwStartTick; // on the program clock
     QTimer* m_idleTimer = nullptr;
+    QTimer* m_startDelayTimer = nullptr;
     int m_idleCount = 0;
     int m_exitCode = 1;
 };
