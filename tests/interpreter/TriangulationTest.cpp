@@ -113,6 +113,27 @@ TEST(Triangulation, HoleOfTheSameDirectionIsFilledAndDropped)
     EXPECT_NEAR(TotalArea(set), 14400.0, 1e-6);
 }
 
+TEST(Triangulation, AnOutlineWhoseLobesCancelKeepsThemAndAFoldedLineGoes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+        double area;
+    };
+    // The lobes of the bow tie turn opposite ways, so that its signed area is nothing.
+    const std::vector<Case> cases{{"bow tie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, 5000.0},
+        {"folded line", {{0, 0}, {100, 0}, {100, 50}, {100, 0}}, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COutlinePoints set;
+        AddOutline(set, 0, c.corners);
+        set.Triangulate(0, 0);
+        // The lobes come back as one boundary whose copies of the crossing stand a little apart.
+        EXPECT_NEAR(TotalArea(set), c.area, 10.0);
+        EXPECT_EQ(set.GetOutlineCount(), c.area > 0.0 ? 1 : 0);
+    }
+}
+
 TEST(Triangulation, DegenerateShapesEndWithoutFault)
 {
     const std::vector<std::vector<std::pair<double, double>>> shapes{

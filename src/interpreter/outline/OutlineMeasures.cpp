@@ -4,7 +4,9 @@
 #include "interpreter/outline/DPoint.h"
 #include "interpreter/outline/OutlinePoints.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace corvantia::interpreter {
 
@@ -17,6 +19,19 @@ constexpr double kSmallestArea = 2.0;
 /// Below this the segments of an intersection count as parallel.
 constexpr double kParallelDeterminant = 0.001;
 constexpr double kCollinearDeterminant = 0.0001;
+
+/// Which side of the line through a and b the point c lies on: 1 left, -1 right, 0 on it.
+int SideOf(const CDPoint& a, const CDPoint& b, const CDPoint& c)
+{
+    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+}
+
+/// Two edges cross when each one's ends lie strictly on either side of the other.
+bool EdgesCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d)
+{
+    return SideOf(a, b, c) * SideOf(a, b, d) < 0 && SideOf(c, d, a) * SideOf(c, d, b) < 0;
+}
 
 } // namespace
 
@@ -43,7 +58,7 @@ int COutlinePoints::CleanOutlines()
     DiscardPoints(dropped);
     std::vector<int> small;
     for (int i = GetOutlineCount() - 1; i >= 0; --i)
-        if (!(std::abs(SignedArea(i)) > kSmallestArea))
+        if (!(std::abs(SignedArea(i)) > kSmallestArea) && !CrossesItself(i))
             small.push_back(i);
     DeleteOutlines(small);
     ComputeArcLengths(kAll);
@@ -120,6 +135,26 @@ double COutlinePoints::SignedArea(int i) const
     double sum = 0.0;
     ForEachPoint(i, [&sum](const CDPoint* p) { sum += (p->m_pNext->y - p->y) * (p->m_pNext->x + p->x); });
     return sum / 2.0;
+}
+
+bool COutlinePoints::CrossesItself(int i) const
+{
+    // The lobes of an outline that crosses itself can cancel in its signed area, such as the two halves of a
+    // symmetric bow tie, so its area alone does not tell that it covers nothing. Edges are swept by their left ends.
+    std::vector<const CDPoint*> starts;
+    ForEachPoint(i, [&starts](const CDPoint* p) { starts.push_back(p); });
+    const auto left = [](const CDPoint* p) { return std::min(p->x, p->m_pNext->x); };
+    const auto right = [](const CDPoint* p) { return std::max(p->x, p->m_pNext->x); };
+    std::sort(starts.begin(), starts.end(), [&left](const CDPoint* a, const CDPoint* b) { return left(a) < left(b); });
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const CDPoint* e = starts[k];
+        for (std::size_t m = k + 1; m < starts.size() && left(starts[m]) <= right(e); ++m) {
+            const CDPoint* f = starts[m];
+            if (EdgesCross(*e, *e->m_pNext, *f, *f->m_pNext))
+                return true;
+        }
+    }
+    return false;
 }
 
 void COutlinePoints::MergeOutlineGroups()

@@ -126,6 +126,8 @@ public:
     int ShorterDirection(const CDPoint* a, const CDPoint* b) const;
     void ComputeOrientation(int i);
     double SignedArea(int i) const;
+    /// Whether two edges of outline i that do not meet at a point cross each other.
+    bool CrossesItself(int i) const;
     void MergeOutlineGroups();
     void MapToDesign(IntRect picture, IntRect design);
     void AddBezierSegment(const CPoint2D* endControl, const CPoint2D* startControl);

@@ -111,6 +111,41 @@ TEST(CombineOutlines, OverlappingFillsAreUnitedOrCut)
         }
 }
 
+TEST(CombineOutlines, AnOutlineThatCrossesItselfIsUnitedOrCutByTheAreaItCovers)
+{
+    RegisterDesignCoreClasses();
+    // A bow tie of two triangles that meet at (200, 200), 80000 in all, and a square over half of its right one.
+    const CPoint2D corners[] = {{0, 0}, {400, 400}, {400, 0}, {0, 400}};
+    Contour bowTie;
+    for (const CPoint2D& p : corners)
+        bowTie.push_back({p, PointKind::Corner, {}, {}});
+    const std::vector<Case> cases{{"united", CombineRequest::kMerge, 220000.0, {100, 200}, {200, 100}},
+        {"cut", CombineRequest::kSubtract, 60000.0, {100, 200}, {350, 300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_unique<CVectorFill>(nullptr);
+        first->SetFillColor(0xFF);
+        first->SetContours({bowTie});
+        const std::unique_ptr<CVectorFill> second = VectorSquare(200, 200, 600, 600, 0xFF);
+        std::vector<std::unique_ptr<COutlines>> results;
+        CombineRequest request;
+        request.mode = c.mode;
+        request.vectorFills = true;
+        ASSERT_TRUE(CombineOutlines({first.get(), second.get()}, results, request));
+        ASSERT_EQ(results.size(), 1u);
+        const std::vector<Contour> contours = ResultContours(*results[0]);
+        EXPECT_NEAR(Area(contours), c.area, c.area * 0.02);
+        int inside = 0;
+        int outside = 0;
+        for (const Contour& contour : contours) {
+            inside += InsidePolygon(contour, c.inside) ? 1 : 0;
+            outside += InsidePolygon(contour, c.outside) ? 1 : 0;
+        }
+        EXPECT_EQ(inside % 2, 1);
+        EXPECT_EQ(outside % 2, 0);
+    }
+}
+
 TEST(CombineOutlines, NothingToSendGivesNothing)
 {
     std::vector<std::unique_ptr<COutlines>> results;
