@@ -1,10 +1,12 @@
 #include "app/DesignProgram.h"
 #include "app/panels/PaletteControl.h"
 #include "app/panels/PaletteDialogBar.h"
+#include "app/view/ViewMapping.h"
 #include "document/UpdateHints.h"
 #include "objects/runs/Walk.h"
 #include "stitches/points/PointKinds.h"
 
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <cstdlib>
@@ -96,6 +98,48 @@ TEST_F(PaletteProgram, TheBarRecoloursTheSelectionAndHidesAColourInTheRunningPro
     Command(CommandId::EditUndo)->trigger();
     EXPECT_EQ(document.GetDesign(0)->GetChild(1)->GetColorInfo(0)->m_nColor, kBlue);
     EXPECT_EQ(table.m_flags[1] & CPaletteControl::kUnusedFlag, 0u);
+}
+
+TEST_F(PaletteProgram, UndoingARecolourLeavesTheViewWhereItWas)
+{
+    COru4Doc& document = design->Document();
+    auto made = std::make_unique<CDesign>(0);
+    made->AddChild(ZigZag(kRed, 200));
+    document.InsertDesign(true, std::move(made));
+    // A project as large as a big hoop's, zoomed in and scrolled off the middle, in 3D.
+    document.SetProjectSize(8002, 6002);
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    Command(CommandId::ViewShowIn3D)->trigger();
+    Command(CommandId::ViewFitWindow)->trigger();
+    Command(CommandId::ViewZoomIn)->trigger();
+    Command(CommandId::ViewZoomIn)->trigger();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 90);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 60);
+    document.Selection() = {document.GetDesign(0)->GetChild(0)};
+    document.UpdateViews(nullptr, HintSelectionChanged);
+    Settle();
+
+    const auto place = [&] { return view->Mapping().DeviceFromDesign(CPoint2D(-500, 200)); };
+    const DevicePoint before = place();
+    CPaletteControl& palette = app.MainFrame()->PaletteBar()->PaletteSwatches();
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, SwatchCentre(palette, 4));
+    Settle();
+    Screenshot(*app.MainFrame(), palette, "palette-undo-1-recoloured");
+    const DevicePoint recoloured = place();
+    EXPECT_DOUBLE_EQ(recoloured.x, before.x);
+    EXPECT_DOUBLE_EQ(recoloured.y, before.y);
+
+    for (const CommandId step : {CommandId::EditUndo, CommandId::EditRedo}) {
+        view->setFocus();
+        QTest::keyClick(view, step == CommandId::EditUndo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+        Settle();
+        const DevicePoint after = place();
+        EXPECT_DOUBLE_EQ(after.x, before.x) << static_cast<int>(step);
+        EXPECT_DOUBLE_EQ(after.y, before.y) << static_cast<int>(step);
+        EXPECT_EQ(document.GetDesign(0)->GetChild(0)->GetColorInfo(0)->m_nColor,
+            step == CommandId::EditUndo ? kRed : document.GetProjectPalette()->GetColor(4));
+    }
+    Screenshot(*app.MainFrame(), palette, "palette-undo-2-redone");
 }
 
 TEST_F(PaletteProgram, ChangeColorOpensTheColourOfTheSelectionForEditing)
