@@ -4,6 +4,8 @@
 #include "document/DesignImage.h"
 #include "document/NativeDesignFile.h"
 #include "document/ReadOnlyFiles.h"
+#include "document/Undo.h"
+#include "document/UpdateHints.h"
 #include "formats/dav/CondensedFile.h"
 #include "formats/disks/fdr/FdrDisk.h"
 #include "formats/disks/fmc/FmcDisk.h"
@@ -11,6 +13,7 @@
 #include "formats/save/ExpandedFileSave.h"
 #include "formats/schiffli/SchiffliFile.h"
 #include "nativefile/NativeTrailer.h"
+#include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
 #include "objects/special/CrossStitchWalk.h"
 #include "platform/files/UserFolders.h"
@@ -121,9 +124,53 @@ bool COru4Doc::SewCrossStitchesWhole(const std::filesystem::path& path)
     return true;
 }
 
+namespace {
+
+/// Replaces each expanded-stitch object among the design's children, and its nested designs' children, in its
+/// place by the objects its stitches read as; one that reads as nothing keeps its stitches. The replaced objects,
+/// deleted, are listed.
+void ReplaceExpandedStitches(CDesign& design, const CPrjDefaults& defaults, std::vector<const COutlines*>& replaced)
+{
+    for (int i = 0; i < design.GetChildCount(); ++i) {
+        COutlines* child = design.GetChild(i);
+        if (auto* nested = dynamic_cast<CDesign*>(child)) {
+            ReplaceExpandedStitches(*nested, defaults, replaced);
+            continue;
+        }
+        const auto* stitches = dynamic_cast<const CExpStitch*>(child);
+        if (!stitches)
+            continue;
+        std::vector<std::unique_ptr<COutlines>> objects = stitches->ConvertToWireframe(&defaults);
+        if (objects.empty())
+            continue;
+        replaced.push_back(child);
+        design.TakeChild(child);
+        for (std::unique_ptr<COutlines>& object : objects)
+            design.InsertChild(i++, std::move(object));
+        --i;
+    }
+}
+
+} // namespace
+
 bool COru4Doc::ConvertExpandedToWireframe()
 {
-    return false;
+    if (!HasExpStitch())
+        return false;
+    auto action = std::make_unique<CActionOutlines>(*this, ActionMode::Project);
+    std::vector<const COutlines*> replaced;
+    for (const auto& design : m_project.designs)
+        ReplaceExpandedStitches(*design, GetPrjDefaults(), replaced);
+    if (replaced.empty())
+        return false;
+    const auto gone = [&](const COutlines* object) {
+        return std::find(replaced.begin(), replaced.end(), object) != replaced.end();
+    };
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(), gone), m_selection.end());
+    if (gone(m_pCurrentObject))
+        m_pCurrentObject = nullptr;
+    Commit(std::move(action), HintWireframesReplaced, 0);
+    return true;
 }
 
 bool COru4Doc::WriteDavFile(const std::filesystem::path& path)

@@ -692,8 +692,9 @@ public:
     bool SewCrossStitchesWhole(const std::filesystem::path& path);
     /// The designs' stitches for a machine file, through the stitch filter.
     std::vector<CExpandedPoint> CollectStitches();
-    /// Replaces the expanded-stitch objects by the wireframe objects they convert into. This program cannot build
-    /// design objects from recognised stitches yet, so it answers false and leaves the design as it is.
+    /// Replaces each expanded-stitch object, in its place, by the runs, columns and fills recognised in its
+    /// stitches, in its colour, as one undo step; the replaced objects leave the selection. An object in which
+    /// nothing is recognised keeps its stitches. False, changing nothing, when no object was replaced.
     bool ConvertExpandedToWireframe();
     /// Writes a condensed ".dav" file. When the design holds expanded-stitch objects, which the condensed form
     /// cannot carry, the user is asked first; Cancel writes nothing and gives false.

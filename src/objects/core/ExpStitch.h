@@ -71,6 +71,10 @@ public:
     /// Moves the legs of the content's satin columns and fills to a new width; neutral values leave it alone.
     void ChangeColumnWidth(double widthPercentX, double widthPercentY, double offsetX, double offsetY,
         double minimumWidth, const CAdvColWidthParams* widthTable, double pullPercent, double pullOffset);
+    /// The design objects that the stitches read as: the runs, columns and fills recognised in them, laid out
+    /// with the defaults' parameters (null: the built-in ones) and sewn in this object's colour. Manual stitches
+    /// that follow one another become one object. The stitches themselves are left as they are.
+    std::vector<std::unique_ptr<COutlines>> ConvertToWireframe(const CPrjDefaults* defaults) const;
     void TransformParts(const CGeneralTransformation&) override { }
     void WriteExpanded(CExpandedSave& saver, int withTies) override;
     /// Under a placement the stitches are the placed copies of their untransformed positions, which the first
