@@ -694,7 +694,8 @@ public:
     std::vector<CExpandedPoint> CollectStitches();
     /// Replaces each expanded-stitch object, in its place, by the runs, columns and fills recognised in its
     /// stitches, in its colour, as one undo step; the replaced objects leave the selection. An object in which
-    /// nothing is recognised keeps its stitches. False, changing nothing, when no object was replaced.
+    /// nothing is recognised, or whose stitches hold a trim, colour change or other function, keeps its stitches.
+    /// False, changing nothing, when no object was replaced.
     bool ConvertExpandedToWireframe();
     /// Writes a condensed ".dav" file. When the design holds expanded-stitch objects, which the condensed form
     /// cannot carry, the user is asked first; Cancel writes nothing and gives false.

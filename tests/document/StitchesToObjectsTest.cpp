@@ -1,9 +1,11 @@
 #include "DocumentFixtures.h"
 
+#include "document/MachineExport.h"
 #include "objects/columns/Column.h"
 #include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "objects/runs/Walk.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,44 @@ TEST(StitchesToObjects, ExpandedStitchesBecomeTheRunsAndColumnsTheySewAsOneUndoS
     const int after = document.GetUndoCount();
     EXPECT_FALSE(document.ConvertExpandedToWireframe());
     EXPECT_EQ(document.GetUndoCount(), after);
+}
+
+// A colour change or trim inside the stitches would be lost with them: such an object stays as it is, while the
+// batch conversion's wireframe option writes the others as the objects they sew.
+TEST(StitchesToObjects, StitchesHoldingAColourChangeStayWhileTheBatchWritesTheOthersAsObjects)
+{
+    RegisterDocumentFixtures();
+    RecordingPrompts prompts;
+    COru4Doc document(&prompts);
+    auto design = std::make_unique<CDesign>(0);
+    auto changing = std::make_unique<CExpStitch>();
+    for (int i = 0; i < 30; ++i)
+        changing->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(i * 10.0, (i % 2) * 30.0));
+    changing->m_stitches.emplace_back(ExpandedFunction::ColorChange, CPoint2D(290.0, 0.0));
+    changing->m_stitches.emplace_back(ExpandedFunction::Stitch, CPoint2D(290.0, 50.0));
+    const StitchArray held = changing->m_stitches;
+    design->AddChild(std::move(changing));
+    document.InsertDesign(false, std::move(design));
+    ASSERT_TRUE(document.ImportStitchList(WalkAndColumnStitches()));
+
+    const TempFolder folder;
+    ASSERT_TRUE(
+        ExportConvertedDesign(document, "/in/Rose.dst", folder.Path().string(), ExportCode::Native, true, nullptr));
+    CZIVDesignDocument written;
+    ASSERT_TRUE(written.LoadDesignFile(folder.Path() / "Rose.ziv"));
+    ASSERT_EQ(written.GetDesignCount(), 2);
+    ASSERT_EQ(written.GetDesign(0)->GetChildCount(), 1);
+    const auto* kept = dynamic_cast<const CExpStitch*>(written.GetDesign(0)->GetChild(0));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->m_stitches.size(), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(kept->m_stitches[i].GetFunctionCode(), held[i].GetFunctionCode()) << i;
+        EXPECT_EQ(kept->m_stitches[i].GetPoint(), held[i].GetPoint()) << i;
+    }
+    const CDesign& converted = *written.GetDesign(1);
+    EXPECT_GE(converted.GetChildCount(), 2);
+    for (const auto& child : converted.Children())
+        EXPECT_EQ(dynamic_cast<const CExpStitch*>(child.get()), nullptr);
 }
 
 } // namespace

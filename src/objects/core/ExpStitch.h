@@ -73,7 +73,8 @@ public:
         double minimumWidth, const CAdvColWidthParams* widthTable, double pullPercent, double pullOffset);
     /// The design objects that the stitches read as: the runs, columns and fills recognised in them, laid out
     /// with the defaults' parameters (null: the built-in ones) and sewn in this object's colour. Manual stitches
-    /// that follow one another become one object. The stitches themselves are left as they are.
+    /// that follow one another become one object. Nothing when the stitches hold a function other than jumps,
+    /// such as a trim or a colour change, which no such object would carry. The stitches are left as they are.
     std::vector<std::unique_ptr<COutlines>> ConvertToWireframe(const CPrjDefaults* defaults) const;
     void TransformParts(const CGeneralTransformation&) override { }
     void WriteExpanded(CExpandedSave& saver, int withTies) override;

@@ -2,8 +2,11 @@
 #include "interpreter/interface/OIOutput.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/StitchFunctions.h"
 #include "objects/interpret/ControlPointObjects.h"
 #include "stitches/wireframe/OutputNode.h"
+
+#include <algorithm>
 
 namespace corvantia {
 
@@ -21,6 +24,13 @@ interpreter::OIOutputStruct* ToBuilderList(OIOutputStruct* recognised)
     }
     FreeOutputList(recognised);
     return head;
+}
+
+/// Records the recogniser reads; it passes over every other function, which would be lost with the stitches.
+bool IsNeedleOrJump(const CExpandedPoint& stitch)
+{
+    const int function = stitch.GetFunctionCode() & 0xFF;
+    return function == ExpandedFunction::Stitch || function == StitchFunction::Jump;
 }
 
 bool IsManual(const COutlines& object)
@@ -55,6 +65,8 @@ void JoinManualRuns(std::vector<std::unique_ptr<COutlines>>& objects)
 
 std::vector<std::unique_ptr<COutlines>> CExpStitch::ConvertToWireframe(const CPrjDefaults* defaults) const
 {
+    if (!std::all_of(m_stitches.begin(), m_stitches.end(), IsNeedleOrJump))
+        return {};
     std::vector<ControlPointGroup> groups;
     std::vector<ControlPointBounds> bounds;
     ControlPointOptions options;
