@@ -115,9 +115,6 @@ constexpr std::string_view kDefaultFolder = "C:";
 constexpr const char* kDefaultColorTable = "Arc Poly.clr";
 constexpr const char* kCompleteText = "Conversion Complete";
 constexpr const char* kCancelledText = "***** Cancelled before completed converting all files! *****";
-/// The writer that would turn expanded stitches into wireframe objects is not part of this system, so the
-/// option is never offered.
-constexpr bool kWireframeConversionAvailable = false;
 
 /// Where folders start before the user has chosen one.
 std::string HomeFolder()
@@ -304,7 +301,7 @@ void CBatchFileConverter::EnableInputs(bool enable)
 
 void CBatchFileConverter::UpdateWireframeOption()
 {
-    m_wireframe->setEnabled(kWireframeConversionAvailable && WritesWireframe(CurrentCode(*m_outputTypes)));
+    m_wireframe->setEnabled(WritesWireframe(CurrentCode(*m_outputTypes)));
 }
 
 bool CBatchFileConverter::WantsWireframe() const

@@ -100,13 +100,15 @@ TEST(BatchFileConverter, StartsFromTheStoredFoldersWithTheFormatListsAndOptions)
     EXPECT_EQ(dialog.OutputTypes().findData(15), -1);
     EXPECT_FALSE(dialog.CancelButton().isEnabled());
     EXPECT_FALSE(dialog.WireframeBox().isChecked());
-    // No writer turns expanded stitches into wireframe objects, so the option is never offered.
-    EXPECT_FALSE(dialog.WireframeBox().isEnabled());
+    // Expanded stitches become objects only in the files that carry objects.
+    EXPECT_TRUE(dialog.WireframeBox().isEnabled());
 
     SelectCode(dialog.OutputTypes(), ExportCode::Tajima);
     EXPECT_FALSE(dialog.ColorTables().isEnabled());
+    EXPECT_FALSE(dialog.WireframeBox().isEnabled());
     SelectCode(dialog.OutputTypes(), ExportCode::Condensed);
     EXPECT_TRUE(dialog.ColorTables().isEnabled());
+    EXPECT_TRUE(dialog.WireframeBox().isEnabled());
     SelectCode(dialog.InputTypes(), BatchInput::Zsk);
     EXPECT_FALSE(dialog.ColorTables().isEnabled());
 }
