@@ -48,6 +48,8 @@ void COru4Doc::SetCurrentObject(COutlines* object)
 CPrjDefaults& COru4Doc::GetNewObjectDefaults()
 {
     m_pDefaults->LogicalPalette = m_project.palette;
+    // Kinds that take their settings from the style find there what the project holds.
+    m_pDefaults->SyncStyle(true);
     return *m_pDefaults;
 }
 

@@ -1,7 +1,10 @@
 #include "styles/PrjDefaults.h"
 
+#include "fillengine/params/CustDensParams.h"
+#include "platform/numbers/Rounding.h"
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
+#include "styles/StyleSubRecords.h"
 
 #include <algorithm>
 
@@ -558,8 +561,77 @@ bool CPrjDefaults::SetFillPatternType(const FillPatternRequest& request)
     }
 }
 
+namespace {
+
+/// A switch of the style paired with the bits of a flag word that turn it on, any of which reads as on; turning
+/// it on sets `bit`. A switch that reads as it stands leaves the word as it is.
+void PairBits(bool toStyle, std::uint32_t& flags, int anyOf, int bit, std::int32_t& styled)
+{
+    const bool on = (flags & static_cast<std::uint32_t>(anyOf)) != 0;
+    if (toStyle)
+        styled = on ? 1 : 0;
+    else if (styled != 0 && !on)
+        flags |= static_cast<std::uint32_t>(bit);
+    else if (styled == 0 && on)
+        flags &= ~static_cast<std::uint32_t>(anyOf);
+}
+
+/// A length in whole points paired with the style's length.
+void PairLength(bool toStyle, std::int32_t& length, double& styled)
+{
+    if (toStyle)
+        styled = length;
+    else
+        length = RoundToInt(styled);
+}
+
+void PairSwitch(bool toStyle, std::int32_t& own, std::int32_t& styled)
+{
+    if (toStyle)
+        styled = own;
+    else
+        own = styled;
+}
+
+} // namespace
+
+void CPrjDefaults::SyncNewObjectSettings(bool toStyle)
+{
+    CStyleLockParams& lock = *DefaultStyle.GetTieParams();
+    if (toStyle) {
+        lock.TieInParams = TieInParams;
+        lock.TieOffParams = TieOffParams;
+    } else {
+        TieInParams = lock.TieInParams;
+        TieOffParams = lock.TieOffParams;
+    }
+    PairBits(toStyle, LockFlags, LockFlag::AnyTieIn, LockFlag::TieIn, lock.TieIn);
+    PairBits(toStyle, LockFlags, LockFlag::AnyTieOff, LockFlag::TieOff, lock.TieOff);
+    PairBits(toStyle, LockFlags, LockFlag::AutoTie, LockFlag::AutoTie, lock.AutoTie);
+    PairBits(toStyle, LockFlags, LockFlag::AutoTrim, LockFlag::AutoTrim, lock.AutoTrim);
+    PairSwitch(toStyle, WhenToLock, lock.WhenToLock);
+    PairLength(toStyle, AutoTieLength, lock.AutoTieLength);
+    PairLength(toStyle, AutoTrimLength, lock.AutoTrimLength);
+
+    CStyleViewParams& view = *DefaultStyle.GetViewParams();
+    PairSwitch(toStyle, ShowWireframePoints, view.ShowWireframePoints);
+    PairSwitch(toStyle, ShowWireframeLines, view.ShowWireframeLines);
+    PairSwitch(toStyle, ShowExpandedPoints, view.ShowExpandedPoints);
+    PairSwitch(toStyle, ShowConnectors, view.ShowConnectors);
+    PairSwitch(toStyle, ShowStitches, view.ShowStitches);
+
+    // Defaults that name no density profile leave the style's own profile in place, switched off.
+    CSGCustDensParams& styled = *DefaultStyle.GetEffectsParams()->CustDens;
+    const bool ownProfile = !toStyle || Effects.GetCustomDensityType() != 0;
+    CSGCustDensParams unnamed;
+    Effects.ExchangeWithStyle(ownProfile ? styled : unnamed, DefaultStyle.Params.MainFill, toStyle);
+    if (!ownProfile)
+        styled.CustomDensity = 0;
+}
+
 void CPrjDefaults::SyncStyle(bool toStyle)
 {
+    SyncNewObjectSettings(toStyle);
     CStyleTextValueParams& functions = *DefaultStyle.GetTextValueParams();
     CStyleWorkspaceParams& workspace = *DefaultStyle.GetWorkspaceParams();
     if (toStyle) {

@@ -164,7 +164,9 @@ public:
     // Consistency and style.
     /// Repairs the set after loading and after assignment.
     void Validate();
-    /// Copies the project values into the style (`toStyle`) or back.
+    /// Copies the project values into the style (`toStyle`) or back. New objects take their colour, ties, lock,
+    /// view switches and effects from the project's members, which the classic pages edit; the style holds them
+    /// while the defaults are shown, and edits of them come back to the members.
     void SyncStyle(bool toStyle);
     /// New fills are made from the style, while the classic fill page edits the fill members: the standard fill's
     /// density, stitch length and partitions go from those members into the style (`toStyle`) or back, so that
@@ -341,6 +343,7 @@ public:
     std::unique_ptr<CCustomID> FillSequinId;
 
 private:
+    void SyncNewObjectSettings(bool toStyle);
     void CopyPlainMembers(const CPrjDefaults& other);
     void SetApplicationStitchFactoryValues();
 };

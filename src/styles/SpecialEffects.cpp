@@ -1,6 +1,7 @@
 #include "styles/SpecialEffects.h"
 
 #include "fillengine/params/CustDensParams.h"
+#include "fillengine/params/StitchParams.h"
 #include "platform/serial/Archive.h"
 #include "stitches/points/PointKinds.h"
 
@@ -11,7 +12,7 @@ constexpr double kPlaneOrigin = 10.0;
 constexpr double kHalf = 0.5;
 constexpr double kLowestDensity = 1.0;
 constexpr double kProfileEnd = 100.0;
-constexpr int kBlendFlag = 0x80;
+constexpr int kBlendFlag = static_cast<int>(CSpecialEffects::kBlendOn);
 constexpr std::uint32_t kNoSchema = 0xFFFF;
 
 CurveBuilder g_curveBuilder = nullptr;
@@ -172,6 +173,28 @@ void CSpecialEffects::ExchangeCustomDensity(CSGCustDensParams& params, int& stit
         stitchFlags |= kBlendFlag;
     else
         stitchFlags &= ~kBlendFlag;
+}
+
+void CSpecialEffects::ExchangeWithStyle(CSGCustDensParams& density, CSGStitchLineParams& fill, bool toStyle)
+{
+    int flags = static_cast<int>(m_nFlags);
+    ExchangeCustomDensity(density, flags, toStyle);
+    if (toStyle) {
+        density.CustomDensity = (m_nFlags & kCustomDensityOn) ? 1 : 0;
+        const std::uint32_t sides = m_nFlags & kRandomEdgeSides;
+        fill.RandomEdge = sides != 0 ? 1 : 0;
+        // An edge that is off keeps the sides chosen last, so that turning it on again brings them back.
+        if (sides != 0)
+            fill.RandomEdgeType = static_cast<std::int32_t>(sides);
+        fill.RandomEdgeWidth = m_dEdgeWidth;
+        return;
+    }
+    m_nFlags = static_cast<std::uint32_t>(flags) & ~(kCustomDensityOn | kRandomEdgeSides);
+    if (density.CustomDensity != 0)
+        m_nFlags |= kCustomDensityOn;
+    if (fill.RandomEdge != 0)
+        m_nFlags |= static_cast<std::uint32_t>(fill.RandomEdgeType) & kRandomEdgeSides;
+    m_dEdgeWidth = fill.RandomEdgeWidth;
 }
 
 void CSpecialEffects::Serialize(CArchive& ar)

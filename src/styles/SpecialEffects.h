@@ -11,6 +11,7 @@ namespace corvantia {
 
 class CArchive;
 class CSGCustDensParams;
+class CSGStitchLineParams;
 
 /// The effects settings of an object: its custom density profile, drawn as control points in a plane of
 /// its own and sampled into a curve, and the random-edge width.
@@ -18,6 +19,9 @@ class CSpecialEffects : public CObject {
 public:
     static constexpr int CurrentSchema = 2;
     static constexpr std::uint32_t kCustomDensityOn = 0x4;
+    /// The sides that the random edge roughens, and the blend of the custom density.
+    static constexpr std::uint32_t kRandomEdgeSides = 0x03;
+    static constexpr std::uint32_t kBlendOn = 0x80;
     /// Types from here on are the five profile types reversed.
     static constexpr int kFirstReversedType = 7;
     static constexpr int kReversedOffset = 6;
@@ -58,6 +62,10 @@ public:
     /// Moves the profile's type and limits into the fill engine's record (`toEngine`) or back; the blend
     /// switch travels in bit 0x80 of the owner's stitch flags.
     void ExchangeCustomDensity(CSGCustDensParams& params, int& stitchFlags, bool toEngine);
+
+    /// A style keeps these effects as its custom density record and the random edge of its fill: the profile's
+    /// type, range and switches and the edge's sides and width go there, or come back from there.
+    void ExchangeWithStyle(CSGCustDensParams& density, CSGStitchLineParams& fill, bool toStyle);
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
     void Serialize(CArchive& ar) override;

@@ -29,6 +29,20 @@ public:
     static const CRuntimeClass classRecord;
 };
 
+/// Bits of the lock and trim word of a design object and of the project defaults, as the "Lock / Trim" page sets
+/// them.
+namespace LockFlag {
+inline constexpr int TieInAfterTrim = 0x01;
+inline constexpr int TieIn = 0x02;
+inline constexpr int TieOff = 0x04;
+inline constexpr int AutoTie = 0x08;
+inline constexpr int AutoTrim = 0x10;
+inline constexpr int TieOffBeforeTrim = 0x20;
+/// The bits that ask for a tie-in, and those that ask for a tie-off.
+inline constexpr int AnyTieIn = TieInAfterTrim | TieIn | TieOffBeforeTrim;
+inline constexpr int AnyTieOff = TieInAfterTrim | TieOff | TieOffBeforeTrim;
+} // namespace LockFlag
+
 /// The tie-in or tie-off settings of a design object: which tie, how wide, how many stitches,
 /// and the stitches of a user-defined tie with the name of its pattern.
 class CTieParams : public CObject {

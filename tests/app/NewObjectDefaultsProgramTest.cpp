@@ -1,13 +1,17 @@
 #include "app/DesignProgram.h"
 #include "app/bars/DynamicMainBar.h"
+#include "app/panels/ObjectPropertiesDlg.h"
+#include "app/panels/RunTreePages.h"
 #include "app/panels/classic/LetteringProp.h"
 #include "app/panels/classic/PropertySheet.h"
 #include "document/UpdateHints.h"
 #include "styles/PrjDefaults.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <cstdlib>
 #include <functional>
@@ -127,6 +131,56 @@ TEST_F(NewObjectDefaultsProgram, AValueSetOnTheBarBeforeDrawingIsTheValueTheDraw
         ASSERT_TRUE(Control(row.key)->isVisible());
         EXPECT_NEAR(bar->GetDoubleValue(row.key), set, 1e-3) << "the drawn object has what the bar showed";
         Doc().SetEditMode(1);
+        Doc().Selection().clear();
+        Doc().UpdateViews(nullptr, HintSelectionChanged);
+    }
+}
+
+TEST_F(NewObjectDefaultsProgram, ATieSwitchedForNewObjectsIsSewnByTheDrawnObject)
+{
+    struct TieCase {
+        const char* name;
+        CommandId kind;
+        const char* key;
+        int flag;
+    };
+    const TieCase cases[] = {
+        {"walk tie in", CommandId::InsertWalk, "lock.TieIn", LockFlag::TieIn},
+        {"fill tie off", CommandId::InsertComplexFill, "lock.TieOff", LockFlag::TieOff},
+        {"column auto trim", CommandId::InsertColumn1, "lock.AutoTrim", LockFlag::AutoTrim},
+        {"lettering tie in", CommandId::InsertLettering, "lock.TieIn", LockFlag::TieIn},
+    };
+    for (const TieCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Command(row.kind)->trigger();
+        QTest::qWait(30);
+        ASSERT_TRUE(Doc().Selection().empty());
+        const bool was = (Doc().GetPrjDefaults().LockFlags & static_cast<std::uint32_t>(row.flag)) != 0;
+        CObjectPropertiesDlg* sheet = OpenSheetToApply();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath));
+        CDynTreePageBase* page = sheet->ActivePage();
+        const CDynamicControls::Record* record = page->FindControl(row.key);
+        ASSERT_NE(record, nullptr);
+        auto* box = qobject_cast<QCheckBox*>(page->Window(record->labelId));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->isChecked(), was) << "the page shows what new objects get";
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            sheet->grab().save(QString("%1/new-object-ties-%2.png").arg(folder).arg(static_cast<int>(row.kind)));
+        sheet->close();
+        QTest::qWait(30);
+
+        Command(row.kind)->trigger();
+        QTest::qWait(30);
+        Draw(row.kind);
+        COutlines* drawn = SelectDrawn();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ((drawn->m_nLockFlags & row.flag) != 0, !was) << "the drawn object has what the page showed";
+        if (const char* folder = std::getenv("CORVANTIA_RENDER_DIR"))
+            app.MainFrame()->grab().save(
+                QString("%1/new-object-drawn-%2.png").arg(folder).arg(static_cast<int>(row.kind)));
         Doc().Selection().clear();
         Doc().UpdateViews(nullptr, HintSelectionChanged);
     }

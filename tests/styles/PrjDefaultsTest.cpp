@@ -1,6 +1,8 @@
 #include "styles/PrjDefaults.h"
+#include "fillengine/params/CustDensParams.h"
 #include "styles/CustomLibrary.h"
 #include "styles/DecorativeParams.h"
+#include "styles/StyleSubRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +359,57 @@ TEST(PrjDefaults, StyleFollowsTheProjectValuesBothWays)
 
     defaults.SetColorPatternLength(3);
     EXPECT_EQ(defaults.GetColorPatternLength(), 3);
+}
+
+TEST(PrjDefaults, TheStyleShowsTheTiesLockViewAndEffectsThatNewObjectsTakeAndEditsComeBack)
+{
+    CPrjDefaults defaults;
+    defaults.LockFlags = LockFlag::TieInAfterTrim | LockFlag::AutoTrim;
+    defaults.AutoTieLength = 33;
+    defaults.TieOffParams.Style = 3;
+    defaults.ShowConnectors = 0;
+    defaults.Effects.m_nFlags = 0x02;
+    defaults.Effects.SetEdgeWidth(40.0);
+    defaults.SyncStyle(true);
+    CStyleDefaults& style = defaults.DefaultStyle;
+    const CStyleLockParams& lock = *style.GetTieParams();
+    EXPECT_EQ(lock.TieIn, 1);
+    EXPECT_EQ(lock.TieOff, 1) << "a tie after a trim is a tie-off too";
+    EXPECT_EQ(lock.AutoTrim, 1);
+    EXPECT_EQ(lock.AutoTie, 0);
+    EXPECT_EQ(lock.AutoTieLength, 33.0);
+    EXPECT_EQ(lock.TieOffParams.Style, 3);
+    EXPECT_EQ(style.GetViewParams()->ShowConnectors, 0);
+    EXPECT_EQ(style.Params.MainFill.RandomEdge, 1);
+    EXPECT_EQ(style.Params.MainFill.RandomEdgeType, 2);
+    EXPECT_EQ(style.Params.MainFill.RandomEdgeWidth, 40.0);
+    const int profile = style.GetEffectsParams()->CustDens->CustomDensityType;
+    EXPECT_NE(profile, 0) << "defaults without a density profile leave the style its own";
+
+    const CPrjDefaults shown = defaults;
+    defaults.SyncStyle(false);
+    EXPECT_EQ(defaults.LockFlags, shown.LockFlags) << "showing the defaults changes none of them";
+    EXPECT_EQ(defaults.Effects.m_nFlags, shown.Effects.m_nFlags);
+
+    CStyleLockParams& edited = *style.GetTieParams();
+    edited.TieIn = 0;
+    edited.AutoTie = 1;
+    edited.AutoTrimLength = 80.0;
+    edited.TieInParams.Width = 9.0;
+    style.GetViewParams()->ShowStitches = 0;
+    style.Params.MainFill.RandomEdge = 0;
+    style.GetEffectsParams()->CustDens->CustomDensity = 1;
+    defaults.SyncStyle(false);
+    EXPECT_EQ(defaults.LockFlags & LockFlag::AnyTieIn, 0u);
+    EXPECT_EQ(defaults.LockFlags & LockFlag::AnyTieOff, static_cast<std::uint32_t>(LockFlag::TieOff))
+        << "the tie-off stays when the tie-in goes";
+    EXPECT_NE(defaults.LockFlags & LockFlag::AutoTie, 0u);
+    EXPECT_EQ(defaults.AutoTrimLength, 80);
+    EXPECT_EQ(defaults.TieInParams.Width, 9.0);
+    EXPECT_EQ(defaults.ShowStitches, 0);
+    EXPECT_EQ(defaults.Effects.m_nFlags & CSpecialEffects::kRandomEdgeSides, 0u);
+    EXPECT_NE(defaults.Effects.m_nFlags & CSpecialEffects::kCustomDensityOn, 0u);
+    EXPECT_EQ(defaults.Effects.GetCustomDensityType(), profile);
 }
 
 } // namespace

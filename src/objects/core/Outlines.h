@@ -121,16 +121,6 @@ struct DragStruct {
     CPoint2D offset;
 };
 
-/// Bits of the lock and trim word (`m_nLockFlags`), as the "Lock / Trim" page sets them.
-namespace LockFlag {
-inline constexpr int TieInAfterTrim = 0x01;
-inline constexpr int TieIn = 0x02;
-inline constexpr int TieOff = 0x04;
-inline constexpr int AutoTie = 0x08;
-inline constexpr int AutoTrim = 0x10;
-inline constexpr int TieOffBeforeTrim = 0x20;
-} // namespace LockFlag
-
 /// The colour flag bit that marks a colour as used (selected).
 inline constexpr int ColorUsedFlag = 0x04;
 

@@ -343,10 +343,6 @@ void ExchangeStitchLineValues(bool toStyle, CStitchParam& p, CSGStitchParams& pa
     Pair(toStyle, p.m_dRandomFillFactor, fill.RandomFillFactor);
 }
 
-/// "TieIn" and "TieOff" stand for any of the lock bits that ask for the tie.
-constexpr int kTieInBits = LockFlag::TieInAfterTrim | LockFlag::TieIn | LockFlag::TieOffBeforeTrim;
-constexpr int kTieOffBits = LockFlag::TieInAfterTrim | LockFlag::TieOff | LockFlag::TieOffBeforeTrim;
-
 } // namespace
 
 CStyleDefaults& COutlines::Style()
@@ -400,29 +396,13 @@ void COutlines::GetParamsRecord(CStyleDefaults& style, int objectType, int toSty
 
 void COutlines::ExchangeEffects(CStyleDefaults& style, bool toStyle)
 {
-    constexpr std::uint32_t kBlendOn = 0x80;
-    constexpr std::uint32_t kRandomEdgeSides = 0x03;
     CSGCustDensParams& density = *style.GetEffectsParams()->CustDens;
     CSGFillParams& fill = style.Params.MainFill;
     if (toStyle) {
         // An object without effects of its own leaves the style's record as it stands: objects made from a
         // style keep their effects there until the record comes back to them.
-        if (!m_pEffects)
-            return;
-        const CSpecialEffects& effects = *m_pEffects;
-        const int kind = effects.GetCustomDensityType();
-        const bool reversed = kind >= CSpecialEffects::kFirstReversedType;
-        density.CustomDensityType = reversed ? kind - CSpecialEffects::kReversedOffset : kind;
-        density.CustomDensityReverse = reversed ? 1 : 0;
-        density.CustomDensityMin = effects.GetMinDensity();
-        density.CustomDensityMax = effects.GetMaxDensity();
-        density.CustomDensity = (effects.m_nFlags & CSpecialEffects::kCustomDensityOn) ? 1 : 0;
-        density.CustomBlend = (effects.m_nFlags & kBlendOn) ? 1 : 0;
-        const std::uint32_t sides = effects.m_nFlags & kRandomEdgeSides;
-        fill.RandomEdge = sides != 0 ? 1 : 0;
-        if (sides != 0)
-            fill.RandomEdgeType = static_cast<std::int32_t>(sides);
-        fill.RandomEdgeWidth = effects.GetEdgeWidth();
+        if (m_pEffects)
+            m_pEffects->ExchangeWithStyle(density, fill, true);
         return;
     }
     const bool anyOn = density.CustomDensity != 0 || fill.RandomEdge != 0;
@@ -430,24 +410,10 @@ void COutlines::ExchangeEffects(CStyleDefaults& style, bool toStyle)
         return;
     if (!m_pEffects)
         m_pEffects = std::make_unique<CSpecialEffects>();
-    CSpecialEffects& effects = *m_pEffects;
-    effects.SetCustomDensityType(density.CustomDensityReverse != 0
-            ? density.CustomDensityType + CSpecialEffects::kReversedOffset
-            : density.CustomDensityType);
-    effects.SetMinDensity(density.CustomDensityMin);
-    effects.SetMaxDensity(density.CustomDensityMax);
-    const auto setFlag = [&effects](std::uint32_t bits, bool on) {
-        effects.m_nFlags = on ? (effects.m_nFlags | bits) : (effects.m_nFlags & ~bits);
-    };
-    setFlag(CSpecialEffects::kCustomDensityOn, density.CustomDensity != 0);
-    setFlag(kBlendOn, density.CustomBlend != 0);
-    const std::uint32_t sides
-        = fill.RandomEdge != 0 ? static_cast<std::uint32_t>(fill.RandomEdgeType) & kRandomEdgeSides : 0;
-    setFlag(kRandomEdgeSides, false);
-    setFlag(sides, true);
-    effects.SetEdgeWidth(fill.RandomEdgeWidth);
+    m_pEffects->ExchangeWithStyle(density, fill, false);
     // The generator reads the random edge from the stitch record.
-    m_stitchParam.m_nFlags = (m_stitchParam.m_nFlags & ~static_cast<int>(kRandomEdgeSides)) | static_cast<int>(sides);
+    constexpr auto kSides = static_cast<int>(CSpecialEffects::kRandomEdgeSides);
+    m_stitchParam.m_nFlags = (m_stitchParam.m_nFlags & ~kSides) | (static_cast<int>(m_pEffects->m_nFlags) & kSides);
     BindEffects();
 }
 
@@ -497,8 +463,9 @@ void COutlines::ExchangeTieAndView(CStyleDefaults& style, bool toStyle)
     if (toStyle) {
         lock.TieInParams = m_tieIn;
         lock.TieOffParams = m_tieOff;
-        lock.TieIn = (m_nLockFlags & kTieInBits) ? 1 : 0;
-        lock.TieOff = (m_nLockFlags & kTieOffBits) ? 1 : 0;
+        // "TieIn" and "TieOff" stand for any of the lock bits that ask for the tie.
+        lock.TieIn = (m_nLockFlags & LockFlag::AnyTieIn) ? 1 : 0;
+        lock.TieOff = (m_nLockFlags & LockFlag::AnyTieOff) ? 1 : 0;
     } else {
         m_tieIn = lock.TieInParams;
         m_tieOff = lock.TieOffParams;

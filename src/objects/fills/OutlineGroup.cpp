@@ -86,6 +86,10 @@ void COutlineGroup::InitFromDefaults(const CPrjDefaults* defaults)
     if (!defaults)
         return;
     Style() = defaults->DefaultStyle;
+    // A new fill ties, locks and shows itself as the defaults' style says; its stitch values are the project's.
+    constexpr int kFromStyle = 0;
+    constexpr int kSkipColours = 1;
+    GetParamsRecord(Style(), ObjectType(), kFromStyle, kSkipColours);
     m_stitchParam.CopyParams(defaults->StitchParams);
     TakeCurrentColor(*this, *defaults);
     m_dStitchAngle = defaults->DefaultStyle.Params.MainFill.StitchAngle;
