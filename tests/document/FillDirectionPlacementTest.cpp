@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ struct FillCase {
 };
 
 /// Left edges of the square at which its corners round differently; which of its equally wide rows comes first
-/// must not differ with them.
+/// must not differ with them. At some, rounding cuts slivers off the bottom edge; at others it makes a row inside
+/// the fill wider by a hair.
 constexpr double kPlaces[] = {684.0, 700.0, 716.0, 724.0};
+/// More such places, where a decorative fill's rows round otherwise than a plain fill's.
+constexpr double kDecorativePlaces[] = {636.0, 696.0, 1388.0};
 /// Mirror axes that carry those squares to other such places.
 constexpr double kAxes[] = {908.0, 1000.0, 1016.0};
 
@@ -75,15 +79,17 @@ protected:
 
 TEST_F(PlacedFill, AFillWithoutALineGetsTheSameDirectionWhereverItLies)
 {
+    std::vector<double> places(std::begin(kPlaces), std::end(kPlaces));
+    places.insert(places.end(), std::begin(kDecorativePlaces), std::end(kDecorativePlaces));
     for (const FillCase& kind :
-        {FillCase{"plain", CSGFillParams::kFill, false}, FillCase{"sequin", CSGFillParams::kSequin, false}}) {
+        {FillCase{"plain", CSGFillParams::kFill, false}, FillCase{"sequin", CSGFillParams::kSequin, false},
+            FillCase{"decorative", CSGFillParams::kDecorative, false}}) {
         for (const bool clockwise : {false, true}) {
             SCOPED_TRACE(std::string(kind.name) + (clockwise ? ", drawn clockwise" : ", drawn anticlockwise"));
-            const std::vector<DirectionPoints> records = Square(kind, kPlaces[0], clockwise).m_directionPoints;
-            EXPECT_TRUE(records.empty()) << "the widest row lies on the square's edge, across no part of the fill";
-            for (const double left : kPlaces) {
+            for (const double left : places) {
                 SCOPED_TRACE(left);
-                EXPECT_EQ(Square(kind, left, clockwise).m_directionPoints, records);
+                EXPECT_TRUE(Square(kind, left, clockwise).m_directionPoints.empty())
+                    << "the widest row lies on the square's edge, across no part of the fill";
             }
         }
     }
@@ -95,6 +101,7 @@ TEST_F(PlacedFill, MirroredTwiceAFillComesBackAsItWas)
         {FillCase{"plain", CSGFillParams::kFill, false}, FillCase{"plain with a line", CSGFillParams::kFill, true},
             FillCase{"sequin", CSGFillParams::kSequin, false},
             FillCase{"sequin with a line", CSGFillParams::kSequin, true},
+            FillCase{"decorative", CSGFillParams::kDecorative, false},
             FillCase{"decorative with a line", CSGFillParams::kDecorative, true}}) {
         for (const double left : kPlaces) {
             for (const double axis : kAxes) {

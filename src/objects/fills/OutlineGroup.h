@@ -616,6 +616,8 @@ private:
     std::unique_ptr<CSGTransformation> CreateEffectTransformation(int type);
     /// Replaces the one straight direction of a pass by records fitted along the fill's longest row.
     bool ReplaceStraightDirection(const CStitchFill& fill);
+    /// Whether the row between two points runs along the fill's edge: beside its middle, one side lies outside.
+    bool RunsAlongFillEdge(const CPoint2D& from, const CPoint2D& to);
     void EnsureDefaultEntryExit();
     /// Answers whether the sequin object is the one the record names.
     bool ReloadSequinPattern(CDecorativeParams& record);

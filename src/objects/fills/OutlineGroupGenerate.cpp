@@ -64,6 +64,10 @@ constexpr double kLargestCoordinate = kLargestFillCoordinate;
 /// gives, would keep the engine busy for minutes on a shape that no machine can sew.
 constexpr double kLargestExtent = 1.0e5;
 
+/// How near an outline a widest row may lie and still run along it: rounding of where the fill lies stays far
+/// below this, and no fill is this thin.
+constexpr double kAlongEdge = 1e-6;
+
 /// The least row spacing and stitch length that a fill is stitched with. Smaller values, which only a damaged file
 /// holds, would ask the engine for more rows than positions can count.
 constexpr double kLeastSpacing = 0.1;
@@ -519,6 +523,10 @@ bool COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
     // their points where they were digitised, and are placed again as they are handed over.
     const CPoint2D from = UnplacedPoint(GetTransformation(), CPoint2D(x1, y1));
     const CPoint2D to = UnplacedPoint(GetTransformation(), CPoint2D(x2, y2));
+    // A fill without a line of its own whose widest row runs along its edge keeps no records: that row crosses no
+    // part of the fill, though rounding may lift it a hair inside.
+    if (!HasDirectionLines() && m_directionPoints.empty() && RunsAlongFillEdge(from, to))
+        return false;
     bool replaced = DirectionPointsFromLine(from, to, 0) != 0;
     if (!replaced && m_directionPoints.empty() && m_auxList.size() == 1) {
         AppendDirectionRecord(DirectionPoints{}, from, to);
@@ -534,6 +542,17 @@ bool COutlineGroup::ReplaceStraightDirection(const CStitchFill& fill)
     });
     RecalcColumnPieces();
     return true;
+}
+
+bool COutlineGroup::RunsAlongFillEdge(const CPoint2D& from, const CPoint2D& to)
+{
+    const double length = from.Distance(to);
+    if (length == 0.0)
+        return false;
+    const CPoint2D middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+    const CPoint2D across((from.y - to.y) / length * kAlongEdge, (to.x - from.x) / length * kAlongEdge);
+    return IsInsideFill(middle + across, m_nFillRule, nullptr) == 0
+        || IsInsideFill(middle - across, m_nFillRule, nullptr) == 0;
 }
 
 void COutlineGroup::WriteBackEngineChoices(const CSGFillInformation& request)

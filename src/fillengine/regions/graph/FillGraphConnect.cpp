@@ -551,23 +551,49 @@ std::optional<RegionRow> RowLostAtBottom(CFillGraph& graph, CGraphRegion& region
     return row;
 }
 
-/// The row reported as the widest of a region's rows: the first of them, unless the region's bottom row, or a
-/// bottom row that rounding alone left out of the region, is as wide but for rounding. Rows that run level with an
-/// edge of the shape are all one width, and which of them wins by a rounding that turns on where the shape lies
-/// would decide whether the reported row lies along that edge or across the fill. Between rows of one width inside
-/// the fill rounding decides as before: any of them gives the same direction. A decorative region's first row may
-/// be the row below it, mapped in when its pattern reaches up, which is no steadier a choice; it keeps the exact
-/// comparison.
+/// Whether every region below this one is a sliver that rounding cut off the shape's edge: no taller than two
+/// widths that are one width. A region resting on such slivers still begins at that edge.
+bool RestsOnSlivers(const CGraphRegion& region)
+{
+    return !region.regionsBelow.empty()
+        && std::all_of(region.regionsBelow.begin(), region.regionsBelow.end(),
+            [](const CGraphRegion* below) { return below->TopY() - below->BottomY() <= kSameWidth; });
+}
+
+/// A decorative region's bottom row where slivers below it kept that row from being mapped in: the row below its
+/// first one, which the pattern reaches up from. Its ends are taken on the shape's edge, as those of a mapped row
+/// are, where the lowest of the slivers puts that edge: the region's own bottom may lie a hair inside the fill,
+/// and a row reported there would seem to run across the fill when it runs along its edge.
+std::optional<RegionRow> RowMappedBelowSlivers(CGraphRegion& region, int first)
+{
+    if (region.rowMapping != 0 || !RestsOnSlivers(region))
+        return std::nullopt;
+    RegionRow row = RowAt(region, region.RowPosition(first - 1));
+    double edge = region.BottomY();
+    for (const CGraphRegion* below : region.regionsBelow)
+        edge = std::min(edge, below->BottomY());
+    row.left.y = edge;
+    row.right.y = edge;
+    return row;
+}
+
+/// The row reported as the widest of a region's rows: the first of them, unless the region's bottom row is as wide
+/// but for rounding. That bottom row may lie out of the region by rounding alone: for a plain fill a row that the
+/// region's bottom misses by a hair, for a decorative one the row below, mapped in but for slivers that rounding
+/// cut off the edge. Rows that run level with an edge of the shape are all one width, and which of them wins by a
+/// rounding that turns on where the shape lies would decide whether the reported row lies along that edge or
+/// across the fill. Between rows of one width inside the fill rounding decides as before: any of them gives the
+/// same direction.
 RegionRow WidestRow(
     CFillGraph& graph, CGraphRegion& region, int first, const std::vector<RegionRow>& rows, double widest)
 {
     const auto asWide = [widest](const RegionRow& row) { return std::abs(row.Width() - widest) <= kSameWidth; };
-    if (!graph.decorative) {
-        if (const std::optional<RegionRow> lost = RowLostAtBottom(graph, region, first); lost && asWide(*lost))
-            return *lost;
-        if (asWide(rows.front()))
-            return rows.front();
-    }
+    const std::optional<RegionRow> bottom
+        = graph.decorative ? RowMappedBelowSlivers(region, first) : RowLostAtBottom(graph, region, first);
+    if (bottom && asWide(*bottom))
+        return *bottom;
+    if (asWide(rows.front()))
+        return rows.front();
     return *std::find_if(rows.begin(), rows.end(), [widest](const RegionRow& row) { return row.Width() == widest; });
 }
 
