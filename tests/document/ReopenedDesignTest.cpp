@@ -177,6 +177,32 @@ void ExpectEachObjectEditedAndUndoneOrRegeneratedSavesAsOpened(
     }
 }
 
+TEST_F(ReopenedDesign, ASequinFillWhoseDirectionBecameARecordSavesAsItsReopenedFileSavesAgain)
+{
+    // Its rows slant, so its widest row crosses the fill and its first generation turns that row into a record,
+    // which turns the sequins' frame to it.
+    document.InsertDesign(true);
+    auto fill = PatternedFill(CSGFillParams::kSequin, {700, 0});
+    fill->m_dStitchAngle = 45.0;
+    Add(std::move(fill));
+    const auto& sewn = static_cast<const COutlineGroup&>(*document.GetCurrentDesign()->Children().front());
+    ASSERT_FALSE(sewn.m_directionPoints.empty());
+    const auto first = files.Path() / "First.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(first));
+
+    document.Undo();
+    document.Redo();
+    const auto redone = files.Path() / "Redone.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(redone));
+    EXPECT_TRUE(FileBytes(redone) == FileBytes(first)) << "undone and redone, the file is the same";
+
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(first), OpenResult::Opened);
+    const auto again = files.Path() / "Again.ziv";
+    ASSERT_TRUE(reopened.SaveDesignFile(again));
+    EXPECT_TRUE(FileBytes(again) == FileBytes(first)) << "reopened and saved, the file is the same";
+}
+
 TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpened)
 {
     AddEveryKind();

@@ -625,10 +625,10 @@ private:
     bool HoldsSequinPattern(const CDecorativeParams& record) const;
     /// Answers whether the pattern objects are the ones the record names.
     bool ReloadDecorativePattern(CDecorativeParams& record);
-    /// After the pattern was installed afresh: when the frame read with the fill belongs to it, the frame is kept
-    /// as laid out and only the objects take the stored size.
-    void KeepStoredPatternFrame(CDecorativeParams& record);
-    /// After reading: the frame that came with a decorative fill belongs to the pattern its record names.
+    /// After the pattern or the sequin was installed afresh: when the frame read with the fill belongs to it, the
+    /// frame is kept as laid out and only the objects or the sequin take the stored size.
+    void KeepStoredPatternFrame(CDecorativeParams& record, bool sequins);
+    /// After reading: the frame that came with a decorative or sequin fill belongs to the pattern its record names.
     void NoteStoredPatternFrame();
     /// Moves and turns the pattern frame with the group, keeping its periods.
     void TransformPatternFrame(const CGeneralTransformation& transformation, int flag);

@@ -167,6 +167,7 @@ bool COutlineGroup::ReloadSequinPattern(CDecorativeParams& record)
         record.SetPatternCurrent(false);
         record.m_dSpacingX = 1.0;
         record.m_dSpacingY = 1.0;
+        KeepStoredPatternFrame(record, true);
     }
     // A sequin kept with the fill still serves when the library lacks its shape or pattern.
     if (HoldsSequinPattern(record))
@@ -200,7 +201,7 @@ bool COutlineGroup::ReloadDecorativePattern(CDecorativeParams& record)
         record.m_dSpacingX = 1.0;
         record.m_dSpacingY = 1.0;
         if (installed)
-            KeepStoredPatternFrame(record);
+            KeepStoredPatternFrame(record, false);
     }
     if (record.m_strPattern1 == record.m_strDecorativePattern)
         return true;
@@ -208,23 +209,45 @@ bool COutlineGroup::ReloadDecorativePattern(CDecorativeParams& record)
     return false;
 }
 
-void COutlineGroup::KeepStoredPatternFrame(CDecorativeParams& record)
+void COutlineGroup::KeepStoredPatternFrame(CDecorativeParams& record, bool sequins)
 {
     // The frame read with the fill is that of this pattern at its stored size: laying it out again from the
     // written-back spacings would not give it back, since the row spacing was measured on whole coordinates.
     CDecorativePattern& pattern = DecorativePatternRecord();
-    const bool stored = m_pRootFillOutline && pattern.storedFrameName == record.m_strDecorativePattern;
+    const std::string& name = sequins ? record.m_strSequinPattern : record.m_strDecorativePattern;
+    const bool stored = m_pRootFillOutline && pattern.storedFrameName == name;
     pattern.storedFrameName.clear();
     if (!stored)
         return;
-    CDecorativePattern::ScaleTo(record, record.m_dTargetX / kFullPercent, record.m_dTargetY / kFullPercent);
+    const double sx = record.m_dTargetX / kFullPercent;
+    const double sy = record.m_dTargetY / kFullPercent;
+    if (!sequins) {
+        CDecorativePattern::ScaleTo(record, sx, sy);
+    } else {
+        // The frame's periods are measured against the sequin's base spaces, as when it was laid out.
+        pattern.layout.patternWidth = m_pSequin->m_dPatternWidth;
+        pattern.patternHeight = m_pSequin->m_dPatternHeight;
+        if (CDecorativePattern::AsksForScaling(record, sx, sy)) {
+            // The sequin is taken afresh at its library size, that is at the applied factors of one.
+            CAffineTransformation scaling;
+            scaling.Scale(sx, sy);
+            m_pSequin->Transform(scaling, 0);
+            record.m_dSpacingX = sx;
+            record.m_dSpacingY = sy;
+        }
+    }
     record.SetPatternCurrent(true);
 }
 
 void COutlineGroup::NoteStoredPatternFrame()
 {
-    if (Style().Params.MainFill.StitchType == CSGFillParams::kDecorative && m_pRootFillOutline)
+    if (!m_pRootFillOutline)
+        return;
+    const int type = Style().Params.MainFill.StitchType;
+    if (type == CSGFillParams::kDecorative)
         DecorativePatternRecord().storedFrameName = Style().GetFillDecorativeParams()->m_strDecorativePattern;
+    else if (type == CSGFillParams::kSequin)
+        DecorativePatternRecord().storedFrameName = Style().GetFillSequinParams()->m_strSequinPattern;
 }
 
 void COutlineGroup::LayOutPatternFrame(const CDecorativeParams& record, bool sequins)
