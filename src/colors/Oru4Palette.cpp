@@ -313,7 +313,8 @@ void COru4Palette::Serialize(CArchive& ar)
         entry.Serialize(ar);
     std::int32_t numColors = 0, current = 0, custom = 0;
     ar >> numColors >> m_nBackground >> current >> custom;
-    m_nNumColors = std::max(numColors, 0);
+    // A file never holds fewer entries than colours in use; a damaged one that claims more wraps at its entries.
+    m_nNumColors = std::clamp(numColors, 0, GetArraySize());
     m_nCurrent = (current >= 0 && current < GetArraySize()) ? current : 0;
     m_bCustomCurrent = custom != 0;
     ar.SetObjectSchema(ar.ReadValue<std::uint32_t>());

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -89,6 +92,37 @@ TEST(Palette, ArchivesEveryEntryAndTheCurrentColour)
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(*copy == palette);
     EXPECT_TRUE(copy->IsEntryFlagged(4));
+}
+
+TEST(Palette, ADamagedCountOfColoursInUseBeyondItsEntriesStillNamesEveryColour)
+{
+    // A damaged file may claim more colours in use than it stores entries for; each colour it names must still
+    // come from a stored entry rather than end the drawing that asks for it.
+    RegisterPaletteClasses();
+    COru4Palette palette;
+    palette.SetColor(0, 0x445566, "Chart", "Slate", 77);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&palette);
+        ar.Flush();
+    }
+    std::vector<std::uint8_t> bytes = file.Detach();
+    // The stored count of colours in use (150) stands just before the background (-1) and the current index (0).
+    const std::vector<std::uint8_t> tail{0x96, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x90;
+    *(at + 1) = 0x01; // 400 colours in use
+
+    CMemFile in(std::move(bytes));
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<COru4Palette> copy(ar.ReadObjectOf<COru4Palette>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_LE(copy->GetNumColors(), copy->GetArraySize());
+    for (int i = 0; i < 400; ++i)
+        EXPECT_NO_THROW(copy->GetColorRGB(i)) << i;
+    EXPECT_EQ(copy->GetColorRGB(150), 0x445566) << "colours wrap at the entries the file holds";
 }
 
 } // namespace
