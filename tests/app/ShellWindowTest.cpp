@@ -546,12 +546,19 @@ TEST(ShellWindow, ALaterStartHandsItsFileToTheRunningProgram)
     EXPECT_EQ(handed[0][0].toString(), "/home/anna/Kappe 2.ziv");
 }
 
-TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
+/// Leaves an auto-saved design of an earlier run in the home's auto-save folder, which it answers.
+fs::path LeaveAnAutosave(const testing::TestHome& home)
 {
-    testing::TestHome home;
     const fs::path temp = home.Path() / ".local/share/corvantia/Temp";
     fs::create_directories(temp);
     std::ofstream(temp / "~AS0.ziv") << "x";
+    return temp;
+}
+
+TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
+{
+    testing::TestHome home;
+    const fs::path temp = LeaveAnAutosave(home);
 
     testing::TestApplication();
     RecordingPrompts prompts;
@@ -587,9 +594,7 @@ TEST(ShellWindow, AutosavesOfAnEarlierRunAreOfferedOnce)
 TEST(ShellWindow, AutosavesAreOfferedWhenTheFirstWakeComesEarly)
 {
     testing::TestHome home;
-    const fs::path temp = home.Path() / ".local/share/corvantia/Temp";
-    fs::create_directories(temp);
-    std::ofstream(temp / "~AS0.ziv") << "x";
+    const fs::path temp = LeaveAnAutosave(home);
 
     testing::TestApplication();
     RecordingPrompts prompts;
