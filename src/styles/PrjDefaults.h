@@ -168,6 +168,9 @@ public:
     /// view switches and effects from the project's members, which the classic pages edit; the style holds them
     /// while the defaults are shown, and edits of them come back to the members.
     void SyncStyle(bool toStyle);
+    /// The part of `SyncStyle` that carries the ties, lock, view switches and effects, leaving the palette's
+    /// current colour and the workspace as they are.
+    void SyncNewObjectSettings(bool toStyle);
     /// New fills are made from the style, while the classic fill page edits the fill members: the standard fill's
     /// density, stitch length and partitions go from those members into the style (`toStyle`) or back, so that
     /// both show what the next fill gets. Pattern and decorative fills keep values of their own and are left be.
@@ -343,7 +346,6 @@ public:
     std::unique_ptr<CCustomID> FillSequinId;
 
 private:
-    void SyncNewObjectSettings(bool toStyle);
     void CopyPlainMembers(const CPrjDefaults& other);
     void SetApplicationStitchFactoryValues();
 };

@@ -186,6 +186,45 @@ TEST_F(NewObjectDefaultsProgram, ATieSwitchedForNewObjectsIsSewnByTheDrawnObject
     }
 }
 
+TEST_F(NewObjectDefaultsProgram, ATieSavedFromTheSelectionToTheDefaultsIsSewnByTheNextObjectDrawn)
+{
+    Command(CommandId::InsertWalk)->trigger();
+    QTest::qWait(30);
+    Draw(CommandId::InsertWalk);
+    COutlines* walk = SelectDrawn();
+    ASSERT_NE(walk, nullptr);
+    ASSERT_FALSE(walk->m_nLockFlags & LockFlag::TieIn);
+    const auto paletteColour = Doc().GetPrjDefaults().LogicalPalette.GetCurrentColorInfo().m_nColor;
+
+    CObjectPropertiesDlg* sheet = OpenSheetToApply();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SelectPageByName(CTieInAndOffTreeProp::kTreePath));
+    CDynTreePageBase* page = sheet->ActivePage();
+    const CDynamicControls::Record* record = page->FindControl("lock.TieIn");
+    ASSERT_NE(record, nullptr);
+    auto* box = qobject_cast<QCheckBox*>(page->Window(record->labelId));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QTest::mouseClick(sheet->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(walk->m_nLockFlags & LockFlag::TieIn);
+    ASSERT_TRUE(sheet->SaveToDefaults(false));
+    sheet->close();
+    QTest::qWait(30);
+    Doc().Selection().clear();
+    Doc().UpdateViews(nullptr, HintSelectionChanged);
+
+    // Choosing the tool shows its defaults on the bar, which exchanges them with the style once more.
+    Command(CommandId::InsertWalk)->trigger();
+    QTest::qWait(30);
+    EXPECT_TRUE(Doc().GetPrjDefaults().LockFlags & LockFlag::TieIn) << "the project keeps the saved tie";
+    Draw(CommandId::InsertWalk);
+    COutlines* next = SelectDrawn();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->m_nLockFlags & LockFlag::TieIn) << "the next walk is tied in";
+    EXPECT_EQ(Doc().GetPrjDefaults().LogicalPalette.GetCurrentColorInfo().m_nColor, paletteColour)
+        << "the palette keeps its current colour";
+}
+
 TEST_F(NewObjectDefaultsProgram, ColumnsAndFillsKeepTheirOwnBarValues)
 {
     const auto choose = [this](CommandId kind) {

@@ -21,6 +21,7 @@
 #include "objects/vectors/VectorProperties.h"
 #include "properties/store/PropManagerBase.h"
 #include "properties/values/ValueDef.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <set>
@@ -153,12 +154,16 @@ bool SaveSelectionToDefaults(COru4Doc& document, CPropManagerBase& manager)
     manager.SetDefining(false);
     manager.SetKeyFilterMode(kKeyFilterDefined);
     auto action = std::make_unique<CActionPrjDefaults>(document);
+    CPrjDefaults& defaults = document.GetPrjDefaults();
+    // The saved ties, lock, view switches and effects become the project's, which new objects take; the palette
+    // keeps its current colour, since the colour a new object gets is the one chosen there.
+    defaults.SyncNewObjectSettings(true);
     std::set<int> kinds;
     bool stored = false;
     for (COutlines* object : document.Selection())
-        if (object && kinds.insert(object->ObjectType()).second
-            && ExchangeKindDefaults(manager, *object, document.GetPrjDefaults()))
+        if (object && kinds.insert(object->ObjectType()).second && ExchangeKindDefaults(manager, *object, defaults))
             stored = true;
+    defaults.SyncNewObjectSettings(false);
     manager.SetKeyFilterMode(filter);
     manager.SetDefining(wasDefining);
     if (!stored)
