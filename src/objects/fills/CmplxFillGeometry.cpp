@@ -169,9 +169,10 @@ int CCmplxFill::GetFullBoundingRect(CRect2D& rect)
     IncludePoint(bounds, m_pEntryPoint.get(), margin);
     IncludePoint(bounds, m_pDirectionStart, 0.0);
     IncludePoint(bounds, m_pDirectionEnd, 0.0);
-    IncludeObject(bounds, m_pFirstGuide.get());
-    if (m_pSecondGuide && !m_pSecondGuide->MainPoints().empty())
-        IncludeObject(bounds, m_pSecondGuide.get());
+    // A guide without points (as a fill read back holds until it is sewn) has no bounds of its own to add.
+    for (CDirectionPoints* guide : {m_pFirstGuide.get(), m_pSecondGuide.get()})
+        if (guide && !guide->MainPoints().empty())
+            IncludeObject(bounds, guide);
     rect = GrownBounds(bounds.Get());
     return 1;
 }

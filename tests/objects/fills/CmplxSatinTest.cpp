@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace corvantia::testing {
@@ -218,6 +220,27 @@ TEST(CmplxSatin, AStoredFillReloadsWithItsSatinAndStandsInADesignAsItsColumns)
     EXPECT_EQ(copy->GetComplexSatin()->Interpreter(), nullptr);
     copy->GenerateStitches(1);
     EXPECT_EQ(copy->GetComplexSatin()->Pieces().size(), pieces);
+}
+
+TEST(CmplxSatin, AReloadedFillKeepsItsBoundsToWhatItHolds)
+{
+    // A fill read back holds no built guide; its bounds must still be those of its outlines and points, not the
+    // whole plane an empty guide's unset bounds would give once put in order.
+    RegisterDesignCoreClasses();
+    const CPrjDefaults defaults;
+    const std::unique_ptr<CCmplxFill> fill = SatinFill(defaults, YShape());
+    CRect2D built;
+    ASSERT_EQ(fill->GetFullBoundingRect(built), 1);
+    const std::unique_ptr<CCmplxFill> copy = RoundTrip(*fill);
+    ASSERT_NE(copy, nullptr);
+    CRect2D reloaded;
+    ASSERT_EQ(copy->GetFullBoundingRect(reloaded), 1);
+    const auto within
+        = [](double value, double a, double b) { return value >= std::min(a, b) && value <= std::max(a, b); };
+    for (const double x : {reloaded.left, reloaded.right})
+        EXPECT_TRUE(within(x, built.left, built.right)) << x;
+    for (const double y : {reloaded.top, reloaded.bottom})
+        EXPECT_TRUE(within(y, built.top, built.bottom)) << y;
 }
 
 TEST(CmplxSatin, AnOlderDesignTakingItsColoursFromThePaletteSewsTheFillAsItsColumns)
