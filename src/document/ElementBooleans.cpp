@@ -139,13 +139,17 @@ bool COru4Doc::ApplyVectorBoolean(CommandBoolean kind, int commandId)
     while (holder->GetChildCount() > 0)
         list.push_back(holder->TakeChild(holder->GetChild(0)));
     std::vector<COutlines*> operands = m_selection;
+    // The boolean frees the shapes it replaces, so their group numbers are read while they still exist.
+    std::vector<int> groupNumbers;
+    for (const COutlines* object : m_selection)
+        groupNumbers.push_back(object->GetNameIndex());
     const int done = kind == CommandBoolean::Combine ? CombineVectorElements(list, operands)
                                                      : SubtractVectorElements(list, operands, SubtractOverlap());
     for (auto& object : list)
         holder->AddChild(std::move(object));
     if (!done)
         return false;
-    SelGroups().RemoveObjects(m_selection);
+    SelGroups().RemoveObjects(m_selection, groupNumbers);
     m_selection = operands;
     Commit(std::move(step), HintReplacedElements, commandId);
     return true;

@@ -196,13 +196,22 @@ int CSelGroups::UngroupObjects(const OutlineList& objects)
 
 int CSelGroups::RemoveObjects(const OutlineList& objects)
 {
+    std::vector<int> numbers;
+    numbers.reserve(objects.size());
+    for (const COutlines* object : objects)
+        numbers.push_back(object->GetNameIndex());
+    return RemoveObjects(objects, numbers);
+}
+
+int CSelGroups::RemoveObjects(const OutlineList& objects, const std::vector<int>& numbers)
+{
     int count = 0;
-    for (const COutlines* object : objects) {
-        const int index = object->GetNameIndex() < 0 ? -1 : IndexOf(object->GetNameIndex());
+    for (std::size_t i = 0; i < objects.size() && i < numbers.size(); ++i) {
+        const int index = numbers[i] < 0 ? -1 : IndexOf(numbers[i]);
         if (index < 0)
             continue;
         CGroup& group = *m_groups[static_cast<std::size_t>(index)];
-        if (!group.Remove(object))
+        if (!group.Remove(objects[i]))
             continue;
         ++count;
         if (group.Members().empty())

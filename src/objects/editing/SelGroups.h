@@ -68,6 +68,9 @@ public:
     int UngroupObjects(const OutlineList& objects);
     /// Takes the objects out of their groups; they keep their numbers. Groups left empty go. Answers the count.
     int RemoveObjects(const OutlineList& objects);
+    /// The same for objects that may no longer exist: each is looked for in the group of the number beside it,
+    /// and only its address is compared.
+    int RemoveObjects(const OutlineList& objects, const std::vector<int>& numbers);
     /// Takes one object out of its group and clears its number; the only member of a group keeps its number and
     /// the group goes (answer 0). An ungrouped object answers 0.
     int RemoveObject(COutlines* object);
