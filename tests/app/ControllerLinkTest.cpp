@@ -211,6 +211,33 @@ TEST_F(ControllerLinkTest, QueueingAnUnsavedDesignWritesATemporaryCopy)
     EXPECT_EQ(fs::path(path).extension(), ".ziv");
 }
 
+TEST_F(ControllerLinkTest, LoadDesignWithoutADesignWindowStartsTheControllerAndAFailedCopyIsTold)
+{
+    // With no design window the command still reaches the controller: it loads an empty path, nothing.
+    FakeController controller(folder.Path() / "tavor.socket");
+    MachineCommands commands(conversation, folder.Path() / "Temp");
+    commands.Load(nullptr, 0, {});
+    EXPECT_TRUE(link.HasController());
+    EXPECT_EQ(conversation.ReplyWait(), CControllerConversation::kReplyWaitSeconds);
+    EXPECT_TRUE(conversation.LoadPending());
+    FakeController::Settle();
+    controller.Send("UWM_KV_REMOTE_DOC_ACK 0");
+    FakeController::Settle();
+    EXPECT_EQ(controller.lines, (std::vector<std::string>{"UWM_QEL_REMOTE_TEMPLATEMODE 0", "UWM_QEL_REMOTE_LOAD 0"}));
+
+    // A copy that cannot be written is told, and nothing waits for the controller.
+    RecordingPrompts prompts;
+    conversation.OnDocNack();
+    std::ofstream(folder.Path() / "NotAFolder") << "x";
+    MachineCommands blocked(conversation, folder.Path() / "NotAFolder");
+    COru4Doc document(&prompts);
+    SetCurrentPrompts(&prompts);
+    blocked.Load(&document, 0, {});
+    SetCurrentPrompts(nullptr);
+    EXPECT_FALSE(conversation.LoadPending());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+}
+
 TEST_F(ControllerLinkTest, TheOrderProgramGetsThePathByteByByteThenOpen)
 {
     FakeController ozt(folder.Path() / "ozt.socket");

@@ -4,7 +4,9 @@
 #include "document/Oru4Doc.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/design/Design.h"
+#include "platform/host/Prompts.h"
 #include "platform/serial/TextCodec.h"
+#include "platform/text/StringTable.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr char16_t kDroppedCharacters[] = u"\n\"*/:<>?\\^|\u00A4\u00AB\u00BB";
 constexpr char kCopyExtension[] = ".ziv";
+constexpr const char* kNoCopyText = "No copy of the design for the machine controller can be made in %s.";
 
 /// The only element of a document, or null.
 const COutlines* OnlyElement(const COru4Doc& document)
@@ -94,8 +97,13 @@ std::string MachineCommands::WriteCopy(
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     const std::filesystem::path copy = ControllerCopyPath(document, m_folder, otherTitles, compareTitles);
-    // The copy is written as the document stands; its own path and modified state stay as they are.
-    if (copy.empty() || !document.SaveToPath(copy, true))
+    // The copy is written as the document stands; its own path and modified state stay as they are. A copy that
+    // cannot be written is told, as any save is.
+    if (copy.empty()) {
+        CurrentPrompts().Tell(FilledText(kNoCopyText, m_folder.string()), PromptIcon::Error);
+        return {};
+    }
+    if (!document.SaveToPath(copy, false))
         return {};
     return copy.string();
 }
@@ -106,11 +114,13 @@ void MachineCommands::Load(COru4Doc* active, int mode, const std::vector<std::st
     if (!link)
         return;
     link->m_nTemplateMode = 0;
-    if (!active)
-        return;
-    const std::string copy = WriteCopy(*active, otherTitles, true);
-    if (copy.empty())
-        return;
+    // Without a design window the controller is still started and raised; it is handed an empty path.
+    std::string copy;
+    if (active) {
+        copy = WriteCopy(*active, otherTitles, true);
+        if (copy.empty())
+            return;
+    }
     link->m_nTemplateMode = mode;
     link->Connect(true);
     m_conversation.QueueLoad(copy);
@@ -122,13 +132,15 @@ void MachineCommands::QueueCurrent(COru4Doc* active)
     if (!link)
         return;
     link->m_nTemplateMode = 0;
-    if (!active)
-        return;
-    const std::string copy = WriteCopy(*active, {}, false);
-    if (copy.empty())
-        return;
+    // Without a design window the controller is started with nothing queued.
+    std::vector<std::string> copies;
+    if (active) {
+        copies.push_back(WriteCopy(*active, {}, false));
+        if (copies.back().empty())
+            return;
+    }
     link->Connect(true);
-    m_conversation.QueueFiles({copy});
+    m_conversation.QueueFiles(copies);
 }
 
 void MachineCommands::QueueAll(const std::vector<COru4Doc*>& documents)
@@ -152,7 +164,9 @@ void MachineCommands::QueueAll(const std::vector<COru4Doc*>& documents)
                 name.replace(name.size() - 3, 3, "ziv");
             copy = m_folder / name;
         }
-        if (!copy.empty() && document->SaveToPath(copy, true))
+        if (copy.empty())
+            CurrentPrompts().Tell(FilledText(kNoCopyText, m_folder.string()), PromptIcon::Error);
+        else if (document->SaveToPath(copy, false))
             copies.push_back(copy.string());
     }
     link->Connect(true);
