@@ -5,6 +5,8 @@
 #include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/points/VectorMath.h"
+#include "lettering/object/Letter.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/CmplxSatin.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
@@ -204,8 +206,8 @@ int VectorArtKind(int type)
     return type == ObjectTypeCode::kSingleLineColumn ? ElementTarget::kVectorLine : 0;
 }
 
-/// A column or lettering becomes another kind through the shapes it draws: shapes of the target kind are taken as
-/// they are, the others are converted to it.
+/// A column becomes another kind through the shapes it draws: shapes of the target kind are taken as they are, the
+/// others are converted to it.
 std::vector<std::unique_ptr<COutlines>> ConvertDrawnShapes(COutlines& source, int target, const CPrjDefaults& defaults)
 {
     std::vector<std::unique_ptr<COutlines>> shapes;
@@ -216,6 +218,40 @@ std::vector<std::unique_ptr<COutlines>> ConvertDrawnShapes(COutlines& source, in
             results.push_back(std::move(shape));
         else
             ConvertOutlineObject(*shape, &defaults, target, results, kCloseMode, kSplitParts);
+    }
+    return results;
+}
+
+std::vector<std::unique_ptr<COutlines>> Convert(
+    COutlines& source, int target, const ConvertOptions& options, const CPrjDefaults& defaults, bool& unavailable);
+
+/// A lettering becomes the objects its letters sew, every letter whether picked or not, in sewing order: those of
+/// the target kind as they are, the others each converted as an object of its own. One that cannot become the
+/// target, or would sew nothing as it, stays as it is, so that no part of the lettering is lost.
+std::vector<std::unique_ptr<COutlines>> ConvertLetterObjects(const CLettering& lettering, int target,
+    const ConvertOptions& options, const CPrjDefaults& defaults, bool& unavailable)
+{
+    std::vector<CLetter*> letters;
+    lettering.GetLetters(letters, false, true);
+    std::vector<std::unique_ptr<COutlines>> objects;
+    for (const CLetter* letter : letters)
+        CopyObjectList(objects, letter->GetObjects(), true);
+    std::vector<std::unique_ptr<COutlines>> results;
+    for (std::unique_ptr<COutlines>& object : objects) {
+        if (object->ObjectType() == target) {
+            // A walk of the target kind takes the walk type asked for, as the walks that need no conversion do.
+            if (auto* walk = dynamic_cast<CWalk*>(object.get()))
+                walk->SetWalkType(defaults.GetWalkType());
+            results.push_back(std::move(object));
+            continue;
+        }
+        std::vector<std::unique_ptr<COutlines>> converted = Convert(*object, target, options, defaults, unavailable);
+        // A short run between the parts of a letter makes a shape without area, which would sew nothing.
+        std::erase_if(converted, [](const std::unique_ptr<COutlines>& result) { return result->Stitches().empty(); });
+        if (converted.empty())
+            results.push_back(std::move(object));
+        for (auto& result : converted)
+            results.push_back(std::move(result));
     }
     return results;
 }
@@ -274,8 +310,11 @@ std::vector<std::unique_ptr<COutlines>> Convert(
     } else if (VectorArtKind(type) == target) {
         // Columns and single lines give their own vector art.
         source.ConvertToVectorObjects(results);
-    } else if ((column || type == ObjectTypeCode::kSingleLineColumn || type == ObjectTypeCode::kLettering)
-        && !IsColumnTarget(target) && IsConversionTargetAvailable(target)) {
+    } else if (const auto* lettering = dynamic_cast<const CLettering*>(&source);
+               lettering && !IsColumnTarget(target) && IsConversionTargetAvailable(target)) {
+        results = ConvertLetterObjects(*lettering, target, options, defaults, unavailable);
+    } else if ((column || type == ObjectTypeCode::kSingleLineColumn) && !IsColumnTarget(target)
+        && IsConversionTargetAvailable(target)) {
         results = ConvertDrawnShapes(source, target, defaults);
     } else if (!column && type != ObjectTypeCode::kSingleLineColumn && !IsColumnTarget(target)
         && IsConversionTargetAvailable(target)) {

@@ -3,9 +3,14 @@
 #include "document/ConvertObjects.h"
 #include "document/Undo.h"
 #include "fillengine/regions/FillFixtures.h"
+#include "lettering/alphabets/AlphabetFiles.h"
+#include "lettering/object/Letter.h"
+#include "lettering/object/LetterSource.h"
+#include "lettering/object/Lettering.h"
 #include "objects/columns/Column.h"
 #include "objects/columns/Singleline.h"
 #include "objects/core/ObjectTypes.h"
+#include "objects/core/OutlineRects.h"
 #include "objects/editing/SelGroups.h"
 #include "objects/fills/CmplxFill.h"
 #include "objects/fills/FillOutline.h"
@@ -14,6 +19,8 @@
 #include "objects/vectors/VectorFill.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
+#include "support/FixtureAlphabet.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -528,6 +535,113 @@ TEST(ChangeElementType, AReplacedObjectLeavesItsSelectionGroup)
     const OutlineList* members = fixture.document.SelGroups().FindList(number);
     ASSERT_NE(members, nullptr);
     EXPECT_EQ(*members, (OutlineList{fixture.Design().GetChild(2)}));
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The fixture alphabet at hand for letterings made in documents of their own.
+class LetteringToConvert : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentFixtures();
+        ASSERT_TRUE(WriteFixtureAlphabet(alphabets.Path() / "Fixture.ofa", CPrjDefaults()));
+        SetCurrentLetterSource(&letters);
+    }
+    void TearDown() override { SetCurrentLetterSource(nullptr); }
+
+    /// A new design of the document holding the lettering of the text, 200 high, selected.
+    static CLettering& AddLettering(COru4Doc& document, const char* alphabet, int kind, const std::u16string& text)
+    {
+        document.InsertDesign(true);
+        auto lettering = std::make_unique<CLettering>(&document.GetNewObjectDefaults());
+        lettering->LockLayout(true);
+        CAlphabetIdentifier identifier;
+        identifier.AlphabetName = alphabet;
+        identifier.AlphabetType = kind;
+        lettering->SetAlphabet(identifier, false);
+        lettering->SetHeight(200.0);
+        lettering->SetText(text);
+        lettering->LockLayout(false);
+        lettering->GenerateStitches(1);
+        CLettering& added = *lettering;
+        document.GetCurrentDesign()->AddChild(std::move(lettering));
+        document.Selection() = {&added};
+        return added;
+    }
+    static CRect2D Bounds(COutlines& object)
+    {
+        CRect2D rect;
+        EXPECT_TRUE(object.GetBoundingRect(rect, 0));
+        return Normalized(rect);
+    }
+
+    TempFolder alphabets;
+    CAlphabetMap map{alphabets.Path()};
+    CAlphabetLetterSource letters{map};
+};
+
+// The letters' objects become objects of the kind asked for, in sewing order and in the lettering's place: all of
+// them, even while one letter is picked. A short run between the parts of a letter stays a run rather than become a
+// fill that sews nothing. Undo brings the lettering back.
+TEST_F(LetteringToConvert, ALetteringBecomesTheObjectsOfItsLettersInTheKindAskedFor)
+{
+    struct Case {
+        const char* alphabet;
+        int kind;
+        int target;
+        int expected;
+        /// How far the results may reach beyond the letters: a single line has its width on either side.
+        double margin;
+    };
+    for (const Case& c :
+        {Case{"Fixture", CAlphabetMap::ofaType, ElementTarget::kWalkNormal, ObjectTypeCode::kWalk, 1.0},
+            Case{"Fixture", CAlphabetMap::ofaType, ElementTarget::kSingleLineCentre, ObjectTypeCode::kSingleLineColumn,
+                40.0},
+            Case{"DejaVu Sans", CAlphabetMap::trueTypeType, ElementTarget::kComplexFill, ObjectTypeCode::kOutlineGroup,
+                5.0}}) {
+        SCOPED_TRACE(c.alphabet);
+        COru4Doc document;
+        CLettering& lettering = AddLettering(document, c.alphabet, c.kind, u"ADE");
+        OutlineList sewn;
+        lettering.GetLetterObjects(sewn);
+        // The short runs between the parts of a font's letter may stay runs; every other object changes kind.
+        const auto others = std::count_if(sewn.begin(), sewn.end(),
+            [](const COutlines* object) { return object->ObjectType() != ObjectTypeCode::kWalk; });
+        std::vector<CLetter*> picked;
+        lettering.GetLetters(picked);
+        picked[1]->SetSelected(true);
+        const CRect2D before = Bounds(lettering);
+
+        ConvertOptions replace;
+        ASSERT_EQ(ConvertSelectedObjects(document, c.target, replace), 1);
+        const CDesign& design = *document.GetDesign(0);
+        ASSERT_EQ(design.Children().size(), sewn.size()) << "one object for each of the letters' objects";
+        EXPECT_EQ(document.Selection().size(), sewn.size());
+        RectUnion after;
+        long changed = 0;
+        for (const auto& child : design.Children()) {
+            EXPECT_GT(child->GetStitchCount(), 0);
+            after.Add(Bounds(*child));
+            if (child->ObjectType() == c.expected)
+                ++changed;
+            else
+                EXPECT_EQ(child->ObjectType(), ObjectTypeCode::kWalk);
+        }
+        EXPECT_GE(changed, c.target == ElementTarget::kComplexFill ? others : static_cast<long>(sewn.size()));
+        EXPECT_NEAR(after.Get().left, before.left, c.margin) << "the objects stand where the letters stood";
+        EXPECT_NEAR(after.Get().right, before.right, c.margin);
+        EXPECT_NEAR(after.Get().top, before.top, c.margin);
+        EXPECT_NEAR(after.Get().bottom, before.bottom, c.margin);
+
+        document.Undo();
+        ASSERT_EQ(document.GetDesign(0)->Children().size(), 1u);
+        EXPECT_EQ(document.GetDesign(0)->GetChild(0)->ObjectType(), ObjectTypeCode::kLettering);
+    }
 }
 
 } // namespace
