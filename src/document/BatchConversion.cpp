@@ -5,6 +5,7 @@
 #include "document/Oru4Doc.h"
 #include "objects/core/design/Design.h"
 #include "platform/host/Host.h"
+#include "styles/PrjDefaults.h"
 
 #include <algorithm>
 #include <array>
@@ -164,9 +165,12 @@ bool ReadNative(COru4Doc& document, const fs::path& path, const CThreadChild* ma
     document.RegenerateAllStitches();
     if (mapping == nullptr)
         return true;
-    COru4Palette& palette = *document.GetProjectPalette();
-    for (int i = 0; i < palette.GetNumColors(); ++i) {
-        const ChartThread* nearest = mapping->FindNearestColor(palette.GetColorRGB(i));
+    // The threads the design sews are those of its colour table. Each entry is read again after the one before it
+    // was replaced, as two entries that take one thread may become one.
+    document.UpdateColorTable();
+    for (int i = 0; i < document.GetColorTableSize(); ++i) {
+        const ChartThread* nearest
+            = mapping->FindNearestColor(document.ColorTable()[static_cast<std::size_t>(i)].m_nColor);
         if (nearest == nullptr)
             continue;
         CColorInfo colour;

@@ -4,6 +4,7 @@
 #include "document/BatchConversion.h"
 #include "objects/core/ExpStitch.h"
 #include "objects/core/design/Design.h"
+#include "styles/PrjDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,44 @@ TEST(BatchConversion, ColorListNamesTheDesignAndSetsPositionsUntilItsFault)
             sewn.push_back(child->GetColorInfo(i)->m_nColor);
     ASSERT_FALSE(sewn.empty());
     EXPECT_EQ(sewn[0], 200 | (10 << 8) | (20 << 16));
+}
+
+constexpr std::int32_t Rgb(int red, int green, int blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+// Native files converted with their colours mapped to a chart take the chart's nearest threads.
+TEST(BatchConversion, MappedNativeFilesTakeTheNearestThreadsOfTheChart)
+{
+    RegisterDocumentFixtures();
+    ReplyingPrompts prompts(PromptAnswer::Yes);
+    ScratchFolder source("batch-mapped");
+    ScratchFolder destination("batch-mapped-out");
+    {
+        COru4Doc document;
+        auto design = std::make_unique<CDesign>(0);
+        design->AddChild(Stitched(Rgb(160, 118, 118), {{0, 0}, {30, 0}, {30, 30}}));
+        design->AddChild(Stitched(Rgb(118, 118, 150), {{60, 30}, {90, 30}}));
+        document.InsertDesign(false, std::move(design));
+        ASSERT_TRUE(document.SaveDesignFile(source.Path() / "Rose.ziv"));
+    }
+    const fs::path chart = source.Path() / "Garden.clr";
+    WriteText(chart, "1\tLavender\t120\t120\t160\n2\tRose\t165\t120\t120\n");
+
+    RecordingProgress progress;
+    EXPECT_TRUE(
+        ConvertZivFiles({source.Path(), destination.Path(), {}, ExportCode::Native}, chart.string(), true, progress));
+    EXPECT_EQ(progress.converted, 1);
+    CZIVDesignDocument written;
+    ASSERT_TRUE(written.LoadDesignFile(destination.Path() / "Rose.ziv"));
+    ASSERT_EQ(written.GetColorTableSize(), 2);
+    EXPECT_EQ(written.ColorTable()[0].m_nColor, Rgb(165, 120, 120));
+    EXPECT_EQ(written.ColorTable()[0].m_nCode, 2);
+    EXPECT_EQ(written.ColorTable()[1].m_nColor, Rgb(120, 120, 160));
+    EXPECT_EQ(written.ColorTable()[1].m_strName, "Lavender");
+    COutlines& first = *written.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(first.GetColorInfo(0)->m_nColor, Rgb(165, 120, 120)) << "the objects sew the chart's threads";
 }
 
 TEST(BatchConversion, CancelEndsTheRunAfterTheFileInHand)
