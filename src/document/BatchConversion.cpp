@@ -1,5 +1,6 @@
 #include "document/BatchConversion.h"
 
+#include "artwork/colors/ColorReduction.h"
 #include "colors/ColorInfo.h"
 #include "colors/Oru4Palette.h"
 #include "document/Oru4Doc.h"
@@ -308,18 +309,18 @@ const ChartThread* CThreadChild::FindColorByName(const std::string& name) const
 
 const ChartThread* CThreadChild::FindNearestColor(std::int32_t rgb) const
 {
+    // From the last thread to the first, so that of two equally near threads the later one is kept.
     const ChartThread* nearest = nullptr;
-    long best = std::numeric_limits<long>::max();
-    for (const auto& thread : m_threads) {
-        long distance = 0;
-        for (int shift : {0, 8, 16}) {
-            const long d = Channel(thread.rgb, shift) - Channel(rgb, shift);
-            distance += d * d;
-        }
+    double best = std::numeric_limits<double>::infinity();
+    for (auto thread = m_threads.rbegin(); thread != m_threads.rend(); ++thread) {
+        const double distance = CColorReduction::LuvDistance(Channel(thread->rgb, 0), Channel(thread->rgb, 8),
+            Channel(thread->rgb, 16), Channel(rgb, 0), Channel(rgb, 8), Channel(rgb, 16));
         if (distance < best) {
             best = distance;
-            nearest = &thread;
+            nearest = &*thread;
         }
+        if (distance == 0.0)
+            break;
     }
     return nearest;
 }

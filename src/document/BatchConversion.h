@@ -47,7 +47,8 @@ public:
     const std::vector<ChartThread>& Threads() const { return m_threads; }
     /// The first thread of that name, compared without regard to case.
     const ChartThread* FindColorByName(const std::string& name) const;
-    /// The thread nearest in colour; none in an empty chart.
+    /// The thread nearest in colour as the eye sees it (by L*u*v* distance), the later of two equally near ones;
+    /// none in an empty chart.
     const ChartThread* FindNearestColor(std::int32_t rgb) const;
 
 private:

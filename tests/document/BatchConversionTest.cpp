@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace corvantia::testing {
 namespace {
@@ -149,6 +150,27 @@ TEST(BatchConversion, ColorListNamesTheDesignAndSetsPositionsUntilItsFault)
 constexpr std::int32_t Rgb(int red, int green, int blue)
 {
     return red | (green << 8) | (blue << 16);
+}
+
+// The nearest thread is the nearest as the eye sees it: a grey goes to the reddish thread, whose red lies farther
+// from it in plain numbers than the bluish thread's blue but closer in L*u*v*.
+TEST(BatchConversion, TheNearestThreadOfAChartIsTheNearestInLuvAndTheLaterOfTwoEqualOnes)
+{
+    std::istringstream lines("1\tLavender\t120\t120\t160\n2\tRose\t165\t120\t120\n3\tPearl\t200\t200\t200\n"
+                             "4\tSilver\t200\t200\t200\n5\tSnow\t250\t250\t250\n");
+    const CThreadChild chart = CThreadChild::Read(lines, "Garden");
+    struct Case {
+        std::int32_t colour;
+        const char* thread;
+    };
+    for (const Case& c : {Case{Rgb(120, 120, 120), "Rose"}, Case{Rgb(200, 200, 200), "Silver"},
+             Case{Rgb(201, 201, 201), "Silver"}, Case{Rgb(250, 250, 250), "Snow"}}) {
+        SCOPED_TRACE(c.thread);
+        const ChartThread* nearest = chart.FindNearestColor(c.colour);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(nearest->name, c.thread);
+    }
+    EXPECT_EQ(CThreadChild().FindNearestColor(Rgb(1, 2, 3)), nullptr);
 }
 
 // Native files converted with their colours mapped to a chart take the chart's nearest threads.

@@ -1,6 +1,5 @@
 #include "designlib/layout/LayoutParts.h"
 
-#include "artwork/colors/ColorReduction.h"
 #include "designlib/DesignFormats.h"
 #include "designlib/TraceLog.h"
 #include "designlib/layout/XmlLayoutFile.h"
@@ -43,34 +42,6 @@ std::u16string ReplaceAll(std::u16string text, std::u16string_view from, std::u1
     for (auto found = text.find(from); found != std::u16string::npos; found = text.find(from, found + to.size()))
         text.replace(found, from.size(), to);
     return text;
-}
-
-/// The red, green and blue of a colour reference as doubles.
-std::array<double, 3> Channels(std::int32_t colour)
-{
-    return {static_cast<double>(colour & 0xFF), static_cast<double>((colour >> 8) & 0xFF),
-        static_cast<double>((colour >> 16) & 0xFF)};
-}
-
-/// The chart's thread nearest to the colour by its L*u*v* distance: the chart is scanned from its last thread to
-/// its first, a later thread kept on a tie, and the scan stops at an exact match.
-const ChartThread* NearestThread(const CThreadChild& chart, std::int32_t colour)
-{
-    const auto wanted = Channels(colour);
-    const ChartThread* nearest = nullptr;
-    double best = 0;
-    const auto& threads = chart.Threads();
-    for (auto it = threads.rbegin(); it != threads.rend(); ++it) {
-        const auto c = Channels(it->rgb);
-        const double distance = CColorReduction::LuvDistance(c[0], c[1], c[2], wanted[0], wanted[1], wanted[2]);
-        if (!nearest || distance < best) {
-            nearest = &*it;
-            best = distance;
-        }
-        if (distance == 0)
-            break;
-    }
-    return nearest;
 }
 
 bool Normalised(COutlines& object, CRect2D& rect)
@@ -177,7 +148,7 @@ CColorInfo ChartColour(const std::filesystem::path& chartPath, std::uint32_t col
     if (chartPath.empty())
         return info;
     const CThreadChild chart = CThreadChild::Load(chartPath);
-    if (const ChartThread* thread = NearestThread(chart, info.m_nColor)) {
+    if (const ChartThread* thread = chart.FindNearestColor(info.m_nColor)) {
         info.m_nColor = thread->rgb;
         info.m_strType = chart.ChartName();
         info.m_strName = thread->name;
