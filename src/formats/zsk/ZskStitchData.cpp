@@ -29,8 +29,6 @@ constexpr std::uint8_t kEnd[] = {0x00, 0x00, 0xF1};
 constexpr std::uint8_t kCodeStitch = 0x00;
 constexpr std::uint8_t kCodeSequin = 0x02;
 constexpr std::uint8_t kCodeEnd = 0x10;
-/// The colour-change needle recorded for the sequin code.
-constexpr std::uint8_t kSequinNeedle = 132;
 constexpr int kJumpFunction = 4;
 
 class ZskEncoder {
@@ -166,12 +164,13 @@ std::vector<std::uint8_t> DecodeZskDesign(std::span<const std::uint8_t> data, st
         if (code == kCodeEnd)
             break;
         int function = -1;
-        if (code == kCodeStitch) {
+        // A sequin drop comes back as the needle point it sews: it changes no thread.
+        if (code == kCodeStitch || code == kCodeSequin) {
             function = jump ? kJumpFunction : ExpandedFunction::Stitch;
             stitched = true;
-        } else if (code == kCodeSequin || NeedleOf(code) != 0) {
+        } else if (NeedleOf(code) != 0) {
             function = jump ? 3 : ExpandedFunction::ColorChange;
-            record(code == kCodeSequin ? kSequinNeedle : static_cast<std::uint8_t>(NeedleOf(code)));
+            record(static_cast<std::uint8_t>(NeedleOf(code)));
         }
         const int extra = ExtraCode(code);
         const bool moves = dx != 0 || dy != 0;

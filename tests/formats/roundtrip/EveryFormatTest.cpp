@@ -54,7 +54,6 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
     Points collected;
     ASSERT_TRUE(collector.CollectDesign(collected, {design.get()}, &params, StitchFilter::On));
     const std::vector<IntPoint> stitches = Positions(collected, ExpandedFunction::Stitch);
-    const IntPoint sequin = Positions(collected, ExpandedFunction::Sequin).at(0);
     ASSERT_EQ(Count(collected, ExpandedFunction::ColorChange), 2) << "the stop and the change to blue";
     for (const MachineFormat& format : MachineFormats()) {
         // The condensed forms keep the objects' own records, with their own functions.
@@ -70,17 +69,9 @@ TEST(EveryFormat, ADesignReadsBackAsEachFormatTurnsItsFunctions)
             "")
             << Listing(back);
         EXPECT_EQ(Count(back, ExpandedFunction::Trim), format.keepsTrims ? 1 : 0);
-        EXPECT_EQ(Count(back, format.colourChangeCode), format.sequin == SequinAs::ColourChange ? 3 : 2)
-            << Listing(back);
+        EXPECT_EQ(Count(back, format.colourChangeCode), 2) << Listing(back);
         EXPECT_EQ(Count(back, ExpandedFunction::Sequin), 0);
         EXPECT_LE(LongestMove(back), format.reach) << Listing(back);
-        if (format.sequin == SequinAs::ColourChange) {
-            // A colour change whose move reaches the sequin's place.
-            const auto change = std::find_if(back.begin(), back.end(),
-                [](const CExpandedPoint& p) { return p.GetFunctionCode() == ExpandedFunction::ColorChange; });
-            EXPECT_TRUE(std::any_of(change, back.end(),
-                [&](const CExpandedPoint& p) { return p.GetFunctionCode() == kJump && p.GetPoint() == sequin; }));
-        }
     }
     int refusal = 0;
     const std::vector<MachineFormat> formats = MachineFormats();

@@ -196,10 +196,10 @@ std::vector<MachineFormat> MachineFormats()
             },
             true, SequinAs::Stitch, 127, kReach},
         {"ZSK file", [](CDesign& d, const fs::path& f, int& r) { return ThroughFile<CZSK>(d, f / "design.zsk", 1, r); },
-            true, SequinAs::ColourChange, 127, kReach},
+            true, SequinAs::Stitch, 127, kReach},
         {"ZSK disk",
             [](CDesign& d, const fs::path& f, int& r) { return ThroughImage<CZSK>(d, f / "zsk.img", "5", false, r); },
-            true, SequinAs::ColourChange, 127, kReach},
+            true, SequinAs::Stitch, 127, kReach},
         {"own disk, expanded",
             [](CDesign& d, const fs::path& f, int& r) {
                 return ThroughImage<CVarnoFD>(d, f / "own.img", "ROSE.EXP", false, r);

@@ -46,7 +46,7 @@ inline constexpr int kColourChangeRecord = -45;
 inline constexpr int kNeedleUpRecord = -9;
 
 /// What a format makes of a sequin drop.
-enum class SequinAs { Dropped, Stitch, ColourChange };
+enum class SequinAs { Dropped, Stitch };
 
 struct MachineFormat {
     const char* name;

@@ -67,13 +67,14 @@ TEST(ZskStitchData, DesignsReadBack)
     }
 }
 
-TEST(ZskStitchData, SequinsReadBackAsColourChangesAndTheEndStopsDecoding)
+// A sequin drop sews a needle point where it lies; it changes no thread and takes no needle of the colour steps.
+TEST(ZskStitchData, SequinsReadBackAsStitchesAndTheEndStopsDecoding)
 {
-    const Bytes data = {0x00, 0x00, 0x00, 0x0A, 0x82, 0x00, 0x00, 0xF1, 0x01, 0x01, 0x80};
+    const Bytes data = {0x00, 0x00, 0x00, 0x0A, 0x82, 0x00, 0x00, 0x86, 0x00, 0x00, 0xF1, 0x01, 0x01, 0x80};
     std::vector<std::uint8_t> needles;
     const Bytes exp = DecodeZskDesign(data, &needles);
-    EXPECT_EQ(exp, (Bytes{0x80, 0x01, 0x0A, 0x00}));
-    EXPECT_EQ(needles, (std::vector<std::uint8_t>{132}));
+    EXPECT_EQ(exp, (Bytes{0x0A, 0x00, 0x80, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(needles, (std::vector<std::uint8_t>{1, 2}));
 
     // Sizes keep their seven bits, so no move can pose as the escape byte of the expanded form.
     EXPECT_EQ(DecodeZskDesign(Bytes{0x00, 0x02, 0x04, 0x80, 0x20, 0x00, 0x00, 0xF1}, nullptr), (Bytes{0x00, 0xFC}));
