@@ -174,6 +174,9 @@ public:
     void CalcWireframeAt(const CPoint2D& offset, int mode) override;
     void GenerateStitches(int mode) override;
     void CollectSelectedLetters(OutlineList& letters) override;
+    /// The stitches run by run, with the thread cut and the colour changed where the lettering does so between
+    /// its letters, so that a machine reading the condensed records sews the text as it shows.
+    int EmitCondensedOutput(CondensedList& list) override;
 
     // Editing one letter
     /// The letter shown at the position, the last one laid there first; null when none is.

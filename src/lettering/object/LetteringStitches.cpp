@@ -1,6 +1,9 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterBounds.h"
 #include "lettering/object/Lettering.h"
+#include "objects/functions/MachineFunctions.h"
+#include "stitches/condensed/DavFunc.h"
+#include "stitches/condensed/EmbData.h"
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <cmath>
@@ -11,6 +14,8 @@ namespace {
 
 constexpr int kTieInFlags = LockFlag::TieInAfterTrim | LockFlag::TieIn | LockFlag::AutoTie;
 constexpr int kTieOffFlags = LockFlag::TieOff | LockFlag::AutoTie | LockFlag::TieOffBeforeTrim;
+/// The function byte of a condensed stitch point.
+constexpr int kCondensedStitch = 1;
 
 /// The objects of the lettering in sewing order, each with the letter it belongs to.
 struct SewnObject {
@@ -146,6 +151,39 @@ void CLettering::CollectStitches()
         sewn[i].object->AppendStitches(m_stitches);
     }
     SetBoundsValid(0);
+}
+
+int CLettering::EmitCondensedOutput(CondensedList& list)
+{
+    const std::size_t before = list.size();
+    bool inRun = false;
+    const auto endRun = [&] {
+        if (inRun)
+            list.push_back(std::make_unique<CDavFunc10>());
+        inRun = false;
+    };
+    for (int i = 0; i < GetStitchCount(); ++i) {
+        const CExpandedPoint* stitch = GetStitch(i);
+        if (!stitch)
+            continue;
+        const int code = stitch->GetFunctionCode();
+        if (code == ExpandedFunction::Stitch) {
+            if (!inRun)
+                list.push_back(std::make_unique<CDavFunc06>());
+            inRun = true;
+            list.push_back(std::make_unique<CCondensedPoint>(kCondensedStitch, stitch->GetPoint()));
+        } else if (code == ExpandedFunction::Trim || code == ExpandedFunction::ColorChange) {
+            endRun();
+            if (code == ExpandedFunction::Trim)
+                CTrim().EmitCondensedFunction(list);
+            else
+                CColorChange().EmitCondensedFunction(list);
+            // The needle is up before the next letter, as after any function object.
+            list.push_back(std::make_unique<CDavFunc09>());
+        }
+    }
+    endRun();
+    return list.size() > before ? 1 : 0;
 }
 
 } // namespace corvantia
