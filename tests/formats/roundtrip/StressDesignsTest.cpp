@@ -324,8 +324,8 @@ void ExpectEveryFormatSewsWhatTheDesignsHold()
                 "");
             EXPECT_EQ(
                 Count(*back, ExpandedFunction::Trim), format.keepsTrims ? Count(collected, ExpandedFunction::Trim) : 0);
-            EXPECT_EQ(CountColourChanges(*back, format.colourChangeCode),
-                Count(collected, ExpandedFunction::ColorChange));
+            EXPECT_EQ(
+                CountColourChanges(*back, format.colourChangeCode), Count(collected, ExpandedFunction::ColorChange));
             if (!condensed && format.jumpEnds == 0)
                 ExpectTheSameTravel(collected, *back, format);
             EXPECT_LE(LongestMove(*back), format.reach);
