@@ -602,3 +602,70 @@ TEST_F(Letterings, LayingOutAgainWithNothingChangedLeavesEveryStitchWhereItWas)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+/// The least distance from a stitch of one letter to a stitch of the other.
+double InkDistance(const CLetter& a, const CLetter& b)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const auto& one : a.GetObjects())
+        for (const auto& other : b.GetObjects())
+            for (const CExpandedPoint& p : one->Stitches())
+                for (const CExpandedPoint& q : other->Stitches())
+                    least = std::min(least, p.GetPoint2D().Distance(q.GetPoint2D()));
+    return least;
+}
+
+// With auto kerning the letters are set by their ink rather than their boxes: an o tucks under the arm of a T
+// and a W against an A, keeping the white space between the strokes; letters with upright sides stand as
+// before, and a space or a kern mark still counts.
+TEST_F(Letterings, AutoKernSetsLettersByTheirInkWithTheWhiteSpaceBetween)
+{
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    constexpr double kHeight = 200.0;
+    struct Case {
+        CAlphabetIdentifier alphabet;
+        const char16_t* text;
+        bool closesUp;
+    };
+    for (const Case& c : {Case{font, u"To", true}, Case{font, u"AW", true}, Case{FixtureAlphabet(), u"HH", false},
+             Case{font, u"T o", false}}) {
+        SCOPED_TRACE(::testing::Message() << c.alphabet.AlphabetName << " " << std::string(c.text, c.text + 3));
+        auto lettering = std::make_unique<CLettering>(&defaults);
+        lettering->LockLayout(true);
+        lettering->SetAlphabet(c.alphabet, false);
+        lettering->SetHeight(kHeight);
+        lettering->SetText(c.text);
+        lettering->LockLayout(false);
+        lettering->GenerateStitches(1);
+        const auto letters = Letters(*lettering);
+        CLetter& first = *letters.front();
+        CLetter& second = *letters.back();
+        const double boxed = second.GetBasePoint().x - first.GetBasePoint().x;
+
+        lettering->Params().AutoKern = 1;
+        lettering->KernAndConnectLetters();
+        lettering->GenerateStitches(1);
+        const double kerned = second.GetBasePoint().x - first.GetBasePoint().x;
+        const double white = kHeight * lettering->Params().AutoKernSpace / 100.0;
+        if (c.closesUp) {
+            EXPECT_LT(kerned, boxed - white / 2) << "the letters close up";
+            // The strokes keep about the white space; a slanted stroke comes a little nearer than across.
+            EXPECT_GT(InkDistance(first, second), white * 0.7);
+        } else {
+            EXPECT_NEAR(kerned, boxed, 1e-6);
+        }
+        Render(*lettering, std::string("lettering-autokern-") + (c.closesUp ? "close" : "same") + ".png");
+
+        lettering->Params().AutoKern = 0;
+        lettering->KernAndConnectLetters();
+        EXPECT_NEAR(second.GetBasePoint().x - first.GetBasePoint().x, boxed, 1e-6) << "off again";
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing

@@ -1,5 +1,6 @@
 #include "geometry/transform/MultiTransformation.h"
 #include "lettering/object/Letter.h"
+#include "lettering/object/LetterProfile.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
 #include "objects/core/ObjectTypes.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace corvantia {
 
@@ -18,6 +20,8 @@ constexpr double kPercent = 100.0;
 constexpr double kDefaultWordSpacePercent = 60.0;
 /// Letters of a perspective line shrink from their full size at its start to this share at its end.
 constexpr double kPerspectiveFarScale = 0.5;
+/// Kerning compares the ink of two letters in this many bands of the letter height.
+constexpr double kKernBandsPerHeight = 20.0;
 /// The places of a monogram's letters.
 constexpr int kFirstPlace = 0;
 constexpr int kMiddlePlace = 1;
@@ -229,12 +233,17 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
         = height * (m_params.UseDefaultWordSpace ? kDefaultWordSpacePercent : m_params.WordSpace) / kPercent;
     const double gap = m_params.Horizontal + height * m_params.AutoKernSpace / kPercent;
     const double kernStep = height * kKernStep;
+    const double slant = m_params.SlantAngle * kDegreesToRadians;
+    const bool autoKern = m_params.AutoKern != 0 && !vertical;
 
-    // Along the line: letters one after the other with the gap between their boxes; a space advances by the
-    // word space, a kern character moves the next letter.
+    // Along the line: letters one after the other with the gap between their boxes, or with auto kerning the gap
+    // between their ink; a space advances by the word space, a kern character moves the next letter.
     LineRun run;
     double pen = 0.0;
     double kern = 0.0;
+    // The letter before, whose ink the next one is kerned against, and where it starts.
+    std::optional<LetterProfile> kernedAgainst;
+    double kernedStart = 0.0;
     for (CLetter* letter : line) {
         const char16_t code = letter->GetChar();
         double extent = 0.0;
@@ -249,9 +258,20 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
             extent
                 = vertical ? letter->GetLetterBox().Height() * scale : letter->GetLetterBox().Width() * scale * width;
         }
+        if (code == LetterControl::Space)
+            kernedAgainst.reset();
         if (letter->HasOutlines()) {
+            if (autoKern) {
+                const double scale = ScaleOf(*letter);
+                LetterProfile profile(*letter, scale * width, scale, slant, height / kKernBandsPerHeight);
+                double advance = 0.0;
+                if (kernedAgainst && kernedAgainst->AdvanceTo(profile, gap, advance))
+                    pen = kernedStart + advance;
+                kernedAgainst = std::move(profile);
+            }
             pen += kern;
             kern = 0.0;
+            kernedStart = pen;
         }
         run.start.push_back(pen);
         run.width.push_back(extent);
@@ -263,7 +283,6 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
     }
     run.length = std::max(0.0, pen - (line.empty() ? 0.0 : gap));
 
-    const double slant = m_params.SlantAngle * kDegreesToRadians;
     const double offset = m_baseline.StartDistance(run.length, m_params.Justification);
     const bool perspective = m_baseline.GetKind() == BaselineKind::Perspective;
     double shrink = 0.0;
