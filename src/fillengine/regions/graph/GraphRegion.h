@@ -76,8 +76,14 @@ public:
 
     /// The boundary point at a height and its chain point's object key; outside the region's height the
     /// answer may come from a neighbour (see the extensions and continuation switches).
-    CPoint2D LeftPointAt(double y, int* key = nullptr, bool continueFlag = false);
-    CPoint2D RightPointAt(double y, int* key = nullptr, bool continueFlag = false);
+    CPoint2D LeftPointAt(double y, int* key = nullptr, bool continueFlag = false)
+    {
+        return SidePointAt(true, y, key, continueFlag);
+    }
+    CPoint2D RightPointAt(double y, int* key = nullptr, bool continueFlag = false)
+    {
+        return SidePointAt(false, y, key, continueFlag);
+    }
     /// The point of one chain at a height, within the region's own extent.
     CPoint2D ChainPointAt(const std::vector<CGraphPoint>& chain, int& cursor, double y, int* key) const;
     /// Both row ends at a height in design space; `adjust` lets the graph's stitch line move them.
@@ -167,6 +173,8 @@ private:
     /// side near the height, or until it passes `limit`.
     double MarginFromSide(int side, double y, double margin, double limit);
     CPoint2D SidePointAt(bool left, double y, int* key, bool continueFlag);
+    /// The side point at a height beyond the region's bottom (`goBelow`) or top, taken from the neighbours there.
+    CPoint2D NeighbourSidePointAt(bool left, bool goBelow, double y, int* key, bool continueFlag);
     CPoint2D NearestOnChain(const std::vector<CGraphPoint>& chain, CFillGraph* graph, bool map, double& height,
         const CPoint2D& target) const;
     void BuildRowBlocks(CFillGraph& graph, double lo, double hi, double& total);

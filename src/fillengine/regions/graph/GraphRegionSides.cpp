@@ -94,7 +94,18 @@ CPoint2D CGraphRegion::ChainPointAt(const std::vector<CGraphPoint>& chain, int& 
     if (chain.empty())
         throw std::out_of_range("graph region chain is empty");
     const int last = static_cast<int>(chain.size()) - 1;
-    cursor = ChainIndexAt(chain, std::clamp(cursor, 0, last), y);
+    cursor = std::clamp(cursor, 0, last);
+    // Most questions fall on the piece the cursor stands on, strictly above the chain's first point.
+    if (cursor < last) {
+        const CGraphPoint& a = chain[static_cast<std::size_t>(cursor)];
+        const CGraphPoint& b = chain[static_cast<std::size_t>(cursor) + 1];
+        if (a.y <= y && y < b.y && (cursor > 0 || a.y < y)) {
+            if (key)
+                *key = a.objectKey;
+            return {a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x), y};
+        }
+    }
+    cursor = ChainIndexAt(chain, cursor, y);
     const CGraphPoint& a = chain[static_cast<std::size_t>(cursor)];
     if (key)
         *key = a.objectKey;
@@ -119,55 +130,49 @@ CPoint2D CGraphRegion::SidePointAt(bool left, double y, int* key, bool continueF
         = y < bottomY && !regionsBelow.empty() && (bottomExtension < 0 || downwardContinuation < 0 || continueFlag);
     const bool goAbove
         = !goBelow && y > topY && !regionsAbove.empty() && (topExtension > 0 || upwardContinuation > 0 || continueFlag);
-    if (goBelow || goAbove) {
-        const auto& neighbours = goBelow ? regionsBelow : regionsAbove;
-        CGraphRegion* edgeNeighbour = left ? neighbours.front() : neighbours.back();
-        const double cache
-            = goBelow ? (left ? bottomCornerX : secondBottomCornerX) : (left ? topCornerX : secondTopCornerX);
-        const double otherCache
-            = goBelow ? (left ? secondBottomCornerX : bottomCornerX) : (left ? secondTopCornerX : topCornerX);
-        if (continueFlag)
-            return edgeNeighbour->SidePointAt(left, y, key, true);
-        if (cache == kUnset)
-            return edgeNeighbour->SidePointAt(left, y, key, false);
-        CGraphRegion* n = NearestNeighbour(neighbours, goBelow, left, cache, otherCache);
-        if (!n)
-            n = edgeNeighbour;
-        int leftKey = kNoObjectKey;
-        int rightKey = kNoObjectKey;
-        const CPoint2D nl = n->LeftPointAt(y, &leftKey, false);
-        const CPoint2D nr = n->RightPointAt(y, &rightKey, false);
-        const CVertex* corner = goBelow ? bottomCorner : topCorner;
-        const int extension = goBelow ? bottomExtension : topExtension;
-        const bool plainCache = goBelow ? downwardContinuation < 0 : upwardContinuation > 0;
-        double x = cache;
-        if (!plainCache && extension != 0 && corner) {
-            const double shift = corner->position.x - cache;
-            x = cache + shift * ((y - corner->position.y - extension) / (-extension)) - shift;
-        }
-        int sideKey = left ? leftKey : rightKey;
-        if (x <= nl.x) {
-            x = nl.x;
-            sideKey = leftKey;
-        } else if (x >= nr.x) {
-            x = nr.x;
-            sideKey = rightKey;
-        }
-        if (key)
-            *key = sideKey;
-        return {x, y};
-    }
+    if (goBelow || goAbove)
+        return NeighbourSidePointAt(left, goBelow, y, key, continueFlag);
     return ChainPointAt(left ? leftChain : rightChain, left ? leftCursor : rightCursor, y, key);
 }
 
-CPoint2D CGraphRegion::LeftPointAt(double y, int* key, bool continueFlag)
+CPoint2D CGraphRegion::NeighbourSidePointAt(bool left, bool goBelow, double y, int* key, bool continueFlag)
 {
-    return SidePointAt(true, y, key, continueFlag);
-}
-
-CPoint2D CGraphRegion::RightPointAt(double y, int* key, bool continueFlag)
-{
-    return SidePointAt(false, y, key, continueFlag);
+    const auto& neighbours = goBelow ? regionsBelow : regionsAbove;
+    CGraphRegion* edgeNeighbour = left ? neighbours.front() : neighbours.back();
+    const double cache
+        = goBelow ? (left ? bottomCornerX : secondBottomCornerX) : (left ? topCornerX : secondTopCornerX);
+    const double otherCache
+        = goBelow ? (left ? secondBottomCornerX : bottomCornerX) : (left ? secondTopCornerX : topCornerX);
+    if (continueFlag)
+        return edgeNeighbour->SidePointAt(left, y, key, true);
+    if (cache == kUnset)
+        return edgeNeighbour->SidePointAt(left, y, key, false);
+    CGraphRegion* n = NearestNeighbour(neighbours, goBelow, left, cache, otherCache);
+    if (!n)
+        n = edgeNeighbour;
+    int leftKey = kNoObjectKey;
+    int rightKey = kNoObjectKey;
+    const CPoint2D nl = n->LeftPointAt(y, &leftKey, false);
+    const CPoint2D nr = n->RightPointAt(y, &rightKey, false);
+    const CVertex* corner = goBelow ? (left ? bottomLeft : bottomRight) : (left ? topLeft : topRight);
+    const int extension = goBelow ? bottomExtension : topExtension;
+    const bool plainCache = goBelow ? downwardContinuation < 0 : upwardContinuation > 0;
+    double x = cache;
+    if (!plainCache && extension != 0 && corner) {
+        const double shift = corner->position.x - cache;
+        x = cache + shift * ((y - corner->position.y - extension) / (-extension)) - shift;
+    }
+    int sideKey = left ? leftKey : rightKey;
+    if (x <= nl.x) {
+        x = nl.x;
+        sideKey = leftKey;
+    } else if (x >= nr.x) {
+        x = nr.x;
+        sideKey = rightKey;
+    }
+    if (key)
+        *key = sideKey;
+    return {x, y};
 }
 
 void CGraphRegion::RowEnds(CFillGraph& graph, double y, CPoint2D& left, CPoint2D& right, bool adjust)
