@@ -281,6 +281,7 @@ int CFillGraph::EmitGraphPoint(const CFillLinePoint& point)
 std::vector<CPoint2D> CFillGraph::RegionOutline(CGraphRegion& region)
 {
     std::vector<CPoint2D> outline;
+    outline.reserve(region.leftChain.size() + region.rightChain.size() + 1);
     for (const CGraphPoint& q : region.leftChain)
         outline.push_back(GraphPointToDesign(q, nullptr));
     for (auto it = region.rightChain.rbegin(); it != region.rightChain.rend(); ++it)
@@ -299,7 +300,7 @@ const CRegionOutlineIndex& CFillGraph::OutlineIndex()
         outlines.reserve(m_regions.size());
         for (const auto& r : m_regions)
             outlines.push_back(RegionOutline(*r));
-        m_outlineIndex = std::make_unique<CRegionOutlineIndex>(outlines);
+        m_outlineIndex = std::make_unique<CRegionOutlineIndex>(std::move(outlines));
         if (effects)
             SelectObject(selected);
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace corvantia {
 
@@ -161,7 +162,7 @@ const CRegionOutlineIndex* CFillGraph::ShapeIndex()
             rings.push_back(std::move(ring));
             m_shapeOnSplice.push_back(std::move(onSplice));
         }
-        m_shapeIndex = std::make_unique<CRegionOutlineIndex>(rings);
+        m_shapeIndex = std::make_unique<CRegionOutlineIndex>(std::move(rings));
     }
     return m_shapeIndex.get();
 }

@@ -8,16 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace corvantia {
 
-CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>>& outlines) : m_outlines(outlines)
+CRegionOutlineIndex::CRegionOutlineIndex(std::vector<std::vector<CPoint2D>> outlines) : m_outlines(std::move(outlines))
 {
     double top = std::numeric_limits<double>::max();
     double bottom = std::numeric_limits<double>::lowest();
     double left = std::numeric_limits<double>::max();
     double right = std::numeric_limits<double>::lowest();
-    for (const auto& outline : outlines)
+    for (const auto& outline : m_outlines)
         for (const CPoint2D& p : outline) {
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
@@ -30,13 +31,13 @@ CRegionOutlineIndex::CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>
     m_low = {left, top};
     m_high = {right, bottom};
     std::size_t count = 0;
-    for (const auto& outline : outlines)
+    for (const auto& outline : m_outlines)
         count += outline.empty() ? 0 : outline.size() - 1;
     m_segments.reserve(count);
     std::vector<BandSpan> bandsOf;
     bandsOf.reserve(count);
-    for (std::size_t r = 0; r < outlines.size(); ++r) {
-        const auto& outline = outlines[r];
+    for (std::size_t r = 0; r < m_outlines.size(); ++r) {
+        const auto& outline = m_outlines[r];
         for (std::size_t i = 1; i < outline.size(); ++i) {
             const CPoint2D& a = outline[i - 1];
             const CPoint2D& b = outline[i];

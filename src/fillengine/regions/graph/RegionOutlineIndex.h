@@ -17,7 +17,7 @@ namespace corvantia {
 class CRegionOutlineIndex {
 public:
     /// Takes one closed outline per region (the last point repeats the first).
-    explicit CRegionOutlineIndex(const std::vector<std::vector<CPoint2D>>& outlines);
+    explicit CRegionOutlineIndex(std::vector<std::vector<CPoint2D>> outlines);
 
     bool Empty() const { return m_bandStarts.empty(); }
     /// How far the point lies outside every region: 0 inside one, else its distance to the nearest outline, but
