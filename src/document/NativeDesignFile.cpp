@@ -61,8 +61,9 @@ namespace {
 /// marks whether the groups follow and adds the project defaults, the fourth the decorative stitches the objects use,
 /// the fifth holds decorative parameter records in their class schema's layout, the sixth letterings with their group
 /// names, the seventh letterings with the envelopes of their distortion baselines, the eighth decorative
-/// records with the copies of their patterns, the ninth decorative and sequin runs with their pattern's measures.
-constexpr std::uint32_t ProjectSchema = 9;
+/// records with the copies of their patterns, the ninth decorative and sequin runs with their pattern's measures, the
+/// tenth letterings with their hand-edited stitches.
+constexpr std::uint32_t ProjectSchema = 10;
 /// The multi-head machine values, in a chunk of their own that older readers pass over.
 constexpr const char* MachineChunk = "mach";
 /// The project's fabric style, in a chunk of its own; a project without one has none.
@@ -77,6 +78,7 @@ constexpr std::uint32_t GroupNamesSinceProjectSchema = 6;
 constexpr std::uint32_t EnvelopesSinceProjectSchema = 7;
 constexpr std::uint32_t PatternListsSinceProjectSchema = 8;
 constexpr std::uint32_t RunMeasuresSinceProjectSchema = 9;
+constexpr std::uint32_t EditedLetteringsSinceProjectSchema = 10;
 /// The keyed archive that holds the parameter groups of the defaults' style, and the element they go under.
 constexpr const char* DesignElement = "Design";
 constexpr const char* DefaultStyleElement = "DefaultStyle";
@@ -162,6 +164,8 @@ int LayoutRevisionOf(std::uint32_t schema)
         return CArchive::kLetteringEnvelopeRevision;
     if (schema < RunMeasuresSinceProjectSchema)
         return CArchive::kDecorativePatternListsRevision;
+    if (schema < EditedLetteringsSinceProjectSchema)
+        return CArchive::kRunPatternMeasuresRevision;
     return CArchive::kCurrentLayoutRevision;
 }
 
@@ -515,14 +519,25 @@ std::unique_ptr<CPrjDefaults> ReadProjectDefaults(CArchive& ar)
     return defaults;
 }
 
-bool HoldsLetteringEnvelope(const COutlines& object)
+/// Whether the object is, or holds, a lettering of which the test holds.
+bool HoldsLettering(const COutlines& object, bool (*test)(const CLettering&))
 {
     if (const auto* lettering = dynamic_cast<const CLettering*>(&object))
-        return lettering->KeepsEnvelope();
+        return test(*lettering);
     const auto* design = dynamic_cast<const CDesign*>(&object);
-    return design && std::any_of(design->Children().begin(), design->Children().end(), [](const auto& child) {
-        return HoldsLetteringEnvelope(*child);
+    return design && std::any_of(design->Children().begin(), design->Children().end(), [test](const auto& child) {
+        return HoldsLettering(*child, test);
     });
+}
+
+bool HoldsLetteringEnvelope(const COutlines& object)
+{
+    return HoldsLettering(object, [](const CLettering& lettering) { return lettering.KeepsEnvelope(); });
+}
+
+bool HoldsEditedLettering(const COutlines& object)
+{
+    return HoldsLettering(object, [](const CLettering& lettering) { return lettering.HasArchiveContext() != 0; });
 }
 
 bool KeepsPatternCopies(const CDecorativeParams* record)
@@ -556,8 +571,10 @@ std::uint32_t ProjectSchemaFor(const NativeProject& project)
         return std::any_of(
             project.designs.begin(), project.designs.end(), [holds](const auto& design) { return holds(*design); });
     };
-    if (any(HoldsPatternCopies))
+    if (any([](CDesign& design) { return HoldsEditedLettering(design); }))
         return ProjectSchema;
+    if (any(HoldsPatternCopies))
+        return EditedLetteringsSinceProjectSchema - 1;
     const bool envelopes = any([](CDesign& design) { return HoldsLetteringEnvelope(design); });
     return envelopes ? PatternListsSinceProjectSchema - 1 : EnvelopesSinceProjectSchema - 1;
 }

@@ -488,6 +488,42 @@ TEST_F(ReopenedDesign, DecorativeAndSequinRunsKeepTheirPatternMeasuresWhenReopen
     }
 }
 
+TEST_F(ReopenedDesign, ALetteringsHandEditedStitchesStayThroughAReopeningAndAnUndoneStep)
+{
+    document.InsertDesign(true);
+    Add(FixtureLettering(&document.GetNewObjectDefaults()));
+    const auto stitchesOf = [](const COutlines& object) {
+        std::vector<CPoint2D> positions;
+        for (const CExpandedPoint& stitch : object.Stitches())
+            positions.push_back(stitch.GetPoint2D());
+        return positions;
+    };
+    const std::vector<CPoint2D> sewn = stitchesOf(*document.GetDesign(0)->GetChild(0));
+    ASSERT_GT(sewn.size(), 10u);
+
+    // A stitch dragged in expanded editing, one undo step, as the view records it.
+    document.BeginUndoAction(kWholeDesignSet);
+    COutlines& lettering = *document.GetDesign(0)->GetChild(0);
+    lettering.SetArchiveContext(1);
+    CExpandedPoint& moved = lettering.Stitches()[5];
+    moved.SetPoint2D(moved.GetPoint2D() + CPoint2D(0, 40));
+    document.EndUndoAction(false, kInsertObjectCommand, kElementInsertedHint);
+    const std::vector<CPoint2D> edited = stitchesOf(lettering);
+    ASSERT_NE(edited, sewn);
+
+    const auto path = files.Path() / "Edited.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    EXPECT_TRUE(stitchesOf(*reopened.GetDesign(0)->GetChild(0)) == edited) << "reopened";
+    EXPECT_NE(reopened.GetDesign(0)->GetChild(0)->HasArchiveContext(), 0);
+
+    document.Undo();
+    EXPECT_TRUE(stitchesOf(*document.GetDesign(0)->GetChild(0)) == sewn) << "undone";
+    document.Redo();
+    EXPECT_TRUE(stitchesOf(*document.GetDesign(0)->GetChild(0)) == edited) << "redone";
+}
+
 TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)
 {
     document.InsertDesign(true);

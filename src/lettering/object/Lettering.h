@@ -254,6 +254,8 @@ private:
     void SerializeLetters(CArchive& ar);
     /// The distortion baseline's envelope, or none when it has not been made.
     void SerializeEnvelope(CArchive& ar);
+    /// Sews the letters as on any load while the lettering keeps the hand-edited stitches it was read with.
+    void SewLettersKeepingEditedStitches();
     /// Reads a lettering record of the older layouts and makes its letters this lettering's.
     void ReadOlderLettering(CArchive& ar, std::uint32_t schema);
     void TakeOlderLettering(COldLettering& older);

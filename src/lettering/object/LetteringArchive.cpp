@@ -211,6 +211,10 @@ void CLettering::Serialize(CArchive& ar)
         SerializeEnvelope(ar);
     else if (ar.IsLoading())
         m_baseline.Distortion().Clear();
+    const bool editedStitches
+        = HasArchiveContext() != 0 && ar.GetLayoutRevision() >= CArchive::kLetteringEditedStitchesRevision;
+    if (editedStitches)
+        SerializeStitches(ar, CurrentSchema);
     if (ar.IsLoading()) {
         m_stitchParam.m_nObjectType = ObjectTypeCode::kLettering;
         m_layoutPending = false;
@@ -220,8 +224,22 @@ void CLettering::Serialize(CArchive& ar)
             BendLetters();
             ConnectLetters();
         }
-        GenerateStitches(0);
+        if (editedStitches)
+            SewLettersKeepingEditedStitches();
+        else
+            GenerateStitches(0);
     }
+}
+
+void CLettering::SewLettersKeepingEditedStitches()
+{
+    StitchArray stitches = std::move(m_stitches);
+    StitchArray tieIn = std::move(m_tieInStitches);
+    StitchArray tieOff = std::move(m_tieOffStitches);
+    GenerateStitches(0);
+    m_stitches = std::move(stitches);
+    m_tieInStitches = std::move(tieIn);
+    m_tieOffStitches = std::move(tieOff);
 }
 
 void CLettering::SerializeEnvelope(CArchive& ar)

@@ -160,7 +160,9 @@ public:
     static constexpr int kDecorativePatternListsRevision = 4;
     /// Decorative and sequin runs keep their pattern's measures in their decorative record from this revision on.
     static constexpr int kRunPatternMeasuresRevision = 5;
-    static constexpr int kCurrentLayoutRevision = kRunPatternMeasuresRevision;
+    /// Lettering records hold their hand-edited stitches after their envelope from this revision on.
+    static constexpr int kLetteringEditedStitchesRevision = 6;
+    static constexpr int kCurrentLayoutRevision = kLetteringEditedStitchesRevision;
     int GetLayoutRevision() const { return m_layoutRevision; }
     void SetLayoutRevision(int revision) { m_layoutRevision = revision; }
 
