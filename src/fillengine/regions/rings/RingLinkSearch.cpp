@@ -205,6 +205,53 @@ public:
         return std::hypot(dx, dy);
     }
 
+    /// The group's point whose square distance to the other group's box is least, or nearly least: the one nearest
+    /// it within the run whose box lies nearest it.
+    const Site& NearestSiteTo(const Group& other) const
+    {
+        if (m_runs.empty())
+            BoxRuns();
+        std::size_t nearestRun = 0;
+        double nearestGap = kFar;
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            if (const double gap = m_runs[run].SquaredGapTo(other.m_box); gap < nearestGap) {
+                nearestGap = gap;
+                nearestRun = run;
+            }
+        const std::size_t first = nearestRun * kRunSize;
+        const std::size_t end = std::min(m_sites.size(), first + kRunSize);
+        std::size_t nearest = first;
+        double nearestDistance = kFar;
+        for (std::size_t i = first; i < end; ++i)
+            if (const double d = other.SquaredDistanceTo(m_sites[i].at); d < nearestDistance) {
+                nearestDistance = d;
+                nearest = i;
+            }
+        return m_sites[nearest];
+    }
+
+    /// Visits the group's points in order, leaving out the runs whose boxes lie farther from the other group's box
+    /// than the square root of `squaredReach`, read before each run. A point of a run left out lies at least as far
+    /// from that box as the run's box does: the bound of each coordinate is taken from the run's own extremes by
+    /// the same subtractions.
+    template <class Visit> void ForEachSiteWithin(const Group& other, const double& squaredReach, Visit visit) const
+    {
+        if (m_runs.empty())
+            BoxRuns();
+        for (std::size_t stretch = 0; stretch < m_stretches.size(); ++stretch) {
+            if (m_stretches[stretch].SquaredGapTo(other.m_box) > squaredReach)
+                continue;
+            const std::size_t endRun = std::min(m_runs.size(), (stretch + 1) * kRunsPerStretch);
+            for (std::size_t run = stretch * kRunsPerStretch; run < endRun; ++run) {
+                if (m_runs[run].SquaredGapTo(other.m_box) > squaredReach)
+                    continue;
+                const std::size_t end = std::min(m_sites.size(), (run + 1) * kRunSize);
+                for (std::size_t i = run * kRunSize; i < end; ++i)
+                    visit(m_sites[i]);
+            }
+        }
+    }
+
     /// The nearest of the group's points to p, measured from them as the triangulation's links measure.
     Nearest NearestTo(const CPoint2D& p) const { return NearestWithin(p, kFar); }
 
@@ -251,6 +298,14 @@ private:
             Take(other.high);
         }
         double SquaredDistanceTo(const CPoint2D& p) const { return SquaredDistanceToBox(p, low, high); }
+        /// The square of the gap between the boxes, 0 where they meet; never more than SquaredDistanceTo gives
+        /// for a point of this box.
+        double SquaredGapTo(const Box& other) const
+        {
+            const double dx = std::max({other.low.x - high.x, 0.0, low.x - other.high.x});
+            const double dy = std::max({other.low.y - high.y, 0.0, low.y - other.high.y});
+            return dx * dx + dy * dy;
+        }
     };
 
     /// The boxes are laid round the runs, and round stretches of runs, when the group is first searched.
@@ -438,22 +493,15 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
     const Group& reached = *m_groups[static_cast<std::size_t>(candidate.to)];
     candidate.measured = true;
     candidate.distance = kFar;
-    // The point nearest the reached group's box gives a distance that leaves most others out at once. A point
-    // whose bound lies beyond it cannot be nearer, so which of equally near points gives it does not matter.
-    const std::vector<Site>& sites = open.Sites();
-    std::size_t closest = 0;
-    double closestBound = kFar;
-    for (std::size_t i = 0; i < sites.size(); ++i)
-        if (const double bound = reached.SquaredDistanceTo(sites[i].at); bound < closestBound) {
-            closestBound = bound;
-            closest = i;
-        }
-    double within = reached.NearestTo(sites[closest].at).distance;
+    // A point near the reached group's box gives a distance that leaves most others out at once. Any point's
+    // distance bounds the nearest link; a point whose bound lies beyond it cannot be nearer, so which point gives
+    // it does not change the link found.
+    double within = reached.NearestTo(open.NearestSiteTo(reached).at).distance;
     double reach = SquaredReach(within);
     // Point by point, so that of equal distances the first point's is kept.
-    for (const Site& site : sites) {
+    open.ForEachSiteWithin(reached, reach, [&](const Site& site) {
         if (reached.SquaredDistanceTo(site.at) > reach)
-            continue;
+            return;
         // A point whose nearest lies beyond the bound cannot be nearer than the point that gave it.
         const Group::Nearest nearest = reached.NearestWithin(site.at, within);
         if (nearest.site && nearest.distance < candidate.distance) {
@@ -466,7 +514,7 @@ void CRingLinkSearch::Measure(Candidate& candidate) const
                 reach = SquaredReach(within);
             }
         }
-    }
+    });
 }
 
 CRingLinkSearch::Outcome CRingLinkSearch::Shortest(Link& link)
