@@ -302,75 +302,6 @@ void COutlinePoints::MergeClosePoints(CDPoint*& head)
     } while (p != head && p->next != p);
 }
 
-namespace {
-
-/// A ring of positions linked both ways by their places, so that points leave it as they leave a point set's ring.
-class PlaceRing {
-public:
-    explicit PlaceRing(std::vector<CPoint2D> positions)
-        : m_positions(std::move(positions)), m_next(m_positions.size()), m_prev(m_positions.size()),
-          m_live(m_positions.size())
-    {
-        const int n = static_cast<int>(m_positions.size());
-        for (int i = 0; i < n; ++i) {
-            m_next[static_cast<std::size_t>(i)] = i + 1 < n ? i + 1 : 0;
-            m_prev[static_cast<std::size_t>(i)] = i > 0 ? i - 1 : n - 1;
-        }
-    }
-
-    /// Unlinks every point nearer its predecessor than the merge distance, as `COutlinePoints` does for the ring
-    /// of a head, the head moving on where it is unlinked itself.
-    void MergeClosePoints()
-    {
-        int p = m_head;
-        do {
-            while (Next(p) != p && At(Next(p)).Distance(At(p)) < kMergeDistance) {
-                const int gone = Next(p);
-                if (gone == m_head)
-                    m_head = Next(gone);
-                Unlink(gone);
-            }
-            p = Next(p);
-        } while (p != m_head && Next(p) != p);
-    }
-
-    /// The positions in ring order from the head, snapped as the sweep takes its sites.
-    std::vector<CPoint2D> SnappedFromHead() const
-    {
-        std::vector<CPoint2D> sites;
-        sites.reserve(m_live);
-        int p = m_head;
-        do {
-            CPoint2D site = At(p);
-            CVornoiDiagram::Snap(site);
-            sites.push_back(site);
-            p = Next(p);
-        } while (p != m_head);
-        return sites;
-    }
-
-private:
-    const CPoint2D& At(int place) const { return m_positions[static_cast<std::size_t>(place)]; }
-    int Next(int place) const { return m_next[static_cast<std::size_t>(place)]; }
-
-    void Unlink(int place)
-    {
-        const auto at = static_cast<std::size_t>(place);
-        m_prev[static_cast<std::size_t>(m_next[at])] = m_prev[at];
-        m_next[static_cast<std::size_t>(m_prev[at])] = m_next[at];
-        m_next[at] = m_prev[at] = place;
-        --m_live;
-    }
-
-    std::vector<CPoint2D> m_positions;
-    std::vector<int> m_next;
-    std::vector<int> m_prev;
-    std::size_t m_live = 0; ///< the points still linked
-    int m_head = 0;
-};
-
-} // namespace
-
 std::vector<CPoint2D> PreparedRingSites(const std::vector<CPoint2D>& corners)
 {
     if (corners.empty())
@@ -385,26 +316,38 @@ std::vector<CPoint2D> PreparedRingSites(const std::vector<CPoint2D>& corners)
         parts[i] = SideParts(corners[i], corners[(i + 1) % sides], kStep);
         points += static_cast<std::size_t>(std::max(parts[i] - 1, 0));
     }
+    // The points are merged as the set merges a ring's, walking on from its head: a point nearer the last one kept
+    // than the merge distance goes, and where the walk comes round, so does each point from the head on that lies
+    // that near the last one kept, the head moving on past it.
+    std::vector<CPoint2D> ring;
+    ring.reserve(points);
+    const auto take = [&ring](const CPoint2D& p) {
+        if (ring.empty() || !(p.Distance(ring.back()) < kMergeDistance))
+            ring.push_back(p);
+    };
     // Each corner follows the points that cut the side from the corner before it, and the side from the last
     // corner back to the first closes the ring.
-    std::vector<CPoint2D> positions;
-    positions.reserve(points);
-    positions.push_back(corners.front());
-    const auto cutSide = [&positions, &parts, &corners, sides](std::size_t side) {
+    const auto cutSide = [&take, &parts, &corners, sides](std::size_t side) {
         const CPoint2D& from = corners[side];
         const CPoint2D& to = corners[(side + 1) % sides];
         for (int part = 1; part < parts[side]; ++part)
-            positions.push_back(SidePoint(from, to, part, parts[side]));
+            take(SidePoint(from, to, part, parts[side]));
     };
+    take(corners.front());
     for (std::size_t i = 1; i < corners.size(); ++i) {
         cutSide(i - 1);
-        positions.push_back(corners[i]);
+        take(corners[i]);
     }
     if (sides > 0)
         cutSide(sides - 1);
-    PlaceRing ring(std::move(positions));
-    ring.MergeClosePoints();
-    return ring.SnappedFromHead();
+    std::size_t head = 0;
+    while (ring.size() - head > 1 && ring[head].Distance(ring.back()) < kMergeDistance)
+        ++head;
+    // The positions from the head, snapped as the sweep takes its sites.
+    ring.erase(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(head));
+    for (CPoint2D& site : ring)
+        CVornoiDiagram::Snap(site);
+    return ring;
 }
 
 void COutlinePoints::Clean(bool removeSmall)
