@@ -6,6 +6,7 @@
 #include "document/Oru4Doc.h"
 #include "document/UpdateHints.h"
 #include "objects/core/design/Design.h"
+#include "stitches/expanded/ExpandedPoint.h"
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +112,29 @@ std::vector<SewnElement> SewnElements(COru4Doc& document)
         }
     }
     return elements;
+}
+
+/// Where each colour block of the sewn elements starts: at an element whose thread differs from the one the
+/// element before it ended in, and at each colour change inside an element, such as those of stitches read from a
+/// machine file.
+std::vector<long long> ColourBlockStarts(const std::vector<SewnElement>& elements)
+{
+    std::vector<long long> starts;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        COutlines& object = *elements[i].object;
+        if (i == 0 || !object.GetColorInfoCopy().IsEqual(elements[i - 1].object->GetLastColorInfo()))
+            starts.push_back(elements[i].start);
+        // A design shown in copies finds its stitches child by child.
+        auto* design = dynamic_cast<CDesign*>(&object);
+        StitchCursor cursor;
+        const int count = static_cast<int>(elements[i].end - elements[i].start);
+        for (int stitch = 1; stitch < count; ++stitch) {
+            const CExpandedPoint* point = design ? design->GetStitch(stitch, cursor) : object.GetStitch(stitch);
+            if (point && point->GetFunction() == ExpandedFunction::ColorChange)
+                starts.push_back(elements[i].start + stitch);
+        }
+    }
+    return starts;
 }
 
 } // namespace
@@ -311,11 +335,7 @@ void COru4View::StepStitchPositionBy(int stepOut)
         if (holder != elements.end())
             target = forward ? holder->end : holder->start;
     } else {
-        // A colour block starts at each element whose thread differs from the one before.
-        std::vector<long long> blockStarts;
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            if (i == 0 || !elements[i].object->GetColorInfoCopy().IsEqual(elements[i - 1].object->GetColorInfoCopy()))
-                blockStarts.push_back(elements[i].start);
+        const std::vector<long long> blockStarts = ColourBlockStarts(elements);
         if (forward) {
             const auto next
                 = std::find_if(blockStarts.begin(), blockStarts.end(), [at](long long start) { return start >= at; });

@@ -226,6 +226,31 @@ TEST_F(SlowRedrawProgram, BarStepsMoveTheStitchIndexByItsSettings)
     EXPECT_DOUBLE_EQ(bar->GetStitchesPerMinute(), 40000.0);
 }
 
+TEST_F(SlowRedrawProgram, ColourStepsStopAtTheColourChangesInsideStitchesReadFromAMachineFile)
+{
+    // The design read from a machine file is one object of three colours.
+    object->m_stitches[200].SetFunction(ExpandedFunction::ColorChange);
+    object->m_stitches[400].SetFunction(ExpandedFunction::ColorChange);
+    bar->m_nSmallStepMode = CSlowDrawDialogBar::SmallByColor;
+    Command(CommandId::SlowGoToBeginning)->trigger();
+    ASSERT_EQ(view->SlowStitchPosition(), 0);
+    std::vector<int> positions;
+    for (int step = 0; step < 3; ++step) {
+        Command(CommandId::SlowStepForward)->trigger();
+        positions.push_back(view->SlowStitchPosition());
+        if (step == 0) {
+            view->DrawAll();
+            Screenshot("slow-redraw-first-colour");
+        }
+    }
+    for (int step = 0; step < 3; ++step) {
+        Command(CommandId::SlowStepBack)->trigger();
+        positions.push_back(view->SlowStitchPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{200, 400, -1, 400, 200, 0}));
+    EXPECT_EQ(bar->Slider()->value(), 0);
+}
+
 TEST_F(SlowRedrawProgram, TheSpeedFieldTakesDigitsOnlyAndBeepsAtAnythingElse)
 {
     QSpinBox* spin = bar->SpeedSpin();
