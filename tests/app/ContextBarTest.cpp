@@ -358,3 +358,34 @@ TEST_F(ContextBarProgram, LetteringsThatDifferShowNoAlphabetOrBaselineOfEitherOn
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Opening the alphabet list keeps the lettering's alphabet shown, and picked in the list, though the lettering
+// holds its name padded with blanks as alphabet files do.
+TEST_F(ContextBarProgram, OpeningTheAlphabetListKeepsTheLetteringsAlphabetChosen)
+{
+    CPrjDefaults& defaults = design->Document().GetPrjDefaults();
+    auto lettering = FontLettering(defaults, "DejaVu Sans", BaselineKind::Straight, 0.0);
+    CAlphabetIdentifier padded = lettering->GetCommonAlphabet();
+    padded.AlphabetName = "DejaVu Sans     ";
+    lettering->SetAlphabet(padded, true);
+    COutlines* letters = lettering.get();
+    design->Document().GetDesign(0)->AddChild(std::move(lettering));
+    Select({letters});
+    auto* box = qobject_cast<QComboBox*>(Control("lettering.Alphabets"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->currentText().trimmed(), "DejaVu Sans");
+
+    box->showPopup();
+    QTest::qWait(50);
+    EXPECT_GT(box->count(), 1) << "the list holds the installed fonts";
+    EXPECT_GE(box->currentIndex(), 0);
+    EXPECT_EQ(box->currentText(), "DejaVu Sans");
+    box->hidePopup();
+    EXPECT_EQ(box->currentText(), "DejaVu Sans");
+}
+
+} // namespace
+} // namespace corvantia::testing

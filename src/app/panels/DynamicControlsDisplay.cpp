@@ -550,6 +550,18 @@ void CDynamicControls::OnComboChosen(Record& record)
     OnValueChanged(record.key);
 }
 
+namespace {
+
+QString WithoutTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QChar(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
 /// Fills a combo box's list from the host as it opens, keeping the shown choice selected when it is listed.
 void CDynamicControls::OnComboDropDown(Record& record)
 {
@@ -560,16 +572,23 @@ void CDynamicControls::OnComboDropDown(Record& record)
     std::vector<int> values;
     GetComboItems(record.key, names, values);
     const QString remembered = combo->currentText();
+    // A value shown padded with blanks, as names from fixed-width records are, is the listed name without them.
+    const QString unpadded = WithoutTrailingBlanks(remembered);
     const bool wasRefreshing = m_refreshing;
     m_refreshing = true;
     combo->clear();
     int match = -1;
+    int unpaddedMatch = -1;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QString name = QString::fromStdString(names[i]);
         combo->addItem(name, i < values.size() ? values[i] : static_cast<int>(i));
         if (match < 0 && name == remembered)
             match = static_cast<int>(i);
+        if (unpaddedMatch < 0 && WithoutTrailingBlanks(name) == unpadded)
+            unpaddedMatch = static_cast<int>(i);
     }
+    if (match < 0 && !unpadded.isEmpty())
+        match = unpaddedMatch;
     combo->setCurrentIndex(match);
     if (match < 0 && combo->isEditable())
         combo->setEditText(remembered);
