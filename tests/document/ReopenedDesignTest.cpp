@@ -524,6 +524,35 @@ TEST_F(ReopenedDesign, ALetteringsHandEditedStitchesStayThroughAReopeningAndAnUn
     EXPECT_TRUE(stitchesOf(*document.GetDesign(0)->GetChild(0)) == edited) << "redone";
 }
 
+TEST_F(ReopenedDesign, ALetteringsStitchesMarkedInExpandedEditingAreDeletedAsOneStepAndStayDeleted)
+{
+    document.InsertDesign(true);
+    Add(FixtureLettering(&document.GetNewObjectDefaults()));
+    COutlines* lettering = document.GetDesign(0)->GetChild(0);
+    const std::size_t sewn = lettering->Stitches().size();
+    ASSERT_GT(sewn, 10u);
+    const CPoint2D following = lettering->Stitches()[7].GetPoint2D();
+    document.Selection() = {lettering};
+    document.SetEditMode(3);
+    document.SelectedStitches() = {&lettering->Stitches()[5], &lettering->Stitches()[6]};
+    const int steps = document.GetUndoCount();
+
+    ASSERT_TRUE(document.DeleteSelection());
+    lettering = document.GetDesign(0)->GetChild(0);
+    ASSERT_EQ(lettering->Stitches().size(), sewn - 2);
+    EXPECT_EQ(lettering->Stitches()[5].GetPoint2D(), following);
+    EXPECT_EQ(document.GetUndoCount(), steps + 1);
+    ASSERT_EQ(document.SelectedStitches().size(), 1u) << "the stitch after the deleted ones is marked";
+
+    const auto path = files.Path() / "Deleted.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    EXPECT_EQ(reopened.GetDesign(0)->GetChild(0)->Stitches().size(), sewn - 2);
+    document.Undo();
+    EXPECT_EQ(document.GetDesign(0)->GetChild(0)->Stitches().size(), sewn);
+}
+
 TEST_F(ReopenedDesign, UndoAfterAPictureImportTakesThePictureBackAlone)
 {
     document.InsertDesign(true);

@@ -196,6 +196,9 @@ public:
     int EditEndAt(EditContext& context, const CPoint2D& position, int mode, int a) override;
     int EditBeginAt(const CPoint2D& position, EditContext& context) override;
     int EditQueryAt(EditContext& context, const CPoint2D& position) override;
+    /// In expanded editing the marked stitches go, and the lettering keeps its stitches as edited.
+    using COutlines::DeleteSelectedPoints;
+    int DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection) override;
     /// The lettering parameters and the text go into the style record's lettering record (`toStyle`), or come
     /// back from it: a changed alphabet rebuilds the letters, a changed text replaces them.
     void GetParamsRecord(CStyleDefaults& style, int objectType, int toStyle, int skipColors) override;

@@ -2,8 +2,10 @@
 #include "lettering/object/Letter.h"
 #include "lettering/object/LetterSource.h"
 #include "lettering/object/Lettering.h"
+#include "objects/core/Oru4Interfaces.h"
 #include "objects/editing/EditView.h"
 #include "objects/editing/OutlineEdit.h"
+#include "objects/runs/RunEditing.h"
 #include "platform/input/InputSource.h"
 
 #include <algorithm>
@@ -162,6 +164,17 @@ int CLettering::EditBeginAt(const CPoint2D& position, EditContext& context)
     if (!GetSingleSelectedLetter())
         return COutlines::EditBeginAt(position, context);
     return AskSelectedLetter(context, [&](COutlines& object) { return object.EditBeginAt(position, context); });
+}
+
+int CLettering::DeleteSelectedPoints(COru4DocInterface* document, std::vector<DigitizePoint*>& selection)
+{
+    if (!document || document->GetEditingMode() != RunEditing::kStitchEditingMode)
+        return COutlines::DeleteSelectedPoints(document, selection);
+    if (!RunEditing::DeleteSelectedStitches(*this, *document))
+        return 0;
+    m_bBoundsValid = 0;
+    UpdateSequinOutput();
+    return 1;
 }
 
 int CLettering::EditQueryAt(EditContext& context, const CPoint2D& position)
