@@ -669,3 +669,43 @@ TEST_F(Letterings, AutoKernSetsLettersByTheirInkWithTheWhiteSpaceBetween)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// The bold and italic switches of a font lettering make its letters from the bold and the italic face.
+TEST_F(Letterings, FontLettersComeFromTheBoldAndItalicFacesTheAlphabetAsksFor)
+{
+    CAlphabetIdentifier font;
+    font.AlphabetName = "DejaVu Sans";
+    font.AlphabetType = CAlphabetMap::trueTypeType;
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(font, false);
+    lettering->SetHeight(200.0);
+    lettering->SetText(u"Hl");
+    lettering->LockLayout(false);
+    lettering->GenerateStitches(1);
+    const auto width = [&](int letter) { return Letters(*lettering)[letter]->GetWidth(); };
+    const double plainH = width(0);
+    const double plainL = width(1);
+
+    CAlphabetIdentifier bold = font;
+    bold.AlphabetType
+        = static_cast<std::int32_t>(static_cast<std::uint32_t>(font.AlphabetType) | CAlphabetIdentifier::kBold);
+    lettering->SetAlphabet(bold, true);
+    lettering->GenerateStitches(1);
+    EXPECT_GT(width(0), plainH * 1.05) << "bold strokes are wider";
+    Render(*lettering, "lettering-bold.png");
+
+    CAlphabetIdentifier italic = font;
+    italic.AlphabetType
+        = static_cast<std::int32_t>(static_cast<std::uint32_t>(font.AlphabetType) | CAlphabetIdentifier::kItalic);
+    lettering->SetAlphabet(italic, true);
+    lettering->GenerateStitches(1);
+    EXPECT_GT(width(1), plainL * 1.5) << "the upright stroke of the l leans";
+    Render(*lettering, "lettering-italic.png");
+}
+
+} // namespace
+} // namespace corvantia::testing

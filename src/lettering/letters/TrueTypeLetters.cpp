@@ -24,10 +24,10 @@ bool HasTrueTypeLetterMaker()
 }
 
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(
-    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params)
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params, FontStyle style)
 {
     const TrueTypeLetterMaker maker = g_maker.load();
-    return maker ? maker(fontName, code, params) : nullptr;
+    return maker ? maker(fontName, code, params, style) : nullptr;
 }
 
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code)

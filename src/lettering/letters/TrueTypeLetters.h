@@ -8,10 +8,17 @@ namespace corvantia {
 class CLetterSave;
 class CTrueTypeParams;
 
-/// Makes a letter of a TrueType font under the TrueType parameters: the character's outlines about the letter's
-/// origin, its baseline at y = 0. Null when the font lacks the character or cannot be read.
-using TrueTypeLetterMaker
-    = std::unique_ptr<CLetterSave> (*)(const std::u16string& fontName, char16_t code, const CTrueTypeParams& params);
+/// The face of a font a letter is made from.
+struct FontStyle {
+    bool bold = false;
+    bool italic = false;
+};
+
+/// Makes a letter of a TrueType font in the face of the style under the TrueType parameters: the character's
+/// outlines about the letter's origin, its baseline at y = 0. Null when the font lacks the character or cannot be
+/// read.
+using TrueTypeLetterMaker = std::unique_ptr<CLetterSave> (*)(
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params, FontStyle style);
 
 /// Installs the maker of TrueType letters (null: none). Until one is installed, TrueType letters are not
 /// available: alphabets and lettering get no outlines for them.
@@ -20,7 +27,7 @@ void SetTrueTypeLetterMaker(TrueTypeLetterMaker maker);
 bool HasTrueTypeLetterMaker();
 /// The letter from the installed maker; null when none is installed or it made none.
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(
-    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params);
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params, FontStyle style = {});
 /// The same under the default TrueType parameters.
 std::unique_ptr<CLetterSave> MakeTrueTypeLetter(const std::u16string& fontName, char16_t code);
 

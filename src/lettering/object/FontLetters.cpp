@@ -16,18 +16,21 @@ namespace {
 
 /// The size a font letter is made at; lettering scales it to its own height afterwards.
 constexpr double kMadeHeight = 254.0;
-/// The kind word of a plain TrueType letter.
+/// The kind word of a plain TrueType letter, and the bits of its word that ask for the bold and the italic face.
 constexpr std::uint32_t kTrueTypeKind = 1;
+constexpr std::uint32_t kBoldFace = 0x80000000u;
+constexpr std::uint32_t kItalicFace = 0x40000000u;
 
 /// The letter that the interpreter reads a glyph for: the font, the character and the size, nothing edited.
 class FontLetter final : public ITrueTypeLetter {
 public:
-    FontLetter(std::string font, char16_t code, const CTrueTypeParams& params)
-        : m_font(std::move(font)), m_code(code), m_trueType{params.Overlap, params.StitchType, params.Serif}
+    FontLetter(std::string font, char16_t code, const CTrueTypeParams& params, FontStyle style)
+        : m_font(std::move(font)), m_code(code), m_trueType{params.Overlap, params.StitchType, params.Serif},
+          m_kind(kTrueTypeKind | (style.bold ? kBoldFace : 0u) | (style.italic ? kItalicFace : 0u))
     {
     }
 
-    std::uint32_t KindWord() const override { return kTrueTypeKind; }
+    std::uint32_t KindWord() const override { return m_kind; }
     std::string FontName() const override { return m_font; }
     char16_t Character() const override { return m_code; }
     bool OwnGlyph(unsigned short&, int&) const override { return false; }
@@ -54,15 +57,16 @@ private:
     std::string m_font;
     char16_t m_code;
     TrueTypeLetterParams m_trueType;
+    std::uint32_t m_kind;
     CStitchParam m_params;
 };
 
 } // namespace
 
 std::unique_ptr<CLetterSave> MakeFontLetter(
-    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params)
+    const std::u16string& fontName, char16_t code, const CTrueTypeParams& params, FontStyle style)
 {
-    FontLetter letter(Utf16ToUtf8(fontName), code, params);
+    FontLetter letter(Utf16ToUtf8(fontName), code, params, style);
     CreateObjectsFromOutline(letter, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, LetterFeed::kNone);
     if (letter.m_objects.empty())
         return nullptr;

@@ -191,7 +191,7 @@ std::unique_ptr<CLetterSave> CAlphabetLetterSource::FetchLetter(
     if (alphabet.GetKind() == CAlphabetOFA::trueTypeKind) {
         if (auto stored = CopyOf(alphabet.GetLetter(code, bold, italic)))
             return stored;
-        return MakeTrueTypeLetter(Utf8ToUtf16(alphabet.GetName()), code, trueType);
+        return MakeTrueTypeLetter(Utf8ToUtf16(alphabet.GetName()), code, trueType, FontStyle{bold, italic});
     }
     if (!alphabet.HasLetter(code))
         return nullptr;
