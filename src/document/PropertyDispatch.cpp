@@ -27,6 +27,9 @@ namespace corvantia {
 
 namespace {
 
+/// The editing-stitches mode of an object that keeps the stitches the user moved, inserted or deleted.
+constexpr int kStitchesEditedByHand = 1;
+
 /// Exchanges one object's properties; false for kinds whose properties are not edited here. Derived kinds are
 /// asked before their bases. The first object of a selection is `first`.
 bool ExchangeObject(CPropManagerBase& manager, COutlines& object, CPrjDefaults& defaults, COru4Doc::ObjectExchange own,
@@ -139,13 +142,17 @@ bool COru4Doc::SetProperty(
         UpdateViews(nullptr, HintAll);
         return true;
     }
-    const std::vector<COutlines*> selection = m_selection;
     BeginUndoAction(ActionMode::Objects);
+    // An object whose stitches were edited by hand is sewn again by the edit only when the user gives them up.
+    std::vector<COutlines*> selection;
+    for (COutlines* object : m_selection)
+        if (object && (object->GetEditingStitches() != kStitchesEditedByHand || object->HasEditableOutline(false)))
+            selection.push_back(object);
     bool stored = false;
     for (const std::string& key : keys) {
         manager.SetEditedKey(key, manager.CurrentGroupName());
         for (COutlines* object : selection)
-            if (object && ExchangeObject(manager, *object, *m_pDefaults, own))
+            if (ExchangeObject(manager, *object, *m_pDefaults, own))
                 stored = true;
     }
     // The objects were stitched again: stitches picked from their old stitches no longer exist.

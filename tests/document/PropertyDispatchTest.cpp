@@ -4,6 +4,7 @@
 #include "objects/core/ObjectTypes.h"
 #include "objects/runs/RunProperties.h"
 #include "objects/runs/Walk.h"
+#include "platform/host/Prompts.h"
 #include "properties/store/PropManagerBase.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/PrjDefaults.h"
@@ -62,6 +63,69 @@ TEST(PropertyDispatch, AnEditReachesTheSelectedObjectsAsOneUndoStep)
     const auto* restored = dynamic_cast<const CWalk*>(document.GetDesign(0)->GetChild(1));
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetStitchLength(), 20.0);
+}
+
+TEST(PropertyDispatch, AnObjectWithHandEditedStitchesAsksBeforeAnEditSewsItAgain)
+{
+    /// Answers the edit warning as it is told and counts how often it was asked.
+    class WarningAnswer final : public Prompts {
+    public:
+        PromptAnswer Ask(const PromptMessage&) override
+        {
+            ++asked;
+            return answer;
+        }
+        int Choose(const std::string&, const std::vector<std::string>&, int defaultIndex) override
+        {
+            return defaultIndex;
+        }
+        void BeginProgress(const std::string&) override { }
+        bool Progress(long long, long long) override { return true; }
+        void EndProgress() override { }
+        void BeginWait() override { }
+        void EndWait() override { }
+        void Beep() override { }
+        PromptAnswer answer = PromptAnswer::No;
+        int asked = 0;
+    } prompts;
+    RegisterDocumentFixtures();
+    SetCurrentPrompts(&prompts);
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    design->AddChild(WalkThrough({{0, 0}, {600, 0}}, 20.0));
+    CDesign* inserted = document.InsertDesign(false, std::move(design));
+    COutlines* walk = inserted->GetChild(0);
+    walk->SetArchiveContext(1);
+    walk->Stitches()[3].SetPoint2D(walk->Stitches()[3].GetPoint2D() + CPoint2D(0, 50));
+    const auto positions = [](const COutlines& object) {
+        std::vector<CPoint2D> all;
+        for (const CExpandedPoint& stitch : object.Stitches())
+            all.push_back(stitch.GetPoint2D());
+        return all;
+    };
+    const std::vector<CPoint2D> edited = positions(*walk);
+    document.Selection() = {walk};
+    CPropManager store;
+    EditedWalkLength(store, 40.0);
+
+    // No keeps the hand-edited stitches and the length, and records nothing.
+    EXPECT_FALSE(document.SetProperty(store, {"walk.StLength"}));
+    EXPECT_EQ(prompts.asked, 1);
+    walk = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(dynamic_cast<CWalk*>(walk)->GetStitchLength(), 20.0);
+    EXPECT_TRUE(positions(*walk) == edited);
+    EXPECT_NE(walk->GetEditingStitches(), 0);
+    EXPECT_EQ(document.GetUndoCount(), 0);
+
+    // Yes gives them up: the walk is sewn again with the new length and no longer keeps edited stitches.
+    prompts.answer = PromptAnswer::Yes;
+    EXPECT_TRUE(document.SetProperty(store, {"walk.StLength"}));
+    EXPECT_EQ(prompts.asked, 2);
+    walk = document.GetDesign(0)->GetChild(0);
+    EXPECT_EQ(dynamic_cast<CWalk*>(walk)->GetStitchLength(), 40.0);
+    EXPECT_LT(walk->Stitches().size(), edited.size());
+    EXPECT_EQ(walk->GetEditingStitches(), 0);
+    SetCurrentPrompts(nullptr);
 }
 
 TEST(PropertyDispatch, WithNothingSelectedTheProjectDefaultsOfTheShownKindAreEdited)
