@@ -30,32 +30,30 @@ struct Linked {
     CPoint2D b;
 };
 
-/// Joins the rings one by one from ring 0, each time along the shortest open link of their triangulation, and
-/// along the search's where it decides; answers how many joins the search decided. Every decided join must be
-/// the triangulation's.
-int CompareJoins(const std::vector<Ring>& rings)
+/// Joins the groups of rings one by one from the first ring's, each time along the shortest open link of their
+/// triangulation, and along the search's where it decides; answers how many joins the search decided. Every decided
+/// join must be the triangulation's. Without groups, each ring is a group of its own.
+int CompareJoins(const std::vector<Ring>& rings, std::vector<int> groupOfRing = {})
 {
     OutlinePointsHolder triangulated;
     AddRings(triangulated, rings);
     triangulated.points->Triangulate(0, 0, 0);
-    CRingLinkSearch::RingSites sites;
-    std::vector<int> groupOfRing(rings.size());
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-        sites.push_back(PreparedRingSites(rings[r]));
-        groupOfRing[r] = static_cast<int>(r);
-    }
-    CRingLinkSearch search(sites, groupOfRing);
+    if (groupOfRing.empty())
+        for (std::size_t r = 0; r < rings.size(); ++r)
+            groupOfRing.push_back(static_cast<int>(r));
+    const auto groups = static_cast<std::size_t>(*std::max_element(groupOfRing.begin(), groupOfRing.end())) + 1;
+    CRingLinkSearch search(rings, groupOfRing);
     EXPECT_FALSE(search.TooFewPoints());
 
-    std::vector<char> reached(rings.size(), 0);
-    reached[0] = 1;
+    std::vector<char> reached(groups, 0);
+    reached[static_cast<std::size_t>(groupOfRing.front())] = 1;
     int decided = 0;
-    for (std::size_t round = 1; round < rings.size(); ++round) {
-        for (std::size_t r = 0; r < rings.size(); ++r) {
-            SetRingValue(triangulated, static_cast<int>(r), reached[r] ? 0 : 1);
-            if (reached[r])
-                search.Reach(static_cast<int>(r));
-        }
+    for (std::size_t round = 1; round < groups; ++round) {
+        for (std::size_t r = 0; r < rings.size(); ++r)
+            SetRingValue(triangulated, static_cast<int>(r), reached[static_cast<std::size_t>(groupOfRing[r])] ? 0 : 1);
+        for (std::size_t g = 0; g < groups; ++g)
+            if (reached[g])
+                search.Reach(static_cast<int>(g));
         Linked expected;
         if (!FindShortestOpenLink(triangulated, expected.from, expected.to, expected.a, expected.b)) {
             ADD_FAILURE() << "no link in round " << round;
@@ -71,7 +69,7 @@ int CompareJoins(const std::vector<Ring>& rings)
             EXPECT_EQ(link.from, expected.a) << "round " << round;
             EXPECT_EQ(link.to, expected.b) << "round " << round;
         }
-        reached[static_cast<std::size_t>(expected.from)] = 1;
+        reached[static_cast<std::size_t>(groupOfRing[static_cast<std::size_t>(expected.from)])] = 1;
     }
     return decided;
 }
@@ -183,6 +181,25 @@ TEST(RingLinkSearch, JoinsRingsThatShareTheirSidesAsTheirTriangulationDoes)
     EXPECT_EQ(CompareJoins(rings), 10);
 }
 
+TEST(RingLinkSearch, JoinsGroupsOfRingsThatShareTheirSidesAsTheirTriangulationDoes)
+{
+    // Pieces of a few regions each, as a cut shape's graphs hold them: squares edge to edge within a piece, and
+    // pieces side by side, some touching, so that rings of one piece and of the next share positions.
+    std::vector<Ring> rings;
+    std::vector<int> groupOfRing;
+    for (int piece = 0; piece < 6; ++piece)
+        for (int part = 0; part < 3; ++part) {
+            const double x = 130.0 * (piece % 3) + 40.0 * part - (piece % 3 == 2 ? 10.0 : 0.0);
+            const double y = 150.0 * (piece / 3) + 3.0 * part;
+            rings.push_back({{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}});
+            groupOfRing.push_back(piece);
+        }
+    // A piece of one region lying along the next piece's side, all its points on that side.
+    rings.push_back({{80, 3}, {120, 3}, {120, 6}});
+    groupOfRing.push_back(6);
+    EXPECT_EQ(CompareJoins(rings, groupOfRing), 6);
+}
+
 TEST(RingLinkSearch, LeavesEqualLinksFromOnePointToTheTriangulation)
 {
     // The diamond's lowest corner stands as far from two points of the square's top edge, which is cut into
@@ -194,9 +211,9 @@ TEST(RingLinkSearch, LeavesEqualLinksFromOnePointToTheTriangulation)
 
 TEST(RingLinkSearch, AnswersNothingWhereEveryGroupIsReached)
 {
-    const CRingLinkSearch::RingSites sites{PreparedRingSites({{0, 0}, {40, 0}, {40, 40}, {0, 40}}),
-        PreparedRingSites({{60, 0}, {100, 0}, {100, 40}, {60, 40}})};
-    CRingLinkSearch search(sites, {0, 0});
+    const CRingLinkSearch::RingCorners rings{
+        {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{60, 0}, {100, 0}, {100, 40}, {60, 40}}};
+    CRingLinkSearch search(rings, {0, 0});
     search.Reach(0);
     CRingLinkSearch::Link link;
     EXPECT_EQ(search.Shortest(link), CRingLinkSearch::Outcome::kNone);

@@ -651,11 +651,7 @@ public:
                 m_rings.points->Triangulate(0, 0, 0);
             return;
         }
-        CRingLinkSearch::RingSites sites;
-        sites.reserve(m_corners.size());
-        for (const std::vector<CPoint2D>& ring : m_corners)
-            sites.push_back(PreparedRingSites(ring));
-        m_search = std::make_unique<CRingLinkSearch>(sites, groupOfRing);
+        m_search = std::make_unique<CRingLinkSearch>(m_corners, groupOfRing);
         if (m_search->TooFewPoints())
             TriangulatePrepared();
     }

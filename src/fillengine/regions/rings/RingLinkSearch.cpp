@@ -1,9 +1,10 @@
 #include "fillengine/regions/rings/RingLinkSearch.h"
 
+#include "fillengine/regions/rings/OutlinePoints.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -14,17 +15,14 @@ namespace {
 constexpr double kFar = std::numeric_limits<double>::infinity();
 /// A bound is taken as beyond a distance only by more than rounding could make up.
 constexpr double kBoundSlack = 1e-12;
-/// Points a run of a group holds, and runs a stretch of runs.
+/// Points a run of a ring holds, and runs a stretch of runs.
 constexpr std::size_t kRunSize = 32;
 constexpr std::size_t kRunsPerStretch = 16;
-
-/// The square of the distance from a point to a box, 0 inside it.
-double SquaredDistanceToBox(const CPoint2D& p, const CPoint2D& low, const CPoint2D& high)
-{
-    const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
-    const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
-    return dx * dx + dy * dy;
-}
+/// How far a ring's points can stand outside the box round its corners: they lie on the sides between the corners,
+/// snapped to a grid of a ten-thousandth, and rounding can move them a little farther with the size of their
+/// coordinates.
+constexpr double kSnapReach = 1e-3;
+constexpr double kRoundingReach = 1e-9;
 
 /// The square beyond which a squared bound lies beyond the distance by more than the slack, which covers far more
 /// than the rounding of either square: no point whose squared bound lies beyond it is as near as the distance.
@@ -34,8 +32,67 @@ double SquaredReach(double distance)
     return reach * reach;
 }
 
-/// Positions by the bits of their coordinates, in a table open to probing. A slot holds the place of a position in
-/// the set's own list, so that the table stays small beside the points.
+struct Box {
+    CPoint2D low{kFar, kFar};
+    CPoint2D high{-kFar, -kFar};
+
+    bool Empty() const { return low.x > high.x; }
+    void Take(const CPoint2D& p)
+    {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    void Take(const Box& other)
+    {
+        Take(other.low);
+        Take(other.high);
+    }
+    /// The box grown by `d` on every side.
+    Box Grown(double d) const { return {{low.x - d, low.y - d}, {high.x + d, high.y + d}}; }
+    bool Holds(const CPoint2D& p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+    bool Meets(const Box& other) const
+    {
+        return low.x <= other.high.x && other.low.x <= high.x && low.y <= other.high.y && other.low.y <= high.y;
+    }
+    /// The square of the distance from a point to the box, 0 inside it.
+    double SquaredDistanceTo(const CPoint2D& p) const
+    {
+        const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
+        const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
+        return dx * dx + dy * dy;
+    }
+    /// The square of the gap between the boxes, 0 where they meet; never more than the other box's
+    /// SquaredDistanceTo gives for a point of this box, each coordinate's bound being taken from this box's
+    /// extremes by the same subtraction.
+    double SquaredGapTo(const Box& other) const
+    {
+        const double dx = std::max({other.low.x - high.x, 0.0, low.x - other.high.x});
+        const double dy = std::max({other.low.y - high.y, 0.0, low.y - other.high.y});
+        return dx * dx + dy * dy;
+    }
+    double GapTo(const Box& other) const
+    {
+        const double dx = std::max({low.x - other.high.x, 0.0, other.low.x - high.x});
+        const double dy = std::max({low.y - other.high.y, 0.0, other.low.y - high.y});
+        return std::hypot(dx, dy);
+    }
+};
+
+/// The box in which the points of a ring with these corners stand.
+Box PointBounds(const std::vector<CPoint2D>& corners)
+{
+    Box box;
+    for (const CPoint2D& p : corners)
+        box.Take(p);
+    if (box.Empty())
+        return box;
+    const double size
+        = std::max({std::abs(box.low.x), std::abs(box.low.y), std::abs(box.high.x), std::abs(box.high.y)});
+    return box.Grown(kSnapReach + kRoundingReach * size);
+}
+
+/// Positions by the bits of their coordinates, in a table open to probing, and in the order they were first taken.
+/// A slot holds the place of a position in the set's own list, so that the table stays small beside the points.
 class PositionSet {
 public:
     explicit PositionSet(std::size_t expected) : m_slots(std::bit_ceil(2 * expected + 2), kEmpty)
@@ -55,6 +112,7 @@ public:
     }
 
     bool Contains(const CPoint2D& p) const { return m_slots[Find(p)] != kEmpty; }
+    const std::vector<CPoint2D>& Positions() const { return m_positions; }
 
 private:
     static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
@@ -88,84 +146,10 @@ private:
     std::vector<CPoint2D> m_positions;
 };
 
-/// A run of successive rings of one group, with the box round their points and the positions taken from them. Of
-/// points at one position only the first, point by point, is taken; a point can stand at the position of a point
-/// of an earlier run only where their boxes meet.
-struct RingRun {
-    std::size_t first = 0; ///< the first ring
-    std::size_t last = 0; ///< and one past the last
-    std::size_t points = 0; ///< of its rings
-    int group = -1;
-    CPoint2D low;
-    CPoint2D high;
-    std::vector<std::size_t> earlierMet; ///< the earlier runs whose boxes meet this one's
-    std::size_t lastMetBy = 0; ///< the last run whose box meets this one's, itself where none later does
-    std::unique_ptr<PositionSet> taken; ///< held while a run still to come may meet it
-
-    bool Holds(const CPoint2D& p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
-    bool Meets(const RingRun& other) const
-    {
-        return low.x <= other.high.x && other.low.x <= high.x && low.y <= other.high.y && other.low.y <= high.y;
-    }
-};
-
-/// The runs of successive rings of one group, each with its box and the earlier runs whose boxes meet it.
-std::vector<RingRun> RunsOfRings(const std::vector<std::vector<CPoint2D>>& rings, const std::vector<int>& groupOfRing)
+/// The place of a ring's point among the points of all rings, point by point, ring by ring.
+std::uint64_t PlaceOf(std::size_t ring, std::size_t point)
 {
-    const auto groupOf
-        = [&groupOfRing](std::size_t ring) { return ring < groupOfRing.size() ? groupOfRing[ring] : -1; };
-    std::vector<RingRun> runs;
-    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
-        if (rings[ring].empty())
-            continue;
-        if (runs.empty() || runs.back().group != groupOf(ring)) {
-            RingRun run;
-            run.first = ring;
-            run.group = groupOf(ring);
-            run.low = run.high = rings[ring].front();
-            runs.push_back(std::move(run));
-        }
-        RingRun& run = runs.back();
-        run.last = ring + 1;
-        run.points += rings[ring].size();
-        for (const CPoint2D& p : rings[ring]) {
-            run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y)};
-            run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y)};
-        }
-    }
-    // Runs whose boxes meet are found sweeping across the boxes from left to right.
-    std::vector<std::size_t> byLeft(runs.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i)
-        byLeft[i] = i;
-    std::sort(
-        byLeft.begin(), byLeft.end(), [&runs](std::size_t a, std::size_t b) { return runs[a].low.x < runs[b].low.x; });
-    for (std::size_t i = 0; i < byLeft.size(); ++i)
-        for (std::size_t j = i + 1; j < byLeft.size() && runs[byLeft[j]].low.x <= runs[byLeft[i]].high.x; ++j)
-            if (runs[byLeft[i]].Meets(runs[byLeft[j]])) {
-                const auto [earlier, later] = std::minmax(byLeft[i], byLeft[j]);
-                runs[later].earlierMet.push_back(earlier);
-            }
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        runs[run].lastMetBy = std::max(runs[run].lastMetBy, run);
-        for (const std::size_t earlier : runs[run].earlierMet)
-            runs[earlier].lastMetBy = std::max(runs[earlier].lastMetBy, run);
-    }
-    return runs;
-}
-
-/// Whether the points stand at fewer than the three positions that the sweep links sites from.
-bool HasFewerPositions(const std::vector<std::vector<CPoint2D>>& rings)
-{
-    constexpr std::size_t kLeastSites = 3;
-    std::vector<CPoint2D> positions;
-    for (const std::vector<CPoint2D>& ring : rings)
-        for (const CPoint2D& p : ring) {
-            if (std::find(positions.begin(), positions.end(), p) == positions.end())
-                positions.push_back(p);
-            if (positions.size() >= kLeastSites)
-                return false;
-        }
-    return true;
+    return (static_cast<std::uint64_t>(ring) << 32) | static_cast<std::uint64_t>(point);
 }
 
 } // namespace
@@ -173,98 +157,48 @@ bool HasFewerPositions(const std::vector<std::vector<CPoint2D>>& rings)
 struct CRingLinkSearch::Site {
     CPoint2D at;
     int ring;
-    std::uint32_t position; ///< its place among the points of all rings, point by point, ring by ring
+    std::uint32_t point; ///< its place among the ring's distinct positions
 };
 
-/// The points of one group, with the box round them and boxes round runs of them for the nearest one to a point.
-/// A group's points come ring by ring, each ring's in order along it, where neighbours lie at most a step apart: a
-/// run of them keeps to a small box, and the runs are found without sorting the points.
-class CRingLinkSearch::Group {
+struct CRingLinkSearch::Nearest {
+    double distance = kFar;
+    int count = 0; ///< the points at that distance
+    const Site* site = nullptr;
+};
+
+/// A ring's corners' box, its distinct positions once cut, and the points of them that take part once ready, with
+/// boxes round runs of those points for the nearest one to a point. A ring's points come in order along it, where
+/// neighbours lie at most a step apart: a run of them keeps to a small box.
+class CRingLinkSearch::Ring {
 public:
-    struct Nearest {
-        double distance = kFar;
-        int count = 0; ///< the points at that distance
-        const Site* site = nullptr;
-    };
+    Box bounds; ///< where its points stand
+    int group = -1;
+    std::vector<std::size_t> earlierMet; ///< the rings before it whose bounds meet its own
+    std::unique_ptr<PositionSet> positions; ///< once cut
+    bool ready = false;
 
-    void Reserve(std::size_t sites) { m_sites.reserve(sites); }
-
-    void Add(const Site& site)
-    {
-        m_box.Take(site.at);
-        m_sites.push_back(site);
-    }
-
-    bool Empty() const { return m_sites.empty(); }
+    bool Cut() const { return positions != nullptr; }
     const std::vector<Site>& Sites() const { return m_sites; }
-    double SquaredDistanceTo(const CPoint2D& p) const { return m_box.SquaredDistanceTo(p); }
-    double GapTo(const Group& other) const
-    {
-        const double dx = std::max({m_box.low.x - other.m_box.high.x, 0.0, other.m_box.low.x - m_box.high.x});
-        const double dy = std::max({m_box.low.y - other.m_box.high.y, 0.0, other.m_box.low.y - m_box.high.y});
-        return std::hypot(dx, dy);
-    }
 
-    /// The group's point whose square distance to the other group's box is least, or nearly least: the one nearest
-    /// it within the run whose box lies nearest it.
-    const Site& NearestSiteTo(const Group& other) const
+    void Take(const Site& site) { m_sites.push_back(site); }
+
+    /// The boxes are laid round the runs, and round stretches of runs, once the ring's points are taken.
+    void BoxRuns()
     {
-        if (m_runs.empty())
-            BoxRuns();
-        std::size_t nearestRun = 0;
-        double nearestGap = kFar;
+        m_runs.resize((m_sites.size() + kRunSize - 1) / kRunSize);
+        for (std::size_t i = 0; i < m_sites.size(); ++i)
+            m_runs[i / kRunSize].Take(m_sites[i].at);
+        m_stretches.resize((m_runs.size() + kRunsPerStretch - 1) / kRunsPerStretch);
         for (std::size_t run = 0; run < m_runs.size(); ++run)
-            if (const double gap = m_runs[run].SquaredGapTo(other.m_box); gap < nearestGap) {
-                nearestGap = gap;
-                nearestRun = run;
-            }
-        const std::size_t first = nearestRun * kRunSize;
-        const std::size_t end = std::min(m_sites.size(), first + kRunSize);
-        std::size_t nearest = first;
-        double nearestDistance = kFar;
-        for (std::size_t i = first; i < end; ++i)
-            if (const double d = other.SquaredDistanceTo(m_sites[i].at); d < nearestDistance) {
-                nearestDistance = d;
-                nearest = i;
-            }
-        return m_sites[nearest];
+            m_stretches[run / kRunsPerStretch].Take(m_runs[run]);
     }
 
-    /// Visits the group's points in order, leaving out the runs whose boxes lie farther from the other group's box
-    /// than the square root of `squaredReach`, read before each run. A point of a run left out lies at least as far
-    /// from that box as the run's box does: the bound of each coordinate is taken from the run's own extremes by
-    /// the same subtractions.
-    template <class Visit> void ForEachSiteWithin(const Group& other, const double& squaredReach, Visit visit) const
+    /// Takes into `nearest` the ring's points nearer p than it holds, measured from them as the triangulation's
+    /// links measure; of equal ones the first visited, counting them.
+    void Visit(const CPoint2D& p, Nearest& nearest) const
     {
-        if (m_runs.empty())
-            BoxRuns();
-        for (std::size_t stretch = 0; stretch < m_stretches.size(); ++stretch) {
-            if (m_stretches[stretch].SquaredGapTo(other.m_box) > squaredReach)
-                continue;
-            const std::size_t endRun = std::min(m_runs.size(), (stretch + 1) * kRunsPerStretch);
-            for (std::size_t run = stretch * kRunsPerStretch; run < endRun; ++run) {
-                if (m_runs[run].SquaredGapTo(other.m_box) > squaredReach)
-                    continue;
-                const std::size_t end = std::min(m_sites.size(), (run + 1) * kRunSize);
-                for (std::size_t i = run * kRunSize; i < end; ++i)
-                    visit(m_sites[i]);
-            }
-        }
-    }
-
-    /// The nearest of the group's points to p, measured from them as the triangulation's links measure.
-    Nearest NearestTo(const CPoint2D& p) const { return NearestWithin(p, kFar); }
-
-    /// The nearest of the group's points to p, as NearestTo finds it, where it lies no farther than `limit`;
-    /// else none, with no point.
-    Nearest NearestWithin(const CPoint2D& p, double limit) const
-    {
-        if (m_runs.empty())
-            BoxRuns();
-        // A point at the limit itself lies nearer than the search's first bound, so that it is taken, and with
-        // it every point equally near.
-        Nearest nearest;
-        nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
+        if (m_sites.empty())
+            return;
         // The run nearest the point gives a distance that leaves most others out at once. A run whose box lies
         // beyond the nearest distance so far holds no point as near, nor one equally near.
         const std::size_t first = NearestRun(p);
@@ -277,48 +211,49 @@ public:
                 if (run != first && m_runs[run].SquaredDistanceTo(p) <= SquaredReach(nearest.distance))
                     VisitRun(p, run, nearest);
         }
-        if (!nearest.site)
-            return {};
+    }
+
+    /// The ring's point whose square distance to the box is least, or nearly least: the one nearest it within the
+    /// run whose box lies nearest it; null where the ring has none.
+    const Site* SiteNear(const Box& box) const
+    {
+        std::size_t nearestRun = 0;
+        double nearestGap = kFar;
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            if (const double gap = m_runs[run].SquaredGapTo(box); gap < nearestGap) {
+                nearestGap = gap;
+                nearestRun = run;
+            }
+        const Site* nearest = nullptr;
+        double nearestDistance = kFar;
+        const std::size_t end = std::min(m_sites.size(), (nearestRun + 1) * kRunSize);
+        for (std::size_t i = nearestRun * kRunSize; i < end; ++i)
+            if (const double d = box.SquaredDistanceTo(m_sites[i].at); !nearest || d < nearestDistance) {
+                nearestDistance = d;
+                nearest = &m_sites[i];
+            }
         return nearest;
     }
 
-private:
-    struct Box {
-        CPoint2D low{kFar, kFar};
-        CPoint2D high{-kFar, -kFar};
-
-        void Take(const CPoint2D& p)
-        {
-            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-        }
-        void Take(const Box& other)
-        {
-            Take(other.low);
-            Take(other.high);
-        }
-        double SquaredDistanceTo(const CPoint2D& p) const { return SquaredDistanceToBox(p, low, high); }
-        /// The square of the gap between the boxes, 0 where they meet; never more than SquaredDistanceTo gives
-        /// for a point of this box.
-        double SquaredGapTo(const Box& other) const
-        {
-            const double dx = std::max({other.low.x - high.x, 0.0, low.x - other.high.x});
-            const double dy = std::max({other.low.y - high.y, 0.0, low.y - other.high.y});
-            return dx * dx + dy * dy;
-        }
-    };
-
-    /// The boxes are laid round the runs, and round stretches of runs, when the group is first searched.
-    void BoxRuns() const
+    /// Visits the ring's points in order, leaving out the runs whose boxes lie farther from the box than the
+    /// square root of `squaredReach`, read before each run: a point of such a run lies at least as far from it.
+    template <class Visit> void ForEachSiteWithin(const Box& box, const double& squaredReach, Visit visit) const
     {
-        m_runs.resize((m_sites.size() + kRunSize - 1) / kRunSize);
-        for (std::size_t i = 0; i < m_sites.size(); ++i)
-            m_runs[i / kRunSize].Take(m_sites[i].at);
-        m_stretches.resize((m_runs.size() + kRunsPerStretch - 1) / kRunsPerStretch);
-        for (std::size_t run = 0; run < m_runs.size(); ++run)
-            m_stretches[run / kRunsPerStretch].Take(m_runs[run]);
+        for (std::size_t stretch = 0; stretch < m_stretches.size(); ++stretch) {
+            if (m_stretches[stretch].SquaredGapTo(box) > squaredReach)
+                continue;
+            const std::size_t endRun = std::min(m_runs.size(), (stretch + 1) * kRunsPerStretch);
+            for (std::size_t run = stretch * kRunsPerStretch; run < endRun; ++run) {
+                if (m_runs[run].SquaredGapTo(box) > squaredReach)
+                    continue;
+                const std::size_t end = std::min(m_sites.size(), (run + 1) * kRunSize);
+                for (std::size_t i = run * kRunSize; i < end; ++i)
+                    visit(m_sites[i]);
+            }
+        }
     }
 
+private:
     /// The run whose box lies nearest the point, within the stretch whose box does.
     std::size_t NearestRun(const CPoint2D& p) const
     {
@@ -352,16 +287,21 @@ private:
     }
 
     std::vector<Site> m_sites; ///< point by point
-    Box m_box;
-    mutable std::vector<Box> m_runs;
-    mutable std::vector<Box> m_stretches;
+    std::vector<Box> m_runs;
+    std::vector<Box> m_stretches;
+};
+
+/// The rings of one group, in order, and the box in which their points stand.
+struct CRingLinkSearch::Group {
+    std::vector<std::size_t> rings;
+    Box bounds;
 };
 
 /// A pair of groups, one reached and one not, with a bound on their nearest points or those points themselves.
 struct CRingLinkSearch::Candidate {
     double distance = kFar;
     bool measured = false;
-    std::size_t position = 0; ///< of the point in the group not reached, once measured
+    std::uint64_t position = 0; ///< of the point in the group not reached, once measured
     int from = 0;
     int to = 0;
     bool undecided = false;
@@ -382,65 +322,135 @@ template <class Candidate> bool After(const Candidate& a, const Candidate& b)
 
 } // namespace
 
-CRingLinkSearch::CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing)
+CRingLinkSearch::CRingLinkSearch(const RingCorners& rings, const std::vector<int>& groupOfRing)
+    : m_corners(rings), m_rings(rings.size())
 {
-    std::vector<RingRun> runs = RunsOfRings(rings, groupOfRing);
-    // Each group takes room for all its points at once.
-    std::vector<std::size_t> groupPoints;
-    std::size_t points = 0;
-    for (const RingRun& run : runs) {
-        points += run.points;
-        if (run.group < 0)
+    std::vector<std::size_t> byLeft;
+    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
+        Ring& r = m_rings[ring];
+        r.bounds = PointBounds(rings[ring]);
+        if (r.bounds.Empty())
             continue;
-        const auto group = static_cast<std::size_t>(run.group);
-        if (groupPoints.size() <= group)
-            groupPoints.resize(group + 1, 0);
-        groupPoints[group] += run.points;
-    }
-    // A point's place among all points is kept in 32 bits.
-    if (points > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("too many ring points for the link search");
-    m_groups.resize(groupPoints.size());
-    for (std::size_t group = 0; group < groupPoints.size(); ++group)
-        if (groupPoints[group] > 0) {
+        byLeft.push_back(ring);
+        r.group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
+        if (r.group < 0)
+            continue;
+        const auto group = static_cast<std::size_t>(r.group);
+        if (m_groups.size() <= group)
+            m_groups.resize(group + 1);
+        if (!m_groups[group])
             m_groups[group] = std::make_unique<Group>();
-            m_groups[group]->Reserve(groupPoints[group]);
-        }
-    std::uint32_t position = 0;
-    for (std::size_t ring = 0, r = 0; ring < rings.size(); ++ring) {
-        if (rings[ring].empty())
+        m_groups[group]->rings.push_back(ring);
+        m_groups[group]->bounds.Take(r.bounds);
+    }
+    // Rings whose bounds meet are found sweeping across them from left to right.
+    std::sort(byLeft.begin(), byLeft.end(),
+        [this](std::size_t a, std::size_t b) { return m_rings[a].bounds.low.x < m_rings[b].bounds.low.x; });
+    for (std::size_t i = 0; i < byLeft.size(); ++i)
+        for (std::size_t j = i + 1;
+             j < byLeft.size() && m_rings[byLeft[j]].bounds.low.x <= m_rings[byLeft[i]].bounds.high.x; ++j)
+            if (m_rings[byLeft[i]].bounds.Meets(m_rings[byLeft[j]].bounds)) {
+                const auto [earlier, later] = std::minmax(byLeft[i], byLeft[j]);
+                m_rings[later].earlierMet.push_back(earlier);
+            }
+    // The sweep links sites from three distinct positions on; the first rings nearly always hold them.
+    constexpr std::size_t kLeastSites = 3;
+    std::vector<CPoint2D> distinct;
+    for (std::size_t ring = 0; ring < rings.size() && distinct.size() < kLeastSites; ++ring) {
+        if (m_rings[ring].bounds.Empty())
             continue;
-        RingRun& run = runs[r];
-        if (!run.taken)
-            run.taken = std::make_unique<PositionSet>(run.points);
-        const auto metBefore = [&runs, &run](const CPoint2D& p) {
-            return std::any_of(run.earlierMet.begin(), run.earlierMet.end(), [&runs, &p](std::size_t earlier) {
-                return runs[earlier].Holds(p) && runs[earlier].taken->Contains(p);
-            });
-        };
-        Group* group = run.group >= 0 ? m_groups[static_cast<std::size_t>(run.group)].get() : nullptr;
-        for (const CPoint2D& p : rings[ring]) {
-            const std::uint32_t at = position++;
-            // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
-            if (metBefore(p) || !run.taken->Insert(p) || !group)
-                continue;
-            group->Add({p, static_cast<int>(ring), at});
-        }
-        if (ring + 1 == run.last) {
-            // The positions of runs that no run to come meets are let go, so that the next run's take their room.
-            for (const std::size_t earlier : run.earlierMet)
-                if (runs[earlier].lastMetBy == r)
-                    runs[earlier].taken.reset();
-            if (run.lastMetBy == r)
-                run.taken.reset();
-            ++r;
+        for (const CPoint2D& p : Cut(ring).positions->Positions()) {
+            if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
+                distinct.push_back(p);
+            if (distinct.size() >= kLeastSites)
+                break;
         }
     }
-    m_fewPoints = HasFewerPositions(rings);
+    m_fewPoints = distinct.size() < kLeastSites;
     m_reached.assign(m_groups.size(), 0);
 }
 
 CRingLinkSearch::~CRingLinkSearch() = default;
+
+const CRingLinkSearch::Ring& CRingLinkSearch::Cut(std::size_t ring)
+{
+    Ring& r = m_rings[ring];
+    if (!r.Cut()) {
+        const std::vector<CPoint2D> points = PreparedRingSites(m_corners[ring]);
+        // A ring's points are counted within it in 32 bits.
+        if (points.size() >= std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("too many ring points for the link search");
+        r.positions = std::make_unique<PositionSet>(points.size());
+        for (const CPoint2D& p : points)
+            r.positions->Insert(p);
+    }
+    return r;
+}
+
+bool CRingLinkSearch::HeldBefore(std::size_t ring, const CPoint2D& p)
+{
+    return std::any_of(
+        m_rings[ring].earlierMet.begin(), m_rings[ring].earlierMet.end(), [this, &p](std::size_t earlier) {
+            return m_rings[earlier].bounds.Holds(p) && Cut(earlier).positions->Contains(p);
+        });
+}
+
+const CRingLinkSearch::Ring& CRingLinkSearch::Ready(std::size_t ring)
+{
+    Ring& r = m_rings[ring];
+    if (r.ready)
+        return r;
+    // Of points at one position the first, point by point, stands for them all, as the sweep takes them.
+    const std::vector<CPoint2D>& positions = Cut(ring).positions->Positions();
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (!HeldBefore(ring, positions[i]))
+            r.Take({positions[i], static_cast<int>(ring), static_cast<std::uint32_t>(i)});
+    r.BoxRuns();
+    r.ready = true;
+    return r;
+}
+
+CRingLinkSearch::Nearest CRingLinkSearch::NearestWithin(const Group& group, const CPoint2D& p, double limit)
+{
+    // A point at the limit itself lies nearer than the search's first bound, so that it is taken, and with it every
+    // point equally near.
+    Nearest nearest;
+    nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
+    // The ring nearest the point gives a distance that leaves most others out at once. A ring whose points stand
+    // beyond the nearest distance so far holds no point as near, nor one equally near.
+    std::size_t first = group.rings.front();
+    double firstDistance = kFar;
+    for (const std::size_t ring : group.rings)
+        if (const double d = m_rings[ring].bounds.SquaredDistanceTo(p); d < firstDistance) {
+            firstDistance = d;
+            first = ring;
+        }
+    Ready(first).Visit(p, nearest);
+    for (const std::size_t ring : group.rings)
+        if (ring != first && m_rings[ring].bounds.SquaredDistanceTo(p) <= SquaredReach(nearest.distance))
+            Ready(ring).Visit(p, nearest);
+    if (!nearest.site)
+        return {};
+    return nearest;
+}
+
+const CRingLinkSearch::Site* CRingLinkSearch::SiteNear(const Group& group, const Group& other)
+{
+    std::size_t nearest = group.rings.front();
+    double nearestGap = kFar;
+    for (const std::size_t ring : group.rings)
+        if (const double gap = m_rings[ring].bounds.SquaredGapTo(other.bounds); gap < nearestGap) {
+            nearestGap = gap;
+            nearest = ring;
+        }
+    if (const Site* site = Ready(nearest).SiteNear(other.bounds))
+        return site;
+    // Every point of that ring stands where a ring before it holds one.
+    for (const std::size_t ring : group.rings)
+        if (const Site* site = Ready(ring).SiteNear(other.bounds))
+            return site;
+    return nullptr;
+}
 
 bool CRingLinkSearch::TooFewPoints() const
 {
@@ -459,14 +469,15 @@ void CRingLinkSearch::Reach(int group)
         return;
     m_reached[static_cast<std::size_t>(group)] = 1;
     const Group* reached = m_groups[static_cast<std::size_t>(group)].get();
-    if (!reached || reached->Empty())
+    if (!reached)
         return;
+    // A group whose every point stands where an earlier ring holds one has no link; measuring it says so.
     for (std::size_t other = 0; other < m_groups.size(); ++other) {
         const Group* open = m_groups[other].get();
-        if (m_reached[other] || !open || open->Empty())
+        if (m_reached[other] || !open)
             continue;
         Candidate candidate;
-        candidate.distance = open->GapTo(*reached);
+        candidate.distance = open->bounds.GapTo(reached->bounds);
         candidate.from = static_cast<int>(other);
         candidate.to = group;
         Push(candidate);
@@ -487,34 +498,44 @@ CRingLinkSearch::Candidate CRingLinkSearch::Pop()
     return candidate;
 }
 
-void CRingLinkSearch::Measure(Candidate& candidate) const
+void CRingLinkSearch::Measure(Candidate& candidate)
 {
     const Group& open = *m_groups[static_cast<std::size_t>(candidate.from)];
     const Group& reached = *m_groups[static_cast<std::size_t>(candidate.to)];
     candidate.measured = true;
     candidate.distance = kFar;
-    // A point near the reached group's box gives a distance that leaves most others out at once. Any point's
-    // distance bounds the nearest link; a point whose bound lies beyond it cannot be nearer, so which point gives
-    // it does not change the link found.
-    double within = reached.NearestTo(open.NearestSiteTo(reached).at).distance;
+    // A point near the reached group gives a distance that leaves most others out at once. Any point's distance
+    // bounds the nearest link; a point whose bound lies beyond it cannot be nearer, so which point gives it does
+    // not change the link found.
+    const Site* start = SiteNear(open, reached);
+    if (!start)
+        return;
+    double within = NearestWithin(reached, start->at, kFar).distance;
+    if (within == kFar)
+        return;
     double reach = SquaredReach(within);
-    // Point by point, so that of equal distances the first point's is kept.
-    open.ForEachSiteWithin(reached, reach, [&](const Site& site) {
-        if (reached.SquaredDistanceTo(site.at) > reach)
-            return;
-        // A point whose nearest lies beyond the bound cannot be nearer than the point that gave it.
-        const Group::Nearest nearest = reached.NearestWithin(site.at, within);
-        if (nearest.site && nearest.distance < candidate.distance) {
-            candidate.distance = nearest.distance;
-            candidate.position = site.position;
-            candidate.undecided = nearest.count > 1;
-            candidate.link = {site.ring, site.at, nearest.site->ring, nearest.site->at};
-            if (nearest.distance < within) {
-                within = nearest.distance;
-                reach = SquaredReach(within);
+    // Point by point, so that of equal distances the first point's is kept. A ring whose points all stand beyond
+    // the bound is not cut.
+    for (const std::size_t ring : open.rings) {
+        if (m_rings[ring].bounds.SquaredGapTo(reached.bounds) > reach)
+            continue;
+        Ready(ring).ForEachSiteWithin(reached.bounds, reach, [&](const Site& site) {
+            if (reached.bounds.SquaredDistanceTo(site.at) > reach)
+                return;
+            // A point whose nearest lies beyond the bound cannot be nearer than the point that gave it.
+            const Nearest nearest = NearestWithin(reached, site.at, within);
+            if (nearest.site && nearest.distance < candidate.distance) {
+                candidate.distance = nearest.distance;
+                candidate.position = PlaceOf(static_cast<std::size_t>(site.ring), site.point);
+                candidate.undecided = nearest.count > 1;
+                candidate.link = {site.ring, site.at, nearest.site->ring, nearest.site->at};
+                if (nearest.distance < within) {
+                    within = nearest.distance;
+                    reach = SquaredReach(within);
+                }
             }
-        }
-    });
+        });
+    }
 }
 
 CRingLinkSearch::Outcome CRingLinkSearch::Shortest(Link& link)

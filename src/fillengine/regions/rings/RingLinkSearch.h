@@ -18,15 +18,18 @@ namespace corvantia {
 /// first point by point, and of those from one point the one its triangulation happened to list first; where that
 /// choice arises the search answers that the triangulation must decide.
 ///
-/// The rings' points are given as the triangulation takes them, cleaned and snapped (`PreparedRingSites`); of
-/// points at one position only the first, point by point, takes part, as in the triangulation.
+/// The rings are given by their corners. Their points are those the triangulation takes, cleaned and snapped
+/// (`PreparedRingSites`); of points at one position only the first, point by point, takes part, as in the
+/// triangulation. A ring is cut into its points only once a link sought may end on it, or a ring cut later may
+/// share its positions: the box round its corners bounds where its points can stand.
 class CRingLinkSearch {
 public:
-    /// The points of each ring, ring by ring.
-    using RingSites = std::vector<std::vector<CPoint2D>>;
+    /// The corners of each ring, ring by ring.
+    using RingCorners = std::vector<std::vector<CPoint2D>>;
 
-    /// `groupOfRing` names the group of each ring; a negative group takes no part.
-    CRingLinkSearch(const RingSites& rings, const std::vector<int>& groupOfRing);
+    /// `groupOfRing` names the group of each ring; a negative group takes no part. The search reads the corners
+    /// as it goes, and they must outlive it.
+    CRingLinkSearch(const RingCorners& rings, const std::vector<int>& groupOfRing);
     ~CRingLinkSearch();
     CRingLinkSearch(const CRingLinkSearch&) = delete;
     CRingLinkSearch& operator=(const CRingLinkSearch&) = delete;
@@ -52,13 +55,27 @@ public:
 
 private:
     struct Site;
-    class Group;
+    struct Nearest;
+    class Ring;
+    struct Group;
     struct Candidate;
 
     void Push(const Candidate& candidate);
     Candidate Pop();
-    void Measure(Candidate& candidate) const;
+    void Measure(Candidate& candidate);
 
+    /// The ring cut into its points, each distinct position once, as the ring gives them.
+    const Ring& Cut(std::size_t ring);
+    /// The ring with the points that take part, those at positions no ring before it holds.
+    const Ring& Ready(std::size_t ring);
+    bool HeldBefore(std::size_t ring, const CPoint2D& p);
+    /// The group's point nearest to p, where it lies no farther than `limit`; else none.
+    Nearest NearestWithin(const Group& group, const CPoint2D& p, double limit);
+    /// A point of the group near the box, or null where the group has none.
+    const Site* SiteNear(const Group& group, const Group& other);
+
+    const RingCorners& m_corners;
+    std::vector<Ring> m_rings;
     std::vector<std::unique_ptr<Group>> m_groups;
     std::vector<char> m_reached;
     bool m_fewPoints = false;
