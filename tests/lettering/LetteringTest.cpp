@@ -9,6 +9,7 @@
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
 #include "lettering/object/LetterBounds.h"
+#include "objects/core/OutlineRects.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/serial/Archive.h"
@@ -705,6 +706,40 @@ TEST_F(Letterings, FontLettersComeFromTheBoldAndItalicFacesTheAlphabetAsksFor)
     lettering->GenerateStitches(1);
     EXPECT_GT(width(1), plainL * 1.5) << "the upright stroke of the l leans";
     Render(*lettering, "lettering-italic.png");
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// Down a vertical line the letters keep the white space between them at the spacing the lettering page gives a
+// vertical line, one letter height, and when the letters are made taller afterwards.
+TEST_F(Letterings, VerticalLettersKeepTheWhiteSpaceBetweenThemWhenTheyGrow)
+{
+    constexpr double kHeight = 100.0;
+    auto lettering = std::make_unique<CLettering>(&defaults);
+    lettering->LockLayout(true);
+    lettering->SetAlphabet(FixtureAlphabet(), false);
+    lettering->SetHeight(kHeight);
+    lettering->SetBaselineType(BaselineKind::Vertical);
+    lettering->SetHorizontalSpacing(kHeight);
+    lettering->SetText(u"ABC");
+    lettering->LockLayout(false);
+    const double white = lettering->Params().AutoKernSpace / 100.0;
+    for (const double height : {kHeight, 2 * kHeight}) {
+        SCOPED_TRACE(height);
+        lettering->SetHeight(height);
+        lettering->GenerateStitches(1);
+        const auto letters = Letters(*lettering);
+        for (std::size_t i = 0; i + 1 < letters.size(); ++i) {
+            const CRect2D above = Normalized(BoundsOf(*letters[i]));
+            const CRect2D below = Normalized(BoundsOf(*letters[i + 1]));
+            EXPECT_NEAR(above.bottom - below.top, white * height, 1e-6) << "between letters " << i << " and " << i + 1;
+        }
+    }
+    Render(*lettering, "lettering-vertical-grown.png");
 }
 
 } // namespace

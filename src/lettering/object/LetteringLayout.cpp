@@ -231,7 +231,14 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
     const bool vertical = m_baseline.GetKind() == BaselineKind::Vertical;
     const double wordSpace
         = height * (m_params.UseDefaultWordSpace ? kDefaultWordSpacePercent : m_params.WordSpace) / kPercent;
-    const double gap = m_params.Horizontal + height * m_params.AutoKernSpace / kPercent;
+    const double white = height * m_params.AutoKernSpace / kPercent;
+    const double gap = m_params.Horizontal + white;
+    // Down a vertical line the horizontal spacing is the pitch from one letter's top to the next one's: a letter
+    // taller than that still keeps the white space below it.
+    const auto spaceAfter = [&](double extent) {
+        return vertical && m_params.Horizontal != 0.0 ? std::max(std::fabs(m_params.Horizontal) - extent, 0.0) + white
+                                                      : gap;
+    };
     const double kernStep = height * kKernStep;
     const double slant = m_params.SlantAngle * kDegreesToRadians;
     const bool autoKern = m_params.AutoKern != 0 && !vertical;
@@ -244,6 +251,8 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
     // The letter before, whose ink the next one is kerned against, and where it starts.
     std::optional<LetterProfile> kernedAgainst;
     double kernedStart = 0.0;
+    // The space after the line's last letter, which the line's length leaves out.
+    double trailing = gap;
     for (CLetter* letter : line) {
         const char16_t code = letter->GetChar();
         double extent = 0.0;
@@ -277,11 +286,15 @@ void CLettering::LayOutLine(const std::vector<CLetter*>& line, int lineIndex)
         run.width.push_back(extent);
         if (extent > 0.0) {
             pen += extent;
-            if (letter->HasOutlines())
-                pen += vertical && m_params.Horizontal != 0.0 ? std::fabs(m_params.Horizontal) - extent : gap;
+            if (letter->HasOutlines()) {
+                const double after = spaceAfter(extent);
+                pen += after;
+                if (vertical)
+                    trailing = after;
+            }
         }
     }
-    run.length = std::max(0.0, pen - (line.empty() ? 0.0 : gap));
+    run.length = std::max(0.0, pen - (line.empty() ? 0.0 : trailing));
 
     const double offset = m_baseline.StartDistance(run.length, m_params.Justification);
     const bool perspective = m_baseline.GetKind() == BaselineKind::Perspective;
