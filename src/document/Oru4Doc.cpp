@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 namespace corvantia {
@@ -257,6 +258,23 @@ CImage* COru4Doc::AddPicture(std::unique_ptr<CImage> picture)
     m_project.pictures.push_back(std::move(picture));
     SetModifiedFlag(true);
     return m_project.pictures.back().get();
+}
+
+bool COru4Doc::KeepsPicturesInFile() const
+{
+    return !m_project.pictures.empty()
+        && std::all_of(m_project.pictures.begin(), m_project.pictures.end(),
+            [](const std::unique_ptr<CImage>& picture) { return picture->IsStoredInternally(); });
+}
+
+void COru4Doc::KeepPicturesInFile(bool keep)
+{
+    for (const auto& picture : m_project.pictures) {
+        std::error_code error;
+        const std::string& own = picture->GetPathName();
+        const bool ownFileThere = !own.empty() && std::filesystem::is_regular_file(own, error);
+        picture->SetStoredInternally(keep || (picture->IsStoredInternally() && !ownFileThere));
+    }
 }
 
 void COru4Doc::RegenerateAllStitches()

@@ -114,6 +114,11 @@ public:
     /// The background pictures, drawn behind the designs in this order.
     const std::vector<std::unique_ptr<CImage>>& Pictures() const { return m_project.pictures; }
     CImage* AddPicture(std::unique_ptr<CImage> picture);
+    /// Whether the document holds pictures and keeps every one of them inside its project file.
+    bool KeepsPicturesInFile() const;
+    /// Keeps the pictures' bytes inside the project file from the next save on, or, without `keep`, each in its
+    /// own file again; a picture whose own file cannot be found stays inside, so that no save loses it.
+    void KeepPicturesInFile(bool keep);
     /// The selected background pictures, in the order they were selected.
     const std::vector<CImage*>& SelectedPictures() const { return m_selectedPictures; }
     std::vector<CImage*>& SelectedPictures() { return m_selectedPictures; }

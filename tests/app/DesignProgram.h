@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,11 @@ public:
                     emit types->textActivated(types->currentText());
                 }
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
+                if (auto* graphic = dialog->findChild<QCheckBox*>("saveGraphic")) {
+                    savedGraphicShown = graphic->isChecked();
+                    if (saveGraphic)
+                        graphic->setChecked(*saveGraphic);
+                }
                 dialog->accept();
                 answered = true;
                 // A name the dialog refuses keeps it open, and the command waiting on it with it: the dialog is
@@ -229,6 +236,10 @@ public:
         });
         m_timer.start(50);
     }
+    /// How the save dialog's "Save graphic in file" box is to be left, unless as it is shown.
+    std::optional<bool> saveGraphic;
+    /// How the save dialog showed that box.
+    std::optional<bool> savedGraphicShown;
     bool answered = false;
     /// The dialog refused the name and was cancelled.
     bool refused = false;

@@ -250,8 +250,15 @@ CFileSaveAsDlg::CFileSaveAsDlg(const std::string& filter, const std::string& ini
     : CFileBaseDlg(false, filter, extraFlags, 1, parent, initialFileName, initialPath, true)
 {
     m_pSaveGraphic = new QCheckBox(tr("Save graphic in file"), this);
+    m_pSaveGraphic->setObjectName("saveGraphic");
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_pSaveGraphic, grid->rowCount(), 0, 1, -1);
+}
+
+void CFileSaveAsDlg::SetSaveGraphic(bool save)
+{
+    m_bSaveGraphic = save;
+    m_pSaveGraphic->setChecked(save);
 }
 
 void CFileSaveAsDlg::OnNamesAccepted()

@@ -109,6 +109,8 @@ public:
     CFileSaveAsDlg(const std::string& filter, const std::string& initialFileName, const std::string& initialPath,
         QWidget* parent, unsigned extraFlags);
 
+    /// How "Save graphic in file" shows when the dialog opens.
+    void SetSaveGraphic(bool save);
     bool GetSaveGraphic() const { return m_bSaveGraphic; }
 
 private:

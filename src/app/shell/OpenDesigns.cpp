@@ -275,13 +275,17 @@ bool CDesignDocument::SaveAs()
         folder.empty() ? "" : folder.string() + "/", m_window ? m_window->window() : nullptr,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     dialog.SelectFilter(1, garment ? "gfm" : "ziv");
+    dialog.SetSaveGraphic(m_document->KeepsPicturesInFile());
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return false;
     const std::filesystem::path chosen = dialog.SelectedPaths().front();
     if (garment)
         return IsOwnFile(*m_document, chosen) && SaveTo(chosen);
     // Only a project name takes the project; any other name gets a copy in its own format, or nothing.
-    return IsNativeFile(chosen) ? SaveTo(chosen) : ExportTo(chosen);
+    if (!IsNativeFile(chosen))
+        return ExportTo(chosen);
+    m_document->KeepPicturesInFile(dialog.GetSaveGraphic());
+    return SaveTo(chosen);
 }
 
 bool CDesignDocument::ExportTo(const std::filesystem::path& path)
