@@ -37,6 +37,9 @@ constexpr int kSideSamples = 4;
 constexpr double kLinkSampleStep = 1.0;
 /// ...each counting as over the shape within this distance of a piece's outline.
 constexpr double kOverPiece = 0.5;
+/// How far the nearest point on a side between two chain points can stand off the box round them by the rounding
+/// of its coordinates, with room to spare for any coordinate a fill takes.
+constexpr double kRoundingOfNearest = 1e-6;
 
 struct PassRegions {
     std::vector<CGraphRegion*> regions;
@@ -61,14 +64,32 @@ public:
     struct Chains {
         std::vector<CPoint2D> left;
         std::vector<CPoint2D> right;
+        /// The box round both chains' points.
+        CPoint2D low{CFillGraph::kUnset, CFillGraph::kUnset};
+        CPoint2D high{-CFillGraph::kUnset, -CFillGraph::kUnset};
+
+        /// A distance from the point that no point of either chain, nor of a side between them, comes nearer,
+        /// short of a rounding of the nearest points on the sides.
+        double LeastDistanceTo(const CPoint2D& p) const
+        {
+            const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
+            const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
+            return std::sqrt(dx * dx + dy * dy);
+        }
     };
 
     const Chains& Of(const CGraphRegion& region, CFillGraph& graph)
     {
         const auto [it, added] = m_chains.try_emplace(&region);
         if (added) {
-            it->second.left = Mapped(region.leftChain, graph);
-            it->second.right = Mapped(region.rightChain, graph);
+            Chains& chains = it->second;
+            chains.left = Mapped(region.leftChain, graph);
+            chains.right = Mapped(region.rightChain, graph);
+            for (const std::vector<CPoint2D>* chain : {&chains.left, &chains.right})
+                for (const CPoint2D& p : *chain) {
+                    chains.low = {std::min(chains.low.x, p.x), std::min(chains.low.y, p.y)};
+                    chains.high = {std::max(chains.high.x, p.x), std::max(chains.high.y, p.y)};
+                }
         }
         return it->second;
     }
@@ -925,7 +946,16 @@ CFillGraph* OrderFillGraphs(FillGraphList& graphs, FillGraphList& out, const CPo
         std::vector<double> bestDistance(points.size(), CFillGraph::kUnset);
         for (CFillGraph* g : among)
             for (const auto& r : g->Regions()) {
-                const std::vector<double> distances = DistancesToChains(positions.Of(*r, *g), points);
+                // A region whose box lies beyond the nearest so far, for every point, by more than a rounding
+                // holds no nearer chain; one without a box is measured, and refused there.
+                const ChainPositions::Chains& chains = positions.Of(*r, *g);
+                bool mayBeNearer = chains.left.empty() || chains.right.empty();
+                for (std::size_t i = 0; i < points.size() && !mayBeNearer; ++i)
+                    mayBeNearer = bestDistance[i] == CFillGraph::kUnset
+                        || chains.LeastDistanceTo(points[i]) <= bestDistance[i] + kRoundingOfNearest;
+                if (!mayBeNearer)
+                    continue;
+                const std::vector<double> distances = DistancesToChains(chains, points);
                 for (std::size_t i = 0; i < points.size(); ++i)
                     if (distances[i] < bestDistance[i]) {
                         bestDistance[i] = distances[i];
