@@ -66,5 +66,37 @@ TEST_F(DesignProgram, SaveGraphicInFileKeepsThePictureInsideTheProjectFile)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A design that keeps some pictures inside and some in their own files keeps each as it was when the box is left
+// as shown.
+TEST_F(DesignProgram, SaveAsLeavesEachPictureAsItIsKeptWhenTheBoxIsLeftAlone)
+{
+    ASSERT_TRUE(started);
+    const fs::path inside = home.Path() / "inside.png";
+    const fs::path own = home.Path() / "own.png";
+    ASSERT_EQ(WritePng(Picture(6, 4, 0xff204060), inside), "");
+    ASSERT_EQ(WritePng(Picture(5, 3, 0xff602040), own), "");
+    const fs::path native = home.Path() / "mixed.ziv";
+    {
+        COru4Doc source;
+        source.InsertDesign(false);
+        ASSERT_TRUE(source.ImportPictureFile(inside));
+        ASSERT_TRUE(source.ImportPictureFile(own));
+        source.Pictures()[0]->SetStoredInternally(true);
+        ASSERT_TRUE(source.SaveDesignFile(native));
+    }
+    ASSERT_NE(app.OpenDocumentFile(native.string()), nullptr);
+    const fs::path copy = home.Path() / "copy.ziv";
+    FileDialogAnswer answer(1, copy.string());
+    Command(CommandId::FileSaveAs)->trigger();
+    ASSERT_TRUE(answer.answered);
+    EXPECT_EQ(answer.savedGraphicShown, false);
+
+    COru4Doc reopened;
+    ASSERT_TRUE(reopened.LoadDesignFile(copy));
+    ASSERT_EQ(reopened.Pictures().size(), 2u);
+    EXPECT_TRUE(reopened.Pictures()[0]->IsStoredInternally());
+    EXPECT_FALSE(reopened.Pictures()[1]->IsStoredInternally());
+}
+
 } // namespace
 } // namespace corvantia

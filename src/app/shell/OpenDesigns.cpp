@@ -275,7 +275,8 @@ bool CDesignDocument::SaveAs()
         folder.empty() ? "" : folder.string() + "/", m_window ? m_window->window() : nullptr,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN);
     dialog.SelectFilter(1, garment ? "gfm" : "ziv");
-    dialog.SetSaveGraphic(m_document->KeepsPicturesInFile());
+    const bool keptInFile = m_document->KeepsPicturesInFile();
+    dialog.SetSaveGraphic(keptInFile);
     if (!dialog.Run() || dialog.SelectedPaths().empty())
         return false;
     const std::filesystem::path chosen = dialog.SelectedPaths().front();
@@ -284,7 +285,9 @@ bool CDesignDocument::SaveAs()
     // Only a project name takes the project; any other name gets a copy in its own format, or nothing.
     if (!IsNativeFile(chosen))
         return ExportTo(chosen);
-    m_document->KeepPicturesInFile(dialog.GetSaveGraphic());
+    // The pictures change how they are kept only when the user changed the box.
+    if (dialog.GetSaveGraphic() != keptInFile)
+        m_document->KeepPicturesInFile(dialog.GetSaveGraphic());
     return SaveTo(chosen);
 }
 
