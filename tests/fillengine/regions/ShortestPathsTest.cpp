@@ -156,6 +156,37 @@ TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)
     }
 }
 
+TEST(ShortestPaths, TwoDistancesAskedTogetherAreEachAsAskedAloneAndLeaveTheirWaysLaid)
+{
+    // The last vertex stands alone; the source and a target may be one.
+    PlainGraph graph(300);
+    AddBeads(graph, 8);
+    graph.NewVertex({300.0, 0.0}, kNoObjectKey)->index = 300;
+    CShortestPaths paths;
+    paths.Reset(graph);
+    Draw draw(12);
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t a = draw.Below(300);
+        const std::size_t b = k % 7 == 0 ? a : draw.Below(300);
+        const std::size_t c = k % 5 == 0 ? 300 : draw.Below(300);
+        SCOPED_TRACE(testing::Message() << a << " to " << b << " and " << c);
+        const std::vector<double> fromA = AllDistances(graph, a);
+        const auto [toB, toC] = paths.Distances(*graph.At(a), *graph.At(b), *graph.At(c));
+        EXPECT_EQ(toB, fromA[b]);
+        EXPECT_EQ(toC, k % 5 == 0 ? CShortestPaths::kFar : fromA[c]);
+        std::vector<CEdge*> backwards;
+        ASSERT_TRUE(paths.WayBack(*graph.At(a), *graph.At(b), backwards));
+        double sum = 0.0;
+        const CVertex* at = graph.At(a);
+        for (auto e = backwards.rbegin(); e != backwards.rend(); ++e) {
+            sum += (*e)->weight;
+            at = (*e)->Other(at);
+        }
+        EXPECT_EQ(at, graph.At(b));
+        EXPECT_EQ(sum, fromA[b]);
+    }
+}
+
 TEST(ShortestPaths, DistancesKeptFromEarlierSearchesOutlastTheRowsThatReplaceThem)
 {
     // A chain is one block per edge, so far questions search the whole graph and keep what they settle: the row

@@ -209,11 +209,16 @@ void CGraphSequencer::ConnectComponents(CVertex* start)
             marked.push_back(current);
         }
         FloodComponent(current, kFlooded, marked);
+        for (const CVertex* v : marked)
+            flooded[static_cast<std::size_t>(v->index)] = 1;
+        // An edge whose far end is flooded already can never leave the flooded part again.
         for (const CVertex* v : marked) {
             const auto at = static_cast<std::size_t>(v->index);
-            flooded[at] = 1;
-            for (std::size_t k = edgesFrom[at]; k < edgesFrom[at + 1]; ++k)
-                leaving.emplace(ends[edgesAt[k]].weight, edgesAt[k]);
+            for (std::size_t k = edgesFrom[at]; k < edgesFrom[at + 1]; ++k) {
+                const EdgeEnds& e = ends[edgesAt[k]];
+                if (!flooded[e.first] || !flooded[e.second])
+                    leaving.emplace(e.weight, edgesAt[k]);
+            }
         }
         current = nullptr;
         while (!leaving.empty()) {
@@ -260,13 +265,25 @@ bool CGraphSequencer::IsOddVertex(const CVertex* vertex) const
     return odd;
 }
 
+void CGraphSequencer::CheckInTable(const CVertex* vertex) const
+{
+    if (vertex->index < 0 || static_cast<std::size_t>(vertex->index) >= m_graph->Vertices().size())
+        throw std::out_of_range("vertex outside the distance table");
+}
+
 double CGraphSequencer::ShortestDistance(CVertex* a, CVertex* b)
 {
-    const auto count = m_graph->Vertices().size();
-    if (a->index < 0 || static_cast<std::size_t>(a->index) >= count || b->index < 0
-        || static_cast<std::size_t>(b->index) >= count)
-        throw std::out_of_range("vertex outside the distance table");
+    CheckInTable(a);
+    CheckInTable(b);
     return m_paths.Distance(*a, *b);
+}
+
+std::pair<double, double> CGraphSequencer::ShortestDistances(CVertex* a, CVertex* b, CVertex* c)
+{
+    CheckInTable(a);
+    CheckInTable(b);
+    CheckInTable(c);
+    return m_paths.Distances(*a, *b, *c);
 }
 
 void CGraphSequencer::PairOddVertices()
@@ -364,6 +381,11 @@ CGraphSequencer::VertexPair CGraphSequencer::NearestPairOfGroup(
     for (const std::uint32_t target : nearest.targets)
         m_paths.WithinReachOfLastSearch(
             target, reach, [this, label](std::size_t w) { return m_label[w] == label; }, candidates);
+    // Every vertex of the group that lies at that distance from a target is a candidate: where only one vertex
+    // is, it is that far from every target, and the earliest target is its partner.
+    if (!candidates.empty()
+        && std::all_of(candidates.begin(), candidates.end(), [&](std::uint32_t v) { return v == candidates[0]; }))
+        return {candidates.front(), nearest.targets.front()};
     for (const std::uint32_t v : group) {
         if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
             continue;
@@ -688,8 +710,13 @@ void CGraphSequencer::JoinSteps()
         if (entry != current) {
             if (exit && i + 1 < sequence.size()) {
                 CVertex* nextEntry = entryOf(sequence[i + 1]);
-                const double keep = ShortestDistance(current, entry) + ShortestDistance(exit, nextEntry);
-                const double reverse = ShortestDistance(current, exit) + ShortestDistance(entry, nextEntry);
+                // The ways from the current vertex are searched for last and together, so that the travel laid
+                // next finds its way already searched.
+                const double exitOnward = ShortestDistance(exit, nextEntry);
+                const double entryOnward = ShortestDistance(entry, nextEntry);
+                const auto [toEntry, toExit] = ShortestDistances(current, entry, exit);
+                const double keep = toEntry + exitOnward;
+                const double reverse = toExit + entryOnward;
                 if (keep > reverse) {
                     step.forward = step.forward ? 0 : 1;
                     std::swap(entry, exit);

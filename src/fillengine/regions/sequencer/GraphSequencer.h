@@ -43,7 +43,10 @@ private:
     void ConnectComponents(CVertex* start);
     void ConnectComponentsByScanning(CVertex* start);
     bool IsOddVertex(const CVertex* vertex) const;
+    void CheckInTable(const CVertex* vertex) const;
     double ShortestDistance(CVertex* a, CVertex* b);
+    /// The shortest distances from a to b and from a to c.
+    std::pair<double, double> ShortestDistances(CVertex* a, CVertex* b, CVertex* c);
     void PairOddVertices();
     /// Pairs the odd vertices along the forest that joins them; each vertex's partner goes to `partner`, by vertex
     /// index. The pairing takes vertices by index, so that it reads flat tables rather than the vertices.

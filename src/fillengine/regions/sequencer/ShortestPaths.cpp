@@ -3,6 +3,7 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace corvantia {
@@ -474,7 +475,7 @@ bool CShortestPaths::IsLongerThanItsDetour(std::size_t a, std::size_t b, double 
     return detour && *detour < kFar && weight > 2.0 * *detour + m_fenced.slack;
 }
 
-std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
+std::optional<long> CShortestPaths::FenceWays(std::size_t source, std::span<const std::size_t> targets)
 {
     if (!m_fenced.blocksBuilt) {
         m_fenced.blocks.Build(m_arcs);
@@ -484,39 +485,71 @@ std::optional<long> CShortestPaths::FenceWay(std::size_t a, std::size_t b)
     // A way stopped past the most leaves some of its vertices stamped, in a fence no search keeps to.
     const int stamp = ++m_fenced.fenceStamp;
     std::vector<FencedEntry>& entries = m_fenced.entries;
-    const long count = m_fenced.blocks.MarkWay(
-        a, b, most, [&entries, stamp](std::uint32_t member) { entries[member].fence = stamp; });
-    if (count > static_cast<long>(most))
-        return std::nullopt;
-    return count;
+    const auto mark = [&entries, stamp](std::uint32_t member) { entries[member].fence = stamp; };
+    long fenced = -1;
+    for (const std::size_t target : targets) {
+        const std::size_t left = most - static_cast<std::size_t>(std::max(fenced, 0L));
+        const long count = m_fenced.blocks.MarkWay(source, target, left, mark);
+        if (count > static_cast<long>(left))
+            return std::nullopt;
+        if (count >= 0)
+            fenced = std::max(fenced, 0L) + count;
+    }
+    return fenced;
 }
 
 std::optional<double> CShortestPaths::DistanceAlongWay(std::size_t source, std::size_t target)
 {
-    if (!m_fenced.alongWays)
+    double distance = kFar;
+    if (!DistancesAlongWays(source, std::span(&target, 1), std::span(&distance, 1)))
         return std::nullopt;
+    return distance;
+}
+
+bool CShortestPaths::DistancesAlongWays(
+    std::size_t source, std::span<const std::size_t> targets, std::span<double> distances)
+{
+    if (!m_fenced.alongWays)
+        return false;
     IndexAddedEdges();
     if (!m_fenced.alongWays)
-        return std::nullopt;
-    return SearchAlongWay(source, target);
+        return false;
+    return SearchAlongWays(source, targets, distances);
 }
 
 std::optional<double> CShortestPaths::SearchAlongWay(std::size_t source, std::size_t target)
 {
-    const std::optional<long> fenced = FenceWay(source, target);
-    if (!fenced)
-        return std::nullopt;
-    if (*fenced < 0)
-        return kFar;
     double distance = kFar;
+    if (!SearchAlongWays(source, std::span(&target, 1), std::span(&distance, 1)))
+        return std::nullopt;
+    return distance;
+}
+
+bool CShortestPaths::SearchAlongWays(
+    std::size_t source, std::span<const std::size_t> targets, std::span<double> distances)
+{
+    std::fill(distances.begin(), distances.end(), kFar);
+    const std::optional<long> fenced = FenceWays(source, targets);
+    if (!fenced)
+        return false;
+    if (*fenced < 0)
+        return true;
+    // A target that no path joins to the source lies outside the fence: it stays far, and the search does not
+    // wait for it.
+    const int stamp = m_fenced.fenceStamp;
+    const auto inside = [&](std::size_t target) { return target == source || m_fenced.entries[target].fence == stamp; };
+    auto left = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), inside));
     SearchInsideFence(
-        source, [&](double) { return distance < kFar; },
+        source, [&](double) { return left == 0; },
         [&](std::size_t v, double key) {
-            if (v == target)
-                distance = key;
+            for (std::size_t k = 0; k < targets.size(); ++k)
+                if (v == targets[k]) {
+                    distances[k] = key;
+                    --left;
+                }
         });
     m_fenced.answering = source;
-    return distance;
+    return true;
 }
 
 template <class Stop, class OnSettled>
@@ -637,16 +670,37 @@ double CShortestPaths::Distance(const CVertex& a, const CVertex& b)
     if (const std::optional<double> alongWay
         = DistanceAlongWay(static_cast<std::size_t>(a.index), static_cast<std::size_t>(b.index)))
         return *alongWay;
+    const auto target = static_cast<std::size_t>(b.index);
+    SearchRow(static_cast<std::size_t>(a.index), std::span(&target, 1));
+    return Settled(a, b).value_or(kFar);
+}
+
+void CShortestPaths::SearchRow(std::size_t source, std::span<const std::size_t> targets)
+{
     // Searching farther settles at least twice what the last search did, so that a source asked about many
     // vertices in turn costs what its farthest one costs.
-    const Row* known = RowOf(static_cast<std::size_t>(a.index));
+    const Row* known = RowOf(source);
     const std::size_t atLeast = 2 * (known ? known->size : 0);
-    const auto target = static_cast<std::size_t>(b.index);
-    bool found = false;
+    std::size_t left = targets.size();
     Search(
-        static_cast<std::size_t>(a.index), [&](double) { return found && m_settledNow.size() >= atLeast; },
-        [&](std::size_t v, double) { found = found || v == target; });
-    return Settled(a, b).value_or(kFar);
+        source, [&](double) { return left == 0 && m_settledNow.size() >= atLeast; },
+        [&](std::size_t v, double) {
+            left -= static_cast<std::size_t>(std::count(targets.begin(), targets.end(), v));
+        });
+}
+
+std::pair<double, double> CShortestPaths::Distances(const CVertex& a, const CVertex& b, const CVertex& c)
+{
+    const std::optional<double> toB = Settled(a, b);
+    const std::optional<double> toC = Settled(a, c);
+    if (toB && toC)
+        return {*toB, *toC};
+    const std::array<std::size_t, 2> targets{static_cast<std::size_t>(b.index), static_cast<std::size_t>(c.index)};
+    std::array<double, 2> distances{};
+    if (DistancesAlongWays(static_cast<std::size_t>(a.index), targets, distances))
+        return {distances[0], distances[1]};
+    SearchRow(static_cast<std::size_t>(a.index), targets);
+    return {Settled(a, b).value_or(kFar), Settled(a, c).value_or(kFar)};
 }
 
 CShortestPaths::Nearest CShortestPaths::NearestTarget(std::size_t source, const PlaceOf& place, double below)

@@ -59,6 +59,10 @@ public:
     /// The distance from a to b; kFar when b cannot be reached.
     double Distance(const CVertex& a, const CVertex& b);
 
+    /// The distances from a to b and from a to c, each as `Distance` answers it, searched for together; after it
+    /// the ways from a to both are laid without another search.
+    std::pair<double, double> Distances(const CVertex& a, const CVertex& b, const CVertex& c);
+
     /// The distance from a to b when a search from a has settled b or shown that it cannot be reached; none when
     /// b lies farther from a than every vertex settled so far. After `Distance`(a, b), every vertex nearer to a
     /// than b over the way between them is settled.
@@ -169,13 +173,20 @@ private:
     void CompactRows();
     void AllowSearchesAlongWays();
     bool IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight);
-    /// Stamps the vertices of the blocks between the two and answers how many there are, -1 when no path joins
-    /// them, or none when they are too many for a search over them to pay.
-    std::optional<long> FenceWay(std::size_t a, std::size_t b);
+    /// Stamps the vertices of the blocks on the ways from the source to each target and answers how many there
+    /// are, -1 when no path joins the source to any of them, or none when they are too many for a search over
+    /// them to pay.
+    std::optional<long> FenceWays(std::size_t source, std::span<const std::size_t> targets);
     /// The distance from source to target over the vertices on the way between them, or none when those are
     /// too many for it to pay.
     std::optional<double> DistanceAlongWay(std::size_t source, std::size_t target);
+    /// The distances from the source to each target over the vertices on the ways to them, in one search; false
+    /// when those are too many for it to pay.
+    bool DistancesAlongWays(std::size_t source, std::span<const std::size_t> targets, std::span<double> distances);
     std::optional<double> SearchAlongWay(std::size_t source, std::size_t target);
+    /// Searches from the source, keeping its row, until every target is settled or shown out of reach.
+    void SearchRow(std::size_t source, std::span<const std::size_t> targets);
+    bool SearchAlongWays(std::size_t source, std::span<const std::size_t> targets, std::span<double> distances);
     /// Settles vertices inside the fence from the source in order of distance until `stop(key)` holds for the
     /// next key, telling `onSettled(index, key)` of each.
     template <class Stop, class OnSettled> void SearchInsideFence(std::size_t source, Stop stop, OnSettled onSettled);
