@@ -744,3 +744,79 @@ TEST_F(Letterings, VerticalLettersKeepTheWhiteSpaceBetweenThemWhenTheyGrow)
 
 } // namespace
 } // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// A lettering scaled alike in both directions, as a resize that keeps its proportions does, takes the scale into
+// its sizes: its letter height is the height it sews at, so that a height typed afterwards is the height sewn.
+// The letters stay where the scale put them, turned or not, on a straight line or an arc.
+TEST_F(Letterings, AScaledLetteringSewsAtTheLetterHeightItShows)
+{
+    constexpr double kScale = 2.0;
+    for (const int baseline : {BaselineKind::Straight, BaselineKind::Arc, BaselineKind::Distortion}) {
+        SCOPED_TRACE(baseline);
+        auto lettering = MakeLettering(u"ABE", baseline);
+        lettering->SetHeight(100.0);
+        lettering->SetBaselineRadius(300.0);
+        lettering->GenerateStitches(1);
+        CAffineTransformation scale;
+        scale.Rotate(0.3);
+        scale.Scale(kScale, kScale);
+        scale.Translate(40.0, -25.0);
+        std::vector<CPoint2D> expected;
+        for (const CLetter* letter : Letters(*lettering))
+            expected.push_back(scale.TransformCopy(letter->GetReferencePoint()));
+
+        lettering->Transform(scale, 0);
+        lettering->GenerateStitches(1);
+        EXPECT_NEAR(lettering->Params().Height, 100.0 * kScale, 1e-9);
+        const auto letters = Letters(*lettering);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            EXPECT_NEAR(letters[i]->GetReferencePoint().x, expected[i].x, 1e-6) << i;
+            EXPECT_NEAR(letters[i]->GetReferencePoint().y, expected[i].y, 1e-6) << i;
+            EXPECT_NEAR(letters[i]->GetHeight(), 100.0 * kScale, 1e-6) << i;
+        }
+        lettering->SetHeight(300.0);
+        lettering->GenerateStitches(1);
+        for (const CLetter* letter : Letters(*lettering))
+            EXPECT_NEAR(letter->GetHeight(), 300.0, 1e-6) << "the height typed is the height sewn";
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+// A line stretched more one way than the other, as a drag of a corner does, takes the stretch as its letter height
+// and width: its letters are as tall and as wide as the stretch made them, about the same middle.
+TEST_F(Letterings, AStretchedLineTakesTheStretchAsItsLetterHeightAndWidth)
+{
+    auto lettering = MakeLettering(u"ABE");
+    lettering->SetHeight(100.0);
+    lettering->GenerateStitches(1);
+    std::vector<double> widths;
+    for (const CLetter* letter : Letters(*lettering))
+        widths.push_back(letter->GetWidth());
+    const CRect2D before = Normalized(BoundsOf(*lettering));
+
+    CAffineTransformation stretch;
+    stretch.Scale(2.0, 1.5);
+    lettering->Transform(stretch, 0);
+    lettering->GenerateStitches(1);
+    EXPECT_NEAR(lettering->Params().Height, 150.0, 1e-9);
+    EXPECT_NEAR(lettering->Params().WidthPercent, 2.0 / 1.5, 1e-9);
+    const auto letters = Letters(*lettering);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_NEAR(letters[i]->GetHeight(), 150.0, 1e-6) << i;
+        EXPECT_NEAR(letters[i]->GetWidth(), widths[i] * 2.0, 1e-6) << i;
+    }
+    const CRect2D after = Normalized(BoundsOf(*lettering));
+    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) * 2.0 / 2, 1e-6);
+    EXPECT_NEAR(after.bottom, before.bottom * 1.5, 1e-6);
+}
+
+} // namespace
+} // namespace corvantia::testing
