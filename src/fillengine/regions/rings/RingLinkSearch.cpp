@@ -172,7 +172,6 @@ struct CRingLinkSearch::Nearest {
 class CRingLinkSearch::Ring {
 public:
     Box bounds; ///< where its points stand
-    int group = -1;
     std::vector<std::size_t> earlierMet; ///< the rings before it whose bounds meet its own
     std::unique_ptr<PositionSet> positions; ///< once cut
     bool ready = false;
@@ -332,10 +331,10 @@ CRingLinkSearch::CRingLinkSearch(const RingCorners& rings, const std::vector<int
         if (r.bounds.Empty())
             continue;
         byLeft.push_back(ring);
-        r.group = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
-        if (r.group < 0)
+        const int given = ring < groupOfRing.size() ? groupOfRing[ring] : -1;
+        if (given < 0)
             continue;
-        const auto group = static_cast<std::size_t>(r.group);
+        const auto group = static_cast<std::size_t>(given);
         if (m_groups.size() <= group)
             m_groups.resize(group + 1);
         if (!m_groups[group])
@@ -417,18 +416,22 @@ CRingLinkSearch::Nearest CRingLinkSearch::NearestWithin(const Group& group, cons
     Nearest nearest;
     nearest.distance = limit * (1.0 + 2.0 * kBoundSlack);
     // The ring nearest the point gives a distance that leaves most others out at once. A ring whose points stand
-    // beyond the nearest distance so far holds no point as near, nor one equally near.
-    std::size_t first = group.rings.front();
-    double firstDistance = kFar;
-    for (const std::size_t ring : group.rings)
-        if (const double d = m_rings[ring].bounds.SquaredDistanceTo(p); d < firstDistance) {
-            firstDistance = d;
-            first = ring;
-        }
-    Ready(first).Visit(p, nearest);
-    for (const std::size_t ring : group.rings)
-        if (ring != first && m_rings[ring].bounds.SquaredDistanceTo(p) <= SquaredReach(nearest.distance))
-            Ready(ring).Visit(p, nearest);
+    // beyond the nearest distance so far holds no point as near, nor one equally near; where the nearest ring's
+    // do, no ring holds one.
+    std::vector<double>& bounds = m_ringBounds;
+    bounds.clear();
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < group.rings.size(); ++i) {
+        bounds.push_back(m_rings[group.rings[i]].bounds.SquaredDistanceTo(p));
+        if (bounds[i] < bounds[first])
+            first = i;
+    }
+    if (bounds[first] > SquaredReach(nearest.distance))
+        return {};
+    Ready(group.rings[first]).Visit(p, nearest);
+    for (std::size_t i = 0; i < group.rings.size(); ++i)
+        if (i != first && bounds[i] <= SquaredReach(nearest.distance))
+            Ready(group.rings[i]).Visit(p, nearest);
     if (!nearest.site)
         return {};
     return nearest;

@@ -80,6 +80,7 @@ private:
     std::vector<char> m_reached;
     bool m_fewPoints = false;
     std::vector<Candidate> m_candidates; ///< a heap, nearest first
+    std::vector<double> m_ringBounds; ///< room for the bounds of one group's rings on a point
 };
 
 } // namespace corvantia
