@@ -790,32 +790,32 @@ TEST_F(Letterings, AScaledLetteringSewsAtTheLetterHeightItShows)
 namespace corvantia::testing {
 namespace {
 
-// A line stretched more one way than the other, as a drag of a corner does, takes the stretch as its letter height
-// and width: its letters are as tall and as wide as the stretch made them, about the same middle.
-TEST_F(Letterings, AStretchedLineTakesTheStretchAsItsLetterHeightAndWidth)
+// A lettering stretched more one way than the other, as a drag of a corner does, takes the stretch of its height
+// as its letter height; the letters stay exactly as the stretch drew them.
+TEST_F(Letterings, AStretchedLetteringTakesTheStretchOfItsHeightAsItsLetterHeight)
 {
-    auto lettering = MakeLettering(u"ABE");
-    lettering->SetHeight(100.0);
-    lettering->GenerateStitches(1);
-    std::vector<double> widths;
-    for (const CLetter* letter : Letters(*lettering))
-        widths.push_back(letter->GetWidth());
-    const CRect2D before = Normalized(BoundsOf(*lettering));
+    for (const int baseline : {BaselineKind::Straight, BaselineKind::Arc}) {
+        SCOPED_TRACE(baseline);
+        auto lettering = MakeLettering(u"ABE", baseline);
+        lettering->SetHeight(100.0);
+        lettering->SetBaselineRadius(300.0);
+        lettering->GenerateStitches(1);
+        CAffineTransformation stretch;
+        stretch.Scale(2.0, 1.5);
+        std::vector<CPoint2D> expected;
+        for (const CLetter* letter : Letters(*lettering))
+            expected.push_back(stretch.TransformCopy(letter->GetReferencePoint()));
 
-    CAffineTransformation stretch;
-    stretch.Scale(2.0, 1.5);
-    lettering->Transform(stretch, 0);
-    lettering->GenerateStitches(1);
-    EXPECT_NEAR(lettering->Params().Height, 150.0, 1e-9);
-    EXPECT_NEAR(lettering->Params().WidthPercent, 2.0 / 1.5, 1e-9);
-    const auto letters = Letters(*lettering);
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        EXPECT_NEAR(letters[i]->GetHeight(), 150.0, 1e-6) << i;
-        EXPECT_NEAR(letters[i]->GetWidth(), widths[i] * 2.0, 1e-6) << i;
+        lettering->Transform(stretch, 0);
+        lettering->GenerateStitches(1);
+        EXPECT_NEAR(lettering->Params().Height, 150.0, 1e-9);
+        const auto letters = Letters(*lettering);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            EXPECT_NEAR(letters[i]->GetHeight(), 150.0, 1e-6) << i;
+            EXPECT_NEAR(letters[i]->GetReferencePoint().x, expected[i].x, 1e-6) << i;
+            EXPECT_NEAR(letters[i]->GetReferencePoint().y, expected[i].y, 1e-6) << i;
+        }
     }
-    const CRect2D after = Normalized(BoundsOf(*lettering));
-    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) * 2.0 / 2, 1e-6);
-    EXPECT_NEAR(after.bottom, before.bottom * 1.5, 1e-6);
 }
 
 } // namespace

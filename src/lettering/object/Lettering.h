@@ -238,9 +238,9 @@ private:
     bool PrepareEnvelope(CAffineTransformation& fit);
     /// Shows the letters bent by the distortion baseline's envelope.
     void BendLetters();
-    /// A placement that scales the lettering's own space along its axes hands the scale to the sizes of the
-    /// lettering, so that its letter height is the height it sews at, and a line stretched wider takes it as its
-    /// letters' width; the letters are laid out at once where the placement had put them.
+    /// A placement that scales the lettering's own space along its axes hands the scale of its height to the sizes
+    /// of the lettering, so that its letter height is the height it sews at; the letters are laid out at once
+    /// where the placement had put them.
     void TakeScaleIntoSizes();
     /// Makes the straight objects of a bent letter again from its edited outlines.
     void KeepBentEdits(CLetter& letter);

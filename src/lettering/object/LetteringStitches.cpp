@@ -8,7 +8,6 @@
 #include "stitches/expanded/ExpandedPoint.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace corvantia {
 
@@ -16,10 +15,9 @@ namespace {
 
 constexpr int kTieInFlags = LockFlag::TieInAfterTrim | LockFlag::TieIn | LockFlag::AutoTie;
 constexpr int kTieOffFlags = LockFlag::TieOff | LockFlag::AutoTie | LockFlag::TieOffBeforeTrim;
-/// How far from alike two lengths of a placement's axes may be, as a share of them, for a scale alike in every
-/// direction, and how far from square the axes may be.
-constexpr double kUniformScaleTolerance = 1e-9;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+/// How far from square a placement's axes may be, as a share of their lengths, and how near 1 a scale is taken as
+/// none.
+constexpr double kSquareAxesTolerance = 1e-9;
 /// The function byte of a condensed stitch point.
 constexpr int kCondensedStitch = 1;
 
@@ -105,45 +103,33 @@ void CLettering::Transform(const CGeneralTransformation& transformation, int poi
 void CLettering::TakeScaleIntoSizes()
 {
     // The placement's own axes as the design sees them. Square to each other, the placement is a turn (or mirror)
-    // and a move of the lettering scaled along them; alike in length, by one scale for everything.
+    // and a move of the lettering scaled along them: the scale of its height goes into the sizes, and a stretch
+    // across, which the spacing of the letters could not follow, stays with the placement.
     const CPoint2D origin = m_placement.TransformCopy({0.0, 0.0});
     const CPoint2D across = m_placement.TransformCopy({1.0, 0.0}) - origin;
     const CPoint2D up = m_placement.TransformCopy({0.0, 1.0}) - origin;
     const double scaleX = VectorLength(across);
-    const double scaleY = VectorLength(up);
-    if (!(scaleX > 0.0) || !(scaleY > 0.0) || !std::isfinite(scaleX) || !std::isfinite(scaleY)
-        || std::fabs(across.x * up.x + across.y * up.y) > kUniformScaleTolerance * scaleX * scaleY)
-        return;
-    const bool uniform = std::fabs(scaleX - scaleY) <= kUniformScaleTolerance * scaleY;
-    if (uniform && std::fabs(scaleY - 1.0) <= kUniformScaleTolerance)
-        return;
-    // A line, straight or in perspective, takes a stretch as a wider letter; the other baselines, whose shapes a
-    // stretch would change, keep it in their placement.
-    const int kind = m_baseline.GetKind();
-    if (!uniform && kind != BaselineKind::Straight && kind != BaselineKind::Perspective)
+    const double scale = VectorLength(up);
+    if (!(scaleX > 0.0) || !(scale > 0.0) || !std::isfinite(scaleX) || !std::isfinite(scale)
+        || std::fabs(across.x * up.x + across.y * up.y) > kSquareAxesTolerance * scaleX * scale
+        || std::fabs(scale - 1.0) <= kSquareAxesTolerance)
         return;
     CAffineTransformation unscale;
-    unscale.Scale(1.0 / scaleX, 1.0 / scaleY);
+    unscale.Scale(1.0 / scale, 1.0 / scale);
     m_placement = m_placement.Multiply(unscale);
 
     for (double* size : {&m_params.Height, &m_params.FirstLetterHeight, &m_params.MiddleLetterHeight,
-             &m_params.LastLetterHeight, &m_params.Vertical, &m_params.Line})
-        *size *= scaleY;
-    m_params.Horizontal *= scaleX;
-    m_params.Radius *= scaleY;
-    const double stretch = scaleX / scaleY;
-    m_params.WidthPercent *= stretch;
-    m_params.SlantAngle = std::atan(std::tan(m_params.SlantAngle * kRadiansPerDegree) * stretch) / kRadiansPerDegree;
-    const CPoint2D at = m_baseline.GetOrigin();
-    m_baseline.SetOrigin({at.x * scaleX, at.y * scaleY});
-    m_baseline.SetArc(m_baseline.GetRadius() * scaleY, m_baseline.GetAngle(), m_baseline.IsCounterClockwise());
+             &m_params.LastLetterHeight, &m_params.Horizontal, &m_params.Vertical, &m_params.Line, &m_params.Radius})
+        *size *= scale;
+    m_baseline.SetOrigin(m_baseline.GetOrigin() * scale);
+    m_baseline.SetArc(m_baseline.GetRadius() * scale, m_baseline.GetAngle(), m_baseline.IsCounterClockwise());
     std::vector<CPoint2D> path = m_baseline.Custom().Points();
     for (CPoint2D& point : path)
-        point = {point.x * scaleX, point.y * scaleY};
+        point = point * scale;
     m_baseline.Custom().SetPoints(std::move(path), m_baseline.Custom().Kinds());
     if (CLetteringDistortionBaseLine& envelope = m_baseline.Distortion(); envelope.IsSet()) {
         const CRect2D& rect = envelope.GetRect();
-        envelope.FitTo(CRect2D(rect.left * scaleX, rect.right * scaleX, rect.top * scaleY, rect.bottom * scaleY));
+        envelope.FitTo(CRect2D(rect.left * scale, rect.right * scale, rect.top * scale, rect.bottom * scale));
     }
     KernAndConnectLetters();
 }
