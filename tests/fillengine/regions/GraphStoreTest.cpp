@@ -119,5 +119,54 @@ TEST(IncidentEdges, KeepTheOrderOfAListAsTheyGrowPastTheirPlacesLoseEdgesAndAreC
     EXPECT_EQ(Listed(few), std::vector<CEdge*>{expected[2]});
 }
 
+/// Runs the same edits on a list of regions and on a vector and checks they agree after each: the list holds
+/// `InPlace` regions in itself and moves to the heap past them, by a push, an insert or a copy.
+template <std::uint32_t InPlace> void CheckAgainstAVector()
+{
+    std::vector<CGraphRegion> pool(6);
+    const auto at = [&pool](int i) { return &pool[static_cast<std::size_t>(i)]; };
+    InlineList<CGraphRegion*, InPlace> list;
+    std::vector<CGraphRegion*> model;
+    const auto agree = [&](const InlineList<CGraphRegion*, InPlace>& l, const char* step) {
+        EXPECT_EQ(std::vector<CGraphRegion*>(l.begin(), l.end()), model) << step << " with " << InPlace << " in place";
+    };
+    list = {at(0)};
+    model = {at(0)};
+    agree(list, "assigned");
+    list.insert(list.begin(), at(1));
+    model.insert(model.begin(), at(1));
+    agree(list, "inserted at the front");
+    list.insert(list.end(), at(2));
+    model.insert(model.end(), at(2));
+    list.insert(list.begin() + 1, at(3));
+    model.insert(model.begin() + 1, at(3));
+    agree(list, "inserted inside");
+    EXPECT_EQ(std::vector<CGraphRegion*>(list.rbegin(), list.rend()),
+        std::vector<CGraphRegion*>(model.rbegin(), model.rend()));
+    list.erase(list.begin() + 1, list.begin() + 3);
+    model.erase(model.begin() + 1, model.begin() + 3);
+    agree(list, "erased a stretch");
+
+    InlineList<CGraphRegion*, InPlace> copy = list;
+    copy.push_back(at(4));
+    agree(list, "copied");
+    InlineList<CGraphRegion*, InPlace> moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    model.push_back(at(4));
+    agree(moved, "moved");
+    copy.push_back(at(5));
+    EXPECT_EQ(copy.size(), 1u);
+    moved = std::move(copy);
+    model = {at(5)};
+    agree(moved, "moved over a longer list");
+    EXPECT_TRUE((moved == InlineList<CGraphRegion*, InPlace>{at(5)}));
+}
+
+TEST(InlineList, AgreesWithAVectorThroughInsertsErasesCopiesAndMovesWhetherHeldInPlaceOrOnTheHeap)
+{
+    CheckAgainstAVector<1>();
+    CheckAgainstAVector<2>();
+    CheckAgainstAVector<8>();
+}
 } // namespace
 } // namespace corvantia

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace corvantia {
 
@@ -28,15 +29,15 @@ CGraphPoint FromScanPoint(const CScanPoint& p)
     return CGraphPoint(p.x, p.y, p.userValue, p.piece >= 0 ? p.piece : kNoObjectKey, p.value);
 }
 
-template <class T> int IndexIn(const std::vector<T*>& list, const T* item)
+template <class List, class T> int IndexIn(const List& list, const T* item)
 {
     const auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-template <class T> void EraseAll(std::vector<T*>& list, const T* item)
+template <class List, class T> void EraseAll(List& list, const T* item)
 {
-    std::erase(list, item);
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 } // namespace
@@ -88,10 +89,12 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
         outlines.FullBoundaries = false;
     }
 
-    std::map<const CScanRegion*, CGraphRegion*> made;
+    // Each swept region's graph region, by the swept region's address, for its neighbours to be found by.
+    std::vector<std::pair<const CScanRegion*, CGraphRegion*>> made;
+    made.reserve(outlines.Regions().size());
     for (const auto& scan : outlines.Regions()) {
         CGraphRegion* region = NewRegion();
-        made[scan.get()] = region;
+        made.emplace_back(scan.get(), region);
         region->leftChain.reserve(scan->Left.size());
         region->rightChain.reserve(scan->Right.size());
         for (const CScanPoint* p : scan->Left)
@@ -101,12 +104,19 @@ void CFillGraph::Build(CScanOutlines& outlines, CSGFillInformation* fillRequest,
             if (region->rightChain.empty() || region->rightChain.back() != *p)
                 region->rightChain.push_back(FromScanPoint(*p));
     }
+    const std::less<const CScanRegion*> before;
+    std::sort(made.begin(), made.end(), [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    const auto madeFor = [&](const CScanRegion* scan) -> CGraphRegion* {
+        const auto it = std::lower_bound(made.begin(), made.end(), scan,
+            [&before](const auto& entry, const CScanRegion* key) { return before(entry.first, key); });
+        return it != made.end() && it->first == scan ? it->second : nullptr;
+    };
     for (const auto& scan : outlines.Regions()) {
-        CGraphRegion* region = made[scan.get()];
+        CGraphRegion* region = madeFor(scan.get());
         for (const CScanRegion* above : scan->Successors)
-            region->regionsAbove.push_back(made[above]);
+            region->regionsAbove.push_back(madeFor(above));
         for (const CScanRegion* below : scan->Predecessors)
-            region->regionsBelow.push_back(made[below]);
+            region->regionsBelow.push_back(madeFor(below));
     }
 
     DropInsideOutRegions();
@@ -437,7 +447,7 @@ void CFillGraph::SetRegionEndOffsets()
     const double d = regionEndInset;
     if (d <= 0.0)
         return;
-    auto singly = [](const std::vector<CGraphRegion*>& list, bool below) {
+    auto singly = [](const NeighbourRegions& list, bool below) {
         return std::none_of(list.begin(), list.end(),
             [below](const CGraphRegion* n) { return (below ? n->regionsAbove : n->regionsBelow).size() > 1; });
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fillengine/regions/graph/IncidentEdges.h"
+#include "fillengine/regions/graph/InlineList.h"
 #include "geometry/points/Point2D.h"
 
 #include <cstdint>

@@ -133,8 +133,8 @@ public:
     /// a row, and holds no rows of its own between its ends.
     bool HasNoHeight() const { return Height() < kNoHeight; }
 
-    std::vector<CGraphRegion*> regionsAbove;
-    std::vector<CGraphRegion*> regionsBelow;
+    NeighbourRegions regionsAbove;
+    NeighbourRegions regionsBelow;
     std::vector<CGraphPoint> leftChain;
     std::vector<CGraphPoint> rightChain;
     CVertex* bottomLeft = nullptr;
@@ -143,7 +143,7 @@ public:
     CVertex* topRight = nullptr;
     std::vector<CVertex*> leftRowVertices;
     std::vector<CVertex*> rightRowVertices;
-    std::vector<CEdge*> rowEdges;
+    RegionRows rowEdges;
     std::vector<CGraphRegion*> connectedRegions;
     std::vector<ConnectGraphRegion> connections;
     std::vector<BlockVals> rowBlocks;

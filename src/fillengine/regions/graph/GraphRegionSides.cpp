@@ -19,7 +19,7 @@ constexpr double kAtSegmentEnd = 0.01;
 
 /// The neighbour across one end whose corners lie nearest to the cached corner positions.
 CGraphRegion* NearestNeighbour(
-    const std::vector<CGraphRegion*>& neighbours, bool below, bool leftSide, double cache, double otherCache)
+    const NeighbourRegions& neighbours, bool below, bool leftSide, double cache, double otherCache)
 {
     CGraphRegion* best = nullptr;
     double bestDistance = CGraphRegion::kUnset;

@@ -41,11 +41,10 @@ bool IsBareSide(const CGraphRegion& region)
 
 bool EndsFree(const CGraphRegion& region, bool upper)
 {
-    const auto across = [upper](const CGraphRegion& r) -> const std::vector<CGraphRegion*>& {
-        return upper ? r.regionsAbove : r.regionsBelow;
-    };
+    const auto across
+        = [upper](const CGraphRegion& r) -> const NeighbourRegions& { return upper ? r.regionsAbove : r.regionsBelow; };
     // Most ends have nothing across them, or a region with height right across: only bare sides need the walk.
-    const std::vector<CGraphRegion*>& beyond = across(region);
+    const NeighbourRegions& beyond = across(region);
     if (std::any_of(beyond.begin(), beyond.end(), [](const CGraphRegion* r) { return !IsBareSide(*r); }))
         return false;
     if (beyond.empty())
@@ -259,7 +258,7 @@ CVertex* CPartitionGraph::InsertSplitRow(CGraphRegion* region, std::size_t spann
     for (std::size_t i = spanning + 1; i < region->rowEdges.size(); ++i)
         chain.push_back(LowerEnd(region->rowEdges[i]));
     chain.push_back(UpperEnd(region->rowEdges.back()));
-    const std::vector<CEdge*> old = region->rowEdges;
+    const RegionRows old = region->rowEdges;
     for (CEdge* e : old)
         RemoveEdge(e, false);
     region->rowEdges.clear();

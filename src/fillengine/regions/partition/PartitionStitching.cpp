@@ -885,7 +885,7 @@ void CPartitionGraph::StitchSequence(StitchRoute& route)
                 previous->edge->chainLinkFirst = s.edge;
                 s.edge->chainLinkSecond = previous->edge;
             }
-            const auto contains = [](const std::vector<CGraphRegion*>& list, const CGraphRegion* r) {
+            const auto contains = [](const NeighbourRegions& list, const CGraphRegion* r) {
                 return std::find(list.begin(), list.end(), r) != list.end();
             };
             bool chained = false;

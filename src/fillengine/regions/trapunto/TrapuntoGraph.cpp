@@ -102,7 +102,7 @@ constexpr double kLevelWithRow = CGraphRegion::kNoHeight;
 
 /// True when one of `neighbours` (the regions just below or just above) spans `x` along the side it shares: that
 /// region's rows sew the stretch there, so it is not this region's side.
-bool NeighbourSpans(const std::vector<CGraphRegion*>& neighbours, bool below, double x)
+bool NeighbourSpans(const NeighbourRegions& neighbours, bool below, double x)
 {
     for (const CGraphRegion* next : neighbours) {
         const CVertex* a = below ? next->topLeft : next->bottomLeft;
