@@ -35,6 +35,8 @@ public:
     void EndRows() override;
     int RowParity(int row) const override;
     int AdvanceSatinRow() override;
+    CPartitionLine* AsPartitionLine() override { return this; }
+    const CPartitionLine* AsPartitionLine() const override { return this; }
     int IsZigZag() const override { return zigZag; }
     int IsShortRow(double length) const override;
     void SetLongGapMark(bool on) override { continueRow = on ? 1 : 0; }

@@ -8,6 +8,7 @@ namespace corvantia {
 
 class CFillGraph;
 class CGraphRegion;
+class CPartitionLine;
 
 /// Turns the rows of a fill graph into stitches. Rows come in fill space (horizontal, y the row height, x along
 /// the row) between two edges; the line decides where the needle goes and hands every point to the graph, which
@@ -49,6 +50,10 @@ public:
     /// Whether the row from x0 to x1 may be entered at either end: in slanted-row mode, and in the mode of a
     /// closed strip when the row spans the strip, whose ends meet in the design.
     virtual bool EntersAtEitherEnd(double x0, double x1) const { return false; }
+    /// The line as a row stitcher of plain fills, which holds the fill's stitch length and density; none for a line
+    /// of another kind. The graph asks this for every point it sews.
+    virtual CPartitionLine* AsPartitionLine() { return nullptr; }
+    virtual const CPartitionLine* AsPartitionLine() const { return nullptr; }
     /// Whether a gap of this length along a row may be passed over instead of being sewn.
     bool CanPassGap(double length) const { return length < gapThreshold; }
 

@@ -38,13 +38,14 @@ constexpr double kFarOutside = 5.0;
 void CFillGraph::SetDensity(double density)
 {
     Density = density;
-    if (auto* line = dynamic_cast<CPartitionLine*>(m_stitchLine.get()))
+    if (CPartitionLine* line = m_stitchLine ? m_stitchLine->AsPartitionLine() : nullptr)
         line->Density = density;
 }
 
 double CFillGraph::GetStitchLength() const
 {
-    if (const auto* line = dynamic_cast<const CPartitionLine*>(m_stitchLine.get()))
+    const CStitchLine* stitchLine = m_stitchLine.get();
+    if (const CPartitionLine* line = stitchLine ? stitchLine->AsPartitionLine() : nullptr)
         return line->StLength;
     return TravelLength;
 }
@@ -56,7 +57,7 @@ double CFillGraph::LongestStep() const
 
 double CFillGraph::SetStitchLength(double length)
 {
-    auto* line = dynamic_cast<CPartitionLine*>(m_stitchLine.get());
+    CPartitionLine* line = m_stitchLine ? m_stitchLine->AsPartitionLine() : nullptr;
     if (!line)
         return TravelLength;
     const double previous = line->StLength;
