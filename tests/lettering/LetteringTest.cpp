@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -260,6 +261,31 @@ TEST_F(Letterings, AMovedLetteringStaysWhereItWentWhenLaidOutAgain)
     EXPECT_NEAR(moved.y, again.y, 1e-6);
     EXPECT_GT(moved.x, 0.0);
     EXPECT_GT(moved.y, 0.0) << "C turned up above the origin";
+}
+
+TEST_F(Letterings, HandEditedStitchesMoveTurnAndMirrorOnceWithTheLettering)
+{
+    const auto lettering = MakeLettering(u"AB");
+    lettering->SetArchiveContext(1);
+    const CPoint2D before = lettering->Stitches()[4].GetPoint2D();
+    static const CPoint2D origin(0.0, 0.0);
+    struct Case {
+        const char* name;
+        std::function<void(CLettering&)> change;
+        CPoint2D expected;
+    };
+    const Case cases[] = {
+        {"moved", [](CLettering& l) { l.Move(10.0, 20.0); }, before + CPoint2D(10.0, 20.0)},
+        {"turned", [](CLettering& l) { l.Rotate(std::numbers::pi, &origin); },
+            CPoint2D(-before.x - 10.0, -before.y - 20.0)},
+        {"mirrored", [](CLettering& l) { l.MirrorAt(0.0); }, CPoint2D(before.x + 10.0, -before.y - 20.0)},
+    };
+    for (const Case& each : cases) {
+        each.change(*lettering);
+        const CPoint2D at = lettering->Stitches()[4].GetPoint2D();
+        EXPECT_NEAR(at.x, each.expected.x, 1e-6) << each.name;
+        EXPECT_NEAR(at.y, each.expected.y, 1e-6) << each.name;
+    }
 }
 
 TEST_F(Letterings, ALetterSaveHoldsTheLetterInItsOwnSpace)

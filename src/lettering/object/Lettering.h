@@ -167,6 +167,8 @@ public:
     int GetBoundingRect(CRect2D& rect, int flags) override;
     int HitTestPoint(const CPoint2D& position) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// The collected stitches follow every transformation of the letters.
+    bool TransformsItsStitches() const override { return true; }
     /// On the distortion baseline an envelope bends the baseline's band, so that the bend stays through every
     /// later layout; a straight lettering takes the distortion baseline for it, as its letters stand alike on
     /// both. Other baselines bend only the letters' present outlines.

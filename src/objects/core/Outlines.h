@@ -810,6 +810,9 @@ public:
     virtual void Scale(double xFactor, double yFactor, const CPoint2D* centre);
     /// Transforms the generated output: the stitch arrays, unless the stitches are to stay in place.
     virtual void TransformParts(const CGeneralTransformation& transformation);
+    /// Whether `Transform` carries the object's stitches along itself, so that a move, turn or mirror does not
+    /// transform its hand-edited stitches a second time.
+    virtual bool TransformsItsStitches() const { return false; }
     virtual void FitToRect(const CRect2D& target, const CRect2D& source, int mode);
     virtual void ApplyTrackerChange(const CRect2D& oldRect, const CRect2D& newRect, int moveOnly, int mode);
     /// The tracker change given in device pixels of the surface at a zoom percentage: a frame of the same size

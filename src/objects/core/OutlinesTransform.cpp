@@ -169,7 +169,7 @@ void COutlines::Move(double dx, double dy)
 {
     CAffineTransformation translation;
     translation.Translate(dx, dy);
-    if (GetEditingStitches())
+    if (GetEditingStitches() && !TransformsItsStitches())
         TransformParts(translation);
     Transform(translation, 0);
 }
@@ -178,7 +178,7 @@ void COutlines::MirrorAt(double x)
 {
     CAffineTransformation mirror;
     mirror.MirrorX(x);
-    if (GetEditingStitches())
+    if (GetEditingStitches() && !TransformsItsStitches())
         TransformParts(mirror);
     Transform(mirror, 0);
 }
@@ -197,7 +197,7 @@ void COutlines::Rotate(double angle, const CPoint2D* centre)
 {
     CAffineTransformation rotation;
     rotation.RotateAbout(angle, RotationCentre(centre));
-    if (GetEditingStitches())
+    if (GetEditingStitches() && !TransformsItsStitches())
         TransformParts(rotation);
     Transform(rotation, 0);
 }
