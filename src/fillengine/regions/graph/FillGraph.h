@@ -309,8 +309,9 @@ protected:
     /// The outlines of the regions as they stand, indexed on first need; changing the regions drops the index.
     const CRegionOutlineIndex& OutlineIndex();
     void DropOutlineIndex();
-    /// Lets the joined graphs sewn from this one, and any joined one sewn before it, go of their shapes' indexes:
-    /// once sewn, a graph's piece is read only while it is being sewn, by the graph it was sewn from.
+    /// Lets the joined graphs sewn from this one, and any joined one sewn before it, go of their shapes' indexes
+    /// and their regions' containment bands: once sewn, a graph's piece is read only while it is being sewn, by the
+    /// graph it was sewn from, and its regions are not asked what they hold.
     void ReleaseSewnJoins();
 
     /// Where the elements live: this graph's own store first, then those of graphs it took elements from. They

@@ -1,5 +1,6 @@
 #include "fillengine/regions/graph/FillGraph.h"
 
+#include "fillengine/regions/graph/GraphRegion.h"
 #include "fillengine/regions/graph/RegionOutlineIndex.h"
 #include "fillengine/regions/passes/FillGraphPasses.h"
 #include "fillengine/regions/sequencer/GraphSequencer.h"
@@ -68,6 +69,10 @@ void CFillGraph::ReleaseSewnJoins()
             continue;
         joined->m_shapeIndex.reset();
         joined->m_shapeOnSplice = {};
+        // Its regions' containment bands are asked only before the pass is sewn and while a graph is sewn or
+        // joined to the one being sewn.
+        for (const auto& region : joined->m_regions)
+            region->bands.reset();
     }
 }
 
