@@ -1,13 +1,18 @@
 #include "fillengine/parallel/ParallelObjects.h"
+#include "fillengine/parallel/MergeBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace corvantia {
 namespace {
@@ -138,6 +143,37 @@ TEST(WorkerPool, SharedWorkNestedInATaskIsTakenUpByIdleThreads)
         EXPECT_GT(seen.size(), 1u);
     for (const std::atomic<int>& count : runs)
         EXPECT_EQ(count.load(), 1);
+}
+
+TEST(MergeBlocks, BlocksWrittenApartMakeTheStableMerge)
+{
+    // Keys with long runs of equals on both sides, so that a block boundary falls inside them; the tag tells
+    // which side and place each element came from.
+    using Item = std::pair<int, int>;
+    const auto byKey = [](const Item& a, const Item& b) { return a.first < b.first; };
+    std::vector<Item> first;
+    std::vector<Item> second;
+    for (int i = 0; i < 40; ++i)
+        first.emplace_back(i / 7, i);
+    for (int i = 0; i < 25; ++i)
+        second.emplace_back(i / 3, 100 + i);
+    for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first},
+             std::pair{first, std::vector<Item>{}}, std::pair{std::vector<Item>{}, second}}) {
+        std::vector<Item> expected;
+        std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(expected), byKey);
+        for (const std::size_t block : {std::size_t{1}, std::size_t{4}, std::size_t{9}, std::size_t{1000}}) {
+            SCOPED_TRACE(block);
+            std::vector<Item> merged(expected.size(), Item{-1, -1});
+            // Written last block first, to show that no block needs another.
+            for (std::size_t begin = (merged.size() / block) * block;; begin -= block) {
+                MergeBlock(a.begin(), a.size(), b.begin(), b.size(), merged.begin(), begin,
+                    std::min(begin + block, merged.size()), byKey);
+                if (begin == 0)
+                    break;
+            }
+            EXPECT_EQ(merged, expected);
+        }
+    }
 }
 
 } // namespace

@@ -185,44 +185,43 @@ bool SideRange::Contains(int k) const
 
 namespace {
 
-/// The room of the two sides' samples of the last shape sampled on a thread, and of their ordering, kept for the
-/// next: a large shape's samples span many pages, which the allocator hands back to the system once they are freed,
-/// and which the next large shape would have to have zeroed and mapped again. Room for more samples than this is
-/// not kept.
+/// The room of the two sides' samples of the last shape sampled on a thread, kept for the next: a large shape's
+/// samples span many pages, which the allocator hands back to the system once they are freed, and which the next
+/// large shape would have to have zeroed and mapped again. The samples stay in it, so that the next shape makes
+/// only the slots it needs beyond them. Room for more samples than this is not kept.
 constexpr std::size_t kMostKeptSamples = 1 << 15;
 
-struct SampleRoom {
-    std::vector<SideSample> sides[2];
-    std::vector<SideSample> spares[2];
-};
-
-thread_local SampleRoom t_sampleRoom;
+thread_local SideSampleRoom t_sampleRoom[2];
 
 void KeepRoom(std::vector<SideSample>& samples, std::vector<SideSample>& room)
 {
     if (samples.capacity() > kMostKeptSamples || samples.capacity() <= room.capacity())
         return;
-    samples.clear();
     room = std::move(samples);
+}
+
+/// Gives the thread the room of a side's samples, with that of the side itself, which took over the room its
+/// samples were ordered in.
+void KeepRoom(SideSampleRoom& room, std::vector<SideSample>& side, SideSampleRoom& kept)
+{
+    std::vector<SideSample>& emptier = room.sampled.capacity() < room.ordered.capacity() ? room.sampled : room.ordered;
+    if (side.capacity() > emptier.capacity())
+        emptier.swap(side);
+    KeepRoom(room.sampled, kept.sampled);
+    KeepRoom(room.ordered, kept.ordered);
 }
 
 } // namespace
 
-CAutoStitchDirection::CAutoStitchDirection()
-    : m_sideA(std::move(t_sampleRoom.sides[0])), m_sideB(std::move(t_sampleRoom.sides[1])),
-      m_spareA(std::move(t_sampleRoom.spares[0])), m_spareB(std::move(t_sampleRoom.spares[1]))
+CAutoStitchDirection::CAutoStitchDirection() : m_roomA(std::move(t_sampleRoom[0])), m_roomB(std::move(t_sampleRoom[1]))
 {
-    m_sideA.clear();
-    m_sideB.clear();
 }
 
 CAutoStitchDirection::~CAutoStitchDirection()
 {
     DeleteOutlinePoints(m_holder);
-    KeepRoom(m_sideA, t_sampleRoom.sides[0]);
-    KeepRoom(m_sideB, t_sampleRoom.sides[1]);
-    KeepRoom(m_spareA, t_sampleRoom.spares[0]);
-    KeepRoom(m_spareB, t_sampleRoom.spares[1]);
+    KeepRoom(m_roomA, m_sideA, t_sampleRoom[0]);
+    KeepRoom(m_roomB, m_sideB, t_sampleRoom[1]);
 }
 
 void CAutoStitchDirection::ThrowOutsideSequence()

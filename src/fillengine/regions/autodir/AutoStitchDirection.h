@@ -27,6 +27,12 @@ struct SideSample : CPoint2D {
     int sequenceIndex = -1;
 };
 
+/// The room a side's samples are taken in and ordered in.
+struct SideSampleRoom {
+    std::vector<SideSample> sampled;
+    std::vector<SideSample> ordered;
+};
+
 /// Derives a stitch direction from the two long sides of a shape: the boundary is walked as one sequence,
 /// split into two sides, each side sampled densely and paired with the nearest visible point across the shape,
 /// and the pairs cut into segments whose breaks, smoothed, say where direction lines cross the shape.
@@ -93,9 +99,9 @@ protected:
     /// The samples along each side, in order of arc length.
     std::vector<SideSample> m_sideA;
     std::vector<SideSample> m_sideB;
-    /// Room that ordering each side's samples by arc merges them into.
-    std::vector<SideSample> m_spareA;
-    std::vector<SideSample> m_spareB;
+    /// The room each side's samples are taken in and ordered in, kept from shape to shape on a thread.
+    SideSampleRoom m_roomA;
+    SideSampleRoom m_roomB;
     int m_bridge = 0;
     SideRange m_rangeA{-1, -1, -1};
     SideRange m_rangeB{-1, -1, 1};
@@ -146,6 +152,8 @@ private:
     /// slot for each sample, with arc lengths measured along each side.
     void SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other, SideSample* ownSamples,
         SideSample* oppositeSamples) const;
+    /// The mean distance between the samples paired across the shape.
+    double MeasureMeanWidth() const;
     OppositeStretch FindOppositeStretch(int edgeStart, const SideRange& own, const SideRange& other) const;
     SideSample NearestOpposite(const CPoint2D& sample, const OppositeStretch& stretch, const SideRange& other) const;
     SideSample SideStart(const SideRange& range) const;

@@ -1,11 +1,11 @@
 #include "fillengine/regions/autodir/AutoStitchDirection.h"
 
+#include "fillengine/parallel/MergeBlocks.h"
 #include "fillengine/parallel/ParallelObjects.h"
 #include "fillengine/parallel/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -17,6 +17,8 @@ namespace {
 constexpr double kFarAway = 3333333.0;
 /// Edges sampled by one task when the sides are sampled on several threads.
 constexpr std::size_t kEdgesPerTask = 16;
+/// Ordered samples that one task merges.
+constexpr std::size_t kSamplesPerMergeTask = 4096;
 
 /// Two samples for every unit of an edge's length, the last on the edge's end.
 int SamplesOnEdge(double length)
@@ -38,36 +40,62 @@ std::size_t RunEnd(const std::vector<SideSample>& samples, std::size_t from)
     return end;
 }
 
-/// Orders the samples by arc length, samples of equal arc in the order they came, through the spare room, which
-/// is left with the samples' old room. The samples come as two runs already in order, a side's own samples and
-/// the points opposite the other side's, which are merged; any other order is sorted.
-void SortByArc(std::vector<SideSample>& samples, std::vector<SideSample>& spare)
+/// The slots as many as asked for. Slots kept from an earlier shape keep their samples, which are all written
+/// over before they are read: only new slots are made.
+std::vector<SideSample>& Slots(std::vector<SideSample>& slots, std::size_t count)
 {
-    const std::size_t n = samples.size();
-    if (n < 2)
-        return;
-    const bool numbers
-        = std::none_of(samples.begin(), samples.end(), [](const SideSample& s) { return std::isnan(s.arcLength); });
-    const std::size_t second = RunEnd(samples, 0);
-    if (second == n && numbers)
-        return;
-    spare.clear();
-    spare.reserve(n);
-    if (numbers && RunEnd(samples, second) == n) {
-        const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(second);
-        std::merge(samples.begin(), middle, middle, samples.end(), std::back_inserter(spare), ArcBefore);
-    } else {
-        // Sorted by place, so that arcs that are not numbers keep the order they have always been given.
-        std::vector<std::size_t> order(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-            [&samples](std::size_t a, std::size_t b) { return ArcBefore(samples[a], samples[b]); });
-        for (std::size_t i : order)
-            spare.push_back(samples[i]);
-    }
-    samples.swap(spare);
+    slots.resize(count);
+    return slots;
 }
+
+/// How a side's samples come to be ordered by arc length, samples of equal arc in the order they came. They come
+/// as two runs already in order, a side's own samples and the points opposite the other side's, which are merged
+/// in blocks; any other order is sorted.
+struct ArcOrdering {
+    std::vector<SideSample>* sampled = nullptr;
+    std::vector<SideSample>* ordered = nullptr;
+    std::size_t secondRun = 0; ///< where the second run begins, the end when the samples are in order
+    bool merged = false;
+    std::size_t blocks = 0; ///< tasks it takes: merge blocks, or one sort
+
+    ArcOrdering(std::vector<SideSample>& from, std::vector<SideSample>& into) : sampled(&from), ordered(&into)
+    {
+        const std::size_t n = from.size();
+        const bool numbers
+            = std::none_of(from.begin(), from.end(), [](const SideSample& s) { return std::isnan(s.arcLength); });
+        secondRun = n < 2 ? n : RunEnd(from, 0);
+        if (secondRun == n && numbers)
+            return;
+        merged = numbers && RunEnd(from, secondRun) == n;
+        blocks = merged ? (n + kSamplesPerMergeTask - 1) / kSamplesPerMergeTask : 1;
+        if (merged)
+            Slots(into, n);
+    }
+
+    void Order(std::size_t block) const
+    {
+        const std::vector<SideSample>& from = *sampled;
+        if (merged) {
+            const std::size_t begin = block * kSamplesPerMergeTask;
+            const std::size_t end = std::min(begin + kSamplesPerMergeTask, from.size());
+            MergeBlock(from.begin(), secondRun, from.begin() + static_cast<std::ptrdiff_t>(secondRun),
+                from.size() - secondRun, ordered->begin(), begin, end, ArcBefore);
+            return;
+        }
+        // Sorted by place, so that arcs that are not numbers keep the order they have always been given.
+        std::vector<std::size_t> order(from.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(
+            order.begin(), order.end(), [&from](std::size_t a, std::size_t b) { return ArcBefore(from[a], from[b]); });
+        ordered->clear();
+        for (std::size_t i : order)
+            ordered->push_back(from[i]);
+    }
+
+    /// Leaves the ordered samples in `side`, which hands its room on.
+    void Finish(std::vector<SideSample>& side) const { side.swap(blocks == 0 ? *sampled : *ordered); }
+};
 
 /// The sample standing at the sequence point, with the given arc.
 SideSample SampleOf(const CDPoint& point, double arc)
@@ -218,12 +246,10 @@ void CAutoStitchDirection::SampleSides()
     // point opposite it stand at the same place in the two, each edge's samples in slots of their own, so the
     // edges can be sampled in any order and on any thread.
     const std::size_t size = 1 + samplesA + samplesB;
-    m_sideA.clear();
-    m_sideB.clear();
-    m_sideA.resize(size);
-    m_sideB.resize(size);
-    m_sideA[0] = SideStart(m_rangeA);
-    m_sideB[0] = SideStart(m_rangeB);
+    std::vector<SideSample>& sampledA = Slots(m_roomA.sampled, size);
+    std::vector<SideSample>& sampledB = Slots(m_roomB.sampled, size);
+    sampledA[0] = SideStart(m_rangeA);
+    sampledB[0] = SideStart(m_rangeB);
     const std::size_t tasksA = (edgesA.size() + kEdgesPerTask - 1) / kEdgesPerTask;
     const std::size_t tasksB = (edgesB.size() + kEdgesPerTask - 1) / kEdgesPerTask;
     WorkerPool::RunShared(static_cast<int>(tasksA + tasksB), AvailableProcessors(), [&](int task) {
@@ -232,25 +258,35 @@ void CAutoStitchDirection::SampleSides()
         const std::vector<SideEdge>& edges = onA ? edgesA : edgesB;
         const std::size_t first = (onA ? index : index - tasksA) * kEdgesPerTask;
         const std::size_t base = onA ? 1 : 1 + samplesA;
-        std::vector<SideSample>& own = onA ? m_sideA : m_sideB;
-        std::vector<SideSample>& opposite = onA ? m_sideB : m_sideA;
+        std::vector<SideSample>& own = onA ? sampledA : sampledB;
+        std::vector<SideSample>& opposite = onA ? sampledB : sampledA;
         for (std::size_t e = first; e < std::min(first + kEdgesPerTask, edges.size()); ++e) {
             const std::size_t at = base + edges[e].firstSample;
             SampleEdge(edges[e], onA ? m_rangeA : m_rangeB, onA ? m_rangeB : m_rangeA, &own[at], &opposite[at]);
         }
     });
-    WorkerPool::RunShared(2, AvailableProcessors(), [this](int side) {
-        if (side == 0)
-            SortByArc(m_sideA, m_spareA);
-        else
-            SortByArc(m_sideB, m_spareB);
-    });
 
+    const ArcOrdering orderA(sampledA, m_roomA.ordered);
+    const ArcOrdering orderB(sampledB, m_roomB.ordered);
+    WorkerPool::RunShared(static_cast<int>(orderA.blocks + orderB.blocks), AvailableProcessors(), [&](int task) {
+        const std::size_t block = static_cast<std::size_t>(task);
+        if (block < orderA.blocks)
+            orderA.Order(block);
+        else
+            orderB.Order(block - orderA.blocks);
+    });
+    orderA.Finish(m_sideA);
+    orderB.Finish(m_sideB);
+    m_meanWidth = MeasureMeanWidth();
+}
+
+double CAutoStitchDirection::MeasureMeanWidth() const
+{
     const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
     double sum = 0.0;
     for (std::size_t i = 0; i < pairs; ++i)
         sum += m_sideA[i].Distance(m_sideB[i]);
-    m_meanWidth = pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
+    return pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
 }
 
 } // namespace corvantia
