@@ -192,8 +192,10 @@ namespace {
 constexpr std::size_t kMostKeptSamples = 1 << 15;
 
 thread_local SideSampleRoom t_sampleRoom[2];
+/// The room of the widths measured across the last shape, kept the same way.
+thread_local std::vector<double> t_widthRoom;
 
-void KeepRoom(std::vector<SideSample>& samples, std::vector<SideSample>& room)
+template <class Value> void KeepRoom(std::vector<Value>& samples, std::vector<Value>& room)
 {
     if (samples.capacity() > kMostKeptSamples || samples.capacity() <= room.capacity())
         return;
@@ -213,7 +215,8 @@ void KeepRoom(SideSampleRoom& room, std::vector<SideSample>& side, SideSampleRoo
 
 } // namespace
 
-CAutoStitchDirection::CAutoStitchDirection() : m_roomA(std::move(t_sampleRoom[0])), m_roomB(std::move(t_sampleRoom[1]))
+CAutoStitchDirection::CAutoStitchDirection()
+    : m_roomA(std::move(t_sampleRoom[0])), m_roomB(std::move(t_sampleRoom[1])), m_pairWidths(std::move(t_widthRoom))
 {
 }
 
@@ -222,6 +225,7 @@ CAutoStitchDirection::~CAutoStitchDirection()
     DeleteOutlinePoints(m_holder);
     KeepRoom(m_roomA, m_sideA, t_sampleRoom[0]);
     KeepRoom(m_roomB, m_sideB, t_sampleRoom[1]);
+    KeepRoom(m_pairWidths, t_widthRoom);
 }
 
 void CAutoStitchDirection::ThrowOutsideSequence()
@@ -414,7 +418,7 @@ void CAutoStitchDirection::SplitAndSmooth()
             const double span = aWaits ? arcB(tA) - arcB(g) : arcA(tB) - arcA(g);
             double width = 0.0;
             for (int k = g; k <= tA; ++k)
-                width += a[static_cast<std::size_t>(k)].Distance(b[static_cast<std::size_t>(k)]);
+                width += m_pairWidths[static_cast<std::size_t>(k)];
             width /= e - g + 1;
             if (width > 0.0 && span / width > kFanSpanRatio)
                 for (int j = g + 1; j < e; ++j)

@@ -109,6 +109,9 @@ protected:
     std::vector<double> m_breakArcsB;
     std::vector<CDPoint*> m_sequence;
     double m_meanWidth = 0.0;
+    /// The distance across the shape from each sample of side A to the one paired with it on side B, in room
+    /// kept from the last shape on the thread.
+    std::vector<double> m_pairWidths;
 
 private:
     // Side layout, in SideLayout.cpp.
@@ -116,9 +119,21 @@ private:
         int first = 0;
         int second = 0;
     };
-    Stretch GetStraightStretch(int type, int end) const;
+    /// The ends of the straight runs found so far while the sides are laid out, by where each run was looked
+    /// for from and which way: the stretches round an end look for the same runs more than once.
+    struct StraightRuns {
+        struct Run {
+            int from = 0;
+            int step = 0;
+            int end = 0;
+        };
+        std::vector<Run> found;
+    };
+    Stretch GetStraightStretch(int type, int end, StraightRuns& runs) const;
     int FindStraightRunEnd(int from, int step, double tolerance) const;
-    bool RunReaches(int from, int target) const;
+    /// FindStraightRunEnd at the straight tolerance, each run looked for once.
+    int StraightRunEnd(int from, int step, StraightRuns& runs) const;
+    bool RunReaches(int from, int target, StraightRuns& runs) const;
     /// Two sides laid out between a stretch round each end, and the marks their coverage is counted with.
     struct Layout {
         Stretch first;
@@ -152,8 +167,8 @@ private:
     /// slot for each sample, with arc lengths measured along each side.
     void SampleEdge(const SideEdge& edge, const SideRange& own, const SideRange& other, SideSample* ownSamples,
         SideSample* oppositeSamples) const;
-    /// The mean distance between the samples paired across the shape.
-    double MeasureMeanWidth() const;
+    /// Measures the distance between the samples paired across the shape, and their mean.
+    void MeasureWidths();
     OppositeStretch FindOppositeStretch(int edgeStart, const SideRange& own, const SideRange& other) const;
     SideSample NearestOpposite(const CPoint2D& sample, const OppositeStretch& stretch, const SideRange& other) const;
     SideSample SideStart(const SideRange& range) const;

@@ -90,30 +90,40 @@ int CAutoStitchDirection::FindStraightRunEnd(int from, int step, double toleranc
     return from; // the run came full circle
 }
 
-bool CAutoStitchDirection::RunReaches(int from, int target) const
+int CAutoStitchDirection::StraightRunEnd(int from, int step, StraightRuns& runs) const
 {
-    const int end = FindStraightRunEnd(from, 1, kStraightTolerance);
+    for (const StraightRuns::Run& run : runs.found)
+        if (run.from == from && run.step == step)
+            return run.end;
+    const int end = FindStraightRunEnd(from, step, kStraightTolerance);
+    runs.found.push_back({from, step, end});
+    return end;
+}
+
+bool CAutoStitchDirection::RunReaches(int from, int target, StraightRuns& runs) const
+{
+    const int end = StraightRunEnd(from, 1, runs);
     return Wrap(end - from) >= Wrap(target - from);
 }
 
-CAutoStitchDirection::Stretch CAutoStitchDirection::GetStraightStretch(int type, int end) const
+CAutoStitchDirection::Stretch CAutoStitchDirection::GetStraightStretch(int type, int end, StraightRuns& runs) const
 {
     if (type == kSinglePoint)
         return {end, end};
     if (type <= 1) {
-        const int back = FindStraightRunEnd(end, -1, kStraightTolerance);
-        const int ahead = FindStraightRunEnd(end, 1, kStraightTolerance);
-        if (RunReaches(back, ahead))
+        const int back = StraightRunEnd(end, -1, runs);
+        const int ahead = StraightRunEnd(end, 1, runs);
+        if (RunReaches(back, ahead, runs))
             return {back, ahead};
         return type == 0 ? Stretch{end, ahead} : Stretch{end, back};
     }
-    const int back = FindStraightRunEnd(Wrap(end - 1), -1, kStraightTolerance);
-    const int ahead = FindStraightRunEnd(Wrap(end + 1), 1, kStraightTolerance);
-    if (RunReaches(back, ahead))
+    const int back = StraightRunEnd(Wrap(end - 1), -1, runs);
+    const int ahead = StraightRunEnd(Wrap(end + 1), 1, runs);
+    if (RunReaches(back, ahead, runs))
         return {back, ahead};
     if (type == 2)
-        return {FindStraightRunEnd(ahead, -1, kStraightTolerance), ahead};
-    return {FindStraightRunEnd(back, 1, kStraightTolerance), back};
+        return {StraightRunEnd(ahead, -1, runs), ahead};
+    return {StraightRunEnd(back, 1, runs), back};
 }
 
 int CAutoStitchDirection::SequencePosition(const CDPoint* p) const
@@ -247,9 +257,10 @@ void CAutoStitchDirection::SetupSides(CDPoint* end1, CDPoint* end2)
     // that leaves the sides apart and longer than the stretches.
     std::array<Stretch, kStretchTypes> around1;
     std::array<Stretch, kStretchTypes> around2;
+    StraightRuns runs;
     for (int type = 0; type < kStretchTypes; ++type) {
-        around1[static_cast<std::size_t>(type)] = GetStraightStretch(type, end1->sequenceIndex);
-        around2[static_cast<std::size_t>(type)] = GetStraightStretch(type, end2->sequenceIndex);
+        around1[static_cast<std::size_t>(type)] = GetStraightStretch(type, end1->sequenceIndex, runs);
+        around2[static_cast<std::size_t>(type)] = GetStraightStretch(type, end2->sequenceIndex, runs);
     }
     std::vector<Layout> layouts;
     int mark1 = kFirstMark;

@@ -277,16 +277,19 @@ void CAutoStitchDirection::SampleSides()
     });
     orderA.Finish(m_sideA);
     orderB.Finish(m_sideB);
-    m_meanWidth = MeasureMeanWidth();
+    MeasureWidths();
 }
 
-double CAutoStitchDirection::MeasureMeanWidth() const
+void CAutoStitchDirection::MeasureWidths()
 {
     const std::size_t pairs = std::min(m_sideA.size(), m_sideB.size());
+    m_pairWidths.resize(pairs);
     double sum = 0.0;
-    for (std::size_t i = 0; i < pairs; ++i)
-        sum += m_sideA[i].Distance(m_sideB[i]);
-    return pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        m_pairWidths[i] = m_sideA[i].Distance(m_sideB[i]);
+        sum += m_pairWidths[i];
+    }
+    m_meanWidth = pairs > 0 ? sum / static_cast<double>(pairs) : 0.0;
 }
 
 } // namespace corvantia

@@ -55,10 +55,20 @@ int LinkIndexAt(const CDPoint* p, const CPoint2D& q)
     return -1;
 }
 
+/// Links the point to the other unless it has a link at the other's place. A link to the very point, which every
+/// triangle round a join meets again, is found without reading where the linked points stand; a place that is not
+/// a number matches no place, so only the search by place can answer for it.
+void LinkOnce(CDPoint* from, CDPoint* to)
+{
+    const bool held = *to == *to && std::find(from->links.begin(), from->links.end(), to) != from->links.end();
+    if (!held)
+        from->AddLink(to);
+}
+
 void LinkBoth(CDPoint* a, CDPoint* b)
 {
-    a->AddLink(b);
-    b->AddLink(a);
+    LinkOnce(a, b);
+    LinkOnce(b, a);
 }
 
 /// A slot for each link of the triangulation's points, to hold the skeleton point on that link. The points of
