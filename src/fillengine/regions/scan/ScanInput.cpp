@@ -1,8 +1,9 @@
 #include "fillengine/regions/scan/ScanOutlines.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 namespace corvantia {
 
@@ -11,20 +12,33 @@ CScanOutlines::~CScanOutlines() = default;
 
 CScanOutlineSet::CScanOutlineSet(const CScanOutlineSet& other)
 {
-    std::unordered_map<const CScanPoint*, CScanPoint*> copies;
-    auto copyOf = [&](const CScanPoint* p) {
-        auto [at, added] = copies.try_emplace(p, nullptr);
-        if (added)
-            at->second = CopyPoint(*p);
-        return at->second;
-    };
+    // Every point the chains hold, in the order they hold them; a point held more than once is copied where it
+    // is first held, and every later holder takes that copy.
+    std::vector<const CScanPoint*> held;
+    for (const CScanOutline& outline : other.m_outlines)
+        for (const auto& edge : outline.Edges)
+            held.insert(held.end(), edge->Points.begin(), edge->Points.end());
+    std::vector<std::size_t> byPoint(held.size());
+    for (std::size_t i = 0; i < byPoint.size(); ++i)
+        byPoint[i] = i;
+    std::stable_sort(byPoint.begin(), byPoint.end(),
+        [&held](std::size_t a, std::size_t b) { return std::less<const CScanPoint*>()(held[a], held[b]); });
+    std::vector<std::size_t> firstHeld(held.size());
+    for (std::size_t k = 0; k < byPoint.size(); ++k)
+        firstHeld[byPoint[k]]
+            = k > 0 && held[byPoint[k]] == held[byPoint[k - 1]] ? firstHeld[byPoint[k - 1]] : byPoint[k];
+    std::vector<CScanPoint*> copies(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        copies[i] = firstHeld[i] == i ? CopyPoint(*held[i]) : copies[firstHeld[i]];
+
+    std::size_t next = 0;
     m_outlines.reserve(other.m_outlines.size());
     for (const CScanOutline& outline : other.m_outlines) {
         CScanOutline& to = m_outlines.emplace_back();
         for (const auto& edge : outline.Edges) {
             CScanEdge& chain = *to.Edges.emplace_back(std::make_unique<CScanEdge>(*edge));
             for (CScanPoint*& p : chain.Points)
-                p = copyOf(p);
+                p = copies[next++];
         }
     }
 }
