@@ -203,6 +203,46 @@ TEST_F(ReopenedDesign, ASequinFillWhoseDirectionBecameARecordSavesAsItsReopenedF
     EXPECT_TRUE(FileBytes(again) == FileBytes(first)) << "reopened and saved, the file is the same";
 }
 
+/// Every stitch position of the objects of the first design, in sewing order.
+std::vector<CPoint2D> StitchPositions(const COru4Doc& document)
+{
+    std::vector<CPoint2D> positions;
+    for (const auto& child : document.GetDesign(0)->Children()) {
+        StitchArray stitches;
+        child->AppendStitches(stitches);
+        for (const CExpandedPoint& stitch : stitches)
+            positions.emplace_back(stitch.GetX2D(), stitch.GetY2D());
+    }
+    return positions;
+}
+
+TEST_F(ReopenedDesign, ColumnsSewAlongTheirDirectionLinesAfterAReopening)
+{
+    document.InsertDesign(true);
+    const CPrjDefaults* defaults = &document.GetNewObjectDefaults();
+    // A bend, where a slanted direction line turns the stitches away from the rails' own pairing.
+    auto column = std::make_unique<CColumn2>(defaults);
+    AppendCorners(column->m_rail1Points, {{0, 0}, {300, 0}, {300, 300}});
+    AppendCorners(column->m_rail2Points, {{0, 60}, {240, 60}, {240, 300}});
+    Add(std::move(column));
+    const std::vector<CPoint2D> withoutLine = StitchPositions(document);
+    document.Undo();
+    column = std::make_unique<CColumn2>(defaults);
+    AppendCorners(column->m_rail1Points, {{0, 0}, {300, 0}, {300, 300}});
+    AppendCorners(column->m_rail2Points, {{0, 60}, {240, 60}, {240, 300}});
+    column->CalcWireframeAt({}, 4);
+    ASSERT_TRUE(column->InsertDirectionLineAt({150, -20}, {60, 80}));
+    Add(std::move(column));
+    const std::vector<CPoint2D> sewn = StitchPositions(document);
+    ASSERT_NE(sewn, withoutLine) << "the line changes the stitches";
+
+    const auto path = files.Path() / "Directed.ziv";
+    ASSERT_TRUE(document.SaveDesignFile(path));
+    COru4Doc reopened(&prompts);
+    ASSERT_EQ(reopened.OnOpenDocument(path), OpenResult::Opened);
+    EXPECT_EQ(StitchPositions(reopened), sewn);
+}
+
 TEST_F(ReopenedDesign, AnEditUndoneOrAnObjectRegeneratedSavesTheBytesThatWereOpened)
 {
     AddEveryKind();

@@ -326,6 +326,8 @@ protected:
     enum class LoadedRails { kRecompute, kAsStored };
     /// The archive of the digitised column kinds, whose own class record is given.
     void SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails);
+    /// The rail arrays of a column just read, with its direction lines laid into them.
+    void RecalculateLoadedRails();
     /// The column as a file would give it back, when that differs from the column itself: rails of plain points
     /// are read as curves. Kept until the column is stored again, so that no object the archive has written
     /// goes while the archive may still refer to it.

@@ -57,6 +57,13 @@ CColumn* CColumn::StoredForm(const CArchive& ar)
     return dynamic_cast<CColumn*>(m_pStoredForm.get());
 }
 
+void CColumn::RecalculateLoadedRails()
+{
+    // The direction lines are part of the rails that are sewn, as a full recomputation lays them.
+    RecalculateRails();
+    ApplyDirectionPoints();
+}
+
 void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedRails rails)
 {
     if (ar.IsStoring())
@@ -112,7 +119,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedR
         m_bClosed = 0;
     SplitAtPoint(&m_rail1Points, &m_rail2Points, kImplicitClosing, nullptr);
     if (schema < kStitchesSince) {
-        RecalculateRails();
+        RecalculateLoadedRails();
         InitColorCount();
         return;
     }
@@ -120,7 +127,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedR
     const bool olderDecorations = !m_DecorativeObjects.empty() && schema < kNewestSchema;
     if (m_nEditingStitches != 0) {
         SerializeStitches(ar, schema);
-        RecalculateRails();
+        RecalculateLoadedRails();
         if (m_nEditingStitches == kEditingStitchesLoaded)
             m_nEditingStitches = kEditingStitchesKept;
         if (olderDecorations && m_nEditingStitches == kEditingStitchesKept) {
@@ -132,7 +139,7 @@ void CColumn::SerializeDigitized(CArchive& ar, const CRuntimeClass& own, LoadedR
     } else {
         if (olderDecorations)
             m_nEditingStitches = kEditingStitchesKept;
-        RecalculateRails();
+        RecalculateLoadedRails();
         InitColorCount();
     }
     if (m_nEditingStitches != 0 && m_pSequin)
