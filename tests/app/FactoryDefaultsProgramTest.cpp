@@ -2,6 +2,7 @@
 
 #include "app/dialogs/FactoryDfltsDlg.h"
 #include "document/UpdateHints.h"
+#include "objects/runs/Walk.h"
 #include "styles/PrjDefaults.h"
 
 #include <QCheckBox>
@@ -170,6 +171,36 @@ TEST_F(FactoryDefaultsProgram, KeepingTheObjectsRestoresOnlyTheDefaultsAndCancel
     Doc().Undo();
     EXPECT_EQ(Doc().GetPrjDefaults().ProjectWidth, kChangedSize);
     EXPECT_DOUBLE_EQ(Doc().GetPrjDefaults().FillDensity, kChangedDensity);
+}
+
+TEST_F(FactoryDefaultsProgram, ARestoredWalkSewsAsANewWalkDrawnAfterTheRestore)
+{
+    const auto place = [](CWalk& walk) {
+        walk.MainPoints().Append(CPoint2D(0, 0), 2);
+        walk.MainPoints().Append(CPoint2D(600, 0), 2);
+        walk.CalcWireframeAt({}, 4);
+        walk.GenerateStitches(1);
+    };
+    auto made = std::make_unique<CDesign>(0);
+    auto walk = std::make_unique<CWalk>(&Doc().GetNewObjectDefaults());
+    walk->m_stitchParam.m_dStitchLength = 40.0;
+    place(*walk);
+    made->AddChild(std::move(walk));
+    Doc().InsertDesign(true, std::move(made));
+    Select(First<CWalk>());
+
+    RunCommand([&](CFactoryDfltsDlg& dialog) {
+        if (!dialog.Box(&CFactoryDfltsDlg::CheckWalk).isChecked())
+            Tick(dialog, &CFactoryDfltsDlg::CheckWalk);
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    CWalk fresh(&Doc().GetNewObjectDefaults());
+    place(fresh);
+    const CWalk* restored = First<CWalk>();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_DOUBLE_EQ(fresh.m_stitchParam.m_dStitchLength, factory.DefaultStyle.Params.StitchLine.StLength);
+    EXPECT_DOUBLE_EQ(restored->m_stitchParam.m_dStitchLength, fresh.m_stitchParam.m_dStitchLength);
+    EXPECT_EQ(restored->Stitches().size(), fresh.Stitches().size());
 }
 
 } // namespace

@@ -377,7 +377,8 @@ void CFactoryDfltsDlg::RestoreWalk(const CPrjDefaults& factory, COutlines* objec
         p.m_dValue8 = factory.DecorativeWalkHeight;
     }
     p.m_dDensity = static_cast<double>(static_cast<unsigned>(factory.BeanThickness));
-    p.m_dStitchLength = f.m_dStitchLength;
+    // The run sews with the length a new run takes: the style's walk block's, not the project record's.
+    p.m_dStitchLength = factoryWalk.StLength;
 }
 
 void CFactoryDfltsDlg::RestoreColumnKind(const CPrjDefaults& factory, COutlines* object, bool corners, bool capFlags)
