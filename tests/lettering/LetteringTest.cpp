@@ -341,6 +341,52 @@ TEST_F(Letterings, ALetteringComesBackFromBothArchives)
     check(read.front().get());
 }
 
+TEST_F(Letterings, AKeyedRecordKeepsHandEditedStitchesAndOneWrittenBeforeThemStillReads)
+{
+    const auto lettering = MakeLettering(u"AB");
+    lettering->SetArchiveContext(1);
+    lettering->Stitches()[4].SetPoint2D(lettering->Stitches()[4].GetPoint2D() + CPoint2D(0.0, 40.0));
+    const CPoint2D edited = lettering->Stitches()[4].GetPoint2D();
+    const auto readBack = [](const std::function<void(CXArchive&)>& write) {
+        CMemFile memory;
+        {
+            CArchive target(&memory, CArchive::store);
+            CXmlStoreArchive xml(&target, false);
+            xml.ObjectBegin("Kept");
+            write(xml);
+            xml.ObjectEnd();
+            xml.Finalize();
+            target.Flush();
+        }
+        const std::vector<std::uint8_t>& bytes = memory.Bytes();
+        CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
+        auto read = std::make_unique<CLettering>();
+        EXPECT_TRUE(xml.ObjectBegin("Kept"));
+        EXPECT_TRUE(read->Serialize(xml));
+        return read;
+    };
+
+    const auto copy = readBack([&](CXArchive& xml) { lettering->Serialize(xml); });
+    EXPECT_EQ(copy->Stitches()[4].GetPoint2D(), edited);
+
+    // A record of the earlier layout holds no stitches: the lettering is sewn from its letters.
+    const auto older = readBack([&](CXArchive& xml) {
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            store.SetLayoutRevision(CArchive::kRunPatternMeasuresRevision);
+            store.SetObjectSchema(CLettering::CurrentSchema);
+            lettering->Serialize(store);
+            store.Flush();
+        }
+        std::vector<std::uint8_t> record = file.Detach();
+        xml.ValueBin("Record", record);
+    });
+    EXPECT_EQ(older->GetText(), lettering->GetText());
+    EXPECT_EQ(older->Stitches().size(), lettering->Stitches().size());
+    EXPECT_NE(older->Stitches()[4].GetPoint2D(), edited);
+}
+
 TEST_F(Letterings, ADamagedRecordIsRefused)
 {
     const auto lettering = MakeLettering(u"AB");

@@ -22,6 +22,7 @@ namespace {
 /// The smallest stored letter: its code, an empty alphabet name, the alphabet's numbers and its fixed values.
 constexpr std::size_t kSmallestLetterBytes = 16;
 constexpr const char* kRecordElement = "Record";
+constexpr const char* kRecordRevisionElement = "RecordLayout";
 /// The letter layouts of older letterings.
 constexpr std::uint32_t kOlderLetterSchemas[] = {1, 2};
 /// The layouts written for the seven older versions: the four oldest keep letterings in the older layout, whose
@@ -73,7 +74,9 @@ void RequireSchema(const CArchive& ar, std::uint32_t schema, const char* what)
         throw CArchiveException(CArchiveException::badSchema, std::string(what) + ": unknown stored layout");
 }
 
-/// A keyed archive keeps the object as its class-archive record, in one binary element.
+/// A keyed archive keeps the object as its class-archive record, in one binary element, beside the layout
+/// revision the record was written in. Records kept before the revision was written have the layout that came
+/// before letterings held their hand-edited stitches.
 template <class Object> bool SerializeAsRecord(CXArchive& ar, Object& object)
 {
     std::vector<std::uint8_t> bytes;
@@ -86,12 +89,19 @@ template <class Object> bool SerializeAsRecord(CXArchive& ar, Object& object)
             store.Flush();
         }
         bytes = file.Detach();
+        int revision = CArchive::kCurrentLayoutRevision;
+        ar.Value(kRecordRevisionElement, revision);
         return ar.ValueBin(kRecordElement, bytes);
     }
+    int revision = CArchive::kRunPatternMeasuresRevision;
+    ar.Value(kRecordRevisionElement, revision);
     if (!ar.ValueBin(kRecordElement, bytes))
         return false;
+    if (revision < CArchive::kFirstLayoutRevision || revision > CArchive::kCurrentLayoutRevision)
+        throw CArchiveException(CArchiveException::badSchema, "lettering: unknown record layout");
     CMemFile file(bytes);
     CArchive load(&file, CArchive::load);
+    load.SetLayoutRevision(revision);
     load.SetObjectSchema(Object::CurrentSchema);
     object.Serialize(load);
     return true;
