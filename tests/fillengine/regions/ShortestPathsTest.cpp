@@ -258,4 +258,31 @@ TEST(ShortestPaths, EdgesGainedLaterJoinTheSearchesThatStartAfter)
     }
 }
 
+TEST(ShortestPaths, AnEdgeAcrossAWideRingKeepsTheSearchesToTheWaysWhenItIsLongerThanItsDetour)
+{
+    // A ring holding more than a quarter of the graph hangs from a chain of beads: the way between two of its
+    // vertices is too wide to search along, so the detour of an edge across it is searched for over the graph.
+    constexpr std::size_t kBeads = 400;
+    constexpr std::size_t kRing = 160;
+    PlainGraph graph(kBeads + kRing);
+    AddBeads(graph, 11);
+    for (std::size_t k = 0; k < kRing; ++k)
+        graph.Join(kBeads + k, kBeads + (k + 1) % kRing, 1.0 + 0.25 * static_cast<double>(k % 3));
+    graph.Join(kBeads - 1, kBeads, 2.0);
+    CShortestPaths paths;
+    paths.Reset(graph);
+    ASSERT_TRUE(paths.KeepsToWays());
+
+    const std::size_t a = kBeads + 3;
+    const std::size_t b = kBeads + kRing / 2;
+    graph.Join(a, b, 1000.0 * AllDistances(graph, a)[b] + 10.0);
+    ExpectDistancesOfAWholeSearch(paths, graph, 13, 60, kBeads + kRing);
+    EXPECT_TRUE(paths.KeepsToWays());
+
+    // One shorter than its detour opens new ways, so searches cover the whole graph again.
+    graph.Join(kBeads + 10, kBeads + 70, 0.5);
+    ExpectDistancesOfAWholeSearch(paths, graph, 14, 60, kBeads + kRing);
+    EXPECT_FALSE(paths.KeepsToWays());
+}
+
 } // namespace corvantia

@@ -472,7 +472,29 @@ bool CShortestPaths::IsLongerThanItsDetour(std::size_t a, std::size_t b, double 
     std::optional<double> detour = Settled(*vertices[a], *vertices[b]);
     if (!detour)
         detour = SearchAlongWay(a, b);
-    return detour && *detour < kFar && weight > 2.0 * *detour + m_fenced.slack;
+    if (!detour)
+        detour = SearchKeepingNoRow(a, b);
+    return *detour < kFar && weight > 2.0 * *detour + m_fenced.slack;
+}
+
+double CShortestPaths::SearchKeepingNoRow(std::size_t source, std::size_t target)
+{
+    // It runs while an edge is being indexed, over the edges indexed before it, so it neither indexes edges nor
+    // keeps a row that later questions about the source would read.
+    const int run = ++m_run;
+    m_settledNow.clear();
+    m_plainQueue = m_stopEarly;
+    if (!m_plainQueue)
+        MakeHeapNodes();
+    double distance = kFar;
+    Enqueue(source, 0.0, run);
+    Run(
+        run, [&distance](double) { return distance < kFar; },
+        [&distance, target](std::size_t v, double key) {
+            if (v == target)
+                distance = key;
+        });
+    return distance;
 }
 
 std::optional<long> CShortestPaths::FenceWays(std::size_t source, std::span<const std::size_t> targets)

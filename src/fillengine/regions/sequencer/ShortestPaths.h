@@ -103,6 +103,8 @@ public:
 
     /// Whether searches stop once answered; when not, every search covers the whole graph.
     bool StopsEarly() const { return m_stopEarly; }
+    /// Whether a distance between two vertices is searched for over the blocks on the way between them.
+    bool KeepsToWays() const { return m_fenced.alongWays; }
 
     /// Frees the tables of the graph searched; the next `Reset` makes them again.
     void Release();
@@ -173,6 +175,8 @@ private:
     void CompactRows();
     void AllowSearchesAlongWays();
     bool IsLongerThanItsDetour(std::size_t a, std::size_t b, double weight);
+    /// The distance from source to target over the whole graph, searched for without keeping a row.
+    double SearchKeepingNoRow(std::size_t source, std::size_t target);
     /// Stamps the vertices of the blocks on the ways from the source to each target and answers how many there
     /// are, -1 when no path joins the source to any of them, or none when they are too many for a search over
     /// them to pay.
