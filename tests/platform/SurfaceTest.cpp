@@ -121,6 +121,9 @@ TEST(PictureSurface, FarAwayAndBrokenCoordinatesDrawOnlyWhatIsInside)
     surface.LineTo({2000000000, 5});
     EXPECT_EQ(surface.GetPixel({0, 5}), kRed);
     EXPECT_EQ(surface.GetPixel({9, 5}), kRed);
+    const Picture line = surface.GetPicture();
+    surface.DrawPicture(line, {-2000000000, -2000000000, 2000000000, 2000000000});
+    EXPECT_EQ(CountPixels(surface.GetPicture(), kRed), 100) << "every pixel lies under the picture's red middle";
     ASSERT_TRUE(surface.SetTransform({1e150, 0, 0, 1e150, 0, 0}));
     surface.LineTo({3, 3});
     surface.Ellipse({-2000000000, -2000000000, 2000000000, 2000000000});

@@ -316,18 +316,23 @@ void PictureSurface::Polygon(std::span<const SurfacePoint> points)
 
 void PictureSurface::Rectangle(const SurfaceRect& rect)
 {
-    const double right = rect.right - 1;
-    const double bottom = rect.bottom - 1;
+    const double right = rect.right - 1.0;
+    const double bottom = rect.bottom - 1.0;
     Shape({ToDevice(rect.left, rect.top), ToDevice(right, rect.top), ToDevice(right, bottom),
         ToDevice(rect.left, bottom)});
 }
 
 void PictureSurface::Ellipse(const SurfaceRect& bounds)
 {
-    const double cx = (bounds.left + bounds.right - 1) / 2.0;
-    const double cy = (bounds.top + bounds.bottom - 1) / 2.0;
-    const double rx = std::abs(bounds.right - bounds.left - 1) / 2.0;
-    const double ry = std::abs(bounds.bottom - bounds.top - 1) / 2.0;
+    // In doubles: the sides of a far-reaching rectangle lie further apart than an int holds.
+    const double left = bounds.left;
+    const double top = bounds.top;
+    const double right = bounds.right - 1.0;
+    const double bottom = bounds.bottom - 1.0;
+    const double cx = (left + right) / 2;
+    const double cy = (top + bottom) / 2;
+    const double rx = std::abs(right - left) / 2;
+    const double ry = std::abs(bottom - top) / 2;
     const double scale = std::sqrt(std::abs(Determinant(m_matrix)));
     const double perimeter = 2 * std::numbers::pi * std::max(rx, ry) * scale;
     const int vertices = std::clamp(CeilToInt(perimeter / 2), kFewestEllipseVertices, kMostEllipseVertices);
@@ -367,8 +372,8 @@ void PictureSurface::PolyBezier(std::span<const SurfacePoint> points)
 
 void PictureSurface::DrawPicture(const Picture& picture, const SurfaceRect& target)
 {
-    const int targetWidth = target.right - target.left;
-    const int targetHeight = target.bottom - target.top;
+    const double targetWidth = static_cast<double>(target.right) - target.left;
+    const double targetHeight = static_cast<double>(target.bottom) - target.top;
     if (picture.IsEmpty() || targetWidth <= 0 || targetHeight <= 0)
         return;
     const DevicePoint corners[] = {ToDevice(target.left, target.top), ToDevice(target.right, target.top),
