@@ -10,13 +10,14 @@
 namespace corvantia {
 namespace {
 
-/// A small persistent class with a shared child, as design objects hold them.
+/// A small persistent class with a shared child, as design objects hold them. A child that the stream holds first
+/// here has no other owner, so the node keeps it.
 class Node : public CObject {
 public:
     int value = 0;
     std::string name;
     Node* child = nullptr;
-    std::unique_ptr<Node> owned;
+    std::unique_ptr<CObject> kept;
 
     const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
     void Serialize(CArchive& ar) override
@@ -26,7 +27,7 @@ public:
             ar.WriteObject(child);
         } else {
             ar >> value >> name;
-            child = ar.ReadObjectOf<Node>();
+            child = static_cast<Node*>(ar.ReadReferencedObject(&classRecord, kept));
         }
     }
     static const CRuntimeClass classRecord;
@@ -105,11 +106,11 @@ TEST(ClassArchive, WritesClassOnceAndSharedObjectsByReference)
     CArchive ar(&file, CArchive::load);
     std::unique_ptr<Node> a(ar.ReadObjectOf<Node>());
     ASSERT_TRUE(a && a->child);
-    std::unique_ptr<Node> b(a->child);
+    const Node* b = a->child;
     EXPECT_EQ(b->value, 7);
     EXPECT_EQ(b->name, "é");
     EXPECT_EQ(ar.GetObjectSchema(), 3u);
-    EXPECT_EQ(ar.ReadObjectOf<Node>(), b.get());
+    EXPECT_EQ(ar.ReadObjectOf<Node>(), b);
 }
 
 TEST(ClassArchive, RefusesUnknownClassesWrongSchemasAndBrokenReferences)
@@ -187,8 +188,7 @@ TEST(ClassArchive, AReferenceToAnObjectFreedSinceItWasReadIsRefused)
         CArchive ar(&file, CArchive::load);
         std::unique_ptr<Node> a(ar.ReadObjectOf<Node>());
         ASSERT_TRUE(a && a->child && a->child->child);
-        delete a->child->child;
-        delete a->child;
+        a->kept.reset();
         a->child = nullptr;
         try {
             ar.ReadObjectOf<Node>();
