@@ -35,7 +35,21 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The forms that do not throw are replaced too, so that every block is freed by the allocator that gave it
+// (temporary buffers, for one, are taken without throwing and given back through the sized form).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (failingFrom != 0 && size >= failingFrom)
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
