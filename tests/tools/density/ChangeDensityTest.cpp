@@ -26,7 +26,7 @@ double RailSpacing(const Stitches& stitches)
     std::vector<float> xs;
     for (const FlatStitch& s : stitches)
         if (s.y < 20.0f)
-            xs.push_back(s.x);
+            xs.push_back(float{s.x});
     return xs.size() < 2 ? 0.0 : (xs.back() - xs.front()) / double(xs.size() - 1);
 }
 
@@ -120,7 +120,7 @@ TEST(ChangeDensity, SatinColumnsComeDenserOrSparserAndKeepTheirEnds)
         // The first two stitches, the run's last record and the colour change after it stay as they were.
         EXPECT_TRUE(SameRecords({out[0], out[1]}, {column[0], column[1]}));
         EXPECT_EQ(out.back().code, kColourChange);
-        EXPECT_EQ(out.back().x, 413.0f);
+        EXPECT_EQ(float{out.back().x}, 413.0f);
         for (std::size_t k = 0; k + 1 < out.size(); ++k) {
             EXPECT_EQ(out[k].code, kStitch);
             EXPECT_TRUE(out[k].y == 0.0f || out[k].y == 40.0f || (k + 4 >= out.size())) << "off the rails at " << k;
@@ -144,7 +144,7 @@ double RowSpacing(const Stitches& stitches)
     std::vector<float> ys;
     for (const FlatStitch& s : stitches)
         if (s.x < 1.0f && (ys.empty() || std::fabs(s.y - ys.back()) > 0.5f))
-            ys.push_back(s.y);
+            ys.push_back(float{s.y});
     return ys.size() < 2 ? 0.0 : (ys.back() - ys.front()) / double(ys.size() - 1);
 }
 
@@ -166,10 +166,12 @@ TEST(ChangeDensity, FillRowsComeCloserOrFurtherApart)
         EXPECT_LT(ratio, c.high);
         // Every stitch stays inside the area of the old rows.
         for (const FlatStitch& s : out) {
-            EXPECT_GE(s.x, -0.5f);
-            EXPECT_LE(s.x, 200.5f);
-            EXPECT_GE(s.y, -0.5f);
-            EXPECT_LE(s.y, 76.5f);
+            const float x = s.x;
+            const float y = s.y;
+            EXPECT_GE(x, -0.5f);
+            EXPECT_LE(x, 200.5f);
+            EXPECT_GE(y, -0.5f);
+            EXPECT_LE(y, 76.5f);
         }
     }
 }
