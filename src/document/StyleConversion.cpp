@@ -1,6 +1,7 @@
 #include "document/StyleConversion.h"
 
 #include "document/Oru4Doc.h"
+#include "objects/core/ObjectTypes.h"
 #include "objects/core/design/Design.h"
 #include "styles/PrjDefaults.h"
 #include "styles/StyleDefaults.h"
@@ -25,11 +26,13 @@ std::vector<std::filesystem::path> NativeDesignFiles(const std::filesystem::path
     return files;
 }
 
+/// Gives the style to every object of the design and of the plain designs inside it. A fill is a design of its
+/// outlines too, but it takes the style itself.
 void ApplyStyleToObjects(CDesign& design, const CStyleDefaults& style)
 {
     for (const auto& child : design.Children()) {
-        if (auto* nested = dynamic_cast<CDesign*>(child.get()))
-            ApplyStyleToObjects(*nested, style);
+        if (child->ObjectType() == ObjectTypeCode::kDesign)
+            ApplyStyleToObjects(static_cast<CDesign&>(*child), style);
         else
             child->ApplyAdvancedParams(style);
     }

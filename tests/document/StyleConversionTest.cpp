@@ -3,6 +3,7 @@
 #include "document/StyleConversion.h"
 #include "objects/columns/Column.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/OutlineGroup.h"
 #include "stitches/points/PointKinds.h"
 #include "styles/StyleDefaults.h"
 
@@ -128,6 +129,37 @@ TEST_F(StyleConversion, TheRunStopsAfterTheFileDuringWhichItWasCancelled)
     EXPECT_FALSE(ConvertZivWithStyle(source, destination, ExportCode::Native, "Denim", progress));
     EXPECT_EQ(progress.converted + progress.failed.size(), 1U);
     EXPECT_EQ(progress.shown.size(), progress.converted);
+}
+
+TEST_F(StyleConversion, AFillIsSewnWithTheStylesDensity)
+{
+    constexpr double kStyleDensity = 7.0;
+    CStyleDefaults style;
+    style.Params.MainFill.Density = kStyleDensity;
+    style.Params.AutoFill2.Density = kStyleDensity;
+    style.SaveFabricStyle("Felt");
+    const fs::path fills = m_root.Path() / "fills";
+    fs::create_directories(fills);
+    {
+        auto design = std::make_unique<CDesign>(0);
+        auto fill = std::make_unique<COutlineGroup>(nullptr);
+        fill->AddFillOutline({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+        fill->CalcWireframeAt({}, 4);
+        fill->GenerateStitches(1);
+        design->AddChild(std::move(fill));
+        COru4Doc document;
+        document.InsertDesign(false, std::move(design));
+        ASSERT_TRUE(document.SaveToPath(fills / "Patch.ziv", true));
+    }
+    RecordingProgress progress;
+    ASSERT_TRUE(ConvertZivWithStyle(fills, destination, ExportCode::Native, "Felt", progress));
+    ASSERT_EQ(progress.converted, 1);
+
+    CZIVDesignDocument converted;
+    ASSERT_TRUE(converted.LoadDesignFile(destination / "Patch.ziv"));
+    const auto* fill = dynamic_cast<const COutlineGroup*>(converted.Designs()[0]->Children()[0].get());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_DOUBLE_EQ(fill->Style().Params.MainFill.Density, kStyleDensity);
 }
 
 } // namespace
