@@ -26,6 +26,9 @@ struct Job {
     int active = 0; ///< tasks begun and not yet finished
     int participants = 1; ///< the caller, and the pool threads working on it
     std::exception_ptr failure;
+    /// Wakes the caller once the last task has finished; each job has its own, so that callers waiting on other
+    /// jobs sleep on.
+    std::condition_variable finished;
 
     bool Open() const { return next < count; }
     bool Done() const { return !Open() && active == 0; }
@@ -56,7 +59,7 @@ public:
         m_jobs.push_back(&job);
         m_wake.notify_all();
         Work(job, lock);
-        m_finished.wait(lock, [&job] { return job.Done(); });
+        job.finished.wait(lock, [&job] { return job.Done(); });
         m_jobs.remove(&job);
         lock.unlock();
         if (job.failure)
@@ -85,7 +88,7 @@ private:
             }
         }
         if (job.Done())
-            m_finished.notify_all();
+            job.finished.notify_one();
     }
 
     Job* JobWanting()
@@ -113,7 +116,6 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_wake;
-    std::condition_variable m_finished;
     std::list<Job*> m_jobs;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
