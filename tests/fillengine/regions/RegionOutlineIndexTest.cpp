@@ -73,5 +73,24 @@ TEST(RegionOutlineIndex, TheNearestSegmentIsFoundWithinReachOnly)
     EXPECT_FALSE(index.NearestSegment({15, 20}, 3.0, 0.0).has_value());
 }
 
+TEST(RegionOutlineIndex, OfEquallyNearSegmentsTheOneReachingLowestWithinReachIsFoundThenTheFirst)
+{
+    // Two upright segments, each gone up and back, 2 to either side of (12, 10): the first from y 8 to 16, the
+    // second from y 0 to 12. Within a wide reach the second reaches lower; within a reach of 2 both reach below it
+    // and the first outline's comes first.
+    const CRegionOutlineIndex index({{{10, 8}, {10, 16}, {10, 8}}, {{14, 0}, {14, 12}, {14, 0}}});
+    struct Case {
+        double reach;
+        int outline;
+    };
+    for (const Case& c : {Case{1000.0, 1}, Case{20.0, 1}, Case{3.0, 1}, Case{2.0, 0}}) {
+        SCOPED_TRACE(c.reach);
+        const auto near = index.NearestSegment({12, 10}, c.reach, 0.0);
+        ASSERT_TRUE(near.has_value());
+        EXPECT_EQ(near->outline, c.outline);
+        EXPECT_EQ(near->edge, 0);
+    }
+}
+
 } // namespace
 } // namespace corvantia

@@ -132,23 +132,57 @@ double CRegionOutlineIndex::Outside(const CPoint2D& p, double reach) const
 std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegment(
     const CPoint2D& p, double reach, double t) const
 {
-    std::optional<Crossing> found;
-    double nearest = reach;
     const int first = std::max(0, BandOf(p.y - reach));
     const int last = std::min(BandCount() - 1, BandOf(p.y + reach));
-    for (int band = first; band <= last; ++band)
+    if (first > last)
+        return std::nullopt;
+    // The bands are searched outward from the point's own, and a side ends at the first band that lies farther
+    // than the nearest segment found, by a band to spare for rounding: a far reach costs no more than a near one.
+    // Of segments equally near, the answer is the one met first going up from the lowest band within reach, that
+    // is the one whose lowest band there is lowest, then the first along the outlines.
+    struct Best {
+        int band;
+        std::uint32_t segment;
+    };
+    std::optional<Best> best;
+    double nearest = reach;
+    const auto search = [&](int band) {
         for (const std::uint32_t i : Band(band)) {
             const Segment& s = m_segments[i];
             if (p.x < s.minX - nearest || p.x > s.maxX + nearest || p.y < s.minY - nearest || p.y > s.maxY + nearest)
                 continue;
             CPoint2D foot;
             const double distance = PointToSegmentDistance(s.from, s.to, p, foot);
-            if (distance < nearest || (!found && distance <= nearest)) {
+            if (distance > nearest)
+                continue;
+            const Best here{std::max(first, BandOf(s.minY)), i};
+            if (!best || distance < nearest
+                || std::pair(here.band, here.segment) < std::pair(best->band, best->segment)) {
                 nearest = distance;
-                found = Crossing{t, s.region, s.edge};
+                best = here;
             }
         }
-    return found;
+    };
+    const auto gap = [&](int band) {
+        const double low = m_top + band * kBandHeight;
+        return std::max({low - p.y, p.y - (low + kBandHeight), 0.0});
+    };
+    const int home = std::clamp(BandOf(p.y), first, last);
+    search(home);
+    bool down = true;
+    bool up = true;
+    for (int step = 1; down || up; ++step) {
+        down = down && home - step >= first && gap(home - step) <= nearest + kBandHeight;
+        if (down)
+            search(home - step);
+        up = up && home + step <= last && gap(home + step) <= nearest + kBandHeight;
+        if (up)
+            search(home + step);
+    }
+    if (!best)
+        return std::nullopt;
+    const Segment& s = m_segments[best->segment];
+    return Crossing{t, s.region, s.edge};
 }
 
 std::optional<CRegionOutlineIndex::Crossing> CRegionOutlineIndex::NearestSegmentOf(
