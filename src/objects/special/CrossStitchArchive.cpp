@@ -158,8 +158,10 @@ void CCrossStitchWalk::LoadOldArchive(CArchive& ar, std::uint32_t schema)
         m_bStitchesValid = valid;
     }
     const bool keepStitches = schema >= kStitchesSince || m_nEditingStitches;
-    if (keepStitches)
+    if (keepStitches) {
         SerializeStitches(ar, schema);
+        KeepReadStitchesAsGenerated();
+    }
     SetOrigin();
     UpdateColorUsage();
     if (keepStitches) {
@@ -169,6 +171,18 @@ void CCrossStitchWalk::LoadOldArchive(CArchive& ar, std::uint32_t schema)
     } else {
         CalcWireframeAt({}, 4);
         GenerateCrossStitches();
+    }
+}
+
+void CCrossStitchWalk::KeepReadStitchesAsGenerated()
+{
+    m_generatedPositions.clear();
+    if (m_gridTransformation.IsIdentity())
+        return;
+    for (const CExpandedPoint& stitch : m_stitches) {
+        CPoint2D position = stitch.GetPoint2D();
+        m_gridTransformation.InverseTransform(position);
+        m_generatedPositions.push_back(position);
     }
 }
 
@@ -216,8 +230,10 @@ bool CCrossStitchWalk::Serialize(CXArchive& ar)
     m_bStitchesValid = 1;
     ar.Value("StitchesValid", m_bStitchesValid);
     std::string stitches;
-    if (ar.Value("StitchList", stitches) && !stitches.empty())
+    if (ar.Value("StitchList", stitches) && !stitches.empty()) {
         StitchListText(false, m_stitches, stitches);
+        KeepReadStitchesAsGenerated();
+    }
     if (!ar.HasOption(kLeaveOutlineToCaller) && (!m_bStitchesValid || m_stitches.empty()))
         GenerateCrossStitches();
     return loaded;

@@ -303,8 +303,10 @@ void CCrossStitchWalk::Transform(const CGeneralTransformation& transformation, i
     }
     (void)kShearTolerance;
     (void)pointsOnly;
-    transformation.TransformDigitizePoint(m_entryPoint);
-    transformation.TransformDigitizePoint(m_exitPoint);
+    // An entry or exit not given yet stays so: moved, its mark would stand for a place the user never chose.
+    for (DigitizePoint* end : {&m_entryPoint, &m_exitPoint})
+        if (IsSet(*end))
+            transformation.TransformDigitizePoint(*end);
     SetBoundsValid(0);
     CVectorObject::CalcWireframeAt({}, 4);
 }

@@ -27,12 +27,13 @@ void CCrossStitchWalk::MapEntryExit(DigitizePoint& entry, DigitizePoint& exit) c
     exit = m_exitPoint;
     if (m_gridTransformation.IsIdentity())
         return;
-    CPoint2D a = entry.GetPoint();
-    CPoint2D b = exit.GetPoint();
-    m_gridTransformation.InverseTransform(a);
-    m_gridTransformation.InverseTransform(b);
-    entry.SetPoint(a);
-    exit.SetPoint(b);
+    for (DigitizePoint* end : {&entry, &exit}) {
+        if (!IsSet(*end))
+            continue;
+        CPoint2D position = end->GetPoint();
+        m_gridTransformation.InverseTransform(position);
+        end->SetPoint(position);
+    }
 }
 
 void CCrossStitchWalk::GenerateCrossStitches()
@@ -89,7 +90,10 @@ void CCrossStitchWalk::GenerateStitches(int)
 {
     if (!m_mainPoints.empty())
         BuildCellCentres();
-    if ((!m_pTransformation && m_gridTransformation.IsIdentity()) || m_stitches.empty())
+    // Stitches never mapped lie where the generator laid them; once mapped, they are mapped again even when the
+    // grid has come back to the identity, as a second mirror or a turn back brings it.
+    const bool unmapped = !m_pTransformation && m_gridTransformation.IsIdentity() && m_generatedPositions.empty();
+    if (unmapped || m_stitches.empty())
         return;
     // The positions the generator laid are kept, so that a changed placement maps them afresh.
     if (m_generatedPositions.empty())

@@ -68,6 +68,11 @@ public:
     using Leg = CCrossStitchParams::CrossStitchEdge;
     /// A position that no entry or exit point has been given yet.
     static constexpr double kUnsetPosition = 32000.0;
+    /// Whether the entry or exit point has been given a position.
+    static bool IsSet(const DigitizePoint& point)
+    {
+        return point.GetX() != kUnsetPosition || point.GetY() != kUnsetPosition;
+    }
     /// Colour numbers the tool offers, besides 0 for erasing.
     static constexpr int kMostToolColours = 25;
     /// No cell leg of a stored grid names a colour number above this; a file that does is damaged there.
@@ -214,6 +219,9 @@ private:
     /// Sews the cells through the object stitch generator; false when the user cancelled a long sewing.
     bool SewCells();
     void ResizeForRange(const CellRange& range);
+    /// Stitches read from an archive lie where the grid transformation put them: the positions the generator laid
+    /// are taken back from them, so that stitching again maps each once.
+    void KeepReadStitchesAsGenerated();
     void StoreOldArchive(CArchive& ar, std::uint32_t schema);
     void LoadOldArchive(CArchive& ar, std::uint32_t schema);
     void SerializeKeyedColours(CXArchive& ar);

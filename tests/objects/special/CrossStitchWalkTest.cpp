@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -333,6 +334,53 @@ CPoint2D BoundsCentre(CCrossStitchWalk& object)
     CRect2D rect;
     object.GetBoundingRect(rect, 0);
     return CPoint2D((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+TEST(CrossStitchObject, AMirrorKeepsUnsetEndsUnsetStaysThroughReadingAndComesBackWhenDoneTwice)
+{
+    RegisterDesignCoreClasses();
+    auto object = Grid(5, 4);
+    object->PaintCell(1, 1, 1);
+    object->PaintCell(2, 1, 2);
+    object->PaintCell(3, 2, 1);
+    object->GenerateCrossStitches();
+    const auto positions = [&object] {
+        std::vector<CPoint2D> all;
+        for (const CExpandedPoint& stitch : object->Stitches())
+            all.push_back(stitch.GetPoint2D());
+        return all;
+    };
+    const std::vector<CPoint2D> sewn = positions();
+    const auto expectUnset = [&object](const char* after) {
+        for (DigitizePoint* point : {object->GetEntryPointPtr(), object->GetExitPointPtr()})
+            EXPECT_EQ(point->GetPoint(), CPoint2D(CCrossStitchWalk::kUnsetPosition, CCrossStitchWalk::kUnsetPosition))
+                << after;
+    };
+    const CPoint2D centre = BoundsCentre(*object);
+    const auto stitchAgain = [&object] {
+        object->CalcWireframeAt({}, 4);
+        object->GenerateStitches(1);
+    };
+
+    object->MirrorAt(centre.x);
+    stitchAgain();
+    expectUnset("a mirror");
+    const std::vector<CPoint2D> mirrored = positions();
+    ASSERT_NE(mirrored, sewn);
+    // Undo and reopening read the object back, and the document stitches it again.
+    auto copy = testing::RoundTrip(*object);
+    copy->GenerateStitches(1);
+    std::vector<CPoint2D> read;
+    for (const CExpandedPoint& stitch : copy->Stitches())
+        read.push_back(stitch.GetPoint2D());
+    EXPECT_EQ(read, mirrored) << "read back, the mirrored cross stitch stays mirrored";
+    object->MirrorAt(centre.x);
+    stitchAgain();
+    EXPECT_EQ(positions(), sewn) << "mirrored twice, the cross stitch sews as before";
+    object->Rotate(std::numbers::pi / 2, &centre);
+    object->Move(3 * kCell, kCell);
+    stitchAgain();
+    expectUnset("a turn and a move");
 }
 
 TEST(CrossStitchObject, ATurnedGridKeepsItsStitchesOnItsCellsThroughTurnsMovesAndScalings)
