@@ -157,22 +157,7 @@ std::unique_ptr<CRegion2D> CColumn::CreateRegion() const
 
 void CColumn::ShiftDecorations(const CAffineTransformation& shift)
 {
-    double sx = 0.0;
-    double sy = 0.0;
-    double shx = 0.0;
-    double shy = 0.0;
-    double dx = 0.0;
-    double dy = 0.0;
-    shift.GetComponents(sx, sy, shx, shy, dx, dy, nullptr);
-    for (const auto& decorations : m_DecorativeObjects) {
-        for (DigitizePt& point : decorations->m_path) {
-            CPoint2D p = point.GetPoint();
-            shift.TransformPoint(p);
-            point.SetPoint(p);
-        }
-        for (const auto& copy : decorations->m_copies)
-            copy->MoveBy(dx, dy);
-    }
+    ShiftDecorationList(m_DecorativeObjects, shift);
     GenerateStitches(1);
 }
 

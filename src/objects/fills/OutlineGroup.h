@@ -256,6 +256,8 @@ public:
     /// The signed area of the index-th child's outline.
     double GetColumnWidthAt(double index) override;
     void Transform(const CGeneralTransformation& transformation, int pointsOnly) override;
+    /// With its decorations kept in place the group carries them and its embedded objects along itself.
+    bool TransformsItsStitches() const override { return m_nEditingStitches == kKeepStitchesInPlace; }
     void GetAllPointLists(std::vector<DigitizePoint*>& list) const override;
     int GetOutlinePoints(std::vector<DigitizePoint*>& list) const override;
     int GetOutlineCount(int flags) override;

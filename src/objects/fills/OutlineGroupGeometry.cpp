@@ -448,10 +448,15 @@ void COutlineGroup::Transform(const CGeneralTransformation& transformation, int 
     g_bGroupTransformActive = 0;
 
     if (m_nEditingStitches == kKeepStitchesInPlace) {
-        if (affine && affine->IsPureTranslation())
-            TransformParts(transformation);
-        else
+        // The objects embedded in the outlines follow every transformation; the runs placed by hand follow a
+        // shift and are sewn again where they now lie, and any other transformation gives them up.
+        TransformParts(transformation);
+        if (affine && affine->IsPureTranslation()) {
+            ShiftDecorationList(m_DecorativeObjects, *affine);
+            GenerateStitches(1);
+        } else {
             m_nEditingStitches = 0;
+        }
     }
     constexpr double kAngleChange = 0.017453292519943295;
     constexpr double kUnequalScale = 0.01;

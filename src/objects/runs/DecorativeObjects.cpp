@@ -365,6 +365,26 @@ bool CDecorativeObjects::Serialize(CXArchive& ar, COutlines& owner, const Patter
     return true;
 }
 
+void ShiftDecorationList(DecorationList& list, const CAffineTransformation& shift)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    double shx = 0.0;
+    double shy = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    shift.GetComponents(sx, sy, shx, shy, dx, dy, nullptr);
+    for (const auto& decorations : list) {
+        for (DigitizePt& point : decorations->m_path) {
+            CPoint2D p = point.GetPoint();
+            shift.TransformPoint(p);
+            point.SetPoint(p);
+        }
+        for (const auto& copy : decorations->m_copies)
+            copy->MoveBy(dx, dy);
+    }
+}
+
 void SerializeDecorationList(CArchive& ar, DecorationList& list, const PatternLists& holderLists)
 {
     std::int32_t count = static_cast<std::int32_t>(list.size());

@@ -150,6 +150,9 @@ private:
 
 using DecorationList = std::vector<std::unique_ptr<CDecorativeObjects>>;
 
+/// Moves runs placed by hand along a pure shift: the paths they follow and every copy on them.
+void ShiftDecorationList(DecorationList& list, const CAffineTransformation& shift);
+
 /// An object's laid-out runs in the binary form: their count, then each run with the lists it uses of the holder's.
 /// Loading replaces the list; a negative count is a damaged stream. Each run reads its items one by one, so a
 /// damaged count runs into the stream's end.

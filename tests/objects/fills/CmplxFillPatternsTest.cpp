@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace corvantia {
 namespace {
@@ -280,6 +281,51 @@ TEST_F(CmplxFillPatterns, SequinsKeptInPlaceAreSewnAgainAsTheyStandAndGoWithACop
     group.SetEditingStitches(0);
     group.GenerateStitches(1);
     EXPECT_LT(group.GetStitchCount(), sewn);
+}
+
+TEST_F(CmplxFillPatterns, SequinsKeptInPlaceMoveOnceWithTheGroupAndATurnGivesThemUp)
+{
+    const std::unique_ptr<COutlines> converted = SequinGroup();
+    auto& group = dynamic_cast<COutlineGroup&>(*converted);
+    // An object embedded in the outlines, as a lettering placed inside a fill is.
+    group.m_pRootFillOutline = std::make_unique<CCmplxFillOutline>(OutlineType::kParent);
+    group.GetRootFillOutline()->m_EmbeddedObjects.push_back(Line({{20, 20}, {60, 20}}));
+    group.SetEditingStitches(COutlines::kKeepStitchesInPlace);
+    const auto handleOf
+        = [](COutlineGroup& g) { return g.Decorations().front()->m_copies.front()->m_handle.GetPoint(); };
+    const auto embeddedOf = [](COutlineGroup& g) {
+        return g.GetRootFillOutline()->m_EmbeddedObjects.front()->MainPoints().front()->GetPoint();
+    };
+    const auto middleStitchOf = [](COutlineGroup& g) { return g.Stitches()[g.GetStitchCount() / 2].GetPoint2D(); };
+    const CPoint2D handle = handleOf(group);
+    const CPoint2D embedded = embeddedOf(group);
+    const CPoint2D stitch = middleStitchOf(group);
+    const auto expectMovedBy
+        = [](const CPoint2D& now, const CPoint2D& before, const CPoint2D& offset, const char* what) {
+              EXPECT_NEAR(now.x, before.x + offset.x, 1e-6) << what;
+              EXPECT_NEAR(now.y, before.y + offset.y, 1e-6) << what;
+          };
+    for (int times = 1; times <= 2; ++times) {
+        group.Move(10.0, 20.0);
+        const CPoint2D offset(10.0 * times, 20.0 * times);
+        expectMovedBy(handleOf(group), handle, offset, "sequin handle");
+        expectMovedBy(embeddedOf(group), embedded, offset, "embedded object");
+        expectMovedBy(middleStitchOf(group), stitch, offset, "stitch");
+    }
+    EXPECT_EQ(group.GetEditingStitches(), COutlines::kKeepStitchesInPlace);
+
+    // A copy read back keeps them where they went.
+    const std::unique_ptr<COutlines> stored = testing::RoundTrip(group);
+    ASSERT_NE(stored, nullptr);
+    auto& reopened = dynamic_cast<COutlineGroup&>(*stored);
+    reopened.SetEditingStitches(COutlines::kKeepStitchesInPlace);
+    reopened.GenerateStitches(1);
+    expectMovedBy(middleStitchOf(reopened), stitch, CPoint2D(20.0, 40.0), "stitch read back");
+
+    static const CPoint2D origin(0.0, 0.0);
+    group.Rotate(std::numbers::pi, &origin);
+    expectMovedBy(embeddedOf(group), CPoint2D(-embedded.x - 20.0, -embedded.y - 40.0), {}, "turned embedded object");
+    EXPECT_EQ(group.GetEditingStitches(), 0) << "a turn gives up the sequins kept in place";
 }
 
 TEST_F(CmplxFillPatterns, DeletingASequinsHandleTakesThatSequinAloneAndKeepsTheOthersInPlace)
