@@ -169,6 +169,35 @@ TEST_F(ControllerLinkTest, ASilentOrMissingControllerIsTold)
     EXPECT_EQ(conversation.ReplyWait(), 15) << "Yes waits again";
 }
 
+TEST_F(ControllerLinkTest, AControllerThatCannotBeStartedIsToldAtOnceWithoutWaiting)
+{
+    int waits = 0;
+    link.awaitStartedController = [&waits] {
+        ++waits;
+        return false;
+    };
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    link.Connect(true); // the install folder holds no program
+    link.startProgram = [](const fs::path&) { return std::optional<std::string>("Permission denied"); };
+    link.Connect(true);
+    SetCurrentPrompts(nullptr);
+    EXPECT_EQ(waits, 0) << "nothing started, so nothing is waited for";
+    EXPECT_EQ(conversation.ReplyWait(), 0) << "nor is its answer awaited";
+    ASSERT_EQ(prompts.Messages().size(), 2u);
+    const std::string program = (folder.Path() / "nowhere" / "Tavor").string();
+    EXPECT_NE(
+        prompts.Messages()[0].text.find("Tavor OS could not be started from " + program + ": "), std::string::npos)
+        << prompts.Messages()[0].text;
+    EXPECT_EQ(prompts.Messages()[1].text, "Tavor OS could not be started from " + program + ": Permission denied.");
+
+    // A program that starts is waited for, and its answer awaited even when it does not listen in time.
+    link.startProgram = [](const fs::path&) { return std::optional<std::string>(); };
+    link.Connect(true);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(conversation.ReplyWait(), CControllerConversation::kReplyWaitSeconds);
+}
+
 TEST_F(ControllerLinkTest, CopiesAreNamedAfterTheDesign)
 {
     EXPECT_EQ(ControllerLetteringName(u"A/B:C"), "ABC");

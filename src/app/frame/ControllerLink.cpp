@@ -17,7 +17,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 namespace corvantia {
 
@@ -28,6 +30,18 @@ constexpr char kProgramName[] = "Tavor";
 constexpr int kConnectWaitMs = 100;
 constexpr int kStartWaitMs = 8000;
 constexpr int kStartPollMs = 150;
+constexpr const char* kCannotStartText = "Tavor OS could not be started from %s";
+
+std::optional<std::string> StartOnItsOwn(const std::filesystem::path& program)
+{
+    if (program.empty())
+        return std::generic_category().message(ENOENT);
+    QProcess process;
+    process.setProgram(QString::fromStdString(program.string()));
+    if (process.startDetached())
+        return std::nullopt;
+    return process.errorString().toStdString();
+}
 
 } // namespace
 
@@ -43,7 +57,9 @@ std::filesystem::path ControllerPlace::ProgramPath() const
     return QStandardPaths::findExecutable(kProgramName).toStdString();
 }
 
-CTavorOSLink::CTavorOSLink(ControllerPlace place) : m_place(std::move(place))
+CTavorOSLink::CTavorOSLink(ControllerPlace place)
+    : startProgram(StartOnItsOwn), awaitStartedController([this] { return PollForStartedController(); }),
+      m_place(std::move(place))
 {
 }
 
@@ -79,19 +95,28 @@ void CTavorOSLink::Connect(bool start)
     if (!start)
         return;
     const std::filesystem::path program = m_place.ProgramPath();
-    if (!program.empty())
-        QProcess::startDetached(QString::fromStdString(program.string()), {});
+    if (const std::optional<std::string> reason = startProgram(program)) {
+        // Nothing was started, so nothing can answer: the user hears why at once rather than after the wait.
+        const std::string where = program.empty() ? std::string(kProgramName) : program.string();
+        CurrentPrompts().Tell(FilledText(kCannotStartText, where) + ": " + *reason + ".", PromptIcon::Error);
+        return;
+    }
+    if (awaitStartedController())
+        Post(ControllerMessage::kNoLoad, 0);
+    if (armCountdown)
+        armCountdown();
+}
+
+bool CTavorOSLink::PollForStartedController()
+{
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < kStartWaitMs) {
-        if (Attach()) {
-            Post(ControllerMessage::kNoLoad, 0);
-            break;
-        }
+        if (Attach())
+            return true;
         QThread::msleep(kStartPollMs);
     }
-    if (armCountdown)
-        armCountdown();
+    return false;
 }
 
 void CTavorOSLink::Post(const char* name, std::uint32_t lParam)

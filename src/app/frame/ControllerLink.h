@@ -50,6 +50,9 @@ struct ControllerPlace {
 class CTavorOSLink {
 public:
     using MessageHandler = std::function<void(const std::string& name, std::uint32_t lParam)>;
+    /// Starts the controller program and lets it run on its own; answers the system's reason when it could not
+    /// be started.
+    using ProgramStarter = std::function<std::optional<std::string>(const std::filesystem::path& program)>;
 
     explicit CTavorOSLink(ControllerPlace place);
     ~CTavorOSLink();
@@ -57,7 +60,8 @@ public:
     CTavorOSLink& operator=(const CTavorOSLink&) = delete;
 
     /// Finds the controller and, with start, starts it when it is not running and raises it; a start waits up to
-    /// 8 seconds for it to listen. Both arm the reply wait when starting is asked.
+    /// 8 seconds for it to listen. Both arm the reply wait when starting is asked. A program that could not be
+    /// started at all is told at once, with the system's reason, and neither waited for nor its answer awaited.
     void Connect(bool start);
     /// Sends the path for loading after the template mode, only while the controller has answered.
     void LoadDesign(const std::string& path);
@@ -78,9 +82,15 @@ public:
     MessageHandler onMessage;
     /// Arms the frame's wait for the controller's answer.
     std::function<void()> armCountdown;
+    /// How the program is started; by default as a process of its own.
+    ProgramStarter startProgram;
+    /// Waits for a controller just started to listen, and answers whether it does; by default it looks for it
+    /// every 150 ms for up to 8 seconds.
+    std::function<bool()> awaitStartedController;
 
 private:
     bool Attach();
+    bool PollForStartedController();
     void Post(const char* name, std::uint32_t lParam);
     void SendPath(const char* message, const std::string& path);
     void ReadLines();
