@@ -1,9 +1,11 @@
 #include "app/view/OnScreenRuler.h"
 
 #include "app/dialogs/ProductDimensionDlg.h"
+#include "app/frame/Commands.h"
 #include "app/view/Oru4View.h"
 #include "artwork/picture/Image.h"
 #include "document/Oru4Doc.h"
+#include "document/Undo.h"
 #include "document/UpdateHints.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/core/Outlines.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace corvantia {
 
@@ -249,6 +252,11 @@ void GrowProjectToPicture(COru4Doc& document)
 
 void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& end, const RulerRescale& rescale)
 {
+    // The whole project changes at once, with its pictures, and a repeat changes its defaults too: one Undo
+    // brings it all back.
+    const int stepsBefore = document.GetUndoCount();
+    auto defaultsStep = rescale.repeat > 0 ? std::make_unique<CActionPrjDefaults>(document) : nullptr;
+    document.BeginUndoAction(ActionMode::Project);
     CAffineTransformation transformation;
     if (rescale.repeat == 0) {
         transformation.Scale(rescale.factor, rescale.factor);
@@ -283,8 +291,13 @@ void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& e
         }
     if (rescale.productMode)
         GrowProjectToPicture(document);
-    document.SetModifiedFlag(true);
-    document.UpdateViews(nullptr, HintSelectionChanged);
+    constexpr int kRulerCommand = static_cast<int>(CommandId::ViewRuler);
+    if (defaultsStep) {
+        defaultsStep->Commit(kRulerCommand);
+        document.AddUndoAction(std::move(defaultsStep));
+    }
+    document.EndUndoAction(false, kRulerCommand, HintSelectionChanged);
+    document.JoinUndoStepsSince(stepsBefore);
 }
 
 } // namespace corvantia

@@ -44,7 +44,7 @@ struct RulerRescale {
 
 /// Rescales the whole design, its pictures too, so that the line measured from start to end gets its new length.
 /// A schiffli repeat also turns the line level about its start, moves the grid origin there and sets the repeat
-/// as the colour pattern length and the objects' needle pattern length.
+/// as the colour pattern length and the objects' needle pattern length. The change is one undo step.
 void RescaleToRuler(COru4Doc& document, const CPoint2D& start, const CPoint2D& end, const RulerRescale& rescale);
 
 /// One measurement with the on-screen ruler: a line that follows the mouse from the press, its length and angle
