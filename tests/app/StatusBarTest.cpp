@@ -239,6 +239,8 @@ TEST(StatusBar, TypedPercentagesZoomWithinTheRangeAndOthersAreIgnored)
     for (const Case& c : {Case{"7", 250}, Case{"5001", 250}, Case{"8", 8}, Case{"5000", 5000}, Case{"abc", 5000}}) {
         program.TypeZoom(c.typed);
         EXPECT_EQ(view.GetZoomPercent(), c.zoom) << c.typed;
+        // An entry that is ignored gives way to the zoom the view keeps, so the box never shows a zoom not shown.
+        EXPECT_EQ(program.ZoomBox().currentText().toInt(), c.zoom) << c.typed;
     }
     program.TypeZoom("400");
     EXPECT_EQ(view.GetZoomPercent(), 400);

@@ -183,11 +183,14 @@ void CDynamicStatusBar::OnValueChanged(const std::string& key)
     const int value = ChosenItemValue();
     const int number = LeadingInteger(GetStringValue(kZoomKey));
     const bool fit = value == kFitDesign || value == kFitSelection;
-    if (!fit && (number < kMinTypedZoom || number > kMaxTypedZoom))
-        return;
     COru4View* view = ActiveDesignView();
     if (!view)
         return;
+    if (!fit && (number < kMinTypedZoom || number > kMaxTypedZoom)) {
+        // The view keeps its zoom, and the box shows it again in place of what was typed.
+        SetZoomText(view->GetZoomPercent());
+        return;
+    }
     if (value == kFitDesign) {
         view->FitWindow();
         SetZoomText(view->GetZoomPercent());
