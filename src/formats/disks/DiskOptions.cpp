@@ -11,7 +11,7 @@ DiskOptionsDialogs* g_current = nullptr;
 
 bool DiskOptionsDialogs::ShowFdrOptions(std::array<int, 100>&, bool, const std::string&)
 {
-    return false;
+    return true;
 }
 
 bool DiskOptionsDialogs::ShowTajimaOptions(TajimaOptions&, bool)

@@ -16,7 +16,8 @@ struct TajimaOptions {
 };
 
 /// The option dialogs of the machine disks, which the program's window shows. Each edits the values it is given
-/// and answers whether the user closed it with OK. Without a window nothing is shown and nothing changes.
+/// and answers whether the user closed it with OK. Without a window nothing is shown and nothing changes; the needle
+/// dialog then answers OK, so that a needle file written without a window is written with the table it has.
 class DiskOptionsDialogs {
 public:
     virtual ~DiskOptionsDialogs() = default;

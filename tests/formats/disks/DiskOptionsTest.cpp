@@ -6,6 +6,7 @@
 #include "formats/disks/varno/VarnoDisk.h"
 #include "formats/disks/zsk/ZskDisk.h"
 #include "objects/functions/MachineFunctions.h"
+#include "platform/host/Prompts.h"
 #include "platform/host/WindowlessHost.h"
 #include "platform/settings/SettingsProfile.h"
 
@@ -134,6 +135,31 @@ TEST_F(DiskOptions, FilesOfNeedleFormatsAskForTheNeedlesFirstAndUseThem)
             found = bytes[at + c.codeAt] == c.colourChange;
         EXPECT_TRUE(found) << "the colour change takes the needle chosen";
     }
+}
+
+TEST_F(DiskOptions, CancellingTheZskOptionsWritesNoFileAndSaysSo)
+{
+    RecordingPrompts prompts;
+    SetCurrentPrompts(&prompts);
+    const auto path = m_folder / "design.zsk";
+    const std::vector<std::uint8_t> earlier{1, 2, 3};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(earlier.data()), 3);
+    CZSK disk;
+    disk.SetTargetDesigns({m_design.get()});
+    m_dialogs.ok = false;
+    EXPECT_EQ(disk.WriteDesign(0, 0, path.string(), true), 0);
+    EXPECT_EQ(Bytes(path), earlier) << "the file there is left as it was";
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, path.string() + " was not saved: the ZSK Options were cancelled.");
+
+    // Without a window nothing is asked and the file is written with the table as it stands.
+    prompts.Clear();
+    std::filesystem::remove(path);
+    SetCurrentDiskOptions(nullptr);
+    EXPECT_EQ(disk.WriteDesign(0, 0, path.string(), true), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(prompts.Messages().empty());
+    SetCurrentPrompts(nullptr);
 }
 
 TEST_F(DiskOptions, TajimaOptionsKeepTheJumpsPerTrimAndTheLabel)

@@ -25,6 +25,9 @@ constexpr int kBytesPerFile = 22;
 constexpr int kMaxNumber = 999;
 constexpr std::uint16_t kFormattedSystemWords[] = {631, 9, 639, 1, 8, 8, 0, 0, 0};
 constexpr char kLabel[] = "ZSK-DISK  KS";
+constexpr const char* kOptionsTitle = "ZSK Options";
+/// Told when the user cancels the needle dialog that opens a file's write.
+constexpr const char* kOptionsCancelledText = " was not saved: the ZSK Options were cancelled.";
 
 std::uint16_t Word(const std::uint8_t* at)
 {
@@ -355,28 +358,36 @@ std::vector<std::uint8_t> CZSK::EncodeTarget()
     return EncodeZskDesign(CollectTargetStitches(), m_needles);
 }
 
-int CZSK::ShowOptions(int /*drive*/, bool /*hideCancel*/)
+bool CZSK::EditNeedles()
 {
     std::array<int, ZskNeedleTable::kSize> needles{};
     for (int i = 0; i < ZskNeedleTable::kSize; ++i)
         needles[static_cast<std::size_t>(i)] = m_needles.Needle(i);
-    if (CurrentDiskOptions().ShowFdrOptions(needles, false, "ZSK Options"))
-        for (int i = 0; i < ZskNeedleTable::kSize; ++i)
-            m_needles.SetNeedle(i, needles[static_cast<std::size_t>(i)]);
+    if (!CurrentDiskOptions().ShowFdrOptions(needles, false, kOptionsTitle))
+        return false;
+    for (int i = 0; i < ZskNeedleTable::kSize; ++i)
+        m_needles.SetNeedle(i, needles[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+int CZSK::ShowOptions(int /*drive*/, bool /*hideCancel*/)
+{
+    EditNeedles();
     return DiskStatus::Ok;
 }
 
 int CZSK::WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile)
 {
     if (toFile) {
-        ShowOptions(drive, false);
+        // Cancel stops the save, and any file already there stays as it was.
+        if (!EditNeedles()) {
+            CurrentPrompts().Tell(name + kOptionsCancelledText, PromptIcon::Information);
+            return 0;
+        }
         std::string error;
         if (WriteFileBytes(name, EncodeTarget(), &error))
             return 1;
-        PromptMessage message;
-        message.text = name + "\n" + error;
-        message.icon = PromptIcon::Error;
-        CurrentPrompts().Ask(message);
+        CurrentPrompts().Tell(name + "\n" + error, PromptIcon::Error);
         return 0;
     }
     int number = 0;

@@ -53,6 +53,8 @@ protected:
     int WriteTargetDesign(int drive, int reserved, const std::string& name, bool toFile) override;
 
 private:
+    /// Opens "ZSK Options" on the needle table; false when the user cancelled it, the table left as it was.
+    bool EditNeedles();
     int ReadBlock(int drive, int block, std::uint8_t* out);
     int WriteBlock(int drive, int block, const std::uint8_t* bytes);
     /// Reads the chain table and the directory block; the listed entries stay as they are.
