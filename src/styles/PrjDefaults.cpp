@@ -593,7 +593,33 @@ void PairSwitch(bool toStyle, std::int32_t& own, std::int32_t& styled)
         own = styled;
 }
 
+void PairValue(bool toStyle, double& own, double& styled)
+{
+    if (toStyle)
+        styled = own;
+    else
+        own = styled;
+}
+
 } // namespace
+
+/// The members in which the classic fill page keeps one of the two fill underlays.
+struct CPrjDefaults::FillUnderlayMembers {
+    std::int32_t& type;
+    double& stitchLength;
+    double& margin;
+    double& density;
+    double& angle;
+};
+
+void CPrjDefaults::SyncFillUnderlay(bool toStyle, CSGUnderlayParams& styled, const FillUnderlayMembers& own)
+{
+    PairSwitch(toStyle, own.type, styled.Type);
+    PairValue(toStyle, own.stitchLength, styled.StLength);
+    PairValue(toStyle, own.margin, styled.BorderMargin);
+    PairValue(toStyle, own.density, styled.Density);
+    PairValue(toStyle, own.angle, styled.Angle);
+}
 
 void CPrjDefaults::SyncNewObjectSettings(bool toStyle)
 {
@@ -665,7 +691,12 @@ void CPrjDefaults::SyncStyle(bool toStyle)
 
 void CPrjDefaults::SyncStandardFill(bool toStyle)
 {
-    CSGFillParams& fill = DefaultStyle.Params.MainFill;
+    CSGStitchParams& params = DefaultStyle.Params;
+    SyncFillUnderlay(toStyle, params.PrimaryUnderlay,
+        {Underlay1Type, Underlay1StitchLength, Underlay1BorderMargin, Underlay1Density, Underlay1Angle});
+    SyncFillUnderlay(toStyle, params.SecondaryUnderlay,
+        {Underlay2Type, Underlay2StitchLength, Underlay2BorderMargin, Underlay2Density, Underlay2Angle});
+    CSGFillParams& fill = params.MainFill;
     if (fill.StitchType != CSGFillParams::kFill && fill.StitchType != CSGFillParams::kSatin)
         return;
     if (toStyle) {

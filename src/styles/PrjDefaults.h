@@ -171,9 +171,10 @@ public:
     /// The part of `SyncStyle` that carries the ties, lock, view switches and effects, leaving the palette's
     /// current colour and the workspace as they are.
     void SyncNewObjectSettings(bool toStyle);
-    /// New fills are made from the style, while the classic fill page edits the fill members: the standard fill's
-    /// density, stitch length and partitions go from those members into the style (`toStyle`) or back, so that
-    /// both show what the next fill gets. Pattern and decorative fills keep values of their own and are left be.
+    /// New fills are made from the style, while the classic fill page edits the fill members: the two fill
+    /// underlays and the standard fill's density, stitch length and partitions go from those members into the
+    /// style (`toStyle`) or back, so that both show what the next fill gets. Pattern and decorative fills keep a
+    /// density and stitch length of their own, which are left be.
     void SyncStandardFill(bool toStyle);
     /// The lettering parameters that a new lettering takes: the style's, which the bars edit, once the style has
     /// lettering values, else the project's own.
@@ -346,6 +347,8 @@ public:
     std::unique_ptr<CCustomID> FillSequinId;
 
 private:
+    struct FillUnderlayMembers;
+    static void SyncFillUnderlay(bool toStyle, CSGUnderlayParams& styled, const FillUnderlayMembers& own);
     void CopyPlainMembers(const CPrjDefaults& other);
     void SetApplicationStitchFactoryValues();
 };

@@ -42,6 +42,7 @@ protected:
         style.SewSpeed = 700;
         style.Defaults->StitchParams.m_dDensity = kStyleColumnDensity;
         style.Defaults->FillDensity = kStyleFillDensity;
+        style.Defaults->Underlay1Type = CSGUnderlayParams::kEdgeWalk;
         columnDensity = this->column->m_stitchParam.m_dDensity;
         fillDensity = FillDensity();
     }
@@ -114,6 +115,9 @@ TEST_F(FabricStyleDocument, ForNewObjectsOnlyTheDefaultsChangeAndANewObjectTakes
     EXPECT_DOUBLE_EQ(FillDensity(), fillDensity);
     const CColumn1 fresh(&document.GetNewObjectDefaults());
     EXPECT_NEAR(fresh.m_stitchParam.m_dDensity, kStyleColumnDensity, 1e-6);
+    const COutlineGroup freshFill(&document.GetNewObjectDefaults());
+    EXPECT_NEAR(freshFill.Style().Params.MainFill.Density, kStyleFillDensity, 1e-6);
+    EXPECT_EQ(freshFill.Style().Params.PrimaryUnderlay.Type, CSGUnderlayParams::kEdgeWalk);
 }
 
 TEST_F(FabricStyleDocument, TheApplyTypeComesFromTheProfileAndNoStyleDropsTheOneHeld)

@@ -400,6 +400,8 @@ void CFillValues::StoreToDefaults(CPrjDefaults& d) const
         d.FillFlag1 = traceBorder ? d.FillFlag1 | kTraceBorderBit : d.FillFlag1 & ~kTraceBorderBit;
     // Only an entry with tiled pieces of its own is remembered; the standard entries are their values.
     d.FillSelection = -1;
+    // New fills are made from the style's fill blocks.
+    d.SyncStandardFill(true);
 }
 
 } // namespace corvantia

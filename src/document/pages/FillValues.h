@@ -71,6 +71,8 @@ public:
     /// Turns the loaded values into display units.
     void ToDisplayUnits();
     void StoreToFill(COutlineGroup& fill) const;
+    /// Stores the values into the fill members and carries them into the style's fill blocks, from which new
+    /// fills are made.
     void StoreToDefaults(CPrjDefaults& defaults) const;
 
     std::string SequenceText() const { return FormatPartitionSequence(sequence); }

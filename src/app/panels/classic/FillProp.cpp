@@ -240,7 +240,6 @@ void CFillProp::LoadFromDefaults()
 void CFillProp::StoreToDefaults(CPrjDefaults& defaults)
 {
     m_values.StoreToDefaults(defaults);
-    defaults.SyncStandardFill(true);
 }
 
 void CFillProp::LoadFromObject(COutlines* object, int pass)
