@@ -142,6 +142,54 @@ TEST(GraphBlocks, TheWayBetweenTwoVerticesHoldsTheBlocksEveryPathCrosses)
     std::vector<int> marks(9, 0);
     EXPECT_GT(markWay(0, 7, 6, marks), 6);
     EXPECT_LE(std::accumulate(marks.begin(), marks.end(), 0), 6);
+
+    // The way is the one path between its ends only where each of its blocks is a single edge.
+    struct SingleCase {
+        std::size_t a;
+        std::size_t b;
+        std::vector<std::uint32_t> way;
+    };
+    for (const SingleCase& c : {SingleCase{3, 2, {3, 2}}, SingleCase{7, 6, {7, 6}}, SingleCase{2, 7, {}},
+             SingleCase{1, 0, {}}, SingleCase{7, 8, {}}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " to " << c.b);
+        std::vector<std::uint32_t> way;
+        std::vector<std::uint32_t> fromB;
+        EXPECT_EQ(blocks.SingleWay(c.a, c.b, way, fromB), !c.way.empty());
+        if (!c.way.empty()) {
+            EXPECT_EQ(way, c.way);
+        }
+    }
+}
+
+TEST(ShortestPaths, AWayOfSingleEdgesTakesTheLighterOfTwoEdgesSideBySideAndIsLaidBack)
+{
+    // A chain 0-1-2-3-4 hangs from the ring 4-5-6; 1 and 2 are joined twice, the second time more lightly.
+    PlainGraph graph(7);
+    graph.Join(0, 1, 1.5);
+    graph.Join(1, 2, 2.25);
+    CEdge* lighter = graph.Join(1, 2, 0.75);
+    graph.Join(2, 3, 0.1);
+    graph.Join(3, 4, 3.0);
+    graph.Join(4, 5, 1.0);
+    graph.Join(5, 6, 1.0);
+    graph.Join(6, 4, 1.0);
+    for (std::size_t a = 0; a < 7; ++a)
+        for (std::size_t b = 0; b < 7; ++b) {
+            SCOPED_TRACE(testing::Message() << a << " to " << b);
+            CShortestPaths paths;
+            paths.Reset(graph);
+            const std::vector<double> fromA = AllDistances(graph, a);
+            EXPECT_EQ(paths.Distance(*graph.At(a), *graph.At(b)), fromA[b]);
+            std::vector<CEdge*> backwards;
+            ASSERT_TRUE(paths.WayBack(*graph.At(a), *graph.At(b), backwards));
+            double sum = 0.0;
+            for (auto e = backwards.rbegin(); e != backwards.rend(); ++e)
+                sum += (*e)->weight;
+            EXPECT_EQ(sum, fromA[b]);
+            if (std::min(a, b) <= 1 && std::max(a, b) >= 2) {
+                EXPECT_NE(std::find(backwards.begin(), backwards.end(), lighter), backwards.end());
+            }
+        }
 }
 
 TEST(ShortestPaths, DistancesAreThoseOfAWholeSearchBitForBit)

@@ -79,6 +79,47 @@ void CGraphBlocks::Build(const CGraphArcs& graph)
     }
 }
 
+std::uint32_t CGraphBlocks::AcrossSingleEdge(std::size_t vertex) const
+{
+    const std::size_t block = m_parent[vertex];
+    if (block < m_vertexCount || m_blockStart[block - m_vertexCount + 1] - m_blockStart[block - m_vertexCount] != 2)
+        return kUnvisited;
+    return m_parent[block];
+}
+
+bool CGraphBlocks::SingleWay(
+    std::size_t a, std::size_t b, std::vector<std::uint32_t>& way, std::vector<std::uint32_t>& fromB) const
+{
+    way.clear();
+    way.push_back(static_cast<std::uint32_t>(a));
+    fromB.clear();
+    fromB.push_back(static_cast<std::uint32_t>(b));
+    if (m_root[a] != m_root[b])
+        return false;
+    // Each climb passes a vertex's block to the vertex above it, where the block joins the two alone.
+    std::uint32_t x = way.back();
+    std::uint32_t y = fromB.back();
+    while (x != y) {
+        const bool climbA = m_depth[x] >= m_depth[y];
+        const bool climbB = m_depth[y] >= m_depth[x];
+        if (climbA) {
+            x = AcrossSingleEdge(x);
+            if (x == kUnvisited)
+                return false;
+            way.push_back(x);
+        }
+        if (climbB) {
+            y = AcrossSingleEdge(y);
+            if (y == kUnvisited)
+                return false;
+            fromB.push_back(y);
+        }
+    }
+    // Both climbs end at the vertex where the two sides meet.
+    way.insert(way.end(), fromB.rbegin() + 1, fromB.rend());
+    return true;
+}
+
 void CGraphBlocks::AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stack, std::uint32_t last)
 {
     const std::uint32_t node = NodeOfBlock(BlockCount());

@@ -21,6 +21,11 @@ public:
     /// for each, and answers how many that is; -1 when no path joins a and b. Past `mostVertices` it stops, having
     /// told of some, and answers more than that.
     template <class Mark> long MarkWay(std::size_t a, std::size_t b, std::size_t mostVertices, Mark mark) const;
+    /// Lays into `way` the vertices from a to b, a first, when every block on the way between them joins two
+    /// vertices alone, so that the way is the one path between them; false otherwise. `fromB` is room for the
+    /// climb from b.
+    bool SingleWay(
+        std::size_t a, std::size_t b, std::vector<std::uint32_t>& way, std::vector<std::uint32_t>& fromB) const;
     std::span<const std::uint32_t> Members(std::size_t block) const
     {
         return {m_members.data() + m_blockStart[block], m_members.data() + m_blockStart[block + 1]};
@@ -32,6 +37,8 @@ private:
     /// The tree's nodes: vertices first, then blocks.
     std::uint32_t NodeOfBlock(std::size_t block) const { return static_cast<std::uint32_t>(m_vertexCount + block); }
     void AddBlock(std::uint32_t head, std::vector<std::uint32_t>& stack, std::uint32_t last);
+    /// The vertex above a vertex on the tree, where the block between them joins the two alone; none otherwise.
+    std::uint32_t AcrossSingleEdge(std::size_t vertex) const;
 
     /// Tells `mark` of the members of the node's block, when it is one, and answers the parent node.
     template <class Mark>

@@ -497,12 +497,45 @@ double CShortestPaths::SearchKeepingNoRow(std::size_t source, std::size_t target
     return distance;
 }
 
-std::optional<long> CShortestPaths::FenceWays(std::size_t source, std::span<const std::size_t> targets)
+void CShortestPaths::BuildBlocks()
 {
     if (!m_fenced.blocksBuilt) {
         m_fenced.blocks.Build(m_arcs);
         m_fenced.blocksBuilt = true;
     }
+}
+
+double CShortestPaths::SettleSingleWay(std::span<const std::uint32_t> way)
+{
+    // The fence is the way's vertices, and the search settles each of them in turn from the one before, over the
+    // lightest of the edges between them: every other edge inside the fence is gained later and is longer than
+    // the way beside it. So each distance is the sum before it and that edge's weight, as the search adds them.
+    Fenced& f = m_fenced;
+    const int stamp = ++f.fenceStamp;
+    const int run = ++f.run;
+    double distance = 0.0;
+    for (std::size_t i = 0;; ++i) {
+        FencedEntry& entry = f.entries[way[i]];
+        entry.fence = stamp;
+        entry.state = 2 * run + 1;
+        entry.distance = distance;
+        if (i + 1 == way.size())
+            break;
+        const std::size_t next = way[i + 1];
+        double lightest = kFar;
+        ForEachArc(way[i], [next, &lightest](std::size_t far, double weight) {
+            if (far == next)
+                lightest = std::min(lightest, weight);
+        });
+        distance += lightest;
+    }
+    f.answering = way.front();
+    return distance;
+}
+
+std::optional<long> CShortestPaths::FenceWays(std::size_t source, std::span<const std::size_t> targets)
+{
+    BuildBlocks();
     const std::size_t most = m_fenced.entries.size() / kWayShareOfGraph;
     // A way stopped past the most leaves some of its vertices stamped, in a fence no search keeps to.
     const int stamp = ++m_fenced.fenceStamp;
@@ -551,6 +584,17 @@ bool CShortestPaths::SearchAlongWays(
     std::size_t source, std::span<const std::size_t> targets, std::span<double> distances)
 {
     std::fill(distances.begin(), distances.end(), kFar);
+    if (targets.size() == 1 && targets[0] != source) {
+        BuildBlocks();
+        Fenced& f = m_fenced;
+        if (f.blocks.SingleWay(source, targets[0], f.way, f.wayFromFarEnd)) {
+            // The fence of such a way holds both ends of each of its edges, one count for each.
+            if (2 * (f.way.size() - 1) > f.entries.size() / kWayShareOfGraph)
+                return false;
+            distances[0] = SettleSingleWay(f.way);
+            return true;
+        }
+    }
     const std::optional<long> fenced = FenceWays(source, targets);
     if (!fenced)
         return false;

@@ -38,8 +38,9 @@ public:
 /// searched for once, and a question about a farther vertex searches again, farther.
 ///
 /// A distance between two vertices is searched for over the blocks of the graph on the way between them alone
-/// (`CGraphBlocks`) when those hold few of its vertices, as no shorter path can leave them; that needs every
-/// weight to stand clear of the rounding of the longest sum. An edge gained later leaves the blocks as they are
+/// (`CGraphBlocks`) when those hold few of its vertices, as no shorter path can leave them, and summed along the
+/// way where each of those blocks is a single edge; that needs every weight to stand clear of the rounding of the
+/// longest sum. An edge gained later leaves the blocks as they are
 /// while it is longer than the way beside it by more than rounding can make up; one that is not sends every
 /// search over the whole graph again.
 ///
@@ -180,6 +181,7 @@ private:
     /// Stamps the vertices of the blocks on the ways from the source to each target and answers how many there
     /// are, -1 when no path joins the source to any of them, or none when they are too many for a search over
     /// them to pay.
+    void BuildBlocks();
     std::optional<long> FenceWays(std::size_t source, std::span<const std::size_t> targets);
     /// The distance from source to target over the vertices on the way between them, or none when those are
     /// too many for it to pay.
@@ -188,6 +190,9 @@ private:
     /// when those are too many for it to pay.
     bool DistancesAlongWays(std::size_t source, std::span<const std::size_t> targets, std::span<double> distances);
     std::optional<double> SearchAlongWay(std::size_t source, std::size_t target);
+    /// Settles the vertices of a way that is the one path from its first vertex to its last, as a search inside
+    /// its fence would, and answers the distance to its last.
+    double SettleSingleWay(std::span<const std::uint32_t> way);
     /// Searches from the source, keeping its row, until every target is settled or shown out of reach.
     void SearchRow(std::size_t source, std::span<const std::size_t> targets);
     bool SearchAlongWays(std::size_t source, std::span<const std::size_t> targets, std::span<double> distances);
@@ -256,6 +261,8 @@ private:
         int run = 0;
         std::vector<FencedEntry> entries; ///< by vertex index
         std::vector<QueueEntry> heap;
+        std::vector<std::uint32_t> way; ///< room for a way of single edges, and for its climb from the far end
+        std::vector<std::uint32_t> wayFromFarEnd;
         /// The source whose settled distances `Settled` may answer: those of the last search along a way.
         std::optional<std::size_t> answering;
     };
