@@ -39,6 +39,24 @@ std::vector<COutlines*> ObjectsToUnlock(COru4Doc& document)
     return all;
 }
 
+/// Whether the orientation only mirrors, across the vertical line or, with a half turn, the horizontal one.
+bool MirrorsAcrossAnAxis(int orientation)
+{
+    return OrientationMirrors(orientation) && orientation % 2 == 0;
+}
+
+/// The one point that the whole change turns and mirrors the objects about: the whole point at the middle of their
+/// rectangle. A mirror across an axis goes about the middle itself, a whole or half point: it still maps whole
+/// points to whole points, lays the rectangle onto itself, and a second one gives the objects back where they were,
+/// where a middle rounded to a whole point would move them a point aside each time.
+CPoint2D TransformCentre(const CRect2D& rect, int orientation)
+{
+    const CPoint2D middle((rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0);
+    if (MirrorsAcrossAnAxis(orientation))
+        return middle;
+    return {std::trunc(middle.x), std::trunc(middle.y)};
+}
+
 void Transform(
     COutlines& object, const PositionChange& change, const CPoint2D& centre, double turn, double dx, double dy)
 {
@@ -98,7 +116,7 @@ PositionResult ApplyPositionChange(const PositionChange& change)
     CRect2D rect;
     if (!GetPageContextRect(rect))
         return PositionResult::NothingToMove;
-    const CPoint2D centre(std::trunc((rect.left + rect.right) / 2.0), std::trunc((rect.top + rect.bottom) / 2.0));
+    const CPoint2D centre = TransformCentre(rect, change.orientation);
     const double turn = -change.rotation * std::numbers::pi / 180.0 + OrientationTurn(change.orientation);
 
     std::unique_ptr<CActionOutlines> step;
