@@ -115,6 +115,8 @@ constexpr std::string_view kDefaultFolder = "C:";
 constexpr const char* kDefaultColorTable = "Arc Poly.clr";
 constexpr const char* kCompleteText = "Conversion Complete";
 constexpr const char* kCancelledText = "***** Cancelled before completed converting all files! *****";
+constexpr const char* kColorTableNeededText
+    = "Choose a colour table to convert the colour data, or clear Convert Color Data.";
 
 /// Where folders start before the user has chosen one.
 std::string HomeFolder()
@@ -203,6 +205,8 @@ void CBatchFileConverter::BuildControls()
     m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_status = new QLabel(this);
     m_status->setAlignment(Qt::AlignCenter);
+    // A long status wraps rather than widening the columns of the lists below it.
+    m_status->setWordWrap(true);
     m_convertingLabel = new QLabel(tr("Converting:"), this);
     m_convertingName = new QLabel(this);
     m_unconverted = new QListWidget(this);
@@ -397,10 +401,27 @@ void CBatchFileConverter::StartRun()
     m_status->clear();
 }
 
+bool CBatchFileConverter::MapsProjectColors(int inputCode) const
+{
+    if (!m_mapColors->isChecked() || !TakesColorTable(CurrentCode(*m_outputTypes)))
+        return false;
+    if (m_selected.empty())
+        return inputCode == BatchInput::Native;
+    return std::any_of(m_selected.begin(), m_selected.end(),
+        [](const std::string& path) { return InputCodeOfPath(path) == BatchInput::Native; });
+}
+
 void CBatchFileConverter::OnConvert()
 {
-    StartRun();
     const std::string colorTable = m_colorTables->currentIndex() >= 0 ? m_colorTables->currentText().toStdString() : "";
+    // Mapping onto no colour table would change no colour, so no run starts until a table is chosen.
+    if (colorTable.empty() && MapsProjectColors(CurrentCode(*m_inputTypes))) {
+        m_status->setText(tr(kColorTableNeededText));
+        m_colorTables->setEnabled(true);
+        m_colorTables->setFocus();
+        return;
+    }
+    StartRun();
     BatchRun run;
     run.sourceFolder = m_source->text().toStdString();
     run.destinationFolder = m_destination->text().toStdString();

@@ -49,6 +49,7 @@ public:
     QComboBox& OutputTypes() const { return *m_outputTypes; }
     QComboBox& ColorTables() const { return *m_colorTables; }
     QCheckBox& WireframeBox() const { return *m_wireframe; }
+    QCheckBox& MapColorsBox() const { return *m_mapColors; }
     QPushButton& ConvertButton() const { return *m_convert; }
     QPushButton& SelectFilesButton() const { return *m_selectFiles; }
     QPushButton& CancelButton() const { return *m_cancelButton; }
@@ -79,6 +80,8 @@ private:
     void OnBrowseDestination();
     void OnInputTypeChanged();
     void OnOutputTypeChanged();
+    /// Whether the run would map the colours of project files onto a colour table.
+    bool MapsProjectColors(int inputCode) const;
     void StartRun();
     void ConvertFolder(const BatchRun& run, int inputCode, const std::string& colorTable);
     void ConvertSelected(BatchRun run, const std::string& colorTable);

@@ -179,5 +179,60 @@ TEST(BatchFileConverter, CancelDuringPickedFilesEndsAfterTheFileInHand)
     EXPECT_FALSE(fs::exists(fixture.destination / "Leaf.ziv"));
 }
 
+TEST(BatchFileConverter, ConvertColorDataWithoutAColorTableStartsNoRunAndAsksForOne)
+{
+    Fixture fixture;
+    WriteDesign(fixture.source, "Daisy", ExportCode::Native);
+    CBatchFileConverter dialog(
+        fixture.profile, nullptr, [&](const std::string&, const std::string&) { return fixture.picked; });
+    dialog.show();
+    dialog.SourceEdit().setText(QString::fromStdString(fixture.source.string()));
+    dialog.DestinationEdit().setText(QString::fromStdString(fixture.destination.string()));
+    dialog.MapColorsBox().setChecked(true);
+    dialog.ColorTables().setCurrentIndex(-1);
+    const QString asked = "Choose a colour table to convert the colour data, or clear Convert Color Data.";
+
+    // The colour-table list may have been left disabled by an earlier choice of formats.
+    dialog.ColorTables().setEnabled(false);
+    dialog.ConvertButton().click();
+    EXPECT_EQ(dialog.StatusText().text(), asked);
+    EXPECT_TRUE(dialog.ColorTables().isEnabled());
+    EXPECT_EQ(dialog.TotalText().text(), "") << "no run started";
+    EXPECT_TRUE(dialog.ConvertButton().isEnabled());
+    EXPECT_FALSE(fs::exists(fixture.destination / "Daisy.ziv"));
+
+    fixture.picked = {(fixture.source / "Rose.dst").string(), (fixture.source / "Daisy.ziv").string()};
+    dialog.SelectFilesButton().click();
+    dialog.ConvertButton().click();
+    EXPECT_EQ(dialog.StatusText().text(), asked);
+    EXPECT_EQ(dialog.SelectedPaths().size(), 2u) << "the picked files wait for the next Convert";
+    EXPECT_FALSE(fs::exists(fixture.destination / "Rose.ziv"));
+
+    dialog.MapColorsBox().setChecked(false);
+    dialog.ConvertButton().click();
+    EXPECT_EQ(dialog.StatusText().text(), "Conversion Complete");
+    EXPECT_TRUE(fs::exists(fixture.destination / "Daisy.ziv"));
+
+    // Files without colours to map, and outputs that keep no colours, need no colour table.
+    dialog.MapColorsBox().setChecked(true);
+    struct Case {
+        const char* name;
+        const char* picked;
+        int outputCode;
+        const char* written;
+    };
+    const Case cases[] = {{"a stitch file", "Tulip.dst", ExportCode::Native, "Tulip.ziv"},
+        {"a project file to Tajima", "Daisy.ziv", ExportCode::Tajima, "Daisy.dst"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.picked = {(fixture.source / c.picked).string()};
+        dialog.SelectFilesButton().click();
+        SelectCode(dialog.OutputTypes(), c.outputCode);
+        dialog.ConvertButton().click();
+        EXPECT_EQ(dialog.StatusText().text(), "Conversion Complete");
+        EXPECT_TRUE(fs::exists(fixture.destination / c.written));
+    }
+}
+
 } // namespace
 } // namespace corvantia
