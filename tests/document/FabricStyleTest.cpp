@@ -110,9 +110,14 @@ TEST_F(FabricStyleDocument, OnTheProjectEveryObjectAndTheDefaultsTakeItAndGoBack
 
 TEST_F(FabricStyleDocument, ForNewObjectsOnlyTheDefaultsChangeAndANewObjectTakesThem)
 {
+    // The lettering bar has given new letterings values of the style's own.
+    document.GetPrjDefaults().DefaultStyle.GetLetteringParams();
+    constexpr int kDenimFabric = 5;
+    style.Defaults->LetteringParams.FabricType = kDenimFabric;
     document.SetFabricStyle(&style, FabricStyleApply::kNewObjects);
     EXPECT_DOUBLE_EQ(column->m_stitchParam.m_dDensity, columnDensity);
     EXPECT_DOUBLE_EQ(FillDensity(), fillDensity);
+    EXPECT_EQ(document.GetNewObjectDefaults().NewLetteringParams().FabricType, kDenimFabric);
     const CColumn1 fresh(&document.GetNewObjectDefaults());
     EXPECT_NEAR(fresh.m_stitchParam.m_dDensity, kStyleColumnDensity, 1e-6);
     const COutlineGroup freshFill(&document.GetNewObjectDefaults());

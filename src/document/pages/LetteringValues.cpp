@@ -211,6 +211,8 @@ void CLetteringValues::StoreToDefaults(CPrjDefaults& defaults) const
     if (sizeRange >= 0)
         p.SizeRange = sizeRange;
     p.LetterParams.TrueTypeParams.TakeSetValues(trueType);
+    // New letterings take the style's values once it has lettering values of its own.
+    defaults.SyncLettering(true);
 }
 
 void CLetteringValues::StoreToObject(CLettering& lettering) const

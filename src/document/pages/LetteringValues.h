@@ -66,6 +66,8 @@ public:
     void LoadFromDefaults(const CPrjDefaults& defaults);
     /// Takes one lettering's values; with `merge` differing values become mixed.
     void LoadFromObject(CLettering& lettering, bool merge);
+    /// Stores the values that are not mixed into the lettering members, and into the style's lettering values
+    /// when it has them, which new letterings then take.
     void StoreToDefaults(CPrjDefaults& defaults) const;
     /// Writes the values into the lettering and rebuilds it: letters sized, placed, joined and stitched.
     void StoreToObject(CLettering& lettering) const;

@@ -794,7 +794,6 @@ void CLetteringProp::RememberLastSettings(SettingsProfile& profile)
 void CLetteringProp::StoreToDefaults(CPrjDefaults& defaults)
 {
     m_values.StoreToDefaults(defaults);
-    defaults.SyncLettering(true);
 }
 
 void CLetteringProp::LoadFromObject(COutlines* object, int pass)
