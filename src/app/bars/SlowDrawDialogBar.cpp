@@ -177,6 +177,13 @@ void CSlowDrawDialogBar::OnSliderMoved(int value)
     emit PositionChosen();
 }
 
+bool CSlowDrawDialogBar::StepsByColour(int kind) const
+{
+    if (kind == StepBack || kind == StepForward)
+        return m_nSmallStepMode == SmallByColor;
+    return (kind == GoToBeginning || kind == GoToEnd) && m_nLargeStepMode == LargeByColor;
+}
+
 void CSlowDrawDialogBar::Step(int kind, int& stepOut, int& stitch, int count)
 {
     bool sliderSet = false;

@@ -51,6 +51,8 @@ public:
     /// Moves a stitch index (-1: the end of the stitches) by one step of the kind over `count` stitches; `stepOut`
     /// becomes ±1 or ±2 when the view is to move by objects or colours instead.
     void Step(int kind, int& stepOut, int& stitch, int count);
+    /// Whether a step of the kind goes by colours by the bar's settings.
+    bool StepsByColour(int kind) const;
 
     /// Set whenever the speed changes through the bar; the view rebases its timing and clears it.
     bool m_bSpeedChanged = true;

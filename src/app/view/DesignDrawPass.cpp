@@ -116,11 +116,16 @@ long long CDesignDrawPass::DrawnStitches() const
 long long CDesignDrawPass::StitchesLeftFor(const COutlines* object, int resumeAt) const
 {
     long long left = kUnbounded;
-    if (m_limit >= 0)
-        left = std::max<long long>(0, m_limit - m_finishedStitches - resumeAt);
+    if (m_limit >= 0 && Counts(object))
+        left = std::max<long long>(0, m_limit - m_countedStitches - resumeAt);
     if (object == m_stopObject)
         left = std::min<long long>(left, m_stopIndex <= 0 ? 0 : std::max(0, m_stopIndex + 1 - resumeAt));
     return left;
+}
+
+bool CDesignDrawPass::Counts(const COutlines* object) const
+{
+    return m_counted.empty() || std::find(m_counted.begin(), m_counted.end(), object) != m_counted.end();
 }
 
 bool DrawsWholeObject(COutlines* object)
@@ -199,6 +204,8 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
     if (design->ShowsRepeatCopies()) {
         params.m_nStitchBudget = 0;
         design->DrawDesign(params);
+        if (Counts(design))
+            m_countedStitches += design->GetStitchCount();
         m_finishedStitches += design->GetStitchCount();
         return true;
     }
@@ -244,6 +251,8 @@ bool CDesignDrawPass::DrawObjectsOfDesign(int& budget)
             params.m_drawing.pop_back();
             return false;
         }
+        if (Counts(object))
+            m_countedStitches += stitches;
         if (object == m_stopObject) {
             // The object that holds the stop stitch was drawn to its end: nothing after it is drawn.
             m_finishedStitches += stitches;

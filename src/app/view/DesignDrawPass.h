@@ -41,6 +41,9 @@ public:
     long long DrawnStitches() const;
     /// Ends the pass once this many stitches are drawn; -1 draws them all.
     void SetStitchLimit(long long limit) { m_limit = limit; }
+    /// Makes the stitch limit count the stitches of these objects alone: the others are drawn whole as the pass
+    /// meets them, until it has drawn the limit. None counts every object.
+    void SetCountedObjects(std::vector<const COutlines*> objects) { m_counted = std::move(objects); }
     /// Ends the pass at a stitch of an object: the object is drawn up to the stitch of that index, nothing after.
     void SetStopStitch(const COutlines* object, int index)
     {
@@ -63,6 +66,8 @@ private:
     static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
     /// How many more stitches the object may draw before the limit or the stop stitch.
     long long StitchesLeftFor(const COutlines* object, int resumeAt) const;
+    /// Whether the stitch limit counts the object's stitches.
+    bool Counts(const COutlines* object) const;
 
     COru4Doc& m_document;
     std::unique_ptr<COutlineDrawParams> m_params;
@@ -73,6 +78,9 @@ private:
     bool m_finished = false;
     long long m_finishedStitches = 0;
     long long m_limit = -1;
+    std::vector<const COutlines*> m_counted;
+    /// Stitches of the finished objects that the limit counts.
+    long long m_countedStitches = 0;
     const COutlines* m_stopObject = nullptr;
     int m_stopIndex = 0;
     int m_passColor = kEveryColor;

@@ -251,6 +251,9 @@ public:
     int SlowStitchPosition() const { return m_slow.stitch; }
     /// The stitches of all designs, against which the bar's position is measured.
     int DesignStitchTotal() const;
+    /// The stitches the stitch position counts: those of the selected elements while any is selected, else the
+    /// design's.
+    int CountedStitchTotal() const;
     /// Stitches drawn so far by the pass under way; -1 without a pass.
     long long PassDrawnStitches() const;
 
@@ -796,6 +799,9 @@ private:
     /// A change to the design forgets the stitch position and shows all stitches again.
     void StopSlowRedraw();
     void StopSlowRedrawFor(int hint);
+    /// Colour steps count over the whole design: the selection is emptied and the position among its stitches
+    /// becomes the same stitch of the design.
+    void CountWholeDesign();
     /// The one selected element and the index of its current stitch, for Draw To Stitch; false when there is none.
     bool DrawToStitchTarget(COutlines*& object, int& index) const;
     /// Moves the stitch position to the end (`forward`) or the start of the object or colour block it lies in.

@@ -114,6 +114,28 @@ std::vector<SewnElement> SewnElements(COru4Doc& document)
     return elements;
 }
 
+/// The elements the stitch position counts: the selected ones, one after the other, while any is selected; else all.
+std::vector<SewnElement> CountedElements(COru4Doc& document)
+{
+    std::vector<SewnElement> elements = SewnElements(document);
+    const std::vector<COutlines*>& selection = document.Selection();
+    std::vector<SewnElement> selected;
+    long long at = 0;
+    for (const SewnElement& element : elements) {
+        if (std::find(selection.begin(), selection.end(), element.object) == selection.end())
+            continue;
+        const long long count = element.end - element.start;
+        selected.push_back({element.object, at, at + count});
+        at += count;
+    }
+    return selected.empty() ? elements : selected;
+}
+
+long long TotalOf(const std::vector<SewnElement>& elements)
+{
+    return elements.empty() ? 0 : elements.back().end;
+}
+
 /// Where each colour block of the sewn elements starts: at an element whose thread differs from the one the
 /// element before it ended in, and at each colour change inside an element, such as those of stitches read from a
 /// machine file.
@@ -141,8 +163,12 @@ std::vector<long long> ColourBlockStarts(const std::vector<SewnElement>& element
 
 int COru4View::DesignStitchTotal() const
 {
-    const std::vector<SewnElement> elements = SewnElements(m_document);
-    return elements.empty() ? 0 : static_cast<int>(elements.back().end);
+    return static_cast<int>(TotalOf(SewnElements(m_document)));
+}
+
+int COru4View::CountedStitchTotal() const
+{
+    return static_cast<int>(TotalOf(CountedElements(m_document)));
 }
 
 long long COru4View::PassDrawnStitches() const
@@ -198,6 +224,13 @@ void COru4View::PreparePlayerPass()
         return;
     if (m_slow.stitch >= 0) {
         m_pPassParams->SetStitchLimit(m_slow.stitch);
+        const std::vector<SewnElement> counted = CountedElements(m_document);
+        if (counted.size() < SewnElements(m_document).size()) {
+            std::vector<const COutlines*> objects;
+            for (const SewnElement& element : counted)
+                objects.push_back(element.object);
+            m_pPassParams->SetCountedObjects(std::move(objects));
+        }
         return;
     }
     COutlines* object = nullptr;
@@ -262,7 +295,8 @@ void COru4View::OnSlowPositionChosen()
     } else {
         bar->m_bSliderMoved = false;
         const double position = bar->Position();
-        m_slow.stitch = position >= kWholeDesignPercent ? -1 : static_cast<int>(DesignStitchTotal() * position / 100.0);
+        m_slow.stitch
+            = position >= kWholeDesignPercent ? -1 : static_cast<int>(CountedStitchTotal() * position / 100.0);
     }
     ResetDrawPass();
     InvalidateDevice(nullptr);
@@ -306,25 +340,50 @@ void COru4View::StepSlowRedraw(int kind)
         InvalidateDevice(nullptr);
         return;
     }
+    if (bar->StepsByColour(kind))
+        CountWholeDesign();
+    const int counted = CountedStitchTotal();
     const bool backward = kind == CSlowDrawDialogBar::StepBack || kind == CSlowDrawDialogBar::GoToBeginning;
     if (m_slow.stitch == -1) {
         if (!backward)
             return;
-        m_slow.stitch = total;
+        m_slow.stitch = counted;
     }
     int stepOut = 0;
-    bar->Step(kind, stepOut, m_slow.stitch, total);
+    bar->Step(kind, stepOut, m_slow.stitch, counted);
     if (stepOut != 0) {
         StepStitchPositionBy(stepOut);
-        bar->SetSliderPos(m_slow.stitch < 0 || total <= 0 ? 1.0 : static_cast<double>(m_slow.stitch) / total);
+        bar->SetSliderPos(m_slow.stitch < 0 || counted <= 0 ? 1.0 : static_cast<double>(m_slow.stitch) / counted);
     }
     ResetDrawPass();
     InvalidateDevice(nullptr);
 }
 
+void COru4View::CountWholeDesign()
+{
+    const std::vector<SewnElement> counted = CountedElements(m_document);
+    const std::vector<SewnElement> elements = SewnElements(m_document);
+    if (counted.size() == elements.size())
+        return;
+    // The position among the selected stitches becomes the same stitch counted over the whole design.
+    long long at = -1;
+    if (m_slow.stitch >= 0) {
+        const auto holder = std::find_if(counted.begin(), counted.end(),
+            [this](const SewnElement& element) { return element.end >= m_slow.stitch; });
+        if (holder != counted.end()) {
+            const auto same = std::find_if(elements.begin(), elements.end(),
+                [&holder](const SewnElement& element) { return element.object == holder->object; });
+            at = same->start + (m_slow.stitch - holder->start);
+        }
+    }
+    m_document.ClearSelection(true);
+    m_document.UpdateViews(nullptr, HintDesignChanged);
+    m_slow.stitch = static_cast<int>(at);
+}
+
 void COru4View::StepStitchPositionBy(int stepOut)
 {
-    const std::vector<SewnElement> elements = SewnElements(m_document);
+    const std::vector<SewnElement> elements = CountedElements(m_document);
     const long long at = m_slow.stitch;
     const bool forward = stepOut > 0;
     long long target = forward ? -1 : 0;

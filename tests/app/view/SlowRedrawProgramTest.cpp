@@ -151,6 +151,66 @@ TEST_F(SlowRedrawProgram, TheSliderAndTheStepButtonsSetHowManyStitchesAreShown)
     EXPECT_EQ(view->SlowStitchPosition(), -1);
 }
 
+TEST_F(SlowRedrawProgram, WithAnObjectSelectedTheSliderAndStepsCountItsStitchesAlone)
+{
+    // A second object of 200 stitches after the first, selected.
+    constexpr int kSecond = 200;
+    COru4Doc& document = view->Document();
+    auto stitches = std::make_unique<CExpStitch>();
+    for (int i = 0; i < kSecond; ++i)
+        stitches->m_stitches.emplace_back(
+            ExpandedFunction::Stitch, CPoint2D(-400.0 + (i % 40) * 20.0, 200.0 + i / 40 * 25.0 + (i % 2) * 10.0));
+    stitches->m_stitches[190].SetFunction(ExpandedFunction::ColorChange);
+    CExpStitch* second = stitches.get();
+    document.GetCurrentDesign()->AddChild(std::move(stitches));
+    document.Selection() = {second};
+    view->Redraw();
+    view->DrawAll();
+    const QImage selectedWhole = Picture();
+
+    QSlider* slider = bar->Slider();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(4, slider->height() / 2));
+    EXPECT_EQ(view->SlowStitchPosition(), kSecond * 90 / 100);
+    view->DrawAll();
+    const QImage most = Picture();
+    EXPECT_NE(most, selectedWhole) << "the last tenth of the selected object is not shown";
+    Screenshot("slow-redraw-selected-object");
+    Command(CommandId::SlowStepBack)->trigger();
+    EXPECT_EQ(view->SlowStitchPosition(), kSecond * 85 / 100);
+    EXPECT_EQ(slider->value(), 85);
+
+    // The object before the selected one is drawn whole at every position within it.
+    bar->m_nSmallStepMode = CSlowDrawDialogBar::SmallByStitches;
+    bar->m_nSmallStepStitches = kSecond * 85 / 100;
+    Command(CommandId::SlowStepBack)->trigger();
+    ASSERT_EQ(view->SlowStitchPosition(), 0);
+    view->DrawAll();
+    const QImage firstOnly = Picture();
+    document.Selection().clear();
+    view->Redraw();
+    view->DrawAll();
+    const QImage unselectedWhole = Picture();
+    Command(CommandId::SlowGoToBeginning)->trigger();
+    bar->m_nSmallStepStitches = kStitches;
+    Command(CommandId::SlowStepForward)->trigger();
+    ASSERT_EQ(view->SlowStitchPosition(), kStitches);
+    view->DrawAll();
+    EXPECT_EQ(firstOnly, Picture()) << "position 0 of the selection shows the first object whole";
+    EXPECT_NE(firstOnly, unselectedWhole);
+
+    // A colour step goes over the whole design: the selection is emptied and the step starts from the same stitch.
+    document.Selection() = {second};
+    view->Redraw();
+    Command(CommandId::SlowGoToEnd)->trigger();
+    bar->m_nSmallStepStitches = 150;
+    Command(CommandId::SlowStepBack)->trigger();
+    ASSERT_EQ(view->SlowStitchPosition(), 50);
+    bar->m_nSmallStepMode = CSlowDrawDialogBar::SmallByColor;
+    Command(CommandId::SlowStepForward)->trigger();
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_EQ(view->SlowStitchPosition(), kStitches + 190);
+}
+
 TEST_F(SlowRedrawProgram, DrawToStitchDrawsTheSelectedElementUpToItsCurrentStitch)
 {
     COru4Doc& document = view->Document();
