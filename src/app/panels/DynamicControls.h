@@ -1,11 +1,11 @@
 #pragma once
 
+#include "properties/values/Markers.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
-#include <cfloat>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,12 +21,6 @@ namespace corvantia {
 struct CRect2D;
 class CDynamicControls;
 class CSpinArrows;
-
-/// The mixed markers: what a merged value holds when the merged objects disagree, and what the getters give for a
-/// control that shows no definite value.
-inline constexpr const char* kMixedText = "*NULL*";
-inline constexpr int kMixedInt = INT_MAX;
-inline constexpr double kMixedDouble = DBL_MAX;
 
 /// The measurement kind of a plain number shown without units.
 inline constexpr int kPlainNumber = 14;

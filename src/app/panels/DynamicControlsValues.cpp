@@ -145,7 +145,7 @@ void CDynamicControls::SetIntValue(const std::string& key, int value, bool reset
     case kCombo:
         // A combo box given a number alone shows no text of a value it held before.
         Merge(*record, record->intValue, value, kMixedInt, reset);
-        record->textValue = record->intValue == kMixedInt ? kMixedText : std::string();
+        record->textValue = record->intValue == kMixedInt ? std::string(kMixedText) : std::string();
         break;
     case kStatic:
     case kCheckBox:
@@ -268,13 +268,14 @@ void CDynamicControls::SetCustomValue(const std::string& key, const void* value,
 
 std::string CDynamicControls::GetStringValue(const std::string& key) const
 {
+    const std::string mixed(kMixedText);
     if (m_collect) {
         const Record* child = NextCollected();
-        return child ? child->textValue : kMixedText;
+        return child ? child->textValue : mixed;
     }
     const Record* record = FindControl(key);
     if (!record)
-        return kMixedText;
+        return mixed;
     switch (record->kind) {
     case kCombo:
         if (const auto* combo = qobject_cast<const QComboBox*>(Window(record->controlId)))
@@ -283,7 +284,7 @@ std::string CDynamicControls::GetStringValue(const std::string& key) const
     case kListBox:
         if (const auto* list = qobject_cast<const QListWidget*>(Window(record->controlId)))
             return list->currentItem() && list->currentItem()->isSelected() ? list->currentItem()->text().toStdString()
-                                                                            : kMixedText;
+                                                                            : mixed;
         break;
     case kTextEdit:
         if (const auto* edit = qobject_cast<const QLineEdit*>(Window(record->controlId)))
@@ -293,11 +294,11 @@ std::string CDynamicControls::GetStringValue(const std::string& key) const
         break;
     case kCustomWindow:
     case kValueHolder:
-        return record->valueCount > 0 ? record->textValue : kMixedText;
+        return record->valueCount > 0 ? record->textValue : mixed;
     default:
         break;
     }
-    return kMixedText;
+    return mixed;
 }
 
 double CDynamicControls::GetDoubleValue(const std::string& key) const
