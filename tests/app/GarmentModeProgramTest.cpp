@@ -170,8 +170,10 @@ TEST_F(GarmentModeProgram, ShapesDrawnInGarmentModeAreSelectedFromTheMenuAndDele
     ClickAsUser(canvas, Qt::RightButton, QPoint(700, 600));
     QTest::qWait(300);
     EXPECT_FALSE(menuShown);
+    const int designs = document.GetDesignCount();
     QTest::keyClick(&view, Qt::Key_Delete);
-    EXPECT_EQ(layer->GetChildCount(), 0);
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_EQ(document.GetDesignCount(), designs - 1) << "the layer that the deletion empties goes with its shape";
 }
 
 // The layout the bars have in garment mode is not kept: closing in garment mode leaves the stored layout as it was.
