@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace corvantia {
 
@@ -178,7 +179,7 @@ int CStandardFillLibrary::FindUserEntry(int number) const
     return -1;
 }
 
-int CStandardFillLibrary::SaveFill(int number, const std::string& text, const CStandardFill& values)
+int CStandardFillLibrary::SaveFill(int number, std::string text, CStandardFill values)
 {
     const auto place = std::find_if(m_entries.begin() + std::min<std::ptrdiff_t>(kBuiltInCount, m_entries.size()),
         m_entries.end(), [number](const CStandardFill& entry) { return entry.number >= number; });
@@ -186,7 +187,7 @@ int CStandardFillLibrary::SaveFill(int number, const std::string& text, const CS
     if (place == m_entries.end() || place->number != number)
         m_entries.insert(place, CStandardFill{});
     CStandardFill& entry = m_entries[index];
-    entry = values;
+    entry = std::move(values);
     entry.number = number;
     entry.name = std::to_string(number) + ") ";
     if (entry.name.size() < kNameRoom)

@@ -46,8 +46,8 @@ public:
     /// Index of the user entry with the number, or -1.
     int FindUserEntry(int number) const;
     /// Stores values under a user number: replaces the entry of that number or inserts one in number order.
-    /// Answers its index.
-    int SaveFill(int number, const std::string& text, const CStandardFill& values);
+    /// Answers its index. The values and text are taken as copies, so they may be those of an entry.
+    int SaveFill(int number, std::string text, CStandardFill values);
     /// Removes a user entry; false for a built-in one.
     bool Remove(int index);
 
