@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace corvantia {
 
@@ -184,13 +185,14 @@ bool RenderDesignImage(COru4Doc& document, const DesignImageRequest& image, RetD
     const int base = image.thumbnail || withoutResolution ? kBaseResolution
         : request                                         ? request->bitmapResolution
                                                           : image.resolution;
-    int render = image.options & kNoSupersampling ? base : 2 * base;
-    // A picture too large to draw at twice its size is drawn at its own size.
+    // A picture too large to draw at twice its size, or at a resolution whose double no int holds, is drawn at its
+    // own size.
     const double longest = image.thumbnail
         ? std::max(image.thumbnailSize, kDefaultThumbnail)
         : std::max(rect.right - rect.left, rect.top - rect.bottom) * base / kUnitsPerInch;
-    if (render != base && 2 * longest > kMaxSupersampledSide)
-        render = base;
+    const bool supersampled = !(image.options & kNoSupersampling) && 2 * longest <= kMaxSupersampledSide
+        && base <= std::numeric_limits<int>::max() / 2;
+    const int render = supersampled ? 2 * base : base;
     const double factor = static_cast<double>(render) / base;
     double width = 0;
     double height = 0;
