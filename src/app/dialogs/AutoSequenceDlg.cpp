@@ -101,10 +101,14 @@ bool CAutoSequenceDlg::TravelThreshold(double& threshold) const
 
 void CAutoSequenceDlg::done(int result)
 {
+    // Cancel leaves the stored switches as they were.
+    if (result != QDialog::Accepted) {
+        QDialog::done(result);
+        return;
+    }
     // A threshold that is no number keeps the dialog open, as the data exchange of a number field does.
     double threshold = 0.0;
-    const bool number = TravelThreshold(threshold);
-    if (!number && result == QDialog::Accepted) {
+    if (!TravelThreshold(threshold)) {
         m_threshold->setFocus();
         m_threshold->selectAll();
         return;
@@ -113,8 +117,7 @@ void CAutoSequenceDlg::done(int result)
     WriteFileSetting(m_profile, FileSettings::kMinimizeJumps, MinimizeJumps() ? 1 : 0);
     WriteFileSetting(m_profile, FileSettings::kMinimizeColorChanges, MinimizeColorChanges() ? 1 : 0);
     WriteFileSetting(m_profile, FileSettings::kGenerateWalks, GenerateTravelWalks() ? 1 : 0);
-    if (number)
-        WriteFileSetting(m_profile, FileSettings::kGenWalkThreshold, static_cast<int>(std::trunc(threshold)));
+    WriteFileSetting(m_profile, FileSettings::kGenWalkThreshold, static_cast<int>(std::trunc(threshold)));
     QDialog::done(result);
 }
 

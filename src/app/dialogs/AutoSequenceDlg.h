@@ -12,7 +12,7 @@ namespace corvantia {
 class SettingsProfile;
 
 /// "Auto-Sequence": the sequencing switches of the profile and, when the caller gives one, the number of thread
-/// colours the design should keep. OK and Cancel both store the switches.
+/// colours the design should keep. OK stores the switches; Cancel leaves them as they were.
 class CAutoSequenceDlg : public QDialog {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ QCheckBox* Box(CAutoSequenceDlg& dialog, const char* text)
     return nullptr;
 }
 
-TEST(AutoSequenceDialog, ShowsTheProfileSwitchesAndStoresThemOnOkAndCancel)
+TEST(AutoSequenceDialog, ShowsTheProfileSwitchesAndStoresThemOnOkOnly)
 {
     testing::TestApplication();
     SettingsProfile profile;
@@ -38,15 +38,16 @@ TEST(AutoSequenceDialog, ShowsTheProfileSwitchesAndStoresThemOnOkAndCancel)
             {"Auto-Entry Exit", "Minimize Jumps", "Minimize Color Changes", "Generate Travel Walks"})
             ASSERT_NE(Box(dialog, text), nullptr) << text;
         EXPECT_TRUE(dialog.AutoEntryExit());
-        EXPECT_EQ(dialog.MinimizeColorChanges(), result == QDialog::Accepted) << "the cancelled choice was stored";
+        EXPECT_FALSE(dialog.MinimizeColorChanges()) << "the cancelled choice was stored";
         EXPECT_EQ(dialog.NumberOfColors(), 6);
         Box(dialog, "Minimize Color Changes")->setChecked(true);
         Box(dialog, "Generate Travel Walks")->setChecked(false);
         dialog.findChild<QLineEdit*>()->setText("12.7");
         dialog.done(result);
-        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kMinimizeColorChanges), 1);
-        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kGenerateWalks), 0);
-        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kGenWalkThreshold), 12);
+        const bool stored = result == QDialog::Accepted;
+        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kMinimizeColorChanges), stored ? 1 : 0);
+        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kGenerateWalks), stored ? 0 : 1);
+        EXPECT_EQ(ReadFileSetting(profile, FileSettings::kGenWalkThreshold), stored ? 12 : 20);
     }
 }
 
