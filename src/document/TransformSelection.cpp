@@ -30,15 +30,18 @@ bool COru4Doc::TransformSelection(int commandId, double angleDegrees, double sca
     if (!UnlockSelectionWithConsent())
         return false;
     const CPoint2D centre = rect.Centre();
+    const bool scaled = scaleX != 1.0 || scaleY != 1.0;
     for (COutlines* object : m_selection) {
         if (!object)
             continue;
-        if (scaleX != 1.0 || scaleY != 1.0)
+        if (scaled)
             object->Scale(scaleX, scaleY, &centre);
         if (angleDegrees != 0.0)
             object->Rotate(angleDegrees * kRadiansPerDegree, &centre);
         object->CalcWireframeAt(CPoint2D(), kWireframeFinished);
-        object->GenerateStitches(kGenerateAll);
+        // A turn carries stitches edited by hand along with the object; sewing them anew would lose the edits.
+        if (scaled || object->GetEditingStitches() == 0)
+            object->GenerateStitches(kGenerateAll);
     }
     if (step)
         Commit(std::move(step), HintObjectsChanged, commandId);

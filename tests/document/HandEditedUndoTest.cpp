@@ -1,0 +1,103 @@
+#include "DocumentFixtures.h"
+
+#include "geometry/transform/AffineTransformation.h"
+#include "objects/columns/Column.h"
+#include "objects/fills/OutlineGroup.h"
+#include "objects/runs/Walk.h"
+#include "stitches/points/PointKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+#include <string>
+
+namespace corvantia::testing {
+namespace {
+
+/// The editing mode of an object whose stitches were edited by hand.
+constexpr int kStitchesEditedByHand = 1;
+
+std::unique_ptr<COutlines> Walk()
+{
+    auto walk = std::make_unique<CWalk>();
+    for (const CPoint2D& p : {CPoint2D(0, 0), CPoint2D(120, 10), CPoint2D(240, -30)})
+        walk->m_mainPoints.Append(p, PointKind::Corner);
+    walk->CalcWireframeAt({}, 4);
+    return walk;
+}
+
+std::unique_ptr<COutlines> Column()
+{
+    auto column = std::make_unique<CColumn1>();
+    for (double x : {0.0, 100.0, 220.0}) {
+        column->m_rail1Points.Append(CPoint2D(x, 100), PointKind::Corner);
+        column->m_rail2Points.Append(CPoint2D(x, 140), PointKind::Corner);
+    }
+    column->CalcWireframeAt({}, 4);
+    return column;
+}
+
+std::unique_ptr<COutlines> Fill()
+{
+    auto group = std::make_unique<COutlineGroup>();
+    group->AddFillOutline({{0, 500}, {300, 500}, {300, 700}, {0, 700}});
+    return group;
+}
+
+std::vector<CPoint2D> StitchPoints(const COutlines& object)
+{
+    std::vector<CPoint2D> points;
+    for (const CExpandedPoint& stitch : object.Stitches())
+        points.push_back(stitch.GetPoint2D());
+    return points;
+}
+
+void ExpectAt(const std::vector<CPoint2D>& at, const std::vector<CPoint2D>& expected, const std::string& what)
+{
+    ASSERT_EQ(at.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        EXPECT_NEAR(at[i].x, expected[i].x, 1e-6) << what << " stitch " << i;
+        EXPECT_NEAR(at[i].y, expected[i].y, 1e-6) << what << " stitch " << i;
+    }
+}
+
+TEST(HandEditedUndo, ATurnOfHandEditedStitchesUndoesAndRedoesExactlyInEveryKind)
+{
+    RegisterDocumentFixtures();
+    const std::pair<const char*, std::function<std::unique_ptr<COutlines>()>> kinds[]
+        = {{"walk", Walk}, {"column", Column}, {"fill", Fill}};
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        COru4Doc document;
+        auto design = std::make_unique<CDesign>(0);
+        auto made = make();
+        made->GenerateStitches(1);
+        ASSERT_GT(made->Stitches().size(), 2u);
+        CExpandedPoint& edited = made->Stitches()[made->Stitches().size() / 2];
+        edited.SetPoint2D(edited.GetPoint2D() + CPoint2D(7, -5));
+        made->SetEditingStitches(kStitchesEditedByHand);
+        const std::vector<CPoint2D> before = StitchPoints(*made);
+        design->AddChild(std::move(made));
+        document.InsertDesign(false, std::move(design));
+        const auto object = [&] { return document.GetDesign(0)->GetChild(0); };
+        document.Selection() = {object()};
+        CRect2D rect;
+        ASSERT_TRUE(document.GetSelectionRect(rect));
+        CAffineTransformation turn;
+        turn.RotateAbout(std::numbers::pi / 2, rect.Centre());
+        std::vector<CPoint2D> turned = before;
+        for (CPoint2D& p : turned)
+            turn.TransformPoint(p);
+
+        ASSERT_TRUE(document.TransformSelection(0, 90.0, 1.0, 1.0, true));
+        ExpectAt(StitchPoints(*object()), turned, "turned");
+        document.Undo();
+        ExpectAt(StitchPoints(*object()), before, "undone");
+        document.Redo();
+        ExpectAt(StitchPoints(*object()), turned, "redone");
+    }
+}
+
+} // namespace
+} // namespace corvantia::testing
