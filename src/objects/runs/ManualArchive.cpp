@@ -40,6 +40,12 @@ void CManual::Serialize(CArchive& ar)
     if (ar.IsLoading()) {
         CalcWireframeAt({}, 4);
         InitColorCount();
+        // This layout carries no stitches: stitches edited by hand cannot come back from it, and keeping the
+        // mode would leave the object with none or with stale ones, so it is sewn again from its points.
+        if (m_nEditingStitches != 0) {
+            m_nEditingStitches = 0;
+            GenerateStitches(1);
+        }
     }
 }
 
