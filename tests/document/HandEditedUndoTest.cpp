@@ -1,5 +1,7 @@
 #include "DocumentFixtures.h"
 
+#include "document/pages/Alignment.h"
+#include "document/pages/PageContext.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
 #include "objects/fills/OutlineGroup.h"
@@ -112,6 +114,42 @@ TEST(HandEditedUndo, ATurnOfHandEditedStitchesUndoesAndRedoesExactlyInEveryKind)
         document.Redo();
         ExpectAt(StitchPoints(*object()), turned, "redone");
     }
+}
+
+TEST(HandEditedUndo, AligningAWalkEditedByHandCarriesItsEditedStitchesAlong)
+{
+    RegisterDocumentFixtures();
+    COru4Doc document;
+    auto design = std::make_unique<CDesign>(0);
+    auto edited = Walk();
+    edited->GenerateStitches(1);
+    ASSERT_GT(edited->Stitches().size(), 2u);
+    CExpandedPoint& stitch = edited->Stitches()[edited->Stitches().size() / 2];
+    stitch.SetPoint2D(stitch.GetPoint2D() + CPoint2D(7, -5));
+    edited->SetEditingStitches(kStitchesEditedByHand);
+    const std::vector<CPoint2D> before = StitchPoints(*edited);
+    COutlines* object = edited.get();
+    design->AddChild(std::move(edited));
+    auto below = Walk();
+    below->Move(0, -300);
+    below->GenerateStitches(1);
+    COutlines* other = below.get();
+    design->AddChild(std::move(below));
+    document.InsertDesign(false, std::move(design));
+    std::vector<COutlines*> objects = {other, object};
+    document.Selection() = objects;
+    CRect2D rect;
+    ASSERT_TRUE(document.GetSelectionRect(rect));
+
+    ASSERT_TRUE(AlignObjects(objects, document, rect, PageMode::kNone, AlignType::kBottom));
+    const std::vector<CPoint2D> after = StitchPoints(*object);
+    ASSERT_EQ(after.size(), before.size());
+    const CPoint2D shift = after.front() - before.front();
+    EXPECT_NEAR(shift.y, -300.0, 1.0) << "aligned to the lower walk";
+    std::vector<CPoint2D> expected = before;
+    for (CPoint2D& p : expected)
+        p = p + shift;
+    ExpectAt(after, expected, "aligned");
 }
 
 } // namespace

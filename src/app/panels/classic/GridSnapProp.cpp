@@ -79,7 +79,9 @@ void MoveAndRestitch(COutlines& object, double dx, double dy)
 {
     object.Move(dx, dy);
     object.CalcWireframeAt(CPoint2D(0, 0), kWireframeAtOrigin);
-    object.GenerateStitches(kGenerateAll);
+    // Stitches edited by hand moved along with the object; sewing them anew would lose the edits.
+    if (object.GetEditingStitches() == 0)
+        object.GenerateStitches(kGenerateAll);
 }
 
 std::vector<COutlines*> ChildrenOf(const CDesign& design)
