@@ -87,6 +87,35 @@ TEST_F(LetteringValues, TheTextAndLayoutGoIntoTheLettering)
     EXPECT_EQ(values.Problem(), LetteringText::kEnterText);
 }
 
+// The page shows the width a stretched lettering sews at and makes it sew at the width typed; two letterings of
+// different widths keep their own.
+TEST_F(LetteringValues, AStretchedLetteringShowsAndTakesTheWidthItSews)
+{
+    const auto stretched = Lettering(u"AB", 100.0);
+    CAffineTransformation stretch;
+    stretch.Scale(2.0, 1.5);
+    stretched->Transform(stretch, 0);
+    const auto plain = Lettering(u"CD", 100.0);
+
+    CLetteringValues both;
+    both.LoadFromObject(*stretched, false);
+    both.LoadFromObject(*plain, true);
+    EXPECT_EQ(both.width, PageMixed::kDouble);
+    both.StoreToObject(*stretched);
+    both.StoreToObject(*plain);
+    EXPECT_NEAR(stretched->GetWidthPercent(), 100.0 * 2.0 / 1.5, 1e-9);
+    EXPECT_NEAR(plain->GetWidthPercent(), 100.0, 1e-9);
+
+    CLetteringValues values;
+    values.LoadFromObject(*stretched, false);
+    EXPECT_NEAR(values.width, 100.0 * 2.0 / 1.5, 1e-9);
+    values.width = 80.0;
+    values.StoreToObject(*stretched);
+    EXPECT_NEAR(stretched->GetWidthPercent(), 80.0, 1e-9);
+    values.LoadFromObject(*stretched, false);
+    EXPECT_NEAR(values.width, 80.0, 1e-9);
+}
+
 TEST_F(LetteringValues, MixedChoicesAreNotStoredIntoTheDefaults)
 {
     CLetteringValues values;

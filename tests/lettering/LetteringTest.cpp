@@ -8,6 +8,7 @@
 
 #include "archive/xml/XmlReadArchive.h"
 #include "archive/xml/XmlStoreArchive.h"
+#include "geometry/points/VectorMath.h"
 #include "lettering/object/LetterBounds.h"
 #include "objects/core/OutlineRects.h"
 #include "platform/graphics/Picture.h"
@@ -888,6 +889,90 @@ TEST_F(Letterings, AStretchedLetteringTakesTheStretchOfItsHeightAsItsLetterHeigh
             EXPECT_NEAR(letters[i]->GetReferencePoint().y, expected[i].y, 1e-6) << i;
         }
     }
+}
+
+} // namespace
+} // namespace corvantia::testing
+
+namespace corvantia::testing {
+namespace {
+
+double PlacementAcross(const CLettering& lettering)
+{
+    const CAffineTransformation& placement = lettering.GetPlacement();
+    return VectorLength(placement.TransformCopy({1.0, 0.0}) - placement.TransformCopy({0.0, 0.0}));
+}
+
+double ShownWidthPercent(CLettering& lettering, CPrjDefaults& defaults)
+{
+    CPropManager store;
+    ApplyLetteringProperties(store, &lettering, &defaults);
+    return store.GetDouble("lettering.letters.WidthPercent");
+}
+
+// After a stretch across, the width shown is the width sewn, on the bar and the lettering page alike; a width typed
+// then is the width the letters sew at, and a saved lettering shows the same width when it is read again.
+TEST_F(Letterings, AStretchedLetteringShowsAndTakesTheWidthItSews)
+{
+    // The widths of the letters as the design sews them.
+    const auto SewnLetterWidths = [](const CLettering& lettering) {
+        std::vector<double> widths;
+        for (const CLetter* letter : Letters(lettering))
+            widths.push_back(letter->GetWidth() * PlacementAcross(lettering));
+        return widths;
+    };
+    auto lettering = MakeLettering(u"ABE");
+    lettering->SetHeight(100.0);
+    lettering->GenerateStitches(1);
+    CAffineTransformation stretch;
+    stretch.Scale(2.0, 1.5);
+    lettering->Transform(stretch, 0);
+    lettering->GenerateStitches(1);
+    EXPECT_NEAR(lettering->GetWidthPercent(), 100.0 * 2.0 / 1.5, 1e-9);
+    EXPECT_NEAR(ShownWidthPercent(*lettering, defaults), 100.0 * 2.0 / 1.5, 1e-9);
+
+    const auto reference = MakeLettering(u"ABE");
+    reference->SetHeight(150.0);
+    reference->SetWidthPercent(80.0);
+    reference->GenerateStitches(1);
+    const std::vector<double> expected = SewnLetterWidths(*reference);
+
+    CPropManager store;
+    ApplyLetteringProperties(store, reference.get(), &defaults);
+    store.SetDefining(false);
+    store.SetKeyFilterMode(kKeyFilterAll);
+    ApplyLetteringProperties(store, lettering.get(), &defaults);
+    EXPECT_NEAR(lettering->GetWidthPercent(), 80.0, 1e-9);
+    const std::vector<double> sewn = SewnLetterWidths(*lettering);
+    ASSERT_EQ(sewn.size(), expected.size());
+    for (std::size_t i = 0; i < sewn.size(); ++i)
+        EXPECT_NEAR(sewn[i], expected[i], 1e-6) << "the width typed on the bar is the width sewn, letter " << i;
+
+    lettering->SetWidthPercent(120.0);
+    lettering->GenerateStitches(1);
+    const std::vector<double> wider = SewnLetterWidths(*lettering);
+    for (std::size_t i = 0; i < wider.size(); ++i)
+        EXPECT_NEAR(wider[i], expected[i] * 120.0 / 80.0, 1e-6) << i;
+
+    CMemFile memory;
+    {
+        CArchive target(&memory, CArchive::store);
+        CXmlStoreArchive xml(&target, false);
+        std::vector<std::unique_ptr<COutlines>> list;
+        list.push_back(std::move(lettering));
+        SerializeNamedObjectList(xml, "Objects", list);
+        xml.Finalize();
+        target.Flush();
+    }
+    const std::vector<std::uint8_t>& bytes = memory.Bytes();
+    CXmlReadArchive xml(bytes.data(), bytes.size(), XmlEncodingHint::Utf8);
+    std::vector<std::unique_ptr<COutlines>> read;
+    SerializeNamedObjectList(xml, "Objects", read);
+    ASSERT_EQ(read.size(), 1u);
+    auto* reopened = dynamic_cast<CLettering*>(read.front().get());
+    ASSERT_TRUE(reopened);
+    EXPECT_NEAR(reopened->GetWidthPercent(), 120.0, 1e-9);
+    EXPECT_NEAR(ShownWidthPercent(*reopened, defaults), 120.0, 1e-9);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ void CLetteringValues::LoadFromObject(CLettering& lettering, bool merge)
         alphabetMonogram = alphabet.AlphabetMonogram;
     }
     MergeNear(height, p.Height, kHeightTolerance, merge);
-    MergeNear(width, p.WidthPercent * kPercent, 0.0, merge);
+    MergeNear(width, lettering.GetWidthPercent(), 0.0, merge);
     MergeNear(slant, p.SlantAngle, 0.0, merge);
     MergeNear(stitchLength, lettering.StitchParam().m_dStitchLength, 0.0, merge);
     Merge(connections, static_cast<int>(p.ConnectionType), kMixedChoice, merge);
@@ -226,7 +226,8 @@ void CLetteringValues::StoreToObject(CLettering& lettering) const
     if (!alphabetName.empty())
         lettering.SetAlphabet(p.LetterParams.Alphabet, true);
     lettering.SetHeight(p.Height);
-    lettering.SetWidthPercent(p.WidthPercent * kPercent);
+    if (width != kMixed)
+        lettering.SetWidthPercent(width);
     lettering.SetSlantAngle(p.SlantAngle);
     lettering.SetStitchLength(carrier.LetterStitchParams.m_dStitchLength);
     lettering.SetConnections(p.ConnectionType);

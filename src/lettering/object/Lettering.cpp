@@ -20,6 +20,7 @@ namespace {
 
 /// The text of the lettering command, whose second line names a new lettering.
 constexpr int kLetteringNameText = 33084;
+constexpr double kPercent = 100.0;
 
 /// Alphabets whose letters a font makes: fonts, and TrueType-mapped alphabets for the letters they do not store.
 bool IsFontAlphabet(const CAlphabetIdentifier& alphabet)
@@ -397,9 +398,14 @@ void CLettering::SetStitchLength(double length)
                 object->StitchParam().m_dStitchLength = length;
 }
 
+double CLettering::GetWidthPercent() const
+{
+    return m_params.WidthPercent * PlacementStretch() * kPercent;
+}
+
 void CLettering::SetWidthPercent(double percent)
 {
-    m_params.WidthPercent = percent / 100.0;
+    m_params.WidthPercent = percent / kPercent / PlacementStretch();
     NoteLayoutChange();
 }
 

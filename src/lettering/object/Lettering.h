@@ -107,6 +107,9 @@ public:
     void SetHeight(double height);
     /// The stitch length of the lettering, which its letters' runs take.
     void SetStitchLength(double length);
+    /// The width of the letters as they sew, percent: their own width with the stretch across that the placement
+    /// keeps. Setting it makes the letters sew at that width, whatever the stretch.
+    double GetWidthPercent() const;
     void SetWidthPercent(double percent);
     void SetSlantAngle(double degrees);
     void SetLineSpacing(double spacing);
@@ -244,6 +247,8 @@ private:
     /// of the lettering, so that its letter height is the height it sews at; the letters are laid out at once
     /// where the placement had put them.
     void TakeScaleIntoSizes();
+    /// How much wider than tall the placement draws the lettering: 1 unless it stretches along square axes.
+    double PlacementStretch() const;
     /// Makes the straight objects of a bent letter again from its edited outlines.
     void KeepBentEdits(CLetter& letter);
     double ScaleOf(const CLetter& letter) const;

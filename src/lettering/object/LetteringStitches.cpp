@@ -21,6 +21,25 @@ constexpr double kSquareAxesTolerance = 1e-9;
 /// The function byte of a condensed stitch point.
 constexpr int kCondensedStitch = 1;
 
+/// The lengths of a placement's own axes as the design sees them, and whether they stand square to each other:
+/// then the placement is a turn (or mirror) and a move of the lettering scaled along them.
+struct PlacementAxes {
+    double across = 1.0;
+    double up = 1.0;
+    bool square = false;
+};
+
+PlacementAxes AxesOf(const CAffineTransformation& placement)
+{
+    const CPoint2D origin = placement.TransformCopy({0.0, 0.0});
+    const CPoint2D across = placement.TransformCopy({1.0, 0.0}) - origin;
+    const CPoint2D up = placement.TransformCopy({0.0, 1.0}) - origin;
+    PlacementAxes axes{VectorLength(across), VectorLength(up), false};
+    axes.square = axes.across > 0.0 && axes.up > 0.0 && std::isfinite(axes.across) && std::isfinite(axes.up)
+        && std::fabs(across.x * up.x + across.y * up.y) <= kSquareAxesTolerance * axes.across * axes.up;
+    return axes;
+}
+
 /// The objects of the lettering in sewing order, each with the letter it belongs to.
 struct SewnObject {
     CLetter* letter;
@@ -100,19 +119,19 @@ void CLettering::Transform(const CGeneralTransformation& transformation, int poi
     SetBoundsValid(0);
 }
 
+double CLettering::PlacementStretch() const
+{
+    const PlacementAxes axes = AxesOf(m_placement);
+    return axes.square ? axes.across / axes.up : 1.0;
+}
+
 void CLettering::TakeScaleIntoSizes()
 {
-    // The placement's own axes as the design sees them. Square to each other, the placement is a turn (or mirror)
-    // and a move of the lettering scaled along them: the scale of its height goes into the sizes, and a stretch
-    // across, which the spacing of the letters could not follow, stays with the placement.
-    const CPoint2D origin = m_placement.TransformCopy({0.0, 0.0});
-    const CPoint2D across = m_placement.TransformCopy({1.0, 0.0}) - origin;
-    const CPoint2D up = m_placement.TransformCopy({0.0, 1.0}) - origin;
-    const double scaleX = VectorLength(across);
-    const double scale = VectorLength(up);
-    if (!(scaleX > 0.0) || !(scale > 0.0) || !std::isfinite(scaleX) || !std::isfinite(scale)
-        || std::fabs(across.x * up.x + across.y * up.y) > kSquareAxesTolerance * scaleX * scale
-        || std::fabs(scale - 1.0) <= kSquareAxesTolerance)
+    // The scale of the lettering's height goes into the sizes, and a stretch across, which the spacing of the
+    // letters could not follow, stays with the placement.
+    const PlacementAxes axes = AxesOf(m_placement);
+    const double scale = axes.up;
+    if (!axes.square || std::fabs(scale - 1.0) <= kSquareAxesTolerance)
         return;
     CAffineTransformation unscale;
     unscale.Scale(1.0 / scale, 1.0 / scale);
