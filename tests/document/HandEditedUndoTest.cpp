@@ -4,6 +4,7 @@
 #include "document/pages/PageContext.h"
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
+#include "objects/columns/Singleline.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -30,15 +31,28 @@ std::unique_ptr<COutlines> Walk()
     return walk;
 }
 
-std::unique_ptr<COutlines> Column()
+template <class Kind> std::unique_ptr<COutlines> Column()
 {
-    auto column = std::make_unique<CColumn1>();
+    auto column = std::make_unique<Kind>();
     for (double x : {0.0, 100.0, 220.0}) {
         column->m_rail1Points.Append(CPoint2D(x, 100), PointKind::Corner);
         column->m_rail2Points.Append(CPoint2D(x, 140), PointKind::Corner);
     }
     column->CalcWireframeAt({}, 4);
     return column;
+}
+
+std::unique_ptr<COutlines> Singleline()
+{
+    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, nullptr);
+    for (const CPoint2D& p : {CPoint2D(0, 300), CPoint2D(200, 300)})
+        line->m_mainPoints.Append(p, PointKind::Corner);
+    const CPoint2D first(0, 300);
+    const CPoint2D second(0, 330);
+    line->SetWidthPoint(&first, WidthPointKind::kFirst);
+    line->SetWidthPoint(&second, WidthPointKind::kSecond);
+    line->CalcWireframeAt({}, 4);
+    return line;
 }
 
 std::unique_ptr<COutlines> Manual()
@@ -77,7 +91,8 @@ TEST(HandEditedUndo, ATurnOfHandEditedStitchesUndoesAndRedoesExactlyInEveryKind)
 {
     RegisterDocumentFixtures();
     const std::pair<const char*, std::function<std::unique_ptr<COutlines>()>> kinds[]
-        = {{"walk", Walk}, {"column", Column}, {"manual", Manual}, {"fill", Fill}};
+        = {{"walk", Walk}, {"column", Column<CColumn1>}, {"column with two rails", Column<CColumn2>},
+            {"single line", Singleline}, {"manual", Manual}, {"fill", Fill}};
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name);
         COru4Doc document;
