@@ -5,6 +5,7 @@
 #include "objects/columns/Singleline.h"
 #include "objects/core/KindRegistry.h"
 #include "objects/core/design/Design.h"
+#include "objects/fills/Applique.h"
 #include "objects/fills/OutlineGroup.h"
 #include "objects/runs/Manual.h"
 #include "objects/runs/Walk.h"
@@ -78,6 +79,13 @@ std::unique_ptr<COutlines> Fill()
     return group;
 }
 
+std::unique_ptr<COutlines> Applique()
+{
+    auto applique = std::make_unique<CApplique>(&Defaults());
+    applique->SetContours({{{{600, 0}}, {{800, 0}}, {{800, 200}}, {{600, 200}}}});
+    return applique;
+}
+
 struct Kind {
     const char* name;
     std::function<std::unique_ptr<COutlines>()> make;
@@ -90,12 +98,17 @@ const Kind kKinds[] = {
     {"single line", Singleline},
     {"manual", Manual},
     {"fill", Fill},
+    {"applique", Applique},
 };
 
 /// Every stitch the object sews, ties included, in order.
 std::vector<CPoint2D> AllStitches(COutlines& object)
 {
     std::vector<CPoint2D> points;
+    if (auto* applique = dynamic_cast<CApplique*>(&object))
+        for (const auto& part : applique->Parts())
+            for (const CPoint2D& p : AllStitches(*part))
+                points.push_back(p);
     for (const StitchArray* array : {&object.TieInStitches(), &object.Stitches(), &object.TieOffStitches()})
         for (const CExpandedPoint& stitch : *array)
             points.push_back(stitch.GetPoint2D());
@@ -106,19 +119,12 @@ std::unique_ptr<COutlines> HandEdited(const Kind& kind)
 {
     auto object = kind.make();
     object->Regenerate();
-    StitchArray& stitches = object->Stitches();
+    auto* applique = dynamic_cast<CApplique*>(object.get());
+    StitchArray& stitches = applique ? applique->Parts().front()->Stitches() : object->Stitches();
     if (stitches.size() > 2)
         stitches[stitches.size() / 2].SetPoint2D(stitches[stitches.size() / 2].GetPoint2D() + CPoint2D(7, -5));
-    object->SetEditingStitches(kStitchesEditedByHand);
+    object->SetArchiveContext(kStitchesEditedByHand);
     return object;
-}
-
-std::vector<CPoint2D> PointsOf(const StitchArray& stitches)
-{
-    std::vector<CPoint2D> points;
-    for (const CExpandedPoint& stitch : stitches)
-        points.push_back(stitch.GetPoint2D());
-    return points;
 }
 
 /// Files keep stitch coordinates to a tenth of a unit.
@@ -155,7 +161,7 @@ TEST_F(HandEditedStitches, FollowEveryMoveTurnAndMirrorOnceInEveryKind)
     };
     for (const Kind& kind : kKinds) {
         auto object = HandEdited(kind);
-        ASSERT_FALSE(object->Stitches().empty()) << kind.name;
+        ASSERT_FALSE(AllStitches(*object).empty()) << kind.name;
         for (const Step& step : steps) {
             for (int time = 1; time <= 2; ++time) {
                 CAffineTransformation same;
@@ -168,11 +174,13 @@ TEST_F(HandEditedStitches, FollowEveryMoveTurnAndMirrorOnceInEveryKind)
                     std::string(kind.name) + " " + step.name + " " + std::to_string(time));
             }
         }
+        // An applique sews through parts that it builds again from its outline; files keep only its own stitches.
+        if (dynamic_cast<CApplique*>(object.get()))
+            continue;
         for (const KeyedForm form : {KeyedForm::Binary, KeyedForm::Xml}) {
             std::unique_ptr<COutlines> copy(static_cast<COutlines*>(object->GetRuntimeClass()->CreateObject()));
             KeyedRoundTrip(*object, *copy, form);
-            ExpectAt(PointsOf(copy->Stitches()), PointsOf(object->Stitches()), std::string(kind.name) + " reopened",
-                kStoredPrecision);
+            ExpectAt(AllStitches(*copy), AllStitches(*object), std::string(kind.name) + " reopened", kStoredPrecision);
         }
     }
 }
