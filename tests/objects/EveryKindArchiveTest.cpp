@@ -1,4 +1,5 @@
 #include "ArchiveHelpers.h"
+#include "ObjectKindSamples.h"
 
 #include "generator/params/LetterParams.h"
 #include "objects/columns/Column.h"
@@ -29,23 +30,12 @@
 namespace corvantia::testing {
 namespace {
 
+using namespace samples;
+
 /// Number of older program versions a design can be saved for.
 constexpr int kOlderVersions = 7;
 /// The schema word of a class that an older version does not know.
 constexpr std::uint32_t kUnknownToVersion = 0xFFFF;
-
-/// The design's defaults, which new objects and the objects a keyed archive makes start from.
-const CPrjDefaults& Defaults()
-{
-    static const CPrjDefaults defaults;
-    return defaults;
-}
-
-void AppendCorners(DigitizePointList& list, std::initializer_list<CPoint2D> points)
-{
-    for (const CPoint2D& p : points)
-        list.Append(p, PointKind::Corner);
-}
 
 std::unique_ptr<COutlines> Walk()
 {
@@ -55,9 +45,6 @@ std::unique_ptr<COutlines> Walk()
     walk->m_nGroupNumber = 2;
     return walk;
 }
-
-/// The point mode of rails with curves.
-constexpr int kCurveForm = 1;
 
 template <class Kind> std::unique_ptr<COutlines> Column(double y)
 {
@@ -69,35 +56,6 @@ template <class Kind> std::unique_ptr<COutlines> Column(double y)
     // Columns digitised here finish in curve form, the form in which files bring them back.
     column->SetDigitizingMode(kCurveForm, 0.0, 0);
     return column;
-}
-
-std::unique_ptr<COutlines> Singleline()
-{
-    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &Defaults());
-    // The XML form keeps coordinates to a thousandth: a level line has its computed column corners on that grid.
-    AppendCorners(line->m_mainPoints, {{0, 300}, {200, 300}});
-    const CPoint2D first(0, 300);
-    const CPoint2D second(0, 330);
-    line->SetWidthPoint(&first, WidthPointKind::kFirst);
-    line->SetWidthPoint(&second, WidthPointKind::kSecond);
-    // Single lines digitised here finish in curve form too.
-    line->SetDigitizingMode(kCurveForm, 0.0, 0);
-    return line;
-}
-
-std::unique_ptr<COutlines> Manual()
-{
-    auto manual = std::make_unique<CManual>(&Defaults());
-    for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})
-        manual->CalcWireframeAt(p, 2);
-    return manual;
-}
-
-std::unique_ptr<COutlines> Fill()
-{
-    auto group = std::make_unique<COutlineGroup>(&Defaults());
-    group->AddFillOutline({{0, 500}, {300, 500}, {300, 700}, {0, 700}});
-    return group;
 }
 
 std::unique_ptr<COutlines> VectorLine()

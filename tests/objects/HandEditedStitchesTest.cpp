@@ -1,4 +1,5 @@
 #include "ArchiveHelpers.h"
+#include "ObjectKindSamples.h"
 
 #include "geometry/transform/AffineTransformation.h"
 #include "objects/columns/Column.h"
@@ -21,14 +22,8 @@
 namespace corvantia::testing {
 namespace {
 
-const CPrjDefaults& Defaults()
-{
-    static const CPrjDefaults defaults;
-    return defaults;
-}
+using namespace samples;
 
-/// The point mode of rails with curves.
-constexpr int kCurveForm = 1;
 /// The editing mode of an object whose stitches were edited by hand.
 constexpr int kStitchesEditedByHand = 1;
 
@@ -49,34 +44,6 @@ template <class Kind> std::unique_ptr<COutlines> Column()
     }
     column->SetDigitizingMode(kCurveForm, 0.0, 0);
     return column;
-}
-
-std::unique_ptr<COutlines> Singleline()
-{
-    auto line = std::make_unique<CSingleline>(SinglelinePosition::kCentre, &Defaults());
-    for (const CPoint2D& p : {CPoint2D(0, 300), CPoint2D(200, 300)})
-        line->m_mainPoints.Append(p, PointKind::Corner);
-    const CPoint2D first(0, 300);
-    const CPoint2D second(0, 330);
-    line->SetWidthPoint(&first, WidthPointKind::kFirst);
-    line->SetWidthPoint(&second, WidthPointKind::kSecond);
-    line->SetDigitizingMode(kCurveForm, 0.0, 0);
-    return line;
-}
-
-std::unique_ptr<COutlines> Manual()
-{
-    auto manual = std::make_unique<CManual>(&Defaults());
-    for (const CPoint2D& p : {CPoint2D(10, 400), CPoint2D(60, 420), CPoint2D(90, 380)})
-        manual->CalcWireframeAt(p, 2);
-    return manual;
-}
-
-std::unique_ptr<COutlines> Fill()
-{
-    auto group = std::make_unique<COutlineGroup>(&Defaults());
-    group->AddFillOutline({{0, 500}, {300, 500}, {300, 700}, {0, 700}});
-    return group;
 }
 
 std::unique_ptr<COutlines> Applique()
