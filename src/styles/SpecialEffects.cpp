@@ -217,8 +217,12 @@ void CSpecialEffects::Serialize(CArchive& ar)
     ar.ReadValue<std::int32_t>(); // the stored schema word; the schema in force is the archive's
     const std::size_t count = ar.ReadCount();
     std::vector<std::unique_ptr<DigitizePoint>> points;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         points.emplace_back(ar.ReadOwnedObjectOf<DigitizePoint>());
+        // Every control point is written as an object; an empty reference is a damaged record.
+        if (!points.back())
+            throw CArchiveException(CArchiveException::badIndex, "effects: a control point is missing");
+    }
     m_controlPoints = std::move(points);
     m_curve.clear();
     m_nType = ar.ReadValue<std::int32_t>();
